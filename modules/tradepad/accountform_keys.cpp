@@ -441,13 +441,7 @@ void TTAccountForm::PageControl1Enter(TComponent*)
 
 void TTAccountForm::PageControl1Exit(TComponent*)
 {
-    // The tab strip keeps no tab stops of its own: only the colour goes.
-    const TCustomTabSheetes* active = PageControl1->ActivePage();
-    for (int i = 0; i < PageControl1->PageCount(); ++i) {
-        TCustomTabSheetes* page = PageControl1->Pages(i);
-        if (page->TabVisible() && page != active)
-            page->SetTabColor(clBtnFace);
-    }
+    orderpanels::ClearTabHighlights(PageControl1);
 }
 
 void TTAccountForm::PageControl1GetImageIndex(TComponent*, int, int& imageIndex)

@@ -1,6 +1,7 @@
 // The option panel: product, month and strike, and the option price edits the complex and
 // foreign option panels share.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/synclist.h"
@@ -151,17 +152,7 @@ void TTAccountForm::Edit102Click(TComponent*) { }
 
 void TTAccountForm::SelectDefaultMonth(TComboBox* combo)
 {
-    if (!combo || combo->isHidden() || combo->ItemCount() == 0)
-        return;
-    int index = combo->ItemCount() - 1;
-    for (int i = 0; i < combo->ItemCount(); ++i)
-        if (combo->ItemText(i).find('W') == std::string::npos) {
-            index = i;
-            break;
-        }
-    combo->SetItemIndex(index);
-    if (combo->OnChange)
-        combo->OnChange(combo);
+    orderpanels::SelectDefaultMonth(combo);
 }
 
 void TTAccountForm::RefreshOptionStrikes(records::ProductRecord* product, bool)

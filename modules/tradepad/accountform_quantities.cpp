@@ -1,6 +1,7 @@
 // Default order quantities and quantity limits, and the small handlers every quantity edit
 // shares (double click, up-down click, select once, the futures and option caps).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -209,29 +210,13 @@ std::int32_t* TTAccountForm::SelectOnceMarker(TEdit* edit)
 void TTAccountForm::QuantityMouseUp(TComponent* sender, TMouseButton, TShiftState, int, int)
 {
     auto* edit = dynamic_cast<TEdit*>(sender);
-    if (!edit)
-        return;
-    std::int32_t* marker = SelectOnceMarker(edit);
-    const std::intptr_t current = marker ? *marker : edit->Tag();
-    if (current != 0)
-        return;
-    edit->SelectAll();
-    const auto length = static_cast<std::int32_t>(edit->selectedText().size());
-    if (marker)
-        *marker = length;
-    else
-        edit->SetTag(length);
+    orderpanels::SelectAllOnce(edit, edit ? SelectOnceMarker(edit) : nullptr);
 }
 
 void TTAccountForm::QuantityExit(TComponent* sender)
 {
     auto* edit = dynamic_cast<TEdit*>(sender);
-    if (!edit)
-        return;
-    if (std::int32_t* marker = SelectOnceMarker(edit))
-        *marker = 0;
-    else
-        edit->SetTag(0);
+    orderpanels::ClearSelectMark(edit, edit ? SelectOnceMarker(edit) : nullptr);
 }
 
 void TTAccountForm::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int, int)
@@ -249,26 +234,8 @@ void TTAccountForm::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int
 
 void TTAccountForm::CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown)
 {
-    const std::int32_t variant = TAdvSymInfo(product).GetVariant();
-    const char* key = option ? "O" : "T";
-    int fallback = option ? 200 : 100;
-    if (!option && variant == 6) {
-        key = "T1";
-        fallback = 499;
-    } else if (option && variant == 2) {
-        key = "O1";
-        fallback = 499;
-    }
-    int limit = StrToIntDef(Trim(OrderSetupValue(ItemMaxLot, key)), -1);
-    if (limit < 0)
-        limit = fallback;
-    // The up-down holds a 16-bit maximum.
-    if (limit > 32767)
-        limit = 32767;
-    if (edit && StrToIntDef(Trim(edit->Text()), 0) > limit)
-        edit->SetText(std::to_string(limit));
-    if (upDown)
-        upDown->SetMax(limit);
+    EnsureBookKeep();
+    orderpanels::CapQuantity(BookKeepLink.get(), product, option, edit, upDown);
 }
 
 void TTAccountForm::Edit101AChange(TComponent*)

@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -392,26 +393,7 @@ void TTAccountForm::ShowTradeUnit()
 void TTAccountForm::PaintPriceButton(TSpeedButton* button, const std::string& text, const QColor& face)
 {
     button->SetHeight(Edit001->Height());
-    button->SetFlat(true);
-    const int width = button->width();
-    const int height = button->height();
-    if (width <= 0 || height <= 0)
-        return;
-    QPixmap glyph(width, height);
-    glyph.fill(face);
-    {
-        QPainter canvas(&glyph);
-        canvas.fillRect(-1, -1, width + 1, height + 1, face);
-        QFont font = canvas.font();
-        font.setPixelSize(height > 2 ? height - 2 : height);
-        canvas.setFont(font);
-        canvas.setPen(Qt::white);
-        canvas.drawText(QRect(1, -1, width - 1, height + 1), Qt::AlignLeft | Qt::AlignVCenter,
-                        QString::fromStdString(text));
-    }
-    button->setIcon(QIcon(glyph));
-    button->setIconSize(QSize(width, height));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    orderpanels::PaintPriceGlyph(button, button->size(), text, face);
 }
 
 void TTAccountForm::ShowMarketButton()

@@ -249,6 +249,11 @@ void TOrderAlertForm::PageControl1Enter(TComponent*)
     TabPosition = orderpanels::VisibleTabPosition(PageControl1);
 }
 
+void TOrderAlertForm::PageControl1Exit(TComponent*)
+{
+    orderpanels::ClearTabHighlights(PageControl1);
+}
+
 void TOrderAlertForm::PageControl1GetImageIndex(TComponent*, int, int& imageIndex)
 {
     imageIndex = -1;

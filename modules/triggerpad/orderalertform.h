@@ -9,7 +9,9 @@
 //   orderalertform_wndproc.cpp    the window procedure and the window-link items
 //   orderalertform_accountlists.cpp the account lists and the order link's notices
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
-//   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
+//   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
+//                                 check and the quantity edits
+//   orderalertform_lists.cpp      the product, month and strike lists
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
@@ -24,6 +26,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
 #include <array>
@@ -36,6 +39,7 @@
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct ProductRecord;
 struct RiskHintRecord;
 struct SymbolRecord;
 struct TOrderInfoRecord;
@@ -64,6 +68,7 @@ class TCustomTabSheetes;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
+class QColor;
 class QTimer;
 struct TWMKey;
 class QPainter;
@@ -384,6 +389,10 @@ public:
     void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
     void HandleSymbolMessage(LPARAM lParam);
     void HandleQuoteRelay();
+    // The stock hint lines a quote notice (1035) refreshes, in order, by the configuration's
+    // HintType and whether the form is embedded in a container.
+    enum class THintLine { RiskControl, RiskDetail, Quote };
+    static std::vector<THintLine> QuoteRelayLines(int hintType, bool embedded);
     void HandleSymbolFromWindow(LPARAM lParam);
     void HandleRequestSymbol(LPARAM lParam);
     void HandleOrderNotice(WPARAM wParam, LPARAM lParam);
@@ -430,8 +439,25 @@ public:
     bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
     // A typed stock price: a positive number or one of the price words.
     bool CheckStockPrice(TEdit* price);
-    // The order set-up's largest amount of one regular-session stock order.
+    // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
+    // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // The quote record of an order symbol's key, or null.
+    records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
+    // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
+    void DrawStockButtons();
+    void PaintStockButtons(const std::array<QColor, 4>& faces);
+    // The limit-up and limit-down buttons' word, once the stock symbol has a quote record.
+    void PutLimitWord(const char* word);
+    // Product, month and strike lists (orderalertform_lists.cpp).
+    void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
+    void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
+    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
+    void FillComplexOptionProducts();
+    void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
+    void SelectDefaultMonth(TComboBox* combo);
+    // Services of the panels' own groups that the lists call.
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
@@ -508,7 +534,7 @@ public:
     void ComboBox003Change(TComponent* sender);
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox004Exit(TComponent* sender);
-    void ComboBox004KeyUp(TComponent* sender);
+    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender);
@@ -549,30 +575,30 @@ public:
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
     void Edit001Exit(TComponent* sender);
-    void Edit001MouseUp(TComponent* sender);
+    void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
     void Edit101AExit(TComponent* sender);
-    void Edit101AMouseUp(TComponent* sender);
+    void Edit101AMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit101BChange(TComponent* sender);
     void Edit101BExit(TComponent* sender);
-    void Edit101BMouseUp(TComponent* sender);
+    void Edit101BMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit201Change(TComponent* sender);
     void Edit201Exit(TComponent* sender);
-    void Edit201MouseUp(TComponent* sender);
+    void Edit201MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
     void Edit202Enter(TComponent* sender);
     void Edit301DblClick(TComponent* sender);
     void Edit301Exit(TComponent* sender);
-    void Edit301MouseUp(TComponent* sender);
+    void Edit301MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit501Change(TComponent* sender);
     void Edit501Exit(TComponent* sender);
-    void Edit501MouseUp(TComponent* sender);
+    void Edit501MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);

@@ -1,9 +1,8 @@
 // The alert-order form's OK: the order of the active panel composed into a ticket and stored in
-// the request copy (nothing is sent from here), the stock price and amount checks, and the
+// the request copy (nothing is sent from here), the stock price check, and the
 // risk-consent gate that keeps an account without a signed consent from defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
 
-#include "common/base/utilityroutines.h"
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderacct.h"
@@ -28,13 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <variant>
 
 namespace {
 
-// Order set-up category 10: the largest amount of one stock order ("X") and its enabled flag.
-constexpr BYTE ItemMaxAmount = 10;
-constexpr BYTE FieldEnabled = 4;
 constexpr std::uint32_t kRiskConsentMark = 0x800;
 constexpr TColor kConsentGrey = 0x808080;
 constexpr char kPriceCaption[] = "下單訊息 - 價位錯誤";
@@ -213,44 +208,6 @@ bool TOrderAlertForm::CheckStockPrice(TEdit* price)
         return false;
     }
     return true;
-}
-
-bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, TEdit* price, TEdit* quantity)
-{
-    EnsureBookKeep();
-    const TSetupValue enabled = BookKeepLink->GetOrderSetupData(ItemMaxAmount, FieldEnabled);
-    const bool* on = std::get_if<bool>(&enabled);
-    if (!on || !*on || RowCode(session) != "C")
-        return true;
-    const long long limit = std::strtoll(Trim(BookKeepLink->GetOrderSetupValues(ItemMaxAmount, "X")).c_str(), nullptr, 10);
-    if (limit <= 0)
-        return true;
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolCombo->Tag());
-    const TOrdSym ordSym(symbol);
-    double value = 0;
-    const std::string typed = Trimmed(price->Text());
-    if (!Number(typed, value)) {
-        if (typed == "漲停" || typed == "市價")
-            value = ordSym.GetCeiling();
-        else if (typed == "平盤")
-            value = ordSym.GetReferencePrice();
-        else if (typed == "跌停")
-            value = ordSym.GetFloor();
-        else
-            value = 0;
-    }
-    const long long lots = std::strtoll(Trimmed(quantity->Text()).c_str(), nullptr, 10);
-    // In 64 bits: 499 lots of 1,000 shares at 9,000 passes 32 bits.
-    const long long amount = static_cast<long long>(static_cast<double>(lots) *
-                                                    static_cast<double>(ordSym.GetTradeUnit()) * value);
-    if (amount < limit)
-        return true;
-    char text[128];
-    std::snprintf(text, sizeof text, "下單金額不可超過 %s 元！", FormatIntWithCommas(static_cast<long>(limit)).c_str());
-    ShowOrderMessage(text, "下單訊息 - 下單金額錯誤");
-    if (quantity->Visible() && quantity->Enabled())
-        quantity->SetFocus();
-    return false;
 }
 
 bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair,

@@ -290,6 +290,7 @@ void TOrderAlertForm::InitLayout()
         ComboBox599->SetItemIndex(0);
     // 16 to 18.
     FillOptionProducts();
+    FillComplexOptionProducts();
     Edit202->SetText(std::string());
     Edit201->SetText(std::string());
     ReadSetupValues();

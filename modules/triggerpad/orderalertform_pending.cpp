@@ -18,14 +18,11 @@ void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003Change(TComponent*) { }
 void TOrderAlertForm::ComboBox004Exit(TComponent*) { }
-void TOrderAlertForm::ComboBox004KeyUp(TComponent*) { }
-void TOrderAlertForm::ComboBox004Select(TComponent*) { }
 void TOrderAlertForm::ComboBox005Change(TComponent*) { }
 void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox102Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox200Change(TComponent*) { }
 void TOrderAlertForm::ComboBox201Change(TComponent*) { }
-void TOrderAlertForm::ComboBox212Change(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
 void TOrderAlertForm::ComboBox300Change(TComponent*) { }
 void TOrderAlertForm::ComboBox302Change(TComponent*) { }
@@ -39,28 +36,12 @@ void TOrderAlertForm::ComboBox511Change(TComponent*) { }
 void TOrderAlertForm::ComboBox512Change(TComponent*) { }
 void TOrderAlertForm::ComboBox513Change(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
-void TOrderAlertForm::Edit001Exit(TComponent*) { }
-void TOrderAlertForm::Edit001MouseUp(TComponent*) { }
 void TOrderAlertForm::Edit002Click(TComponent*) { }
-void TOrderAlertForm::Edit101AChange(TComponent*) { }
-void TOrderAlertForm::Edit101AExit(TComponent*) { }
-void TOrderAlertForm::Edit101AMouseUp(TComponent*) { }
-void TOrderAlertForm::Edit101BChange(TComponent*) { }
-void TOrderAlertForm::Edit101BExit(TComponent*) { }
-void TOrderAlertForm::Edit101BMouseUp(TComponent*) { }
 void TOrderAlertForm::Edit102Click(TComponent*) { }
-void TOrderAlertForm::Edit201Change(TComponent*) { }
-void TOrderAlertForm::Edit201Exit(TComponent*) { }
-void TOrderAlertForm::Edit201MouseUp(TComponent*) { }
 void TOrderAlertForm::Edit202Change(TComponent*) { }
 void TOrderAlertForm::Edit202Click(TComponent*) { }
 void TOrderAlertForm::Edit202Enter(TComponent*) { }
 void TOrderAlertForm::Edit301DblClick(TComponent*) { }
-void TOrderAlertForm::Edit301Exit(TComponent*) { }
-void TOrderAlertForm::Edit301MouseUp(TComponent*) { }
-void TOrderAlertForm::Edit501Change(TComponent*) { }
-void TOrderAlertForm::Edit501Exit(TComponent*) { }
-void TOrderAlertForm::Edit501MouseUp(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton3Click(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::PageControl1Change(TComponent*) { }
@@ -73,10 +54,6 @@ void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton5Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton6Click(TComponent*) { }
-void TOrderAlertForm::PageControl1Exit(TComponent*) { }
 
 bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
 {
@@ -90,12 +67,17 @@ void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { 
 void TOrderAlertForm::ReloadForeignLists() { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
-void TOrderAlertForm::ReloadProductLists() { }
-void TOrderAlertForm::RefreshMonthLists() { }
 void TOrderAlertForm::RebuildExchangeInfo() { }
-void TOrderAlertForm::DrawStockButtonsEx() { }
-void TOrderAlertForm::FillOptionProducts() { }
 void TOrderAlertForm::ApplyDefaultQuantities() { }
+
+void TOrderAlertForm::RefreshOptionStrikes(TComponent*, int refresh)
+{
+    // The strikes of the chosen product and month; the side buttons' part comes with them.
+    if (refresh != 1 || ComboBox200->ItemCount() == 0 || ComboBox200->ItemIndex() < 0)
+        return;
+    FillOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()),
+                      static_cast<std::int32_t>(std::strtol(ComboBox212->Text().c_str(), nullptr, 10)), ComboBox213);
+}
 
 bool TOrderAlertForm::ComboBox500ChangeEx(TComponent*)
 {

@@ -1,18 +1,64 @@
-// The alert-order form's price words: the market and market-to-limit buttons, the stock panel's
-// market button, and the condition combos that empty a price word when "ROD" is chosen.
+// The alert-order form's stock price buttons and price words: the four glyph buttons of the stock
+// panel, the market and market-to-limit buttons, the condition combos that empty a price word when
+// "ROD" is chosen, the stock symbol chosen from its list, the amount check of a stock order and the
+// quantity edits' selection and limits.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/base/utilityroutines.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/updown.h"
 
+#include <QtGui/QColor>
+#include <QtWidgets/QLineEdit>
+
+#include <array>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
 constexpr char kMarketWord[] = "市價";
 constexpr char kMarketToLimitWord[] = "範圍市價";
+// Order set-up category 10: the largest amount of one stock order.
+constexpr BYTE ItemMaxAmount = 10;
+// Quote fields of the limit-up, reference and limit-down prices, and the current price.
+constexpr int kFieldLimitUp = 43;
+constexpr int kFieldReference = 5;
+constexpr int kFieldLimitDown = 44;
+constexpr int kFieldLast = 4;
+
+std::string RowCode(TComboBox* combo)
+{
+    const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
+                                                       : nullptr;
+    return row ? std::string(row->Code) : std::string();
+}
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 bool IsNumber(const std::string& text)
 {
@@ -21,6 +67,15 @@ bool IsNumber(const std::string& text)
     char* end = nullptr;
     std::strtod(text.c_str(), &end);
     return end && *end == '\0';
+}
+
+bool ReadNumber(const std::string& text, double& value)
+{
+    const std::string trimmed = Trim(text);
+    if (!IsNumber(trimmed))
+        return false;
+    value = std::strtod(trimmed.c_str(), nullptr);
+    return true;
 }
 
 // A ROD condition takes no price word: the word goes, a typed number stays.
@@ -81,4 +136,259 @@ void TOrderAlertForm::ComboBox101BChange(TComponent*)
 void TOrderAlertForm::ComboBox203Change(TComponent*)
 {
     EmptyWordForRod(ComboBox203, Edit202);
+}
+
+// ---- the four price buttons of the stock panel ----
+
+void TOrderAlertForm::DrawStockButtonsEx()
+{
+    const QColor market = Contains(ComboBox002->Text(), "零") ? QColor(128, 128, 128) : QColor(204, 153, 0);
+    PaintStockButtons({QColor(255, 0, 0), QColor(1, 1, 1), QColor(0, 128, 0), market});
+}
+
+void TOrderAlertForm::DrawStockButtons()
+{
+    const QColor grey(128, 128, 128);
+    PaintStockButtons({grey, grey, grey, grey});
+}
+
+void TOrderAlertForm::PaintStockButtons(const std::array<QColor, 4>& faces)
+{
+    const std::array<const char*, 4> marks = {"漲", "現", "跌", "市"};
+    // Each glyph takes its partner's size: 4 that of 5, 5 that of 6, 6 and 7 that of 4.
+    TSpeedButton* const buttons[4] = {SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7};
+    TSpeedButton* const partners[4] = {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton4};
+    for (TSpeedButton* button : {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton7})
+        button->SetHeight(Edit001->Height());
+    for (std::size_t i = 0; i < 4; ++i)
+        orderpanels::PaintPriceGlyph(buttons[i], partners[i]->size(), marks[i], faces[i]);
+}
+
+records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
+{
+    if (!symbol || !pricelink::FindSymbol)
+        return nullptr;
+    records::TSymbolKey key = symbol->Key;
+    return pricelink::FindSymbol(&key);
+}
+
+void TOrderAlertForm::PutLimitWord(const char* word)
+{
+    if (Contains(ComboBox002->Text(), "定"))
+        return;
+    if (!ComboBox004->Text().empty())
+        ComboBox004Exit(nullptr);
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    if (!symbol || !pricelink::FindSymbol)
+        return;
+    records::TSymbolKey key = symbol->Key;
+    key.sexc = 0xFFFF;
+    if (pricelink::FindSymbol(&key))
+        Edit002->SetText(word);
+}
+
+void TOrderAlertForm::SpeedButton4Click(TComponent*)
+{
+    PutLimitWord("漲停");
+}
+
+void TOrderAlertForm::SpeedButton6Click(TComponent*)
+{
+    PutLimitWord("跌停");
+}
+
+void TOrderAlertForm::SpeedButton5Click(TComponent*)
+{
+    const std::string session = RowCode(ComboBox002);
+    if (session == "F")
+        return;
+    if (!ComboBox004->Text().empty())
+        ComboBox004Exit(nullptr);
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    if (!symbol || !pricelink::FindSymbol)
+        return;
+    records::TSymbolKey key = symbol->Key;
+    key.sexc = 0xFFFF;
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key);
+    if (!quote)
+        return;
+    TSymbol current(quote);
+    // The odd-lot sessions price from the round-lot symbol.
+    if (session == "D" || session == "L") {
+        records::TQuoteSymbolRecord* base = current.GetBaseSymbolRecord();
+        if (!base)
+            return;
+        current.Attach(base);
+    }
+    Edit002->SetText(plat::Cp950ToUtf8(current.GetText(kFieldLast).bytes));
+    if (Edit002->Visible() && Edit002->Enabled())
+        Edit002->SetFocus();
+}
+
+// ---- the stock symbol list ----
+
+void TOrderAlertForm::ComboBox004Select(TComponent*)
+{
+    auto* chosen = ComboBox004->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(ComboBox004->SelectedObject())
+                                                 : nullptr;
+    if (chosen) {
+        records::TSymbolKey key = chosen->Key;
+        if (brokerlink::QueryOrderSymbol)
+            brokerlink::QueryOrderSymbol(chosen);
+        records::SymbolRecord* symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+        ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+        NotifyOwnerCaption(0);
+        RefreshStockHint();
+    }
+    if (ClearUsed)
+        ClearingItems = true;
+}
+
+void TOrderAlertForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
+{
+    const QLineEdit* edit = ComboBox004->lineEdit();
+    if ((!edit || !edit->hasSelectedText()) && ClearStockHints(false))
+        ComboBox004->SetTag(0);
+}
+
+// ---- the amount of one stock order ----
+
+bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, TEdit* price, TEdit* quantity)
+{
+    if (RowCode(session) != "C")
+        return true;
+    EnsureBookKeep();
+    const std::string limitText = Trim(BookKeepLink->GetOrderSetupValues(ItemMaxAmount, "X"));
+    const long long limit = std::max(0LL, static_cast<long long>(StrToInt64Def(limitText, 0)));
+    const long long lots = StrToInt64Def(Trim(quantity->Text()), -1);
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolCombo->Tag());
+    records::TQuoteSymbolRecord* quote = FindQuoteForOrderSymbol(symbol);
+    double value = 0;
+    if (!ReadNumber(price->Text(), value)) {
+        const std::string word = Trim(price->Text());
+        const int field = word == "漲停" ? kFieldLimitUp : word == "平盤" ? kFieldReference
+                                                         : word == "跌停" ? kFieldLimitDown
+                                                                           : 0;
+        if (field != 0 && quote) {
+            TSymbol quoted(quote);
+            const std::string text = plat::Cp950ToUtf8(quoted.GetText(field).bytes);
+            if (text != "None" && text != "--")
+                ReadNumber(text, value);
+        }
+    }
+    const double unit = symbol ? static_cast<double>(TOrdSym(symbol).GetTradeUnit()) : 0.0;
+    // In 64 bits: 499 lots of 1,000 shares at 9,000 passes 32 bits. A negative amount (a quantity
+    // that is no number) is never below the limit.
+    const double exact = unit * (static_cast<double>(lots) * value);
+    const long long amount = std::isfinite(exact) && std::fabs(exact) < 9.0e18 ? static_cast<long long>(exact)
+                                                                               : std::numeric_limits<long long>::max();
+    if (limit == 0 || (amount >= 0 && amount < limit))
+        return true;
+    if (!BookKeepLink->GetErrMsgStatus()) {
+        BookKeepLink->SetErrMsgStatus(1);
+        char text[128];
+        std::snprintf(text, sizeof text, "下單金額不可超過 %s 元！", FormatIntWithCommas(static_cast<long>(limit)).c_str());
+        TApplication* application = bookkeep::GetApplication ? bookkeep::GetApplication() : Application;
+        MessageBox(application ? application->Handle() : Handle(), text, "下單訊息 - 金額錯誤", MB_TOPMOST);
+        BookKeepLink->SetErrMsgStatus(0);
+    }
+    if (quantity->Visible() && quantity->Enabled())
+        quantity->SetFocus();
+    return false;
+}
+
+// ---- the quantity edits ----
+
+void TOrderAlertForm::Edit001MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(Edit001, &Edit001Mark);
+}
+
+void TOrderAlertForm::Edit001Exit(TComponent*)
+{
+    orderpanels::ClearSelectMark(Edit001, &Edit001Mark);
+}
+
+void TOrderAlertForm::Edit101AMouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(Edit101A, nullptr);
+}
+
+void TOrderAlertForm::Edit101BMouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(Edit101B, nullptr);
+}
+
+void TOrderAlertForm::Edit201MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(Edit201, nullptr);
+}
+
+void TOrderAlertForm::Edit301MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(Edit301, nullptr);
+}
+
+void TOrderAlertForm::Edit501MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(Edit501, nullptr);
+}
+
+void TOrderAlertForm::Edit101AExit(TComponent*)
+{
+    orderpanels::ClearSelectMark(Edit101A, nullptr);
+}
+
+void TOrderAlertForm::Edit101BExit(TComponent*)
+{
+    orderpanels::ClearSelectMark(Edit101B, nullptr);
+}
+
+void TOrderAlertForm::Edit201Exit(TComponent*)
+{
+    orderpanels::ClearSelectMark(Edit201, nullptr);
+}
+
+void TOrderAlertForm::Edit301Exit(TComponent*)
+{
+    orderpanels::ClearSelectMark(Edit301, nullptr);
+}
+
+void TOrderAlertForm::Edit501Exit(TComponent*)
+{
+    orderpanels::ClearSelectMark(Edit501, nullptr);
+}
+
+void TOrderAlertForm::Edit101AChange(TComponent*)
+{
+    // Layout A's contract names its product.
+    if (FutLayoutB() || ComboBox102->ItemIndex() < 0 || !ComboBox102->SelectedObject())
+        return;
+    EnsureBookKeep();
+    auto* contract = static_cast<records::SymbolRecord*>(ComboBox102->SelectedObject());
+    orderpanels::CapQuantity(BookKeepLink.get(), TOrdSym(contract).GetAdvSymInfoRecord(), false, Edit101A, UpDown101A);
+}
+
+void TOrderAlertForm::Edit101BChange(TComponent*)
+{
+    EnsureBookKeep();
+    auto* product = ComboBox102B->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject())
+                                                   : nullptr;
+    orderpanels::CapQuantity(BookKeepLink.get(), product, false, Edit101B, UpDown101B);
+}
+
+void TOrderAlertForm::Edit201Change(TComponent*)
+{
+    EnsureBookKeep();
+    auto* product = ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox200->SelectedObject())
+                                                  : nullptr;
+    orderpanels::CapQuantity(BookKeepLink.get(), product, true, Edit201, UpDown201);
+}
+
+void TOrderAlertForm::Edit501Change(TComponent*)
+{
+    EnsureBookKeep();
+    auto* product = ComboBox500->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox500->SelectedObject())
+                                                  : nullptr;
+    orderpanels::CapQuantity(BookKeepLink.get(), product, true, Edit501, UpDown501);
 }

@@ -180,22 +180,37 @@ void TOrderAlertForm::HandleSymbolMessage(LPARAM lParam)
     }
 }
 
+std::vector<TOrderAlertForm::THintLine> TOrderAlertForm::QuoteRelayLines(int hintType, bool embedded)
+{
+    switch (hintType) {
+    case 1:
+        return {THintLine::RiskControl};
+    case 2:
+        return {THintLine::Quote};
+    case 3:
+        // The detailed risk line lives in the bottom strip, which only an embedded form shows.
+        if (embedded)
+            return {THintLine::RiskDetail, THintLine::Quote};
+        return {THintLine::Quote};
+    default:
+        return {};
+    }
+}
+
 void TOrderAlertForm::HandleQuoteRelay()
 {
-    switch (CfgCover ? CfgCover->GetHintType() : 0) {
-    case 1:
-        RefreshRiskLine(false);
-        break;
-    case 2:
-        RefreshQuoteLine();
-        break;
-    case 3:
-        if (ChildStatus == 4)
+    for (THintLine line : QuoteRelayLines(CfgCover ? CfgCover->GetHintType() : 0, ChildStatus == 4)) {
+        switch (line) {
+        case THintLine::RiskControl:
+            RefreshRiskLine(false);
+            break;
+        case THintLine::RiskDetail:
             RefreshRiskLine(true);
-        RefreshQuoteLine();
-        break;
-    default:
-        break;
+            break;
+        case THintLine::Quote:
+            RefreshQuoteLine();
+            break;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/orders/orderexch.h"
@@ -8,11 +9,19 @@
 #include "platform/ui/combobox.h"
 #include "common/forms/volumnselect.h"
 #include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/form.h"
+#include "platform/ui/updown.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QIcon>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 
 #include <cstring>
 #include <string>
-#include "platform/ui/form.h"
 
 namespace orderpanels {
 
@@ -49,6 +58,17 @@ int VisibleTabCount(TPageControles* pages)
     return count;
 }
 
+void ClearTabHighlights(TPageControles* pages)
+{
+    // The tab strip keeps no tab stops of its own: only the colour goes.
+    const TCustomTabSheetes* active = pages->ActivePage();
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        TCustomTabSheetes* page = pages->Pages(i);
+        if (page->TabVisible() && page != active)
+            page->SetTabColor(clBtnFace);
+    }
+}
+
 bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                       std::int32_t status, std::int32_t kind, std::intptr_t extra)
 {
@@ -75,6 +95,95 @@ bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& t
         return OpenSymbolPicker(form, ticketKit, anchor, status, 3, 0);
     records::TSymbolKey key = TAdvSymInfo(product).GetKey();
     return OpenSymbolPicker(form, ticketKit, anchor, status, 3, reinterpret_cast<std::intptr_t>(&key));
+}
+
+void SelectDefaultMonth(TComboBox* combo)
+{
+    if (!combo || combo->isHidden() || combo->ItemCount() == 0)
+        return;
+    int index = combo->ItemCount() - 1;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        if (combo->ItemText(i).find('W') == std::string::npos) {
+            index = i;
+            break;
+        }
+    combo->SetItemIndex(index);
+    if (combo->OnChange)
+        combo->OnChange(combo);
+}
+
+void SelectAllOnce(TEdit* edit, std::int32_t* mark)
+{
+    if (!edit)
+        return;
+    const std::intptr_t current = mark ? *mark : edit->Tag();
+    if (current != 0)
+        return;
+    edit->SelectAll();
+    const auto length = static_cast<std::int32_t>(edit->selectedText().size());
+    if (mark)
+        *mark = length;
+    else
+        edit->SetTag(length);
+}
+
+void ClearSelectMark(TEdit* edit, std::int32_t* mark)
+{
+    if (mark)
+        *mark = 0;
+    else if (edit)
+        edit->SetTag(0);
+}
+
+void CapQuantity(TBookKeepInterface* bookKeep, records::ProductRecord* product, bool option, TEdit* edit,
+                 TUpDown* upDown)
+{
+    const std::int32_t variant = TAdvSymInfo(product).GetVariant();
+    const char* key = option ? "O" : "T";
+    int fallback = option ? 200 : 100;
+    if (!option && variant == 6) {
+        key = "T1";
+        fallback = 499;
+    } else if (option && variant == 2) {
+        key = "O1";
+        fallback = 499;
+    }
+    // Order set-up category 1: the largest quantity of one order, by market letter.
+    const std::string text = bookKeep ? bookKeep->GetOrderSetupValues(1, key) : std::string();
+    int limit = StrToIntDef(Trim(text), -1);
+    if (limit < 0)
+        limit = fallback;
+    // The up-down holds a 16-bit maximum.
+    if (limit > 32767)
+        limit = 32767;
+    if (edit && StrToIntDef(Trim(edit->Text()), 0) > limit)
+        edit->SetText(std::to_string(limit));
+    if (upDown)
+        upDown->SetMax(limit);
+}
+
+void PaintPriceGlyph(TSpeedButton* button, const QSize& glyphSize, const std::string& text, const QColor& face)
+{
+    button->SetFlat(true);
+    const int width = glyphSize.width();
+    const int height = glyphSize.height();
+    if (width <= 0 || height <= 0)
+        return;
+    QPixmap glyph(width, height);
+    glyph.fill(face);
+    {
+        QPainter canvas(&glyph);
+        canvas.fillRect(-1, -1, width + 1, height + 1, face);
+        QFont font = canvas.font();
+        font.setPixelSize(height > 2 ? height - 2 : height);
+        canvas.setFont(font);
+        canvas.setPen(Qt::white);
+        canvas.drawText(QRect(1, -1, width - 1, height + 1), Qt::AlignLeft | Qt::AlignVCenter,
+                        QString::fromStdString(text));
+    }
+    button->setIcon(QIcon(glyph));
+    button->setIconSize(QSize(width, height));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs)

@@ -3,18 +3,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace records {
+struct ProductRecord;
 struct SymbolRecord;
 }
 
+class QColor;
+class QSize;
 class QWidget;
+class TBookKeepInterface;
 class TComboBox;
 class TComponent;
 class TEdit;
 class TForm;
 class TPageControles;
+class TSpeedButton;
 class TTicketKitInterface;
+class TUpDown;
 
 namespace orderpanels {
 
@@ -26,6 +33,8 @@ bool OpenQuantityPicker(TComponent* owner, TEdit* edit);
 int VisibleTabPosition(TPageControles* pages);
 // How many tabs are visible.
 int VisibleTabCount(TPageControles* pages);
+// Leaving the tab strip: every visible tab but the active one loses its highlight colour.
+void ClearTabHighlights(TPageControles* pages);
 
 // Opens the ticket library's symbol list of kind under anchor for form while the order link is on
 // line, loading the library into ticketKit on first use; extra is the kind's initial item. False
@@ -38,6 +47,23 @@ bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketK
 bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                             std::int32_t status, TComboBox* products);
 
+// Selects a month list's first entry without a "W" (a weekly month), else its last, and runs its
+// change handler; nothing for a hidden or empty list.
+void SelectDefaultMonth(TComboBox* combo);
+
+// A quantity edit's select-all on the first mouse-up after entering: the selection's length is
+// kept in mark (the edit's Tag when mark is null), and leaving the edit clears it.
+void SelectAllOnce(TEdit* edit, std::int32_t* mark);
+void ClearSelectMark(TEdit* edit, std::int32_t* mark);
+
+// The largest futures (option) quantity of one order for product: the order set-up's "T1" ("O1")
+// for stock futures (stock options), else "T" ("O"), 499, 100 and 200 when not set. A larger typed
+// number is replaced by it, and the up-down takes it as its maximum.
+void CapQuantity(TBookKeepInterface* bookKeep, records::ProductRecord* product, bool option, TEdit* edit,
+                 TUpDown* upDown);
+
+// A flat price button whose glyph of glyph's size is filled with face and carries text in white.
+void PaintPriceGlyph(TSpeedButton* button, const QSize& glyph, const std::string& text, const QColor& face);
 // The lists of a complex option's first and second leg.
 struct TLegLists {
     TComboBox* Month = nullptr;

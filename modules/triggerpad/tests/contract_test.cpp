@@ -6,6 +6,7 @@
 #include "components/controls/pages.h"
 #include "platform/ui/panel.h"
 #include "testsupport/elfsymbols.h"
+#include "common/bindings/bindingmacros.h"
 
 #include <set>
 
@@ -16,11 +17,27 @@ namespace {
 using triggerpadtest::QuoteSymbol;
 using AlertContract = triggerpadtest::TriggerPadHost;
 
+// The contract's entry points as its export list names them, and the form pointer.
+std::set<std::string> ContractExports()
+{
+    std::set<std::string> names = {"_OrderAlertForm"};
+#define VN_NAME(ret, name, params, args) names.insert(#name);
+#define VN_LIST "common/bindings/triggerorder_exports.def"
+#define VN_EACH VN_NAME
+#include "common/bindings/exported.inc"
+#undef VN_EACH
+#undef VN_LIST
+#undef VN_NAME
+    return names;
+}
+
 TEST_F(AlertContract, ExportsExactlyTheContract)
 {
     const std::set<std::string> names = plat::test::DefinedDynamicSymbols(Root.Path() + "CommonLib/TriggerPad.so");
+    const std::set<std::string> listed = ContractExports();
     EXPECT_EQ((std::set<std::string>{"CloseTriggerListForm", "PreOrderExecute", "TriggerListExecute", "_OrderAlertForm"}),
-              names);
+              listed);
+    EXPECT_EQ(listed, names);
     EXPECT_EQ(nullptr, *FormPointer);
     // No form open: nothing to close, and the call reports success.
     EXPECT_TRUE(CloseTriggerListForm());

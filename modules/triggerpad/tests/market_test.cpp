@@ -9,6 +9,7 @@
 #include "testsupport/virtualdesktop.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "components/controls/pages.h"
 #include "platform/ui/application.h"
@@ -88,6 +89,19 @@ protected:
             DestroyWindow(window_);
         market_.reset();
         CloseDeskHost();
+    }
+
+    // The order the callback received, sent through TriggerListExecute and confirmed on the real
+    // ticket with F12.
+    bool SendStored()
+    {
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+            QTest::keyClick(OpenTicket(), Qt::Key_F12);
+        });
+        records::AccountHeader header = Log.header;
+        records::TOrderRecord order = Log.order;
+        return TriggerListExecute(&header, &order);
     }
 
     std::string MarketLog()
@@ -211,13 +225,7 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
     EXPECT_EQ(1000u, Log.order.OrderQty);
     EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("1100"));
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
-    records::AccountHeader header = Log.header;
-    records::TOrderRecord order = Log.order;
-    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(SendStored());
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
         << MarketLog() << Bodies();
 }
@@ -462,15 +470,124 @@ TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
     EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
     EXPECT_EQ(3000u, Log.order.OrderQty);
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
-    records::AccountHeader header = Log.header;
-    records::TOrderRecord order = Log.order;
-    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(SendStored());
     const std::string filled = std::string("filled: 2330 ") + Log.order.Side + " 3000";
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find(filled) != std::string::npos; })) << MarketLog() << Bodies();
+}
+
+} // namespace
+
+} // namespace market_test
+
+namespace market_test {
+
+namespace {
+
+class TriggerPadLocalMarketForm : public TriggerPadLocalMarket {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TriggerPadLocalMarket::SetUp());
+        // The form's members this case calls read the order configuration through this
+        // program's own bindings.
+        config_ = std::make_unique<TOrderConfigInterface>();
+    }
+    void TearDown() override
+    {
+        config_.reset();
+        TriggerPadLocalMarket::TearDown();
+    }
+
+private:
+    std::unique_ptr<TOrderConfigInterface> config_;
+};
+
+// On the futures tab: the near month of the market's TXF contracts, one lot above the market. The composed contract, stored by OK and sent through
+// TriggerListExecute with F12, is filled.
+TEST_F(TriggerPadLocalMarketForm, AFuturesOrderOfTheListedNearMonthIsFilled)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::AccountHeader futures = header_;
+    records::PutField(futures.AccountNo, "0098765");
+    futures.AccountType = 'F';
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = futures;
+    // The market's near month: its TXF contract that ends first, once the futures are listed.
+    const records::SymbolRecord* near = nullptr;
+    const auto findNear = [&near] {
+        std::vector<void*> contracts;
+        brokerlink::ListOrdSym([](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); },
+                               2, &contracts);
+        for (void* item : contracts) {
+            auto* contract = static_cast<records::SymbolRecord*>(item);
+            if (records::FieldString(contract->CommodityCode) == "TXF" &&
+                (!near || contract->LastTradeDate < near->LastTradeDate))
+                near = contract;
+        }
+        return near != nullptr;
+    };
+    ASSERT_TRUE(PumpUntil(findNear));
+    ASSERT_NE(nullptr, near);
+    const std::string nearMonth = records::FieldString(near->Key.sno);
+    request.Order.Exchange = 2;
+    records::PutField(request.Order.Symbol, nearMonth.c_str());
+    std::string listed;
+    bool shown = false;
+    // Fills the futures panel and presses OK; the form closes whatever happens.
+    const auto define = [&](TOrderAlertForm* form) {
+        form->RefreshTab(2);
+        ASSERT_TRUE(form->PanelFutureA->isVisible());
+        // The market's TXF contracts, earliest first, in the contract list; the month refresh
+        // chooses the first.
+        std::vector<void*> products;
+        brokerlink::ListAdvSym([](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); },
+                               &products);
+        records::ProductRecord* txf = nullptr;
+        for (void* item : products) {
+            auto* product = static_cast<records::ProductRecord*>(item);
+            if (records::FieldString(product->Key.sno) == "TXF" && product->Key.sexc != 3)
+                txf = product;
+        }
+        ASSERT_NE(nullptr, txf);
+        form->FillContractMonths(txf, form->ComboBox102, true);
+        ASSERT_GE(form->ComboBox102->ItemCount(), 2);
+        form->ComboBox102->SetItemIndex(1);
+        form->RefreshMonthLists();
+        ASSERT_EQ(0, form->ComboBox102->ItemIndex());
+        auto* contract = static_cast<records::SymbolRecord*>(form->ComboBox102->SelectedObject());
+        ASSERT_NE(nullptr, contract);
+        listed = records::FieldString(contract->Key.sno);
+        form->FutSide = 0;
+        form->FutQtyEdit->SetText("1");
+        form->FutPriceEdit->SetText("23500");
+        form->BtnOrder->Click();
+        if (form->ModalResult() == 0)
+            ADD_FAILURE() << "not stored: " << boxes.Last().caption << " " << boxes.Last().text;
+    };
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        shown = true;
+        define(form);
+        if (form->ModalResult() == 0)
+            form->Close();
+    });
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(2, near->Key.sexc, nearMonth.c_str());
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(1, Log.calls);
+    ASSERT_EQ(records::TriggerOrderDefined, Log.result);
+    // The list's first month is the near month, and OK composed its code.
+    EXPECT_EQ(nearMonth, listed);
+    EXPECT_EQ(nearMonth, records::FieldString(Log.order.Symbol));
+    EXPECT_EQ('B', Log.order.Side);
+    EXPECT_EQ(1u, Log.order.OrderQty);
+    EXPECT_EQ("0098765", records::FieldString(Log.header.AccountNo));
+
+    ASSERT_TRUE(SendStored());
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: " + nearMonth + " B 1 ") != std::string::npos; }))
+        << MarketLog() << Bodies(nearMonth.c_str());
 }
 
 } // namespace

@@ -206,14 +206,17 @@ protected:
         return PreOrderExecute(nullptr, symbol, &request, 77);
     }
 
-    // Runs act on the form opened for request, then closes the form unless act did.
+    // Runs act on the form opened for request, then closes the form unless act closed it or
+    // stored the order.
     void WithRequestForm(records::TQuoteSymbolRecord symbol, records::TriggerOrderRequest request,
                          const std::function<void(TOrderAlertForm*)>& act)
     {
         Log = {};
         ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
             act(form);
-            if (!form->Closing())
+            // A form whose OK stored the order ends its loop itself; a close now would turn the
+            // result into a cancel.
+            if (!form->Closing() && form->ModalResult() == 0)
                 form->Close();
         }));
         ASSERT_TRUE(Acted);
@@ -257,8 +260,9 @@ protected:
         set(on ? 1 : 0);
     }
 
-    // The kind of the logged-in account.
+    // The kind of the logged-in account and its authority mask.
     virtual char LoginKind() const { return 'T'; }
+    virtual int LoginAuthority() const { return 0; }
     // Files a case needs in the root before the libraries load.
     virtual void WriteRootFiles() { }
     // Without it the library runs as it does where the order tickets library is not installed.
@@ -291,7 +295,7 @@ protected:
 private:
     void LogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", 0));
+        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", LoginAuthority()));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         for (const char* kind : {"1", "3", "13"})
             ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
