@@ -204,7 +204,25 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click)));
+                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
+                              // The complex and simple option panels and the foreign futures panel.
+                              formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
+                              formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
+                              formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
+                              formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
+                              formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
+                              formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
+                              formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
+                              formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
+                              formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
+                              formbuilder::Handler("SpeedButton19Click", &F::SpeedButton19Click),
+                              formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
+                              formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
+                              formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
+                              formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
+                              formbuilder::Handler("RadioButton10Exit", &F::RadioButton10Exit),
+                              formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
+                              formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -5,11 +5,13 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
@@ -29,7 +31,6 @@ void TOrderAlertForm::ComboBox101BDrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox102BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox102BDrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox102Change(TComponent*) { }
-void TOrderAlertForm::ComboBox102Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox103Change(TComponent*) { }
 void TOrderAlertForm::ComboBox105BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox105Change(TComponent*) { }
@@ -40,20 +41,12 @@ void TOrderAlertForm::ComboBox201Change(TComponent*) { }
 void TOrderAlertForm::ComboBox203DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox212Change(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
-void TOrderAlertForm::ComboBox300Change(TComponent*) { }
 void TOrderAlertForm::ComboBox302Change(TComponent*) { }
-void TOrderAlertForm::ComboBox303Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304KeyPress(TComponent*) { }
 void TOrderAlertForm::ComboBox500Change(TComponent*) { }
 void TOrderAlertForm::ComboBox500DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox500Exit(TComponent*) { }
-void TOrderAlertForm::ComboBox501Change(TComponent*) { }
 void TOrderAlertForm::ComboBox503DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox504Change(TComponent*) { }
-void TOrderAlertForm::ComboBox511Change(TComponent*) { }
-void TOrderAlertForm::ComboBox512Change(TComponent*) { }
-void TOrderAlertForm::ComboBox513Change(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
 void TOrderAlertForm::Edit001Exit(TComponent*) { }
 void TOrderAlertForm::Edit001MouseUp(TComponent*) { }
@@ -74,7 +67,6 @@ void TOrderAlertForm::Edit201MouseUp(TComponent*) { }
 void TOrderAlertForm::Edit202Change(TComponent*) { }
 void TOrderAlertForm::Edit202Click(TComponent*) { }
 void TOrderAlertForm::Edit202Enter(TComponent*) { }
-void TOrderAlertForm::Edit301DblClick(TComponent*) { }
 void TOrderAlertForm::Edit301Exit(TComponent*) { }
 void TOrderAlertForm::Edit301MouseUp(TComponent*) { }
 void TOrderAlertForm::Edit501Change(TComponent*) { }
@@ -85,15 +77,8 @@ void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::PageControl1Change(TComponent*) { }
 void TOrderAlertForm::PageControl1Changing(TComponent*) { }
 void TOrderAlertForm::PanelStockResize(TComponent*) { }
-void TOrderAlertForm::RadioButton10Click(TComponent*) { }
-void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
 void TOrderAlertForm::RadioButton9Click(TComponent*) { }
-void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
 void TOrderAlertForm::SBtnRefPriceClick(TComponent*) { }
-void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton1Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton2Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
@@ -113,13 +98,11 @@ void TOrderAlertForm::BroadcastSymbol() { }
 void TOrderAlertForm::RefreshStockHint() { }
 void TOrderAlertForm::RefreshRiskLine(bool) { }
 void TOrderAlertForm::RefreshQuoteLine() { }
-void TOrderAlertForm::ApplyOptionStrategy(void*) { }
 void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
 void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
 void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
 void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
 void TOrderAlertForm::RefreshAccountTabs() { }
-void TOrderAlertForm::ReloadForeignLists() { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
 void TOrderAlertForm::ReloadProductLists() { }
@@ -167,3 +150,42 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
     PanelOptComplex->SetVisible(tag == 3 && complex);
     PanelIntFut->SetVisible(tag == 4);
 }
+
+// Services of the neighbouring groups the complex, option and foreign panels call.
+void TOrderAlertForm::NotifyOwnerCaption(int) { }
+TColor TOrderAlertForm::GetSideColor(int, bool)
+{
+    return clBtnFace;
+}
+TColor TOrderAlertForm::GetComboSideColor(TComboBox*)
+{
+    return clBtnFace;
+}
+bool TOrderAlertForm::FindAccountForExchange(int market, int& index)
+{
+    // The first account whose pair suits the market.
+    EnsureBookKeep();
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
+        auto* pair = static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(i));
+        if (pair && BookKeepLink && BookKeepLink->bCheckAcctPairValid(pair, static_cast<std::int16_t>(market)) == 1) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+void TOrderAlertForm::ComboBoxAccountChangeEx(TComponent*) { }
+void TOrderAlertForm::UpdateCurrentExchange() { }
+void TOrderAlertForm::ActivateAccountTab() { }
+void TOrderAlertForm::ShowPriceTable(std::intptr_t, bool, bool) { }
+std::string TOrderAlertForm::GetDefaultOrderPrice(records::SymbolRecord*, char)
+{
+    return std::string();
+}
+void TOrderAlertForm::FillOptionStrikes(void*, int, int, TComboBox*) { }
+bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox*, TComboBox*, bool, std::string&, TComboBox*, TComboBox*)
+{
+    return false;
+}
+void TOrderAlertForm::SetupFractionEdits(records::SymbolRecord*, bool) { }
+void TOrderAlertForm::SymbolChanged() { }
