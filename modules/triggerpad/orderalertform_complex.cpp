@@ -448,7 +448,9 @@ void TOrderAlertForm::MatchStrategyFromLegs()
     p.Leg1Side = RowLetter(ComboBox511) == 'B' ? 1 : 2;
     p.Leg2Side = ComboBox521->isEnabled() || !ComboBox511->isEnabled() ? (RowLetter(ComboBox521) == 'B' ? 1 : 2)
                                                                        : p.Leg1Side;
-    if (ComboBox501->ItemIndex() == 1) {
+    // The time spread's legs differ in month (its policies' relation); the kind list starts with
+    // the general item, so the kind code, not the item's place, tells the time spread.
+    if (ComplexKindCode() == 2) {
         p.Relation = 101;
     } else if (ComboBox523->Visible()) {
         const double first = std::atof(ComboBox513->Text().c_str());
