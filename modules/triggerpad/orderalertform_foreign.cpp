@@ -12,6 +12,7 @@
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
+#include "modules/tradepad/shared/optionlegs.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -347,8 +348,7 @@ void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
             if (button)
                 RefreshOptionStrikes(button, 0);
             price = Edit202;
-            TOptSym option(symbol);
-            const int strike = ComboBox213->IndexOf(plat::Cp950ToUtf8(option.GetStrikeText().bytes));
+            const int strike = ComboBox213->IndexOf(optionlegs::ReadLeg(symbol).strike);
             if (strike >= 0)
                 ComboBox213->SetItemIndex(strike);
         }
