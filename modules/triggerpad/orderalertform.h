@@ -508,6 +508,9 @@ public:
     void ComboBox513ChangePlain(TComponent* sender);
     void CoupleLegSides(TComponent* combo);
     void PaintComplexPanels();
+    // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
+    // the input panel's colour.
+    void PaintOrderPanels(TColor color);
     void EnableComplexLegControls(bool on);
     // The chosen product's contracts of the option symbol list, refilled from the order link.
     void CollectOptionContracts();

@@ -150,19 +150,120 @@ void TOrderAlertForm::CollectOptionContracts()
 
 namespace {
 
-// The sorter's template for the panel as it stands: the legs' call/put and the kind, and in coded
-// mode the strategy and its strike relation.
-TStrategyTemplate SortTemplate(std::uint8_t type, const TAG_OPTPOLICY* policy, std::uint8_t leg1, std::uint8_t leg2,
-                               std::int32_t kind)
+// One sort of the option chain for the panel as it stands: in coded mode by the chosen strategy's
+// policy (the legs' months and strikes it allows), in general mode every month and strike.
+class TLegSort {
+public:
+    TLegSort(TOrderAlertForm& form, const TAG_OPTPOLICY* policy)
+        : form_(form), coded_(policy != nullptr), sort_(form.OptionList, OptionSort::kOrderSymbolRecords, Template(form, policy))
+    {
+    }
+
+    OptionSort& Sort() { return sort_; }
+    void FillMonths()
+    {
+        if (coded_)
+            sort_.FillLegMonths(&months1, &months2);
+        else
+            sort_.FillMonths(&months1, &months2);
+    }
+    void FillStrikes()
+    {
+        if (coded_)
+            sort_.FillLegStrikes(&strikes1, &strikes2);
+        else
+            sort_.FillStrikes(&strikes1, &strikes2);
+    }
+    void KeepLegs()
+    {
+        form_.LegSymbol1 = sort_.Leg1Symbol();
+        form_.LegSymbol2 = sort_.Leg2Symbol();
+    }
+    void KeepContracts()
+    {
+        *form_.CallList = sort_.Calls();
+        *form_.PutList = sort_.Puts();
+    }
+
+    TStringList months1, months2, strikes1, strikes2;
+
+private:
+    // The legs' call/put and the kind; in coded mode also the strategy and its strike relation.
+    static TStrategyTemplate Template(TOrderAlertForm& form, const TAG_OPTPOLICY* policy)
+    {
+        TStrategyTemplate tmpl;
+        std::memset(&tmpl, 0, sizeof tmpl);
+        tmpl.Type = policy ? static_cast<std::uint8_t>(form.CurrentStrategy) : 0;
+        tmpl.Leg1CallPut = CallPutCode(form.ComboBox514);
+        tmpl.Leg2CallPut = CallPutCode(form.ComboBox524);
+        tmpl.Relation = policy ? policy->Relation : 0;
+        tmpl.Family = static_cast<std::uint8_t>(form.ComplexKindCode());
+        return tmpl;
+    }
+
+    TOrderAlertForm& form_;
+    bool coded_;
+    OptionSort sort_;
+};
+
+// The policy a rebuild follows: null in general mode; false when coded mode has none.
+bool RebuildPolicy(const TOrderAlertForm& form, const TAG_OPTPOLICY*& policy)
 {
-    TStrategyTemplate tmpl;
-    std::memset(&tmpl, 0, sizeof tmpl);
-    tmpl.Type = type;
-    tmpl.Leg1CallPut = leg1;
-    tmpl.Leg2CallPut = leg2;
-    tmpl.Relation = policy ? policy->Relation : 0;
-    tmpl.Family = static_cast<std::uint8_t>(kind);
-    return tmpl;
+    policy = form.ComplexGeneralMode() ? nullptr : form.ChosenLegPolicy();
+    return form.ComplexGeneralMode() || policy != nullptr;
+}
+
+// A leg's month changed: both legs' months and strikes again, the changed month kept and the
+// other leg's month as the sort chose it.
+void RebuildForMonth(TOrderAlertForm& f, TComboBox* changed, const TAG_OPTPOLICY* policy)
+{
+    const std::string remembered = Chosen(changed);
+    TLegSort legs(f, policy);
+    legs.Sort().SetMonth1(f.ComboBox512->Text());
+    if (changed != f.ComboBox512)
+        legs.Sort().SetMonth2(changed->Text());
+    else if (f.ComboBox522->Visible())
+        legs.Sort().SetMonth2(f.ComboBox522->Text());
+    legs.FillMonths();
+    legs.FillStrikes();
+    legs.KeepLegs();
+    for (TComboBox* combo : {f.ComboBox512, f.ComboBox522, f.ComboBox513, f.ComboBox523})
+        Empty(combo);
+    legs.KeepContracts();
+    if (changed == f.ComboBox512) {
+        TakeSelecting(f.ComboBox512, legs.months1, remembered);
+        TakeSelecting(f.ComboBox522, legs.months2, legs.Sort().Month2());
+    } else {
+        TakeSelecting(changed, legs.months2, remembered);
+        TakeSelecting(f.ComboBox512, legs.months1, legs.Sort().Month1());
+    }
+    TakeFirst(f.ComboBox513, legs.strikes1);
+    TakeFirst(f.ComboBox523, legs.strikes2);
+}
+
+// A leg's strike changed: its leg symbol composed, then both strike lists again with the two
+// strikes kept. False when the leg could not be composed (nothing changed).
+bool RebuildForStrike(TOrderAlertForm& f, TComboBox* changed, const TAG_OPTPOLICY* policy)
+{
+    const std::string remembered = changed->Text();
+    TComboBox* other = changed == f.ComboBox513 ? f.ComboBox523 : f.ComboBox513;
+    const std::string otherStrike = Chosen(other);
+    std::string code;
+    if (!f.ComposeOptionLegSymbol(f.ComboBox500, f.ComboBox512, false, code, f.ComboBox514, changed))
+        return false;
+    TLegSort legs(f, policy);
+    (changed == f.ComboBox513 ? f.LegSymbol1 : f.LegSymbol2) = reinterpret_cast<void*>(f.ComboBox500->Tag());
+    legs.Sort().SetLeg1Symbol(f.LegSymbol1);
+    legs.Sort().SetLeg2Symbol(f.LegSymbol2);
+    if (f.ComboBox512->Visible() && f.ComboBox512->ItemCount() > 0)
+        legs.Sort().SetMonth1(f.ComboBox512->Text());
+    legs.FillStrikes();
+    Empty(f.ComboBox513);
+    Empty(f.ComboBox523);
+    legs.KeepContracts();
+    TakeSelecting(changed, changed == f.ComboBox513 ? legs.strikes1 : legs.strikes2, remembered);
+    TakeSelecting(other, other == f.ComboBox513 ? legs.strikes1 : legs.strikes2, otherStrike);
+    return true;
 }
 
 } // namespace
@@ -180,45 +281,26 @@ void TOrderAlertForm::ComboBox500ChangeEx(TComponent* data)
     for (TComboBox* combo : {ComboBox512, ComboBox522, ComboBox513, ComboBox523})
         Empty(combo);
     CollectOptionContracts();
-    TStringList months1, months2, strikes1, strikes2;
-    bool sorted = false;
-    if (!OptionList.empty()) {
-        const std::int32_t kind = ComplexKindCode();
-        if (!ComplexGeneralMode()) {
-            if (const TAG_OPTPOLICY* policy = ChosenLegPolicy()) {
-                OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                                SortTemplate(static_cast<std::uint8_t>(CurrentStrategy), policy,
-                                             CallPutCode(ComboBox514), CallPutCode(ComboBox524), kind));
-                sort.FillLegMonths(&months1, &months2);
-                sort.FillLegStrikes(&strikes1, &strikes2);
-                LegSymbol1 = sort.Leg1Symbol();
-                LegSymbol2 = sort.Leg2Symbol();
-                *CallList = sort.Calls();
-                *PutList = sort.Puts();
-                sorted = true;
-            }
-        } else {
-            OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                            SortTemplate(0, nullptr, CallPutCode(ComboBox514), CallPutCode(ComboBox524), kind));
-            sort.FillMonths(&months1, &months2);
-            sort.FillStrikes(&strikes1, &strikes2);
-            LegSymbol1 = sort.Leg1Symbol();
-            LegSymbol2 = sort.Leg2Symbol();
-            *CallList = sort.Calls();
-            *PutList = sort.Puts();
-            sorted = true;
+    const TAG_OPTPOLICY* policy = nullptr;
+    // In coded mode without the kind's policies no sort is made.
+    if (OptionList.empty() || !RebuildPolicy(*this, policy)) {
+        if (data) {
+            CallList->clear();
+            PutList->clear();
         }
+        return;
     }
-    TakeFirst(ComboBox512, months1);
-    TakeFirst(ComboBox522, months2);
+    TLegSort legs(*this, policy);
+    legs.FillMonths();
+    legs.FillStrikes();
+    legs.KeepLegs();
+    TakeFirst(ComboBox512, legs.months1);
+    TakeFirst(ComboBox522, legs.months2);
     if (!data)
         return;
-    if (!sorted) {
-        CallList->clear();
-        PutList->clear();
-    }
-    TakeFirst(ComboBox513, strikes1);
-    TakeFirst(ComboBox523, strikes2);
+    legs.KeepContracts();
+    TakeFirst(ComboBox513, legs.strikes1);
+    TakeFirst(ComboBox523, legs.strikes2);
 }
 
 bool TOrderAlertForm::ComboBox500ChangeEx1()
@@ -237,34 +319,19 @@ bool TOrderAlertForm::ComboBox500ChangeEx1()
 bool TOrderAlertForm::ComboBox500ChangeEx2(TComponent* sender)
 {
     CollectOptionContracts();
-    if (OptionList.empty())
+    const TAG_OPTPOLICY* policy = nullptr;
+    if (OptionList.empty() || !RebuildPolicy(*this, policy))
         return true;
-    const std::int32_t kind = ComplexKindCode();
-    TStringList months1, months2, strikes1, strikes2;
-    if (!ComplexGeneralMode()) {
-        const TAG_OPTPOLICY* policy = ChosenLegPolicy();
-        if (!policy)
-            return true;
-        OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                        SortTemplate(static_cast<std::uint8_t>(CurrentStrategy), policy, CallPutCode(ComboBox514),
-                                     CallPutCode(ComboBox524), kind));
-        sort.FillLegMonths(&months1, &months2);
-        sort.FillLegStrikes(&strikes1, &strikes2);
-        LegSymbol1 = sort.Leg1Symbol();
-        LegSymbol2 = sort.Leg2Symbol();
-    } else {
-        OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                        SortTemplate(0, nullptr, CallPutCode(ComboBox514), CallPutCode(ComboBox524), kind));
-        sort.FillMonths(&months1, &months2);
-        sort.FillStrikes(&strikes1, &strikes2);
-        LegSymbol1 = sort.Leg1Symbol();
-        LegSymbol2 = sort.Leg2Symbol();
-    }
-    TakeFirst(ComboBox512, months1);
-    TakeFirst(ComboBox522, months2);
+    TLegSort legs(*this, policy);
+    legs.FillMonths();
+    legs.FillStrikes();
+    legs.KeepLegs();
+    // Lists are taken only when they hold something; the contract lists stay as they are.
+    TakeFirst(ComboBox512, legs.months1);
+    TakeFirst(ComboBox522, legs.months2);
     if (sender) {
-        TakeFirst(ComboBox513, strikes1);
-        TakeFirst(ComboBox523, strikes2);
+        TakeFirst(ComboBox513, legs.strikes1);
+        TakeFirst(ComboBox523, legs.strikes2);
     }
     return true;
 }
@@ -279,71 +346,15 @@ void TOrderAlertForm::ComboBox512Change(TComponent* sender)
     }
     auto* changed = dynamic_cast<TComboBox*>(sender);
     const TAG_OPTPOLICY* policy = ChosenLegPolicy();
-    if (policy && changed && !OptionList.empty()) {
-        const std::string remembered = Chosen(changed);
-        OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                        SortTemplate(static_cast<std::uint8_t>(CurrentStrategy), policy, CallPutCode(ComboBox514),
-                                     CallPutCode(ComboBox524), ComplexKindCode()));
-        sort.SetMonth1(ComboBox512->Text());
-        if (changed == ComboBox512) {
-            if (ComboBox522->Visible())
-                sort.SetMonth2(ComboBox522->Text());
-        } else {
-            sort.SetMonth2(changed->Text());
-        }
-        TStringList months1, months2, strikes1, strikes2;
-        sort.FillLegMonths(&months1, &months2);
-        sort.FillLegStrikes(&strikes1, &strikes2);
-        LegSymbol1 = sort.Leg1Symbol();
-        LegSymbol2 = sort.Leg2Symbol();
-        for (TComboBox* combo : {ComboBox512, ComboBox522, ComboBox513, ComboBox523})
-            Empty(combo);
-        *CallList = sort.Calls();
-        *PutList = sort.Puts();
-        if (changed == ComboBox512) {
-            TakeSelecting(ComboBox512, months1, remembered);
-            TakeSelecting(ComboBox522, months2, sort.Month2());
-        } else {
-            TakeSelecting(changed, months2, remembered);
-            TakeSelecting(ComboBox512, months1, sort.Month1());
-        }
-        TakeFirst(ComboBox513, strikes1);
-        TakeFirst(ComboBox523, strikes2);
-    }
+    if (policy && changed && !OptionList.empty())
+        RebuildForMonth(*this, changed, policy);
     NotifyOwnerCaption(3);
 }
 
 void TOrderAlertForm::ComboBox512ChangePlain(TComponent* sender)
 {
-    auto* changed = dynamic_cast<TComboBox*>(sender);
-    if (changed && !OptionList.empty()) {
-        const std::string remembered = Chosen(changed);
-        OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                        SortTemplate(0, nullptr, CallPutCode(ComboBox514), CallPutCode(ComboBox524), ComplexKindCode()));
-        sort.SetMonth1(ComboBox512->Text());
-        if (changed != ComboBox512)
-            sort.SetMonth2(changed->Text());
-        else if (ComboBox522->Visible())
-            sort.SetMonth2(ComboBox522->Text());
-        TStringList months1, months2, strikes1, strikes2;
-        sort.FillMonths(&months1, &months2);
-        sort.FillStrikes(&strikes1, &strikes2);
-        LegSymbol1 = sort.Leg1Symbol();
-        LegSymbol2 = sort.Leg2Symbol();
-        for (TComboBox* combo : {ComboBox512, ComboBox522, ComboBox513, ComboBox523})
-            Empty(combo);
-        *CallList = sort.Calls();
-        *PutList = sort.Puts();
-        if (changed == ComboBox512) {
-            TakeSelecting(ComboBox512, months1, remembered);
-            TakeSelecting(ComboBox522, months2, sort.Month2());
-        } else {
-            TakeSelecting(changed, months2, remembered);
-            TakeSelecting(ComboBox512, months1, sort.Month1());
-        }
-        TakeFirst(ComboBox513, strikes1);
-        TakeFirst(ComboBox523, strikes2);
-    }
+    if (auto* changed = dynamic_cast<TComboBox*>(sender); changed && !OptionList.empty())
+        RebuildForMonth(*this, changed, nullptr);
     NotifyOwnerCaption(3);
 }
 
@@ -357,63 +368,18 @@ void TOrderAlertForm::ComboBox513Change(TComponent* sender)
         ComboBox513ChangePlain(sender);
         return;
     }
+    // A leg that cannot be composed ends the handler without the notice.
     const TAG_OPTPOLICY* policy = ChosenLegPolicy();
-    if (policy && !OptionList.empty()) {
-        const TStrategyTemplate tmpl = SortTemplate(static_cast<std::uint8_t>(CurrentStrategy), policy,
-                                                    CallPutCode(ComboBox514), CallPutCode(ComboBox524),
-                                                    ComplexKindCode());
-        const std::string remembered = changed->Text();
-        TComboBox* other = changed == ComboBox513 ? ComboBox523 : ComboBox513;
-        const std::string otherStrike = Chosen(other);
-        std::string code;
-        if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, changed))
-            return;
-        OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords, tmpl);
-        void* composed = reinterpret_cast<void*>(ComboBox500->Tag());
-        (changed == ComboBox513 ? LegSymbol1 : LegSymbol2) = composed;
-        sort.SetLeg1Symbol(LegSymbol1);
-        sort.SetLeg2Symbol(LegSymbol2);
-        if (ComboBox512->Visible() && ComboBox512->ItemCount() > 0)
-            sort.SetMonth1(ComboBox512->Text());
-        TStringList strikes1, strikes2;
-        sort.FillLegStrikes(&strikes1, &strikes2);
-        Empty(ComboBox513);
-        Empty(ComboBox523);
-        *CallList = sort.Calls();
-        *PutList = sort.Puts();
-        TakeSelecting(changed, changed == ComboBox513 ? strikes1 : strikes2, remembered);
-        TakeSelecting(other, other == ComboBox513 ? strikes1 : strikes2, otherStrike);
-    }
+    if (policy && !OptionList.empty() && !RebuildForStrike(*this, changed, policy))
+        return;
     NotifyOwnerCaption(3);
 }
 
 void TOrderAlertForm::ComboBox513ChangePlain(TComponent* sender)
 {
     auto* changed = dynamic_cast<TComboBox*>(sender);
-    if (changed && !OptionList.empty()) {
-        const std::string remembered = changed->Text();
-        TComboBox* other = changed == ComboBox513 ? ComboBox523 : ComboBox513;
-        const std::string otherStrike = Chosen(other);
-        std::string code;
-        if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, changed))
-            return;
-        OptionSort sort(OptionList, OptionSort::kOrderSymbolRecords,
-                        SortTemplate(0, nullptr, CallPutCode(ComboBox514), CallPutCode(ComboBox524), ComplexKindCode()));
-        void* composed = reinterpret_cast<void*>(ComboBox500->Tag());
-        (changed == ComboBox513 ? LegSymbol1 : LegSymbol2) = composed;
-        sort.SetLeg1Symbol(LegSymbol1);
-        sort.SetLeg2Symbol(LegSymbol2);
-        if (ComboBox512->Visible() && ComboBox512->ItemCount() > 0)
-            sort.SetMonth1(ComboBox512->Text());
-        TStringList strikes1, strikes2;
-        sort.FillStrikes(&strikes1, &strikes2);
-        Empty(ComboBox513);
-        Empty(ComboBox523);
-        *CallList = sort.Calls();
-        *PutList = sort.Puts();
-        TakeSelecting(changed, changed == ComboBox513 ? strikes1 : strikes2, remembered);
-        TakeSelecting(other, other == ComboBox513 ? strikes1 : strikes2, otherStrike);
-    }
+    if (changed && !OptionList.empty() && !RebuildForStrike(*this, changed, nullptr))
+        return;
     NotifyOwnerCaption(3);
 }
 
@@ -458,13 +424,19 @@ void TOrderAlertForm::PaintComplexPanels()
         return;
     const TColor color = GetComboSideColor(ComboBox521);
     PanelOptComplex->SetColor(color);
-    Panel3->SetColor(color);
-    PanelOrder->SetColor(color);
-    PanelAccountGroup->SetColor(PanelOrder->Color());
-    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
-        Panel5->SetColor(color);
-    PanelButton->SetColor(color);
+    PaintOrderPanels(color);
     PanelComplex->SetColor(GetComboSideColor(ComboBox511));
     PanelComplex->Invalidate();
     PageControl1->update();
+}
+
+void TOrderAlertForm::PaintOrderPanels(TColor color)
+{
+    Panel3->SetColor(color);
+    PanelOrder->SetColor(color);
+    PanelAccountGroup->SetColor(PanelOrder->Color());
+    // The compact style keeps its tab strip's own colour.
+    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
+        Panel5->SetColor(color);
+    PanelButton->SetColor(color);
 }

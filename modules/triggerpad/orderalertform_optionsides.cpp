@@ -78,12 +78,7 @@ void TOrderAlertForm::SpeedButton16Click(TComponent* sender)
         if (RadioButtonSimple->Checked()) {
             const TColor color = GetSideColor(OptionSide, true);
             PanelOption->SetColor(color);
-            Panel3->SetColor(color);
-            PanelOrder->SetColor(color);
-            PanelAccountGroup->SetColor(PanelOrder->Color());
-            if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
-                Panel5->SetColor(color);
-            PanelButton->SetColor(color);
+            PaintOrderPanels(color);
             PanelOption->Invalidate();
             PageControl1->update();
         } else {
@@ -184,13 +179,7 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
             PanelOption->raise();
             PanelOption->SetColor(GetSideColor(OptionSide, true));
             PanelOption->SetVisible(true);
-            const TColor color = PanelOption->Color();
-            Panel3->SetColor(color);
-            PanelOrder->SetColor(color);
-            PanelAccountGroup->SetColor(color);
-            if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
-                Panel5->SetColor(color);
-            PanelButton->SetColor(color);
+            PaintOrderPanels(PanelOption->Color());
             PanelOption->Invalidate();
             PageControl1->update();
             TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};

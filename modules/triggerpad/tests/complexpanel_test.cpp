@@ -28,7 +28,10 @@ namespace complexpanel_test {
 
 namespace {
 
+using triggerpadtest::ChooseText;
+using triggerpadtest::Items;
 using triggerpadtest::QuoteSymbol;
+using triggerpadtest::TTickedQuote;
 
 // The strategy family names and the straddles' names as the language library gives them, for
 // the strategies this program builds.
@@ -39,14 +42,6 @@ std::string FamilyTexts(int id)
                                                      {32428, "一般"},     {33318, "買進跨式"}, {33317, "賣出跨式"}};
     const auto found = texts.find(id);
     return found == texts.end() ? std::string() : found->second;
-}
-
-std::vector<std::string> Items(const TComboBox* combo)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < combo->ItemCount(); ++i)
-        items.push_back(combo->ItemText(i));
-    return items;
 }
 
 std::vector<std::intptr_t> Objects(const TComboBox* combo)
@@ -62,13 +57,6 @@ std::intptr_t Strategy(const TOrderAlertForm* form)
     return reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject());
 }
 
-void Choose(TComboBox* combo, const std::string& text)
-{
-    const int index = combo->IndexOf(text);
-    ASSERT_GE(index, 0) << text;
-    combo->SetItemIndex(index);
-}
-
 void Fill(TComboBox* combo, const std::vector<std::string>& texts)
 {
     combo->Clear();
@@ -79,23 +67,15 @@ void Fill(TComboBox* combo, const std::vector<std::string>& texts)
 
 // A leg as the quote store holds it: code, settlement month, strike and call/put, with a tick
 // entry of decimals and fraction byte.
-struct TLeg {
-    records::TQuoteSymbolRecord quote{};
-    records::TTickBeatEntry tick{};
-    records::TSymbolRelation relation{};
-
+struct TLeg : TTickedQuote {
     TLeg(const char* code, const char* month, const char* strike, char callPut, int decimals = 2, int fraction = 0)
+        : TTickedQuote(2, 3, code, decimals)
     {
-        quote = QuoteSymbol(2, 3, code);
         std::strcpy(quote.SetmText, month);
         std::strcpy(quote.eprc, strike);
         quote.poc[0] = callPut;
-        tick.DecimalPoint = static_cast<std::int16_t>(decimals);
         tick.DisplayDP = static_cast<std::uint8_t>(fraction);
-        relation.TickSize = &tick;
-        quote.Relation = &relation;
     }
-    TLeg(const TLeg&) = delete;
 };
 
 class AlertFormOptions : public triggerpadtest::TriggerPadHost {
@@ -161,7 +141,7 @@ protected:
 
     static void ChooseKind(TOrderAlertForm* form, const std::string& kind)
     {
-        Choose(form->ComboBox501, kind);
+        ChooseText(form->ComboBox501, kind);
         form->ComboBox501Change(form->ComboBox501);
     }
     static void ChooseProduct(TOrderAlertForm* form)
@@ -171,7 +151,7 @@ protected:
     }
     static void SetSide(TOrderAlertForm* form, TComboBox* combo, const char* side)
     {
-        Choose(combo, side);
+        ChooseText(combo, side);
         form->ComboBox511Change(combo);
     }
 };
@@ -229,9 +209,9 @@ TEST_F(AlertFormOptions, StrategiesFoundFromTheLegs)
         ChooseKind(form, "時間價差");
         Fill(form->ComboBox512, {"202403"});
         Fill(form->ComboBox513, {"18000"});
-        Choose(form->ComboBox511, "買");
-        Choose(form->ComboBox521, "賣");
-        Choose(form->ComboBox514, "CALL");
+        ChooseText(form->ComboBox511, "買");
+        ChooseText(form->ComboBox521, "賣");
+        ChooseText(form->ComboBox514, "CALL");
         form->MatchStrategyFromLegs();
         EXPECT_EQ(15, Strategy(form)) << "buy call, sell call in order; 13 has them exchanged";
 
@@ -240,15 +220,15 @@ TEST_F(AlertFormOptions, StrategiesFoundFromTheLegs)
         Fill(form->ComboBox512, {"202403"});
         Fill(form->ComboBox513, {"18000"});
         Fill(form->ComboBox523, {"18100"});
-        Choose(form->ComboBox511, "賣");
-        Choose(form->ComboBox521, "買");
-        Choose(form->ComboBox514, "CALL");
+        ChooseText(form->ComboBox511, "賣");
+        ChooseText(form->ComboBox521, "買");
+        ChooseText(form->ComboBox514, "CALL");
         form->MatchStrategyFromLegs();
         EXPECT_EQ(7, Strategy(form)) << "the call spread below with its sides exchanged";
         // Leg 2 below leg 1 with puts sold on leg 1: strategy 10 (buy put above) exchanged.
         form->ComboBox504->SetItemIndex(0);
         Fill(form->ComboBox523, {"17900"});
-        Choose(form->ComboBox514, "PUT");
+        ChooseText(form->ComboBox514, "PUT");
         form->MatchStrategyFromLegs();
         EXPECT_EQ(10, Strategy(form));
         // Without leg lists nothing is matched.
@@ -273,7 +253,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         ASSERT_GT(form->ComboBox513->ItemCount(), 0);
 
         // Leg 1's month changes: it stays chosen, leg 2 moves on, both strikes restart at the first.
-        Choose(form->ComboBox512, "202404");
+        ChooseText(form->ComboBox512, "202404");
         form->ComboBox513->SetItemIndex(form->ComboBox513->ItemCount() - 1);
         form->ComboBox512Change(form->ComboBox512);
         EXPECT_EQ("202404", form->ComboBox512->Text());
@@ -295,11 +275,11 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         records::PutField(none.Key.sno, "ZZO");
         form->ComboBox500->AddItem("TX", &tx);
         form->ComboBox500->AddItem("ZZO", &none);
-        Choose(form->ComboBox500, "TX");
+        ChooseText(form->ComboBox500, "TX");
         form->ComboBox500ChangeEx2(form);
         EXPECT_GT(form->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
         const std::vector<std::string> months = Items(form->ComboBox512);
-        Choose(form->ComboBox500, "ZZO");
+        ChooseText(form->ComboBox500, "ZZO");
         form->ComboBox500ChangeEx2(form);
         EXPECT_TRUE(form->OptionList.empty());
         EXPECT_EQ(months, Items(form->ComboBox512));
@@ -308,7 +288,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
 
         // An item without a product disables the twelve leg and price controls.
         form->ComboBox500->AddItem("--", nullptr);
-        Choose(form->ComboBox500, "--");
+        ChooseText(form->ComboBox500, "--");
         form->ComboBox500ChangeEx(form);
         for (QWidget* control :
              std::initializer_list<QWidget*>{form->ComboBox511, form->ComboBox512, form->ComboBox513, form->ComboBox514,

@@ -27,22 +27,10 @@ namespace foreignpanel_test {
 
 namespace {
 
+using triggerpadtest::ChooseText;
+using triggerpadtest::Items;
 using triggerpadtest::QuoteSymbol;
-
-std::vector<std::string> Items(const TComboBox* combo)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < combo->ItemCount(); ++i)
-        items.push_back(combo->ItemText(i));
-    return items;
-}
-
-void Choose(TComboBox* combo, const std::string& text)
-{
-    const int index = combo->IndexOf(text);
-    ASSERT_GE(index, 0) << text;
-    combo->SetItemIndex(index);
-}
+using triggerpadtest::TTickedQuote;
 
 records::SymbolRecord* OrderSymbol(std::uint16_t exchange, const char* code)
 {
@@ -126,7 +114,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         EXPECT_EQ(0, form->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
         EXPECT_EQ(-1, form->FindForeignExchangeIndex(17));
 
-        Choose(form->ComboBox300, "ICE");
+        ChooseText(form->ComboBox300, "ICE");
         form->ComboBox300Change(form->ComboBox300);
         EXPECT_EQ((std::vector<std::string>{"棉花"}), Items(form->ComboBox302));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
@@ -158,7 +146,7 @@ TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
         EXPECT_EQ((std::vector<std::string>{"觸價"}), Items(form->ComboBox305)) << "MIT's field, the later link";
         EXPECT_EQ("ROD", std::string(static_cast<const char*>(form->ComboBox304->SelectedObject())));
         // The chosen type stays chosen on a refill.
-        Choose(form->ComboBox304, "SLO 停損限價");
+        ChooseText(form->ComboBox304, "SLO 停損限價");
         form->FillForeignOrderTypes(es);
         EXPECT_EQ("SLO 停損限價", form->ComboBox304->Text());
         form->FillForeignOrderMethods(es);
@@ -236,12 +224,8 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         EXPECT_EQ("", form->Edit202->Text());
 
         // Field 6 with two decimals: the quote text as it stands.
-        records::TTickBeatEntry decimals{};
-        decimals.DecimalPoint = 2;
-        records::TSymbolRelation relation{};
-        relation.TickSize = &decimals;
-        records::TQuoteSymbolRecord es = QuoteSymbol(16, 0, "2ESH4");
-        es.Relation = &relation;
+        TTickedQuote ticked(16, 0, "2ESH4", 2);
+        records::TQuoteSymbolRecord& es = ticked.quote;
         es.BID = 5012.25;
         form->CurrentSymbol = &es;
         form->RadioButton9->SetChecked(true);
@@ -258,9 +242,8 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         form->ReverseSide = false;
 
         // Field 6 without decimals: BookKeep's whole part to the price, the fraction to Edit305.
-        records::TTickBeatEntry thirtySeconds{};
-        thirtySeconds.Denominator = 32;
-        relation.TickSize = &thirtySeconds;
+        ticked.tick.DecimalPoint = 0;
+        ticked.tick.Denominator = 32;
         es.BID = 112.5;
         apply(block(1, 6, ""));
         std::string whole, fraction;
@@ -284,7 +267,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
 {
     WithForeign([&](TOrderAlertForm* form) {
         form->LoadForeignExchanges();
-        Choose(form->ComboBox300, "ICE");
+        ChooseText(form->ComboBox300, "ICE");
         form->ComboBox300Change(form->ComboBox300);
         // The contract list the product handler leaves.
         form->ComboBox303->Clear();
@@ -308,14 +291,9 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         EXPECT_EQ(2, boxes.Count());
 
         // The panel on the 32nds contract, its price split by the side-and-price block.
-        records::TTickBeatEntry thirtySeconds{};
-        thirtySeconds.Denominator = 32;
-        records::TSymbolRelation relation{};
-        relation.TickSize = &thirtySeconds;
-        records::TQuoteSymbolRecord quote = QuoteSymbol(16, 0, "2ZBM4");
-        quote.Relation = &relation;
-        quote.BID = 112.5;
-        form->CurrentSymbol = &quote;
+        TTickedQuote zbQuote(16, 0, "2ZBM4", 0, 32);
+        zbQuote.quote.BID = 112.5;
+        form->CurrentSymbol = &zbQuote.quote;
         form->ComboBox303->AddItem("202406");
         form->ComboBox303->SetItemIndex(0);
         std::uint8_t b[16] = {1, 0, 0, 0, 6};

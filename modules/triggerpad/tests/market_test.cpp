@@ -89,6 +89,15 @@ protected:
         CloseDeskHost();
     }
 
+    // The next ticket that opens is confirmed with F12.
+    static void ConfirmNextTicket()
+    {
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+            QTest::keyClick(OpenTicket(), Qt::Key_F12);
+        });
+    }
+
     std::string MarketLog()
     {
         std::lock_guard lock(logMutex_);
@@ -158,10 +167,7 @@ TEST_F(TriggerPadLocalMarket, TheFormOpensForTheRequestAndAMarketBuyIsFilled)
     EXPECT_EQ(9, Log.ownerValue);
 
     // The caller's stored order goes out on the real ticket, confirmed with F12.
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
+    ConfirmNextTicket();
     records::AccountHeader header = header_;
     ASSERT_TRUE(TriggerListExecute(&header, &request.Order));
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
@@ -210,10 +216,7 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
     EXPECT_EQ(1000u, Log.order.OrderQty);
     EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("1100"));
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
+    ConfirmNextTicket();
     records::AccountHeader header = Log.header;
     records::TOrderRecord order = Log.order;
     ASSERT_TRUE(TriggerListExecute(&header, &order));
@@ -341,10 +344,7 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
     EXPECT_EQ(put, records::FieldString(Log.order.Symbol));
     EXPECT_EQ('S', Log.order.Side);
 
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
+    ConfirmNextTicket();
     records::AccountHeader header = Log.header;
     records::TOrderRecord order = Log.order;
     ASSERT_TRUE(TriggerListExecute(&header, &order));
