@@ -136,16 +136,7 @@ void TOrderAlertForm::BuildKindPolicies(std::int32_t kind, bool addNames)
         CurrentStrategy = number;
         if (addNames)
             ComboBox504->AddItem(names.GetName(number), reinterpret_cast<void*>(static_cast<std::intptr_t>(number)));
-        TStrategyTemplate legs;
-        FillStrategyTemplate(static_cast<std::uint8_t>(number), &legs);
-        TAG_OPTPOLICY policy;
-        std::memset(&policy, 0xFF, sizeof policy);
-        policy.LegCount = legs.LegCount;
-        policy.Relation = legs.Relation;
-        policy.Leg1CallPut = legs.Leg1CallPut;
-        policy.Leg2CallPut = legs.Leg2CallPut == kNoLeg ? -1 : legs.Leg2CallPut;
-        policy.Leg1Side = legs.Leg1Side;
-        policy.Leg2Side = legs.Leg2Side == kNoLeg ? -1 : legs.Leg2Side;
+        const TAG_OPTPOLICY policy = LegPolicyOf(static_cast<std::uint8_t>(number));
         // Items keep the order in which the policies first ask for them.
         const TOpenCloseRow& side1 = LegSideItems[policy.Leg1Side == kLegBuy ? 0 : 1];
         const TOpenCloseRow& side2 = LegSideItems[policy.Leg2Side == kLegBuy ? 0 : 1];
