@@ -140,8 +140,9 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
         return;
     const int count = legs->LegCount;
     const int type = request->Strategy->StrategyType();
+    const int kind = request->Strategy->Family();
     if (count < 1 || count > 2 || !legs->Leg1Record || (count == 2 && !legs->Leg2Record) || type < 1 ||
-        type >= TOptStrategy::kNameCount)
+        type >= TOptStrategy::kNameCount || (count == 2 && (kind < 1 || kind > 5)))
         return;
     int account = -1;
     if (count >= 2 && !RadioButtonComplex->Visible()) {
@@ -256,8 +257,6 @@ void TOrderAlertForm::ApplyComplexStrategy(const TLinkedOptionStrategy& request)
     TStrategyTemplate* legs = strategy->GetTemplate();
     const int kind = strategy->Family();
     const int number = strategy->StrategyType();
-    if (kind < 1 || kind > 5)
-        return;
     const optionlegs::LegText first = optionlegs::ReadLeg(legs->Leg1Record);
     const optionlegs::LegText second = optionlegs::ReadLeg(legs->Leg2Record);
     const int subName = kind == 3 || kind == 4 ? (first.strike == second.strike ? 3 : 4) : kind;

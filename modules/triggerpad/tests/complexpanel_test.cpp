@@ -442,6 +442,11 @@ TEST_F(AlertFormStrategies, TwoLegsFillTheComplexPanel)
         EXPECT_EQ("勒式組合", form->ComboBox501->Text());
         EXPECT_EQ("50", form->Edit502->Text()) << "0.5 at fraction byte 2 and two decimals";
 
+        // A kind outside the kind table changes nothing.
+        TRequest unknownKind(5, 9, call, &put, 4, 0.5f);
+        Send(form, unknownKind);
+        EXPECT_EQ("1", form->Edit501->Text());
+
         // Without the complex mode a two-leg strategy is refused with a message.
         plat::test::MessageBoxRecorder boxes;
         form->RadioButtonComplex->SetVisible(false);
