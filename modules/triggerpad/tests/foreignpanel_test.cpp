@@ -281,6 +281,22 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         EXPECT_EQ("202406", form->ComboBox303->Text());
         EXPECT_EQ(0, boxes.Count());
 
+        // The panel on the 32nds contract, its price split by the side-and-price block.
+        TTickedQuote zbQuote(16, 0, "2ZBM4", 0, 32);
+        zbQuote.quote.BID = 112.5;
+        form->CurrentSymbol = &zbQuote.quote;
+        form->ReverseSide = false;
+        std::uint8_t b[16] = {1, 0, 0, 0, 6};
+        form->ApplySideAndPrice(b);
+        EXPECT_TRUE(form->RadioButton9->Checked());
+        EXPECT_FALSE(form->Edit303->Text().empty());
+        form->TabSheet4->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(4);
+        ASSERT_EQ(4, form->PageControl1->ActivePageIndex());
+        form->ShowPagePanel(form);
+        const QString path = QCoreApplication::applicationDirPath() + "/triggerpad-foreign-32nds.png";
+        EXPECT_TRUE(form->grab().toImage().save(path)) << path.toStdString();
+
         form->ComboBox303->Clear();
         EXPECT_FALSE(form->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
         ASSERT_EQ(1, boxes.Count());
@@ -289,21 +305,6 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         records::SymbolRecord* tx = OrderSymbol(2, "TXFC4");
         EXPECT_FALSE(form->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ(2, boxes.Count());
-
-        // The panel on the 32nds contract, its price split by the side-and-price block.
-        TTickedQuote zbQuote(16, 0, "2ZBM4", 0, 32);
-        zbQuote.quote.BID = 112.5;
-        form->CurrentSymbol = &zbQuote.quote;
-        form->ComboBox303->AddItem("202406");
-        form->ComboBox303->SetItemIndex(0);
-        std::uint8_t b[16] = {1, 0, 0, 0, 6};
-        form->ApplySideAndPrice(b);
-        form->TabSheet4->SetTabVisible(true);
-        form->PageControl1->SetActivePageIndex(4);
-        ASSERT_EQ(4, form->PageControl1->ActivePageIndex());
-        form->ShowPagePanel(form);
-        const QString path = QCoreApplication::applicationDirPath() + "/triggerpad-foreign-32nds.png";
-        EXPECT_TRUE(form->grab().toImage().save(path)) << path.toStdString();
     });
 }
 
