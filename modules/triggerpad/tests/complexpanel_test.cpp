@@ -5,6 +5,7 @@
 // (triggerpad-complex-straddle.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
+#include "common/bindings/orderinterface.h"
 #include "common/forms/bitbtncolorhook.h"
 #include "common/forms/synclist.h"
 #include "common/options/optstrategy.h"
@@ -340,6 +341,26 @@ TEST_F(AlertFormOptions, CallPutCouplingAndColours)
         form->RadioButtonComplex->SetChecked(true);
         form->PaintComplexPanels();
         EXPECT_NE(0x123456, form->PanelOptComplex->Color());
+    });
+}
+
+// Off line the kind, strategy, leg and side handlers change nothing.
+TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
+{
+    WithOptions([&](TOrderAlertForm* form) {
+        ChooseKind(form, "跨式組合");
+        const auto strategies = Objects(form->ComboBox504);
+        const int side = form->OptionSide;
+        auto* const online = brokerlink::OnLine;
+        brokerlink::OnLine = [] { return false; };
+        ChooseText(form->ComboBox501, "逆轉轉換");
+        form->ComboBox501Change(form->ComboBox501);
+        form->ComboBox504Change(form->ComboBox504);
+        EXPECT_FALSE(form->ApplyLegChange(form->ComboBox511));
+        form->SpeedButton19Click(form->SpeedButton19);
+        brokerlink::OnLine = online;
+        EXPECT_EQ(strategies, Objects(form->ComboBox504));
+        EXPECT_EQ(side, form->OptionSide);
     });
 }
 

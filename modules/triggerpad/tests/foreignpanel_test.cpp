@@ -333,8 +333,10 @@ TEST_F(AlertFormForeign, TypedFuturesProduct)
         form->ComboBox102->SetItemIndex(1);
         form->ComboBox102->SetTag(7);
         form->ComboBox102->SetText("TXFC4");
+        const int selected = form->ComboBox102->ItemIndex();
         form->ComboBox102Exit(form->ComboBox102);
         EXPECT_EQ(7, form->ComboBox102->Tag());
+        EXPECT_EQ(selected, form->ComboBox102->ItemIndex());
         EXPECT_EQ(2, form->ComboBox102->ItemCount());
 
         // The display text of the resolved symbol, whose month is "0", is the name alone: leaving
