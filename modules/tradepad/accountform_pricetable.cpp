@@ -1,6 +1,7 @@
 // The reference-price table and the price pick-up list of the order tickets library beside each
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -132,28 +133,14 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
                 std::string strategyCode = SelectedRowCode(ComboBox501);
                 if (strategyCode.empty())
                     strategyCode = SelectedRowCode(ComboBox504);
-                TComboBox *month = nullptr, *callPut = nullptr, *strike = nullptr;
-                switch (strategyCode.empty() ? ' ' : strategyCode[0]) {
-                case '1':
-                    month = ComboBox512, callPut = ComboBox514, strike = ComboBox523;
-                    break;
-                case '2':
-                    month = ComboBox522, callPut = ComboBox514, strike = ComboBox513;
-                    break;
-                case '3':
-                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
-                    break;
-                case '4':
-                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox523;
-                    break;
-                case '5':
-                    month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
-                    break;
-                default:
+                orderpanels::TLegLists legs;
+                if (!orderpanels::SecondLegLists(strategyCode.empty() ? ' ' : strategyCode[0],
+                                                 {ComboBox512, ComboBox514, ComboBox513},
+                                                 {ComboBox522, ComboBox524, ComboBox523}, legs))
                     return; // a single leg has no table of its own here
-                }
                 std::string secondCode;
-                if (!symbol || !ComposeOptionLegSymbol(ComboBox500, month, false, secondCode, callPut, strike))
+                if (!symbol ||
+                    !ComposeOptionLegSymbol(ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
                     return;
                 records::TSymbolKey key = symbol->Key;
                 std::memset(key.sno, 0, sizeof key.sno);
@@ -167,20 +154,8 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
             priceType = 1;
         // Without the night session shown, a day contract priced while the night market trades
         // takes the night contract's prices.
-        if (symbol && !(CfgCover && CfgCover->GetShowNightTrade()) && symbol->Key.exc == 2) {
-            if (records::SymbolRecord* night = OnExchange(symbol, 12, symbol->Key.sexc)) {
-                records::ExchangeInfoKey key{};
-                key.Exchange = 12;
-                key.SubExchange = symbol->Key.sexc;
-                key.MarketKind = 7;
-                const std::string commodity = TOrdSym(symbol).GetCommodityCode().bytes;
-                std::strncpy(key.Code, commodity.c_str(), sizeof key.Code - 1);
-                const records::ExchangeInfoRecord* info =
-                    brokerlink::OrderExchangeInfo ? brokerlink::OrderExchangeInfo(&key) : nullptr;
-                if (info && info->SessionState == 1)
-                    symbol = night;
-            }
-        }
+        if (symbol && !(CfgCover && CfgCover->GetShowNightTrade()))
+            symbol = orderpanels::ContinuousNightTwin(symbol, 7);
         break;
     }
     case 3:

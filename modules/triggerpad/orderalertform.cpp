@@ -53,6 +53,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     OnDestroy = [this] { MDIChildDestroy(); };
     OnShow = [this] { MDIChildShow(); };
     OnClose = [this](TCloseAction& action) { MDIChildClose(action); };
+    OnResize = [this] { MDIChildResize(this); };
     OnHandleChanged = [this](TComponent* sender, HWND oldHandle, HWND newHandle) {
         MDIChildHandleChanged(sender, oldHandle, newHandle);
     };
@@ -70,8 +71,8 @@ void TOrderAlertForm::MDIChildCreate()
 {
     DrawStockButtonsEx();
     Edit001Mark = 0;
-    FutProducts = std::make_unique<std::vector<std::string>>();
-    FutSpreadProducts = std::make_unique<std::vector<std::string>>();
+    FutProducts = std::make_unique<std::vector<TComboItem>>();
+    FutSpreadProducts = std::make_unique<std::vector<TComboItem>>();
     SpareCombo = new TComboBox(this);
     SpareCombo->setParent(this);
     SpareCombo->SetVisible(false);

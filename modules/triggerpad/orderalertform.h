@@ -12,6 +12,10 @@
 //   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
+//   orderalertform_requestorder.cpp the request's prepared order on the product panels
+//   orderalertform_accounttabs.cpp the tabs an account trades, the account search, futures kinds
+//   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
+//   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -33,6 +37,8 @@
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct RiskHintRecord;
+struct SymbolRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 }
@@ -55,10 +61,14 @@ class TRadioButton;
 class TRCOption;
 class TSpeedButton;
 class TSyncCtrl;
+class TCustomTabSheetes;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
 class QTimer;
+struct TWMKey;
+class QPainter;
+class QRect;
 
 class TOrderAlertForm : public TMDIChild {
 public:
@@ -275,7 +285,13 @@ public:
     std::unique_ptr<TOrdSym> SetupOrdSym;
     std::unique_ptr<std::vector<void*>> CallList, PutList;
     std::vector<void*> OptionList;
-    std::unique_ptr<std::vector<std::string>> FutProducts, FutSpreadProducts;
+    // The first futures layout's single-futures and spread products, each kept while the other
+    // list shows in ComboBox102.
+    struct TComboItem {
+        std::string Text;
+        void* Object = nullptr;
+    };
+    std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
     TComboBox* SpareCombo = nullptr;
 
     // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
@@ -420,12 +436,18 @@ public:
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
-    // The account strip (orderalertform_accounts.cpp): activates the selected account; false
-    // without one.
-    bool ActivateSelectedAccount();
-    // Moves to the product tab that fits the pair's account kind and colours the tabs.
-    void SelectTabForAccount(records::AccountPairRecord* pair);
+    // The account strip (orderalertform_accounts.cpp): activates the selected account (its Tag
+    // and Hint) and moves to the tab that fits the order symbol or, without one, the account;
+    // false without a selected account.
+    bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
+    void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
+    void ComboBoxAccountChangeEx(TComponent* sender);
+    // The tab of the order symbol's market or, without one, of the pair's account kind, with the
+    // tab colours; remember keeps the active tab as the one to repaint next time.
+    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
     TTabSheetes* RememberedTab = nullptr;
+    // The active product tab's colour; the others take the button face.
+    static constexpr TColor ActiveTabColor = 0x8C8C8C;
     // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
     records::AccountPairRecord* SelectedPair() const;
     // The order account of a pair: its own record, else the order link's account of its key.
@@ -434,17 +456,19 @@ public:
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.
     bool ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode);
-    void ApplyRequestOrder(int page);
+    void ApplyRequestOrder(records::TQuoteSymbolRecord* symbol);
     void RefreshTab(int page);
     void BroadcastSymbol();
-    void RefreshStockHint();
+    // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
+    void RefreshStockHint(bool prompt = false);
     void RefreshRiskLine(bool detailed);
     void RefreshQuoteLine();
     void ApplyOptionStrategy(void* strategy);
+    // The side-and-price block of a linked window's request on the active panel.
     void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ShowCertificateSetup(WPARAM wParam);
-    void SelectNamedAccount(LPARAM lParam);
+    void SelectAccountFromMessage(LPARAM lParam);
     // Account lists and the order link's notices.
     void RefreshAccounts();
     void ReloadAccountLists();
@@ -501,7 +525,6 @@ public:
     void SetOppositeLegSide(std::intptr_t legTag);
     void SelectConversionStrategy();
     void FillOptionConditions(TComponent* sender);
-    void ComboBox500ChangeEx(TComponent* data);
     bool ComboBox500ChangeEx1();
     bool ComboBox500ChangeEx2(TComponent* sender);
     void ComboBox512ChangePlain(TComponent* sender);
@@ -536,19 +559,11 @@ public:
                                TComboBox* products);
     // Members of neighbouring groups these panels call; until their groups land they answer as
     // an empty panel would.
-    void NotifyOwnerCaption(int tab);
     TColor GetSideColor(int side, bool option);
     TColor GetComboSideColor(TComboBox* combo);
-    bool FindAccountForExchange(int market, int& index);
-    void ComboBoxAccountChangeEx(TComponent* sender);
     void UpdateCurrentExchange();
-    void ActivateAccountTab();
-    void ShowPriceTable(std::intptr_t kind, bool show, bool referenceOnly);
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     void FillOptionStrikes(void* product, int month, int side, TComboBox* strikes);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                TComboBox* callPut, TComboBox* strike);
-    void SetupFractionEdits(records::SymbolRecord* symbol, bool force);
     void SymbolChanged();
 
     // The panels' handlers whose work comes with later groups.
@@ -559,17 +574,17 @@ public:
     void BuySellCorrect(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
     void ComboBox003Change(TComponent* sender);
-    void ComboBox003DrawItem(TComponent* sender);
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox004Exit(TComponent* sender);
     void ComboBox004KeyUp(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender);
-    void ComboBox101ADrawItem(TComponent* sender);
+    void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
-    void ComboBox101BDrawItem(TComponent* sender);
+    void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox102BChange(TComponent* sender);
-    void ComboBox102BDrawItem(TComponent* sender);
+    void ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox102Change(TComponent* sender);
     void ComboBox102Exit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
@@ -577,10 +592,10 @@ public:
     void ComboBox105Change(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
-    void ComboBox200DrawItem(TComponent* sender);
+    void ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox201Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
-    void ComboBox203DrawItem(TComponent* sender);
+    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox212Change(TComponent* sender);
     void ComboBox213Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
@@ -589,10 +604,10 @@ public:
     void ComboBox304Change(TComponent* sender);
     void ComboBox304KeyPress(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
-    void ComboBox500DrawItem(TComponent* sender);
+    void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox500Exit(TComponent* sender);
     void ComboBox501Change(TComponent* sender);
-    void ComboBox503DrawItem(TComponent* sender);
+    void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox504Change(TComponent* sender);
     void ComboBox511Change(TComponent* sender);
     void ComboBox512Change(TComponent* sender);
@@ -613,7 +628,7 @@ public:
     void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
-    void Edit1KeyDown(TComponent* sender);
+    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit201Change(TComponent* sender);
     void Edit201Exit(TComponent* sender);
     void Edit201MouseUp(TComponent* sender);
@@ -629,7 +644,7 @@ public:
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
-    void PageControl1Changing(TComponent* sender);
+    void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
     void RadioButton10Click(TComponent* sender);
     void RadioButton10Exit(TComponent* sender);
@@ -646,7 +661,129 @@ public:
     void SpeedButton5Click(TComponent* sender);
     void SpeedButton6Click(TComponent* sender);
     void SpeedButton7Click(TComponent* sender);
-    void TopPanelKeyDown(TComponent* sender);
+
+    // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
+    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
+    void ShortCutEvent(TWMKey* message, bool* handled);
+    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void BtnOrderFastClick(TComponent* sender);
+    void SelectNextTab();
+    // Chooses the short-cut route for the MDI status (once, at the set-up) and swallows the wheel.
+    void InstallKeyHandlers();
+    QWidget* FocusedControl() const;
+    void NextControl(bool forward);
+    void StockQuantityStep();
+    void ContractQuantityStep(TEdit* edit, char market);
+    // Enter or Right on the foreign price, fraction or touch-price edit.
+    void ForeignPriceStep(const std::string& name);
+    // One of the seven price edits (compared as objects).
+    bool IsPriceEdit(const TComponent* sender) const;
+
+    // Price pick-up and the stock hint lines: panel kind 0 stock, 1 futures, 2 simple option,
+    // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
+    // symbol is composed; with referenceOnly the reference-price window opens instead of the table.
+    void ShowPriceTable(int kind, bool show, bool referenceOnly);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                TComboBox* callPut, TComboBox* strike);
+    void ShowReferencePriceLine(records::SymbolRecord* symbol);
+    void ShowRiskControlHint();
+    void ShowRiskControlDetail();
+    // The order link's risk hints of the stock panel's symbol for its trade method (method gets
+    // the method's code); null off line, without hints, or after clearing the line because the
+    // panel has no symbol or method or the tab is no stock tab.
+    records::RiskHintRecord* RiskHintForStock(std::string& method);
+    void ShowRiskLabel();
+    // The foreign panel's price mode for the table (by its first trust type's mode text).
+    std::int32_t ForeignPriceMode = 0;
+    // The last complex strategy code handed to the price table.
+    std::uint8_t StrategyCode = 0;
+
+    // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
+    // the item operations of each tab.
+    int ClearSetting(int page);
+    void ClearStockPanel(int bits);
+    void ClearFuturesPanel(int bits);
+    void ClearComplexOptionPanel(int bits);
+    void ClearOptionPanel(int bits, bool withMode);
+    void ClearForeignPanel(int bits);
+    // Selects item index (item 0 when out of range) and runs change (else the combo's OnChange);
+    // an empty list gets an empty text.
+    void SelectComboItem(TComboBox* combo, int index, void (TOrderAlertForm::*change)(TComponent*));
+    void SelectNamedItem(TComboBox* combo, const std::string& text, void (TOrderAlertForm::*change)(TComponent*));
+    // The first month that is no weekly one.
+    void SelectDefaultMonth(TComboBox* month, void (TOrderAlertForm::*change)(TComponent*));
+    // The middle item, without its change handler.
+    void SelectMiddleStrike(TComboBox* strike);
+    // The set-up's default quantity of the market letter: the up-down's position, and the edit's
+    // text unless it is 0.
+    void PutDefaultQuantity(char market, TEdit* edit, TUpDown* upDown);
+    // Set while cleared choices are applied again, so that their handlers keep the price.
+    bool ClearingItems = false;
+    // Once the button has been pressed (never reset): a stock symbol choice then keeps the price.
+    bool ClearUsed = false;
+
+    // Container requests (ApplyContainerOrder dispatches by the block's kind): a stock order by
+    // its action code, a position to close and an option position, single or combined.
+    void ApplyContainerStockOrder(std::int32_t code, records::SymbolRecord* symbol, const std::string& quantity);
+    void ApplyContainerPosition(records::SymbolRecord* symbol, const std::string& quantity, std::uint8_t side);
+    void ApplyContainerOptionPosition(const tagSyncOrderData& block);
+    // Makes page active; a change shows its panel and its default quantities.
+    void ActivatePage(int page);
+    // The active tab grey, the remembered one (when another) back to the face colour.
+    void PaintTabs(TCustomTabSheetes* remembered);
+    // Option side 0 buy call, 1 buy put, 2 sell call, 3 sell put.
+    void PressOptionSide(int optionSide);
+
+    // The request's order on the panels (orderalertform_requestorder.cpp).
+    void ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol);
+    void ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symbol);
+    void ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbol);
+    void ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symbol);
+    static std::string RequestPriceText(const std::string& text);
+    // A market price code of the price-word table as its word (by the order's price type).
+    bool MarketCodeToWord(const std::string& text, std::string& out) const;
+    // The price edit takes the text, emptied when it holds "--".
+    void ShowRequestPrice(TEdit* edit, const std::string& text, bool trim);
+    std::string FormattedRequestPrice(records::SymbolRecord* orderSymbol);
+    // The order symbol of a quote symbol: the one resolved in holder's Tag, else the order link's.
+    records::SymbolRecord* RequestOrderSymbol(records::TQuoteSymbolRecord* symbol, TComboBox* holder);
+    // A foreign price text ("0" when empty) as whole and fraction parts, or a price word; false
+    // when it is neither a number nor a market code.
+    bool SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol, std::string& whole,
+                           std::string& fraction);
+    void SetupFractionEdits(records::SymbolRecord* orderSymbol, bool force);
+    records::SymbolRecord* FractionSymbol = nullptr;
+    bool FractionSymbolSet = false;
+
+    // Account tabs and the account search (orderalertform_accounttabs.cpp).
+    bool FindAccountForExchange(std::int16_t market, int& index);
+    void FitTabWidths();
+    void ActivateAccountTab(TTabSheetes* sheet);
+    bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
+    bool ShowTabsOfAccountList();
+    void SwitchFuturesProductGroup();
+    void SearchAccount(const std::string& text);
+    // Set by each futures symbol applied; the next account change keeps the futures tab.
+    bool FuturesSymbolApplied = false;
+    int VisibleTabs = 0;
+
+    // Messages, tab moves, the futures layout B lists and the stock hints
+    // (orderalertform_messages.cpp, orderalertform_stockhints.cpp).
+    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
+    void NotifyOwnerCaption(int tab);
+    void MDIChildResize(TComponent* sender);
+    static int TabIndexForKind(int kind);
+    void ComboBox105BChangeEx(TComponent* sender);
+    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    // The complex legs rebuilt for the chosen product; false when the panel refuses the choice.
+    bool ComboBox500ChangeEx(TComponent* sender);
+    bool ShowStockRiskNotes();
+    bool WarnRiskyStock();
+    TTabSheetes* PreviousTab = nullptr;
+    // The stock risk prompt: shown for the symbol, and asked for when the hint line refreshes.
+    bool RiskPromptShown = false;
+    bool RiskPromptPending = false;
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }
@@ -659,6 +796,7 @@ private:
 
     bool closing_ = false;
     int callbackCalls_ = 0;
+    QObject* wheelFilter_ = nullptr;
 };
 
 // The current alert-order form, null while none exists (exported as _OrderAlertForm).

@@ -2,6 +2,7 @@
 // the activated account (ComboBoxAccount's Tag and Hint), the product tab that fits it and the
 // request's account selected when the form opens.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -11,18 +12,14 @@
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QFontMetrics>
+
 #include <string>
-
-namespace {
-
-constexpr TColor kActiveTabColor = 0x8C8C8C;
-constexpr TColor kButtonFace = static_cast<TColor>(0x8000000F);
-
-} // namespace
 
 void TOrderAlertForm::ComboBoxLeaderChange(TComponent*)
 {
@@ -71,17 +68,33 @@ void TOrderAlertForm::ComboBoxGroupChange(TComponent*)
     ComboBoxAccountChange(ComboBoxAccount);
 }
 
-void TOrderAlertForm::ComboBoxAccountChange(TComponent*)
+void TOrderAlertForm::ComboBoxAccountChange(TComponent* sender)
 {
-    if (!ActivateSelectedAccount()) {
-        LabelRiskControlA->SetVisible(false);
-        LabelRiskControlB->SetVisible(false);
+    ComboBoxAccountChangeEx(sender);
+    BroadcastAccount();
+}
+
+void TOrderAlertForm::ComboBoxAccountChangeEx(TComponent*)
+{
+    if (ChildStatus == 4)
+        ShowTabsOfAccount(nullptr, false, false);
+    ApplyAccountChoice(nullptr, false);
+    if (ComboBoxAccount->ItemIndex() >= 0 && ComboBoxAccount->ItemCount() > 0)
+        FillStockTradeTypes();
+}
+
+void TOrderAlertForm::ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab)
+{
+    if (!ActivateSelectedAccount(orderSymbol, keepTab)) {
+        if (HintLabel)
+            HintLabel->SetVisible(false);
         return;
     }
     ShowPagePanel(this);
+    ApplyDefaultQuantities();
 }
 
-bool TOrderAlertForm::ActivateSelectedAccount()
+bool TOrderAlertForm::ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab)
 {
     if (ComboBoxAccount->ItemIndex() < 0 || ComboBoxAccount->ItemCount() == 0) {
         ComboBoxAccount->SetHint(std::string());
@@ -89,6 +102,7 @@ bool TOrderAlertForm::ActivateSelectedAccount()
         return false;
     }
     EnsureBookKeep();
+    EnsureConfigCovers();
     auto* pair = static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
     records::AccountRecord* account = nullptr;
     if (pair && brokerlink::OrderAccount) {
@@ -102,44 +116,117 @@ bool TOrderAlertForm::ActivateSelectedAccount()
     ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(pair));
     char authority[128] = {};
     BookKeepLink->AccountAuthorityString(account, authority);
+    authority[sizeof authority - 1] = '\0';
     ComboBoxAccount->SetHint(plat::Cp950ToUtf8(authority));
-    SelectTabForAccount(pair);
+    RememberedTab = static_cast<TTabSheetes*>(PageControl1->ActivePage());
+    // One account change after a futures symbol keeps the futures tab.
+    if (pair && TAcctPair(pair).GetAccountType() == 'F' && CfgCover->GetOptionFixed() && TabSheet3->TabVisible() &&
+        !FuturesSymbolApplied && !keepTab)
+        PageControl1->SetActivePage(TabSheet3);
+    FuturesSymbolApplied = false;
+    SelectTabForSymbol(pair, orderSymbol, true);
     return true;
 }
 
-void TOrderAlertForm::SelectTabForAccount(records::AccountPairRecord* pair)
+void TOrderAlertForm::SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol,
+                                         bool remember)
 {
     if (!pair)
         return;
-    TTabSheetes* previous = RememberedTab;
-    if (previous && previous != PageControl1->ActivePage())
-        previous->SetColor(kButtonFace);
-    RememberedTab = static_cast<TTabSheetes*>(PageControl1->ActivePage());
+    if (RememberedTab && RememberedTab != PageControl1->ActivePage())
+        RememberedTab->SetTabColor(clBtnFace);
+    if (remember)
+        RememberedTab = static_cast<TTabSheetes*>(PageControl1->ActivePage());
     const int active = PageControl1->ActivePageIndex();
     TTabSheetes* chosen = nullptr;
-    switch (TAcctPair(pair).GetAccountType()) {
-    case 'F':
-        break;
-    case 'S':
-        chosen = TabSheet4;
-        break;
-    case 'M':
-        if (active != 0 && active != 2 && active != 3)
+    if (orderSymbol) {
+        const records::TSymbolKey& key = orderSymbol->Key;
+        if (key.exc == 1) {
             chosen = TabSheet1;
-        break;
-    default:
-        chosen = TabSheet1;
-        break;
+        } else if (key.exc == 2 || key.exc == 12) {
+            if (key.sexc == 2 || key.sexc == 5 || key.sexc == 6 || key.sexc == 7) {
+                chosen = TabSheet2;
+            } else if (key.sexc == 3) {
+                chosen = TabSheet3;
+                RadioButtonSimple->SetChecked(true);
+            }
+        } else {
+            chosen = TabSheet4;
+        }
+    } else {
+        switch (TAcctPair(pair).GetAccountType()) {
+        case 'F':
+            break;
+        case 'S':
+            chosen = TabSheet4;
+            break;
+        case 'M':
+            if (active != 0 && active != 2 && active != 3)
+                chosen = TabSheet1;
+            break;
+        default:
+            chosen = TabSheet1;
+            break;
+        }
     }
-    // A request for a contract keeps the tab its symbol chose.
-    if (RequestSymbol && RequestSymbol->Key.exc != 1)
-        chosen = nullptr;
-    if (chosen && chosen->TabVisible())
+    if (chosen)
         PageControl1->SetActivePage(chosen);
-    if (auto* now = static_cast<TTabSheetes*>(PageControl1->ActivePage()))
-        now->SetColor(kActiveTabColor);
+    if (auto* now = PageControl1->ActivePage())
+        now->SetTabColor(ActiveTabColor);
     if (RememberedTab && RememberedTab != PageControl1->ActivePage())
-        RememberedTab->SetColor(kButtonFace);
+        RememberedTab->SetTabColor(clBtnFace);
+}
+
+void TOrderAlertForm::RefreshAccountTabs()
+{
+    if (ComboBoxAccount->ItemIndex() < 0 || ComboBoxAccount->ItemCount() == 0) {
+        ComboBoxAccount->SetHint(std::string());
+        ComboBoxAccount->SetTag(0);
+        return;
+    }
+    if (ChildStatus != 4 && !ShowTabsOfAccountList())
+        return;
+    VisibleTabs = orderpanels::VisibleTabCount(PageControl1);
+    PageControl1Enter(PageControl1);
+    ApplyDefaultQuantities();
+    FitTabWidths();
+    BroadcastAccount();
+}
+
+void TOrderAlertForm::FitTabWidths()
+{
+    EnsureConfigCovers();
+    if (CfgCover->GetTradePadUIStyle() != 1)
+        return;
+    const QFontMetrics metrics(PageControl1->font());
+    const int pad = metrics.horizontalAdvance(QStringLiteral("00"));
+    int sum = 0;
+    int last = 0;
+    for (int i = 0; i < PageControl1->PageCount(); ++i) {
+        TCustomTabSheetes* page = PageControl1->Pages(i);
+        if (!page->TabVisible())
+            continue;
+        last = metrics.horizontalAdvance(QString::fromStdString(page->Caption())) + pad;
+        sum += last;
+    }
+    // A strip without a visible tab keeps its width.
+    if (sum == 0)
+        return;
+    PageControl1->resize(sum + last, PageControl1->height());
+    ComboBoxAccount->move(PageControl1->x() + PageControl1->width(), ComboBoxAccount->y());
+}
+
+bool TOrderAlertForm::FindAccountForExchange(std::int16_t market, int& index)
+{
+    EnsureBookKeep();
+    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
+        auto* pair = static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(i));
+        if (pair && BookKeepLink->bCheckAcctPairValid(pair, market) == 1) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TOrderAlertForm::SelectRequestAccount()

@@ -268,14 +268,15 @@ bool RebuildForStrike(TOrderAlertForm& f, TComboBox* changed, const TAG_OPTPOLIC
 
 } // namespace
 
-void TOrderAlertForm::ComboBox500ChangeEx(TComponent* data)
+// True once the legs' lists were rebuilt for a chosen product record.
+bool TOrderAlertForm::ComboBox500ChangeEx(TComponent* data)
 {
     if (ComboBox500->ItemCount() == 0 || ComboBox500->ItemIndex() < 0 || ComboBox504->ItemIndex() < 0 ||
         ComboBox504->ItemCount() == 0)
-        return;
+        return false;
     if (!ComboBox500->SelectedObject()) {
         EnableComplexLegControls(false);
-        return;
+        return false;
     }
     EnableComplexLegControls(true);
     for (TComboBox* combo : {ComboBox512, ComboBox522, ComboBox513, ComboBox523})
@@ -288,7 +289,7 @@ void TOrderAlertForm::ComboBox500ChangeEx(TComponent* data)
             CallList->clear();
             PutList->clear();
         }
-        return;
+        return true;
     }
     TLegSort legs(*this, policy);
     legs.FillMonths();
@@ -297,10 +298,11 @@ void TOrderAlertForm::ComboBox500ChangeEx(TComponent* data)
     TakeFirst(ComboBox512, legs.months1);
     TakeFirst(ComboBox522, legs.months2);
     if (!data)
-        return;
+        return true;
     legs.KeepContracts();
     TakeFirst(ComboBox513, legs.strikes1);
     TakeFirst(ComboBox523, legs.strikes2);
+    return true;
 }
 
 bool TOrderAlertForm::ComboBox500ChangeEx1()

@@ -311,7 +311,9 @@ void TOrderAlertForm::InitLayout()
     Panel5->update();
     ComboBoxAccount->update();
     PlaceAccountCombo();
-    // 23 to 26. (22, the container's short-cut route, comes with the keyboard handling.)
+    // 22.
+    InstallKeyHandlers();
+    // 23 to 26.
     const bool tabStops = !CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->setFocusPolicy(tabStops ? Qt::StrongFocus : Qt::ClickFocus);

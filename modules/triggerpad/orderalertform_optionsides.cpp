@@ -94,7 +94,7 @@ void TOrderAlertForm::SpeedButton16Click(TComponent* sender)
     if (optionsTab)
         paint();
     if (ComboBox200->ItemCount() > 0 && ComboBox213->ItemCount() > 0) {
-        ShowPriceTable(SBtnRefPriceO->Tag(), false, false);
+        ShowPriceTable(static_cast<int>(SBtnRefPriceO->Tag()), false, false);
         const char side = OptionSide == 0 || OptionSide == 1 ? 'B' : 'S';
         // A price already typed stays.
         if (Edit202->Text().empty())
@@ -167,7 +167,7 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
     PageControl1->SetActivePageIndex(kOptionPage);
     PanelOption->SetVisible(false);
     PanelStock->SetVisible(false);
-    ActivateAccountTab();
+    ActivateAccountTab(TabSheet3);
     TPanel* target = nullptr;
     if (count == 1) {
         if (!FindAccountForExchange(kFuturesMarket, account)) {

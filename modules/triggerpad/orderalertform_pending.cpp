@@ -16,37 +16,21 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
-void TOrderAlertForm::BtnClearClick(TComponent*) { }
 void TOrderAlertForm::BuySellCorrect(TComponent*) { }
 void TOrderAlertForm::ComboBox002Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003Change(TComponent*) { }
-void TOrderAlertForm::ComboBox003DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox004Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox004KeyUp(TComponent*) { }
 void TOrderAlertForm::ComboBox004Select(TComponent*) { }
 void TOrderAlertForm::ComboBox005Change(TComponent*) { }
 void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101ADrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox101BDrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox102BDrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102Change(TComponent*) { }
-void TOrderAlertForm::ComboBox103Change(TComponent*) { }
-void TOrderAlertForm::ComboBox105BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox105Change(TComponent*) { }
-void TOrderAlertForm::ComboBox107BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox200Change(TComponent*) { }
-void TOrderAlertForm::ComboBox200DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox201Change(TComponent*) { }
-void TOrderAlertForm::ComboBox203DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox212Change(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
 void TOrderAlertForm::ComboBox302Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304KeyPress(TComponent*) { }
-void TOrderAlertForm::ComboBox500Change(TComponent*) { }
-void TOrderAlertForm::ComboBox500DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox503DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
 void TOrderAlertForm::Edit001Exit(TComponent*) { }
 void TOrderAlertForm::Edit001MouseUp(TComponent*) { }
@@ -57,10 +41,7 @@ void TOrderAlertForm::Edit101AMouseUp(TComponent*) { }
 void TOrderAlertForm::Edit101BChange(TComponent*) { }
 void TOrderAlertForm::Edit101BExit(TComponent*) { }
 void TOrderAlertForm::Edit101BMouseUp(TComponent*) { }
-void TOrderAlertForm::Edit102Change(TComponent*) { }
 void TOrderAlertForm::Edit102Click(TComponent*) { }
-void TOrderAlertForm::Edit1Exit(TComponent*) { }
-void TOrderAlertForm::Edit1KeyDown(TComponent*) { }
 void TOrderAlertForm::Edit201Change(TComponent*) { }
 void TOrderAlertForm::Edit201Exit(TComponent*) { }
 void TOrderAlertForm::Edit201MouseUp(TComponent*) { }
@@ -75,16 +56,11 @@ void TOrderAlertForm::Edit501MouseUp(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton3Click(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::PageControl1Change(TComponent*) { }
-void TOrderAlertForm::PageControl1Changing(TComponent*) { }
 void TOrderAlertForm::PanelStockResize(TComponent*) { }
 void TOrderAlertForm::RadioButton9Click(TComponent*) { }
-void TOrderAlertForm::SBtnRefPriceClick(TComponent*) { }
-void TOrderAlertForm::SpeedButton1Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton2Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton5Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton6Click(TComponent*) { }
-void TOrderAlertForm::TopPanelKeyDown(TComponent*) { }
 void TOrderAlertForm::PageControl1Exit(TComponent*) { }
 
 bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
@@ -93,16 +69,8 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
     return symbol != nullptr;
 }
 
-void TOrderAlertForm::ApplyRequestOrder(int) { }
 void TOrderAlertForm::BroadcastSymbol() { }
-void TOrderAlertForm::RefreshStockHint() { }
-void TOrderAlertForm::RefreshRiskLine(bool) { }
-void TOrderAlertForm::RefreshQuoteLine() { }
 void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
-void TOrderAlertForm::ApplyContainerOrder(const void*, std::int32_t) { }
-void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
-void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
-void TOrderAlertForm::RefreshAccountTabs() { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
 void TOrderAlertForm::ReloadProductLists() { }
@@ -112,16 +80,12 @@ void TOrderAlertForm::DrawStockButtonsEx() { }
 void TOrderAlertForm::FillOptionProducts() { }
 void TOrderAlertForm::ApplyDefaultQuantities() { }
 
-bool TOrderAlertForm::ClearStockHints(bool)
-{
-    return false;
-}
-
 void TOrderAlertForm::RefreshTab(int page)
 {
     if (page >= 0 && page < PageControl1->PageCount())
         PageControl1->SetActivePageIndex(page);
     ShowPagePanel(this);
+    NotifyOwnerCaption(page);
 }
 
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
@@ -152,7 +116,6 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
 }
 
 // Services of the neighbouring groups the complex, option and foreign panels call.
-void TOrderAlertForm::NotifyOwnerCaption(int) { }
 TColor TOrderAlertForm::GetSideColor(int, bool)
 {
     return clBtnFace;
@@ -161,31 +124,10 @@ TColor TOrderAlertForm::GetComboSideColor(TComboBox*)
 {
     return clBtnFace;
 }
-bool TOrderAlertForm::FindAccountForExchange(int market, int& index)
-{
-    // The first account whose pair suits the market.
-    EnsureBookKeep();
-    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
-        auto* pair = static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(i));
-        if (pair && BookKeepLink && BookKeepLink->bCheckAcctPairValid(pair, static_cast<std::int16_t>(market)) == 1) {
-            index = i;
-            return true;
-        }
-    }
-    return false;
-}
-void TOrderAlertForm::ComboBoxAccountChangeEx(TComponent*) { }
 void TOrderAlertForm::UpdateCurrentExchange() { }
-void TOrderAlertForm::ActivateAccountTab() { }
-void TOrderAlertForm::ShowPriceTable(std::intptr_t, bool, bool) { }
 std::string TOrderAlertForm::GetDefaultOrderPrice(records::SymbolRecord*, char)
 {
     return std::string();
 }
 void TOrderAlertForm::FillOptionStrikes(void*, int, int, TComboBox*) { }
-bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox*, TComboBox*, bool, std::string&, TComboBox*, TComboBox*)
-{
-    return false;
-}
-void TOrderAlertForm::SetupFractionEdits(records::SymbolRecord*, bool) { }
 void TOrderAlertForm::SymbolChanged() { }

@@ -84,7 +84,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMSELECTACCOUNT,
          [](TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.SelectNamedAccount(l);
+             f.SelectAccountFromMessage(l);
              return 0;
          }},
         {WM_ORDERNOTICE,
@@ -176,7 +176,7 @@ void TOrderAlertForm::HandleSymbolMessage(LPARAM lParam)
         BroadcastSymbol();
         RefreshTab(3);
     } else {
-        ApplyLinkedSideAndPrice(*record);
+        ApplySymbolFromMessage(*record);
     }
 }
 
@@ -217,9 +217,9 @@ void TOrderAlertForm::HandleRequestSymbol(LPARAM lParam)
     }
     const int page = PageOfSymbol(symbol);
     RefreshTab(page);
-    ApplyRequestOrder(page);
+    ApplyRequestOrder(symbol);
     BroadcastSymbol();
-    RefreshStockHint();
+    RefreshStockHint(true);
 }
 
 void TOrderAlertForm::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
@@ -251,7 +251,7 @@ void TOrderAlertForm::HandleLinkNotice(LPARAM lParam)
     std::memset(&LinkRecord, 0, sizeof LinkRecord);
     const bool received = SyncCtrl && SyncCtrl->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
     if (received && LinkRecord.Valid)
-        ApplyLinkedSideAndPrice(LinkRecord);
+        ApplySymbolFromMessage(LinkRecord);
 }
 
 void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)

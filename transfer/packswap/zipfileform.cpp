@@ -120,12 +120,13 @@ void TZipFile::Start(int flag, const std::string& caption)
     } else {
         Message("Calling PackSwap.dll Error : No specifying whether the form to display.");
     }
-    Show();
+    // Placed before it shows, so that it never appears at one place and jumps to the next.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect work = screen->availableGeometry();
         move(work.x() + (work.width() - width()) / 2, work.y() + (work.height() - height()) / 2);
     }
+    Show();
 }
 
 void TZipFile::Message(const std::string& text, unsigned flags, const char* caption)

@@ -46,6 +46,7 @@ namespace userkeyinform_test {
 extern "C" {
 extern TUserKeyInForm* _UserKeyInForm;
 void CodeFinder(HWND target, void* messageRecord);
+void SymbolBoard(WPARAM first, LPARAM second);
 }
 
 namespace {
@@ -322,6 +323,45 @@ TEST_F(CodeFinderDialog, AddModeOfABoardWindowDeliversWithoutBroadcasting)
     QTest::keyClick(dialog->Edit1, Qt::Key_Escape);
     ASSERT_TRUE(PumpUntil([] { return _UserKeyInForm == nullptr; }));
     EXPECT_EQ(1u, target->notices.size());
+}
+
+// A window's request for a symbol, as the host passes DeskApi's SpecifySymbol on: the asking
+// form's pointer and its request record {WM_USER, key code, key data, 0} (pointer-sized key data
+// as the board packs it). The dialog opens in add mode for that form's window and hands the
+// choice to it; a value that is no live form opens nothing.
+TEST_F(CodeFinderDialog, ASymbolRequestOfABoardFormOpensTheAddModeForItsWindow)
+{
+    moduleframe::Attach();
+    pricelink::SymbolBoard = &FixtureSymbolBoard;
+    pricelink::EnableOTC = &FixtureEnableOTC;
+    struct Request {
+        std::int32_t Kind;
+        std::int32_t KeyCode;
+        std::intptr_t KeyData;
+        std::int32_t Reserved;
+    } request{0x400, 107, 0x4E0001, 0};
+    const auto asked = [&](const void* form) {
+        SymbolBoard(reinterpret_cast<WPARAM>(form), reinterpret_cast<LPARAM>(&request));
+    };
+
+    int notAForm = 0;
+    asked(&notAForm);
+    asked(reinterpret_cast<void*>(target->Handle()));
+    EXPECT_TRUE(_UserKeyInForm == nullptr || !_UserKeyInForm->isVisible()) << "no live form asked";
+
+    asked(static_cast<TComponent*>(target));
+    TUserKeyInForm* dialog = _UserKeyInForm;
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ("新增自選商品 - 輸入代號/名稱", dialog->Caption());
+    EXPECT_TRUE(dialog->AddMode());
+    EXPECT_EQ("", dialog->Edit1->Text()) << "the key that asked types nothing";
+    Type(dialog, "2317");
+    QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    ASSERT_EQ(1u, target->notices.size());
+    EXPECT_EQ(1u, target->notices[0].first);
+    EXPECT_STREQ("2317", reinterpret_cast<records::TQuoteSymbolRecord*>(target->notices[0].second)->Key.sno);
+    EXPECT_TRUE(linked.empty());
 }
 
 TEST_F(CodeFinderDialog, ChineseNamesSortByNameAndCodesByCode)

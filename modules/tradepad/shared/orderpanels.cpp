@@ -9,6 +9,9 @@
 #include "common/forms/volumnselect.h"
 #include "components/controls/pages.h"
 #include "platform/ui/edit.h"
+
+#include <cstring>
+#include <string>
 #include "platform/ui/form.h"
 
 namespace orderpanels {
@@ -72,6 +75,46 @@ bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& t
         return OpenSymbolPicker(form, ticketKit, anchor, status, 3, 0);
     records::TSymbolKey key = TAdvSymInfo(product).GetKey();
     return OpenSymbolPicker(form, ticketKit, anchor, status, 3, reinterpret_cast<std::intptr_t>(&key));
+}
+
+bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs)
+{
+    switch (strategy) {
+    case '1':
+        legs = {first.Month, first.CallPut, second.Strike};
+        return true;
+    case '2':
+        legs = {second.Month, first.CallPut, first.Strike};
+        return true;
+    case '3':
+    case '5':
+        legs = {first.Month, second.CallPut, first.Strike};
+        return true;
+    case '4':
+        legs = {first.Month, second.CallPut, second.Strike};
+        return true;
+    default:
+        return false;
+    }
+}
+
+records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind)
+{
+    if (!symbol || symbol->Key.exc != 2 || !brokerlink::FindOrderSymbol || !brokerlink::OrderExchangeInfo)
+        return symbol;
+    records::TSymbolKey key = symbol->Key;
+    key.exc = 12;
+    records::SymbolRecord* night = brokerlink::FindOrderSymbol(&key);
+    if (!night)
+        return symbol;
+    records::ExchangeInfoKey info{};
+    info.Exchange = 12;
+    info.SubExchange = symbol->Key.sexc;
+    info.MarketKind = marketKind;
+    const std::string commodity = TOrdSym(symbol).GetCommodityCode().bytes;
+    std::strncpy(info.Code, commodity.c_str(), sizeof info.Code - 1);
+    const records::ExchangeInfoRecord* record = brokerlink::OrderExchangeInfo(&info);
+    return record && record->SessionState == 1 ? night : symbol;
 }
 
 } // namespace orderpanels

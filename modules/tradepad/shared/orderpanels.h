@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace records {
+struct SymbolRecord;
+}
+
 class QWidget;
 class TComboBox;
 class TComponent;
@@ -33,5 +37,21 @@ bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketK
 // call's frame, read by the list while it opens. Without a product the list opens plain.
 bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                             std::int32_t status, TComboBox* products);
+
+// The lists of a complex option's first and second leg.
+struct TLegLists {
+    TComboBox* Month = nullptr;
+    TComboBox* CallPut = nullptr;
+    TComboBox* Strike = nullptr;
+};
+// The lists the second leg of a complex strategy is composed from, by its code: '1' price spread
+// (the second strike), '2' calendar spread (the second month), '3' straddle and '5' conversion
+// (the second call or put), '4' strangle (the second call or put and strike), the first leg's
+// lists for the rest. False for a code without a second leg.
+bool SecondLegLists(char strategy, const TLegLists& first, const TLegLists& second, TLegLists& legs);
+
+// The night session's contract (market 12) of a day contract (market 2) while the night market
+// of its commodity (market kind 7 futures, 8 options) trades continuously; else symbol.
+records::SymbolRecord* ContinuousNightTwin(records::SymbolRecord* symbol, std::uint8_t marketKind);
 
 } // namespace orderpanels

@@ -108,8 +108,10 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         EXPECT_EQ((std::vector<std::int32_t>{7, 8, 9, 10}), form->LegRules[1]);
         SavePicture(form, "triggerpad-layout-a.png");
 
-        // The tab keys' place: "證券", "期貨" and "選擇權" shown (the emerging tab between them
-        // hidden) and "期貨" active is place 1.
+        // The tab keys' place: "證券", "期貨" and "選擇權" shown, as for an account of kind 'M'
+        // (the emerging tab between them hidden), and "期貨" active is place 1.
+        form->TabSheet2->SetTabVisible(true);
+        form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(2);
         form->PageControl1Enter(form->PageControl1);
         EXPECT_EQ(1, form->TabPosition);
@@ -225,25 +227,15 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // PageControl1Enter is bound (the page control raises it when its tab strip takes the
     // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
-        "BtnClearClick", "BuySellCorrect",
-        "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
-        "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox101ADrawItem",
-        "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
-        "ComboBox102Change", "ComboBox103Change", "ComboBox105BChange", "ComboBox105Change",
-        "ComboBox107BChange", "ComboBox200Change", "ComboBox200DrawItem", "ComboBox201Change",
-        "ComboBox203DrawItem", "ComboBox212Change", "ComboBox213Change", "ComboBox302Change",
-        "ComboBox304Change", "ComboBox304KeyPress", "ComboBox500Change", "ComboBox500DrawItem",
-        "ComboBox503DrawItem",
-        "ComboBox599Change", "Edit001Exit", "Edit001MouseUp", "Edit002Click",
-        "Edit101AChange", "Edit101AExit", "Edit101AMouseUp", "Edit101BChange", "Edit101BExit", "Edit101BMouseUp",
-        "Edit102Change", "Edit102Click", "Edit1Exit", "Edit1KeyDown", "Edit201Change", "Edit201Exit",
-        "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter", "Edit301Exit",
+        "BuySellCorrect", "ComboBox002Change", "ComboBox003Change", "ComboBox004Exit", "ComboBox004KeyUp",
+        "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox200Change", "ComboBox201Change",
+        "ComboBox212Change", "ComboBox213Change", "ComboBox302Change", "ComboBox304Change", "ComboBox304KeyPress",
+        "ComboBox599Change", "Edit001Exit", "Edit001MouseUp", "Edit002Click", "Edit101AChange", "Edit101AExit",
+        "Edit101AMouseUp", "Edit101BChange", "Edit101BExit", "Edit101BMouseUp", "Edit102Click", "Edit201Change",
+        "Edit201Exit", "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter", "Edit301Exit",
         "Edit301MouseUp", "Edit501Change", "Edit501Exit", "Edit501MouseUp", "KVSpeedButton3Click",
-        "KVSpeedButton7Click", "PageControl1Change", "PageControl1Changing", "PageControl1Exit",
-        "PageControl1GetImageIndex", "PanelStockResize",
-        "RadioButton9Click", "SBtnRefPriceClick",
-        "SpeedButton1Click", "SpeedButton2Click", "SpeedButton4Click",
-        "SpeedButton5Click", "SpeedButton6Click", "TopPanelKeyDown"};
+        "KVSpeedButton7Click", "PageControl1Change", "PageControl1Exit", "PageControl1GetImageIndex",
+        "PanelStockResize", "RadioButton9Click", "SpeedButton4Click", "SpeedButton5Click", "SpeedButton6Click"};
     WithForm([&](TOrderAlertForm* form) {
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
         for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",
@@ -286,6 +278,8 @@ TEST_F(AlertFormLayoutB, CompactedPanelBAndTheFilteredLists)
         EXPECT_EQ(" 選擇權 ", form->TabSheet3->Caption());
         EXPECT_EQ(form, form->Panel5->parentWidget());
         EXPECT_EQ(form->Panel5, form->PageControl1->parentWidget());
+        // The logged-in securities account shows no futures tab of its own.
+        form->TabSheet2->SetTabVisible(true);
         form->RefreshTab(2);
         EXPECT_TRUE(form->PanelFutureB->Visible());
         // The price words: market and market-to-limit write the word only; ROD takes the word
@@ -294,7 +288,8 @@ TEST_F(AlertFormLayoutB, CompactedPanelBAndTheFilteredLists)
         EXPECT_EQ("市價", form->Edit102B->Text());
         form->BtnMktToLmtClick(form->BtnMktToLmt);
         EXPECT_EQ("範圍市價", form->Edit102B->Text());
-        EXPECT_EQ("", form->Edit002->Text());
+        // The stock panel keeps the request's price.
+        EXPECT_EQ("600", form->Edit002->Text());
         form->ComboBox101B->SetItemIndex(0);
         form->ComboBox101BChange(form->ComboBox101B);
         EXPECT_EQ("", form->Edit102B->Text());

@@ -6,6 +6,7 @@
 
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarketlogin.h"
+#include "testsupport/virtualdesktop.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -20,8 +21,12 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 
 namespace market_test {
@@ -224,6 +229,253 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
         << MarketLog() << Bodies();
 }
 
+// The same day typed on a real display: under Xvfb the program runs itself again with the child
+// case, which types its keys with xdotool as a user would. From the account box, Enter walks to
+// the stock symbol, 2330, one lot and a price, and Enter on the price stores the order (callback
+// result 1) without a mouse click; TriggerListExecute sends it, confirmed with F12, and the market
+// fills it. On the form opened again, "清除" empties the price and the quantity as item 14 says
+// (STOCK: quantity and price). Pictures: triggerpad-market-keys-typed.png and
+// triggerpad-market-keys-cleared.png.
+class TriggerPadLocalMarketKeys : public TriggerPadLocalMarket {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("VANTORO_TRIGGERPAD_KEYS_CHILD"))
+            GTEST_SKIP() << "run by TriggerPadOnADisplay on a virtual display";
+        // Items 1 (default quantities, none for the regular session) and 14 (the clear button:
+        // quantity and price of the stock tab) of the order set-up.
+        triggerpadtest::WriteOrderSetup(Root, "[DefLot]\nC=0\n[ClearButton]\nSTOCK=48\n");
+        TriggerPadLocalMarket::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            TriggerPadLocalMarket::TearDown();
+    }
+
+    // xdotool on this program's display; its exit code.
+    static int XDo(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(30000))
+            return -1;
+        return tool.exitCode();
+    }
+    static std::string FocusName(TOrderAlertForm* form)
+    {
+        auto* component = dynamic_cast<TComponent*>(form->FocusedControl());
+        return component ? component->Name() : std::string();
+    }
+    // The X server's keyboard focus on the window, and Qt's with it.
+    static bool FocusWindow(QWidget* window)
+    {
+        window->activateWindow();
+        return XDo({"windowfocus", "--sync", QString::number(window->winId())}) == 0 &&
+            PumpUntil([window] { return window->isActiveWindow(); });
+    }
+    // Return, key after key, until the focus reaches name.
+    static bool ReturnUntil(TOrderAlertForm* form, const std::string& name)
+    {
+        for (int i = 0; i < 12 && FocusName(form) != name; ++i) {
+            const std::string before = FocusName(form);
+            if (XDo({"key", "Return"}) != 0)
+                return false;
+            PumpUntil([&] { return FocusName(form) != before; }, 5000);
+        }
+        return FocusName(form) == name;
+    }
+    static bool Type(QWidget* control, const char* text, std::function<bool()> done)
+    {
+        return XDo({"type", "--delay", "30", text}) == 0 && PumpUntil(std::move(done)) && control->hasFocus();
+    }
+    static void Save(QWidget* form, const char* name)
+    {
+        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/" + name));
+    }
+};
+
+TEST_F(TriggerPadLocalMarketKeys, KeysStoreTheOrderAndTheClearButtonEmptiesIt)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = header_;
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        // The tab change that shows the stock panel enables it with the order strip.
+        for (TPanel* panel : {form->PanelOrder, form->PanelStock})
+            panel->SetEnabled(true);
+        ASSERT_TRUE(FocusWindow(form));
+        form->ComboBoxAccount->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return FocusName(form) == "ComboBoxAccount"; }));
+        ASSERT_TRUE(ReturnUntil(form, "ComboBox004")) << FocusName(form);
+        ASSERT_TRUE(Type(form->ComboBox004, "2330", [&] { return form->ComboBox004->Text() == "2330"; }));
+        ASSERT_TRUE(ReturnUntil(form, "Edit001")) << FocusName(form);
+        ASSERT_EQ(0, XDo({"key", "ctrl+a"}));
+        ASSERT_TRUE(Type(form->Edit001, "1", [&] { return form->Edit001->Text() == "1"; }));
+        ASSERT_TRUE(ReturnUntil(form, "Edit002")) << FocusName(form);
+        ASSERT_TRUE(Type(form->Edit002, "1100", [&] { return form->Edit002->Text() == "1100"; }));
+        Save(form, "triggerpad-market-keys-typed.png");
+        typed = true;
+        ASSERT_EQ(0, XDo({"key", "Return"}));
+        PumpUntil([&] { return OpenAlertForm() == nullptr; }, 10000);
+    });
+    QTimer::singleShot(90000, [] {
+        // A walk that went astray must not hold the modal form for ever.
+        if (TOrderAlertForm* form = OpenAlertForm())
+            form->Close();
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    ASSERT_TRUE(typed);
+    ASSERT_EQ(1, Log.calls) << boxes.Last().text;
+    ASSERT_EQ(records::TriggerOrderDefined, Log.result) << boxes.Last().text;
+    EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
+    EXPECT_EQ('B', Log.order.Side);
+    EXPECT_EQ(1000u, Log.order.OrderQty);
+    EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("1100"));
+
+    // Sent, confirmed with F12 on the ticket, filled.
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
+        ASSERT_TRUE(FocusWindow(OpenTicket()));
+        ASSERT_EQ(0, XDo({"key", "F12"}));
+    });
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
+        << MarketLog() << Bodies();
+
+    // The form again: "清除" takes the quantity and the price away.
+    Log = triggerpadtest::TCallbackLog{};
+    bool cleared = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        for (TPanel* panel : {form->PanelOrder, form->PanelStock})
+            panel->SetEnabled(true);
+        form->ComboBox004->SetText("2330");
+        form->Edit001->SetText("3");
+        form->Edit002->SetText("1100");
+        ASSERT_TRUE(FocusWindow(form));
+        const QPoint at = form->BtnClear->mapToGlobal(form->BtnClear->rect().center());
+        ASSERT_EQ(0, XDo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+        cleared = PumpUntil([&] { return form->Edit002->Text().empty() && form->Edit001->Text().empty(); });
+        Save(form, "triggerpad-market-keys-cleared.png");
+        EXPECT_EQ("2330", form->ComboBox004->Text());
+        form->Close();
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(records::TriggerOrderRemoved, Log.result);
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+}
+
+TEST(TriggerPadOnADisplay, KeysTypedWithXdotool)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    plat::test::VirtualDesktop desktop;
+    ASSERT_TRUE(desktop.Start(folder.path().toStdString() + "/", false));
+    QProcessEnvironment env = desktop.Environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("VANTORO_TRIGGERPAD_KEYS_CHILD", "1");
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TriggerPadLocalMarketKeys.*"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    const bool ended = PumpUntil([&] { return child.state() == QProcess::NotRunning; }, 280000);
+    const std::string output = child.readAll().toStdString();
+    ASSERT_TRUE(ended) << output;
+    EXPECT_EQ(0, child.exitCode()) << output;
+    EXPECT_NE(std::string::npos, output.find("[  PASSED  ] 1 test")) << output;
+}
+
+} // namespace
+
+} // namespace market_test
+
+namespace market_test {
+
+namespace {
+
+// A caller's request for 2330 that holds a sell of 3000 shares at the market price on the stock
+// account opens on the stock tab with its lots and the market word; the futures account and the
+// stock account are picked in turn on the account strip, and the order, stored by OK and sent
+// through TriggerListExecute, is filled by the market.
+TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
+{
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = header_;
+    request.Order = triggerpadtest::StockOrder("2330", 3000, "S0", 'S');
+    records::PutField(request.Order.PriceType, "MKT");
+    records::PutField(request.Order.TimeInForce, "IOC");
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        shown = true;
+        PumpUntil([form] { return form->Edit001->Text() == "3"; }, 3000);
+        EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
+        EXPECT_EQ("3", form->Edit001->Text());
+        EXPECT_EQ("市價", form->Edit002->Text());
+        EXPECT_EQ("IOC", form->ComboBox005->Text());
+        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() +
+                                                "/triggerpad-market-request.png"));
+
+        const auto pick = [form](const char* account) {
+            for (int i = 0; i < form->ComboBoxAccount->ItemCount(); ++i)
+                if (form->ComboBoxAccount->ItemText(i).find(account) != std::string::npos) {
+                    form->ComboBoxAccount->SetItemIndex(i);
+                    form->ComboBoxAccountChange(form->ComboBoxAccount);
+                    return true;
+                }
+            return false;
+        };
+        // A futures account leaves the tab where it is; on the futures tab it stays chosen.
+        ASSERT_TRUE(pick("0098765"));
+        EXPECT_TRUE(form->TabSheet2->TabVisible());
+        form->PageControl1->SetActivePage(form->TabSheet2);
+        form->ActivateAccountTab(form->TabSheet2);
+        EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0098765"));
+        EXPECT_EQ(form->TabSheet2, form->PageControl1->ActivePage());
+        // The stock account takes the stock tab again.
+        ASSERT_TRUE(pick("0012345"));
+        EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
+        EXPECT_EQ(TOrderAlertForm::ActiveTabColor, form->TabSheet1->TabColor());
+
+        form->ComboBox004->SetText("2330");
+        form->BtnOrder->Click();
+        if (form->ModalResult() == 0) {
+            ADD_FAILURE() << "not stored: " << boxes.Last().text;
+            form->Close();
+        }
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(1, Log.calls);
+    ASSERT_EQ(records::TriggerOrderDefined, Log.result);
+    EXPECT_EQ("0012345", records::FieldString(Log.header.AccountNo));
+    EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
+    EXPECT_EQ(3000u, Log.order.OrderQty);
+
+    ConfirmNextTicket();
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    const std::string filled = std::string("filled: 2330 ") + Log.order.Side + " 3000";
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find(filled) != std::string::npos; })) << MarketLog() << Bodies();
+}
 
 // Options on the local market: a request for a TXO call at the money of the market's 11-strike
 // chain; the options tab with its month and strike; "賣出Put" turns it into a sell put of the same

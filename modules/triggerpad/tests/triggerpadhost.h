@@ -8,6 +8,7 @@
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
@@ -20,6 +21,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/orderlinkfixture.h"
@@ -148,6 +150,33 @@ inline TForm* OpenTicket(TForm* besides = nullptr)
     return nullptr;
 }
 
+// The order link's order symbol of a key, null when it lists none.
+inline records::SymbolRecord* OrderSymbolOf(std::uint16_t exchange, std::uint16_t kind, const char* code)
+{
+    records::TSymbolKey key{};
+    key.exc = exchange;
+    key.sexc = kind;
+    records::PutField(key.sno, code);
+    return brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+}
+
+// The order set-up files of a root, before BookKeep loads: the set-up reads items by their place
+// in the list, so every item up to 14 (the clear button) is listed, and those named in items
+// (the item file's text, "[DefLot]\nC=1\n...") are enabled.
+inline void WriteOrderSetup(plat::test::TempAppRoot& root, const std::string& items)
+{
+    std::string list;
+    for (const char* key : {"DefLot", "MaxLot", "DefPrc", "BestBA", "NoEntrustPrompt", "NoDelOrdPrompt", "BSConvert",
+                            "BatchChip", "ClearAfterOrder", "DeleteAllWithoutConfirm", "MaxAmount", "ExchWarn",
+                            "HighlightSpecificPrice", "AddSubOrder", "ClearButton"}) {
+        const std::string name = key;
+        const bool on = items.find("[" + name + "]") != std::string::npos;
+        list += "[" + name + "]\nSectType=1\nEnabled=" + (on ? "1" : "0") + "\n";
+    }
+    root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", list);
+    root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", items);
+}
+
 class TriggerPadHost : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
@@ -214,6 +243,30 @@ protected:
                 act(OpenAlertForm());
             });
         return PreOrderExecute(nullptr, symbol, &request, 77);
+    }
+
+    // Runs act on the form opened for request, then closes the form unless act did.
+    void WithRequestForm(records::TQuoteSymbolRecord symbol, records::TriggerOrderRequest request,
+                         const std::function<void(TOrderAlertForm*)>& act)
+    {
+        Log = {};
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            act(form);
+            if (!form->Closing())
+                form->Close();
+        }));
+        ASSERT_TRUE(Acted);
+    }
+
+    // The same for a 2330 request of the logged-in account, once the form has taken it.
+    void WithStockForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        WithRequestForm(QuoteSymbol(1, 0, "2330"), StockRequest(), [&](TOrderAlertForm* form) {
+            // The form's own loop takes the request (1041) after the form first shows: its price
+            // is on the stock panel once it has.
+            plat::test::PumpUntil([form] { return form->Edit002->Text() == "600"; }, 3000);
+            act(form);
+        });
     }
 
     // A request for the logged-in securities account.

@@ -105,6 +105,19 @@ protected:
     // The order form's account box.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
 
+    // Waits until the screen inside the area changes from one look to the next (a board's rows
+    // trading).
+    bool AreaMoves(const QRect& area)
+    {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, area);
+            before = now;
+            return moved;
+        });
+    }
+
     XWindow frame;
     XWindow icon;
     bool desktopUp = false;
@@ -2537,9 +2550,10 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
         return QPoint(l.x + col * l.w + l.w / 2, l.y + (row - 1) * l.h + l.h / 2);
     };
     // 1. The order log-in (the market's state window shows at the frame's top left); the window
-    // lists no account until it has a stock.
+    // lists no account until it has a stock (only its "no account" line, if the market's account
+    // list comes first).
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("quickflip-", QRect(frame.x, frame.y, 360, 60)));
-    EXPECT_FALSE(traced("accounts 1"));
+    EXPECT_FALSE(traced("accounts 1 chosen (證券)"));
     // 2. 2330 typed into the symbol box: its board, the stock account and a ladder that follows
     // the market (the volume grows trade by trade).
     // The market's state window lies over the symbol box for its few seconds.
@@ -3449,6 +3463,93 @@ server.serve_forever()
     // Two rows trade there, as before: the grid's rows below the second stay empty.
     const QRect belowTwoRows(frame.x + 4, frame.y + 150, 1200, 300);
     EXPECT_FALSE(Differs(chosen, Screen(), belowTwoRows));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// The self-edited board "自選股" (a PROFILE board the user added to the board settings, its first
+// group holding 2330 and 1101, keyed as the market keys its stocks): the user clicks below its last row and presses the keypad +; the
+// symbol search opens for the board ("新增自選商品 - 輸入代號/名稱"), 2317 typed there and Enter
+// store it at the group's end (TileBank writes the board file, the boards reload), and its row
+// shows the market's moving prices. After the terminal ended (SIGTERM) and ran again the tab
+// still lists 2317 below the other two.
+TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
+{
+    {
+        TMemIniFile boards(root + "ChildForms/TickerWall/QuoteSet.ini");
+        boards.WriteInteger("TickerWall", "QuoteCount", 10);
+        boards.WriteString("TickerWall", "BoardName_9", "PROFILE");
+        for (const auto& [key, value] :
+             {std::pair<const char*, const char*>{"cName", "自選股"}, {"cWhichKind", "PROFILE"}, {"iIndex", "9"},
+              {"bTag", "1"}, {"bHaveChild", "0"}, {"iComboBoxCount", "1"}, {"cFileName", "NULL"},
+              {"ImageIndex", "-1"}})
+            boards.WriteString("PROFILE", key, value);
+        boards.UpdateFile();
+        TMemIniFile groups(root + "ChildForms/TickerWall/AllBoard/PROFIL.ini");
+        groups.WriteBool("SELF1", "bTag", true);
+        groups.WriteString("SELF1", "cList", "SymList_0");
+        groups.WriteString("SymList_0", "Item_000", "1,65535,2330");
+        groups.WriteString("SymList_0", "Item_001", "1,65535,1101");
+        groups.WriteInteger("SymList_0", "sCount", 2);
+        groups.UpdateFile();
+    }
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "self-board-"));
+    const QRect rows(frame.x + 4, frame.y + 100, 1200, 420);
+    // The grid's third row, below the group's two symbols: the name cell's glyphs (above the line
+    // a row's update draws under it), and the whole row.
+    const QRect thirdName(frame.x + 8, frame.y + 144, 60, 16);
+    const QRect thirdRow(frame.x + 8, frame.y + 144, 800, 18);
+    const QRect belowThree(frame.x + 8, frame.y + 168, 1180, 300);
+    const auto showSelfBoard = [&] {
+        const QImage before = Screen();
+        return Click(frame.x + 529, frame.y + 40) == 0 && WaitFor([&] { return Differs(before, Screen(), rows); }) &&
+            AreaMoves(rows);
+    };
+    ASSERT_TRUE(AreaMoves(rows)) << Diagnostics();
+    ASSERT_TRUE(showSelfBoard()) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "self-board-two-rows"));
+    const QImage twoRows = Screen();
+
+    // Below the last row, the keypad +: the search for the board's new symbol.
+    ASSERT_EQ(Click(frame.x + 300, frame.y + 220), 0);
+    ASSERT_EQ(Key("KP_Add"), 0);
+    XWindow finder;
+    ASSERT_TRUE(WaitForWindow("新增自選商品 - 輸入代號/名稱", finder)) << Diagnostics();
+    ASSERT_EQ(Type("2317"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("search 2317 (1 found): 2317") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(3, "self-board-search"));
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TUserKeyInForm] 2317 handed to TFormCateData") != std::string::npos;
+    })) << Diagnostics();
+
+    // Stored at the group's end, and the board shows it with the market's prices.
+    const std::string file = root + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
+    ASSERT_TRUE(WaitFor([&] { return TMemIniFile(file).ReadString("SymList_0", "Item_002", "") == "1,65535,2317"; }))
+        << e2e::ReadText(file) << Diagnostics();
+    {
+        TMemIniFile stored(file);
+        EXPECT_EQ("1,65535,2330", stored.ReadString("SymList_0", "Item_000", ""));
+        EXPECT_EQ("1,65535,1101", stored.ReadString("SymList_0", "Item_001", ""));
+        EXPECT_EQ(3, stored.ReadInteger("SymList_0", "sCount", 0)) << e2e::ReadText(file);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Differs(twoRows, Screen(), thirdName); })) << Diagnostics();
+    ASSERT_TRUE(AreaMoves(thirdRow)) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "self-board-inserted"));
+    const QImage inserted = Screen();
+    EXPECT_FALSE(Differs(twoRows, inserted, belowThree)) << "one row more, no other";
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+
+    // The next start: the tab lists 2317 in the third row, whose prices move.
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "self-board-again-"));
+    ASSERT_TRUE(AreaMoves(rows)) << Diagnostics();
+    ASSERT_TRUE(showSelfBoard()) << Diagnostics();
+    ASSERT_TRUE(AreaMoves(thirdRow)) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "self-board-again"));
+    EXPECT_FALSE(Differs(inserted, Screen(), thirdName)) << "2317's name in the third row, as it was left";
+    EXPECT_FALSE(Differs(inserted, Screen(), belowThree));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
