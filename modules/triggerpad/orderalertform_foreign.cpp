@@ -304,6 +304,11 @@ void TOrderAlertForm::Edit301DblClick(TComponent* sender)
     VolumnEditClick(sender);
 }
 
+void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record)
+{
+    ApplySideAndPrice(record.Detail);
+}
+
 void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
 {
     records::TQuoteSymbolRecord* symbol = CurrentSymbol;

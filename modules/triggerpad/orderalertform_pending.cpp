@@ -70,7 +70,6 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
 }
 
 void TOrderAlertForm::BroadcastSymbol() { }
-void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
 void TOrderAlertForm::ReloadProductLists() { }

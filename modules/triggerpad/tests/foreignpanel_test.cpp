@@ -216,9 +216,15 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         form->ReverseSide = false;
         apply(block(1, -1, "1"));
         EXPECT_EQ(1, form->OptionSide);
-        // An 8-byte price text without its terminator is read within its 8 bytes.
+        // An 8-byte price text without its terminator is read within its 8 bytes, also from a
+        // symbol message's block.
         apply(block(0, -1, "123456789"));
         EXPECT_EQ("12345678", form->Edit202->Text());
+        TOrderFormSymbolMessage message{};
+        const auto text = block(0, -1, "7.5");
+        std::memcpy(message.Detail, text.data(), sizeof message.Detail);
+        form->ApplyLinkedSideAndPrice(message);
+        EXPECT_EQ("7.5", form->Edit202->Text());
         // Any other field than the quote prices empties the price.
         apply(block(0, 8, ""));
         EXPECT_EQ("", form->Edit202->Text());
