@@ -175,16 +175,20 @@ class TOptStrategy;
 
 // An option strategy a linked window hands over (item kind 3, sub-kind 5, or through the symbol
 // message below): its first field is 5 for a strategy the form applies; the strategy object
-// (the sender's, valid during the call) with its type, sub-type and leg template; 24 bytes the
-// form does not read; the price, NaN for none. On a 32-bit build the pointer is at 4 and the
-// record 36 bytes; here the pointer is pointer-sized at 8 and the record 48.
+// (the sender's, valid during the call) with its type, sub-type and leg template; the quantity;
+// the price, NaN for none. The bytes between are the sender's and are not read. On a 32-bit
+// build the pointer is at 4, the quantity at 24, the price at 32 and the record 36 bytes; here
+// the pointer is pointer-sized at 8, so the quantity is at 32, the price at 40 and the record 48.
 struct TLinkedOptionStrategy {
     std::int32_t Kind;
     TOptStrategy* Strategy;
-    std::uint8_t Reserved[24];
+    std::uint8_t Reserved[16];
+    std::int32_t Quantity;
+    std::uint8_t Reserved2[4];
     float Price;
 };
 static_assert(offsetof(TLinkedOptionStrategy, Strategy) == (sizeof(void*) == 4 ? 4 : 8));
+static_assert(offsetof(TLinkedOptionStrategy, Quantity) == (sizeof(void*) == 4 ? 24 : 32));
 static_assert(offsetof(TLinkedOptionStrategy, Price) == (sizeof(void*) == 4 ? 32 : 40));
 static_assert(sizeof(void*) != 4 || sizeof(TLinkedOptionStrategy) == 36);
 static_assert(sizeof(void*) != 8 || sizeof(TLinkedOptionStrategy) == 48);

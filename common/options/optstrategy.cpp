@@ -98,6 +98,22 @@ std::string LanguageText(int id)
 
 } // namespace
 
+TAG_OPTPOLICY LegPolicyOf(std::uint8_t type)
+{
+    TStrategyTemplate legs;
+    FillStrategyTemplate(type, &legs);
+    TAG_OPTPOLICY policy;
+    std::memset(&policy, 0xFF, sizeof policy);
+    const auto leg = [](std::uint8_t value) { return value == kNoLeg ? -1 : static_cast<std::int32_t>(value); };
+    policy.LegCount = legs.LegCount;
+    policy.Relation = legs.Relation;
+    policy.Leg1CallPut = leg(legs.Leg1CallPut);
+    policy.Leg2CallPut = leg(legs.Leg2CallPut);
+    policy.Leg1Side = leg(legs.Leg1Side);
+    policy.Leg2Side = leg(legs.Leg2Side);
+    return policy;
+}
+
 void TOptStrategy::SetTextSource(StrategyTextSource source)
 {
     g_textSource = source;

@@ -4,6 +4,7 @@
 // with one option record per leg, and the option chain sorter that offers the months and
 // strikes each leg may take.
 
+#include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 
 #include <cstdint>
@@ -137,6 +138,10 @@ VANTORO_RECORD_SIZE(TStrategyDescription, 88, 96);
 // Zeroes the template and fills it with the legs of the strategy type; any other type gives
 // the 255 template (type, sides, call/put bytes and family 255, relation 0).
 void FillStrategyTemplate(std::uint8_t type, TStrategyTemplate* tmpl);
+
+// The leg rule of a strategy type as the complex option panels keep it: the template's leg count,
+// strike relation, and each leg's call/put and side (-1 for a leg the type does not have).
+TAG_OPTPOLICY LegPolicyOf(std::uint8_t type);
 
 // Where the strategy and family names come from: the language library's text by number.
 // Null (or a library without the text) leaves the name empty.

@@ -138,15 +138,7 @@ void TTAccountForm::ComboBox501Change(TComponent* sender)
             AddOnce(ComboBox524, kind1);
             AddOnce(ComboBox524, kind2);
             AddOnce(ComboBox514, kind2);
-            TAG_OPTPOLICY rule;
-            std::memset(&rule, 0xFF, sizeof rule);
-            rule.LegCount = legs.LegCount;
-            rule.Relation = legs.Relation;
-            rule.Leg1CallPut = legs.Leg1CallPut;
-            rule.Leg2CallPut = legs.Leg2CallPut;
-            rule.Leg1Side = legs.Leg1Side;
-            rule.Leg2Side = legs.Leg2Side;
-            rules.push_back(rule);
+            rules.push_back(LegPolicyOf(static_cast<std::uint8_t>(type)));
         }
         OptionPolicies.emplace(category, std::move(rules));
         for (TComboBox* box : {ComboBox514, ComboBox524})

@@ -2,6 +2,7 @@
 // visible tab; and the small services an applied symbol runs (the option side button and the
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int kSettlementMonthField = 333;
-
 constexpr TColor kActiveTabColor = static_cast<TColor>(0x8C8C8C); // red, green and blue 140
 
 char KindOf(void* object)
@@ -37,29 +36,8 @@ char KindOf(void* object)
     return object ? TAcctPair(static_cast<records::AccountPairRecord*>(object)).GetAccountType() : '\0';
 }
 
-// A leg's quote record read as the lists show it: code, settlement month and strike.
-struct LegText {
-    std::string code;
-    std::string month;
-    std::string strike;
-};
-
-LegText ReadLeg(void* record)
-{
-    LegText leg;
-    auto* quote = static_cast<records::TQuoteSymbolRecord*>(record);
-    TOptSym symbol(quote);
-    leg.code = records::FieldText(quote->Key.sno).bytes;
-    leg.month = plat::Cp950ToUtf8(symbol.GetText(kSettlementMonthField).bytes);
-    if (!symbol.GetStrikeText().empty()) {
-        leg.strike = plat::Cp950ToUtf8(symbol.GetStrikeText().bytes);
-    } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.15g", symbol.GetStrike());
-        leg.strike = text;
-    }
-    return leg;
-}
+using optionlegs::LegText;
+using optionlegs::ReadLeg;
 
 bool SelectText(TComboBox* box, const std::string& text)
 {
@@ -67,23 +45,6 @@ bool SelectText(TComboBox* box, const std::string& text)
     if (index >= 0)
         box->SetItemIndex(index);
     return index >= 0;
-}
-
-// The strategy price as the price edit takes it, by the first leg's display rule; no price
-// (NaN) gives an empty text.
-std::string StrategyPriceText(float price, void* record)
-{
-    if (std::isnan(price))
-        return std::string();
-    TOptSym symbol(static_cast<records::TQuoteSymbolRecord*>(record));
-    const int shift = symbol.GetDisplayShift();
-    const int decimals = symbol.GetDecimalPoint();
-    char text[64];
-    if (shift != 0)
-        std::snprintf(text, sizeof text, "%.*f", std::abs(decimals - shift), price * std::pow(10.0, shift));
-    else
-        std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(price));
-    return text;
 }
 
 } // namespace
@@ -444,7 +405,7 @@ void TTAccountForm::ApplyComplexStrategyLegs(void* block)
         ComboBox514->SetItemIndex(legs->Leg1CallPut == kLegCall ? 0 : 1);
     if (ComboBox524->ItemCount() > 1)
         ComboBox524->SetItemIndex(legs->Leg2CallPut == kLegCall ? 0 : 1);
-    Edit502->SetText(StrategyPriceText(request->Price, legs->Leg1Record));
+    Edit502->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
 }
 
 void TTAccountForm::ApplySimpleStrategyLeg(void* block)
@@ -480,5 +441,5 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     ComboBox212Change(ComboBox212);
     if (!SelectText(ComboBox213, leg.strike))
         return;
-    Edit202->SetText(StrategyPriceText(request->Price, legs->Leg1Record));
+    Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
 }

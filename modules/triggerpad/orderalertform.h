@@ -23,6 +23,7 @@
 
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/triggerorder.h"
+#include "common/records/optpolicy.h"
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
@@ -523,6 +524,73 @@ public:
     void FillOptionProducts();
     void FillStockTradeTypes();
     void ApplyDefaultQuantities();
+
+    // The complex option panel, the option side buttons and strategies from other windows
+    // (orderalertform_complex.cpp, orderalertform_complexlists.cpp, orderalertform_optionsides.cpp).
+    // The leg policies of the last kind built (kind code to one policy per strategy of the kind).
+    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> LegPolicies;
+    std::int32_t CurrentStrategy = 0;
+    // The leg symbols the last sort of the option chain chose.
+    void* LegSymbol1 = nullptr;
+    void* LegSymbol2 = nullptr;
+    // General mode: the chosen kind item has no kind row.
+    bool ComplexGeneralMode() const;
+    // The kind code: of ComboBox501's row, or in general mode of ComboBox504's.
+    std::int32_t ComplexKindCode() const;
+    // The policy of the chosen ComboBox504 item of the kind, null when there is none.
+    const TAG_OPTPOLICY* ChosenLegPolicy() const;
+    void FillStrategyNames();
+    void BuildKindPolicies(std::int32_t kind, bool addNames);
+    void SetupStrategyLegs(TComponent* sender);
+    void RefreshLegsForKind(TComponent* sender);
+    bool ApplyLegPolicy();
+    void PresetLegs(const TAG_OPTPOLICY& policy);
+    void MatchStrategyFromLegs();
+    bool ApplyLegChange(TComponent* combo);
+    void ApplyGeneralLegChange(TComponent* combo);
+    void SetOppositeLegSide(std::intptr_t legTag);
+    void SelectConversionStrategy();
+    void FillOptionConditions(TComponent* sender);
+    bool ComboBox500ChangeEx1();
+    bool ComboBox500ChangeEx2(TComponent* sender);
+    void ComboBox512ChangePlain(TComponent* sender);
+    void ComboBox513ChangePlain(TComponent* sender);
+    void CoupleLegSides(TComponent* combo);
+    void PaintComplexPanels();
+    // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
+    // the input panel's colour.
+    void PaintOrderPanels(TColor color);
+    void EnableComplexLegControls(bool on);
+    // The chosen product's contracts of the option symbol list, refilled from the order link.
+    void CollectOptionContracts();
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
+    void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
+    void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
+    // The foreign futures panel and a side and price from other windows (orderalertform_foreign.cpp).
+    std::unique_ptr<std::vector<void*>> ForeignCategories, ForeignProducts, ForeignOrderTypes;
+    int ForeignExchangeIndex = -1;
+    // The product text the form's saved state restores.
+    std::string SavedForeignProduct;
+    void LoadForeignExchanges();
+    void FillForeignExchanges(const std::vector<void*>* categories);
+    int FindForeignExchangeIndex(std::int32_t market) const;
+    void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
+    bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
+    void FillForeignOrderMethods(void* category);
+    void FillForeignOrderTypes(void* category);
+    void FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId);
+    // The 16-byte side-and-price block of a symbol message.
+    void ApplySideAndPrice(const std::uint8_t (&block)[16]);
+    bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
+                               TComboBox* products);
+    // Members of neighbouring groups these panels call; until their groups land they answer as
+    // an empty panel would.
+    TColor GetSideColor(int side, bool option);
+    TColor GetComboSideColor(TComboBox* combo);
+    void UpdateCurrentExchange();
+    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    void FillOptionStrikes(void* product, int month, int side, TComboBox* strikes);
+    void SymbolChanged();
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);

@@ -251,7 +251,25 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox200DrawItem", &F::ComboBox200DrawItem),
                               formbuilder::Handler("ComboBox203DrawItem", &F::ComboBox203DrawItem),
                               formbuilder::Handler("ComboBox500DrawItem", &F::ComboBox500DrawItem),
-                              formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem)));
+                              formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
+                              // The complex and simple option panels and the foreign futures panel.
+                              formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
+                              formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
+                              formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
+                              formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
+                              formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
+                              formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
+                              formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
+                              formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
+                              formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
+                              formbuilder::Handler("SpeedButton19Click", &F::SpeedButton19Click),
+                              formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
+                              formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
+                              formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
+                              formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
+                              formbuilder::Handler("RadioButton10Exit", &F::RadioButton10Exit),
+                              formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
+                              formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

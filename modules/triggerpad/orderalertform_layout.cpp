@@ -183,6 +183,7 @@ void TOrderAlertForm::ApplySymbolListButtons()
     KVSpeedButton10->SetVisible(CfgCover->TestShowSymbolListMode(0));
     KVSpeedButton9->SetVisible(CfgCover->TestShowSymbolListMode(1));
     KVSpeedButton20->SetVisible(CfgCover->TestShowSymbolListMode(2));
+    KVSpeedButton15->SetVisible(CfgCover->TestShowSymbolListMode(3));
 }
 
 void TOrderAlertForm::InitLayout()

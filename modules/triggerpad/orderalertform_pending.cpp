@@ -5,11 +5,13 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
@@ -20,40 +22,23 @@ void TOrderAlertForm::ComboBox003Change(TComponent*) { }
 void TOrderAlertForm::ComboBox004Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox005Change(TComponent*) { }
 void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox102Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox200Change(TComponent*) { }
 void TOrderAlertForm::ComboBox201Change(TComponent*) { }
 void TOrderAlertForm::ComboBox213Change(TComponent*) { }
-void TOrderAlertForm::ComboBox300Change(TComponent*) { }
 void TOrderAlertForm::ComboBox302Change(TComponent*) { }
-void TOrderAlertForm::ComboBox303Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304Change(TComponent*) { }
 void TOrderAlertForm::ComboBox304KeyPress(TComponent*) { }
-void TOrderAlertForm::ComboBox500Exit(TComponent*) { }
-void TOrderAlertForm::ComboBox501Change(TComponent*) { }
-void TOrderAlertForm::ComboBox504Change(TComponent*) { }
-void TOrderAlertForm::ComboBox511Change(TComponent*) { }
-void TOrderAlertForm::ComboBox512Change(TComponent*) { }
-void TOrderAlertForm::ComboBox513Change(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
 void TOrderAlertForm::Edit002Click(TComponent*) { }
 void TOrderAlertForm::Edit102Click(TComponent*) { }
 void TOrderAlertForm::Edit202Change(TComponent*) { }
 void TOrderAlertForm::Edit202Click(TComponent*) { }
 void TOrderAlertForm::Edit202Enter(TComponent*) { }
-void TOrderAlertForm::Edit301DblClick(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton3Click(TComponent*) { }
 void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
 void TOrderAlertForm::PageControl1Change(TComponent*) { }
 void TOrderAlertForm::PanelStockResize(TComponent*) { }
-void TOrderAlertForm::RadioButton10Click(TComponent*) { }
-void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
 void TOrderAlertForm::RadioButton9Click(TComponent*) { }
-void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
-void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
 
 bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
 {
@@ -62,27 +47,10 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
 }
 
 void TOrderAlertForm::BroadcastSymbol() { }
-void TOrderAlertForm::ApplyOptionStrategy(void*) { }
-void TOrderAlertForm::ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage&) { }
-void TOrderAlertForm::ReloadForeignLists() { }
 void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
 void TOrderAlertForm::RebuildExchangeInfo() { }
 void TOrderAlertForm::ApplyDefaultQuantities() { }
-
-void TOrderAlertForm::RefreshOptionStrikes(TComponent*, int refresh)
-{
-    // The strikes of the chosen product and month; the side buttons' part comes with them.
-    if (refresh != 1 || ComboBox200->ItemCount() == 0 || ComboBox200->ItemIndex() < 0)
-        return;
-    FillOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()),
-                      static_cast<std::int32_t>(std::strtol(ComboBox212->Text().c_str(), nullptr, 10)), ComboBox213);
-}
-
-bool TOrderAlertForm::ComboBox500ChangeEx(TComponent*)
-{
-    return false;
-}
 
 void TOrderAlertForm::RefreshTab(int page)
 {
@@ -118,3 +86,20 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
     PanelOptComplex->SetVisible(tag == 3 && complex);
     PanelIntFut->SetVisible(tag == 4);
 }
+
+// Services of the neighbouring groups the complex, option and foreign panels call.
+TColor TOrderAlertForm::GetSideColor(int, bool)
+{
+    return clBtnFace;
+}
+TColor TOrderAlertForm::GetComboSideColor(TComboBox*)
+{
+    return clBtnFace;
+}
+void TOrderAlertForm::UpdateCurrentExchange() { }
+std::string TOrderAlertForm::GetDefaultOrderPrice(records::SymbolRecord*, char)
+{
+    return std::string();
+}
+void TOrderAlertForm::FillOptionStrikes(void*, int, int, TComboBox*) { }
+void TOrderAlertForm::SymbolChanged() { }

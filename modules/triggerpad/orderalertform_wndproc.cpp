@@ -308,6 +308,9 @@ void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)
             }
             SwitchedByContainer = true;
         } else if (what == 5) {
+            // The strategy request is read only when the item holds all of it.
+            if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
+                return;
             ApplyOptionStrategy(item->Data);
             BroadcastSymbol();
             RefreshTab(3);

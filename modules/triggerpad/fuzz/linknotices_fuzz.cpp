@@ -1,7 +1,8 @@
 // Arbitrary bytes as the records other windows and libraries hand the alert-order form: a
-// window-link item (kind, sub-kind, claimed size, data), a set-up notice of 1029 or a symbol
-// message of 1032 without a strategy. Every item is read no further than the size it claims and
-// the bytes it has, and the form stays whole: its link record's key keeps its 24 bytes.
+// window-link item (kind, sub-kind, claimed size, data; a strategy item without its strategy
+// object), a set-up notice of 1029 or a symbol message of 1032 without a strategy. Every item is
+// read no further than the size it claims and the bytes it has, and the form stays whole: its link
+// record's key keeps its 24 bytes.
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/contracts/linkmessages.h"
@@ -52,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         form->ChildStatus = 4;
         // The data as a sender would hand it: its own copy, exactly as long as it is.
         std::vector<std::uint8_t> copy = body;
+        // A strategy item carries the sender's live strategy object; arbitrary bytes there would
+        // be no object at all, so the fuzzed item carries none.
+        if (kind % 5 == 3 && copy.size() >= sizeof(TLinkedOptionStrategy)) {
+            TLinkedOptionStrategy* strategy = nullptr;
+            std::memcpy(copy.data() + offsetof(TLinkedOptionStrategy, Strategy), &strategy, sizeof strategy);
+        }
         const auto held = static_cast<std::int32_t>(copy.size());
         TSyncItem item{SyncItemId(kind % 5, subKind % 4), claimed <= held ? claimed : held,
                        copy.empty() ? nullptr : copy.data()};

@@ -228,14 +228,10 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
         "BuySellCorrect", "ComboBox002Change", "ComboBox003Change", "ComboBox004Exit", "ComboBox005Change",
-        "ComboBox005DrawItem", "ComboBox102Exit", "ComboBox200Change", "ComboBox201Change", "ComboBox213Change",
-        "ComboBox300Change", "ComboBox302Change", "ComboBox303Change", "ComboBox304Change", "ComboBox304KeyPress",
-        "ComboBox500Exit", "ComboBox501Change", "ComboBox504Change", "ComboBox511Change", "ComboBox512Change",
-        "ComboBox513Change", "ComboBox599Change", "Edit002Click", "Edit102Click", "Edit202Change", "Edit202Click",
-        "Edit202Enter", "Edit301DblClick", "KVSpeedButton3Click", "KVSpeedButton7Click", "PageControl1Change",
-        "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Click", "RadioButton10Exit",
-        "RadioButton9Click", "RadioButton9Exit", "SpeedButton16Click", "SpeedButton17Click", "SpeedButton18Click",
-        "SpeedButton19Click"};
+        "ComboBox005DrawItem", "ComboBox200Change", "ComboBox201Change", "ComboBox213Change", "ComboBox302Change",
+        "ComboBox304Change", "ComboBox304KeyPress", "ComboBox599Change", "Edit002Click", "Edit102Click",
+        "Edit202Change", "Edit202Click", "Edit202Enter", "KVSpeedButton3Click", "KVSpeedButton7Click",
+        "PageControl1Change", "PageControl1GetImageIndex", "PanelStockResize", "RadioButton9Click"};
     WithForm([&](TOrderAlertForm* form) {
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
         for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",

@@ -11,6 +11,10 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "platform/ui/checkbox.h"
 #include "components/controls/pages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -91,14 +95,20 @@ protected:
         CloseDeskHost();
     }
 
-    // The order the callback received, sent through TriggerListExecute and confirmed on the real
-    // ticket with F12.
-    bool SendStored()
+    // The next ticket that opens is confirmed with F12.
+    static void ConfirmNextTicket()
     {
         QTimer::singleShot(0, [] {
             ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
             QTest::keyClick(OpenTicket(), Qt::Key_F12);
         });
+    }
+
+    // The order the callback received, sent through TriggerListExecute and confirmed on the real
+    // ticket with F12.
+    bool SendStored()
+    {
+        ConfirmNextTicket();
         records::AccountHeader header = Log.header;
         records::TOrderRecord order = Log.order;
         return TriggerListExecute(&header, &order);
@@ -173,10 +183,7 @@ TEST_F(TriggerPadLocalMarket, TheFormOpensForTheRequestAndAMarketBuyIsFilled)
     EXPECT_EQ(9, Log.ownerValue);
 
     // The caller's stored order goes out on the real ticket, confirmed with F12.
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(PumpUntil([] { return OpenTicket() != nullptr; }));
-        QTest::keyClick(OpenTicket(), Qt::Key_F12);
-    });
+    ConfirmNextTicket();
     records::AccountHeader header = header_;
     ASSERT_TRUE(TriggerListExecute(&header, &request.Order));
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
@@ -225,7 +232,10 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
     EXPECT_EQ(1000u, Log.order.OrderQty);
     EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("1100"));
 
-    ASSERT_TRUE(SendStored());
+    ConfirmNextTicket();
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
         << MarketLog() << Bodies();
 }
@@ -470,9 +480,139 @@ TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
     EXPECT_EQ("2330", records::FieldString(Log.order.Symbol));
     EXPECT_EQ(3000u, Log.order.OrderQty);
 
-    ASSERT_TRUE(SendStored());
+    ConfirmNextTicket();
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
     const std::string filled = std::string("filled: 2330 ") + Log.order.Side + " 3000";
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find(filled) != std::string::npos; })) << MarketLog() << Bodies();
+}
+
+// Options on the local market: a request for a TXO call at the money of the market's 11-strike
+// chain; the options tab with its month and strike; "賣出Put" turns it into a sell put of the same
+// strike; the complex panel in "跨式組合" takes both legs from the chain; back on the simple
+// panel the sell put is stored with OK, sent through TriggerListExecute, confirmed with F12 and
+// filled by the market.
+TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
+{
+    // The chain as the order link lists it: the at-the-money call, its month and the strikes.
+    // The order side sends the futures exchange's symbols after the stock exchange's.
+    const auto collect = [](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); };
+    std::vector<void*> listed;
+    ASSERT_TRUE(PumpUntil([&] {
+        listed.clear();
+        brokerlink::ListOrdSym(collect, (3 << 16) | 2, &listed);
+        return listed.size() >= 22;
+    })) << listed.size();
+    std::string call, month;
+    std::vector<std::string> strikes;
+    for (void* item : listed) {
+        const TOrdSym symbol(static_cast<records::SymbolRecord*>(item));
+        const std::string code = records::FieldString(symbol.GetKey().sno);
+        if (code.rfind("TXO", 0) != 0 || code.size() < 3 || code[code.size() - 2] > 'L')
+            continue;
+        // The strike as the code spells it: the digits between the product and the month letter.
+        strikes.push_back(code.substr(3, code.size() - 5));
+        if (code.rfind("TXO22800", 0) == 0) {
+            call = code;
+            month = symbol.GetContractMonthText().bytes;
+        }
+    }
+    ASSERT_FALSE(call.empty()) << listed.size();
+    ASSERT_EQ(11u, strikes.size());
+    std::string put = call;
+    put[put.size() - 2] = static_cast<char>(put[put.size() - 2] + 12);
+    records::ProductRecord* txo = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<void*> products;
+        brokerlink::ListAdvSym(collect, &products);
+        for (void* item : products) {
+            auto* product = static_cast<records::ProductRecord*>(item);
+            if (records::FieldString(product->Key.sno) == "TXO")
+                txo = product;
+        }
+        return txo != nullptr;
+    }));
+
+    // The form's members this program calls read the order configuration through its own bindings.
+    TOrderConfigInterface config;
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(2, 3, call.c_str());
+    records::TriggerOrderRequest request{};
+    request.Callback = triggerpadtest::RecordCallback;
+    request.Header = header_;
+    records::PutField(request.Header.AccountNo, "0098765");
+    request.Header.AccountType = 'F';
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(PumpUntil([] { return OpenAlertForm() != nullptr; }));
+        TOrderAlertForm* form = OpenAlertForm();
+        shown = true;
+        // The product, month and strike lists of the simple panel as the option lists give them.
+        form->TabSheet3->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(3);
+        form->ComboBox200->Clear();
+        form->ComboBox200->AddItem("臺指選擇權", txo);
+        form->ComboBox200->SetItemIndex(0);
+        form->ComboBox212->Clear();
+        form->ComboBox212->AddItem(month);
+        form->ComboBox212->SetItemIndex(0);
+        form->ComboBox213->Clear();
+        for (const std::string& strike : strikes)
+            form->ComboBox213->AddItem(strike);
+        form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("22800"));
+        form->RadioButtonSimple->SetChecked(true);
+        form->ShowPagePanel(form);
+        EXPECT_TRUE(form->PanelOption->isVisible());
+
+        form->SpeedButton19->Click();
+        EXPECT_EQ(3, form->OptionSide);
+        EXPECT_EQ("22800", form->ComboBox213->Text());
+
+        // The complex panel: the straddle's legs from the market's chain.
+        form->ComboBox500->Clear();
+        form->ComboBox500->AddItem("臺指選擇權", txo);
+        form->ComboBox500->SetItemIndex(0);
+        form->RadioButtonComplex->SetVisible(true);
+        form->RadioButtonComplex->SetChecked(true);
+        form->RadioButtonSimpleClick(form->RadioButtonComplex);
+        EXPECT_TRUE(form->PanelOptComplex->isVisible());
+        form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("跨式組合"));
+        if (form->ComboBox501->ItemIndex() >= 0) {
+            form->ComboBox501Change(form->ComboBox501);
+            EXPECT_EQ(month, form->ComboBox512->Text());
+            EXPECT_EQ(11, form->ComboBox513->ItemCount());
+            EXPECT_EQ("買", form->ComboBox511->Text());
+            EXPECT_EQ("買", form->ComboBox521->Text());
+            EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() +
+                                                    "/triggerpad-market-straddle.png"));
+        } else {
+            ADD_FAILURE() << "the straddle kind is not listed";
+        }
+
+        form->RadioButtonSimple->SetChecked(true);
+        form->RadioButtonSimpleClick(form->RadioButtonSimple);
+        form->Edit201->SetText("1");
+        form->Edit202->SetText("1");
+        form->BtnOrder->Click();
+        if (form->ModalResult() == 0) {
+            ADD_FAILURE() << "not stored: " << boxes.Last().text;
+            form->Close();
+        }
+    });
+    ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(1, Log.calls);
+    ASSERT_EQ(records::TriggerOrderDefined, Log.result);
+    EXPECT_EQ(put, records::FieldString(Log.order.Symbol));
+    EXPECT_EQ('S', Log.order.Side);
+
+    ConfirmNextTicket();
+    records::AccountHeader header = Log.header;
+    records::TOrderRecord order = Log.order;
+    ASSERT_TRUE(TriggerListExecute(&header, &order));
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: " + put + " S 1") != std::string::npos; }))
+        << MarketLog() << Bodies(put.c_str());
 }
 
 } // namespace

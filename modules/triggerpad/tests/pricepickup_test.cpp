@@ -195,8 +195,8 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
             const char* side;
             const char* code;
         };
-        for (const TCase c : {TCase{"202103W2", "Call", "TX216000C1"}, TCase{"202103", "Call", "TXO16000C1"},
-                              TCase{"202103", "Put", "TXO16000O1"}}) {
+        for (const TCase c : {TCase{"202103W2", "CALL", "TX216000C1"}, TCase{"202103", "CALL", "TXO16000C1"},
+                              TCase{"202103", "PUT", "TXO16000O1"}}) {
             SCOPED_TRACE(c.code);
             form->ComboBox512->Clear();
             form->ComboBox512->SetItemIndex(form->ComboBox512->AddItem(c.month));

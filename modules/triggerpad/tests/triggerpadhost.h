@@ -16,9 +16,11 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
+#include "common/records/tradeinforecords.h"
 #include "platform/core/library.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
@@ -35,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace triggerpadtest {
 
@@ -94,6 +97,42 @@ inline records::TOrderRecord StockOrder(const char* code, std::uint32_t shares, 
     records::PutField(o.PriceType, "LMT");
     return o;
 }
+
+// A combo's item texts, in order.
+inline std::vector<std::string> Items(const TComboBox* combo)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        items.push_back(combo->ItemText(i));
+    return items;
+}
+
+// Selects the item of that text, which must be listed.
+inline void ChooseText(TComboBox* combo, const std::string& text)
+{
+    const int index = combo->IndexOf(text);
+    ASSERT_GE(index, 0) << text;
+    combo->SetItemIndex(index);
+}
+
+// A quote record whose tick entry has the decimals and fraction denominator, the entry and its
+// relation block held beside it.
+struct TTickedQuote {
+    records::TQuoteSymbolRecord quote{};
+    records::TTickBeatEntry tick{};
+    records::TSymbolRelation relation{};
+
+    TTickedQuote(std::uint16_t exchange, std::uint16_t second, const char* code, int decimals, int denominator = 0)
+    {
+        quote = QuoteSymbol(exchange, second, code);
+        tick.DecimalPoint = static_cast<std::int16_t>(decimals);
+        tick.Denominator = static_cast<std::uint8_t>(denominator);
+        relation.TickSize = &tick;
+        quote.Relation = &relation;
+    }
+    TTickedQuote(const TTickedQuote&) = delete;
+    TTickedQuote& operator=(const TTickedQuote&) = delete;
+};
 
 inline TOrderAlertForm* OpenAlertForm()
 {
