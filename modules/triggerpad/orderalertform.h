@@ -563,7 +563,6 @@ public:
     void EnableComplexLegControls(bool on);
     // The chosen product's contracts of the option symbol list, refilled from the order link.
     void CollectOptionContracts();
-    void RefreshOptionStrikes(TComponent* sender, int refresh);
     void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
     void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
     // The foreign futures panel and a side and price from other windows (orderalertform_foreign.cpp).
