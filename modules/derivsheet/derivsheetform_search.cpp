@@ -9,6 +9,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/boardgroup.h"
 #include "common/quotes/symbol.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -439,6 +440,16 @@ void TDerivSheetForm::PublishResults(const std::vector<records::TQuoteSymbolReco
 {
     if (!SyncCtrl)
         return;
+    if (plat::DebugOutputEnabled()) {
+        // The codes only, in the order the linked windows get them.
+        std::string trace = "[TDerivSheetForm] published " + std::to_string(list.size()) + ":";
+        TSymbol shown;
+        for (records::TQuoteSymbolRecord* record : list) {
+            shown.Attach(record);
+            trace += " " + KeyCode(shown.GetKey());
+        }
+        OutputDebugString(trace.c_str());
+    }
     SyncCtrl->ClearData();
     if (list.empty()) {
         const char zero = 0;

@@ -426,13 +426,14 @@ std::string QuoteReference::Dividends() const
 std::string QuoteReference::AdvancedInfo() const
 {
     // Each warrant's issue size, strike and exercise ratio (shares of the underlying per 1000
-    // warrants), and the underlying it is written on; under the warrant's own market, where the
-    // client looks the terms up.
+    // warrants), and the underlying it is written on; under the key the warrant's own symbol
+    // information gives it (its market, no sub-exchange), where the client looks terms and
+    // underlying up.
     std::string out;
     int count = 0;
     for (const Warrant& w : warrants_)
         Add(out, 1, "0", 17,
-            "cnt=" + std::to_string(++count) + ",exc=1,sexc=0,sno=" + w.code + ",issue=" + w.issued + ",eprc=" + w.strike +
+            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + w.code + ",issue=" + w.issued + ",eprc=" + w.strike +
                 ",eratio=" + w.ratio + ",rsno=" + w.underlying + ",");
     // The stocks' information and property texts, under the key the stocks' own symbol
     // information gives them (no sub-exchange). "##:" makes each text replace the one the client

@@ -14,13 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace connectmanager_test {
@@ -39,21 +43,22 @@ int ClosedPort()
     return port;
 }
 
-// Accepts connections and keeps them open; optionally answers the first bytes of each with a
-// scripted reply (a proxy's CONNECT answer) and records what it read.
+// Accepts connections and keeps them open; optionally records the first bytes of each and
+// answers them with a scripted reply (a proxy's CONNECT answer).
 class Peer {
 public:
-    explicit Peer(std::string reply = {}) : reply_(std::move(reply))
+    explicit Peer(std::string reply = {}, bool record = false) : reply_(std::move(reply)), record_(record)
     {
         thread_ = std::thread([this] {
             while (auto s = listener_.Accept()) {
-                if (!reply_.empty()) {
+                if (!reply_.empty() || record_) {
                     char buf[2048];
                     const int n = s->Receive(buf, sizeof buf, 5000);
                     std::lock_guard lock(mutex_);
                     if (n > 0)
                         received_.append(buf, static_cast<std::size_t>(n));
-                    s->Send(reply_);
+                    if (!reply_.empty())
+                        s->Send(reply_);
                 }
                 std::lock_guard lock(mutex_);
                 sockets_.push_back(std::move(s));
@@ -83,6 +88,7 @@ public:
 private:
     TcpListener listener_;
     std::string reply_;
+    bool record_;
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<plat::TcpSocket>> sockets_;
@@ -233,6 +239,57 @@ TEST_F(ConnectManager, SavedAddressesServeWhenTheNameDoesNotResolve)
     EXPECT_LT(listing, log.find(">127.0.0.2", listing));
     EXPECT_NE(log.find("Connect Fail. 10061"), std::string::npos);
     EXPECT_NE(log.find("Connected - IP=127.0.0.1, Port=" + std::to_string(peer.Port())), std::string::npos);
+}
+
+TEST_F(ConnectManager, ConnectionTestGoesFirstAndALinkThatFailsItMovesOn)
+{
+    // 127.0.0.2 accepts and resets the link inside the manager's pause between connecting and
+    // sending the test text, so the text cannot go out there; 127.0.0.1 on the same port takes
+    // it and keeps the link. The reset comes half way through the pause: a reset that met the
+    // connect itself would fail the connect instead, before the test.
+    Peer peer({}, true);
+    TcpListener resetting(peer.Port(), 16, "127.0.0.2");
+    ASSERT_TRUE(resetting.Listening()) << resetting.Error();
+    std::thread resetter([&] {
+        while (auto s = resetting.Accept()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const linger abortive{1, 0};
+            setsockopt(s->Handle(), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        }
+    });
+    root.Write("Quote/Config/HostInfo.ini",
+               "[no-such-host.invalid:" + std::to_string(peer.Port()) +
+                   "]\nCount=2\nItem00=127.0.0.2\nItem01=127.0.0.1\n");
+    TConnectManager m(configDir, logRoot);
+    m.TestConnection = true;
+    m.AutoConnect();
+    resetting.Cancel();
+    resetter.join();
+    ASSERT_TRUE(m.Connected()) << Log();
+    EXPECT_EQ(m.ConnectedIP(), "127.0.0.1");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return peer.Received() == "Connection Testing"; })) << peer.Received();
+    EXPECT_EQ(m.GetHost(0, 0)->Addresses, (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
+    std::string log = Log();
+    const auto failed = log.find("Connection Testing - Error=");
+    ASSERT_NE(failed, std::string::npos) << log;
+    EXPECT_LT(failed, log.find("Connection Rebuilding"));
+    EXPECT_LT(log.find("Connection Rebuilding"), log.find("Connected - IP=127.0.0.1"));
+    m.Disconnect(dmUserAsked);
+
+    // Refused outright: nothing to test, nothing connected, the refusal reported for the port
+    // and then for the host.
+    const int closed = ClosedPort();
+    std::vector<std::pair<int, int>> errors;
+    m.OnConnectError = [&](TConnectManager*, THostInfo*, int error, int port, const std::string&) {
+        errors.emplace_back(error, port);
+    };
+    m.ConnectTo("127.0.0.1", static_cast<std::uint16_t>(closed));
+    EXPECT_FALSE(m.Connected());
+    EXPECT_EQ(m.LastError(), 10061);
+    EXPECT_EQ(errors, (std::vector<std::pair<int, int>>{{10061, closed}, {10061, 0}}));
+    log = Log().substr(log.size());
+    EXPECT_EQ(log.find("Connection Testing"), std::string::npos) << log;
+    EXPECT_NE(log.find("Connect Fail. 10061"), std::string::npos) << log;
 }
 
 TEST(HostInfo, BlackListedAddressesAreSetAsideUnlessNothingElseIsLeft)

@@ -3156,11 +3156,54 @@ TEST_F(RunCommandEndToEnd, TheEquityWindowLoadsTheFuturesAccountsPage)
 }
 
 // The warrant search on the saved desk, restored on the underlying "2330 台積電" with the strike
-// range 0 ~ 2000: after the demo log-in the window finds the market's warrants on 2330 and shows
-// the underlying as the market names it; the issuer picker lists the market's issuers under
-// "全部", and picking one selects it in the issuer box.
+// range 0 ~ 2000, linked with a page view on the warrant board below it: after the demo log-in
+// the search lists the market's warrants on 2330 and the page view shows them with prices that
+// move. "認購" keeps only the calls; the issuer picker lists the market's issuers under "全部",
+// and picking one narrows the list to that issuer's calls on 2330, which the page view shows.
 TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
 {
+    // The market's warrants (code=name,underlying,issuer,C or P,...), in the file's order, which
+    // is the order of the boards the search lists them from.
+    struct Warrant {
+        std::string code, underlying, issuer;
+        bool call;
+    };
+    std::vector<Warrant> warrants;
+    {
+        TStringList lines;
+        TMemIniFile(LOCALMARKET_DATA).ReadSectionValues("Warrants", &lines);
+        for (int i = 0; i < lines.Count(); ++i) {
+            if (lines.Get(i).empty() || lines.Get(i)[0] == '#')
+                continue; // the next section's comment
+            std::vector<std::string> f;
+            std::stringstream in(lines.ValueFromIndex(i));
+            for (std::string part; std::getline(in, part, ',');)
+                f.push_back(part);
+            ASSERT_GE(f.size(), 4u) << lines.Get(i);
+            warrants.push_back({lines.Names(i), f[1], f[2], f[3] == "C"});
+        }
+    }
+    ASSERT_FALSE(warrants.empty());
+    // The issuer picker lists "全部", then the issuers as their warrants first name them.
+    const std::string firstIssuer = warrants.front().issuer;
+    const auto published = [&](const std::function<bool(const Warrant&)>& keep) {
+        std::string line = "[TDerivSheetForm] published ";
+        std::string codes;
+        int count = 0;
+        for (const Warrant& w : warrants)
+            if (w.underlying == "2330" && keep(w)) {
+                codes += " " + w.code;
+                ++count;
+            }
+        return line + std::to_string(count) + ":" + codes + "\n";
+    };
+    const std::string all = published([](const Warrant&) { return true; });
+    const std::string calls = published([](const Warrant& w) { return w.call; });
+    const std::string issuerCalls = published([&](const Warrant& w) { return w.call && w.issuer == firstIssuer; });
+    ASSERT_NE(all, calls);
+    ASSERT_NE(calls, issuerCalls);
+    ASSERT_NE(issuerCalls.find(": "), std::string::npos) << issuerCalls;
+
     // The window's saved state: the class tag, four indexes and four texts as zero-padded text
     // fields, then the overlay mode (code page 950, as the desk files keep it).
     auto field = [](const std::string& text, std::size_t width) {
@@ -3168,39 +3211,88 @@ TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
         f.resize(width, '\0');
         return f;
     };
+    const auto hex = [](const std::string& text) {
+        std::string out;
+        for (const unsigned char c : text) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", c);
+            out += two;
+        }
+        return out;
+    };
     const std::string state = field("TDerivSheetForm", 32) + field("0", 4) + field("0", 4) + field("0", 4) +
         field("0", 4) + field(plat::Utf8ToCp950("2330 台積電"), 32) + field("", 32) + field("0", 32) +
         field("2000", 32) + field("0", 4);
-    std::string param;
-    for (const unsigned char c : state) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02X", c);
-        param += two;
-    }
+    // The page view opened on the warrant board, its tab strip hidden.
+    const std::string pageView = "[CateView]\r\nPageControl2BeShow=0\r\nBoardName=WARRANTBOARD\r\n\r\n"
+                                 "[ClassDefine]\r\nVersion=20160705\r\n\r\n";
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[DerivSheetForm_1]\nClassName=TDerivSheetForm\nLeft=0\nTop=0\nWidth=1000\nHeight=110\nParam="
-        << param << "\n";
+           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
+           "[DerivSheetForm_1]\nClassName=TDerivSheetForm\nLeft=0\nTop=0\nWidth=1000\nHeight=110\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << hex(state)
+        << "\n[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=120\nWidth=1000\nHeight=400\n"
+           "GroupIndex=1\nActionType=3\nParam="
+        << hex(pageView) << "\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "derivsheet-"));
-    EXPECT_TRUE(Shot(2, "derivsheet-restored"));
+    const QRect rows(frame.x + 10, frame.y + 200, 980, 300);
+    const auto rowsMove = [&] {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, rows);
+            before = now;
+            return moved;
+        });
+    };
+    // 搜尋, right of the window's second row, until the window publishes the list expected (the
+    // user presses it again while the market's boards are still on their way).
+    const auto search = [&](const std::string& expected) {
+        const std::size_t mark = Output().size();
+        auto pressed = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+        return WaitFor([&] {
+            if (Output().find(expected, mark) != std::string::npos)
+                return true;
+            if (std::chrono::steady_clock::now() - pressed >= std::chrono::seconds(2)) {
+                Click(frame.x + 847, frame.y + 86);
+                pressed = std::chrono::steady_clock::now();
+            }
+            return false;
+        });
+    };
+    // Every warrant on 2330, which the page view shows with the market's prices.
+    EXPECT_TRUE(search(all)) << all << Diagnostics();
+    EXPECT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "derivsheet-2330"));
+
+    // "認購", the type box's second entry: only the calls.
+    ASSERT_EQ(Click(frame.x + 107, frame.y + 45), 0);
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(search(calls)) << calls << Diagnostics();
+    EXPECT_TRUE(Shot(3, "derivsheet-calls"));
+
     // The underlying picker's button right of the underlying box, then the issuer picker's right
     // of the issuer box (the window stands at the client's top left).
     ASSERT_EQ(Click(frame.x + 224, frame.y + 86), 0);
     XWindow underlyings;
     ASSERT_TRUE(WaitForWindow("有發行權證的標的個股", underlyings)) << Diagnostics();
-    EXPECT_TRUE(Shot(3, "derivsheet-underlyings"));
+    EXPECT_TRUE(Shot(4, "derivsheet-underlyings"));
     ASSERT_EQ(Click(frame.x + 352, frame.y + 45), 0);
     XWindow issuers;
     ASSERT_TRUE(WaitForWindow("發行單位", issuers)) << Diagnostics();
-    EXPECT_TRUE(Shot(4, "derivsheet-issuers"));
+    EXPECT_TRUE(Shot(5, "derivsheet-issuers"));
     // The second name ("全部" first) picks that issuer: the picker goes and the issuer box
     // shows the name.
     const QRect issuerBox(frame.x + 205, frame.y + 35, 130, 20);
     const QImage before = Screen();
     ASSERT_EQ(Click(issuers.x + 65, issuers.y + 12), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), issuerBox); })) << Diagnostics();
-    EXPECT_TRUE(Shot(5, "derivsheet-issuer-picked"));
+    // That issuer's calls on 2330, which the page view shows with prices that move.
+    EXPECT_TRUE(search(issuerCalls)) << issuerCalls << Diagnostics();
+    EXPECT_TRUE(rowsMove()) << Diagnostics();
+    EXPECT_TRUE(Shot(6, "derivsheet-issuer-calls"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
