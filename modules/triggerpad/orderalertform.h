@@ -457,8 +457,6 @@ public:
     void FillComplexOptionProducts();
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
     void SelectDefaultMonth(TComboBox* combo);
-    // Services of the panels' own groups that the lists call.
-    void RefreshOptionStrikes(TComponent* sender, int refresh);
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
@@ -563,6 +561,9 @@ public:
     void EnableComplexLegControls(bool on);
     // The chosen product's contracts of the option symbol list, refilled from the order link.
     void CollectOptionContracts();
+    // Applies a side button (or, without one, the stored side) and, with refresh 1, refills the
+    // strikes of the chosen product and month, the option conditions and the owner caption.
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
     void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
     void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
     // The foreign futures panel and a side and price from other windows (orderalertform_foreign.cpp).
@@ -588,7 +589,6 @@ public:
     TColor GetComboSideColor(TComboBox* combo);
     void UpdateCurrentExchange();
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    void FillOptionStrikes(void* product, int month, int side, TComboBox* strikes);
     void SymbolChanged();
 
     // The panels' handlers whose work comes with later groups.
