@@ -456,6 +456,8 @@ public:
     void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
     void FillComplexOptionProducts();
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
+    // The first month that is no weekly one (the last when all are), with the combo's change
+    // handler; nothing for a hidden or empty combo.
     void SelectDefaultMonth(TComboBox* combo);
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
@@ -736,8 +738,6 @@ public:
     // an empty list gets an empty text.
     void SelectComboItem(TComboBox* combo, int index, void (TOrderAlertForm::*change)(TComponent*));
     void SelectNamedItem(TComboBox* combo, const std::string& text, void (TOrderAlertForm::*change)(TComponent*));
-    // The first month that is no weekly one.
-    void SelectDefaultMonth(TComboBox* month, void (TOrderAlertForm::*change)(TComponent*));
     // The middle item, without its change handler.
     void SelectMiddleStrike(TComboBox* strike);
     // The set-up's default quantity of the market letter: the up-down's position, and the edit's
