@@ -456,9 +456,9 @@ public:
     void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
     void FillComplexOptionProducts();
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
+    // The first month that is no weekly one (the last when all are), with the combo's change
+    // handler; nothing for a hidden or empty combo.
     void SelectDefaultMonth(TComboBox* combo);
-    // Services of the panels' own groups that the lists call.
-    void RefreshOptionStrikes(TComponent* sender, int refresh);
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
@@ -563,6 +563,9 @@ public:
     void EnableComplexLegControls(bool on);
     // The chosen product's contracts of the option symbol list, refilled from the order link.
     void CollectOptionContracts();
+    // Applies a side button (or, without one, the stored side) and, with refresh 1, refills the
+    // strikes of the chosen product and month, the option conditions and the owner caption.
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
     void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
     void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
     // The foreign futures panel and a side and price from other windows (orderalertform_foreign.cpp).
@@ -588,7 +591,6 @@ public:
     TColor GetComboSideColor(TComboBox* combo);
     void UpdateCurrentExchange();
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    void FillOptionStrikes(void* product, int month, int side, TComboBox* strikes);
     void SymbolChanged();
 
     // The panels' handlers whose work comes with later groups.
@@ -736,8 +738,6 @@ public:
     // an empty list gets an empty text.
     void SelectComboItem(TComboBox* combo, int index, void (TOrderAlertForm::*change)(TComponent*));
     void SelectNamedItem(TComboBox* combo, const std::string& text, void (TOrderAlertForm::*change)(TComponent*));
-    // The first month that is no weekly one.
-    void SelectDefaultMonth(TComboBox* month, void (TOrderAlertForm::*change)(TComponent*));
     // The middle item, without its change handler.
     void SelectMiddleStrike(TComboBox* strike);
     // The set-up's default quantity of the market letter: the up-down's position, and the edit's

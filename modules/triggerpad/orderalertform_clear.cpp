@@ -83,17 +83,6 @@ void TOrderAlertForm::SelectNamedItem(TComboBox* combo, const std::string& text,
         SelectComboItem(combo, combo->IndexOf(text), change);
 }
 
-void TOrderAlertForm::SelectDefaultMonth(TComboBox* month, void (TOrderAlertForm::*change)(TComponent*))
-{
-    if (!month)
-        return;
-    for (int i = 0; i < month->ItemCount(); ++i)
-        if (month->ItemText(i).find('W') == std::string::npos) {
-            SelectComboItem(month, i, change);
-            return;
-        }
-}
-
 void TOrderAlertForm::SelectMiddleStrike(TComboBox* strike)
 {
     if (strike && strike->ItemCount() > 0)
@@ -222,10 +211,10 @@ void TOrderAlertForm::ClearComplexOptionPanel(int bits)
     if (bits & 0x04) {
         SelectComboItem(ComboBox500, 0, &TOrderAlertForm::ComboBox500Change);
         if (ComboBox512->ItemCount() > 0)
-            SelectDefaultMonth(ComboBox512, &TOrderAlertForm::ComboBox512Change);
+            SelectDefaultMonth(ComboBox512);
         SelectMiddleStrike(ComboBox513);
         if (ComboBox522->ItemCount() > 0)
-            SelectDefaultMonth(ComboBox522, &TOrderAlertForm::ComboBox512Change);
+            SelectDefaultMonth(ComboBox522);
         SelectMiddleStrike(ComboBox523);
     }
     if (bits & 0x08)
@@ -258,7 +247,7 @@ void TOrderAlertForm::ClearOptionPanel(int bits, bool withMode)
         ClearingItems = true;
         SelectComboItem(ComboBox213, ComboBox213->ItemIndex(), &TOrderAlertForm::ComboBox213Change);
         if (ComboBox212->ItemCount() > 0)
-            SelectDefaultMonth(ComboBox212, &TOrderAlertForm::ComboBox212Change);
+            SelectDefaultMonth(ComboBox212);
         SelectMiddleStrike(ComboBox213);
     }
     if (bits & 0x08)

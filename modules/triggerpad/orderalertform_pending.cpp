@@ -101,5 +101,4 @@ std::string TOrderAlertForm::GetDefaultOrderPrice(records::SymbolRecord*, char)
 {
     return std::string();
 }
-void TOrderAlertForm::FillOptionStrikes(void*, int, int, TComboBox*) { }
 void TOrderAlertForm::SymbolChanged() { }

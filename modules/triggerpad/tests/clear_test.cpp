@@ -173,9 +173,12 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
 
         // Complex options: the first leg's side, the default months (no weekly one) and the middle
         // strikes (7 → item 3, 8 → item 4), quantity and price; 0x02 then returns to the simple panel.
+        // A time spread shows both legs' months.
         form->PageControl1->SetActivePageIndex(3);
         form->RadioButtonComplex->SetVisible(true);
         form->RadioButtonComplex->SetChecked(true);
+        form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("時間價差"));
+        form->ComboBox501Change(form->ComboBox501);
         for (TComboBox* months : {form->ComboBox512, form->ComboBox522})
             SetRows(months, {"202403W2", "202403", "202404"});
         SetRows(form->ComboBox513, {"1", "2", "3", "4", "5", "6", "7"});
@@ -191,6 +194,14 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         EXPECT_EQ("6", form->Edit501->Text());
         EXPECT_EQ("", form->Edit502->Text());
         EXPECT_TRUE(form->RadioButtonComplex->Checked());
+        // A price spread hides leg 2's month: it keeps its choice and runs no change.
+        form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("價格價差"));
+        form->ComboBox501Change(form->ComboBox501);
+        SetRows(form->ComboBox522, {"202403W2", "202403", "202404"});
+        form->ComboBox522->SetItemIndex(2);
+        form->ClearComplexOptionPanel(0x04);
+        ASSERT_TRUE(form->ComboBox522->isHidden());
+        EXPECT_EQ("202404", form->ComboBox522->Text());
         form->ComboBox511->SetItemIndex(1);
         form->Edit202->SetText("12");
         form->ClearComplexOptionPanel(0x03);
