@@ -218,10 +218,11 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     ASSERT_NE(warrant, nullptr);
     EXPECT_STREQ(warrant->deri, "OPTS");
     EXPECT_STREQ(warrant->eprc, "1000");
-    auto keyed = [&](TQuoteManager::TKeyedList list) { return kernel->Store().KeyedText(1, 0, "03011P", list); };
+    // Under the warrant's own key (its market, no sub-exchange), where the warrant symbol looks.
+    auto keyed = [&](TQuoteManager::TKeyedList list) { return kernel->Store().KeyedText(1, 0xFFFF, "03011P", list); };
     ASSERT_TRUE(PumpUntil([&] { return !keyed(TQuoteManager::klWarrants).empty(); }));
-    EXPECT_EQ(keyed(TQuoteManager::klWarrants), "001.000.03011P=2330");
-    EXPECT_EQ(keyed(TQuoteManager::klWarrantInfo), "001.000.03011P=5000:1000:100:");
+    EXPECT_EQ(keyed(TQuoteManager::klWarrants), "001.65535.03011P=2330");
+    EXPECT_EQ(keyed(TQuoteManager::klWarrantInfo), "001.65535.03011P=5000:1000:100:");
 
     // The tick sizes the walk moves by, linked to each symbol by its price type.
     auto tick = [&](const TQuoteSymbolRecord* r) {
