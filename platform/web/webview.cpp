@@ -41,17 +41,19 @@ std::vector<std::string>& AppSchemes()
 }
 bool gEngineStarted = false;
 
-// The engine's own sandbox refuses to run as root (CI runs there): it then runs without it.
+bool SandboxSwitchedOff()
+{
+    // The engine reads the switch as set or not, whatever its value.
+    if (std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
+        return true;
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    return flags && std::string(flags).find("--no-sandbox") != std::string::npos;
+}
+
 // The application's link schemes are registered before the engine's first class is made (the
 // engine ignores later registrations).
 void PrepareEngineEnvironment()
 {
-    static const bool once = [] {
-        if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
-            ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-        return true;
-    }();
-    (void)once;
     if (gEngineStarted)
         return;
     gEngineStarted = true;
@@ -198,6 +200,10 @@ bool TWebView::EngineAvailable()
         return false;
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
+        return false;
+    // The engine's sandbox cannot start as root, and the program never turns it off: only the
+    // one who runs it as root can (QTWEBENGINE_DISABLE_SANDBOX, as the tests do).
+    if (::geteuid() == 0 && !SandboxSwitchedOff())
         return false;
     const QString helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
     return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace webview_test {
@@ -188,6 +189,14 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     if (!url || !shot)
         GTEST_SKIP() << "run by WebViewEngine on a virtual display";
     ASSERT_TRUE(plat::TWebView::EngineAvailable());
+    if (::geteuid() == 0) {
+        // As root the engine starts only with its sandbox switched off, which the program never
+        // does itself: without the switch a view falls back.
+        ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        EXPECT_FALSE(plat::TWebView::EngineAvailable());
+        EXPECT_EQ(plat::TWebView(nullptr).ActiveEngine(), plat::TWebView::Engine::Fallback);
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    }
     plat::TWebView view(nullptr);
     ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
     bool done = false, ok = false;
