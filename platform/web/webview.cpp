@@ -12,9 +12,10 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
+#include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -101,17 +102,45 @@ private:
     std::function<bool(const QPoint&)>* hook_;
 };
 
-// The script every document of a view gets before its own scripts run. It reports through
-// console messages that carry the view's token (kept inside the script's closure, so the page
-// cannot forge them): clicks on links of schemes the engine does not load, with the address as
-// the page wrote it, and the document events the view asked for.
+// The world the view's own script runs in: the document's DOM is shared with the page, its
+// script globals are not, and only this world is given the view's channel.
+constexpr QWebEngineScript::ScriptWorldId kViewWorld = QWebEngineScript::ApplicationWorld;
+
+// Qt's client of the channel, which the view's script builds on.
+QString ChannelClientScript()
+{
+    static const QString source = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return source;
+}
+
+// The script every document of a view gets before its own scripts run, in the view's world. It
+// reports over the view's channel (which the page's scripts cannot reach): clicks on links of
+// schemes the engine does not load, with the address as the page wrote it, and the document
+// events the view asked for. What happens before the channel is up waits for it, in order.
 const char* const kPageScript = R"js(
 (function () {
-  const token = '%1';
-  const say = console.log.bind(console);
   const state = { menu: false, suppress: false, mouse: false };
-  const send = function (o) { say(token + JSON.stringify(o)); };
-  window['__vw_' + token] = function (menu, suppress, mouse) {
+  const waiting = [];
+  let view = null;
+  const send = function (o) {
+    const text = JSON.stringify(o);
+    if (view) view.report(text); else waiting.push(text);
+  };
+  const connect = function () {
+    if (typeof qt === 'undefined' || !qt.webChannelTransport) return false;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      view = channel.objects.view;
+      while (waiting.length) view.report(waiting.shift());
+    });
+    return true;
+  };
+  if (!connect())
+    document.addEventListener('DOMContentLoaded', connect, { once: true });
+  // The view sets its event switches here; a global of this world, not of the page's.
+  window.vantoroWatch = function (menu, suppress, mouse) {
     state.menu = menu; state.suppress = suppress; state.mouse = mouse;
   };
   const describe = function (e) {
@@ -145,15 +174,35 @@ const char* const kPageScript = R"js(
 
 } // namespace
 
+// The view's end of the channel: the page script's reports.
+class PageChannelObject : public QObject {
+    Q_OBJECT
+public:
+    PageChannelObject(TWebView* view, QObject* parent) : QObject(parent), view_(view) {}
+
+    Q_INVOKABLE void report(const QString& json)
+    {
+        const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+        if (o.value("t").toString() == "link")
+            view_->PageLink(o.value("href").toString());
+        else if (o.value("t").toString() == "event")
+            view_->PageEvent(json);
+    }
+
+private:
+    TWebView* view_;
+};
+
 // The engine's page: its navigation requests pass the view's handler.
 class WebPageHook : public QWebEnginePage {
 public:
-    WebPageHook(QWebEngineProfile* profile, TWebView* view, QString token)
-        : QWebEnginePage(profile, view), view_(view), token_(std::move(token))
+    WebPageHook(QWebEngineProfile* profile, TWebView* view)
+        : QWebEnginePage(profile, view), view_(view)
     {
+        auto* channel = new QWebChannel(this);
+        channel->registerObject(QStringLiteral("view"), new PageChannelObject(view, channel));
+        setWebChannel(channel, kViewWorld);
     }
-
-    const QString& Token() const { return token_; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
@@ -163,20 +212,11 @@ protected:
         return view_->AskBeforeNavigate(url.toString().toStdString(), origin);
     }
 
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
-    {
-        if (!message.startsWith(token_))
-            return;
-        const QJsonObject o = QJsonDocument::fromJson(message.mid(token_.size()).toUtf8()).object();
-        if (o.value("t").toString() == "link")
-            view_->PageLink(o.value("href").toString());
-        else
-            view_->PageEvent(message.mid(token_.size()));
-    }
+    // The page's console says nothing to the view.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
 
 private:
     TWebView* view_;
-    QString token_;
 };
 
 class TWebView::Page {
@@ -235,14 +275,13 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
         page_ = std::make_unique<Page>();
         page_->view = new HookedView(this, &OnContextMenu);
         page_->view->setObjectName("WebPage");
-        const QString token = QStringLiteral("vw%1:").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0'));
         InstallAppSchemeHandlers(QWebEngineProfile::defaultProfile());
-        page_->page = new WebPageHook(QWebEngineProfile::defaultProfile(), this, token);
+        page_->page = new WebPageHook(QWebEngineProfile::defaultProfile(), this);
         QWebEngineScript script;
         script.setName("vantoro-page-hook");
-        script.setSourceCode(QString::fromUtf8(kPageScript).arg(token));
+        script.setSourceCode(ChannelClientScript() + QString::fromUtf8(kPageScript));
         script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setWorldId(kViewWorld);
         script.setRunsOnSubFrames(false);
         page_->page->scripts().insert(script);
         page_->view->setPage(page_->page);
@@ -392,7 +431,7 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
                            "return e&&e.tagName&&e.tagName.toUpperCase()==='INPUT'?String(e.value):'';})()")
                 .arg(quoted);
         QPointer<TWebView> self(this);
-        page_->page->runJavaScript(code, QWebEngineScript::MainWorld, [self, done](const QVariant& value) {
+        page_->page->runJavaScript(code, kViewWorld, [self, done](const QVariant& value) {
             if (self)
                 done(value.toString().toStdString());
         });
@@ -421,21 +460,23 @@ void TWebView::WatchContextMenu(bool suppress)
 {
     watchMenu_ = true;
     suppressMenu_ = suppress;
-    if (engine_ == Engine::Chromium && page_ && page_->page)
-        page_->page->runJavaScript(
-            QStringLiteral("(window['__vw_%1']||function(){})(true,%2,%3)")
-                .arg(page_->page->Token(), suppress ? "true" : "false", watchMouse_ ? "true" : "false"),
-            QWebEngineScript::MainWorld);
+    SendWatchState();
 }
 
 void TWebView::WatchMouseEvents()
 {
     watchMouse_ = true;
-    if (engine_ == Engine::Chromium && page_ && page_->page)
-        page_->page->runJavaScript(
-            QStringLiteral("(window['__vw_%1']||function(){})(%2,%3,true)")
-                .arg(page_->page->Token(), watchMenu_ ? "true" : "false", suppressMenu_ ? "true" : "false"),
-            QWebEngineScript::MainWorld);
+    SendWatchState();
+}
+
+void TWebView::SendWatchState()
+{
+    if (engine_ != Engine::Chromium || !page_ || !page_->page)
+        return;
+    auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    page_->page->runJavaScript(QStringLiteral("window.vantoroWatch && window.vantoroWatch(%1,%2,%3)")
+                                   .arg(flag(watchMenu_), flag(suppressMenu_), flag(watchMouse_)),
+                               kViewWorld);
 }
 
 void TWebView::NewDocument()
@@ -495,3 +536,5 @@ void TWebView::PageLink(const QString& href)
 }
 
 } // namespace plat
+
+#include "webview.moc"

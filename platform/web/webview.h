@@ -96,7 +96,7 @@ public:
     void RunPageScript(const std::string& code, std::function<void(const std::string& result)> done = {});
     bool ContextMenuWatched() const { return watchMenu_; }
     bool MouseEventsWatched() const { return watchMouse_; }
-    // The page-side script calls these (the engine's channel object, not for other callers).
+    // The view's own page script calls these over the view's channel (not for other callers).
     void PageEvent(const QString& json);
     void PageLink(const QString& href);
 
@@ -118,6 +118,7 @@ private:
     std::map<std::string, std::string> recordedInputs_;
     bool AskBeforeNavigate(const std::string& url, const std::string& origin);
     void NewDocument();
+    void SendWatchState();
     friend class WebPageHook;
 };
 

@@ -116,7 +116,8 @@ log = open(sys.argv[1], 'a', buffering=1)
 class Page(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         log.write(self.requestline + '\n')
-        body = ('<html><body style="background:#ffffe0"><h1>Help page</h1><p>%s</p></body></html>'
+        body = ('<html><body style="background:#ffffe0"><h1>Help page</h1><p>%s</p>'
+                '<p><a id="cmd" href="drovak.appcmd:run=real">cmd</a></p></body></html>'
                 % self.path).encode()
         self.send_response(200)
         self.send_header('Content-Type', 'text/html; charset=utf-8')
@@ -173,7 +174,7 @@ TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
     server.waitForFinished(10000);
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
@@ -223,6 +224,68 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     EXPECT_EQ(picture.pixelColor(20, 300), QColor(0xff, 0xff, 0xe0));
     EXPECT_TRUE(picture.save(QString::fromUtf8(shot)));
     EXPECT_EQ(view.LocationURL(), url);
+}
+
+// The view's page script runs in a world of its own and reports over a channel that only that
+// world is given: the page's own scripts can neither reach it nor speak through the console.
+TEST(WebViewEngineChild, APagesOwnScriptCannotSpeakForTheView)
+{
+    const char* url = std::getenv("VANTORO_WEB_CHILD_URL");
+    if (!url)
+        GTEST_SKIP() << "run by WebViewEngine on a virtual display";
+    plat::TWebView view(nullptr);
+    ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
+    std::vector<std::string> links;
+    std::vector<std::string> events;
+    bool loaded = false;
+    view.OnDocumentComplete = [&](const std::string&, bool ok) { loaded = loaded || ok; };
+    view.OnBeforeNavigate = [&](const std::string& to, bool& cancel) {
+        if (to.rfind("drovak.appcmd:", 0) == 0) {
+            links.push_back(to);
+            cancel = true;
+        }
+    };
+    view.OnDomEvent = [&](plat::TWebView::DomEvent& e) {
+        events.push_back(e.Type + " " + std::to_string(e.ClientX) + "," + std::to_string(e.ClientY));
+        e.ReturnValue = false;
+    };
+    view.resize(640, 400);
+    view.show();
+    ASSERT_TRUE(view.Navigate(url));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return loaded; }, 120000));
+    auto run = [&](const std::string& code) {
+        std::string result;
+        bool done = false;
+        view.RunPageScript(code, [&](const std::string& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return done; }, 20000)) << code;
+        return result;
+    };
+    const std::string menu = "(function(){var e=new MouseEvent('contextmenu',{bubbles:true,cancelable:true,"
+                             "clientX:40,clientY:50});return document.body.dispatchEvent(e)?'shown':'suppressed';})()";
+    // The page looks for the channel and the view's switches, forges reports on its console and
+    // turns every switch on as the view would.
+    EXPECT_EQ("undefined|undefined|undefined|",
+              run("(function(){var own=Object.getOwnPropertyNames(window).filter(function(k){"
+                  "return /^(__vw|vantoro|qt$)/i.test(k);});"
+                  "console.log('{\"t\":\"link\",\"href\":\"drovak.appcmd:run=forged\"}');"
+                  "console.log('vw0123456789abcdef:{\"t\":\"link\",\"href\":\"drovak.appcmd:run=forged\"}');"
+                  "own.forEach(function(k){console.log(k.replace(/^__vw_/,'')+"
+                  "JSON.stringify({t:'link',href:'drovak.appcmd:run=forged'}));});"
+                  "console.log('{\"t\":\"event\",\"type\":\"contextmenu\",\"cx\":1,\"cy\":2}');"
+                  "try{window.vantoroWatch(true,true,true);}catch(e){}"
+                  "return [typeof qt, typeof QWebChannel, typeof window.vantoroWatch, own.join(',')].join('|');})()"));
+    EXPECT_EQ("shown", run(menu)) << "the page cannot turn the view's menu watch on";
+    // The view's own switch, and a link the page's script follows (as a page may): both arrive,
+    // and nothing the page forged before them.
+    view.WatchContextMenu(true);
+    EXPECT_EQ("suppressed", run(menu));
+    run("document.getElementById('cmd').click(); 'ok'");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return !links.empty() && !events.empty(); }, 20000));
+    EXPECT_EQ(std::vector<std::string>{"drovak.appcmd:run=real"}, links);
+    EXPECT_EQ(std::vector<std::string>{"contextmenu 40,50"}, events);
 }
 
 } // namespace
