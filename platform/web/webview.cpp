@@ -35,13 +35,6 @@ namespace {
 
 TWebView::Engine gDefaultEngine = TWebView::Engine::Auto;
 
-std::vector<std::string>& AppSchemes()
-{
-    static std::vector<std::string> schemes;
-    return schemes;
-}
-bool gEngineStarted = false;
-
 bool SandboxSwitchedOff()
 {
     // The engine reads the switch as set or not, whatever its value.
@@ -51,19 +44,21 @@ bool SandboxSwitchedOff()
     return flags && std::string(flags).find("--no-sandbox") != std::string::npos;
 }
 
-// The application's link schemes are registered before the engine's first class is made (the
-// engine ignores later registrations).
-void PrepareEngineEnvironment()
-{
-    if (gEngineStarted)
-        return;
-    gEngineStarted = true;
-    for (const std::string& name : AppSchemes()) {
-        QWebEngineUrlScheme scheme(QByteArray::fromStdString(name));
+// The application's own link schemes: the app-command links of its service pages, which no
+// engine loads and which reach the views' navigation handlers.
+const char* const kAppSchemes[] = {"drovak.appcmd", "palvenor.appcmd"};
+
+// Registered as this library loads. The engine takes schemes only before its first class is
+// made, and the first view of the process may be any module's: the library's load comes before
+// every one of them, and the host never includes the engine.
+[[maybe_unused]] const bool gAppSchemesRegistered = [] {
+    for (const char* name : kAppSchemes) {
+        QWebEngineUrlScheme scheme(name);
         scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
         QWebEngineUrlScheme::registerScheme(scheme);
     }
-}
+    return true;
+}();
 
 // The application's link schemes load nothing: a navigation that the view's handler let pass
 // ends here as refused.
@@ -79,8 +74,8 @@ void InstallAppSchemeHandlers(QWebEngineProfile* profile)
     if (handler)
         return;
     handler = new AppSchemeHandler(profile);
-    for (const std::string& name : AppSchemes())
-        profile->installUrlSchemeHandler(QByteArray::fromStdString(name), handler);
+    for (const char* name : kAppSchemes)
+        profile->installUrlSchemeHandler(name, handler);
 }
 
 // The engine's view with the context-menu hook in front of its own menu.
@@ -249,13 +244,6 @@ bool TWebView::EngineAvailable()
     return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
 }
 
-void TWebView::AddAppScheme(const std::string& name)
-{
-    auto& schemes = AppSchemes();
-    if (!name.empty() && std::find(schemes.begin(), schemes.end(), name) == schemes.end())
-        schemes.push_back(name);
-}
-
 void TWebView::SetDefaultEngine(Engine engine)
 {
     gDefaultEngine = engine;
@@ -271,7 +259,6 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (engine_ == Engine::Chromium) {
-        PrepareEngineEnvironment();
         page_ = std::make_unique<Page>();
         page_->view = new HookedView(this, &OnContextMenu);
         page_->view->setObjectName("WebPage");

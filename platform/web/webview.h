@@ -56,16 +56,14 @@ public:
     static void SetDefaultEngine(Engine engine);
 
     static bool IsLoadableUrl(const std::string& url);
-    // A scheme of the application's own links ("name:..."), which the engine then hands to
-    // OnBeforeNavigate for every navigation, a script's included. Takes effect when named before
-    // the first engine view of the process is made.
-    static void AddAppScheme(const std::string& name);
 
     // ---- pages that talk back: navigations, input values and document events ----
     // Every navigation the page starts (a link, a script, a form) and every Navigate passes
     // here first, with the address as the page wrote it when a link was clicked; setting cancel
     // stops it. App-command links (an address of a scheme the engine does not load) arrive here
-    // and nowhere else.
+    // and nowhere else; a script's navigation to the application's own schemes
+    // ("drovak.appcmd:", "palvenor.appcmd:", registered with the engine as the library loads)
+    // arrives here too.
     std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate;
     // The origin ("scheme://host[:port]") of the document whose navigation is being asked
     // for, or of the document shown; empty for a sub-frame's request, about:blank and no page.

@@ -283,8 +283,11 @@ TEST(WebViewEngineChild, APagesOwnScriptCannotSpeakForTheView)
     view.WatchContextMenu(true);
     EXPECT_EQ("suppressed", run(menu));
     run("document.getElementById('cmd').click(); 'ok'");
-    EXPECT_TRUE(plat::test::PumpUntil([&] { return !links.empty() && !events.empty(); }, 20000));
-    EXPECT_EQ(std::vector<std::string>{"drovak.appcmd:run=real"}, links);
+    // A script's navigation to the application's scheme reaches the handler: the scheme was
+    // registered as the library loaded, though nothing of this program asked for it.
+    run("window.location.href = 'drovak.appcmd:run=script'; 'ok'");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return links.size() >= 2 && !events.empty(); }, 20000));
+    EXPECT_EQ((std::vector<std::string>{"drovak.appcmd:run=real", "drovak.appcmd:run=script"}), links);
     EXPECT_EQ(std::vector<std::string>{"contextmenu 40,50"}, events);
 }
 
