@@ -1,29 +1,17 @@
 #include "platform/web/webview.h"
 
 #include "platform/ui/desktopstate.h"
+#include "platform/web/enginepage.h"
 
-#include <QContextMenuEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QPushButton>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,181 +32,7 @@ bool SandboxSwitchedOff()
     return flags && std::string(flags).find("--no-sandbox") != std::string::npos;
 }
 
-// The application's own link schemes: the app-command links of its service pages, which no
-// engine loads and which reach the views' navigation handlers.
-const char* const kAppSchemes[] = {"drovak.appcmd", "palvenor.appcmd"};
-
-// Registered as this library loads. The engine takes schemes only before its first class is
-// made, and the first view of the process may be any module's: the library's load comes before
-// every one of them, and the host never includes the engine.
-[[maybe_unused]] const bool gAppSchemesRegistered = [] {
-    for (const char* name : kAppSchemes) {
-        QWebEngineUrlScheme scheme(name);
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(scheme);
-    }
-    return true;
-}();
-
-// The application's link schemes load nothing: a navigation that the view's handler let pass
-// ends here as refused.
-class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-void InstallAppSchemeHandlers(QWebEngineProfile* profile)
-{
-    static AppSchemeHandler* handler = nullptr;
-    if (handler)
-        return;
-    handler = new AppSchemeHandler(profile);
-    for (const char* name : kAppSchemes)
-        profile->installUrlSchemeHandler(name, handler);
-}
-
-// The engine's view with the context-menu hook in front of its own menu.
-class HookedView : public QWebEngineView {
-public:
-    HookedView(QWidget* parent, std::function<bool(const QPoint&)>* hook) : QWebEngineView(parent), hook_(hook) {}
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        if (*hook_ && (*hook_)(event->pos())) {
-            event->accept();
-            return;
-        }
-        QWebEngineView::contextMenuEvent(event);
-    }
-
-private:
-    std::function<bool(const QPoint&)>* hook_;
-};
-
-// The world the view's own script runs in: the document's DOM is shared with the page, its
-// script globals are not, and only this world is given the view's channel.
-constexpr QWebEngineScript::ScriptWorldId kViewWorld = QWebEngineScript::ApplicationWorld;
-
-// Qt's client of the channel, which the view's script builds on.
-QString ChannelClientScript()
-{
-    static const QString source = [] {
-        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
-    return source;
-}
-
-// The script every document of a view gets before its own scripts run, in the view's world. It
-// reports over the view's channel (which the page's scripts cannot reach): clicks on links of
-// schemes the engine does not load, with the address as the page wrote it, and the document
-// events the view asked for. What happens before the channel is up waits for it, in order.
-const char* const kPageScript = R"js(
-(function () {
-  const state = { menu: false, suppress: false, mouse: false };
-  const waiting = [];
-  let view = null;
-  const send = function (o) {
-    const text = JSON.stringify(o);
-    if (view) view.report(text); else waiting.push(text);
-  };
-  const connect = function () {
-    if (typeof qt === 'undefined' || !qt.webChannelTransport) return false;
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-      view = channel.objects.view;
-      while (waiting.length) view.report(waiting.shift());
-    });
-    return true;
-  };
-  if (!connect())
-    document.addEventListener('DOMContentLoaded', connect, { once: true });
-  // The view sets its event switches here; a global of this world, not of the page's.
-  window.vantoroWatch = function (menu, suppress, mouse) {
-    state.menu = menu; state.suppress = suppress; state.mouse = mouse;
-  };
-  const describe = function (e) {
-    const src = e.target;
-    return { t: 'event', type: e.type, cx: e.clientX | 0, cy: e.clientY | 0, sx: e.screenX | 0,
-             sy: e.screenY | 0, button: e.button | 0,
-             tag: src && src.tagName ? String(src.tagName).toUpperCase() : '' };
-  };
-  document.addEventListener('click', function (e) {
-    let a = e.target;
-    while (a && !(a.tagName && a.tagName.toUpperCase() === 'A' && a.hasAttribute('href')))
-      a = a.parentNode;
-    if (!a) return;
-    const href = a.getAttribute('href') || '';
-    // Only links of a scheme the engine does not load itself; relative addresses stay links.
-    const m = /^([A-Za-z][A-Za-z0-9+.\-]*):/.exec(href);
-    if (!m || /^(https?|about|javascript|mailto|file|data|blob|ftp)$/i.test(m[1])) return;
-    e.preventDefault();
-    send({ t: 'link', href: href });
-  }, true);
-  document.addEventListener('contextmenu', function (e) {
-    if (!state.menu) return;
-    if (state.suppress && !(e.clientX < 5 && e.clientY < 5)) e.preventDefault();
-    send(describe(e));
-  }, true);
-  ['mousedown', 'mouseup', 'mousemove', 'mouseover', 'mouseout', 'click', 'dblclick'].forEach(function (type) {
-    document.addEventListener(type, function (e) { if (state.mouse) send(describe(e)); }, true);
-  });
-})();
-)js";
-
 } // namespace
-
-// The view's end of the channel: the page script's reports.
-class PageChannelObject : public QObject {
-    Q_OBJECT
-public:
-    PageChannelObject(TWebView* view, QObject* parent) : QObject(parent), view_(view) {}
-
-    Q_INVOKABLE void report(const QString& json)
-    {
-        const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
-        if (o.value("t").toString() == "link")
-            view_->PageLink(o.value("href").toString());
-        else if (o.value("t").toString() == "event")
-            view_->PageEvent(json);
-    }
-
-private:
-    TWebView* view_;
-};
-
-// The engine's page: its navigation requests pass the view's handler.
-class WebPageHook : public QWebEnginePage {
-public:
-    WebPageHook(QWebEngineProfile* profile, TWebView* view)
-        : QWebEnginePage(profile, view), view_(view)
-    {
-        auto* channel = new QWebChannel(this);
-        channel->registerObject(QStringLiteral("view"), new PageChannelObject(view, channel));
-        setWebChannel(channel, kViewWorld);
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        // A sub-frame's document is not the one shown: it is given no origin.
-        const std::string origin = isMainFrame ? view_->DocumentOrigin() : std::string();
-        return view_->AskBeforeNavigate(url.toString().toStdString(), origin);
-    }
-
-    // The page's console says nothing to the view.
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
-
-private:
-    TWebView* view_;
-};
-
-class TWebView::Page {
-public:
-    HookedView* view = nullptr;
-    WebPageHook* page = nullptr;
-};
 
 bool TWebView::IsLoadableUrl(const std::string& url)
 {
@@ -231,7 +45,7 @@ bool TWebView::IsLoadableUrl(const std::string& url)
 
 bool TWebView::EngineAvailable()
 {
-    if (std::getenv("VANTORO_NO_WEB_ENGINE"))
+    if (!Page::Built() || std::getenv("VANTORO_NO_WEB_ENGINE"))
         return false;
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
@@ -240,8 +54,12 @@ bool TWebView::EngineAvailable()
     // one who runs it as root can (QTWEBENGINE_DISABLE_SANDBOX, as the tests do).
     if (::geteuid() == 0 && !SandboxSwitchedOff())
         return false;
-    const QString helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
-    return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
+    return Page::HelperPresent();
+}
+
+bool TWebView::EngineBuilt()
+{
+    return Page::Built();
 }
 
 void TWebView::SetDefaultEngine(Engine engine)
@@ -259,28 +77,14 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (engine_ == Engine::Chromium) {
-        page_ = std::make_unique<Page>();
-        page_->view = new HookedView(this, &OnContextMenu);
-        page_->view->setObjectName("WebPage");
-        InstallAppSchemeHandlers(QWebEngineProfile::defaultProfile());
-        page_->page = new WebPageHook(QWebEngineProfile::defaultProfile(), this);
-        QWebEngineScript script;
-        script.setName("vantoro-page-hook");
-        script.setSourceCode(ChannelClientScript() + QString::fromUtf8(kPageScript));
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(kViewWorld);
-        script.setRunsOnSubFrames(false);
-        page_->page->scripts().insert(script);
-        page_->view->setPage(page_->page);
-        connect(page_->page, &QWebEnginePage::loadStarted, this, [this] { NewDocument(); });
-        layout->addWidget(page_->view);
-        connect(page_->view, &QWebEngineView::urlChanged, this,
-                [this](const QUrl& url) { Reached(url.toString().toStdString()); });
-        connect(page_->view, &QWebEngineView::loadFinished, this,
-                [this](bool ok) { Completed(page_->view->url().toString().toStdString(), ok); });
-    } else if (engine_ == Engine::Fallback) {
-        BuildFallback();
+        page_ = Page::Make(this);
+        if (page_)
+            layout->addWidget(page_->Widget());
+        else
+            engine_ = Engine::Fallback; // a build without the engine
     }
+    if (engine_ == Engine::Fallback)
+        BuildFallback();
 }
 
 TWebView::~TWebView() = default;
@@ -288,6 +92,13 @@ TWebView::~TWebView() = default;
 void TWebView::BuildFallback()
 {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // Says plainly that no page shows here, and why, above the address the browser can open.
+    auto* notice = new QLabel(QString::fromUtf8(Page::Built() ? "網頁無法在此顯示（網頁元件無法啟動）。"
+                                                              : "網頁無法在此顯示（此版本未含網頁元件）。"),
+                              this);
+    notice->setObjectName("WebUnavailable");
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
     address_ = new QLabel(this);
     address_->setObjectName("WebAddress");
     address_->setWordWrap(true);
@@ -297,6 +108,7 @@ void TWebView::BuildFallback()
     open_->setObjectName("WebOpenInBrowser");
     open_->setEnabled(false);
     layout->addStretch(1);
+    layout->addWidget(notice);
     layout->addWidget(address_);
     layout->addWidget(open_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -310,7 +122,7 @@ bool TWebView::Navigate(const std::string& url)
     location_ = url;
     switch (engine_) {
     case Engine::Chromium:
-        page_->view->setUrl(QUrl(QString::fromStdString(url)));
+        page_->Load(QUrl(QString::fromStdString(url)));
         return true;
     case Engine::Recording:
         if (!AskBeforeNavigate(url, DocumentOrigin()))
@@ -338,7 +150,7 @@ bool TWebView::NavigateLocal(const std::string& path)
     location_ = url.toString().toStdString();
     switch (engine_) {
     case Engine::Chromium:
-        page_->view->setUrl(url);
+        page_->Load(url);
         return true;
     case Engine::Recording:
         recorded_.push_back(location_);
@@ -390,8 +202,8 @@ std::string TWebView::DocumentOrigin() const
     if (requestPending_)
         return requestOrigin_;
     std::string shown = location_;
-    if (engine_ == Engine::Chromium && page_ && page_->page)
-        shown = page_->page->url().toString().toStdString();
+    if (page_)
+        shown = page_->Url().toString().toStdString();
     const QUrl u(QString::fromStdString(shown));
     const QString scheme = u.scheme().toLower();
     if ((scheme != "http" && scheme != "https") || u.host().isEmpty())
@@ -410,7 +222,7 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
         done({});
         return;
     }
-    if (engine_ == Engine::Chromium && page_ && page_->page) {
+    if (page_) {
         const QString quoted = QString::fromUtf8(
             QJsonDocument(QJsonObject{{"id", QString::fromStdString(id)}}).toJson(QJsonDocument::Compact));
         const QString code =
@@ -418,7 +230,7 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
                            "return e&&e.tagName&&e.tagName.toUpperCase()==='INPUT'?String(e.value):'';})()")
                 .arg(quoted);
         QPointer<TWebView> self(this);
-        page_->page->runJavaScript(code, kViewWorld, [self, done](const QVariant& value) {
+        page_->Run(code, true, [self, done](const QVariant& value) {
             if (self)
                 done(value.toString().toStdString());
         });
@@ -430,17 +242,16 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
 
 void TWebView::RunPageScript(const std::string& code, std::function<void(const std::string&)> done)
 {
-    if (engine_ != Engine::Chromium || !page_ || !page_->page) {
+    if (!page_) {
         if (done)
             done({});
         return;
     }
     QPointer<TWebView> self(this);
-    page_->page->runJavaScript(QString::fromStdString(code), QWebEngineScript::MainWorld,
-                               [self, done](const QVariant& value) {
-                                   if (self && done)
-                                       done(value.toString().toStdString());
-                               });
+    page_->Run(QString::fromStdString(code), false, [self, done](const QVariant& value) {
+        if (self && done)
+            done(value.toString().toStdString());
+    });
 }
 
 void TWebView::WatchContextMenu(bool suppress)
@@ -458,12 +269,12 @@ void TWebView::WatchMouseEvents()
 
 void TWebView::SendWatchState()
 {
-    if (engine_ != Engine::Chromium || !page_ || !page_->page)
+    if (!page_)
         return;
     auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    page_->page->runJavaScript(QStringLiteral("window.vantoroWatch && window.vantoroWatch(%1,%2,%3)")
-                                   .arg(flag(watchMenu_), flag(suppressMenu_), flag(watchMouse_)),
-                               kViewWorld);
+    page_->Run(QStringLiteral("window.vantoroWatch && window.vantoroWatch(%1,%2,%3)")
+                   .arg(flag(watchMenu_), flag(suppressMenu_), flag(watchMouse_)),
+               true, {});
 }
 
 void TWebView::NewDocument()
@@ -523,5 +334,3 @@ void TWebView::PageLink(const QString& href)
 }
 
 } // namespace plat
-
-#include "webview.moc"

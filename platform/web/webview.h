@@ -49,9 +49,11 @@ public:
 
     // Every address the recording back end was asked for, in order.
     const std::vector<std::string>& Recorded() const { return recorded_; }
-    // Whether the Chromium engine can start in this process (its helper program is present and
-    // the display is a real one).
+    // Whether the Chromium engine can start in this process (the build carries it, its helper
+    // program is present, the display is a real one and, as root, its sandbox is switched off).
     static bool EngineAvailable();
+    // Whether this build carries the engine (the WITH_WEBENGINE option).
+    static bool EngineBuilt();
     // The engine new views get with Engine::Auto (tests set Recording); Auto restores the choice.
     static void SetDefaultEngine(Engine engine);
 
@@ -98,8 +100,10 @@ public:
     void PageEvent(const QString& json);
     void PageLink(const QString& href);
 
-private:
+    // The engine's side of the view (the web library's own).
     class Page;
+
+private:
     void Reached(const std::string& url);
     void Completed(const std::string& url, bool ok);
     void BuildFallback();

@@ -93,7 +93,12 @@ TEST(WebView, FallbackOffersTheAddressToTheDesktopBrowser)
         plat::TWebView view(nullptr, plat::TWebView::Engine::Fallback);
         auto* address = view.findChild<QLabel*>("WebAddress");
         auto* open = view.findChild<QPushButton*>("WebOpenInBrowser");
-        ASSERT_TRUE(address && open);
+        auto* notice = view.findChild<QLabel*>("WebUnavailable");
+        ASSERT_TRUE(address && open && notice);
+        // It says that pages cannot show here, and why.
+        EXPECT_EQ(notice->text().toStdString(), plat::TWebView::EngineBuilt()
+                                                    ? "網頁無法在此顯示（網頁元件無法啟動）。"
+                                                    : "網頁無法在此顯示（此版本未含網頁元件）。");
         EXPECT_FALSE(open->isEnabled()); // nothing to open yet
         view.Navigate("https://help.example/ann");
         EXPECT_EQ(address->text().toStdString(), "https://help.example/ann");
@@ -135,6 +140,8 @@ server.serve_forever()
 // test below, which loads the page and saves a picture of it.
 TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
 {
+    if (!plat::TWebView::EngineBuilt())
+        GTEST_SKIP() << "built without the browser engine (WITH_WEBENGINE off)";
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir folder;
