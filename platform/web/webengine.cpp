@@ -62,7 +62,7 @@ void InstallAppSchemeHandlers(QWebEngineProfile* profile)
 // The engine's view with the context-menu hook in front of its own menu.
 class HookedView : public QWebEngineView {
 public:
-    HookedView(QWidget* parent, std::function<bool(const QPoint&)>* hook) : QWebEngineView(parent), hook_(hook) {}
+    HookedView(QWidget* parent, std::function<bool(const QPoint&)>* hook) : QWebEngineView(parent), hook_(hook) { }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override
@@ -154,7 +154,7 @@ const char* const kPageScript = R"js(
 class PageChannelObject : public QObject {
     Q_OBJECT
 public:
-    PageChannelObject(TWebView* view, QObject* parent) : QObject(parent), view_(view) {}
+    PageChannelObject(TWebView* view, QObject* parent) : QObject(parent), view_(view) { }
 
     Q_INVOKABLE void report(const QString& json)
     {
@@ -172,8 +172,7 @@ private:
 // The engine's page: its navigation requests pass the view's handler.
 class WebPageHook : public QWebEnginePage {
 public:
-    WebPageHook(QWebEngineProfile* profile, TWebView* view)
-        : QWebEnginePage(profile, view), view_(view)
+    WebPageHook(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), view_(view)
     {
         auto* channel = new QWebChannel(this);
         channel->registerObject(QStringLiteral("view"), new PageChannelObject(view, channel));
@@ -247,7 +246,8 @@ bool TWebView::Page::Built()
 
 bool TWebView::Page::HelperPresent()
 {
-    const QString helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
+    const QString helper =
+        QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
     return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
 }
 

@@ -96,9 +96,9 @@ TEST(WebView, FallbackOffersTheAddressToTheDesktopBrowser)
         auto* notice = view.findChild<QLabel*>("WebUnavailable");
         ASSERT_TRUE(address && open && notice);
         // It says that pages cannot show here, and why.
-        EXPECT_EQ(notice->text().toStdString(), plat::TWebView::EngineBuilt()
-                                                    ? "網頁無法在此顯示（網頁元件無法啟動）。"
-                                                    : "網頁無法在此顯示（此版本未含網頁元件）。");
+        EXPECT_EQ(notice->text().toStdString(),
+                  plat::TWebView::EngineBuilt() ? "網頁無法在此顯示（網頁元件無法啟動）。"
+                                                : "網頁無法在此顯示（此版本未含網頁元件）。");
         EXPECT_FALSE(open->isEnabled()); // nothing to open yet
         view.Navigate("https://help.example/ann");
         EXPECT_EQ(address->text().toStdString(), "https://help.example/ann");
