@@ -296,6 +296,12 @@ TEST(WebViewEngineChild, APagesOwnScriptCannotSpeakForTheView)
     EXPECT_TRUE(plat::test::PumpUntil([&] { return links.size() >= 2 && !events.empty(); }, 20000));
     EXPECT_EQ((std::vector<std::string>{"drovak.appcmd:run=real", "drovak.appcmd:run=script"}), links);
     EXPECT_EQ(std::vector<std::string>{"contextmenu 40,50"}, events);
+    // Mouse events once the view asks for them, over the same channel.
+    events.clear();
+    view.WatchMouseEvents();
+    run("document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,clientX:12,clientY:34,button:2})); 'ok'");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return !events.empty(); }, 20000));
+    EXPECT_EQ(std::vector<std::string>{"mousedown 12,34"}, events);
 }
 
 } // namespace
