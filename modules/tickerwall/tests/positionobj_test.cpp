@@ -203,13 +203,7 @@ TEST_F(PositionBoards, ChoosingAnotherAccountMovesTheReserveQueriesToIt)
     OrderServer::Account first = AccountOf('S', "1234567");
     OrderServer::Account second = AccountOf('S', "7654321");
     second.groupId = "G2";
-    server_.AcceptLogin({'S', "9A95", "1234567", "", "pw1", {first, second}, 0, ""});
-    records::TOrderLoginRecord login{};
-    std::strcpy(login.CompanyCode, "9A95");
-    std::strcpy(login.AccountNo, "1234567");
-    std::strcpy(login.Password, "pw1");
-    login.LoginKind = 'S';
-    ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
+    ASSERT_NO_FATAL_FAILURE(LogInAccount('S', "1234567", {first, second}));
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
     TNewPositionObj pairs(nullptr, RecordNotice);
     ASSERT_EQ(2u, pairs.GetList().size());
