@@ -160,7 +160,10 @@ endfunction()
 # The settings every test runs with: the offscreen platform, the build's application root and
 # the test libraries' folder.
 function(_vantoro_test_environment out)
-  set(${out} "QT_QPA_PLATFORM=offscreen;VANTORO_APP_ROOT=${VANTORO_APP_ROOT};VANTORO_TEST_LIBS=${VANTORO_TEST_OUTPUT_DIRECTORY}/libs" PARENT_SCOPE)
+  # The browser engine's sandbox cannot start as root, where CI runs: the tests (never the
+  # program) switch it off, for every test that shows a page on a virtual display and for the
+  # terminals those tests start.
+  set(${out} "QT_QPA_PLATFORM=offscreen;VANTORO_APP_ROOT=${VANTORO_APP_ROOT};VANTORO_TEST_LIBS=${VANTORO_TEST_OUTPUT_DIRECTORY}/libs;QTWEBENGINE_DISABLE_SANDBOX=1" PARENT_SCOPE)
 endfunction()
 
 function(vantoro_test name)

@@ -188,7 +188,13 @@ protected:
     // Logs in by that account (password pw1), which the server accepts with that one account.
     void LogInAccount(char kind, const char* number, int authority = 0)
     {
-        server_.AcceptLogin({kind, "9A95", number, "", "pw1", {AccountOf(kind, number, authority)}, 0, ""});
+        LogInAccount(kind, number, {AccountOf(kind, number, authority)});
+    }
+
+    // Logs in by that account (password pw1), which the server accepts with those accounts.
+    void LogInAccount(char kind, const char* number, std::vector<OrderServer::Account> accounts)
+    {
+        server_.AcceptLogin({kind, "9A95", number, "", "pw1", std::move(accounts), 0, ""});
         records::TOrderLoginRecord login{};
         std::strcpy(login.CompanyCode, "9A95");
         std::strcpy(login.AccountNo, number);

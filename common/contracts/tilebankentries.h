@@ -29,6 +29,7 @@ enum : std::int32_t {
 using TBoardNotice = void (*)(void* board, std::int32_t code, std::intptr_t data, std::intptr_t extra);
 
 using TAddToProfil = std::int32_t (*)(records::TQuoteSymbolRecord* record);
+// board: the board's form (a TForm*), which TileBank also sends the board-reload quote notice.
 using TRegisterTickerWall = std::int32_t (*)(void* board, TBoardNotice callback);
 using TUnRegisterTickerWall = void (*)(void* board);
 using TGetTickerWallIndex = std::int32_t (*)(void* board);

@@ -34,9 +34,6 @@ TFormCloudProfileSetup::TFormCloudProfileSetup(TComponent* owner, const std::str
     SetCaption("雲端自選設定");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The pages' command links reach the navigation handler, a script's navigations included.
-    plat::TWebView::AddAppScheme("drovak.appcmd");
-    plat::TWebView::AddAppScheme("palvenor.appcmd");
     CppPageView1 = new plat::TWebView(this);
     CppPageView1->setObjectName("CppPageView1");
     layout->addWidget(CppPageView1);

@@ -374,8 +374,9 @@ void TFormCateData::BindTileBank()
 #define TILEBANK_BIND(type, name) name = reinterpret_cast<tilebank::type>(GetProcAddress(TileBankModule, #name));
     TILEBANK_ENTRIES(TILEBANK_BIND)
 #undef TILEBANK_BIND
+    // TileBank knows a board by its form.
     if (RegisterTickerWall)
-        RegisterTickerWall(this, &TFormCateData::OnTileBankNotice);
+        RegisterTickerWall(static_cast<TForm*>(this), &TFormCateData::OnTileBankNotice);
     CloudProfileOn = CloudProfileEnabled ? CloudProfileEnabled() : false;
 }
 
@@ -521,7 +522,7 @@ void TFormCateData::MDIChildDestroy()
     Register.reset();
     if (TileBankModule) {
         if (UnRegisterTickerWall)
-            UnRegisterTickerWall(this);
+            UnRegisterTickerWall(static_cast<TForm*>(this));
         FreeLibrary(TileBankModule);
         TileBankModule = 0;
     }
@@ -606,7 +607,7 @@ void TFormCateData::OnLanguageChanged(void* form)
 void TFormCateData::OnTileBankNotice(void* form, std::int32_t code, std::intptr_t data, std::intptr_t)
 {
     if (form && code)
-        static_cast<TFormCateData*>(form)->OnTileBankChange(code, data);
+        static_cast<TFormCateData*>(static_cast<TForm*>(form))->OnTileBankChange(code, data);
 }
 
 void TFormCateData::OnRegisteredSymbol(records::TQuoteSymbolRecord* record, std::int32_t extra, std::uint32_t counter,

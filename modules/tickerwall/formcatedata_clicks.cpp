@@ -102,7 +102,7 @@ void TFormCateData::AddSymbolItems(TSyncCtrl* sync, records::TQuoteSymbolRecord*
 
 int TFormCateData::BoardIndexForLink()
 {
-    const int index = GetTickerWallIndex ? GetTickerWallIndex(this) : -1;
+    const int index = GetTickerWallIndex ? GetTickerWallIndex(static_cast<TForm*>(this)) : -1;
     if (index >= 0 && SetTickerWallSymbolList)
         SetTickerWallSymbolList(this, &RowItems);
     return index;

@@ -379,7 +379,7 @@ void TFormCateData::N10Click()
     records::TQuoteSymbolRecord* record = EasyBoardShown() ? EasyBoard()->GetSelectedSymbol() : CurrentSymbol();
     if (!EasyBoardShown() && CurrentRow <= 0)
         return;
-    const int index = GetTickerWallIndex ? GetTickerWallIndex(this) : -1;
+    const int index = GetTickerWallIndex ? GetTickerWallIndex(static_cast<TForm*>(this)) : -1;
     if (index >= 0 && SetTickerWallSymbolList)
         SetTickerWallSymbolList(this, &RowItems);
     LaunchTrendLab(record, index);

@@ -211,7 +211,7 @@ void TFormCateData::OnEasyBoardClick(TFormEasyBoard*, records::TQuoteSymbolRecor
 {
     if (!record)
         return;
-    const std::int32_t index = GetTickerWallIndex ? GetTickerWallIndex(this) : -1;
+    const std::int32_t index = GetTickerWallIndex ? GetTickerWallIndex(static_cast<TForm*>(this)) : -1;
     if (index >= 0 && SetTickerWallSymbolList)
         SetTickerWallSymbolList(this, &RowItems);
     WorkSymbol->Attach(record);
@@ -231,7 +231,7 @@ void TFormCateData::OnEasyBoardPriceDblClick(TFormEasyBoard*, records::TQuoteSym
 {
     if (!record)
         return;
-    const std::int32_t index = GetTickerWallIndex ? GetTickerWallIndex(this) : -1;
+    const std::int32_t index = GetTickerWallIndex ? GetTickerWallIndex(static_cast<TForm*>(this)) : -1;
     if (index >= 0 && SetTickerWallSymbolList)
         SetTickerWallSymbolList(this, &RowItems);
     WorkSymbol->Attach(record);

@@ -1,6 +1,7 @@
 // TFormCateData: the form's window messages, its quote notices, the board requests and the
 // refills of the option, international, industry and ranking boards.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/formcatedata_contents.h"
 
 #include "modules/tickerwall/shared/billboard.h"
 #include "modules/tickerwall/shared/contentobj.h"
@@ -195,6 +196,9 @@ void TFormCateData::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
                 ComboBox2Change();
             }
         } else if (subtype == 16) {
+            // The self-edited boards' file changed (TileBank stored a group): read it again.
+            if (TProfileObj* profile = KindContents().ProfileObj.get(); profile && !profile->GetBoardName().empty())
+                profile->ReloadIfKind(bk::PROFILE);
             RegisterBoard();
             if (BoardKind == bk::OPTION && value == 2) {
                 if (ComboBox1->ItemCount() > 0) {

@@ -52,9 +52,6 @@ TWebSelectForm::TWebSelectForm(TComponent* owner, const std::string& selectionPa
     resize(1024, 720);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The pages' command links reach the navigation handler, a script's navigations included.
-    plat::TWebView::AddAppScheme("drovak.appcmd");
-    plat::TWebView::AddAppScheme("palvenor.appcmd");
     CppPageView = new plat::TWebView(this);
     CppPageView->setObjectName("CppPageView");
     layout->addWidget(CppPageView);

@@ -2,6 +2,7 @@
 // notice carries (its texts, numbers and the keys of its listed quote records) into a log during
 // the call and never keeps the list address; TileBankNoticeLog hands the log to tests, one notice
 // a line: section|source|kind|board|flag|list section|exchange,sub-exchange,code;...
+#include "common/contracts/quotenotices.h"
 #include "common/records/boardnotice.h"
 #include "common/records/quoterecords.h"
 
@@ -10,6 +11,8 @@
 #include "platform/core/textcodec.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+#include "platform/ui/form.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -386,8 +389,6 @@ static bool WriteProfileGroup(const TBoardNotice& board)
     return true;
 }
 
-extern "C" std::int32_t TileBankFireReadAgain(std::int32_t kind);
-
 TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t kind, void* group)
 {
     const auto* board = static_cast<const TBoardNotice*>(group);
@@ -399,9 +400,24 @@ TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t kind, void* group)
             ListKeys(board->List) + ")");
     if (kind != 6 || !WriteProfileGroup(*board))
         return 0;
-    // Every open file-defined board reads its file again at once (the content objects of the
-    // PROFILE kind reload and tell their boards), before the caller goes on.
-    TileBankFireReadAgain(6);
+    // Every registered board (a board's form) gets the board-reload quote notice, as the quote
+    // library sends it, and reads its self-edited board file again. On the boards' own thread it
+    // is delivered at once, since the caller looks at the reloaded rows when this returns (a
+    // deleted last row moves the focus up); from another thread it is posted, never waited for.
+    std::vector<BoardEntry> boards;
+    {
+        std::lock_guard lock(g_boardsMutex);
+        boards = g_state.boards;
+    }
+    for (const BoardEntry& b : boards) {
+        const HWND window = static_cast<TForm*>(b.board)->Handle();
+        if (!window)
+            continue;
+        if (plat::WindowThreadId(window) == ::GetCurrentThreadId())
+            ::SendMessage(window, WM_QUOTEUPDATE, 0, QuoteNotice(9, 16));
+        else
+            ::PostMessage(window, WM_QUOTEUPDATE, 0, QuoteNotice(9, 16));
+    }
     return 1;
 }
 

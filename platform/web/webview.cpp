@@ -1,28 +1,17 @@
 #include "platform/web/webview.h"
 
 #include "platform/ui/desktopstate.h"
+#include "platform/web/enginepage.h"
 
-#include <QContextMenuEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QPushButton>
 #include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,154 +23,16 @@ namespace {
 
 TWebView::Engine gDefaultEngine = TWebView::Engine::Auto;
 
-std::vector<std::string>& AppSchemes()
+bool SandboxSwitchedOff()
 {
-    static std::vector<std::string> schemes;
-    return schemes;
-}
-bool gEngineStarted = false;
-
-// The engine's own sandbox refuses to run as root (CI runs there): it then runs without it.
-// The application's link schemes are registered before the engine's first class is made (the
-// engine ignores later registrations).
-void PrepareEngineEnvironment()
-{
-    static const bool once = [] {
-        if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
-            ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    // The engine reads the switch as set or not, whatever its value.
+    if (std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         return true;
-    }();
-    (void)once;
-    if (gEngineStarted)
-        return;
-    gEngineStarted = true;
-    for (const std::string& name : AppSchemes()) {
-        QWebEngineUrlScheme scheme(QByteArray::fromStdString(name));
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(scheme);
-    }
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    return flags && std::string(flags).find("--no-sandbox") != std::string::npos;
 }
-
-// The application's link schemes load nothing: a navigation that the view's handler let pass
-// ends here as refused.
-class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-void InstallAppSchemeHandlers(QWebEngineProfile* profile)
-{
-    static AppSchemeHandler* handler = nullptr;
-    if (handler)
-        return;
-    handler = new AppSchemeHandler(profile);
-    for (const std::string& name : AppSchemes())
-        profile->installUrlSchemeHandler(QByteArray::fromStdString(name), handler);
-}
-
-// The engine's view with the context-menu hook in front of its own menu.
-class HookedView : public QWebEngineView {
-public:
-    HookedView(QWidget* parent, std::function<bool(const QPoint&)>* hook) : QWebEngineView(parent), hook_(hook) {}
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        if (*hook_ && (*hook_)(event->pos())) {
-            event->accept();
-            return;
-        }
-        QWebEngineView::contextMenuEvent(event);
-    }
-
-private:
-    std::function<bool(const QPoint&)>* hook_;
-};
-
-// The script every document of a view gets before its own scripts run. It reports through
-// console messages that carry the view's token (kept inside the script's closure, so the page
-// cannot forge them): clicks on links of schemes the engine does not load, with the address as
-// the page wrote it, and the document events the view asked for.
-const char* const kPageScript = R"js(
-(function () {
-  const token = '%1';
-  const say = console.log.bind(console);
-  const state = { menu: false, suppress: false, mouse: false };
-  const send = function (o) { say(token + JSON.stringify(o)); };
-  window['__vw_' + token] = function (menu, suppress, mouse) {
-    state.menu = menu; state.suppress = suppress; state.mouse = mouse;
-  };
-  const describe = function (e) {
-    const src = e.target;
-    return { t: 'event', type: e.type, cx: e.clientX | 0, cy: e.clientY | 0, sx: e.screenX | 0,
-             sy: e.screenY | 0, button: e.button | 0,
-             tag: src && src.tagName ? String(src.tagName).toUpperCase() : '' };
-  };
-  document.addEventListener('click', function (e) {
-    let a = e.target;
-    while (a && !(a.tagName && a.tagName.toUpperCase() === 'A' && a.hasAttribute('href')))
-      a = a.parentNode;
-    if (!a) return;
-    const href = a.getAttribute('href') || '';
-    // Only links of a scheme the engine does not load itself; relative addresses stay links.
-    const m = /^([A-Za-z][A-Za-z0-9+.\-]*):/.exec(href);
-    if (!m || /^(https?|about|javascript|mailto|file|data|blob|ftp)$/i.test(m[1])) return;
-    e.preventDefault();
-    send({ t: 'link', href: href });
-  }, true);
-  document.addEventListener('contextmenu', function (e) {
-    if (!state.menu) return;
-    if (state.suppress && !(e.clientX < 5 && e.clientY < 5)) e.preventDefault();
-    send(describe(e));
-  }, true);
-  ['mousedown', 'mouseup', 'mousemove', 'mouseover', 'mouseout', 'click', 'dblclick'].forEach(function (type) {
-    document.addEventListener(type, function (e) { if (state.mouse) send(describe(e)); }, true);
-  });
-})();
-)js";
 
 } // namespace
-
-// The engine's page: its navigation requests pass the view's handler.
-class WebPageHook : public QWebEnginePage {
-public:
-    WebPageHook(QWebEngineProfile* profile, TWebView* view, QString token)
-        : QWebEnginePage(profile, view), view_(view), token_(std::move(token))
-    {
-    }
-
-    const QString& Token() const { return token_; }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        // A sub-frame's document is not the one shown: it is given no origin.
-        const std::string origin = isMainFrame ? view_->DocumentOrigin() : std::string();
-        return view_->AskBeforeNavigate(url.toString().toStdString(), origin);
-    }
-
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
-    {
-        if (!message.startsWith(token_))
-            return;
-        const QJsonObject o = QJsonDocument::fromJson(message.mid(token_.size()).toUtf8()).object();
-        if (o.value("t").toString() == "link")
-            view_->PageLink(o.value("href").toString());
-        else
-            view_->PageEvent(message.mid(token_.size()));
-    }
-
-private:
-    TWebView* view_;
-    QString token_;
-};
-
-class TWebView::Page {
-public:
-    HookedView* view = nullptr;
-    WebPageHook* page = nullptr;
-};
 
 bool TWebView::IsLoadableUrl(const std::string& url)
 {
@@ -194,20 +45,21 @@ bool TWebView::IsLoadableUrl(const std::string& url)
 
 bool TWebView::EngineAvailable()
 {
-    if (std::getenv("VANTORO_NO_WEB_ENGINE"))
+    if (!Page::Built() || std::getenv("VANTORO_NO_WEB_ENGINE"))
         return false;
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
         return false;
-    const QString helper = QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
-    return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
+    // The engine's sandbox cannot start as root, and the program never turns it off: only the
+    // one who runs it as root can (QTWEBENGINE_DISABLE_SANDBOX, as the tests do).
+    if (::geteuid() == 0 && !SandboxSwitchedOff())
+        return false;
+    return Page::HelperPresent();
 }
 
-void TWebView::AddAppScheme(const std::string& name)
+bool TWebView::EngineBuilt()
 {
-    auto& schemes = AppSchemes();
-    if (!name.empty() && std::find(schemes.begin(), schemes.end(), name) == schemes.end())
-        schemes.push_back(name);
+    return Page::Built();
 }
 
 void TWebView::SetDefaultEngine(Engine engine)
@@ -225,30 +77,14 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (engine_ == Engine::Chromium) {
-        PrepareEngineEnvironment();
-        page_ = std::make_unique<Page>();
-        page_->view = new HookedView(this, &OnContextMenu);
-        page_->view->setObjectName("WebPage");
-        const QString token = QStringLiteral("vw%1:").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar('0'));
-        InstallAppSchemeHandlers(QWebEngineProfile::defaultProfile());
-        page_->page = new WebPageHook(QWebEngineProfile::defaultProfile(), this, token);
-        QWebEngineScript script;
-        script.setName("vantoro-page-hook");
-        script.setSourceCode(QString::fromUtf8(kPageScript).arg(token));
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        script.setRunsOnSubFrames(false);
-        page_->page->scripts().insert(script);
-        page_->view->setPage(page_->page);
-        connect(page_->page, &QWebEnginePage::loadStarted, this, [this] { NewDocument(); });
-        layout->addWidget(page_->view);
-        connect(page_->view, &QWebEngineView::urlChanged, this,
-                [this](const QUrl& url) { Reached(url.toString().toStdString()); });
-        connect(page_->view, &QWebEngineView::loadFinished, this,
-                [this](bool ok) { Completed(page_->view->url().toString().toStdString(), ok); });
-    } else if (engine_ == Engine::Fallback) {
-        BuildFallback();
+        page_ = Page::Make(this);
+        if (page_)
+            layout->addWidget(page_->Widget());
+        else
+            engine_ = Engine::Fallback; // a build without the engine
     }
+    if (engine_ == Engine::Fallback)
+        BuildFallback();
 }
 
 TWebView::~TWebView() = default;
@@ -256,6 +92,13 @@ TWebView::~TWebView() = default;
 void TWebView::BuildFallback()
 {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // Says plainly that no page shows here, and why, above the address the browser can open.
+    auto* notice = new QLabel(QString::fromUtf8(Page::Built() ? "網頁無法在此顯示（網頁元件無法啟動）。"
+                                                              : "網頁無法在此顯示（此版本未含網頁元件）。"),
+                              this);
+    notice->setObjectName("WebUnavailable");
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
     address_ = new QLabel(this);
     address_->setObjectName("WebAddress");
     address_->setWordWrap(true);
@@ -265,6 +108,7 @@ void TWebView::BuildFallback()
     open_->setObjectName("WebOpenInBrowser");
     open_->setEnabled(false);
     layout->addStretch(1);
+    layout->addWidget(notice);
     layout->addWidget(address_);
     layout->addWidget(open_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
@@ -278,7 +122,7 @@ bool TWebView::Navigate(const std::string& url)
     location_ = url;
     switch (engine_) {
     case Engine::Chromium:
-        page_->view->setUrl(QUrl(QString::fromStdString(url)));
+        page_->Load(QUrl(QString::fromStdString(url)));
         return true;
     case Engine::Recording:
         if (!AskBeforeNavigate(url, DocumentOrigin()))
@@ -306,7 +150,7 @@ bool TWebView::NavigateLocal(const std::string& path)
     location_ = url.toString().toStdString();
     switch (engine_) {
     case Engine::Chromium:
-        page_->view->setUrl(url);
+        page_->Load(url);
         return true;
     case Engine::Recording:
         recorded_.push_back(location_);
@@ -358,8 +202,8 @@ std::string TWebView::DocumentOrigin() const
     if (requestPending_)
         return requestOrigin_;
     std::string shown = location_;
-    if (engine_ == Engine::Chromium && page_ && page_->page)
-        shown = page_->page->url().toString().toStdString();
+    if (page_)
+        shown = page_->Url().toString().toStdString();
     const QUrl u(QString::fromStdString(shown));
     const QString scheme = u.scheme().toLower();
     if ((scheme != "http" && scheme != "https") || u.host().isEmpty())
@@ -378,7 +222,7 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
         done({});
         return;
     }
-    if (engine_ == Engine::Chromium && page_ && page_->page) {
+    if (page_) {
         const QString quoted = QString::fromUtf8(
             QJsonDocument(QJsonObject{{"id", QString::fromStdString(id)}}).toJson(QJsonDocument::Compact));
         const QString code =
@@ -386,7 +230,7 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
                            "return e&&e.tagName&&e.tagName.toUpperCase()==='INPUT'?String(e.value):'';})()")
                 .arg(quoted);
         QPointer<TWebView> self(this);
-        page_->page->runJavaScript(code, QWebEngineScript::MainWorld, [self, done](const QVariant& value) {
+        page_->Run(code, true, [self, done](const QVariant& value) {
             if (self)
                 done(value.toString().toStdString());
         });
@@ -398,38 +242,39 @@ void TWebView::GetInputValue(const std::string& id, std::function<void(const std
 
 void TWebView::RunPageScript(const std::string& code, std::function<void(const std::string&)> done)
 {
-    if (engine_ != Engine::Chromium || !page_ || !page_->page) {
+    if (!page_) {
         if (done)
             done({});
         return;
     }
     QPointer<TWebView> self(this);
-    page_->page->runJavaScript(QString::fromStdString(code), QWebEngineScript::MainWorld,
-                               [self, done](const QVariant& value) {
-                                   if (self && done)
-                                       done(value.toString().toStdString());
-                               });
+    page_->Run(QString::fromStdString(code), false, [self, done](const QVariant& value) {
+        if (self && done)
+            done(value.toString().toStdString());
+    });
 }
 
 void TWebView::WatchContextMenu(bool suppress)
 {
     watchMenu_ = true;
     suppressMenu_ = suppress;
-    if (engine_ == Engine::Chromium && page_ && page_->page)
-        page_->page->runJavaScript(
-            QStringLiteral("(window['__vw_%1']||function(){})(true,%2,%3)")
-                .arg(page_->page->Token(), suppress ? "true" : "false", watchMouse_ ? "true" : "false"),
-            QWebEngineScript::MainWorld);
+    SendWatchState();
 }
 
 void TWebView::WatchMouseEvents()
 {
     watchMouse_ = true;
-    if (engine_ == Engine::Chromium && page_ && page_->page)
-        page_->page->runJavaScript(
-            QStringLiteral("(window['__vw_%1']||function(){})(%2,%3,true)")
-                .arg(page_->page->Token(), watchMenu_ ? "true" : "false", suppressMenu_ ? "true" : "false"),
-            QWebEngineScript::MainWorld);
+    SendWatchState();
+}
+
+void TWebView::SendWatchState()
+{
+    if (!page_)
+        return;
+    auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    page_->Run(QStringLiteral("window.vantoroWatch && window.vantoroWatch(%1,%2,%3)")
+                   .arg(flag(watchMenu_), flag(suppressMenu_), flag(watchMouse_)),
+               true, {});
 }
 
 void TWebView::NewDocument()

@@ -49,23 +49,23 @@ public:
 
     // Every address the recording back end was asked for, in order.
     const std::vector<std::string>& Recorded() const { return recorded_; }
-    // Whether the Chromium engine can start in this process (its helper program is present and
-    // the display is a real one).
+    // Whether the Chromium engine can start in this process (the build carries it, its helper
+    // program is present, the display is a real one and, as root, its sandbox is switched off).
     static bool EngineAvailable();
+    // Whether this build carries the engine (the WITH_WEBENGINE option).
+    static bool EngineBuilt();
     // The engine new views get with Engine::Auto (tests set Recording); Auto restores the choice.
     static void SetDefaultEngine(Engine engine);
 
     static bool IsLoadableUrl(const std::string& url);
-    // A scheme of the application's own links ("name:..."), which the engine then hands to
-    // OnBeforeNavigate for every navigation, a script's included. Takes effect when named before
-    // the first engine view of the process is made.
-    static void AddAppScheme(const std::string& name);
 
     // ---- pages that talk back: navigations, input values and document events ----
     // Every navigation the page starts (a link, a script, a form) and every Navigate passes
     // here first, with the address as the page wrote it when a link was clicked; setting cancel
     // stops it. App-command links (an address of a scheme the engine does not load) arrive here
-    // and nowhere else.
+    // and nowhere else; a script's navigation to the application's own schemes
+    // ("drovak.appcmd:", "palvenor.appcmd:", registered with the engine as the library loads)
+    // arrives here too.
     std::function<void(const std::string& url, bool& cancel)> OnBeforeNavigate;
     // The origin ("scheme://host[:port]") of the document whose navigation is being asked
     // for, or of the document shown; empty for a sub-frame's request, about:blank and no page.
@@ -96,12 +96,14 @@ public:
     void RunPageScript(const std::string& code, std::function<void(const std::string& result)> done = {});
     bool ContextMenuWatched() const { return watchMenu_; }
     bool MouseEventsWatched() const { return watchMouse_; }
-    // The page-side script calls these (the engine's channel object, not for other callers).
+    // The view's own page script calls these over the view's channel (not for other callers).
     void PageEvent(const QString& json);
     void PageLink(const QString& href);
 
-private:
+    // The engine's side of the view (the web library's own).
     class Page;
+
+private:
     void Reached(const std::string& url);
     void Completed(const std::string& url, bool ok);
     void BuildFallback();
@@ -118,6 +120,7 @@ private:
     std::map<std::string, std::string> recordedInputs_;
     bool AskBeforeNavigate(const std::string& url, const std::string& origin);
     void NewDocument();
+    void SendWatchState();
     friend class WebPageHook;
 };
 

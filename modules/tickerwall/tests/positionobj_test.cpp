@@ -2,19 +2,24 @@
 // the reserve board reads the file that a test HoldLedger names only while the order link is on
 // line, starts and stops the reserve notices and queries, and a log-out empties it; the new
 // position board rebuilds its account pairs. A name that would leave the AllBoard folder reads
-// nothing.
+// nothing. The reserve board's account box moves the reserve queries to the account chosen, and
+// the server is asked for that account's reserves.
 #include "modules/tickerwall/shared/positionobj.h"
 
+#include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/holdledgerinterface.h"
+#include "modules/tickerwall/tests/boardgridfixture.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/ordernotices.h"
 #include "platform/core/messages.h"
+#include "platform/ui/combobox.h"
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +31,7 @@
 
 namespace positionobj_test {
 
+using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
 namespace {
@@ -190,6 +196,51 @@ TEST_F(PositionBoards, OldFormatAndNamesOutsideTheFolder)
         EXPECT_TRUE(position.IsActive());
         EXPECT_EQ("OldReservesNotify", g_calls.at(0));
     }
+}
+
+TEST_F(PositionBoards, ChoosingAnotherAccountMovesTheReserveQueriesToIt)
+{
+    OrderServer::Account first = AccountOf('S', "1234567");
+    OrderServer::Account second = AccountOf('S', "7654321");
+    second.groupId = "G2";
+    ASSERT_NO_FATAL_FAILURE(LogInAccount('S', "1234567", {first, second}));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+    TNewPositionObj pairs(nullptr, RecordNotice);
+    ASSERT_EQ(2u, pairs.GetList().size());
+    // The reserve requests (2-34 for a stock account) the server got for an account.
+    auto requests = [&](const char* account) {
+        int n = 0;
+        for (const OrderServer::Inbound& in : server_.Received())
+            n += in.body.rfind("1=2;2=34;", 0) == 0 &&
+                in.body.find(std::string(";5=") + account + ";") != std::string::npos;
+        return n;
+    };
+
+    boardgrid::GridForm grid;
+    TFormCateData* form = grid.Create(600, 300);
+    form->BoardKind = boardkind::NEWPOSITION;
+    for (records::AccountPairRecord* pair : pairs.GetList())
+        form->cmbAccount->AddItem(std::string(pair->AccountNo), pair);
+    ASSERT_EQ("1234567", form->cmbAccount->ItemText(0));
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    ASSERT_TRUE(PumpUntil([&] { return requests("1234567") == 1; }));
+    EXPECT_EQ(0, requests("7654321"));
+
+    g_calls.clear();
+    form->cmbAccount->Show();
+    form->cmbAccount->setFocus();
+    QTest::keyClick(form->cmbAccount, Qt::Key_Down);
+    ASSERT_EQ(1, form->cmbAccount->ItemIndex());
+    EXPECT_EQ((std::vector<std::string>{"order off", "match off", "order on", "match on"}), g_calls);
+    EXPECT_TRUE(PumpUntil([&] { return requests("7654321") == 1; }));
+    EXPECT_EQ(1, requests("1234567")) << "the first account is not asked again";
+    records::AccountRecord* left = pairs.GetList()[0]->OwnAccount;
+    records::AccountRecord* chosen = pairs.GetList()[1]->OwnAccount;
+    ASSERT_TRUE(left && chosen);
+    EXPECT_EQ(0u, left->OrderWatchCount + left->MatchWatchCount);
+    EXPECT_EQ(1u, chosen->OrderWatchCount);
+    EXPECT_EQ(1u, chosen->MatchWatchCount);
 }
 
 } // namespace positionobj_test

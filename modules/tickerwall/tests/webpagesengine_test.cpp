@@ -67,6 +67,8 @@ threading.Event().wait()
 
 TEST(CloudProfileEngine, ThePagesLinksReachTheHookOnARealDisplay)
 {
+    if (!plat::TWebView::EngineBuilt())
+        GTEST_SKIP() << "built without the browser engine (WITH_WEBENGINE off)";
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0 || std::system("python3 -c '' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb or python3 is not installed";
     QTemporaryDir folder;

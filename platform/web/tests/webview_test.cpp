@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace webview_test {
@@ -92,7 +93,12 @@ TEST(WebView, FallbackOffersTheAddressToTheDesktopBrowser)
         plat::TWebView view(nullptr, plat::TWebView::Engine::Fallback);
         auto* address = view.findChild<QLabel*>("WebAddress");
         auto* open = view.findChild<QPushButton*>("WebOpenInBrowser");
-        ASSERT_TRUE(address && open);
+        auto* notice = view.findChild<QLabel*>("WebUnavailable");
+        ASSERT_TRUE(address && open && notice);
+        // It says that pages cannot show here, and why.
+        EXPECT_EQ(notice->text().toStdString(),
+                  plat::TWebView::EngineBuilt() ? "網頁無法在此顯示（網頁元件無法啟動）。"
+                                                : "網頁無法在此顯示（此版本未含網頁元件）。");
         EXPECT_FALSE(open->isEnabled()); // nothing to open yet
         view.Navigate("https://help.example/ann");
         EXPECT_EQ(address->text().toStdString(), "https://help.example/ann");
@@ -115,7 +121,8 @@ log = open(sys.argv[1], 'a', buffering=1)
 class Page(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         log.write(self.requestline + '\n')
-        body = ('<html><body style="background:#ffffe0"><h1>Help page</h1><p>%s</p></body></html>'
+        body = ('<html><body style="background:#ffffe0"><h1>Help page</h1><p>%s</p>'
+                '<p><a id="cmd" href="drovak.appcmd:run=real">cmd</a></p></body></html>'
                 % self.path).encode()
         self.send_response(200)
         self.send_header('Content-Type', 'text/html; charset=utf-8')
@@ -133,6 +140,8 @@ server.serve_forever()
 // test below, which loads the page and saves a picture of it.
 TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
 {
+    if (!plat::TWebView::EngineBuilt())
+        GTEST_SKIP() << "built without the browser engine (WITH_WEBENGINE off)";
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir folder;
@@ -172,7 +181,7 @@ TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
     server.waitForFinished(10000);
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
@@ -188,6 +197,14 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     if (!url || !shot)
         GTEST_SKIP() << "run by WebViewEngine on a virtual display";
     ASSERT_TRUE(plat::TWebView::EngineAvailable());
+    if (::geteuid() == 0) {
+        // As root the engine starts only with its sandbox switched off, which the program never
+        // does itself: without the switch a view falls back.
+        ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        EXPECT_FALSE(plat::TWebView::EngineAvailable());
+        EXPECT_EQ(plat::TWebView(nullptr).ActiveEngine(), plat::TWebView::Engine::Fallback);
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    }
     plat::TWebView view(nullptr);
     ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
     bool done = false, ok = false;
@@ -214,6 +231,77 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     EXPECT_EQ(picture.pixelColor(20, 300), QColor(0xff, 0xff, 0xe0));
     EXPECT_TRUE(picture.save(QString::fromUtf8(shot)));
     EXPECT_EQ(view.LocationURL(), url);
+}
+
+// The view's page script runs in a world of its own and reports over a channel that only that
+// world is given: the page's own scripts can neither reach it nor speak through the console.
+TEST(WebViewEngineChild, APagesOwnScriptCannotSpeakForTheView)
+{
+    const char* url = std::getenv("VANTORO_WEB_CHILD_URL");
+    if (!url)
+        GTEST_SKIP() << "run by WebViewEngine on a virtual display";
+    plat::TWebView view(nullptr);
+    ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
+    std::vector<std::string> links;
+    std::vector<std::string> events;
+    bool loaded = false;
+    view.OnDocumentComplete = [&](const std::string&, bool ok) { loaded = loaded || ok; };
+    view.OnBeforeNavigate = [&](const std::string& to, bool& cancel) {
+        if (to.rfind("drovak.appcmd:", 0) == 0) {
+            links.push_back(to);
+            cancel = true;
+        }
+    };
+    view.OnDomEvent = [&](plat::TWebView::DomEvent& e) {
+        events.push_back(e.Type + " " + std::to_string(e.ClientX) + "," + std::to_string(e.ClientY));
+        e.ReturnValue = false;
+    };
+    view.resize(640, 400);
+    view.show();
+    ASSERT_TRUE(view.Navigate(url));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return loaded; }, 120000));
+    auto run = [&](const std::string& code) {
+        std::string result;
+        bool done = false;
+        view.RunPageScript(code, [&](const std::string& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return done; }, 20000)) << code;
+        return result;
+    };
+    const std::string menu = "(function(){var e=new MouseEvent('contextmenu',{bubbles:true,cancelable:true,"
+                             "clientX:40,clientY:50});return document.body.dispatchEvent(e)?'shown':'suppressed';})()";
+    // The page looks for the channel and the view's switches, forges reports on its console and
+    // turns every switch on as the view would.
+    EXPECT_EQ("undefined|undefined|undefined|",
+              run("(function(){var own=Object.getOwnPropertyNames(window).filter(function(k){"
+                  "return /^(__vw|vantoro|qt$)/i.test(k);});"
+                  "console.log('{\"t\":\"link\",\"href\":\"drovak.appcmd:run=forged\"}');"
+                  "console.log('vw0123456789abcdef:{\"t\":\"link\",\"href\":\"drovak.appcmd:run=forged\"}');"
+                  "own.forEach(function(k){console.log(k.replace(/^__vw_/,'')+"
+                  "JSON.stringify({t:'link',href:'drovak.appcmd:run=forged'}));});"
+                  "console.log('{\"t\":\"event\",\"type\":\"contextmenu\",\"cx\":1,\"cy\":2}');"
+                  "try{window.vantoroWatch(true,true,true);}catch(e){}"
+                  "return [typeof qt, typeof QWebChannel, typeof window.vantoroWatch, own.join(',')].join('|');})()"));
+    EXPECT_EQ("shown", run(menu)) << "the page cannot turn the view's menu watch on";
+    // The view's own switch, and a link the page's script follows (as a page may): both arrive,
+    // and nothing the page forged before them.
+    view.WatchContextMenu(true);
+    EXPECT_EQ("suppressed", run(menu));
+    run("document.getElementById('cmd').click(); 'ok'");
+    // A script's navigation to the application's scheme reaches the handler: the scheme was
+    // registered as the library loaded, though nothing of this program asked for it.
+    run("window.location.href = 'drovak.appcmd:run=script'; 'ok'");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return links.size() >= 2 && !events.empty(); }, 20000));
+    EXPECT_EQ((std::vector<std::string>{"drovak.appcmd:run=real", "drovak.appcmd:run=script"}), links);
+    EXPECT_EQ(std::vector<std::string>{"contextmenu 40,50"}, events);
+    // Mouse events once the view asks for them, over the same channel.
+    events.clear();
+    view.WatchMouseEvents();
+    run("document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,clientX:12,clientY:34,button:2})); 'ok'");
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return !events.empty(); }, 20000));
+    EXPECT_EQ(std::vector<std::string>{"mousedown 12,34"}, events);
 }
 
 } // namespace

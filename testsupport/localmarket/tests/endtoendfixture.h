@@ -122,6 +122,9 @@ protected:
         environment.insert("VANTORO_LOCAL_MARKET_ARGS", QString::fromStdString(marketArgs));
         environment.remove("VANTORO_LOCAL_MARKET");
         environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
+        // The terminal's web pages need the browser engine, whose sandbox cannot start as root.
+        if (::geteuid() == 0)
+            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         if (uploadPeer)
             environment.insert("VANTORO_UPLOAD_PEER", "1"); // the uploader's service peer beside the market
         terminal.setProcessEnvironment(environment);

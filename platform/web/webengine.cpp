@@ -1,0 +1,256 @@
+// The web view on the Chromium-based engine: the engine's view and page, the script every
+// document of a view gets in a world of its own, and the channel it reports over.
+#include "platform/web/enginepage.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+// The application's own link schemes: the app-command links of its service pages, which no
+// engine loads and which reach the views' navigation handlers.
+const char* const kAppSchemes[] = {"drovak.appcmd", "palvenor.appcmd"};
+
+// Registered as this library loads. The engine takes schemes only before its first class is
+// made, and the first view of the process may be any module's: the library's load comes before
+// every one of them, and the host never includes the engine.
+[[maybe_unused]] const bool gAppSchemesRegistered = [] {
+    for (const char* name : kAppSchemes) {
+        QWebEngineUrlScheme scheme(name);
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+    return true;
+}();
+
+// The application's link schemes load nothing: a navigation that the view's handler let pass
+// ends here as refused.
+class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+void InstallAppSchemeHandlers(QWebEngineProfile* profile)
+{
+    static AppSchemeHandler* handler = nullptr;
+    if (handler)
+        return;
+    handler = new AppSchemeHandler(profile);
+    for (const char* name : kAppSchemes)
+        profile->installUrlSchemeHandler(name, handler);
+}
+
+// The engine's view with the context-menu hook in front of its own menu.
+class HookedView : public QWebEngineView {
+public:
+    HookedView(QWidget* parent, std::function<bool(const QPoint&)>* hook) : QWebEngineView(parent), hook_(hook) { }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (*hook_ && (*hook_)(event->pos())) {
+            event->accept();
+            return;
+        }
+        QWebEngineView::contextMenuEvent(event);
+    }
+
+private:
+    std::function<bool(const QPoint&)>* hook_;
+};
+
+// The world the view's own script runs in: the document's DOM is shared with the page, its
+// script globals are not, and only this world is given the view's channel.
+constexpr QWebEngineScript::ScriptWorldId kViewWorld = QWebEngineScript::ApplicationWorld;
+
+// Qt's client of the channel, which the view's script builds on.
+QString ChannelClientScript()
+{
+    static const QString source = [] {
+        QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return source;
+}
+
+// The script every document of a view gets before its own scripts run, in the view's world. It
+// reports over the view's channel (which the page's scripts cannot reach): clicks on links of
+// schemes the engine does not load, with the address as the page wrote it, and the document
+// events the view asked for. What happens before the channel is up waits for it, in order.
+const char* const kPageScript = R"js(
+(function () {
+  const state = { menu: false, suppress: false, mouse: false };
+  const waiting = [];
+  let view = null;
+  const send = function (o) {
+    const text = JSON.stringify(o);
+    if (view) view.report(text); else waiting.push(text);
+  };
+  const connect = function () {
+    if (typeof qt === 'undefined' || !qt.webChannelTransport) return false;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      view = channel.objects.view;
+      while (waiting.length) view.report(waiting.shift());
+    });
+    return true;
+  };
+  if (!connect())
+    document.addEventListener('DOMContentLoaded', connect, { once: true });
+  // The view sets its event switches here; a global of this world, not of the page's.
+  window.vantoroWatch = function (menu, suppress, mouse) {
+    state.menu = menu; state.suppress = suppress; state.mouse = mouse;
+  };
+  const describe = function (e) {
+    const src = e.target;
+    return { t: 'event', type: e.type, cx: e.clientX | 0, cy: e.clientY | 0, sx: e.screenX | 0,
+             sy: e.screenY | 0, button: e.button | 0,
+             tag: src && src.tagName ? String(src.tagName).toUpperCase() : '' };
+  };
+  document.addEventListener('click', function (e) {
+    let a = e.target;
+    while (a && !(a.tagName && a.tagName.toUpperCase() === 'A' && a.hasAttribute('href')))
+      a = a.parentNode;
+    if (!a) return;
+    const href = a.getAttribute('href') || '';
+    // Only links of a scheme the engine does not load itself; relative addresses stay links.
+    const m = /^([A-Za-z][A-Za-z0-9+.\-]*):/.exec(href);
+    if (!m || /^(https?|about|javascript|mailto|file|data|blob|ftp)$/i.test(m[1])) return;
+    e.preventDefault();
+    send({ t: 'link', href: href });
+  }, true);
+  document.addEventListener('contextmenu', function (e) {
+    if (!state.menu) return;
+    if (state.suppress && !(e.clientX < 5 && e.clientY < 5)) e.preventDefault();
+    send(describe(e));
+  }, true);
+  ['mousedown', 'mouseup', 'mousemove', 'mouseover', 'mouseout', 'click', 'dblclick'].forEach(function (type) {
+    document.addEventListener(type, function (e) { if (state.mouse) send(describe(e)); }, true);
+  });
+})();
+)js";
+
+} // namespace
+
+// The view's end of the channel: the page script's reports.
+class PageChannelObject : public QObject {
+    Q_OBJECT
+public:
+    PageChannelObject(TWebView* view, QObject* parent) : QObject(parent), view_(view) { }
+
+    Q_INVOKABLE void report(const QString& json)
+    {
+        const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+        if (o.value("t").toString() == "link")
+            view_->PageLink(o.value("href").toString());
+        else if (o.value("t").toString() == "event")
+            view_->PageEvent(json);
+    }
+
+private:
+    TWebView* view_;
+};
+
+// The engine's page: its navigation requests pass the view's handler.
+class WebPageHook : public QWebEnginePage {
+public:
+    WebPageHook(QWebEngineProfile* profile, TWebView* view) : QWebEnginePage(profile, view), view_(view)
+    {
+        auto* channel = new QWebChannel(this);
+        channel->registerObject(QStringLiteral("view"), new PageChannelObject(view, channel));
+        setWebChannel(channel, kViewWorld);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        // A sub-frame's document is not the one shown: it is given no origin.
+        const std::string origin = isMainFrame ? view_->DocumentOrigin() : std::string();
+        return view_->AskBeforeNavigate(url.toString().toStdString(), origin);
+    }
+
+    // The page's console says nothing to the view.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
+
+private:
+    TWebView* view_;
+};
+
+namespace {
+
+class ChromiumPage : public TWebView::Page {
+public:
+    HookedView* view = nullptr;
+    WebPageHook* page = nullptr;
+
+    QWidget* Widget() override { return view; }
+    void Load(const QUrl& url) override { view->setUrl(url); }
+    QUrl Url() const override { return page->url(); }
+    void Run(const QString& code, bool viewWorld, std::function<void(const QVariant&)> done) override
+    {
+        const quint32 world = viewWorld ? quint32(kViewWorld) : quint32(QWebEngineScript::MainWorld);
+        if (done)
+            page->runJavaScript(code, world, std::move(done));
+        else
+            page->runJavaScript(code, world);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TWebView::Page> TWebView::Page::Make(TWebView* owner)
+{
+    auto made = std::make_unique<ChromiumPage>();
+    HookedView* view = made->view = new HookedView(owner, &owner->OnContextMenu);
+    view->setObjectName("WebPage");
+    InstallAppSchemeHandlers(QWebEngineProfile::defaultProfile());
+    made->page = new WebPageHook(QWebEngineProfile::defaultProfile(), owner);
+    QWebEngineScript script;
+    script.setName("vantoro-page-hook");
+    script.setSourceCode(ChannelClientScript() + QString::fromUtf8(kPageScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(kViewWorld);
+    script.setRunsOnSubFrames(false);
+    made->page->scripts().insert(script);
+    view->setPage(made->page);
+    QObject::connect(made->page, &QWebEnginePage::loadStarted, owner, [owner] { owner->NewDocument(); });
+    QObject::connect(view, &QWebEngineView::urlChanged, owner,
+                     [owner](const QUrl& url) { owner->Reached(url.toString().toStdString()); });
+    QObject::connect(view, &QWebEngineView::loadFinished, owner,
+                     [owner, view](bool ok) { owner->Completed(view->url().toString().toStdString(), ok); });
+    return made;
+}
+
+bool TWebView::Page::Built()
+{
+    return true;
+}
+
+bool TWebView::Page::HelperPresent()
+{
+    const QString helper =
+        QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
+    return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
+}
+
+} // namespace plat
+
+#include "webengine.moc"
