@@ -20,6 +20,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "platform/ui/colors.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,9 @@
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct ExchangeInfoRecord;
+struct ProductRecord;
+struct SymbolRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
 }
@@ -56,6 +60,8 @@ class TSyncCtrl;
 class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
+class QPainter;
+class QRect;
 class QTimer;
 
 class TOrderAlertForm : public TMDIChild {
@@ -459,7 +465,6 @@ public:
     void RefreshAccountTabs();
     void ReloadForeignLists();
     void SwitchToOptionTab();
-    void BroadcastAccount();
     void RefreshRiskNotes();
     void ReloadProductLists();
     void RefreshMonthLists();
@@ -486,7 +491,7 @@ public:
     void ComboBox004KeyUp(TComponent* sender);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
-    void ComboBox005DrawItem(TComponent* sender);
+    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101ADrawItem(TComponent* sender);
     void ComboBox101BChange(TComponent* sender);
     void ComboBox101BDrawItem(TComponent* sender);
@@ -509,7 +514,7 @@ public:
     void ComboBox302Change(TComponent* sender);
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
-    void ComboBox304KeyPress(TComponent* sender);
+    void ComboBox304KeyPress(TComponent* sender, char& key);
     void ComboBox500Change(TComponent* sender);
     void ComboBox500DrawItem(TComponent* sender);
     void ComboBox500Exit(TComponent* sender);
@@ -569,6 +574,84 @@ public:
     void SpeedButton6Click(TComponent* sender);
     void SpeedButton7Click(TComponent* sender);
     void TopPanelKeyDown(TComponent* sender);
+
+    // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
+    // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
+    // application of a quote symbol (orderalertform_symbolapply.cpp).
+    void PageControl1ChangeEx(TComponent* sender);
+    // Default quantities of every panel; full: also the session lists, the focus and, once per
+    // form, the first entries of the lists (the mark is PageControl1's Tag).
+    void ApplyTabDefaults(bool full);
+    // The code of the selected session row of ComboBox002 (0 without one).
+    char StockSessionCode() const;
+    // The market letter of the active tab ('C' 'F' 'L' 'D' 'T' 'O' 'S', 0 for none).
+    char ActiveMarketLetter() const;
+    void UpdateCurrentExchange();
+    records::ExchangeInfoRecord* GetExchangeInfo(char letter, records::SymbolRecord* symbol);
+    void BroadcastTabChange();
+    void BroadcastAccountSync(bool afterSymbolChange);
+    void BroadcastSymbolSync();
+    void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
+    void PostAccountNotice();
+    void ComboBox002ChangeEx(TComponent* sender);
+    void PressSideHooks(std::size_t buyHook, std::intptr_t side);
+    void PaintAroundPanel(TColor color);
+    // Side 0 buy, 1 sell; with option: 0 and 1 buy, 2 and 3 sell. Another side is refused with a
+    // message and 0.
+    TColor GetSideColor(int side, bool option);
+    TColor GetComboSideColor(TComboBox* combo);
+    // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
+    // source; empty when there is none.
+    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    // The recent stock symbols: text first, at most RecentSymbolCount entries.
+    static constexpr int RecentSymbolCount = 20;
+    void AddRecentSymbol(TComboBox* combo, const std::string& text);
+    bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
+    void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
+    bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);
+    // Caption choice 0: the linked-symbol caption, 1: the alert set-up caption.
+    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
+    void ClearSymbolEntry(records::SymbolRecord* symbol);
+    void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);
+    // The first account of ComboBoxAccount whose pair may trade on market; false leaves index.
+    bool FindAccountForExchange(int market, int& index);
+    void SetPriceFromQuote(records::TQuoteSymbolRecord* symbol);
+    void SelectTabForSymbol(records::SymbolRecord* orderSymbol);
+    // Selects the item whose object is orderSymbol; without one the quote is registered and an
+    // item of text added for it.
+    int SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol, records::TQuoteSymbolRecord* record,
+                            const std::string& text);
+    bool FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol, bool single,
+                              const std::string& code, const std::string& name);
+    void FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
+    void FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
+    // The input panel shown last (none at first).
+    TPanel* CurrentPanel = nullptr;
+    // ComboBox300's index at its last change (-1: no foreign exchange chosen yet).
+    int ForeignExchangeIndex = -1;
+    // The foreign panel's product categories (one per ComboBox302 item) and trust types (one per
+    // ComboBox304 item), kept by the foreign panel's lists.
+    std::vector<void*> ForeignProducts, ForeignTrustTypes;
+    // Set while the clear button re-applies the panel: the session change keeps price and quantity.
+    bool ClearingInProgress = false;
+    bool FuturesSymbolApplied = false;
+    // Services of later groups that these call.
+    void ShowPriceTable(int kind, bool show, bool referenceOnly);
+    void NotifyOwnerCaption(int tab);
+    void ActivateAccountTab(TTabSheetes* sheet);
+    bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool notify, bool select);
+    void SelectDefaultMonth(TComboBox* months);
+    void FillContractMonths(records::ProductRecord* product, TComboBox* contracts, bool sorted);
+    void FillOptionMonths(records::ProductRecord* product, TComboBox* months);
+    void SetupFractionEdits(records::SymbolRecord* symbol, bool force);
+    void PressOptionSideButton(char callOrPut, int side, bool mapSide);
+    void SymbolChanged();
+    void SwitchFuturesProductGroup();
+    void ComboBox105BChangeEx(TComponent* sender);
+    int FindForeignExchangeIndex(int market);
+    bool SelectForeignContract(int market, records::SymbolRecord* symbol, TComboBox* contracts, TComboBox* products);
+    void FillForeignOrderMethods(void* category);
+    void FillForeignOrderTypes(void* category);
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }

@@ -3,7 +3,6 @@
 // is called where the window's rules call it; until its group lands it answers as an empty panel
 // would, and the controls that raise the handlers stay unbound (formbuilder::UnboundHandlers).
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -15,15 +14,9 @@
 #include "platform/ui/panel.h"
 
 void TOrderAlertForm::BtnClearClick(TComponent*) { }
-void TOrderAlertForm::BuySellCorrect(TComponent*) { }
-void TOrderAlertForm::ComboBox002Change(TComponent*) { }
-void TOrderAlertForm::ComboBox003Change(TComponent*) { }
 void TOrderAlertForm::ComboBox003DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox004Exit(TComponent*) { }
 void TOrderAlertForm::ComboBox004KeyUp(TComponent*) { }
 void TOrderAlertForm::ComboBox004Select(TComponent*) { }
-void TOrderAlertForm::ComboBox005Change(TComponent*) { }
-void TOrderAlertForm::ComboBox005DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox101ADrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox101BDrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox102BChange(TComponent*) { }
@@ -34,17 +27,11 @@ void TOrderAlertForm::ComboBox103Change(TComponent*) { }
 void TOrderAlertForm::ComboBox105BChange(TComponent*) { }
 void TOrderAlertForm::ComboBox105Change(TComponent*) { }
 void TOrderAlertForm::ComboBox107BChange(TComponent*) { }
-void TOrderAlertForm::ComboBox200Change(TComponent*) { }
 void TOrderAlertForm::ComboBox200DrawItem(TComponent*) { }
-void TOrderAlertForm::ComboBox201Change(TComponent*) { }
 void TOrderAlertForm::ComboBox203DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox212Change(TComponent*) { }
-void TOrderAlertForm::ComboBox213Change(TComponent*) { }
 void TOrderAlertForm::ComboBox300Change(TComponent*) { }
-void TOrderAlertForm::ComboBox302Change(TComponent*) { }
 void TOrderAlertForm::ComboBox303Change(TComponent*) { }
-void TOrderAlertForm::ComboBox304Change(TComponent*) { }
-void TOrderAlertForm::ComboBox304KeyPress(TComponent*) { }
 void TOrderAlertForm::ComboBox500Change(TComponent*) { }
 void TOrderAlertForm::ComboBox500DrawItem(TComponent*) { }
 void TOrderAlertForm::ComboBox500Exit(TComponent*) { }
@@ -57,7 +44,6 @@ void TOrderAlertForm::ComboBox513Change(TComponent*) { }
 void TOrderAlertForm::ComboBox599Change(TComponent*) { }
 void TOrderAlertForm::Edit001Exit(TComponent*) { }
 void TOrderAlertForm::Edit001MouseUp(TComponent*) { }
-void TOrderAlertForm::Edit002Click(TComponent*) { }
 void TOrderAlertForm::Edit101AChange(TComponent*) { }
 void TOrderAlertForm::Edit101AExit(TComponent*) { }
 void TOrderAlertForm::Edit101AMouseUp(TComponent*) { }
@@ -65,29 +51,20 @@ void TOrderAlertForm::Edit101BChange(TComponent*) { }
 void TOrderAlertForm::Edit101BExit(TComponent*) { }
 void TOrderAlertForm::Edit101BMouseUp(TComponent*) { }
 void TOrderAlertForm::Edit102Change(TComponent*) { }
-void TOrderAlertForm::Edit102Click(TComponent*) { }
 void TOrderAlertForm::Edit1Exit(TComponent*) { }
 void TOrderAlertForm::Edit1KeyDown(TComponent*) { }
 void TOrderAlertForm::Edit201Change(TComponent*) { }
 void TOrderAlertForm::Edit201Exit(TComponent*) { }
 void TOrderAlertForm::Edit201MouseUp(TComponent*) { }
-void TOrderAlertForm::Edit202Change(TComponent*) { }
-void TOrderAlertForm::Edit202Click(TComponent*) { }
-void TOrderAlertForm::Edit202Enter(TComponent*) { }
 void TOrderAlertForm::Edit301DblClick(TComponent*) { }
 void TOrderAlertForm::Edit301Exit(TComponent*) { }
 void TOrderAlertForm::Edit301MouseUp(TComponent*) { }
 void TOrderAlertForm::Edit501Change(TComponent*) { }
 void TOrderAlertForm::Edit501Exit(TComponent*) { }
 void TOrderAlertForm::Edit501MouseUp(TComponent*) { }
-void TOrderAlertForm::KVSpeedButton3Click(TComponent*) { }
-void TOrderAlertForm::KVSpeedButton7Click(TComponent*) { }
-void TOrderAlertForm::PageControl1Change(TComponent*) { }
 void TOrderAlertForm::PageControl1Changing(TComponent*) { }
 void TOrderAlertForm::PanelStockResize(TComponent*) { }
-void TOrderAlertForm::RadioButton10Click(TComponent*) { }
 void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
-void TOrderAlertForm::RadioButton9Click(TComponent*) { }
 void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
 void TOrderAlertForm::SBtnRefPriceClick(TComponent*) { }
 void TOrderAlertForm::SpeedButton16Click(TComponent*) { }
@@ -95,21 +72,14 @@ void TOrderAlertForm::SpeedButton17Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton18Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton19Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton1Click(TComponent*) { }
-void TOrderAlertForm::SpeedButton2Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton4Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton5Click(TComponent*) { }
 void TOrderAlertForm::SpeedButton6Click(TComponent*) { }
 void TOrderAlertForm::TopPanelKeyDown(TComponent*) { }
 void TOrderAlertForm::PageControl1Exit(TComponent*) { }
 
-bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int)
-{
-    // Until the symbol resolution lands every symbol the contract found is taken as it is.
-    return symbol != nullptr;
-}
 
 void TOrderAlertForm::ApplyRequestOrder(int) { }
-void TOrderAlertForm::BroadcastSymbol() { }
 void TOrderAlertForm::RefreshStockHint() { }
 void TOrderAlertForm::RefreshRiskLine(bool) { }
 void TOrderAlertForm::RefreshQuoteLine() { }
@@ -120,14 +90,12 @@ void TOrderAlertForm::ShowCertificateSetup(WPARAM) { }
 void TOrderAlertForm::SelectNamedAccount(LPARAM) { }
 void TOrderAlertForm::RefreshAccountTabs() { }
 void TOrderAlertForm::ReloadForeignLists() { }
-void TOrderAlertForm::BroadcastAccount() { }
 void TOrderAlertForm::RefreshRiskNotes() { }
 void TOrderAlertForm::ReloadProductLists() { }
 void TOrderAlertForm::RefreshMonthLists() { }
 void TOrderAlertForm::RebuildExchangeInfo() { }
 void TOrderAlertForm::DrawStockButtonsEx() { }
 void TOrderAlertForm::FillOptionProducts() { }
-void TOrderAlertForm::ApplyDefaultQuantities() { }
 
 bool TOrderAlertForm::ClearStockHints(bool)
 {
@@ -141,29 +109,28 @@ void TOrderAlertForm::RefreshTab(int page)
     ShowPagePanel(this);
 }
 
-void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
+void TOrderAlertForm::ShowPriceTable(int, bool, bool) { }
+void TOrderAlertForm::NotifyOwnerCaption(int) { }
+void TOrderAlertForm::ActivateAccountTab(TTabSheetes*) { }
+bool TOrderAlertForm::ShowTabsOfAccount(records::SymbolRecord*, bool, bool)
 {
-    orderpanels::OpenSymbolPicker(this, TicketKitLink, button, ChildStatus, kind, reinterpret_cast<std::intptr_t>(data));
+    return true;
 }
-
-void TOrderAlertForm::ShowPagePanel(TComponent*)
+void TOrderAlertForm::SelectDefaultMonth(TComboBox*) { }
+void TOrderAlertForm::FillContractMonths(records::ProductRecord*, TComboBox*, bool) { }
+void TOrderAlertForm::FillOptionMonths(records::ProductRecord*, TComboBox*) { }
+void TOrderAlertForm::SetupFractionEdits(records::SymbolRecord*, bool) { }
+void TOrderAlertForm::PressOptionSideButton(char, int, bool) { }
+void TOrderAlertForm::SymbolChanged() { }
+void TOrderAlertForm::SwitchFuturesProductGroup() { }
+void TOrderAlertForm::ComboBox105BChangeEx(TComponent*) { }
+int TOrderAlertForm::FindForeignExchangeIndex(int)
 {
-    // An account without a signed risk consent sees the notice instead of any panel.
-    if (NeedsRiskConsent()) {
-        ShowRiskConsentBlock();
-        return;
-    }
-    PanelButton->SetVisible(true);
-    LabelDisabledOrder->SetVisible(false);
-    // Only the input panel of the active tab shows: stock and odd lot share the stock panel, the
-    // options tab shows its simple or complex panel.
-    TCustomTabSheetes* page = PageControl1->ActivePage();
-    const std::intptr_t tag = page ? page->Tag() : 0;
-    const bool complex = RadioButtonComplex->Visible() && RadioButtonComplex->Checked();
-    PanelStock->SetVisible(tag == 0 || tag == 6);
-    PanelFutureA->SetVisible(tag == 2 && FutPanel == PanelFutureA);
-    PanelFutureB->SetVisible(tag == 2 && FutPanel == PanelFutureB);
-    PanelOption->SetVisible(tag == 3 && !complex);
-    PanelOptComplex->SetVisible(tag == 3 && complex);
-    PanelIntFut->SetVisible(tag == 4);
+    return -1;
 }
+bool TOrderAlertForm::SelectForeignContract(int, records::SymbolRecord*, TComboBox*, TComboBox*)
+{
+    return false;
+}
+void TOrderAlertForm::FillForeignOrderMethods(void*) { }
+void TOrderAlertForm::FillForeignOrderTypes(void*) { }

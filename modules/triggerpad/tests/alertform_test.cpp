@@ -84,7 +84,8 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         EXPECT_EQ(3, form->TabSheet3->Tag());
         EXPECT_FALSE(form->Panel3->Visible());
         EXPECT_EQ(form->BtnOrder->Left() + form->BtnOrder->Width() + 2, form->BtnClear->Left());
-        EXPECT_EQ(form->Panel3->Left() + form->Panel3->Width(), form->PanelStock->Left());
+        // Panel3 is hidden: the shown panel starts where Panel3 does.
+        EXPECT_EQ(form->Panel3->Left(), form->PanelStock->Left());
         // Without the notice setting the strip keeps its two choices but no notice text.
         EXPECT_TRUE(form->RadioButton1->Visible());
         EXPECT_TRUE(form->RadioButton1->Checked());
@@ -225,24 +226,24 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // PageControl1Enter is bound (the page control raises it when its tab strip takes the
     // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
-        "BtnClearClick", "BuySellCorrect",
-        "ComboBox002Change", "ComboBox003Change", "ComboBox003DrawItem", "ComboBox004Exit", "ComboBox004KeyUp",
-        "ComboBox004Select", "ComboBox005Change", "ComboBox005DrawItem", "ComboBox101ADrawItem",
+        "BtnClearClick",
+        "ComboBox003DrawItem", "ComboBox004KeyUp",
+        "ComboBox004Select", "ComboBox101ADrawItem",
         "ComboBox101BDrawItem", "ComboBox102BChange", "ComboBox102BDrawItem",
         "ComboBox102Change", "ComboBox102Exit", "ComboBox103Change", "ComboBox105BChange", "ComboBox105Change",
-        "ComboBox107BChange", "ComboBox200Change", "ComboBox200DrawItem", "ComboBox201Change",
-        "ComboBox203DrawItem", "ComboBox212Change", "ComboBox213Change", "ComboBox300Change", "ComboBox302Change",
-        "ComboBox303Change", "ComboBox304Change", "ComboBox304KeyPress", "ComboBox500Change", "ComboBox500DrawItem",
+        "ComboBox107BChange", "ComboBox200DrawItem",
+        "ComboBox203DrawItem", "ComboBox212Change", "ComboBox300Change",
+        "ComboBox303Change", "ComboBox304KeyPress", "ComboBox500Change", "ComboBox500DrawItem",
         "ComboBox500Exit", "ComboBox501Change", "ComboBox503DrawItem", "ComboBox504Change", "ComboBox511Change",
-        "ComboBox512Change", "ComboBox513Change", "ComboBox599Change", "Edit001Exit", "Edit001MouseUp", "Edit002Click",
+        "ComboBox512Change", "ComboBox513Change", "ComboBox599Change", "Edit001Exit", "Edit001MouseUp",
         "Edit101AChange", "Edit101AExit", "Edit101AMouseUp", "Edit101BChange", "Edit101BExit", "Edit101BMouseUp",
-        "Edit102Change", "Edit102Click", "Edit1Exit", "Edit1KeyDown", "Edit201Change", "Edit201Exit",
-        "Edit201MouseUp", "Edit202Change", "Edit202Click", "Edit202Enter", "Edit301DblClick", "Edit301Exit",
-        "Edit301MouseUp", "Edit501Change", "Edit501Exit", "Edit501MouseUp", "KVSpeedButton3Click",
-        "KVSpeedButton7Click", "PageControl1Change", "PageControl1Changing", "PageControl1Exit",
-        "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Click", "RadioButton10Exit",
-        "RadioButton9Click", "RadioButton9Exit", "SBtnRefPriceClick", "SpeedButton16Click", "SpeedButton17Click",
-        "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton2Click", "SpeedButton4Click",
+        "Edit102Change", "Edit1Exit", "Edit1KeyDown", "Edit201Change", "Edit201Exit",
+        "Edit201MouseUp", "Edit301DblClick", "Edit301Exit",
+        "Edit301MouseUp", "Edit501Change", "Edit501Exit", "Edit501MouseUp",
+        "PageControl1Changing", "PageControl1Exit",
+        "PageControl1GetImageIndex", "PanelStockResize", "RadioButton10Exit",
+        "RadioButton9Exit", "SBtnRefPriceClick", "SpeedButton16Click", "SpeedButton17Click",
+        "SpeedButton18Click", "SpeedButton19Click", "SpeedButton1Click", "SpeedButton4Click",
         "SpeedButton5Click", "SpeedButton6Click", "TopPanelKeyDown"};
     WithForm([&](TOrderAlertForm* form) {
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);

@@ -174,7 +174,11 @@ protected:
                 Acted = true;
                 act(OpenAlertForm());
             });
-        return PreOrderExecute(nullptr, symbol, &request, 77);
+        const bool accepted = PreOrderExecute(nullptr, symbol, &request, 77);
+        // The closed form goes now, while the case's symbol record (which the form registered
+        // for its quotes) still lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return accepted;
     }
 
     // A request for the logged-in securities account.
