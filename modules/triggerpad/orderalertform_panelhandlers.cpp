@@ -177,7 +177,8 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(symbol);
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
-    if (quote && BookKeepLink->bIsIndexSymbol(quote, 1)) {
+    // An index code is emptied without a word (the order data store's own box stays shut).
+    if (quote && BookKeepLink->bIsIndexSymbol(quote, 0)) {
         refuse();
         return;
     }

@@ -143,10 +143,8 @@ bool TOrderAlertForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int 
         BookKeepLink->SetFocuse2MsgForm();
         return false;
     }
-    BookKeepLink->SetErrMsgStatus(1);
-    const bool index = BookKeepLink->bIsIndexSymbol(symbol, 1);
-    BookKeepLink->SetErrMsgStatus(0);
-    if (index)
+    // An index is refused without a word: the order data store is asked without its own box.
+    if (BookKeepLink->bIsIndexSymbol(symbol, 0))
         return false;
     if (ComboBoxAccount->ItemIndex() < 0 || ComboBoxAccount->ItemCount() == 0)
         return false;

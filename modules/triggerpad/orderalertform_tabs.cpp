@@ -115,8 +115,10 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
     EnsureConfigCovers();
     const bool embedded = ChildStatus == 4;
     TLabel* riskLabel = CfgCover->GetHintType() == 3 && embedded ? LabelRiskControlB : LabelRiskControlA;
+    // The foreign panel goes too: a narrower panel shown in its place would leave it showing.
     for (QWidget* hidden : std::initializer_list<QWidget*>{Panel3, PanelOption, PanelOptComplex, FutPanel, PanelStock,
-                                                           StopLostBefPanel, riskLabel, BtnMarket, BtnMktToLmt})
+                                                           PanelIntFut, StopLostBefPanel, riskLabel, BtnMarket,
+                                                           BtnMktToLmt})
         if (hidden)
             hidden->setVisible(false);
     const bool uiStyle1 = CfgCover->GetTradePadUIStyle() == 1;
