@@ -69,6 +69,18 @@ std::string SelectedRowCode(const TComboBox* combo)
     return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
 }
 
+// The quote symbol of a key; the quote store may file it without the order link's sub-kind.
+records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
+{
+    if (!pricelink::FindSymbol)
+        return nullptr;
+    if (records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key))
+        return quote;
+    records::TSymbolKey any = key;
+    any.sexc = 0xFFFF;
+    return key.sexc != 0xFFFF ? pricelink::FindSymbol(&any) : nullptr;
+}
+
 // The product combo's Tag that Edit202Change saw last: one value for the whole library.
 std::intptr_t RememberedOptionProductTag = 0;
 
@@ -176,7 +188,7 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
     }
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    records::TQuoteSymbolRecord* quote = FindQuote(key);
     // An index code is emptied without a word (the order data store's own box stays shut).
     if (quote && BookKeepLink->bIsIndexSymbol(quote, 0)) {
         refuse();
@@ -263,7 +275,7 @@ std::string TOrderAlertForm::GetDefaultOrderPrice(records::SymbolRecord* symbol,
             return std::string();
         records::PutField(key.sno, code.c_str());
     }
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    records::TQuoteSymbolRecord* quote = FindQuote(key);
     TSymbol quoteSymbol(quote);
     const TOrdSym orderSymbol(symbol);
     double value = 0;

@@ -67,6 +67,28 @@ records::ProductRecord* FindProduct(const records::TSymbolKey& key)
     return brokerlink::FindRelativeInfo ? brokerlink::FindRelativeInfo(&key) : nullptr;
 }
 
+// The sub-kind of a quote symbol. The quote store may file a futures symbol without one (all
+// bits set); the order link's record of the same code names it then.
+std::int16_t SubKindOf(const records::TQuoteSymbolRecord* symbol)
+{
+    const records::TSymbolKey& key = symbol->Key;
+    if (!IsFutures(key) || key.sexc != static_cast<std::uint16_t>(kAnySub))
+        return static_cast<std::int16_t>(key.sexc);
+    records::TSymbolKey orderKey = key;
+    orderKey.exc = 2;
+    const records::SymbolRecord* orderSymbol = FindOrder(orderKey);
+    return orderSymbol ? static_cast<std::int16_t>(orderSymbol->Key.sexc) : kAnySub;
+}
+
+int TabOfSymbol(const records::TQuoteSymbolRecord* symbol)
+{
+    if (symbol->Key.exc == 1)
+        return 0;
+    if (IsFutures(symbol->Key))
+        return SubKindOf(symbol) == 3 ? 3 : 2;
+    return 4;
+}
+
 // The order-symbol key of a quote key: market 16 drops its code's first character and takes any
 // sub-kind.
 records::TSymbolKey OrderKeyOf(const records::TSymbolKey& quoteKey)
@@ -89,7 +111,7 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
     if (!SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 0);
-    NotifyOwnerCaption(symbol->Key.exc == 1 ? 0 : IsFutures(symbol->Key) ? (symbol->Key.sexc == 3 ? 3 : 2) : 4);
+    NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
@@ -98,7 +120,7 @@ bool TOrderAlertForm::ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol)
     if (!symbol || !SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 1);
-    NotifyOwnerCaption(symbol->Key.exc == 1 ? 0 : IsFutures(symbol->Key) ? (symbol->Key.sexc == 3 ? 3 : 2) : 4);
+    NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
@@ -113,9 +135,9 @@ bool TOrderAlertForm::SymbolFitsPanels(records::TQuoteSymbolRecord* symbol)
     if (!symbol)
         return false;
     const records::TSymbolKey& key = symbol->Key;
-    if (!IsFutures(key) || key.sexc == 3)
+    const std::int16_t subKind = SubKindOf(symbol);
+    if (!IsFutures(key) || subKind == 3)
         return true;
-    const std::int16_t subKind = static_cast<std::int16_t>(key.sexc);
     const char* needed = subKind == 2 || subKind == 6 ? " " : "2";
     int index = 0;
     const bool account = FindAccountForExchange(key.exc, index);
@@ -248,7 +270,7 @@ void TOrderAlertForm::SetPriceFromQuote(records::TQuoteSymbolRecord* symbol)
     const records::TSymbolKey& key = symbol->Key;
     if (key.exc == 1) {
         Edit002->SetText(std::string());
-    } else if (IsFutures(key) && key.sexc == 3) {
+    } else if (IsFutures(key) && SubKindOf(symbol) == 3) {
         (RadioButtonSimple->Checked() ? Edit202 : Edit502)->SetText(std::string());
     } else if (IsFutures(key)) {
         if (FutPriceEdit)
@@ -289,7 +311,7 @@ void TOrderAlertForm::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
     }
     const std::string code = plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno));
     const std::string name = plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes);
-    const auto subKind = static_cast<std::int16_t>(symbol->Key.sexc);
+    const std::int16_t subKind = SubKindOf(symbol);
 
     if (symbol->Key.exc == 0)
         return;
