@@ -32,9 +32,12 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QFont>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -143,9 +146,12 @@ void TOrderAlertForm::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, 
     const QColor ink = selected ? QColor(Qt::white) : QColor(Qt::black);
     if (!selected && (index == 1 || index == 2))
         canvas.fillRect(rect, plat::ToQColor(kLightYellow));
-    // Characters as tall as the row.
-    if (rect.height() > 0)
-        font.setPixelSize(rect.height());
+    // Characters as tall as the row, at most the combo's own size: the line fits the row.
+    for (int size = std::min(rect.height(), QFontInfo(font).pixelSize()); size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= rect.height())
+            break;
+    }
     canvas.setFont(font);
     canvas.setPen(ink);
     canvas.save();
