@@ -582,6 +582,8 @@ public:
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
     void ApplyTabDefaults(bool full);
+    // The code of the selected item's row (a 62-byte choice row), empty without one.
+    static std::string SelectedRowCode(const TComboBox* combo);
     // The code of the selected session row of ComboBox002 (0 without one).
     char StockSessionCode() const;
     // The market letter of the active tab ('C' 'F' 'L' 'D' 'T' 'O' 'S', 0 for none).

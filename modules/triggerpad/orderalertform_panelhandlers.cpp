@@ -64,14 +64,6 @@ bool OnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-std::string SelectedRowCode(const TComboBox* combo)
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return std::string();
-    const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject());
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
-}
-
 // The quote symbol of a key; the quote store may file it without the order link's sub-kind.
 records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
 {

@@ -43,14 +43,6 @@ bool OnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-std::string SelectedRowCode(const TComboBox* combo)
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return std::string();
-    const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject());
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
-}
-
 template <typename A, typename B>
 void PlaceAfter(A* control, const B* before, int gap)
 {
@@ -251,23 +243,10 @@ void TOrderAlertForm::ComboBox003Change(TComponent*)
 {
     if (ComboBox003->ItemIndex() >= 0 && SelectedRowCode(ComboBox003) == kDayTradeSellFirst)
         KVSpeedButton4Click(KVSpeedButton4);
+    // The hint line as a quote relay refreshes it; the risk-management hints come with the method.
     EnsureConfigCovers();
-    switch (CfgCover->GetHintType()) {
-    case 1:
-        RefreshRiskLine(false);
-        break;
-    case 2:
-        RefreshQuoteLine();
-        break;
-    case 3:
-        if (ChildStatus == 4)
-            RefreshRiskLine(true);
-        RefreshQuoteLine();
-        break;
-    case 4:
+    if (CfgCover->GetHintType() == 4)
         RefreshRiskNotes();
-        break;
-    default:
-        break;
-    }
+    else
+        HandleQuoteRelay();
 }

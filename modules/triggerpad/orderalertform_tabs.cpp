@@ -3,6 +3,7 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -12,7 +13,6 @@
 #include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
-#include "platform/core/messages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -25,8 +25,6 @@
 #include <string>
 
 namespace {
-
-constexpr UINT kAccountNotice = 1031;
 
 // Session rows of the stock and odd-lot tabs; a list ends at a row with an empty code.
 const TOpenCloseRow StockSessions[] = {{"C", "普通"}, {"F", "定盤"}, {"", ""}};
@@ -83,6 +81,14 @@ records::ExchangeInfoRecord* CategoryExchange(const records::TExchCateData* cate
 }
 
 } // namespace
+
+std::string TOrderAlertForm::SelectedRowCode(const TComboBox* combo)
+{
+    if (!combo || combo->ItemIndex() < 0)
+        return std::string();
+    const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject());
+    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+}
 
 char TOrderAlertForm::StockSessionCode() const
 {
@@ -374,19 +380,13 @@ records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, recor
     }
 }
 
-// Embedded, the record goes to the container: BookKeep keeps a copy as a link item and the
-// container handles it before this returns. Free-standing, through the form's link controller.
+// Embedded, the record goes to the container through the order data store's link item;
+// free-standing, through the form's link controller.
 void TOrderAlertForm::SendLinkRecord(std::int32_t key, tagSyncOrderData& data)
 {
     if (ChildStatus == 4) {
         EnsureBookKeep();
-        TSyncItem item{};
-        if (!bookkeep::AddSyncData || !bookkeep::AddSyncData(&item, key, sizeof data, &data))
-            return;
-        QWidget* parent = parentWidget();
-        const HWND window = parent ? plat::HandleOfWidget(parent) : HWND(0);
-        if (window)
-            ::SendMessage(window, VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&item));
+        ordersync::SendToContainer(this, key, data);
         return;
     }
     if (SyncCtrl && SyncCtrl->AddData(key, sizeof data, &data))
@@ -396,9 +396,7 @@ void TOrderAlertForm::SendLinkRecord(std::int32_t key, tagSyncOrderData& data)
 void TOrderAlertForm::PostAccountNotice()
 {
     EnsureBookKeep();
-    const HWND window = bookkeep::GetHandle ? bookkeep::GetHandle() : HWND(0);
-    if (window)
-        ::PostMessage(window, kAccountNotice, static_cast<WPARAM>(ComboBoxAccount->Tag()), 0);
+    ordersync::PostAccountNotice(ComboBoxAccount->Tag());
 }
 
 void TOrderAlertForm::BroadcastTabChange()

@@ -73,20 +73,8 @@ protected:
             return plat::test::CountNotices(notices_, NoticeKind(2, 105), 1) > 0 &&
                    plat::test::CountNotices(notices_, NoticeKind(2, 105), 2) > 0;
         }));
-        quote_ = std::make_unique<TQuoteInterface>(Root.Path() + "CommonLib");
-        pricelink::SetParentHandle(window_);
-        pricelink::OpenUtilityStatus(window_);
-        pricelink::OpenAcctInfo(window_);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->QuotePort()));
-        ASSERT_TRUE(market_->Quotes().WaitForClient(1));
-        ASSERT_TRUE(PumpUntil([&] { return quoteConnected_ > 0; }));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "demo");
-        std::strcpy(login.Password, "demo1234");
-        std::strcpy(login.Software, "VANTORO");
-        pricelink::LoginServer(&login);
-        ASSERT_TRUE(PumpUntil([&] { return quoteAccepted_ > 0; }));
+        ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalQuotes(
+            Root, *market_, window_, quote_, [this] { return quoteConnected_ > 0; }, [this] { return quoteAccepted_ > 0; }));
         platform_ = std::make_unique<TVantoroPlatform>();
         bookKeep_ = std::make_unique<TBookKeepInterface>(nullptr, Application);
         config_ = std::make_unique<TOrderConfigInterface>();
@@ -118,10 +106,7 @@ protected:
         config_.reset();
         bookKeep_.reset();
         platform_.reset();
-        if (quote_) {
-            pricelink::Terminate();
-            quote_.reset();
-        }
+        plat::test::CloseLocalQuotes(quote_);
         plat::test::CloseLocalOrders(window_, order_);
         if (window_)
             DestroyWindow(window_);

@@ -35,18 +35,6 @@ protected:
             {{"DefLot", "C", "2"}, {"DefPrc", "B", "18"}, {"DefPrc", "S", "14"}}));
     }
 
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            if (!form->Closing())
-                form->Close();
-        }));
-        EXPECT_TRUE(Acted);
-    }
-
     TColor SideColor(int side) const
     {
         const KMWCOLOR* colors = HostConfig->GetKMWCOLORPtr();
@@ -56,7 +44,7 @@ protected:
 
 TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
 {
-    WithForm([this](TOrderAlertForm* form) {
+    WithStockRequestForm([this](TOrderAlertForm* form) {
         ASSERT_NE(SideColor(0), SideColor(1));
         form->KVSpeedButton4->Click();
         EXPECT_EQ(1, form->StockSide);
@@ -109,7 +97,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
 
 TEST_F(AlertFormPanels, DefaultPricesTypedPricesAndTheClearsEntries)
 {
-    WithForm([](TOrderAlertForm* form) {
+    WithStockRequestForm([](TOrderAlertForm* form) {
         const records::TSymbolKey key{1, 0xFFFF, "2330"};
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol(&key);
         ASSERT_NE(nullptr, symbol);
@@ -143,7 +131,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
 {
     ASSERT_NO_FATAL_FAILURE(Download(1, 4, {{{13, "6488"}, {53, plat::Utf8ToCp950("環球晶")}, {189, "1000"}, {44, "520"}}}));
     plat::test::MessageBoxRecorder boxes;
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockRequestForm([&](TOrderAlertForm* form) {
         form->ComboBox004->Clear();
         form->ComboBox004->SetText("2317");
         form->ComboBox004Exit(form->ComboBox004);
@@ -182,7 +170,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
 
 TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
 {
-    WithForm([](TOrderAlertForm* form) {
+    WithStockRequestForm([](TOrderAlertForm* form) {
         // "市價" in the option price takes IOC, when the condition list has it.
         static const TOpenCloseRow conditions[] = {{"ROD", "ROD"}, {"IOC", "IOC"}, {"FOK", "FOK"}};
         form->ComboBox203->Clear();

@@ -18,18 +18,6 @@ constexpr UINT kRequestSymbol = WM_USER + 17;
 
 class AlertFormSymbolApply : public triggerpadtest::TriggerPadHost {
 protected:
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            if (!form->Closing())
-                form->Close();
-        }));
-        EXPECT_TRUE(Acted);
-    }
-
     static int ItemsOf(const TComboBox* combo, const void* object)
     {
         int n = 0;
@@ -42,7 +30,7 @@ protected:
 TEST_F(AlertFormSymbolApply, FuturesKindsTheFormOffers)
 {
     plat::test::MessageBoxRecorder boxes;
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockRequestForm([&](TOrderAlertForm* form) {
         static records::TQuoteSymbolRecord spread = QuoteSymbol(2, 5, "TXFC4/D4");
         // The spread kind is listed: the symbol fits.
         EXPECT_TRUE(form->SymbolFitsPanels(&spread));
@@ -74,7 +62,7 @@ TEST_F(AlertFormSymbolApply, FuturesKindsTheFormOffers)
 TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
 {
     plat::test::MessageBoxRecorder boxes;
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockRequestForm([&](TOrderAlertForm* form) {
         // Expired: its name in the message, shown once while it is up.
         static records::TQuoteSymbolRecord expired = QuoteSymbol(1, 0, "2330");
         expired.flag = -1;
@@ -118,7 +106,7 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
 TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
 {
     plat::test::MessageBoxRecorder boxes;
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockRequestForm([&](TOrderAlertForm* form) {
         static records::TQuoteSymbolRecord hon = QuoteSymbol(1, 0, "2317");
         records::PutField(hon.name, plat::Utf8ToCp950("鴻海").c_str());
         const records::TSymbolKey key{1, 0xFFFF, "2317"};
@@ -153,7 +141,7 @@ TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
 TEST_F(AlertFormSymbolApply, ARequestForAnIndexClosesTheFormSilently)
 {
     plat::test::MessageBoxRecorder boxes;
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockRequestForm([&](TOrderAlertForm* form) {
         static records::TQuoteSymbolRecord index = QuoteSymbol(1, 0, "2330", 801);
         EXPECT_FALSE(form->ApplyRequestSymbol(&index));
         EXPECT_FALSE(form->Closing());

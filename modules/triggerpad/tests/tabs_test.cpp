@@ -57,21 +57,11 @@ protected:
     }
     virtual std::vector<TIniEdit> Settings() const { return {{"Property", "CeilFloorButton", "0"}}; }
 
-    void WithForm(const std::function<void(TOrderAlertForm*)>& act)
-    {
-        records::TQuoteSymbolRecord symbol = triggerpadtest::QuoteSymbol(1, 0, "2330");
-        records::TriggerOrderRequest request = StockRequest();
-        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
-            act(form);
-            form->Close();
-        }));
-        EXPECT_TRUE(Acted);
-    }
 };
 
 TEST_F(AlertFormTabs, SessionsButtonsAndDefaultsFollowTheTab)
 {
-    WithForm([](TOrderAlertForm* form) {
+    WithStockRequestForm([](TOrderAlertForm* form) {
         ASSERT_EQ(0, form->PageControl1->ActivePageIndex());
         EXPECT_EQ((std::vector<std::string>{"普通", "定盤"}), Items(form->ComboBox002));
         EXPECT_EQ(0, form->ComboBox002->ItemIndex());
@@ -148,7 +138,7 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
 {
     ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
         {{51, "16"}, {12, "S"}, {32, "16"}, {109, "ALL"}, {42, "1"}, {21, "20240102"}, {194, "06:45~05:00"}}));
-    WithForm([](TOrderAlertForm* form) {
+    WithStockRequestForm([](TOrderAlertForm* form) {
         char code[] = "CME";
         records::TExchCateData exchange{};
         exchange.SubCategoryId = -1;
@@ -182,7 +172,7 @@ protected:
 
 TEST_F(AlertFormOddLotSessions, IntradayAndAfterHoursOddLots)
 {
-    WithForm([](TOrderAlertForm* form) {
+    WithStockRequestForm([](TOrderAlertForm* form) {
         // Without the 2020-03-23 stock functions the regular session has no time-in-force
         // choice; with the ceiling and floor buttons on there is no market button.
         EXPECT_FALSE(form->ComboBox005->Enabled());
@@ -270,7 +260,7 @@ TEST_F(AlertFormTabs, LinkRecordsOfTheTabsAccountAndExchange)
     const auto getHandle = bookkeep::GetHandle;
     bookkeep::GetHandle = &TestBookKeepWindow;
 
-    WithForm([&](TOrderAlertForm* form) {
+    WithStockRequestForm([&](TOrderAlertForm* form) {
         ASSERT_NE(0, form->ComboBoxAccount->Tag());
         relay->Items.clear();
         ClickTab(form, 2);

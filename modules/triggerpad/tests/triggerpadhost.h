@@ -184,6 +184,20 @@ protected:
         return accepted;
     }
 
+    // Opens the form for 2330 on the logged-in securities account; act runs on the open form,
+    // which then closes (unless act closed it).
+    void WithStockRequestForm(const std::function<void(TOrderAlertForm*)>& act)
+    {
+        records::TQuoteSymbolRecord symbol = QuoteSymbol(1, 0, "2330");
+        records::TriggerOrderRequest request = StockRequest();
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            act(form);
+            if (!form->Closing())
+                form->Close();
+        }));
+        EXPECT_TRUE(Acted);
+    }
+
     // A request for the logged-in securities account.
     static records::TriggerOrderRequest StockRequest(const char* code = "2330")
     {
