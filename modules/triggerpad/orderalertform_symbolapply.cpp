@@ -108,6 +108,9 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
 {
     if (mode == 1)
         return ApplyRequestSymbol(symbol);
+    // Another window's record is taken only when it is the quote store's own for its key.
+    if (!symbol || !pricelink::FindSymbol || pricelink::FindSymbol(&symbol->Key) != symbol)
+        return false;
     if (!SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 0);

@@ -83,6 +83,13 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         EXPECT_EQ("下單訊息 - 無法帶價下單", boxes.Last().caption);
         EXPECT_FALSE(form->ApplyQuoteSymbol(&unknown, 1));
         EXPECT_EQ("下單訊息 - 警示下單設定錯誤", boxes.Last().caption);
+        // A linked window's record that the quote store does not hold is refused unread.
+        boxes.Clear();
+        static records::TQuoteSymbolRecord stray = QuoteSymbol(1, 0, "2317");
+        form->Perform(WM_USER + 16, 0, reinterpret_cast<LPARAM>(&stray));
+        EXPECT_NE(&stray, form->CurrentSymbol);
+        EXPECT_EQ(-1, form->ComboBox004->IndexOf("2317 "));
+        EXPECT_EQ(0, boxes.Count());
 
         // Type 243 only empties the prices of its market's panel: no tab, account or symbol.
         form->PageControl1->SetActivePageIndex(2);
