@@ -12,6 +12,11 @@
 //   orderalertform_pricebuttons.cpp the price words of the price buttons and condition combos
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
+//   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
+//   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
+//   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
+//                                 foreign-futures handlers
+//   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
