@@ -610,8 +610,7 @@ public:
     // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
     // source; empty when there is none.
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    // The recent stock symbols: text first, at most RecentSymbolCount entries.
-    static constexpr int RecentSymbolCount = 20;
+    // The recent stock symbols: text first, at most twenty entries.
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
     bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
     void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);

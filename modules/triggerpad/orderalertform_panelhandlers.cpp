@@ -207,16 +207,8 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
 
 void TOrderAlertForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
 {
-    if (!combo)
-        return;
-    int index = combo->IndexOf(text);
-    if (index < 0) {
-        combo->InsertItem(0, text, reinterpret_cast<void*>(combo->Tag()));
-        index = 0;
-    }
-    combo->SetItemIndex(index);
-    while (combo->ItemCount() > RecentSymbolCount)
-        combo->DeleteItem(combo->ItemCount() - 1);
+    // Unlike the order form's, the alert form's list raises no change event here.
+    orderpanels::AddRecentSymbol(combo, text);
 }
 
 // ---- side colours and the leg side check ----
