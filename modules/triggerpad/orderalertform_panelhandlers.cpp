@@ -4,6 +4,7 @@
 // reference-price button of the stock panel and the symbol picker.
 #include "modules/triggerpad/orderalertform.h"
 
+#include "modules/tradepad/shared/ordercolors.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -49,9 +50,6 @@ constexpr char kLegSideError[] = "買賣別錯誤！";
 constexpr char kEmergingRefused[] = "警示下單不支援委託興櫃商品（%s %s）。";
 constexpr char kSymbolErrorCaption[] = "下單訊息 - 商品錯誤";
 
-// Entries of the order configuration's colour table (from 0).
-constexpr int kBuySlot = 5;
-constexpr int kSellSlot = 7;
 // Default-price sources of the order set-up (category 2).
 constexpr int kSourceLast = 14;
 constexpr int kSourceBid = 18;
@@ -215,14 +213,12 @@ void TOrderAlertForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
 
 TColor TOrderAlertForm::GetSideColor(int side, bool option)
 {
-    const bool buy = option ? side == 0 || side == 1 : side == 0;
-    const bool sell = option ? side == 2 || side == 3 : side == 1;
-    if (!buy && !sell) {
+    TColor color = 0;
+    if (!ordercolors::SideColor(OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr, side, option, color)) {
         FormBox(kSideUndefined, kMessageCaption, MB_OK);
         return 0;
     }
-    const KMWCOLOR* colors = OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr;
-    return colors ? static_cast<TColor>(colors->Slots[buy ? kBuySlot : kSellSlot]) : 0;
+    return color;
 }
 
 TColor TOrderAlertForm::GetComboSideColor(TComboBox* combo)
