@@ -495,3 +495,19 @@ void TOrderAlertForm::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas,
 {
     PaintItem(sender, canvas, index, rect, state);
 }
+
+TBitBtn* TOrderAlertForm::OptionSideButton(bool put, int side) const
+{
+    if (side == 0)
+        return put ? SpeedButton17 : SpeedButton16;
+    return put ? SpeedButton19 : SpeedButton18;
+}
+
+void TOrderAlertForm::PressOptionSideButton(char callOrPut, int side, bool mapSide)
+{
+    if (mapSide)
+        side = side > 1 ? 1 : 0;
+    TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
+    OptionSide = static_cast<int>(button->Tag());
+    RefreshOptionStrikes(button, 1);
+}

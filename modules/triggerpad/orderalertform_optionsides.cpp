@@ -108,7 +108,7 @@ void TOrderAlertForm::RefreshOptionStrikes(TComponent* sender, int refresh)
     SpeedButton16Click(sender);
     if (refresh != 1 || ComboBox200->ItemCount() == 0)
         return;
-    FillOptionStrikes(ComboBox200->SelectedObject(), std::atoi(ComboBox212->Text().c_str()), OptionSide, ComboBox213);
+    FillOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), std::atoi(ComboBox212->Text().c_str()), ComboBox213);
     FillOptionConditions(sender);
     NotifyOwnerCaption(3);
 }
