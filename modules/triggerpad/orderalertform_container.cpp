@@ -472,6 +472,7 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
         if ((type == 3 || type == 4 || type == 5) && ComboBox524->ItemCount() > (put ? 1 : 0))
             ComboBox524->SetItemIndex(put ? 1 : 0);
     }
+    SelectAccountForPage(3);
     if (PageControl1->ActivePageIndex() != 3) {
         PageControl1->SetActivePageIndex(3);
         ShowPagePanel(this);

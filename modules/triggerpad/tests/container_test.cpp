@@ -253,7 +253,9 @@ TEST_F(ContainerRequests, OptionAndForeignPositionsToClose)
         Send(form, Position(1, foreign, "2", 0));
         EXPECT_EQ("1", form->Edit301->Text());
         EXPECT_EQ("", form->Edit303->Text());
-        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        // The foreign panel's own search for the contract reports its miss.
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("無此交易商品！", boxes.Last().text);
     });
 }
 

@@ -92,7 +92,8 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         EXPECT_EQ(0, boxes.Count());
 
         // Type 243 only empties the prices of its market's panel: no tab, account or symbol.
-        form->PageControl1->SetActivePageIndex(2);
+        // (The odd-lot tab: the stock account trades on no futures tab.)
+        form->PageControl1->SetActivePageIndex(6);
         form->PageControl1Change(form->PageControl1);
         form->Edit002->SetText("55");
         form->FutPriceEdit->SetText("9");
@@ -103,7 +104,7 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         EXPECT_FALSE(form->ApplyQuoteSymbol(&priceOnly, 1));
         EXPECT_EQ("", form->Edit002->Text());
         EXPECT_EQ("9", form->FutPriceEdit->Text());
-        EXPECT_EQ(2, form->PageControl1->ActivePageIndex());
+        EXPECT_EQ(6, form->PageControl1->ActivePageIndex());
         EXPECT_EQ(account, form->ComboBoxAccount->ItemIndex());
         EXPECT_EQ(entry, form->ComboBox004->Text());
         EXPECT_EQ(0, boxes.Count());
