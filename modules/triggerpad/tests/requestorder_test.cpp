@@ -98,6 +98,12 @@ TEST(AlertFormPriceText, TrimsBlanks)
 class RequestOrderFutures : public triggerpadtest::TriggerPadHost {
 protected:
     char LoginKind() const override { return 'F'; }
+    void SetUp() override
+    {
+        TriggerPadHost::SetUp();
+        // The request's contract as the order link lists it: an unlisted one is refused.
+        ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Contract("TXFC4", "TXF", "202403", "20240320")}));
+    }
 };
 
 TEST_F(RequestOrderFutures, PriceTypesDayTradeAndContracts)
