@@ -164,6 +164,17 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         NotifyOwnerCaption(2);
         break;
     case 3: {
+        if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
+            // Complex mode shows the complex panel (the mode's radio buttons come here to switch).
+            panel = PanelOptComplex;
+            PanelOptComplex->SetVisible(true);
+            BtnMarket->SetVisible(true);
+            BtnMktToLmt->SetVisible(true);
+            PanelOptComplex->raise();
+            PaintComplexPanels();
+            PageControl1->repaint();
+            break;
+        }
         panel = PanelOption;
         PanelOption->SetVisible(true);
         BtnMarket->SetVisible(true);
