@@ -148,18 +148,16 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         exchange.CommodityCode = code;
         form->ComboBox300->AddItem("CME", &exchange);
         form->ComboBox300->SetItemIndex(0);
-        // No exchange chosen yet (as before the exchange box's first change): the tab has no
-        // letter and no exchange information.
-        form->ForeignExchangeIndex = -1;
+        // The tab's panel runs the exchange box's change: the exchange is chosen, the letter
+        // is 'S', and the exchange without its own information takes that of "ALL".
         ClickTab(form, 4);
-        EXPECT_EQ(0, form->ActiveMarketLetter());
+        EXPECT_GE(form->ForeignExchangeIndex, 0);
+        EXPECT_EQ('S', form->ActiveMarketLetter());
         auto* record = form->GetExchangeInfo('S', nullptr);
         ASSERT_NE(nullptr, record);
         EXPECT_EQ("ALL", records::FieldString(record->TradeSection));
         EXPECT_EQ(16, record->Exchange);
-        form->ForeignExchangeIndex = 0;
         form->UpdateCurrentExchange();
-        EXPECT_EQ('S', form->ActiveMarketLetter());
         EXPECT_EQ(record, form->CurrentExchange);
         form->ComboBox300->Clear();
     });
