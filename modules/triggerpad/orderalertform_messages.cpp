@@ -299,7 +299,7 @@ void TOrderAlertForm::ComboBox105BChange(TComponent*)
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     ComboBox105BChangeEx(ComboBox105B);
-    RefreshMonthLists();
+    FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
     if (ComboBox103->ItemCount() > 0) {
         ComboBox103->SetItemIndex(0);
         ComboBox103Change(ComboBox103);
@@ -384,7 +384,7 @@ void TOrderAlertForm::ComboBox102BChange(TComponent*)
     // The separator between index and stock futures chooses nothing.
     if (!product)
         return;
-    RefreshMonthLists();
+    FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
     const int index = FirstContract ? -1 : ComboBox103->IndexOf(kept);
     if (ComboBox103->ItemCount() > 0)
         ComboBox103->SetItemIndex(index >= 0 ? index : 0);
