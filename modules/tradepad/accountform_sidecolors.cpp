@@ -1,5 +1,6 @@
 // Side colours, the leg side check and the default order price of a side.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr int kBuySlot = 5; // the "Buy" background
-constexpr int kSellSlot = 7; // the "Sell" background
-
 // Default-price kinds of the order set-up.
 constexpr int kLastPrice = 14;
 constexpr int kBidPrice = 18;
@@ -42,16 +40,12 @@ std::string FormatPrice(double value, int decimals)
 
 TColor TTAccountForm::GetSideColor(std::int32_t side, bool fourWay)
 {
-    const KMWCOLOR* colors = OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr;
-    const bool buy = fourWay ? (side == 0 || side == 1) : side == 0;
-    const bool sell = fourWay ? (side == 2 || side == 3) : side == 1;
-    if (!buy && !sell) {
+    TColor color = clBlack;
+    if (!ordercolors::SideColor(OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr, side, fourWay, color)) {
         ShowOrderBox(LanguageText(30205), LanguageText(3078), MB_OK, false);
         return clBlack;
     }
-    if (!colors)
-        return clBlack;
-    return static_cast<TColor>(colors->Slots[buy ? kBuySlot : kSellSlot]);
+    return color;
 }
 
 TColor TTAccountForm::GetComboSideColor(TComboBox* combo)

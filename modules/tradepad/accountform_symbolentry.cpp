@@ -1,6 +1,7 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -161,21 +162,9 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
 
 void TTAccountForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
 {
-    if (!combo)
-        return;
-    int index = combo->IndexOf(text);
-    if (index < 0) {
-        combo->InsertItem(0, text, reinterpret_cast<void*>(combo->Tag()));
-        index = 0;
-    }
-    if (index != combo->ItemIndex()) {
-        // Selecting by program raises no change event: the box's own handler runs here.
-        combo->SetItemIndex(index);
-        if (combo->OnChange)
-            combo->OnChange(this);
-    }
-    while (combo->ItemCount() > 20)
-        combo->DeleteItem(combo->ItemCount() - 1);
+    // Selecting by program raises no change event: the box's own handler runs here.
+    if (orderpanels::AddRecentSymbol(combo, text) && combo->OnChange)
+        combo->OnChange(this);
 }
 
 void TTAccountForm::ComboBox004Change(TComponent*)

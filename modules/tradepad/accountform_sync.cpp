@@ -1,6 +1,7 @@
 // Link items between the order form and its linked windows: the symbol record, the account record
 // and the account reset.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -13,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr UINT kAccountNotice = 1031;
 
 // The market letter of a tab beside the stock tabs, 0 for the tabs that carry none.
 char DerivativeLetter(int tab)
@@ -47,13 +46,7 @@ void TTAccountForm::SendSyncRecord(std::int32_t id, tagSyncOrderData& data)
 {
     if (ChildStatus == 4) {
         EnsureBookKeep();
-        TSyncItem item{};
-        if (!bookkeep::AddSyncData || !bookkeep::AddSyncData(&item, id, sizeof data, &data))
-            return;
-        QWidget* parent = parentWidget();
-        const HWND window = parent ? plat::HandleOfWidget(parent) : HWND(0);
-        if (window)
-            ::SendMessage(window, VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&item));
+        ordersync::SendToContainer(this, id, data);
         return;
     }
     if (!SyncIn)
@@ -65,9 +58,7 @@ void TTAccountForm::SendSyncRecord(std::int32_t id, tagSyncOrderData& data)
 void TTAccountForm::PostAccountNotice()
 {
     EnsureBookKeep();
-    const HWND window = bookkeep::GetHandle ? bookkeep::GetHandle() : HWND(0);
-    if (window)
-        ::PostMessage(window, kAccountNotice, static_cast<WPARAM>(ComboBox1->Tag()), 0);
+    ordersync::PostAccountNotice(ComboBox1->Tag());
 }
 
 void TTAccountForm::BroadcastSymbolSync()

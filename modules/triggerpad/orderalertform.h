@@ -18,6 +18,11 @@
 //   orderalertform_accounttabs.cpp the tabs an account trades, the account search, futures kinds
 //   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
 //   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
+//   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
+//   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
+//   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
+//                                 foreign-futures handlers
+//   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -40,6 +45,7 @@
 namespace records {
 struct AccountPairRecord;
 struct AccountRecord;
+struct ExchangeInfoRecord;
 struct ProductRecord;
 struct RiskHintRecord;
 struct SymbolRecord;
@@ -70,10 +76,10 @@ class TTabSheetes;
 class TTicketKitInterface;
 class TUpDown;
 class QColor;
-class QTimer;
-struct TWMKey;
 class QPainter;
 class QRect;
+class QTimer;
+struct TWMKey;
 
 class TOrderAlertForm : public TMDIChild {
 public:
@@ -297,6 +303,8 @@ public:
         void* Object = nullptr;
     };
     std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
+    // A combo's items, texts with their objects.
+    static std::vector<TComboItem> ComboItems(const TComboBox* combo);
     TComboBox* SpareCombo = nullptr;
 
     // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
@@ -511,7 +519,6 @@ public:
     void RefreshAccountTabs();
     void ReloadForeignLists();
     void SwitchToOptionTab();
-    void BroadcastAccount();
     void RefreshRiskNotes();
     void ReloadProductLists();
     void RefreshMonthLists();
@@ -523,7 +530,6 @@ public:
     void DrawStockButtonsEx();
     void FillOptionProducts();
     void FillStockTradeTypes();
-    void ApplyDefaultQuantities();
 
     // The complex option panel, the option side buttons and strategies from other windows
     // (orderalertform_complex.cpp, orderalertform_complexlists.cpp, orderalertform_optionsides.cpp).
@@ -585,13 +591,6 @@ public:
     void ApplySideAndPrice(const std::uint8_t (&block)[16]);
     bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
                                TComboBox* products);
-    // Members of neighbouring groups these panels call; until their groups land they answer as
-    // an empty panel would.
-    TColor GetSideColor(int side, bool option);
-    TColor GetComboSideColor(TComboBox* combo);
-    void UpdateCurrentExchange();
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    void SymbolChanged();
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
@@ -606,7 +605,7 @@ public:
     void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
-    void ComboBox005DrawItem(TComponent* sender);
+    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
     void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
@@ -629,7 +628,7 @@ public:
     void ComboBox302Change(TComponent* sender);
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
-    void ComboBox304KeyPress(TComponent* sender);
+    void ComboBox304KeyPress(TComponent* sender, char& key);
     void ComboBox500Change(TComponent* sender);
     void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox500Exit(TComponent* sender);
@@ -755,10 +754,13 @@ public:
     void ApplyContainerOptionPosition(const tagSyncOrderData& block);
     // Makes page active; a change shows its panel and its default quantities.
     void ActivatePage(int page);
+    // Before a request's tab is activated: when the selected account may not trade on it, the
+    // first account that may is selected and, embedded, the tabs shown are that account's.
+    void SelectAccountForPage(int page);
     // The active tab grey, the remembered one (when another) back to the face colour.
     void PaintTabs(TCustomTabSheetes* remembered);
-    // Option side 0 buy call, 1 buy put, 2 sell call, 3 sell put.
-    void PressOptionSide(int optionSide);
+    // The option side button of a call or put for side 0 buy or 1 sell.
+    TBitBtn* OptionSideButton(bool put, int side) const;
 
     // The request's order on the panels (orderalertform_requestorder.cpp).
     void ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol);
@@ -809,6 +811,62 @@ public:
     // The stock risk prompt: shown for the symbol, and asked for when the hint line refreshes.
     bool RiskPromptShown = false;
     bool RiskPromptPending = false;
+
+    // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
+    // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
+    // application of a quote symbol (orderalertform_symbolapply.cpp).
+    void PageControl1ChangeEx(TComponent* sender);
+    // Default quantities of every panel; full: also the session lists, the focus and, once per
+    // form, the first entries of the lists (the mark is PageControl1's Tag).
+    void ApplyTabDefaults(bool full);
+    // The code of the selected item's row (a 62-byte choice row), empty without one.
+    static std::string SelectedRowCode(const TComboBox* combo);
+    // The code of the selected session row of ComboBox002 (0 without one).
+    char StockSessionCode() const;
+    // The market letter of the active tab ('C' 'F' 'L' 'D' 'T' 'O' 'S', 0 for none).
+    char ActiveMarketLetter() const;
+    void UpdateCurrentExchange();
+    records::ExchangeInfoRecord* GetExchangeInfo(char letter, records::SymbolRecord* symbol);
+    void BroadcastTabChange();
+    void BroadcastAccountSync(bool afterSymbolChange);
+    void BroadcastSymbolSync();
+    void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
+    void PostAccountNotice();
+    void ComboBox002ChangeEx(TComponent* sender);
+    void PressSideHooks(std::size_t buyHook, std::intptr_t side);
+    void PaintAroundPanel(TColor color);
+    // Side 0 buy, 1 sell; with option: 0 and 1 buy, 2 and 3 sell. Another side is refused with a
+    // message and 0.
+    TColor GetSideColor(int side, bool option);
+    TColor GetComboSideColor(TComboBox* combo);
+    // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
+    // source; empty when there is none.
+    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    // The recent stock symbols: text first, at most twenty entries.
+    void AddRecentSymbol(TComboBox* combo, const std::string& text);
+    bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
+    void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
+    bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);
+    // Caption choice 0: the linked-symbol caption, 1: the alert set-up caption.
+    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
+    void ClearSymbolEntry(records::SymbolRecord* symbol);
+    void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);
+    void SetPriceFromQuote(records::TQuoteSymbolRecord* symbol);
+    // Selects the item whose object is orderSymbol; without one the quote is registered and an
+    // item of text added for it.
+    int SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol, records::TQuoteSymbolRecord* record,
+                            const std::string& text);
+    bool FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol, bool single,
+                              const std::string& code, const std::string& name);
+    void FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
+    void FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
+    // The input panel shown last (none at first).
+    TPanel* CurrentPanel = nullptr;
+    // Sets the option side buttons for a call ('A'..'L') or put letter and a side (0 buy, 1 sell;
+    // mapped: 0 and 1 buy, above sell), and applies the chosen button.
+    void PressOptionSideButton(char callOrPut, int side, bool mapSide);
+    // The current exchange information of the active tab, and the symbol to linked windows.
+    void SymbolChanged();
 
     // Which window messages and handlers ran, for the window's own checks.
     int CallbackCalls() const { return callbackCalls_; }

@@ -66,8 +66,8 @@ void TOrderAlertForm::RefreshAccounts()
     ReloadForeignLists();
     Reloading = false;
     SwitchToOptionTab();
-    BroadcastAccount();
-    BroadcastSymbol();
+    BroadcastAccountSync(false);
+    BroadcastTabChange();
 }
 
 void TOrderAlertForm::SwitchToOptionTab()

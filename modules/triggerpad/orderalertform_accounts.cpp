@@ -71,7 +71,8 @@ void TOrderAlertForm::ComboBoxGroupChange(TComponent*)
 void TOrderAlertForm::ComboBoxAccountChange(TComponent* sender)
 {
     ComboBoxAccountChangeEx(sender);
-    BroadcastAccount();
+    BroadcastAccountSync(false);
+    BroadcastTabChange();
 }
 
 void TOrderAlertForm::ComboBoxAccountChangeEx(TComponent*)
@@ -91,7 +92,7 @@ void TOrderAlertForm::ApplyAccountChoice(records::SymbolRecord* orderSymbol, boo
         return;
     }
     ShowPagePanel(this);
-    ApplyDefaultQuantities();
+    ApplyTabDefaults(true);
 }
 
 bool TOrderAlertForm::ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab)
@@ -188,9 +189,9 @@ void TOrderAlertForm::RefreshAccountTabs()
         return;
     VisibleTabs = orderpanels::VisibleTabCount(PageControl1);
     PageControl1Enter(PageControl1);
-    ApplyDefaultQuantities();
+    ApplyTabDefaults(true);
     FitTabWidths();
-    BroadcastAccount();
+    BroadcastAccountSync(false);
 }
 
 void TOrderAlertForm::FitTabWidths()

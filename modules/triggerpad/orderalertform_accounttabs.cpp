@@ -172,14 +172,6 @@ bool TOrderAlertForm::ShowTabsOfAccountList()
 
 namespace {
 
-std::vector<TOrderAlertForm::TComboItem> ItemsOf(TComboBox* combo)
-{
-    std::vector<TOrderAlertForm::TComboItem> items;
-    for (int i = 0; i < combo->ItemCount(); ++i)
-        items.push_back({combo->ItemText(i), combo->ItemObject(i)});
-    return items;
-}
-
 void ShowItems(TComboBox* combo, const std::vector<TOrderAlertForm::TComboItem>* items)
 {
     combo->Clear();
@@ -217,7 +209,7 @@ void TOrderAlertForm::ComboBox105Change(TComponent*)
     const int first = ComboBox102->ItemCount() > 0 ? SymbolKind(ComboBox102->ItemObject(0)) : -1;
     if (spread) {
         if (first == 6 || first == 2)
-            *FutProducts = ItemsOf(ComboBox102);
+            *FutProducts = ComboItems(ComboBox102);
         ShowItems(ComboBox102, FutSpreadProducts.get());
         if (CfgCover->GetFCMPSShowDT())
             AddDayTrade(positions);
@@ -233,7 +225,7 @@ void TOrderAlertForm::ComboBox105Change(TComponent*)
         }
     } else {
         if (first == 7 || first == 5)
-            *FutSpreadProducts = ItemsOf(ComboBox102);
+            *FutSpreadProducts = ComboItems(ComboBox102);
         ShowItems(ComboBox102, FutProducts.get());
         if (CfgCover->TestFutStoreType(3))
             AddDayTrade(positions);
@@ -249,11 +241,11 @@ void TOrderAlertForm::SwitchFuturesProductGroup()
     const int first = ComboBox102->ItemCount() > 0 ? SymbolKind(ComboBox102->ItemObject(0)) : -1;
     if (ComboBox105->ItemIndex() < 1) {
         if (first == 7 || first == 5)
-            *FutSpreadProducts = ItemsOf(ComboBox102);
+            *FutSpreadProducts = ComboItems(ComboBox102);
         ShowItems(ComboBox102, FutProducts.get());
     } else {
         if (first == 6 || first == 2)
-            *FutProducts = ItemsOf(ComboBox102);
+            *FutProducts = ComboItems(ComboBox102);
         ShowItems(ComboBox102, FutSpreadProducts.get());
         if (positions->IndexOf(kDayTrade) >= 0)
             RemoveDayTrade(positions);
@@ -363,4 +355,12 @@ void TOrderAlertForm::SearchAccount(const std::string& text)
     Edit1->SetText(kSearchHint);
     Edit1->SelectAll();
     Edit1->SetFocus();
+}
+
+std::vector<TOrderAlertForm::TComboItem> TOrderAlertForm::ComboItems(const TComboBox* combo)
+{
+    std::vector<TComboItem> items;
+    for (int i = 0; i < combo->ItemCount(); ++i)
+        items.push_back({combo->ItemText(i), combo->ItemObject(i)});
+    return items;
 }

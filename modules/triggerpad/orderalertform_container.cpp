@@ -203,13 +203,22 @@ void TOrderAlertForm::ApplyContainerOrder(const void* data, std::int32_t size)
     }
 }
 
+void TOrderAlertForm::SelectAccountForPage(int page)
+{
+    void* before = ComboBoxAccount->SelectedObject();
+    ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
+    if (ChildStatus == 4 && ComboBoxAccount->SelectedObject() != before)
+        ShowTabsOfAccount(nullptr, false, false);
+}
+
 void TOrderAlertForm::ActivatePage(int page)
 {
+    SelectAccountForPage(page);
     if (PageControl1->ActivePageIndex() == page)
         return;
     PageControl1->SetActivePageIndex(page);
     ShowPagePanel(this);
-    ApplyDefaultQuantities();
+    ApplyTabDefaults(true);
 }
 
 void TOrderAlertForm::PaintTabs(TCustomTabSheetes* remembered)
@@ -240,8 +249,12 @@ void TOrderAlertForm::ApplyContainerStockOrder(std::int32_t code, records::Symbo
     if (ComboBox003->ItemCount() > action->Method)
         ComboBox003->SetItemIndex(action->Method);
     KVSpeedButton3Click(action->Sell ? KVSpeedButton4 : KVSpeedButton3);
-    ComboBox002Change(ComboBox002);
-    BroadcastAccount();
+    ComboBox002ChangeEx(ComboBox002);
+    // The session's refill of the trade methods selects its first one: the request's method
+    // is chosen again.
+    if (ComboBox003->ItemCount() > action->Method)
+        ComboBox003->SetItemIndex(action->Method);
+    BroadcastAccountSync(true);
 
     records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
     if (const int old = ComboBox004->IndexOfObject(symbol); old >= 0)
@@ -327,16 +340,16 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 FutConditionCombo->SetItemIndex(0);
             price = FutPriceEdit;
         } else if (kind == 3) {
+            SelectAccountForPage(3);
             if (PageControl1->ActivePageIndex() != 3) {
                 PageControl1->SetActivePageIndex(3);
-                PageControl1Change(PageControl1);
+                PageControl1ChangeEx(PageControl1);
             }
-            BroadcastAccount();
+            BroadcastAccountSync(true);
             PanelOption->update();
             // The code's month letter tells a put (after 'L') from a call.
             const std::string code = CodeOf(symbol);
-            const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
-            PressOptionSide((side == 1 ? 2 : 0) + (put ? 1 : 0));
+            PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
                 RadioButtonSimpleClick(RadioButtonSimple);
@@ -357,6 +370,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 return abort();
             if (!SelectText(ComboBox202, "平倉") && !SelectText(ComboBox202, "自動") && ComboBox202->ItemCount() > 0)
                 ComboBox202->SetItemIndex(0);
+            RefreshOptionStrikes(nullptr, 1);
             if (haveQuantity)
                 Edit201->SetText(digits);
             price = Edit202;
@@ -368,14 +382,16 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         ActivatePage(4);
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
             RegisterQuote(quote);
-        if (!SelectObject(ComboBox303, symbol)) {
+        if (!SelectObject(ComboBox303, symbol) &&
+            !SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");
             Edit303->SetText(std::string());
             Edit304->SetText(std::string());
             return abort();
         }
         ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        RebuildExchangeInfo();
+        SetupFractionEdits(symbol, false);
+        UpdateCurrentExchange();
         ForeignSide = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
@@ -408,7 +424,7 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
         ComboBox200Change(ComboBox200);
         if (ComboBox202->ItemCount() > 0)
             ComboBox202->SetItemIndex(ComboBox202->ItemCount() > 1 ? 1 : 0);
-        PressOptionSide((side == 1 ? 2 : 0) + (firstLeg.GetSide() == 2 ? 1 : 0));
+        RefreshOptionStrikes(OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
         quantityEdit = Edit201;
         price = Edit202;
     } else {
@@ -456,10 +472,11 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
         if ((type == 3 || type == 4 || type == 5) && ComboBox524->ItemCount() > (put ? 1 : 0))
             ComboBox524->SetItemIndex(put ? 1 : 0);
     }
+    SelectAccountForPage(3);
     if (PageControl1->ActivePageIndex() != 3) {
         PageControl1->SetActivePageIndex(3);
         ShowPagePanel(this);
-        ApplyDefaultQuantities();
+        ApplyTabDefaults(true);
         EnsureBookKeep();
         const std::string preset = BookKeepLink ? BookKeepLink->GetOrderSetupValues(0, "O") : std::string();
         if (UnformattedQuantity(preset, digits) && digits.find_first_not_of('0') != std::string::npos)
@@ -467,24 +484,4 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
     }
     price->SetText(std::string());
     price->SetFocus();
-}
-
-void TOrderAlertForm::PressOptionSide(int optionSide)
-{
-    switch (optionSide) {
-    case 0:
-        SpeedButton16Click(SpeedButton16);
-        break;
-    case 1:
-        SpeedButton17Click(SpeedButton17);
-        break;
-    case 2:
-        SpeedButton18Click(SpeedButton18);
-        break;
-    case 3:
-        SpeedButton19Click(SpeedButton19);
-        break;
-    default:
-        break;
-    }
 }

@@ -269,7 +269,29 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
                               formbuilder::Handler("RadioButton10Exit", &F::RadioButton10Exit),
                               formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
-                              formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit)));
+                              formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
+                              // The product tabs, the side buttons, the stock entry and the option
+                              // and foreign panels' own handlers.
+                              formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
+                              formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
+                              formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
+                              formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),
+                              formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
+                              formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
+                              formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
+                              formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
+                              formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
+                              formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
+                              formbuilder::Handler("Edit102Click", &F::Edit102Click),
+                              formbuilder::Handler("Edit002Click", &F::Edit002Click),
+                              formbuilder::Handler("Edit202Click", &F::Edit202Click),
+                              formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
+                              formbuilder::Handler("ComboBox201Change", &F::ComboBox201Change),
+                              formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
+                              formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
+                              formbuilder::Handler("Edit202Change", &F::Edit202Change),
+                              formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
+                              formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change)));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -299,7 +299,7 @@ void TOrderAlertForm::ComboBox105BChange(TComponent*)
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     ComboBox105BChangeEx(ComboBox105B);
-    RefreshMonthLists();
+    FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
     if (ComboBox103->ItemCount() > 0) {
         ComboBox103->SetItemIndex(0);
         ComboBox103Change(ComboBox103);
@@ -384,7 +384,7 @@ void TOrderAlertForm::ComboBox102BChange(TComponent*)
     // The separator between index and stock futures chooses nothing.
     if (!product)
         return;
-    RefreshMonthLists();
+    FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
     const int index = FirstContract ? -1 : ComboBox103->IndexOf(kept);
     if (ComboBox103->ItemCount() > 0)
         ComboBox103->SetItemIndex(index >= 0 ? index : 0);
@@ -494,4 +494,20 @@ void TOrderAlertForm::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas,
                                            unsigned state)
 {
     PaintItem(sender, canvas, index, rect, state);
+}
+
+TBitBtn* TOrderAlertForm::OptionSideButton(bool put, int side) const
+{
+    if (side == 0)
+        return put ? SpeedButton17 : SpeedButton16;
+    return put ? SpeedButton19 : SpeedButton18;
+}
+
+void TOrderAlertForm::PressOptionSideButton(char callOrPut, int side, bool mapSide)
+{
+    if (mapSide)
+        side = side > 1 ? 1 : 0;
+    TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
+    OptionSide = static_cast<int>(button->Tag());
+    RefreshOptionStrikes(button, 1);
 }

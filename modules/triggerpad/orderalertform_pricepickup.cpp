@@ -97,9 +97,9 @@ void TOrderAlertForm::SBtnRefPriceClick(TComponent* sender)
         ShowPriceTable(static_cast<int>(sender->Tag()), true, false);
 }
 
-void TOrderAlertForm::SpeedButton2Click(TComponent*)
+void TOrderAlertForm::SpeedButton2Click(TComponent* sender)
 {
-    ShowPriceTable(0, true, false);
+    SBtnRefPriceClick(sender);
 }
 
 void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)

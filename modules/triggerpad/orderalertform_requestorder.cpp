@@ -208,7 +208,7 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
             quantity /= unit;
         Edit001->SetText(std::to_string(quantity));
     } else {
-        ApplyDefaultQuantities();
+        ApplyTabDefaults(false);
     }
     RefreshRiskLine(false);
 }
@@ -258,7 +258,7 @@ void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symb
         if (FutQtyEdit)
             FutQtyEdit->SetText(std::to_string(Order.OrderQty));
     } else {
-        ApplyDefaultQuantities();
+        ApplyTabDefaults(false);
     }
     if (mode < 3 && FutConditionCombo)
         SelectCondition(FutConditionCombo, records::FieldString(Order.TimeInForce), true);
@@ -297,7 +297,7 @@ void TOrderAlertForm::ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbo
     if (Order.Exchange != 0)
         Edit201->SetText(std::to_string(Order.OrderQty));
     else
-        ApplyDefaultQuantities();
+        ApplyTabDefaults(false);
     SelectCondition(ComboBox203, records::FieldString(Order.TimeInForce), true);
 }
 
@@ -369,7 +369,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
             return;
         }
     } else {
-        ApplyDefaultQuantities();
+        ApplyTabDefaults(false);
     }
     Edit303->SetText(whole);
     if (Edit305->Visible())

@@ -147,7 +147,7 @@ void TOrderAlertForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         PageControl1->SetTag(0);
         // The default quantities go in with the OK and clear buttons placed again.
         PlaceClearButton();
-        ApplyDefaultQuantities();
+        ApplyTabDefaults(false);
         PlaceClearButton();
         break;
     case 2:

@@ -12,6 +12,18 @@
 
 namespace ordercolors {
 
+bool SideColor(const KMWCOLOR* colors, int side, bool fourWay, TColor& color)
+{
+    constexpr int kBuySlot = 5;
+    constexpr int kSellSlot = 7;
+    const bool buy = fourWay ? (side == 0 || side == 1) : side == 0;
+    const bool sell = fourWay ? (side == 2 || side == 3) : side == 1;
+    if (!buy && !sell)
+        return false;
+    color = colors ? static_cast<TColor>(colors->Slots[buy ? kBuySlot : kSellSlot]) : clBlack;
+    return true;
+}
+
 namespace {
 
 struct TColorSlot {

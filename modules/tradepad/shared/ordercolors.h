@@ -13,6 +13,11 @@ namespace ordercolors {
 // The selected side button's face: red, green and blue 140 each.
 inline constexpr TColor SelectedSideFace = 0x8C8C8C;
 
+// The side colour of the colour record: the "Buy" background for side 0, the "Sell" one for 1;
+// with fourWay (the option sides) 0 and 1 buy, 2 and 3 sell. False for any other side, color
+// untouched; without a record the colour is black.
+bool SideColor(const KMWCOLOR* colors, int side, bool fourWay, TColor& color);
+
 // Writes every named colour into its slot of record (slots 14 and 61 are never written; 31 copies
 // 33). Without the order data library's colours every slot is unknown (-1).
 void FillColorRecord(KMWCOLOR& record, TBookKeepInterface* bookKeep);

@@ -25,6 +25,22 @@
 
 namespace orderpanels {
 
+bool AddRecentSymbol(TComboBox* combo, const std::string& text)
+{
+    if (!combo)
+        return false;
+    int index = combo->IndexOf(text);
+    if (index < 0) {
+        combo->InsertItem(0, text, reinterpret_cast<void*>(combo->Tag()));
+        index = 0;
+    }
+    const bool moved = index != combo->ItemIndex();
+    combo->SetItemIndex(index);
+    while (combo->ItemCount() > RecentSymbolLimit)
+        combo->DeleteItem(combo->ItemCount() - 1);
+    return moved;
+}
+
 bool OpenQuantityPicker(TComponent* owner, TEdit* edit)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine() || !edit)

@@ -25,6 +25,12 @@ class TUpDown;
 
 namespace orderpanels {
 
+// The recent symbols of a symbol box: text is selected, inserted first (with the box's Tag as its
+// object) when it is not listed; beyond RecentSymbolLimit entries the oldest goes. Selecting by
+// program raises no change event: true when the selection moved, for a caller that wants one.
+inline constexpr int RecentSymbolLimit = 20;
+bool AddRecentSymbol(TComboBox* combo, const std::string& text);
+
 // Opens the quantity picker owned by owner under edit while the order link is on line; the picker
 // frees itself and writes the chosen quantity into the edit. False off line or without an edit.
 bool OpenQuantityPicker(TComponent* owner, TEdit* edit);

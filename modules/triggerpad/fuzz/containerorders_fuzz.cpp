@@ -12,6 +12,7 @@
 #include "platform/ui/qtapplication.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,6 +43,8 @@ TOrderAlertForm* Form()
         static char name[] = "fuzz_triggerpad_containerorders";
         static char* argv[] = {name, nullptr};
         static plat::QtApplication app(argc, argv);
+        // A request the panels cannot place may say so in a box: nobody is there to answer it.
+        plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo&) { return IDOK; });
         MakeSymbol(Symbols[0], 1, 0, "2330");
         MakeSymbol(Symbols[1], 2, 2, "TXFD4");
         MakeSymbol(Symbols[2], 2, 3, "TXO18000D4");

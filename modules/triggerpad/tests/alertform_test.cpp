@@ -84,7 +84,8 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         EXPECT_EQ(3, form->TabSheet3->Tag());
         EXPECT_FALSE(form->Panel3->Visible());
         EXPECT_EQ(form->BtnOrder->Left() + form->BtnOrder->Width() + 2, form->BtnClear->Left());
-        EXPECT_EQ(form->Panel3->Left() + form->Panel3->Width(), form->PanelStock->Left());
+        // Panel3 is hidden: the shown panel starts where Panel3 does.
+        EXPECT_EQ(form->Panel3->Left(), form->PanelStock->Left());
         // Without the notice setting the strip keeps its two choices but no notice text.
         EXPECT_TRUE(form->RadioButton1->Visible());
         EXPECT_TRUE(form->RadioButton1->Checked());
@@ -227,11 +228,7 @@ TEST_F(AlertFormSetUp, HandlersStillToCome)
     // PageControl1Enter is bound (the page control raises it when its tab strip takes the
     // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
     const std::vector<std::string> expected = {
-        "BuySellCorrect", "ComboBox002Change", "ComboBox003Change", "ComboBox004Exit", "ComboBox005Change",
-        "ComboBox005DrawItem", "ComboBox200Change", "ComboBox201Change", "ComboBox213Change", "ComboBox302Change",
-        "ComboBox304Change", "ComboBox304KeyPress", "ComboBox599Change", "Edit002Click", "Edit102Click",
-        "Edit202Change", "Edit202Click", "Edit202Enter", "KVSpeedButton3Click", "KVSpeedButton7Click",
-        "PageControl1Change", "PageControl1GetImageIndex", "PanelStockResize", "RadioButton9Click"};
+        "ComboBox304KeyPress", "ComboBox599Change", "PageControl1GetImageIndex", "PanelStockResize"};
     WithForm([&](TOrderAlertForm* form) {
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
         for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",

@@ -72,6 +72,16 @@ class ContainerRequests : public triggerpadtest::TriggerPadHost {
 protected:
     void StoreSettings() override { ChildStatus = 4; }
 
+    static records::AccountPairRecord* Pair(records::AccountPairRecord& p, const char* account, char type)
+    {
+        p = {};
+        records::PutField(p.BranchCode, "9A95");
+        records::PutField(p.AccountNo, account);
+        p.AccountType = type;
+        return &p;
+    }
+    records::AccountPairRecord futures_{}, foreign_{};
+
     void WithForm(const std::function<void(TOrderAlertForm*)>& act)
     {
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "3", "TXO", "台指選")}));
@@ -82,6 +92,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Download(5, 0, {Contract("ESM4", "ES", "202406", "20240621")}));
         WithStockForm([&](TOrderAlertForm* form) {
             ASSERT_EQ(4, form->ChildStatus);
+            // The container's futures and foreign-futures accounts beside the stock account: a
+            // position of theirs selects the account that trades it.
+            form->ComboBoxAccount->AddItem("futures", Pair(futures_, "7777777", 'F'));
+            form->ComboBoxAccount->AddItem("foreign", Pair(foreign_, "8888888", 'S'));
             for (TPanel* panel : {form->PanelOrder, form->PanelStock, form->PanelFutureA})
                 panel->SetEnabled(true);
             act(form);
@@ -224,8 +238,9 @@ TEST_F(ContainerRequests, OptionAndForeignPositionsToClose)
         EXPECT_EQ("平倉", form->ComboBox202->Text());
         EXPECT_EQ("1000", form->Edit201->Text());
         EXPECT_EQ("", form->Edit202->Text());
-        // A month the list does not hold ends the request there.
-        SetRows(form->ComboBox212, {"202403"});
+        // A product the list does not hold ends the request there (the product's change lists
+        // its months and strikes itself).
+        SetRows(form->ComboBox200, {"台指選"});
         form->Edit201->SetText("5");
         Send(form, Position(1, april, "7", 0));
         EXPECT_EQ("5", form->Edit201->Text());
@@ -238,7 +253,9 @@ TEST_F(ContainerRequests, OptionAndForeignPositionsToClose)
         Send(form, Position(1, foreign, "2", 0));
         EXPECT_EQ("1", form->Edit301->Text());
         EXPECT_EQ("", form->Edit303->Text());
-        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        // The foreign panel's own search for the contract reports its miss.
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("無此交易商品！", boxes.Last().text);
     });
 }
 

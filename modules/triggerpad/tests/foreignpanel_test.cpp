@@ -303,8 +303,11 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         const QString path = QCoreApplication::applicationDirPath() + "/triggerpad-foreign-32nds.png";
         EXPECT_TRUE(form->grab().toImage().save(path)) << path.toStdString();
 
-        form->ComboBox303->Clear();
-        EXPECT_FALSE(form->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
+        // The product's change lists its contracts again in ComboBox303: a contract box without
+        // the symbol's month misses it.
+        TComboBox contracts(form);
+        contracts.AddItem("202409");
+        EXPECT_FALSE(form->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("無此交易商品！", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 帶價下單失敗", boxes.Last().caption);

@@ -79,7 +79,9 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         EXPECT_EQ((std::vector<std::string>{"台指選"}), Texts(form->ComboBox200));
         EXPECT_EQ(0, form->ComboBox200->ItemIndex());
         EXPECT_EQ((std::vector<std::string>{"台指選"}), Texts(form->ComboBox500));
-        // Weekly months first, the ended month left out; the first entry is chosen.
+        // Weekly months first, the ended month left out; without a month kept from before (the
+        // tab defaults chose the first monthly one) the first entry is chosen.
+        form->ComboBox212->Clear();
         form->RefreshMonthLists();
         EXPECT_EQ((std::vector<std::string>{"202403W2", "202403", "202404"}), Texts(form->ComboBox212));
         EXPECT_EQ("202403W2", form->ComboBox212->Text());

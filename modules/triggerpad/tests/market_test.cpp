@@ -377,7 +377,8 @@ TEST_F(TriggerPadLocalMarketKeys, KeysStoreTheOrderAndTheClearButtonEmptiesIt)
         ASSERT_EQ(0, XDo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
         cleared = PumpUntil([&] { return form->Edit002->Text().empty() && form->Edit001->Text().empty(); });
         Save(form, "triggerpad-market-keys-cleared.png");
-        EXPECT_EQ("2330", form->ComboBox004->Text());
+        // The symbol stays (the box's exit wrote it as its code and name).
+        EXPECT_EQ(0u, form->ComboBox004->Text().rfind("2330", 0)) << form->ComboBox004->Text();
         form->Close();
     });
     ASSERT_TRUE(PreOrderExecute(nullptr, &symbol, &request, 9));

@@ -98,6 +98,12 @@ TEST(AlertFormPriceText, TrimsBlanks)
 class RequestOrderFutures : public triggerpadtest::TriggerPadHost {
 protected:
     char LoginKind() const override { return 'F'; }
+    void SetUp() override
+    {
+        TriggerPadHost::SetUp();
+        // The request's contract as the order link lists it: an unlisted one is refused.
+        ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Contract("TXFC4", "TXF", "202403", "20240320")}));
+    }
 };
 
 TEST_F(RequestOrderFutures, PriceTypesDayTradeAndContracts)
@@ -207,9 +213,13 @@ TEST_F(RequestOrderForeign, PriceWordsAndTheSide)
             EXPECT_EQ(c.shown, form->Edit303->Text());
             EXPECT_EQ("2", form->Edit301->Text());
             EXPECT_TRUE(form->RadioButton10->Checked());
-            EXPECT_EQ(0, form->ForeignSide);
+            // The sell button's click takes its Tag as the foreign side.
+            EXPECT_EQ(1, form->ForeignSide);
         });
-        EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+        // This server lists no foreign exchange categories, so the foreign panel has no product
+        // for the contract: the symbol's application says so once, and the order still stands.
+        ASSERT_EQ(1, boxes.Count());
+        EXPECT_EQ("無此交易商品！", boxes.Last().text);
     }
 }
 
@@ -222,7 +232,8 @@ TEST_F(RequestOrderForeign, APriceThatIsNoNumberNorCodeClosesTheForm)
     EXPECT_TRUE(Prepare(&symbol, request));
     ASSERT_TRUE(plat::test::PumpUntil([&] { return Log.calls == 1; }));
     EXPECT_EQ(records::TriggerOrderRemoved, Log.result);
-    ASSERT_EQ(1, boxes.Count());
+    // The first box is the panel's missing product (this server lists no foreign categories).
+    ASSERT_EQ(2, boxes.Count());
     EXPECT_EQ("帶入價格格式錯誤！", boxes.Last().text);
     EXPECT_EQ("下單訊息(M) - 國外警示下單初始失敗", boxes.Last().caption);
 }

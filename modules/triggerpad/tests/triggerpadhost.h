@@ -32,11 +32,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace triggerpadtest {
@@ -242,7 +244,11 @@ protected:
                 Acted = true;
                 act(OpenAlertForm());
             });
-        return PreOrderExecute(nullptr, symbol, &request, 77);
+        const bool accepted = PreOrderExecute(nullptr, symbol, &request, 77);
+        // The closed form goes now, while the case's symbol record (which the form registered
+        // for its quotes) still lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return accepted;
     }
 
     // Runs act on the form opened for request, then closes the form unless act closed it or
@@ -363,5 +369,51 @@ private:
                                            {189, "1"}}}));
     }
 };
+
+// An edit of an INI text: key=value in section.
+struct TIniEdit {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// Applies an edit: the key's line in its section is replaced, or the line is added at the
+// section's end (a missing section is added at the text's end).
+inline void EditIni(std::string& text, const TIniEdit& edit)
+{
+    const std::string header = std::string("[") + edit.section + "]";
+    const std::string line = std::string(edit.key) + "=" + edit.value;
+    std::size_t start = text.find(header);
+    if (start == std::string::npos) {
+        text += "\n" + header + "\n" + line + "\n";
+        return;
+    }
+    start = text.find('\n', start);
+    const std::size_t end = std::min(text.find("\n[", start), text.size());
+    const std::size_t at = text.find("\n" + std::string(edit.key) + "=", start);
+    if (at != std::string::npos && at < end) {
+        const std::size_t lineEnd = std::min(text.find('\n', at + 1), text.size());
+        text.replace(at + 1, lineEnd - at - 1, line);
+    } else {
+        text.insert(end, "\n" + line);
+    }
+}
+
+// The shipped order set-up files in root, the shipped list and item values edited as given
+// (the user's files are made from them when the order data store first loads).
+inline void WriteOrderSetup(plat::test::TempAppRoot& root, const std::vector<TIniEdit>& list,
+                            const std::vector<TIniEdit>& items)
+{
+    const std::string folder = "CommonLib/OrderInitialSetup/";
+    for (const char* file : {"OrdConfig_d.ini", "OrderSetupList_d.ini", "OrderSetupItem_d.ini"})
+        ASSERT_TRUE(root.CopyFromBuildRoot(folder + file)) << file;
+    for (const auto& [file, edits] : {std::pair{"OrderSetupList_d.ini", &list}, std::pair{"OrderSetupItem_d.ini", &items}}) {
+        std::string text = root.Read(folder + file);
+        for (const TIniEdit& edit : *edits)
+            EditIni(text, edit);
+        root.Write(folder + file, text);
+    }
+}
+
 
 } // namespace triggerpadtest

@@ -95,20 +95,8 @@ protected:
         // The stock symbols and the tick tables in whole.
         ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
 
-        quote_ = std::make_unique<TQuoteInterface>(Root.Path() + "CommonLib");
-        pricelink::SetParentHandle(window_);
-        pricelink::OpenUtilityStatus(window_);
-        pricelink::OpenAcctInfo(window_);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->QuotePort()));
-        ASSERT_TRUE(market_->Quotes().WaitForClient(1));
-        ASSERT_TRUE(PumpUntil([&] { return quoteConnected_ > 0; }));
-        records::TQuoteLoginRecord quoteLogin{};
-        std::strcpy(quoteLogin.UserId, "demo");
-        std::strcpy(quoteLogin.Password, "demo1234");
-        std::strcpy(quoteLogin.Software, "VANTORO");
-        pricelink::LoginServer(&quoteLogin);
-        ASSERT_TRUE(PumpUntil([&] { return quoteAccepted_ > 0; }));
+        ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalQuotes(
+            Root, *market_, window_, quote_, [this] { return quoteConnected_ > 0; }, [this] { return quoteAccepted_ > 0; }));
         platform_ = std::make_unique<TVantoroPlatform>(std::string());
         bookkeep_ = std::make_unique<TBookKeepInterface>();
         ASSERT_TRUE(bookkeep::GetOrdExchange);
@@ -150,10 +138,7 @@ protected:
             FreeLibrary(Kit);
         bookkeep_.reset();
         platform_.reset();
-        if (quote_) {
-            pricelink::Terminate();
-            quote_.reset();
-        }
+        plat::test::CloseLocalQuotes(quote_);
         plat::test::CloseLocalOrders(window_, order_);
         if (window_)
             DestroyWindow(window_);

@@ -1,0 +1,467 @@
+// The alert-order form's product tabs: the input panel of the active tab with its buttons and
+// colours, the defaults a tab's controls take, the market letter and exchange information of
+// the active tab, and the window-link records that tell linked windows about the form's account,
+// tab and exchange.
+#include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/ordersync.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/orderrecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/panel.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Session rows of the stock and odd-lot tabs; a list ends at a row with an empty code.
+const TOpenCloseRow StockSessions[] = {{"C", "普通"}, {"F", "定盤"}, {"", ""}};
+const TOpenCloseRow OddLotSessions[] = {{"L", "盤中零股"}, {"D", "盤後零股"}, {"", ""}};
+const TOpenCloseRow OddLotSession[] = {{"D", "零股"}, {"", ""}};
+
+char RowCode(const TComboBox* combo, int index)
+{
+    if (!combo || index < 0 || index >= combo->ItemCount())
+        return 0;
+    const auto* row = static_cast<const TOpenCloseRow*>(combo->ItemObject(index));
+    return row ? row->Code[0] : 0;
+}
+
+void RefillSessions(TComboBox* combo, const TOpenCloseRow* rows)
+{
+    combo->Clear();
+    for (int i = 0; rows[i].Code[0] != '\0'; ++i)
+        combo->AddItem(rows[i].Name, const_cast<TOpenCloseRow*>(&rows[i]));
+    combo->SetItemIndex(0);
+}
+
+// A default quantity of the order set-up as a whole number; 0 when it is none.
+int SetupQuantity(TBookKeepInterface* bookKeep, const char* letter)
+{
+    if (!bookKeep)
+        return 0;
+    return static_cast<int>(StrToIntDef(Trim(bookKeep->GetOrderSetupValues(0, letter)), 0));
+}
+
+void SelectFirst(TComboBox* combo)
+{
+    if (combo && combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+// The item named by a configured row, else the first.
+void SelectRowByName(TComboBox* combo, const TOpenCloseRow* row)
+{
+    const int index = row ? combo->IndexOf(row->Name) : -1;
+    if (index >= 0)
+        combo->SetItemIndex(index);
+    else
+        SelectFirst(combo);
+}
+
+records::ExchangeInfoRecord* CategoryExchange(const records::TExchCateData* category, std::uint8_t tradeType,
+                                              const std::string& code)
+{
+    if (!category)
+        return nullptr;
+    return brokerlink::FindExchangeInfo(static_cast<std::uint16_t>(category->Exchange),
+                                        static_cast<std::uint16_t>(category->SubExchange), tradeType, code);
+}
+
+} // namespace
+
+std::string TOrderAlertForm::SelectedRowCode(const TComboBox* combo)
+{
+    if (!combo || combo->ItemIndex() < 0)
+        return std::string();
+    const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject());
+    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+}
+
+char TOrderAlertForm::StockSessionCode() const
+{
+    return RowCode(ComboBox002, ComboBox002->ItemIndex());
+}
+
+void TOrderAlertForm::PageControl1Change(TComponent*)
+{
+    // Off line the tab control has switched its page already; nothing else follows.
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    PageControl1ChangeEx(PageControl1);
+    BroadcastAccountSync(false);
+    BroadcastTabChange();
+}
+
+void TOrderAlertForm::PageControl1ChangeEx(TComponent*)
+{
+    ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
+    ShowPagePanel(this);
+    ApplyTabDefaults(true);
+}
+
+void TOrderAlertForm::ShowPagePanel(TComponent*)
+{
+    if (NeedsRiskConsent()) {
+        ShowRiskConsentBlock();
+        return;
+    }
+    EnsureConfigCovers();
+    const bool embedded = ChildStatus == 4;
+    TLabel* riskLabel = CfgCover->GetHintType() == 3 && embedded ? LabelRiskControlB : LabelRiskControlA;
+    // The foreign panel goes too: a narrower panel shown in its place would leave it showing.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{Panel3, PanelOption, PanelOptComplex, FutPanel, PanelStock,
+                                                           PanelIntFut, StopLostBefPanel, riskLabel, BtnMarket,
+                                                           BtnMktToLmt})
+        if (hidden)
+            hidden->setVisible(false);
+    const bool uiStyle1 = CfgCover->GetTradePadUIStyle() == 1;
+    // The panels around the input panel follow its side colour.
+    const auto paintAround = [&](TColor color) {
+        PanelOrder->SetColor(color);
+        PanelAccountGroup->SetColor(PanelOrder->Color());
+        Panel3->SetColor(color);
+        if (!uiStyle1)
+            Panel5->SetColor(color);
+        PanelButton->SetColor(color);
+    };
+
+    TPanel* panel = nullptr;
+    switch (PageControl1->ActivePageIndex()) {
+    case 0:
+    case 6:
+        panel = PanelStock;
+        PanelStock->SetVisible(true);
+        BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
+        KVSpeedButton3Click(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
+        PanelButton->SetColor(PanelStock->Color());
+        if (CfgCover->GetHintType() == 3)
+            StopLostBefPanel->SetVisible(true);
+        riskLabel->SetVisible(true);
+        break;
+    case 2:
+        panel = FutPanel;
+        FutPanel->SetVisible(true);
+        BtnMarket->SetVisible(true);
+        BtnMktToLmt->SetVisible(true);
+        FutPanel->SetColor(GetSideColor(FutSide, false));
+        paintAround(FutPanel->Color());
+        FutPanel->repaint();
+        PageControl1->repaint();
+        KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
+        NotifyOwnerCaption(2);
+        break;
+    case 3: {
+        if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
+            // Complex mode shows the complex panel (the mode's radio buttons come here to switch).
+            panel = PanelOptComplex;
+            PanelOptComplex->SetVisible(true);
+            BtnMarket->SetVisible(true);
+            BtnMktToLmt->SetVisible(true);
+            PanelOptComplex->raise();
+            PaintComplexPanels();
+            PageControl1->repaint();
+            break;
+        }
+        panel = PanelOption;
+        PanelOption->SetVisible(true);
+        BtnMarket->SetVisible(true);
+        BtnMktToLmt->SetVisible(true);
+        PanelOption->raise();
+        PanelOption->SetColor(GetSideColor(OptionSide, true));
+        paintAround(PanelOption->Color());
+        PanelOption->repaint();
+        PageControl1->repaint();
+        switch (OptionSide) {
+        case 0:
+            SpeedButton16Click(SpeedButton16);
+            break;
+        case 1:
+            SpeedButton17Click(SpeedButton17);
+            break;
+        case 2:
+            SpeedButton18Click(SpeedButton18);
+            break;
+        case 3:
+            SpeedButton19Click(SpeedButton19);
+            break;
+        default:
+            break;
+        }
+        ComboBox200Change(ComboBox200);
+        break;
+    }
+    case 4:
+        panel = PanelIntFut;
+        PanelIntFut->SetVisible(true);
+        TabSheet4->raise();
+        RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
+        ComboBox304Change(ComboBox304);
+        ComboBox300Change(ComboBox300);
+        PanelButton->SetColor(PanelIntFut->Color());
+        break;
+    default:
+        // The hidden tabs have no panel: every panel stays hidden, the current one is kept.
+        return;
+    }
+
+    if (CurrentPanel && CurrentPanel->Enabled())
+        CurrentPanel->SetEnabled(false);
+    if (!panel->Enabled())
+        panel->SetEnabled(true);
+    panel->raise();
+    panel->SetLeft(Panel3->Visible() ? Panel3->Left() + Panel3->Width() : Panel3->Left());
+    if (panel != CurrentPanel) {
+        CurrentPanel = panel;
+        CurrentPanel->repaint();
+    }
+    int buttons = PanelOrder->Width() - Panel5->Width() - CurrentPanel->Width();
+    if (Panel3->Visible())
+        buttons -= Panel3->Width();
+    PanelButton->SetWidth(buttons);
+    PanelButton->SetLeft(CurrentPanel->Left() + CurrentPanel->Width());
+    if (!PanelOrder->Enabled())
+        PanelOrder->SetEnabled(true);
+    PanelButton->SetWidth(width() - CurrentPanel->Width());
+    UpdateCurrentExchange();
+}
+
+void TOrderAlertForm::ApplyTabDefaults(bool full)
+{
+    EnsureBookKeep();
+    EnsureConfigCovers();
+    TBookKeepInterface* bookKeep = BookKeepLink.get();
+    if (const int lots = SetupQuantity(bookKeep, "C"); lots > 0)
+        Edit001->SetText(std::to_string(lots));
+    if (const int lots = SetupQuantity(bookKeep, "T"); lots > 0 && FutQtyEdit)
+        FutQtyEdit->SetText(std::to_string(lots));
+    if (const int lots = SetupQuantity(bookKeep, "O"); lots > 0) {
+        Edit201->SetText(std::to_string(lots));
+        Edit501->SetText(std::to_string(lots));
+    }
+    const int foreignLots = SetupQuantity(bookKeep, "S");
+    Edit301->SetText(std::to_string(foreignLots < 1 ? 1 : foreignLots));
+    if (!full)
+        return;
+
+    switch (PageControl1->ActivePageIndex()) {
+    case 0:
+        if (ComboBox002->ItemCount() == 0 || RowCode(ComboBox002, 0) != 'C') {
+            RefillSessions(ComboBox002, StockSessions);
+            ComboBox002Change(ComboBox002);
+        }
+        break;
+    case 2:
+        if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
+            ComboBox105BChange(ComboBox105B);
+        break;
+    case 3:
+        if (!Visible())
+            break;
+        if (RadioButtonSimple->Checked()) {
+            if (ComboBox212->Enabled())
+                ComboBox212->SetFocus();
+            else if (Panel3->Visible())
+                RadioButtonSimple->SetFocus();
+            if (ComboBox200->Enabled())
+                ComboBox200->SetFocus();
+        } else {
+            for (TComboBox* combo : {ComboBox500, ComboBox501})
+                if (combo->Enabled())
+                    combo->SetFocus();
+        }
+        break;
+    case 6: {
+        const char first = RowCode(ComboBox002, 0);
+        if (ComboBox002->ItemCount() == 0 || (first != 'D' && first != 'L')) {
+            RefillSessions(ComboBox002, CfgCover->GetStkTradeMode() == 1 ? OddLotSessions : OddLotSession);
+            ComboBox002Change(ComboBox002);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+
+    // The first full reset of the form picks the first entries; later tab changes keep the
+    // user's choices.
+    if (PageControl1->Tag() != 0)
+        return;
+    SelectFirst(ComboBox002);
+    SelectFirst(ComboBox003);
+    ComboBox005->SetItemIndex(ComboBox005->ItemCount() > 0 ? 0 : -1);
+    if (FutLayoutB()) {
+        SelectFirst(ComboBox102B);
+        SelectFirst(ComboBox103);
+        ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(
+            ComboBox103->ItemIndex() >= 0 ? ComboBox103->SelectedObject() : nullptr));
+    } else {
+        SelectFirst(ComboBox102);
+    }
+    if (FutPositionCombo)
+        SelectRowByName(FutPositionCombo, CfgCover->GetDefaultFutStoreType());
+    SelectFirst(ComboBox200);
+    ComboBox200Change(ComboBox200);
+    SelectFirst(ComboBox500);
+    ComboBox500Change(ComboBox500);
+    SelectRowByName(ComboBox202, CfgCover->GetDefaultOptStoreType());
+    SelectRowByName(ComboBox502, CfgCover->GetDefaultOptCxStoreType());
+    SelectFirst(ComboBox203);
+    SelectDefaultMonth(ComboBox212);
+    for (TComboBox* combo : {ComboBox213, ComboBox302, ComboBox304, ComboBox305})
+        SelectFirst(combo);
+    PageControl1->SetTag(1);
+}
+
+char TOrderAlertForm::ActiveMarketLetter() const
+{
+    switch (PageControl1->ActivePageIndex()) {
+    case 0: {
+        const char code = StockSessionCode();
+        return code ? code : 'C';
+    }
+    case 2:
+        return 'T';
+    case 3:
+        return 'O';
+    case 4:
+        return ForeignExchangeIndex >= 0 ? 'S' : 0;
+    case 6: {
+        const char code = StockSessionCode();
+        return code ? code : 'D';
+    }
+    default:
+        return 0;
+    }
+}
+
+void TOrderAlertForm::UpdateCurrentExchange()
+{
+    CurrentExchange = GetExchangeInfo(ActiveMarketLetter(), nullptr);
+}
+
+records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, records::SymbolRecord* symbol)
+{
+    EnsureBookKeep();
+    switch (PageControl1->ActivePageIndex()) {
+    case 0:
+    case 2:
+    case 3:
+    case 6:
+        return bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(letter, symbol) : nullptr;
+    case 4: {
+        const std::uint8_t tradeType = bookkeep::TranTypeCToL ? bookkeep::TranTypeCToL(letter) : 0;
+        records::ExchangeInfoRecord* record = nullptr;
+        if (ComboBox302->ItemCount() > 0 && ComboBox302->ItemIndex() < 0)
+            ComboBox302->SetItemIndex(0);
+        // The product list runs beside the product box, one category per item.
+        const int product = ComboBox302->ItemIndex();
+        if (product >= 0 && ForeignProducts && static_cast<std::size_t>(product) < ForeignProducts->size()) {
+            const auto* category = static_cast<const records::TExchCateData*>((*ForeignProducts)[product]);
+            record = CategoryExchange(category, tradeType, category ? TExchCate(const_cast<records::TExchCateData*>(category)).GetCode().bytes : "");
+        }
+        if (!record && ComboBox300->ItemIndex() >= 0) {
+            auto* exchange = static_cast<records::TExchCateData*>(ComboBox300->SelectedObject());
+            const std::string code = exchange ? TExchCate(exchange).GetCode().bytes : std::string();
+            record = CategoryExchange(exchange, tradeType, code);
+            if (!record && code != "ALL")
+                record = CategoryExchange(exchange, tradeType, "ALL");
+        }
+        return record;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// Embedded, the record goes to the container through the order data store's link item;
+// free-standing, through the form's link controller.
+void TOrderAlertForm::SendLinkRecord(std::int32_t key, tagSyncOrderData& data)
+{
+    if (ChildStatus == 4) {
+        EnsureBookKeep();
+        ordersync::SendToContainer(this, key, data);
+        return;
+    }
+    if (SyncCtrl && SyncCtrl->AddData(key, sizeof data, &data))
+        SyncCtrl->Broadcast();
+}
+
+void TOrderAlertForm::PostAccountNotice()
+{
+    EnsureBookKeep();
+    ordersync::PostAccountNotice(ComboBoxAccount->Tag());
+}
+
+void TOrderAlertForm::BroadcastTabChange()
+{
+    if (ChildStatus != 4 && SyncCtrl)
+        SyncCtrl->ClearData();
+    tagSyncOrderData data;
+    std::memset(&data, 0, sizeof data);
+    data.OrderKind = 5;
+    SendLinkRecord(VNTR_SYNCACCOUNTRECORD, data);
+}
+
+void TOrderAlertForm::BroadcastAccountSync(bool afterSymbolChange)
+{
+    if (ComboBoxAccount->Tag() == 0)
+        return;
+    if (ChildStatus != 4 && SyncCtrl)
+        SyncCtrl->ClearData();
+    tagSyncOrderData data;
+    std::memset(&data, 0, sizeof data);
+    data.OrderKind = afterSymbolChange ? 7 : 4;
+    data.AccountSlot = ComboBoxAccount->Tag();
+    data.Exchange = static_cast<records::ExchangeInfoRecord*>(CurrentExchange);
+    data.TabIndex = PageControl1->ActivePageIndex();
+    data.MarketLetter = ActiveMarketLetter();
+    SendLinkRecord(VNTR_SYNCACCOUNTRECORD, data);
+    PostAccountNotice();
+    if (NeedsRiskConsent()) {
+        PanelButton->SetVisible(false);
+        ShowRiskConsentBlock();
+    } else {
+        PanelButton->SetVisible(true);
+        LabelDisabledOrder->SetVisible(false);
+    }
+}
+
+void TOrderAlertForm::BroadcastSymbolSync()
+{
+    if (!CurrentExchange)
+        return;
+    if (ChildStatus != 4 && SyncCtrl)
+        SyncCtrl->ClearData();
+    tagSyncOrderData data;
+    std::memset(&data, 0, sizeof data);
+    data.OrderKind = 3;
+    data.Exchange = static_cast<records::ExchangeInfoRecord*>(CurrentExchange);
+    data.MarketLetter = ActiveMarketLetter();
+    SendLinkRecord(VNTR_SYNCSYMBOLRECORD, data);
+    PostAccountNotice();
+}
+
+void TOrderAlertForm::BroadcastSymbol()
+{
+    // Run where an incoming symbol or strategy has just been applied.
+    BroadcastAccountSync(true);
+}
+
+void TOrderAlertForm::SymbolChanged()
+{
+    UpdateCurrentExchange();
+    BroadcastSymbolSync();
+}
