@@ -188,6 +188,10 @@ void TOrderAlertForm::ApplySymbolListButtons()
 
 void TOrderAlertForm::InitLayout()
 {
+    // Room for the four price buttons, as the order form makes it: without it the price edit,
+    // its table button and its unit run past the stock panel's edge.
+    if (CfgCover && CfgCover->GetCeilFloorButton())
+        PanelStock->SetWidth(PanelStock->Width() + 4 * SpeedButton5->Width());
     // 1, 2.
     RunTimeOwner = std::make_unique<TComponent>();
     ChildStatus = deskapi::GetMDIChildStatus ? (deskapi::GetMDIChildStatus(this) & 0xFFFF) : 0;
