@@ -8,6 +8,7 @@
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/forms/moduleroutines.h"
 #include "common/records/codepagetext.h"
 #include "components/controls/pages.h"
 #include "modules/tradepad/shared/ordersymbols.h"
@@ -34,11 +35,6 @@ bool OnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-void Append(void* record, void* list)
-{
-    if (record)
-        static_cast<std::vector<void*>*>(list)->push_back(record);
-}
 
 char RowLetter(TComboBox* combo)
 {
@@ -137,7 +133,7 @@ void TOrderAlertForm::CollectOptionContracts()
     if (!product || !brokerlink::ListOrdSym)
         return;
     std::vector<void*> listed;
-    brokerlink::ListOrdSym(&Append, kOptionContracts, &listed);
+    brokerlink::ListOrdSym(&AddNonNullItem, kOptionContracts, &listed);
     const std::string code = records::FieldString(TAdvSymInfo(product).GetKey().sno);
     if (code.empty())
         return;

@@ -10,6 +10,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
+#include "common/forms/moduleroutines.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "modules/tradepad/shared/optionlegs.h"
@@ -40,11 +41,6 @@ bool OnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-void Append(void* item, void* list)
-{
-    if (item)
-        static_cast<std::vector<void*>*>(list)->push_back(item);
-}
 
 // The remembered text's item, else the first; no change handler runs.
 void SelectTextOrFirst(TComboBox* combo, const std::string& text)
@@ -99,7 +95,7 @@ void TOrderAlertForm::LoadForeignExchanges()
     for (TComboBox* combo : {ComboBox300, ComboBox302, ComboBox303, ComboBox306, ComboBox304, ComboBox305})
         combo->Clear();
     if (brokerlink::ListExchCategory)
-        brokerlink::ListExchCategory(&Append, ForeignCategories.get());
+        brokerlink::ListExchCategory(&AddNonNullItem, ForeignCategories.get());
     if (ForeignCategories->empty())
         return;
     FillForeignExchanges(ForeignCategories.get());
@@ -181,7 +177,7 @@ void TOrderAlertForm::FillForeignOrderMethods(void* record)
         return;
     ComboBox306->Clear();
     std::vector<void*> entries;
-    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachOrderType(&Append, &entries);
+    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachOrderType(&AddNonNullItem, &entries);
     for (void* entry : entries) {
         const TOrderType type(static_cast<records::TOrderTypeData*>(entry));
         if (!type.IsEnabled() || !type.GetFieldRef())
@@ -204,7 +200,8 @@ void TOrderAlertForm::FillForeignOrderTypes(void* record)
         ForeignOrderTypes = std::make_unique<std::vector<void*>>();
     ForeignOrderTypes->clear();
     std::vector<void*> entries;
-    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachTrustType(&Append, &entries);
+    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachTrustType(&AddNonNullItem, &entries);
+    int linkedField = -1;
     for (void* entry : entries) {
         const TTrustType type(static_cast<records::TTrustTypeData*>(entry));
         if (!type.IsEnabled() || !type.GetFieldRef())
@@ -212,11 +209,13 @@ void TOrderAlertForm::FillForeignOrderTypes(void* record)
         const TFieldRef reference(type.GetFieldRef());
         // The item's object is the code text, owned by the reference record.
         ComboBox304->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes), type.GetFieldRef()->Code);
-        // Each linked field refills the condition combo: the last one decides it.
+        // The last linked field decides the condition combo.
         if (reference.GetLinkedFieldId() >= 0)
-            FillLinkedFieldCombo(ComboBox305, reference.GetLinkedFieldId());
+            linkedField = reference.GetLinkedFieldId();
         ForeignOrderTypes->push_back(entry);
     }
+    if (linkedField >= 0)
+        FillLinkedFieldCombo(ComboBox305, linkedField);
     if (ComboBox304->ItemCount() == 0)
         return;
     const int kept = chosen ? ComboBox304->IndexOfObject(chosen) : -1;
@@ -229,7 +228,7 @@ void TOrderAlertForm::FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldI
     combo->Clear();
     std::vector<void*> references;
     if (brokerlink::ListFieldReference)
-        brokerlink::ListFieldReference(&Append, &references);
+        brokerlink::ListFieldReference(&AddNonNullItem, &references);
     for (void* item : references) {
         const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
         if (reference.GetFieldId() == fieldId)

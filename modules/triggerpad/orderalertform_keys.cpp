@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr TColor kActiveTabColor = 0x8C8C8C;
-
 bool Usable(const QWidget* control)
 {
     return control && !control->isHidden() && control->isEnabled();
