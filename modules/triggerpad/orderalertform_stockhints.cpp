@@ -29,28 +29,13 @@ constexpr std::size_t kHintTextSize = 260;
 const char* const kAlarmTermTexts[] = {"【停資】", "【停券】", "", "", "【警示處置股】",
                                        "【單筆限制委託】", "【多筆限制委託】", "【平盤以下不得融券】"};
 
-// The length of text that fits limit bytes without splitting a double-byte character (code page
-// 950: a lead byte from 0x81 takes the next byte with it).
-std::size_t FittingLength(const std::string& text, std::size_t limit)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        const std::size_t width = byte >= 0x81 && at + 1 < text.size() ? 2 : 1;
-        if (at + width > limit)
-            break;
-        at += width;
-    }
-    return at;
-}
-
-// Appends piece to a text bounded to kHintTextSize - 1 bytes; false once the text is full.
+// Appends piece to a text bounded to kHintTextSize - 1 bytes, never splitting a character; false
+// once the text is full.
 bool AppendBounded(std::string& text, const std::string& piece)
 {
-    const std::size_t room = kHintTextSize - 1 - text.size();
-    const std::size_t length = FittingLength(piece, room);
-    text.append(piece, 0, length);
-    return length == piece.size();
+    const std::string fitted = plat::Cp950CutToWidth(piece, kHintTextSize - 1 - text.size());
+    text += fitted;
+    return fitted.size() == piece.size();
 }
 
 struct THintLines {
@@ -174,9 +159,7 @@ bool TOrderAlertForm::WarnRiskyStock()
                 if (brokerlink::GetRiskAlarmMessage)
                     brokerlink::GetRiskAlarmMessage(&key, terms[i].c_str(), sizeof message, message);
                 message[sizeof message - 1] = '\0';
-                std::string text = message;
-                text.resize(FittingLength(text, sizeof message - 1));
-                found += "【" + plat::Cp950ToUtf8(text) + "】";
+                found += "【" + plat::Cp950ToUtf8(plat::Cp950CutToWidth(message, sizeof message - 1)) + "】";
             } else if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), 0) == 1) {
                 found += kAlarmTermTexts[i];
             }
