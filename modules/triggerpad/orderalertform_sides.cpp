@@ -60,12 +60,7 @@ void TOrderAlertForm::PressSideHooks(std::size_t buyHook, std::intptr_t side)
 void TOrderAlertForm::PaintAroundPanel(TColor color)
 {
     EnsureConfigCovers();
-    PanelOrder->SetColor(color);
-    PanelAccountGroup->SetColor(PanelOrder->Color());
-    Panel3->SetColor(color);
-    if (CfgCover->GetTradePadUIStyle() != 1)
-        Panel5->SetColor(color);
-    PanelButton->SetColor(color);
+    PaintOrderPanels(color);
 }
 
 void TOrderAlertForm::KVSpeedButton3Click(TComponent* sender)
@@ -125,12 +120,7 @@ void TOrderAlertForm::RadioButton9Click(TComponent* sender)
         radio->SetChecked(true);
     EnsureConfigCovers();
     PanelIntFut->SetColor(GetSideColor(ForeignSide, false));
-    Panel3->SetColor(PanelIntFut->Color());
-    PanelOrder->SetColor(PanelIntFut->Color());
-    PanelAccountGroup->SetColor(PanelOrder->Color());
-    PanelButton->SetColor(PanelIntFut->Color());
-    if (CfgCover->GetTradePadUIStyle() != 1)
-        Panel5->SetColor(PanelOrder->Color());
+    PaintOrderPanels(PanelIntFut->Color());
     PageControl1->repaint();
     if (ComboBox302->ItemCount() == 0 || ForeignSide < 0)
         return;

@@ -127,16 +127,6 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
                                                            BtnMktToLmt})
         if (hidden)
             hidden->setVisible(false);
-    const bool uiStyle1 = CfgCover->GetTradePadUIStyle() == 1;
-    // The panels around the input panel follow its side colour.
-    const auto paintAround = [&](TColor color) {
-        PanelOrder->SetColor(color);
-        PanelAccountGroup->SetColor(PanelOrder->Color());
-        Panel3->SetColor(color);
-        if (!uiStyle1)
-            Panel5->SetColor(color);
-        PanelButton->SetColor(color);
-    };
 
     TPanel* panel = nullptr;
     switch (PageControl1->ActivePageIndex()) {
@@ -157,7 +147,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
         FutPanel->SetColor(GetSideColor(FutSide, false));
-        paintAround(FutPanel->Color());
+        PaintOrderPanels(FutPanel->Color());
         FutPanel->repaint();
         PageControl1->repaint();
         KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
@@ -181,7 +171,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         BtnMktToLmt->SetVisible(true);
         PanelOption->raise();
         PanelOption->SetColor(GetSideColor(OptionSide, true));
-        paintAround(PanelOption->Color());
+        PaintOrderPanels(PanelOption->Color());
         PanelOption->repaint();
         PageControl1->repaint();
         switch (OptionSide) {
