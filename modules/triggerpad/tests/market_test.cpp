@@ -681,15 +681,19 @@ TEST_F(TriggerPadLocalMarketForm, AFuturesOrderOfTheListedNearMonthIsFilled)
         ASSERT_TRUE(form->PanelFutureA->isVisible());
         // The market's TXF contracts, earliest first, in the contract list; the month refresh
         // chooses the first.
-        std::vector<void*> products;
-        brokerlink::ListAdvSym([](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); },
-                               &products);
+        // The product list may still be on its way from the market: its TXF is waited for.
         records::ProductRecord* txf = nullptr;
-        for (void* item : products) {
-            auto* product = static_cast<records::ProductRecord*>(item);
-            if (records::FieldString(product->Key.sno) == "TXF" && product->Key.sexc != 3)
-                txf = product;
-        }
+        PumpUntil([&] {
+            std::vector<void*> products;
+            brokerlink::ListAdvSym(
+                [](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); }, &products);
+            for (void* item : products) {
+                auto* product = static_cast<records::ProductRecord*>(item);
+                if (records::FieldString(product->Key.sno) == "TXF" && product->Key.sexc != 3)
+                    txf = product;
+            }
+            return txf != nullptr;
+        });
         ASSERT_NE(nullptr, txf);
         form->FillContractMonths(txf, form->ComboBox102, true);
         ASSERT_GE(form->ComboBox102->ItemCount(), 2);
