@@ -169,6 +169,13 @@ records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::S
     if (!symbol || !pricelink::FindSymbol)
         return nullptr;
     records::TSymbolKey key = symbol->Key;
+    if (records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key))
+        return quote;
+    // The quote store may file the symbol without the order link's sub-kind, as the form's other
+    // look-ups allow: without it a price word would read as no price and pass the amount check.
+    if (key.sexc == 0xFFFF)
+        return nullptr;
+    key.sexc = 0xFFFF;
     return pricelink::FindSymbol(&key);
 }
 
