@@ -474,6 +474,41 @@ TEST_F(SpreadsheetTest, NumberTextsAreExcelsShortestFifteenDigitForms)
         EXPECT_EQ(text, spreadsheet::NumberText(value)) << value;
 }
 
+TEST_F(SpreadsheetTest, WrittenTextsAndSheetNamesAreCutInCharactersNotBytes)
+{
+    std::string chinese20k, chinese40k, astralAtTheEdge;
+    for (int i = 0; i < 20000; ++i)
+        chinese20k += "漲";
+    for (int i = 0; i < 40000; ++i)
+        chinese40k += "跌";
+    // 32,766 units, then a character of two units that no longer fits, then more.
+    astralAtTheEdge = std::string(32766, 'a') + "\xF0\x9F\x93\x88" + "bc";
+    const std::vector<std::vector<std::string>> rows = {{chinese20k, chinese40k, astralAtTheEdge}};
+    // "UTF-16 units,first character,last character" of each cell, as openpyxl reads them.
+    const std::string readBack = "import openpyxl,sys\n"
+                                 "ws=openpyxl.load_workbook(sys.argv[1]+'/w.xlsx').active\n"
+                                 "print(ws.title)\n"
+                                 "for c in ws[1]:\n"
+                                 "  v=c.value; print('%d,%s,%s' % (len(v.encode('utf-16-le'))//2, v[0], v[-1]))\n";
+    struct Case {
+        std::string name;
+        std::string written;
+    } cases[] = {
+        {"委託回報成交回報與庫存明細表", "委託回報成交回報與庫存明細表"}, // 14 characters, 42 bytes
+        {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五",
+         "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"}, // cut to 31
+        {"[]:*?/\\", "Sheet1"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(spreadsheet::WriteXlsx(dir_ + "/w.xlsx", c.name, rows)) << c.name;
+        EXPECT_EQ(c.written + "\n20000,漲,漲\n32767,跌,跌\n32766,a,a\n", Python(readBack)) << c.name;
+    }
+    spreadsheet::TSheet sheet;
+    ASSERT_EQ(spreadsheet::TReadResult::Ok, spreadsheet::ReadSheet(dir_ + "/w.xlsx", "", &sheet));
+    EXPECT_EQ(chinese20k, sheet.Text(1, 1));
+    EXPECT_EQ(32767u * 3, sheet.Text(1, 2).size());
+}
+
 TEST_F(SpreadsheetTest, WrittenWorkbooksReadBackInOpenpyxlAndHere)
 {
     const std::vector<std::vector<std::string>> rows = {
