@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iconv.h>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -729,7 +730,7 @@ private:
     std::vector<std::uint8_t> mini_;
 };
 
-// ---- BIFF8 records ------------------------------------------------------------------------------
+// ---- BIFF8 and BIFF5 records -------------------------------------------------------------------
 
 struct TRecord {
     std::uint16_t id = 0;
@@ -770,7 +771,7 @@ private:
 
 enum : std::uint16_t {
     kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kBoundSheet = 0x0085, kSst = 0x00FC, kFormat = 0x041E,
-    kXf = 0x00E0, kDateMode = 0x0022, kFilePass = 0x002F, kDimensions = 0x0200, kLabelSst = 0x00FD,
+    kXf = 0x00E0, kDateMode = 0x0022, kCodePage = 0x0042, kFilePass = 0x002F, kDimensions = 0x0200, kLabelSst = 0x00FD,
     kLabel = 0x0204, kRString = 0x00D6, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD, kBoolErr = 0x0205,
     kFormula = 0x0006, kString = 0x0207,
 };
@@ -917,12 +918,71 @@ struct TXlsSheetInfo {
 
 // What the workbook's globals give the cells: the shared texts, which formats show dates, and
 // the date system.
+// An Excel 5/95 workbook's byte texts in its code page (CODEPAGE record) into UTF-8; bytes the
+// code page does not know read as U+FFFD, and a code page iconv does not know as Latin-1.
+std::string CodePageText(const std::uint8_t* p, std::size_t n, unsigned codePage)
+{
+    std::string name;
+    switch (codePage) {
+    case 367: name = "ASCII"; break;
+    case 10000: name = "MACINTOSH"; break;
+    case 32768: name = "MACINTOSH"; break;
+    case 32769: name = "CP1252"; break;
+    case 1200: name = "UTF-16LE"; break;
+    default: name = "CP" + std::to_string(codePage); break;
+    }
+    std::string out;
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (std::size_t i = 0; i < n; ++i)
+            AppendUtf8(out, p[i]);
+        return out;
+    }
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(p));
+    std::size_t inLeft = n;
+    char buffer[1024];
+    while (inLeft > 0) {
+        char* o = buffer;
+        std::size_t oLeft = sizeof buffer;
+        const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buffer, static_cast<std::size_t>(o - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            AppendUtf8(out, 0xFFFD); // a byte the code page does not know, or a cut character
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
 struct TXlsGlobals {
+    bool biff8 = true; // else BIFF5 (Excel 5/95): texts in the code page, no shared texts
+    unsigned codePage = 1252;
     std::vector<TXlsSheetInfo> sheets; // worksheets in workbook order
     std::vector<std::string> shared;
     std::unordered_map<unsigned, std::string> formats;
     std::vector<unsigned> xfFormats; // number format id by format record index
     bool date1904 = false;
+
+    // A text of a cell record at p (n bytes left): BIFF8's XLUnicodeString, or BIFF5's byte
+    // string after a 16-bit (wide) or 8-bit length.
+    bool Text(const std::uint8_t* p, std::size_t n, bool wide, std::string& out) const
+    {
+        if (biff8) {
+            TContinued c;
+            c.Add(p, n);
+            return c.Text(out, false);
+        }
+        const std::size_t head = wide ? 2 : 1;
+        if (n < head)
+            return false;
+        const std::size_t len = wide ? U16(p) : p[0];
+        if (n < head + len)
+            return false;
+        out = CodePageText(p + head, len, codePage);
+        return true;
+    }
 
     TDateKind DateKind(unsigned xf) const
     {
@@ -944,8 +1004,10 @@ TReadResult ReadXlsGlobals(const std::vector<std::uint8_t>& stream, const Limits
 {
     TRecords records(stream, 0);
     TRecord r;
-    if (!records.Next(r) || r.id != kBof || r.size < 4 || U16(r.data) != 0x0600 || U16(r.data + 2) != 0x0005)
+    if (!records.Next(r) || r.id != kBof || r.size < 4 || (U16(r.data) != 0x0600 && U16(r.data) != 0x0500) ||
+        U16(r.data + 2) != 0x0005)
         return TReadResult::Malformed;
+    g.biff8 = U16(r.data) == 0x0600;
     std::size_t cellBudget = limits.maxCells;
     while (records.Next(r)) {
         switch (r.id) {
@@ -957,11 +1019,22 @@ TReadResult ReadXlsGlobals(const std::vector<std::uint8_t>& stream, const Limits
             if (r.size >= 2)
                 g.date1904 = U16(r.data) == 1;
             break;
+        case kCodePage:
+            if (r.size >= 2)
+                g.codePage = U16(r.data);
+            break;
         case kBoundSheet: {
             if (r.size < 8)
                 return TReadResult::Malformed;
             if (r.data[5] != 0) // charts, macro sheets: no cells to read
                 break;
+            if (!g.biff8) {
+                std::string name;
+                if (!g.Text(r.data + 6, r.size - 6, false, name))
+                    return TReadResult::Malformed;
+                g.sheets.push_back({U32(r.data), std::move(name)});
+                break;
+            }
             TContinued c;
             c.Add(r.data + 6, r.size - 6);
             std::uint8_t count = 0, flags = 0;
@@ -979,10 +1052,8 @@ TReadResult ReadXlsGlobals(const std::vector<std::uint8_t>& stream, const Limits
         case kFormat: {
             if (r.size < 2)
                 return TReadResult::Malformed;
-            TContinued c;
-            c.Add(r.data + 2, r.size - 2);
             std::string code;
-            if (!c.Text(code, false))
+            if (!g.Text(r.data + 2, r.size - 2, g.biff8, code))
                 return TReadResult::Malformed;
             g.formats[U16(r.data)] = std::move(code);
             break;
@@ -1045,9 +1116,11 @@ TReadResult CheckXlsClaims(const std::vector<std::uint8_t>& stream, const TXlsGl
                 ++depth;
             else if (r.id == kEof)
                 --depth;
-            else if (r.id == kDimensions && depth == 1 && r.size >= 14) {
-                const std::uint64_t rows = U32(r.data + 4);
-                const std::uint64_t cols = U16(r.data + 10);
+            else if (r.id == kDimensions && depth == 1 && r.size >= 8) {
+                // The last row and column, each plus one: 32-bit rows in BIFF8, 16-bit in BIFF5.
+                const bool wideRows = r.size >= 14;
+                const std::uint64_t rows = wideRows ? U32(r.data + 4) : U16(r.data + 2);
+                const std::uint64_t cols = wideRows ? U16(r.data + 10) : U16(r.data + 6);
                 claimed += rows * cols;
                 if (claimed > limits.maxGridPositions)
                     return TReadResult::TooLarge;
@@ -1116,10 +1189,8 @@ TReadResult ReadXlsCells(const std::vector<std::uint8_t>& stream, std::uint32_t 
         }
         case kLabel:
         case kRString: {
-            TContinued c;
-            c.Add(r.data + 6, r.size - 6);
             std::string text;
-            if (!c.Text(text, false))
+            if (!g.Text(r.data + 6, r.size - 6, true, text))
                 return TReadResult::Malformed;
             result = put(row, col, std::move(text));
             break;
@@ -1171,15 +1242,19 @@ TReadResult ReadXlsCells(const std::vector<std::uint8_t>& stream, std::uint32_t 
             if (!awaitingString)
                 break;
             awaitingString = false;
-            TContinued c;
-            c.Add(r.data, r.size);
-            while (records.PeekId() == kContinue) {
-                records.Next(r);
-                c.Add(r.data, r.size);
-            }
             std::string text;
-            if (!c.Text(text, false))
+            if (g.biff8) {
+                TContinued c;
+                c.Add(r.data, r.size);
+                while (records.PeekId() == kContinue) {
+                    records.Next(r);
+                    c.Add(r.data, r.size);
+                }
+                if (!c.Text(text, false))
+                    return TReadResult::Malformed;
+            } else if (!g.Text(r.data, r.size, true, text)) {
                 return TReadResult::Malformed;
+            }
             result = put(stringRow, stringCol, std::move(text));
             break;
         }
@@ -1200,8 +1275,9 @@ TReadResult ReadXls(const std::vector<std::uint8_t>& bytes, const std::string& s
         return TReadResult::Malformed;
     std::vector<std::uint8_t> stream;
     bool missing = false;
-    if (!file.Stream("workbook", &stream, &missing))
-        return TReadResult::Malformed; // no BIFF8 workbook (an Excel 5 "Book" is not read)
+    // Excel 97 and later name the stream "Workbook", Excel 5/95 "Book".
+    if (!file.Stream("workbook", &stream, &missing) && (!missing || !file.Stream("book", &stream, &missing)))
+        return TReadResult::Malformed;
     TXlsGlobals globals;
     if (const TReadResult r = ReadXlsGlobals(stream, limits, globals); r != TReadResult::Ok)
         return r;

@@ -1,6 +1,6 @@
 // Spreadsheets without Excel: one sheet of a workbook read as the texts of its cells (".xlsx"
-// over libzip and pugixml, the old ".xls" of Excel 97 and later from its own compound document
-// and BIFF8 records), and a plain ".xlsx" written over libxlsxwriter. A workbook is outside input: the reader bounds what it unpacks, how many cells it
+// over libzip and pugixml, the old ".xls" of Excel 5 and later from its own compound document
+// and BIFF5/BIFF8 records), and a plain ".xlsx" written over libxlsxwriter. A workbook is outside input: the reader bounds what it unpacks, how many cells it
 // keeps and every index it follows, and a file it cannot make sense of is refused whole.
 #pragma once
 

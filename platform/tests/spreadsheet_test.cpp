@@ -26,6 +26,13 @@ std::string PythonProgram()
     return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
 }
 
+// Whether Debian's Python has the module (python3-openpyxl, -xlwt, -xlrd); the tests that need
+// one at run time skip without it.
+bool PythonHas(const std::string& module)
+{
+    return std::system((PythonProgram() + " -c 'import " + module + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
 class SpreadsheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,6 +97,8 @@ const char* const PyText = "def text(v):\n"
 
 TEST_F(SpreadsheetTest, ReadsTheTextsOpenpyxlReadsFromTheNamedSheetOrTheFirst)
 {
+    if (!PythonHas("openpyxl"))
+        GTEST_SKIP() << "Python has no openpyxl";
     const std::string written =
         Python(std::string("import openpyxl,sys\n") + PyText +
                "wb=openpyxl.Workbook()\n"
@@ -127,6 +136,8 @@ TEST_F(SpreadsheetTest, ReadsTheTextsOpenpyxlReadsFromTheNamedSheetOrTheFirst)
 
 TEST_F(SpreadsheetTest, ReadsTheTextsXlrdReadsFromAnXlsWorkbook)
 {
+    if (!PythonHas("xlwt,xlrd"))
+        GTEST_SKIP() << "Python has no xlwt,xlrd";
     const std::string written =
         Python(std::string("import xlwt,xlrd,sys\n") + PyText +
                "wb=xlwt.Workbook(encoding='utf-8')\n"
@@ -317,22 +328,32 @@ TEST_F(SpreadsheetTest, RefusesBrokenAndOversizedWorkbooksWholeWithoutCrashing)
     EXPECT_EQ(spreadsheet::TReadResult::NotFound, spreadsheet::ReadSheet(dir_ + "/none.xlsx", "S", &sheet));
 }
 
-TEST_F(SpreadsheetTest, ReadsWorkbooksOpenpyxlAndLibreOfficeWroteAsTheirOwnReadersDo)
+TEST_F(SpreadsheetTest, ReadsWorkbooksOtherToolsWroteAsTheirOwnReadersDo)
 {
     // common.xlsx: openpyxl saves formulas without a computed value; lo.xlsx and common.xls:
-    // LibreOffice computed them. Every sheet, in the "sheet|row,col=text" lines of the .expected.
-    for (const char* name : {"common.xlsx", "lo.xlsx", "common.xls"}) {
+    // LibreOffice computed them; common95.xls: Gnumeric's Excel 5/95 (code page 1252, where the
+    // Chinese characters became "?"); big5-95.xls: Excel 5/95 with Big5 texts. Every sheet, in the
+    // "sheet|row,col=text" lines of the .expected, read by name.
+    for (const char* name : {"common.xlsx", "lo.xlsx", "common.xls", "common95.xls", "big5-95.xls"}) {
         const fs::path file = Fixtures() / name;
         const std::string expected = FileText(file.string() + ".expected");
         ASSERT_FALSE(expected.empty()) << name;
+        std::vector<std::string> sheetNames;
+        std::istringstream lines(expected);
+        for (std::string line; std::getline(lines, line);) {
+            const std::string sheetName = line.substr(0, line.find('|'));
+            if (sheetNames.empty() || sheetNames.back() != sheetName)
+                sheetNames.push_back(sheetName);
+        }
+        ASSERT_GE(sheetNames.size(), 2u) << name;
         std::string got;
-        for (const char* sheetName : {"Other", "Palvenor Bulk Ticket", "報價一覽表與成交明細"}) {
+        for (const std::string& sheetName : sheetNames) {
             spreadsheet::TSheet sheet;
             ASSERT_EQ(spreadsheet::TReadResult::Ok, spreadsheet::ReadSheet(file.string(), sheetName, &sheet)) << name;
             EXPECT_EQ(sheetName, sheet.Name) << name;
-            std::istringstream lines(Dump(sheet));
-            for (std::string line; std::getline(lines, line);)
-                got += std::string(sheetName) + "|" + line + "\n";
+            std::istringstream cells(Dump(sheet));
+            for (std::string line; std::getline(cells, line);)
+                got += sheetName + "|" + line + "\n";
         }
         EXPECT_EQ(expected, got) << name;
     }
@@ -476,6 +497,8 @@ TEST_F(SpreadsheetTest, NumberTextsAreExcelsShortestFifteenDigitForms)
 
 TEST_F(SpreadsheetTest, WrittenTextsAndSheetNamesAreCutInCharactersNotBytes)
 {
+    if (!PythonHas("openpyxl"))
+        GTEST_SKIP() << "Python has no openpyxl";
     std::string chinese20k, chinese40k, astralAtTheEdge;
     for (int i = 0; i < 20000; ++i)
         chinese20k += "漲";
@@ -511,6 +534,8 @@ TEST_F(SpreadsheetTest, WrittenTextsAndSheetNamesAreCutInCharactersNotBytes)
 
 TEST_F(SpreadsheetTest, WrittenWorkbooksReadBackInOpenpyxlAndHere)
 {
+    if (!PythonHas("openpyxl"))
+        GTEST_SKIP() << "Python has no openpyxl";
     const std::vector<std::vector<std::string>> rows = {
         {"股票代碼", "價格", "<b>&amp;"}, {"2330", "1,100", ""}, {"", "", "末"}};
     ASSERT_TRUE(spreadsheet::WriteXlsx(dir_ + "/w.xlsx", "回報[1]", rows));
