@@ -128,12 +128,38 @@ TDateKind BuiltinDateKind(unsigned id)
 {
     TDateKind k;
     switch (id) {
-    case 14: case 15: case 16: case 17: case 27: case 28: case 29: case 30: case 31: case 36:
-    case 50: case 51: case 52: case 53: case 54: case 57: case 58:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 36:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 57:
+    case 58:
         k.date = true;
         break;
-    case 18: case 19: case 20: case 21: case 32: case 33: case 34: case 35: case 45: case 46: case 47:
-    case 55: case 56:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 45:
+    case 46:
+    case 47:
+    case 55:
+    case 56:
         k.time = true;
         break;
     case 22:
@@ -564,7 +590,10 @@ std::string Utf8FromUtf16(const std::vector<std::uint16_t>& units)
 
 // ---- The compound document around an .xls --------------------------------------------------------
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -770,10 +799,26 @@ private:
 };
 
 enum : std::uint16_t {
-    kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kBoundSheet = 0x0085, kSst = 0x00FC, kFormat = 0x041E,
-    kXf = 0x00E0, kDateMode = 0x0022, kCodePage = 0x0042, kFilePass = 0x002F, kDimensions = 0x0200, kLabelSst = 0x00FD,
-    kLabel = 0x0204, kRString = 0x00D6, kNumber = 0x0203, kRk = 0x027E, kMulRk = 0x00BD, kBoolErr = 0x0205,
-    kFormula = 0x0006, kString = 0x0207,
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kContinue = 0x003C,
+    kBoundSheet = 0x0085,
+    kSst = 0x00FC,
+    kFormat = 0x041E,
+    kXf = 0x00E0,
+    kDateMode = 0x0022,
+    kCodePage = 0x0042,
+    kFilePass = 0x002F,
+    kDimensions = 0x0200,
+    kLabelSst = 0x00FD,
+    kLabel = 0x0204,
+    kRString = 0x00D6,
+    kNumber = 0x0203,
+    kRk = 0x027E,
+    kMulRk = 0x00BD,
+    kBoolErr = 0x0205,
+    kFormula = 0x0006,
+    kString = 0x0207,
 };
 
 // A record's data and the CONTINUE records after it, read as one with BIFF8's rule for texts: a
@@ -810,8 +855,8 @@ public:
         while (n > 0) {
             if (!Settle())
                 return false;
-            const std::size_t take = static_cast<std::size_t>(
-                std::min<std::uint64_t>(n, segments_[seg_].second - off_));
+            const std::size_t take =
+                static_cast<std::size_t>(std::min<std::uint64_t>(n, segments_[seg_].second - off_));
             off_ += take;
             n -= take;
         }
@@ -878,14 +923,22 @@ private:
 std::string ErrorText(std::uint8_t code)
 {
     switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    default: return "#N/A";
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return "#N/A";
     }
 }
 
@@ -924,12 +977,24 @@ std::string CodePageText(const std::uint8_t* p, std::size_t n, unsigned codePage
 {
     std::string name;
     switch (codePage) {
-    case 367: name = "ASCII"; break;
-    case 10000: name = "MACINTOSH"; break;
-    case 32768: name = "MACINTOSH"; break;
-    case 32769: name = "CP1252"; break;
-    case 1200: name = "UTF-16LE"; break;
-    default: name = "CP" + std::to_string(codePage); break;
+    case 367:
+        name = "ASCII";
+        break;
+    case 10000:
+        name = "MACINTOSH";
+        break;
+    case 32768:
+        name = "MACINTOSH";
+        break;
+    case 32769:
+        name = "CP1252";
+        break;
+    case 1200:
+        name = "UTF-16LE";
+        break;
+    default:
+        name = "CP" + std::to_string(codePage);
+        break;
     }
     std::string out;
     iconv_t cd = iconv_open("UTF-8", name.c_str());
@@ -1168,8 +1233,8 @@ TReadResult ReadXlsCells(const std::vector<std::uint8_t>& stream, std::uint32_t 
         if (depth > 1)
             continue; // a chart's records inside the sheet
         TReadResult result = TReadResult::Ok;
-        const bool cell = r.id == kLabelSst || r.id == kLabel || r.id == kRString || r.id == kNumber ||
-            r.id == kRk || r.id == kMulRk || r.id == kBoolErr || r.id == kFormula;
+        const bool cell = r.id == kLabelSst || r.id == kLabel || r.id == kRString || r.id == kNumber || r.id == kRk ||
+            r.id == kMulRk || r.id == kBoolErr || r.id == kFormula;
         if (cell && r.size < 6)
             return TReadResult::Malformed;
         if (cell || r.id == kEof)

@@ -177,20 +177,20 @@ std::string HandWorkbook(const std::string& sheetXml, const std::string& sharedX
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
         workbookPr +
         "<sheets>"
-           "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
-           "z.writestr('xl/_rels/workbook.xml.rels','<Relationships "
-           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-           "Target=\"/xl/worksheets/../worksheets/s.xml\"/>"
-           "<Relationship Id=\"rId2\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-           "Target=\"sharedStrings.xml\"/>"
-           "<Relationship Id=\"rId3\" "
-           "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-           "Target=\"styles.xml\"/>"
-           "</Relationships>')\n"
-           "z.writestr('xl/sharedStrings.xml','''" +
+        "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+        "z.writestr('xl/_rels/workbook.xml.rels','<Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"/xl/worksheets/../worksheets/s.xml\"/>"
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/>"
+        "<Relationship Id=\"rId3\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>"
+        "</Relationships>')\n"
+        "z.writestr('xl/sharedStrings.xml','''" +
         sharedXml +
         "''')\n"
         "z.writestr('xl/worksheets/s.xml','''" +
@@ -260,8 +260,9 @@ TEST_F(SpreadsheetTest, EmptyCachedValuesReadEmptyAndDateFormatsReadAsDates)
     EXPECT_EQ("2028-01-06", sheet.Text(2, 1));
 
     // A broken styles part still refuses the file.
-    ASSERT_EQ("", Python(HandWorkbook(sheetXml, SharedStrings,
-                                      "z.writestr('xl/styles.xml','<styleSheet><cellXfs><xf numFmtId=\"14\">')\n")));
+    ASSERT_EQ("",
+              Python(HandWorkbook(sheetXml, SharedStrings,
+                                  "z.writestr('xl/styles.xml','<styleSheet><cellXfs><xf numFmtId=\"14\">')\n")));
     EXPECT_EQ(spreadsheet::TReadResult::Malformed, spreadsheet::ReadSheet(dir_ + "/h.xlsx", "S", &sheet));
     EXPECT_EQ(0u, sheet.CellCount());
 }
