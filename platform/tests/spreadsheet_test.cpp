@@ -434,7 +434,6 @@ TEST_F(SpreadsheetTest, XlsFilesClaimingHugeGridsAreRefusedInLittleMemory)
     EXPECT_EQ(spreadsheet::TReadResult::Ok, results[2]);
     EXPECT_EQ(spreadsheet::TReadResult::Ok, results[3]);
     EXPECT_LT(peakKb, 256 * 1024);
-    std::printf("peak memory of the reading child: %ld KB\n", peakKb);
 
     // Each sheet of the many is small enough alone: the limit counts them together.
     spreadsheet::TSheet sheet;
