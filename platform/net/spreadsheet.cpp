@@ -172,8 +172,8 @@ TDateKind BuiltinDateKind(unsigned id)
 }
 
 // What a format code shows, from its first section: y, d, e (an era year) and a month m make a
-// date, h and s (and an m next to them, the minutes) a time. Quoted texts, escaped characters,
-// colours and locales do not count.
+// date, h, s, AM/PM and elapsed times ("[h]") a time, where an m is the minutes. Quoted texts,
+// escaped characters, colours and locales do not count.
 TDateKind FormatDateKind(std::string_view code)
 {
     bool y = false, m = false, h = false;
@@ -192,6 +192,8 @@ TDateKind FormatDateKind(std::string_view code)
             const auto close = code.find(']', i + 1);
             if (close == std::string_view::npos)
                 break;
+            if (i + 1 < close && std::strchr("hHmMsS", code[i + 1]))
+                h = true; // elapsed hours, minutes or seconds
             i = close;
         } else if (code.substr(i).size() >= 7 &&
                    std::equal(code.begin() + static_cast<std::ptrdiff_t>(i),

@@ -223,14 +223,14 @@ TEST_F(SpreadsheetTest, JoinsRunsReadsInlineStringsAndCachedFormulaValues)
 TEST_F(SpreadsheetTest, EmptyCachedValuesReadEmptyAndDateFormatsReadAsDates)
 {
     // Styles: 0 general, 1 a built-in date (14), 2 a built-in time (21), 3 a workbook's own
-    // date and time format, 4 a format whose letters are all quoted or escaped, 5 a time
-    // format with minutes only, 6 the Taiwanese era date.
+    // date and time format, 4 a format whose letters are all quoted or escaped, 5 an elapsed
+    // time in hours and minutes, 6 the Taiwanese era date.
     const std::string styles =
         "z.writestr('xl/styles.xml','''<styleSheet "
         "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><numFmts count=\"4\">"
         "<numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\\\\ hh:mm\"/>"
         "<numFmt numFmtId=\"165\" formatCode=\"&quot;day&quot;\\\\d0.00\"/>"
-        "<numFmt numFmtId=\"166\" formatCode=\"[Red]h:mm\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"[Red][h]:mm\"/>"
         "<numFmt numFmtId=\"167\" formatCode=\"[$-404]e/m/d\"/></numFmts>"
         "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"21\"/>"
         "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
