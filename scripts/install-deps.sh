@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libcurl4-openssl-dev libssl-dev libzip-dev libpugixml-dev
-  libfreexl-dev libxlsxwriter-dev # the batch window's spreadsheet import and export
+  libxlsxwriter-dev # the batch window's spreadsheet export
   fonts-wqy-microhei fontconfig
   xvfb xauth
   fluxbox xdotool x11-utils

@@ -1,14 +1,12 @@
-// Arbitrary bytes as a workbook for the batch import's spreadsheet reader: a zip archive is read
-// from memory as an .xlsx, a compound document through a file as an .xls. Whatever the bytes, the
-// reader ends with a result, keeps no cell beyond its limits and never reads past an index.
+// Arbitrary bytes as a workbook for the batch import's spreadsheet reader, from memory: a compound
+// document as an .xls (its sectors, directory and BIFF8 records), anything else as an .xlsx.
+// Whatever the bytes, the reader ends with a result, keeps no cell beyond its limits and never
+// reads past an index.
 #include "platform/net/spreadsheet.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -20,18 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spreadsheet::TSheet sheet;
     static const std::uint8_t ole[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     spreadsheet::TReadResult result;
-    if (size >= 8 && std::memcmp(data, ole, 8) == 0) {
-        const std::string path = "/tmp/fuzz-spreadsheet-" + std::to_string(getpid()) + ".xls";
-        if (FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(data, 1, size, f);
-            std::fclose(f);
-        }
-        result = spreadsheet::ReadSheet(path, "Palvenor Bulk Ticket", &sheet, limits);
-        std::remove(path.c_str());
-    } else {
-        result = spreadsheet::ReadXlsxBytes(std::vector<std::uint8_t>(data, data + size), "Palvenor Bulk Ticket",
-                                            &sheet, limits);
-    }
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    if (size >= 8 && std::memcmp(data, ole, 8) == 0)
+        result = spreadsheet::ReadXlsBytes(bytes, "Palvenor Bulk Ticket", &sheet, limits);
+    else
+        result = spreadsheet::ReadXlsxBytes(bytes, "Palvenor Bulk Ticket", &sheet, limits);
     if (result != spreadsheet::TReadResult::Ok && sheet.CellCount() != 0)
         std::abort(); // a refused workbook leaves nothing behind
     if (sheet.CellCount() > limits.maxCells)

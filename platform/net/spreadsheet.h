@@ -1,6 +1,6 @@
 // Spreadsheets without Excel: one sheet of a workbook read as the texts of its cells (".xlsx"
-// over libzip and pugixml, the old ".xls" over libfreexl), and a plain ".xlsx" written over
-// libxlsxwriter. A workbook is outside input: the reader bounds what it unpacks, how many cells it
+// over libzip and pugixml, the old ".xls" of Excel 5 and later from its own compound document
+// and BIFF5/BIFF8 records), and a plain ".xlsx" written over libxlsxwriter. A workbook is outside input: the reader bounds what it unpacks, how many cells it
 // keeps and every index it follows, and a file it cannot make sense of is refused whole.
 #pragma once
 
@@ -18,7 +18,8 @@ struct Limits {
     std::uint64_t maxFileBytes = 64ull << 20; // the workbook file itself
     std::uint64_t maxUnpackedBytes = 256ull << 20; // every part of an .xlsx unpacked, together
     std::size_t maxCells = 2'000'000; // cells holding a value
-    std::uint64_t maxGridPositions = 8'000'000; // rows x columns an .xls reader has to visit
+    // rows x columns the sheets of an .xls claim, all of them together, checked before any cell
+    std::uint64_t maxGridPositions = 8'000'000;
 };
 
 // The cells that hold a value, by 1-based row and column; Rows and Cols are the used range (the
@@ -30,7 +31,10 @@ public:
     int Cols = 0;
 
     // The cell's text as Excel's value reads: numbers in their shortest form of up to 15
-    // significant digits ("2330", "12.5"), booleans "True" or "False"; "" for an empty cell.
+    // significant digits ("2330", "12.5"), booleans "True" or "False", errors as Excel writes
+    // them ("#N/A"), a formula as its computed value; a number shown as a date as ISO text,
+    // "2024-01-05", "13:45:00" or "2024-01-05 13:45:00" as its format shows date, time or both;
+    // "" for an empty cell.
     const std::string& Text(int row, int col) const;
     void Put(int row, int col, std::string text);
     std::size_t CellCount() const { return cells_.size(); }
@@ -52,16 +56,20 @@ enum class TReadResult {
 // told by the file's first bytes, not by its name. On any result but Ok the sheet is left empty.
 PLAT_API TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSheet* out,
                                const Limits& limits = Limits());
-// The same over an .xlsx held in memory (the fuzz target's road).
+// The same over an .xlsx or an .xls held in memory (the fuzz target's roads).
 PLAT_API TReadResult ReadXlsxBytes(std::vector<std::uint8_t> bytes, const std::string& sheetName, TSheet* out,
                                    const Limits& limits = Limits());
+PLAT_API TReadResult ReadXlsBytes(const std::vector<std::uint8_t>& bytes, const std::string& sheetName, TSheet* out,
+                                  const Limits& limits = Limits());
 
 // The text of a number cell: the shortest that reads back as the same value to 15 significant
 // digits, without trailing zeros ("2330", "12.5", "1E+20").
 PLAT_API std::string NumberText(double value);
 
 // Writes rows of UTF-8 texts as the one sheet of a new .xlsx at path (replacing a file there).
-// Texts that read as plain numbers stay texts: what a grid showed is what the file holds.
+// Texts that read as plain numbers stay texts: what a grid showed is what the file holds. A text
+// is cut to Excel's 32,767 characters and the sheet name to 31 (both in UTF-16 units), each on a
+// character's boundary.
 PLAT_API bool WriteXlsx(const std::string& path, const std::string& sheetName,
                         const std::vector<std::vector<std::string>>& rows, std::string* error = nullptr);
 // The same, except that from row firstFormulaRow (0-based) on a text starting with "=" is written
