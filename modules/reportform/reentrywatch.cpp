@@ -7,7 +7,9 @@ void TReentryWatch::Track(records::ReportEntry* node)
 {
     if (!node)
         return;
-    waits_[node].Errors = records::RecordListCount(node->Errors);
+    TWait& wait = waits_[node];
+    wait.Errors = records::RecordListCount(node->Errors);
+    wait.Deleted = brokerlink::GetDeletedQuantity ? brokerlink::GetDeletedQuantity(node) : 0;
 }
 
 std::int32_t TReentryWatch::KeyOf(records::ReportEntry* node)
@@ -23,15 +25,30 @@ TReentryWatch::TOutcome TReentryWatch::Check(records::ReportEntry* node)
     if (it == waits_.end() || !node)
         return TOutcome::None;
     TOutcome outcome = TOutcome::Waiting;
-    if (records::RecordListCount(node->Errors) > it->second.Errors) {
+    // What the server has taken (accepted deletes and cuts) against what is still open: a delete
+    // on its way may already count as not open, but it is not taken until the server says so.
+    const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
+    const std::int32_t deleted = brokerlink::GetDeletedQuantity ? brokerlink::GetDeletedQuantity(node) : 0;
+    const std::int32_t taken = deleted - it->second.Deleted;
+    if (records::RecordListCount(node->Errors) > it->second.Errors)
         outcome = TOutcome::Refused;
-    } else if (!(brokerlink::GetDeletingQuantity && brokerlink::GetDeletingQuantity(node) > 0)) {
-        const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
-        const std::int32_t deleted = brokerlink::GetDeletedQuantity ? brokerlink::GetDeletedQuantity(node) : 0;
-        if (left == 0)
-            outcome = deleted > 0 ? TOutcome::Send : TOutcome::Filled;
-    }
+    else if (left == 0 && taken > 0)
+        outcome = TOutcome::Send;
+    else if (left == 0 && !(brokerlink::GetDeletingQuantity && brokerlink::GetDeletingQuantity(node) > 0))
+        outcome = TOutcome::Filled;
+    if (outcome == TOutcome::Send)
+        taken_[node] = taken;
     if (outcome != TOutcome::Waiting)
         waits_.erase(it);
     return outcome;
+}
+
+std::int32_t TReentryWatch::TakenBy(records::ReportEntry* node)
+{
+    auto it = taken_.find(node);
+    if (it == taken_.end())
+        return 0;
+    const std::int32_t taken = it->second;
+    taken_.erase(it);
+    return taken;
 }

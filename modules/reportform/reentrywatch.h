@@ -1,9 +1,10 @@
 // TReentryWatch: the price changes that the change dialog turned into a delete and a new order.
 // The dialog leaves the new order in BookKeep's re-entry queue under the order's report node; the
 // order desk sends the delete and watches the node here. The new order may go only once the
-// server has taken the delete: while a delete is on its way the node waits; a delete the server
-// refused (a new error of the node) or an order that was filled before the delete took anything
-// drops the re-entry, so an order is never doubled.
+// server has taken the delete (nothing is left open and the server's accepted deletes grew):
+// while a delete is on its way the node waits; a delete the server refused (a new error of the
+// node) or an order that was filled before the delete took anything drops the re-entry, so an
+// order is never doubled.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     // watch of the node.
     TOutcome Check(records::ReportEntry* node);
     void Forget(records::ReportEntry* node) { waits_.erase(node); }
+    // After Send: how much the delete took (the new order is never larger); once.
+    std::int32_t TakenBy(records::ReportEntry* node);
     bool Watching(records::ReportEntry* node) const { return waits_.count(node) != 0; }
     std::size_t Count() const { return waits_.size(); }
     // The key BookKeep's queue files the node's new order under.
@@ -37,6 +40,8 @@ public:
 private:
     struct TWait {
         std::int32_t Errors = 0;
+        std::int32_t Deleted = 0;
     };
     std::map<records::ReportEntry*, TWait> waits_;
+    std::map<records::ReportEntry*, std::int32_t> taken_;
 };

@@ -575,6 +575,8 @@ void TTReportForm::Modify(records::ReportEntry* node, TAction action)
     TOrderForm ticket(node->Main);
     const char function = action == TAction::Cancel ? 'D' : 'C';
     ticket.FunctionCode = function;
+    // Set, so that the dialog marks a price change 'Y' and anything else 'N' for the server.
+    ticket.PriceChangeFlag = 'N';
     const TOrderForm original(ticket);
     records::TModDelRequest request{};
     request.FunctionCode = function;
@@ -674,6 +676,7 @@ void TTReportForm::CheckReentry(records::ReportEntry* node)
 void TTReportForm::SendReentry(records::ReportEntry* node)
 {
     const std::int32_t key = TReentryWatch::KeyOf(node);
+    const std::int32_t taken = reentries_.TakenBy(node);
     TOrderForm* queued = bookkeep::GetOrdFormObj ? bookkeep::GetOrdFormObj(key) : nullptr;
     if (!queued)
         return;
@@ -686,9 +689,7 @@ void TTReportForm::SendReentry(records::ReportEntry* node)
         node->SymbolRecord ? std::max<std::int32_t>(1, TOrdSym(node->SymbolRecord).GetTradeUnit()) : 1;
     const bool lots = cls == 'C' || cls == 'F';
     // What the delete took may be less than the dialog saw when a fill came between.
-    std::int32_t quantity = order.OrderQty;
-    if (brokerlink::GetDeletedQuantity)
-        quantity = std::min(quantity, brokerlink::GetDeletedQuantity(node));
+    std::int32_t quantity = std::min(order.OrderQty, taken);
     if (lots)
         quantity /= unit;
     order.FunctionCode = 'I';
