@@ -133,9 +133,10 @@ std::string ReasonOf(records::ReportEntry* node)
 
 std::string StatusOf(records::ReportEntry* node)
 {
+    // BookKeep's status texts come in UTF-8, as the report boards show them.
     char buffer[BookKeepTextCapacity] = "";
-    if (bookkeep::TransStatusA && bookkeep::TransStatusA(node, buffer, " "))
-        if (std::string text = Utf8(buffer); !text.empty())
+    if (bookkeep::TransStatusA && bookkeep::TransStatusA(node, buffer, ""))
+        if (std::string text = Trim(std::string(buffer)); !text.empty())
             return text;
     return std::string(1, node->Main->Status ? node->Main->Status : ' ');
 }
