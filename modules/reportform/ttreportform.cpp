@@ -30,7 +30,10 @@
 #include "platform/ui/pagecontrol.h"
 #include "platform/ui/panel.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
@@ -414,6 +417,33 @@ void TTReportForm::RefreshOrders()
                   static_cast<int>(fills_.size()));
     LabelCount->SetCaption(count);
     UpdateButtons();
+    TraceRows();
+}
+
+// What the list shows, traced when it changes: the count and the top order (number, price,
+// quantity, what is left, the status letter), and where the list and the buttons lie.
+void TTReportForm::TraceRows()
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    std::string top = "-";
+    if (!shown_.empty() && shown_.front()->Main) {
+        const records::EntrustRecord& m = *shown_.front()->Main;
+        const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(shown_.front()) : 0;
+        top = Utf8(records::FieldString(m.OrderNo)) + " " + Utf8(records::FieldString(m.Symbol)) + " " +
+            Trim(Utf8(records::FieldString(m.Price))) + " " + std::to_string(m.OrderQty) + "/" + std::to_string(left) +
+            " " + std::string(1, m.Status ? m.Status : '-');
+    }
+    const QPoint grid = GridOrders->viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint buttons = BtnChangePrice->mapToGlobal(QPoint(0, 0));
+    char line[320];
+    std::snprintf(line, sizeof line, "[TTReportForm] rows %d top %s rows at %d,%d height %d buttons at %d,%d",
+                  static_cast<int>(shown_.size()), top.c_str(), grid.x(), grid.y(), GridOrders->RowHeights(1),
+                  buttons.x(), buttons.y());
+    if (line != lastTrace_) {
+        lastTrace_ = line;
+        OutputDebugString(line);
+    }
 }
 
 void TTReportForm::FillOrderRows()
@@ -558,6 +588,29 @@ void TTReportForm::ModifySelected(TAction action)
     Modify(node, action);
 }
 
+// 改量 opens the dialog on its quantity: once the general dialog is up (it puts the caret on the
+// price itself as it shows), the caret moves to the quantity.
+void TTReportForm::FocusQuantityWhenShown(int tries)
+{
+    QTimer::singleShot(tries == 0 ? 0 : 20, this, [this, tries] {
+        QWidget* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FormModDelOrder") && w->isVisible())
+                dialog = w;
+        if (!dialog) {
+            if (tries < 100 && dialogOpen_)
+                FocusQuantityWhenShown(tries + 1);
+            return;
+        }
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto* quantity = dialog->findChild<QLineEdit*>("EditQty"); quantity && quantity->isVisible()) {
+                quantity->setFocus();
+                quantity->selectAll();
+            }
+        });
+    });
+}
+
 std::int32_t TTReportForm::RunChangeDialog(records::TModDelRequest* request)
 {
     if (ChangeDialog)
@@ -588,6 +641,8 @@ void TTReportForm::Modify(records::ReportEntry* node, TAction action)
     request.HasStopPart = node->Main->StopPrice[0] ? 1 : 0;
     request.ReenterAllowed = 1;
     request.Ticket = &ticket;
+    if (action == TAction::ChangeQty)
+        FocusQuantityWhenShown(0);
     dialogOpen_ = true;
     const std::int32_t answer = RunChangeDialog(&request);
     dialogOpen_ = false;

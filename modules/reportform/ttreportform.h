@@ -124,6 +124,8 @@ private:
     void PopupAt(const QPoint& global);
     bool LinkUp() const;
     std::int32_t RunChangeDialog(records::TModDelRequest* request);
+    void FocusQuantityWhenShown(int tries);
+    void TraceRows();
 
     std::unique_ptr<TBookKeepInterface> bookKeep_;
     std::unique_ptr<TTicketKitInterface> ticketKit_;
@@ -137,4 +139,5 @@ private:
     TReentryWatch reentries_;
     bool setUp_ = false;
     bool dialogOpen_ = false;
+    std::string lastTrace_;
 };

@@ -244,6 +244,10 @@ TEST_F(ReportFormWindow, ChangesPriceQuantityAndCancelsThroughTheDialog)
 
     EXPECT_TRUE(WithDialog([&] { form_->BtnChangeQty->Click(); },
                            [](QWidget* d) {
+                               auto* quantity = d->findChild<TEdit*>("EditQty");
+                               ASSERT_NE(nullptr, quantity);
+                               EXPECT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == quantity; }))
+                                   << "改量 opens on the quantity";
                                Set(d, "EditQty", "2");
                                Press(d, "BitBtn1");
                            }));
