@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace records {
 struct ReportEntry;
@@ -34,6 +35,18 @@ public:
     std::int32_t TakenBy(records::ReportEntry* node);
     bool Watching(records::ReportEntry* node) const { return waits_.count(node) != 0; }
     std::size_t Count() const { return waits_.size(); }
+    std::vector<records::ReportEntry*> Nodes() const
+    {
+        std::vector<records::ReportEntry*> nodes;
+        for (const auto& [node, wait] : waits_)
+            nodes.push_back(node);
+        return nodes;
+    }
+    void Clear()
+    {
+        waits_.clear();
+        taken_.clear();
+    }
     // The key BookKeep's queue files the node's new order under.
     static std::int32_t KeyOf(records::ReportEntry* node);
 

@@ -180,7 +180,7 @@ void LoadWidths(TMemIniFile& ini, const char* section, TAdvStringGrid* grid)
 TTReportForm::TTReportForm(TComponent* owner) : TMDIChild(owner), menu_(std::make_unique<TPopupMenu>())
 {
     SetName("ReportForm");
-    SetCaption("委託回報");
+    SetCaption("委託成交回報");
     resize(860, 298);
     formbuilder::Build(this, "ReportForm", ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("cbbAcctChange", &TTReportForm::cbbAcctChange),
@@ -308,13 +308,7 @@ void TTReportForm::FormDestroy()
     setUp_ = false;
     if (bookKeep_) {
         // The new orders this window left in the re-entry queue go with it: nobody else sends them.
-        std::vector<records::ReportEntry*> nodes;
-        for (records::ReportEntry* node : shown_)
-            if (reentries_.Watching(node))
-                nodes.push_back(node);
-        for (records::ReportEntry* node : nodes)
-            if (bookkeep::RemoveRecover)
-                bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+        DropReentries();
         bookKeep_->RemoveFormPtr(this);
         bookKeep_.reset();
     }
@@ -779,6 +773,14 @@ void TTReportForm::SendReentry(records::ReportEntry* node)
     ShowStatus("改價：刪單成功，已以 " + price + " 重新下單 " + std::to_string(quantity));
 }
 
+void TTReportForm::DropReentries()
+{
+    for (records::ReportEntry* node : reentries_.Nodes())
+        if (bookkeep::RemoveRecover)
+            bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+    reentries_.Clear();
+}
+
 void TTReportForm::CancelAll()
 {
     std::vector<records::ReportEntry*> working;
@@ -861,7 +863,12 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             RefreshOrders();
         }
     } else if (category == 1001 && function == 2) {
-        // The link went down: the reports are about to go.
+        // The link went down: the reports are about to go, and with them any delete still to be
+        // answered; its new order is not sent.
+        if (reentries_.Count() > 0) {
+            DropReentries();
+            ShowStatus("連線中斷，改價未重新下單");
+        }
         shown_.clear();
         fills_.clear();
         FillOrderRows();

@@ -1,4 +1,4 @@
-// TTReportForm: the order desk "委託回報", the trader's list of the day's orders and fills. The
+// TTReportForm: the order desk "委託成交回報", the trader's list of the day's orders and fills. The
 // orders show newest first, live, with status, filled and remaining quantity and the reason of a
 // rejection; the fills under their own tab. BookKeep relays every order notice (WM_USER+1) and
 // the window rebuilds its rows from BrokerLink's order report list, for all accounts or the one
@@ -125,6 +125,7 @@ private:
     bool LinkUp() const;
     std::int32_t RunChangeDialog(records::TModDelRequest* request);
     void FocusQuantityWhenShown(int tries);
+    void DropReentries();
     void TraceRows();
 
     std::unique_ptr<TBookKeepInterface> bookKeep_;

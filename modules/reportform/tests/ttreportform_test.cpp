@@ -15,6 +15,7 @@
 #include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
 #include "platform/core/streams.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
@@ -342,6 +343,23 @@ TEST_F(ReportFormWindow, FuturesPriceChangeReentersOnlyAfterTheDelete)
     EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(ReportOf("F0002"))));
     EXPECT_EQ(1u, server_.NewOrders("TXFC4").size());
     EXPECT_NE(std::string::npos, form_->StatusText().find("未重新下單")) << form_->StatusText();
+
+    // The link goes down while a delete is on its way: its new order is dropped and said so.
+    ASSERT_NE(nullptr, Working("F0003", "TXFC4", "T", "1", "17000"));
+    ASSERT_TRUE(PumpUntil([&] { return ReportOf("F0003") && form_->SelectOrder(ReportOf("F0003")); }));
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "16950");
+                               Press(d, "BitBtn1");
+                           }));
+    records::ReportEntry* third = ReportOf("F0003");
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("F0003") == 1; }));
+    ASSERT_TRUE(form_->Reentries().Watching(third));
+    SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(1001, 2), 0);
+    EXPECT_FALSE(form_->Reentries().Watching(third));
+    EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(third)));
+    EXPECT_NE(std::string::npos, form_->StatusText().find("連線中斷")) << form_->StatusText();
+    EXPECT_TRUE(form_->ShownOrders().empty());
 }
 
 // 全部刪單 deletes every working order of the shown account after one confirmation; declined,

@@ -1,4 +1,4 @@
-// The order desk "委託回報" end to end on a virtual display, against the local market: the saved
+// The order desk "委託成交回報" end to end on a virtual display, against the local market: the saved
 // desk holds the order desk beside an order form (or the futures ladder); both log-ins; a 2330
 // buy at a limit far under the market rests; on the desk its price is changed, its quantity cut
 // and it is cancelled, each through the change dialog confirmed with F12 and each seen in the
