@@ -1,5 +1,5 @@
 // The order desk over the real BrokerLink, BookKeep, TicketPrefs and TicketKit of a fixture
-// application root, against the loopback test order server (TicketKit's own test host: one
+// application root, against the loopback test order server (one
 // account 9A95-2222222, the stock and futures sessions and symbols 2330 and TXFC4). The list
 // newest first with its quantities, status and reasons, the fills tab; change price, change
 // quantity and cancel through TicketKit's dialog, driven as a user does (the button, the Delete
@@ -9,8 +9,10 @@
 // catalogue offers it. The window is saved as build/tests/reportform.png.
 #include "modules/reportform/ttreportform.h"
 
-#include "order/ticketkit/tests/moddelhost.h"
-
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/contracts/hostservices.h"
 #include "common/contracts/plugincontract.h"
 #include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
@@ -23,7 +25,12 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/pagecontrol.h"
+#include "platform/core/library.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/messagebox.h"
 #include "testsupport/modulewindows.h"
+#include "testsupport/orderlinkfixture.h"
+#include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -33,6 +40,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,13 +59,21 @@ QWidget* TopLevel(const char* name)
     return nullptr;
 }
 
-class ReportFormWindow : public tickettest::ModDelHost {
+class ReportFormWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
 protected:
+    using Pairs = OrderServer::Pairs;
+
     void SetUp() override
     {
-        ModDelHost::SetUp();
-        if (HasFatalFailure())
-            return;
+        WriteOrderSettings(Root);
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        platform_ = std::make_unique<TVantoroPlatform>(std::string());
+        bookkeep_ = std::make_unique<TBookKeepInterface>();
         previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
             Boxes.push_back(box.text);
             return BoxAnswer;
@@ -69,7 +85,91 @@ protected:
             form_->Free();
         form_ = nullptr;
         plat::SetMessageBoxAnswerer(previous_);
-        ModDelHost::TearDown();
+        bookkeep_.reset();
+        platform_.reset();
+        CloseOrderLink();
+        CloseDeskHost();
+    }
+    // TicketKit finds its symbol picker in the application root.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_ROOTFOLDER)
+            return reinterpret_cast<LRESULT>(Root.Path().c_str());
+        return OrderRootFixture::Answer(msg, w, l);
+    }
+
+    // The account 9A95-2222222, the stock and futures sessions of 2024-01-02 (continuous
+    // trading) and the symbols 2330 and TXFC4.
+    void LogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        for (const char* kind : {"1", "3", "13"})
+            ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
+                {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushExchangeInfo({{51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {194, "08:45~13:45"}}));
+        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
+                                         {{{13, "2330"},
+                                           {53, plat::Utf8ToCp950("台積電")},
+                                           {189, "1000"},
+                                           {43, "660"},
+                                           {44, "600"},
+                                           {45, "540"},
+                                           {262, "0"}}}));
+        ASSERT_NO_FATAL_FAILURE(Download(2, 0,
+                                         {{{13, "TXFC4"},
+                                           {53, plat::Utf8ToCp950("台指期03")},
+                                           {109, "TXF"},
+                                           {46, "202403"},
+                                           {89, "20240320"},
+                                           {189, "1"}}}));
+    }
+    static Pairs With(Pairs base, const Pairs& extra)
+    {
+        base.insert(base.end(), extra.begin(), extra.end());
+        return base;
+    }
+    // Reports (function, pairs) of the account, once BrokerLink has taken all of them.
+    void SendReports(const std::vector<std::pair<int, Pairs>>& reports)
+    {
+        std::string bytes;
+        for (const auto& [function, pairs] : reports)
+            bytes += OrderServer::Envelope(OrderServer::ReportBody(1, function, AccountOf('T', "2222222"), pairs));
+        bytes += OrderServer::Envelope("1=12;2=4;");
+        const int before = CountKind(NoticeKind(12, 4));
+        ASSERT_TRUE(server_.SendRaw(bytes));
+        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(12, 4)) > before; }));
+    }
+    static records::ReportEntry* ReportOf(const char* orderNo)
+    {
+        std::vector<records::ReportEntry*> entries;
+        brokerlink::ListOrderReport(
+            [](void* item, void* data) {
+                static_cast<std::vector<records::ReportEntry*>*>(data)->push_back(
+                    static_cast<records::ReportEntry*>(item));
+            },
+            &entries);
+        for (records::ReportEntry* e : entries)
+            if (e->Main && std::string(e->Main->OrderNo) == orderNo)
+                return e;
+        return nullptr;
+    }
+    // A working order (function I) of the account, and its fill.
+    records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
+                                  const char* price, const char* filled = nullptr)
+    {
+        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},     {17, "B"},
+                             {11, "0"},    {19, "20240102"}, {21, "20240102"}};
+        std::vector<std::pair<int, Pairs>> reports{
+            {1,
+             With(order,
+                  {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
+        if (filled)
+            reports.push_back(
+                {2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
+        SendReports(reports);
+        return ReportOf(orderNo);
     }
 
     void Open(std::size_t rows)
@@ -159,9 +259,12 @@ protected:
     }
 
     TTReportForm* form_ = nullptr;
+    std::vector<std::string> Boxes;
     int BoxAnswer = IDOK;
 
 private:
+    std::unique_ptr<TVantoroPlatform> platform_;
+    std::unique_ptr<TBookKeepInterface> bookkeep_;
     plat::MessageBoxAnswerer previous_;
 };
 
