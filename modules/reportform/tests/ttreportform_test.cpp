@@ -16,6 +16,7 @@
 #include "common/contracts/plugincontract.h"
 #include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
+#include "components/forms/formbuilder.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/streams.h"
@@ -290,6 +291,7 @@ TEST_F(ReportFormWindow, ListsTheDaysOrdersNewestFirstWithFillsAndReasons)
                    {26, plat::Utf8ToCp950("超過漲停價")},
                    {20, "92000.000"}}}});
     ASSERT_NO_FATAL_FAILURE(Open(3));
+    EXPECT_EQ(formbuilder::UnboundHandlers(form_), (std::vector<std::string>{}));
     EXPECT_EQ((std::vector<std::string>{"L0003", "L0002", "L0001"}), Column(1));
     EXPECT_EQ((std::vector<std::string>{"賣", "買", "買"}), Column(4));
     EXPECT_EQ("5000", Column(6)[2]);
