@@ -101,6 +101,24 @@ std::string TimeText(std::int32_t time)
     return text;
 }
 
+// An order's time (hhmmss with milliseconds) and a fill's (tag 39, hhmmss with tenths) as
+// BookKeep writes them on the report boards.
+std::string OrderTimeText(std::int32_t time)
+{
+    char buffer[BookKeepTextCapacity] = "";
+    if (bookkeep::TransTime9 && bookkeep::TransTime9(time, buffer))
+        return buffer;
+    return TimeText(time);
+}
+
+std::string FillTimeText(const records::EntrustRecord& fill)
+{
+    char buffer[BookKeepTextCapacity] = "";
+    if (fill.Time4 > 0 && bookkeep::TransMatchTime && bookkeep::TransMatchTime(fill.Time4, buffer))
+        return buffer;
+    return OrderTimeText(fill.OrderTime);
+}
+
 std::string AccountText(const records::EntrustRecord& r)
 {
     return Utf8(records::FieldString(r.BranchCode)) + "-" + Utf8(records::FieldString(r.AccountNo));
@@ -395,7 +413,9 @@ void TTReportForm::RefreshOrders()
                     fills_.push_back(fill);
         }
         std::stable_sort(fills_.begin(), fills_.end(), [](const records::EntrustRecord* a, const records::EntrustRecord* b) {
-            return a->OrderTime > b->OrderTime;
+            const std::int64_t ta = a->Time4 > 0 ? a->Time4 * std::int64_t(100) : a->OrderTime;
+            const std::int64_t tb = b->Time4 > 0 ? b->Time4 * std::int64_t(100) : b->OrderTime;
+            return ta > tb;
         });
     }
     FillOrderRows();
@@ -453,7 +473,7 @@ void TTReportForm::FillOrderRows()
         const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
         const std::int32_t filled = bookkeep::GetMatchQty ? bookkeep::GetMatchQty(node) : m.MatchedQty;
         g->SetObjects(0, r, node);
-        g->SetCells(0, r, TimeText(m.OrderTime));
+        g->SetCells(0, r, OrderTimeText(m.OrderTime));
         g->SetCells(1, r, Utf8(records::FieldString(m.OrderNo)));
         g->SetCells(2, r, AccountText(m));
         g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)));
@@ -476,7 +496,7 @@ void TTReportForm::FillFillRows()
         g->SetCells(c, 1, "");
     int r = 1;
     for (records::EntrustRecord* f : fills_) {
-        g->SetCells(0, r, TimeText(f->OrderTime));
+        g->SetCells(0, r, FillTimeText(*f));
         g->SetCells(1, r, Utf8(records::FieldString(f->OrderNo)));
         g->SetCells(2, r, AccountText(*f));
         g->SetCells(3, r, Utf8(records::FieldString(f->Symbol)));

@@ -168,7 +168,7 @@ protected:
                   {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
         if (filled)
             reports.push_back(
-                {2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "93000.000"}})});
+                {2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "09300000"}})});
         SendReports(reports);
         return ReportOf(orderNo);
     }
@@ -303,6 +303,8 @@ TEST_F(ReportFormWindow, ListsTheDaysOrdersNewestFirstWithFillsAndReasons)
     ASSERT_EQ(1u, form_->ShownFills().size());
     EXPECT_EQ("L0001", form_->GridFills->Cells(1, 1));
     EXPECT_EQ("2000", form_->GridFills->Cells(6, 1));
+    EXPECT_EQ("09:30:00", form_->GridFills->Cells(0, 1).substr(0, 8));
+    EXPECT_EQ("09:00:00", Column(0)[2].substr(0, 8));
 
     // The rejected order cannot be changed; a working one can.
     SelectOrder("L0003");
