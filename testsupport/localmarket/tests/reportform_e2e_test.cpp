@@ -313,6 +313,20 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     }, t)) << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-cancelled"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
+
+    // The view keeps the desk's state: its param stream (hex) names the class and its columns.
+    TMemIniFile view(root + "MultiFrame/Palvenor/0.ini");
+    TStringList sections;
+    view.ReadSections(&sections);
+    std::string saved;
+    for (int i = 0; i < sections.Count(); ++i)
+        if (view.ReadString(sections[i], "ClassName", "") == "TTReportForm") {
+            const std::string hex = view.ReadString(sections[i], "Param", "");
+            for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+                saved += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+        }
+    EXPECT_NE(std::string::npos, saved.find("ClassName=TTReportForm")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("[OrderColumns]")) << saved;
 }
 
 // A futures buy resting under the market, placed on the ladder; on the desk 改價 two points down: the
