@@ -4124,7 +4124,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-"));
     // Where the hosted order form lies, from the container's trace; the form's controls lie where
     // they lie in a free order form.
-    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=none order form at ";
+    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0;
     const auto located = [&](std::size_t from) {
         const std::string out = Output();
@@ -4515,7 +4515,7 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
            "[Children.Property]\nBorderStyle=2\n"
            "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
-    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=none order form at ";
+    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0;
     const auto located = [&] {
         const std::string out = Output();

@@ -1,0 +1,567 @@
+// The order desk over the real BrokerLink, BookKeep, TicketPrefs and TicketKit of a fixture
+// application root, against the loopback test order server (one
+// account 9A95-2222222, the stock and futures sessions and symbols 2330 and TXFC4). The list
+// newest first with its quantities, status and reasons, the fills tab; change price, change
+// quantity and cancel through TicketKit's dialog, driven as a user does (the button, the Delete
+// key, the pop-up menu), each sent only after the dialog's confirmation; a futures price change
+// as delete and re-entry, whose new order goes only once the server took the delete, and not at
+// all when it refused it; cancel of all working orders; the param stream; the module as the
+// catalogue offers it. The window is saved as build/tests/reportform.png.
+#include "modules/reportform/ttreportform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "common/contracts/hostservices.h"
+#include "common/contracts/plugincontract.h"
+#include "common/contracts/ordernotices.h"
+#include "common/records/orderrecords.h"
+#include "components/forms/formbuilder.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
+#include "platform/core/streams.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/core/library.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport/modulewindows.h"
+#include "testsupport/orderlinkfixture.h"
+#include "testsupport/testkit.h"
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ttreportform_test {
+
+namespace {
+
+using plat::test::OrderServer;
+using plat::test::PumpUntil;
+
+QWidget* TopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class ReportFormWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+protected:
+    using Pairs = OrderServer::Pairs;
+
+    void SetUp() override
+    {
+        WriteOrderSettings(Root);
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        platform_ = std::make_unique<TVantoroPlatform>(std::string());
+        bookkeep_ = std::make_unique<TBookKeepInterface>();
+        previous_ = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
+            Boxes.push_back(box.text);
+            return BoxAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        if (form_)
+            form_->Free();
+        form_ = nullptr;
+        plat::SetMessageBoxAnswerer(previous_);
+        bookkeep_.reset();
+        platform_.reset();
+        CloseOrderLink();
+        CloseDeskHost();
+    }
+    // TicketKit finds its symbol picker in the application root.
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_ROOTFOLDER)
+            return reinterpret_cast<LRESULT>(Root.Path().c_str());
+        return OrderRootFixture::Answer(msg, w, l);
+    }
+
+    // The account 9A95-2222222, the stock and futures sessions of 2024-01-02 (continuous
+    // trading) and the symbols 2330 and TXFC4.
+    void LogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        for (const char* kind : {"1", "3", "13"})
+            ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
+                {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushExchangeInfo({{51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {194, "08:45~13:45"}}));
+        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
+                                         {{{13, "2330"},
+                                           {53, plat::Utf8ToCp950("台積電")},
+                                           {189, "1000"},
+                                           {43, "660"},
+                                           {44, "600"},
+                                           {45, "540"},
+                                           {262, "0"}}}));
+        ASSERT_NO_FATAL_FAILURE(Download(2, 0,
+                                         {{{13, "TXFC4"},
+                                           {53, plat::Utf8ToCp950("台指期03")},
+                                           {109, "TXF"},
+                                           {46, "202403"},
+                                           {89, "20240320"},
+                                           {189, "1"}}}));
+    }
+    static Pairs With(Pairs base, const Pairs& extra)
+    {
+        base.insert(base.end(), extra.begin(), extra.end());
+        return base;
+    }
+    // Reports (function, pairs) of the account, once BrokerLink has taken all of them.
+    void SendReports(const std::vector<std::pair<int, Pairs>>& reports)
+    {
+        std::string bytes;
+        for (const auto& [function, pairs] : reports)
+            bytes += OrderServer::Envelope(OrderServer::ReportBody(1, function, AccountOf('T', "2222222"), pairs));
+        bytes += OrderServer::Envelope("1=12;2=4;");
+        const int before = CountKind(NoticeKind(12, 4));
+        ASSERT_TRUE(server_.SendRaw(bytes));
+        ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(12, 4)) > before; }));
+    }
+    static records::ReportEntry* ReportOf(const char* orderNo)
+    {
+        std::vector<records::ReportEntry*> entries;
+        brokerlink::ListOrderReport(
+            [](void* item, void* data) {
+                static_cast<std::vector<records::ReportEntry*>*>(data)->push_back(
+                    static_cast<records::ReportEntry*>(item));
+            },
+            &entries);
+        for (records::ReportEntry* e : entries)
+            if (e->Main && std::string(e->Main->OrderNo) == orderNo)
+                return e;
+        return nullptr;
+    }
+    // A working order (function I) of the account, and its fill.
+    records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
+                                  const char* price, const char* filled = nullptr)
+    {
+        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},     {17, "B"},
+                             {11, "0"},    {19, "20240102"}, {21, "20240102"}};
+        std::vector<std::pair<int, Pairs>> reports{
+            {1,
+             With(order,
+                  {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"}, {20, "90000.000"}})}};
+        if (filled)
+            reports.push_back(
+                {2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "09300000"}})});
+        SendReports(reports);
+        return ReportOf(orderNo);
+    }
+
+    void Open(std::size_t rows)
+    {
+        form_ = CreateForm<TTReportForm>(nullptr);
+        form_->resize(900, 320);
+        form_->Show();
+        ASSERT_TRUE(PumpUntil([&] { return form_->ShownOrders().size() == rows; })) << form_->ShownOrders().size();
+    }
+    std::vector<std::string> Column(int col) const
+    {
+        std::vector<std::string> out;
+        for (int r = 1; r <= static_cast<int>(form_->ShownOrders().size()); ++r)
+            out.push_back(form_->GridOrders->Cells(col, r));
+        return out;
+    }
+    // Runs start (which opens the change dialog); act runs inside the dialog's modal loop once it
+    // is up and must close it.
+    bool WithDialog(const std::function<void()>& start, const std::function<void(QWidget*)>& act)
+    {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = nullptr;
+            ASSERT_TRUE(PumpUntil([&] { return (dialog = TopLevel("FormModDelOrder")) != nullptr; }));
+            acted = true;
+            act(dialog);
+        });
+        start();
+        EXPECT_TRUE(PumpUntil([&] { return TopLevel("FormModDelOrder") == nullptr; }));
+        return acted;
+    }
+    static void Set(QWidget* dialog, const char* edit, const char* text)
+    {
+        auto* e = dialog->findChild<TEdit*>(edit);
+        ASSERT_NE(nullptr, e) << edit;
+        e->SetText(text);
+    }
+    static void Press(QWidget* dialog, const char* button)
+    {
+        auto* b = dialog->findChild<TBitBtn*>(button);
+        ASSERT_NE(nullptr, b) << button;
+        b->Click();
+    }
+    // The change and delete bodies (6=C, 6=D) the server read for an order, each as its tags.
+    std::vector<std::map<int, std::string>> Changes(const std::string& orderNo) const
+    {
+        std::vector<std::map<int, std::string>> out;
+        for (const OrderServer::Inbound& in : server_.Received()) {
+            std::map<int, std::string> tags;
+            for (const auto& [t, v] : OrderServer::Split(in.body))
+                tags[t] = v;
+            if ((tags[6] == "C" || tags[6] == "D") && tags[9] == orderNo)
+                out.push_back(tags);
+        }
+        return out;
+    }
+    std::size_t ChangesOf(const std::string& orderNo) const { return Changes(orderNo).size(); }
+    // A price text without its blank or sign mark in front.
+    static std::string Trimmed(std::string text)
+    {
+        const auto first = text.find_first_not_of(" S+M");
+        return first == std::string::npos ? std::string() : text.substr(first);
+    }
+    // The server's answer to a delete of the order: the remainder taken.
+    void AnswerDelete(const char* orderNo, const char* symbol, const char* cls, const char* taken)
+    {
+        SendReports({{1,
+                      {{13, symbol},
+                       {12, cls},
+                       {9, orderNo},
+                       {17, "B"},
+                       {11, "0"},
+                       {19, "20240102"},
+                       {21, "20240102"},
+                       {6, "D"},
+                       {24, "Y"},
+                       {10, orderNo},
+                       {14, taken},
+                       {15, taken},
+                       {20, "91000.000"}}}});
+    }
+    void SelectOrder(const char* orderNo)
+    {
+        records::ReportEntry* node = ReportOf(orderNo);
+        ASSERT_NE(nullptr, node) << orderNo;
+        ASSERT_TRUE(form_->SelectOrder(node)) << orderNo;
+    }
+
+    TTReportForm* form_ = nullptr;
+    std::vector<std::string> Boxes;
+    int BoxAnswer = IDOK;
+
+private:
+    std::unique_ptr<TVantoroPlatform> platform_;
+    std::unique_ptr<TBookKeepInterface> bookkeep_;
+    plat::MessageBoxAnswerer previous_;
+};
+
+// The day's orders newest first, with filled and remaining quantities, the rejection's reason;
+// the fills under their own tab; the account filter.
+TEST_F(ReportFormWindow, ListsTheDaysOrdersNewestFirstWithFillsAndReasons)
+{
+    ASSERT_NE(nullptr, Working("L0001", "2330", "C", "5000", "600", "2000"));
+    ASSERT_NE(nullptr, Working("L0002", "TXFC4", "T", "3", "17000"));
+    SendReports({{1,
+                  {{13, "2330"},
+                   {12, "C"},
+                   {9, "L0003"},
+                   {17, "S"},
+                   {11, "0"},
+                   {19, "20240102"},
+                   {21, "20240102"},
+                   {6, "I"},
+                   {24, "E"},
+                   {10, "L0003"},
+                   {14, "1000"},
+                   {16, "700"},
+                   {26, plat::Utf8ToCp950("超過漲停價")},
+                   {20, "92000.000"}}}});
+    ASSERT_NO_FATAL_FAILURE(Open(3));
+    EXPECT_EQ(formbuilder::UnboundHandlers(form_), (std::vector<std::string>{}));
+    EXPECT_EQ((std::vector<std::string>{"L0003", "L0002", "L0001"}), Column(1));
+    EXPECT_EQ((std::vector<std::string>{"賣", "買", "買"}), Column(4));
+    EXPECT_EQ("5000", Column(6)[2]);
+    EXPECT_EQ("2000", Column(7)[2]);
+    EXPECT_EQ("3000", Column(8)[2]);
+    EXPECT_EQ("0", Column(8)[0]) << "a rejected order has nothing left";
+    EXPECT_NE(std::string::npos, Column(10)[0].find("超過漲停價")) << Column(10)[0];
+    EXPECT_FALSE(Column(9)[0].empty());
+    ASSERT_EQ(1u, form_->ShownFills().size());
+    EXPECT_EQ("L0001", form_->GridFills->Cells(1, 1));
+    EXPECT_EQ("2000", form_->GridFills->Cells(6, 1));
+    EXPECT_EQ("09:30:00", form_->GridFills->Cells(0, 1).substr(0, 8));
+    EXPECT_EQ("09:00:00", Column(0)[2].substr(0, 8));
+
+    // The rejected order cannot be changed; a working one can.
+    SelectOrder("L0003");
+    EXPECT_FALSE(form_->BtnCancel->isEnabled());
+    SelectOrder("L0001");
+    EXPECT_TRUE(form_->BtnCancel->isEnabled());
+    EXPECT_TRUE(form_->BtnChangePrice->isEnabled());
+
+    // A new report comes on top, live.
+    ASSERT_NE(nullptr, Working("L0004", "2330", "C", "1000", "590"));
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownOrders().size() == 4; }));
+    EXPECT_EQ("L0004", Column(1)[0]);
+    EXPECT_EQ(ReportOf("L0001"), form_->SelectedOrder()) << "the selection stays on its order";
+    modulewindows::Shot(form_, "reportform.png");
+
+    form_->PageControl1->SetActivePageIndex(TTReportForm::FillsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    EXPECT_TRUE(form_->GridFills->isVisible());
+    EXPECT_FALSE(form_->GridOrders->isVisible());
+    modulewindows::Shot(form_, "reportform-fills.png");
+}
+
+// Price, quantity and cancel of a resting stock order, each through the dialog: nothing goes when
+// the dialog is cancelled; the Delete key and the pop-up menu open the same dialog.
+TEST_F(ReportFormWindow, ChangesPriceQuantityAndCancelsThroughTheDialog)
+{
+    ASSERT_NE(nullptr, Working("S0001", "2330", "C", "5000", "600"));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_NO_FATAL_FAILURE(SelectOrder("S0001"));
+
+    // Cancelled in the dialog: nothing is sent.
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
+    EXPECT_EQ(0u, ChangesOf("S0001"));
+
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "590");
+                               Press(d, "BitBtn1");
+                           }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("S0001") == 1; }));
+    std::map<int, std::string> change = Changes("S0001")[0];
+    EXPECT_EQ("C", change[6]);
+    EXPECT_EQ("Y", change[192]) << "a price change";
+    EXPECT_EQ("590", Trimmed(change[16]));
+
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangeQty->Click(); },
+                           [](QWidget* d) {
+                               auto* quantity = d->findChild<TEdit*>("EditQty");
+                               ASSERT_NE(nullptr, quantity);
+                               EXPECT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == quantity; }))
+                                   << "改量 opens on the quantity";
+                               Set(d, "EditQty", "2");
+                               Press(d, "BitBtn1");
+                           }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("S0001") == 2; }));
+    change = Changes("S0001")[1];
+    EXPECT_EQ("C", change[6]);
+    EXPECT_EQ("N", change[192]);
+    EXPECT_EQ("2000", change[15]) << "two lots cut, in shares";
+
+    // The Delete key on the list, then the dialog's own confirmation.
+    form_->GridOrders->setFocus();
+    EXPECT_TRUE(WithDialog([&] { QTest::keyClick(form_->GridOrders, Qt::Key_Delete); },
+                           [](QWidget* d) { Press(d, "BitBtn1"); }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("S0001") == 3; }));
+    change = Changes("S0001")[2];
+    EXPECT_EQ("D", change[6]);
+    EXPECT_EQ("5000", change[15]);
+
+    // The pop-up menu's cancel opens the dialog too; cancelled there, nothing more goes.
+    TPopupMenu* menu = form_->OrderMenu();
+    ASSERT_NE(nullptr, menu);
+    std::vector<std::string> captions;
+    for (TMenuItem* item : menu->Items)
+        captions.push_back(item->Caption);
+    EXPECT_EQ((std::vector<std::string>{"改價", "改量", "刪單", "-", "全部刪單"}), captions);
+    menu->OnPopup();
+    EXPECT_TRUE(menu->Items[2]->Enabled);
+    EXPECT_TRUE(WithDialog([&] { menu->Items[2]->Click(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
+    EXPECT_EQ(3u, ChangesOf("S0001"));
+}
+
+// A futures price change is a delete and a new order: the delete goes at once, the new order at
+// the new price only after the server took the delete; a refused delete sends no new order.
+TEST_F(ReportFormWindow, FuturesPriceChangeReentersOnlyAfterTheDelete)
+{
+    ASSERT_NE(nullptr, Working("F0001", "TXFC4", "T", "3", "17000"));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_NO_FATAL_FAILURE(SelectOrder("F0001"));
+    records::ReportEntry* node = ReportOf("F0001");
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "17100");
+                               Press(d, "BitBtn1");
+                           }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("F0001") == 1; }));
+    EXPECT_EQ("D", Changes("F0001")[0][6]);
+    EXPECT_EQ("3", Changes("F0001")[0][15]);
+    EXPECT_TRUE(form_->Reentries().Watching(node));
+    ASSERT_NE(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(node)));
+    EXPECT_FALSE(form_->BtnChangePrice->isEnabled()) << "no second change while its delete is on its way";
+    // Other reports do not send it.
+    ASSERT_NE(nullptr, Working("F0009", "2330", "C", "1000", "600"));
+    EXPECT_TRUE(server_.NewOrders("TXFC4").empty());
+
+    ASSERT_NO_FATAL_FAILURE(AnswerDelete("F0001", "TXFC4", "T", "3"));
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("TXFC4").size() == 1; }));
+    std::map<int, std::string> order = server_.NewOrders("TXFC4")[0];
+    EXPECT_EQ("17100", Trimmed(order[16]));
+    EXPECT_EQ("3", order[14]);
+    EXPECT_EQ("B", order[17]);
+    EXPECT_FALSE(form_->Reentries().Watching(node));
+    EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(node)));
+    // A second answer of the same delete sends nothing more.
+    ASSERT_NO_FATAL_FAILURE(AnswerDelete("F0001", "TXFC4", "T", "3"));
+    EXPECT_EQ(1u, server_.NewOrders("TXFC4").size());
+
+    // The server refuses the next one's delete: the order stands and no new order goes.
+    ASSERT_NE(nullptr, Working("F0002", "TXFC4", "T", "2", "17000"));
+    ASSERT_TRUE(PumpUntil([&] { return ReportOf("F0002") && form_->SelectOrder(ReportOf("F0002")); }));
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "16900");
+                               Press(d, "BitBtn1");
+                           }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("F0002") == 1; }));
+    SendReports({{1,
+                  {{13, "TXFC4"},
+                   {12, "T"},
+                   {9, "F0002"},
+                   {17, "B"},
+                   {11, "0"},
+                   {19, "20240102"},
+                   {21, "20240102"},
+                   {6, "D"},
+                   {24, "E"},
+                   {10, "F0002"},
+                   {14, "2"},
+                   {15, "2"},
+                   {26, plat::Utf8ToCp950("委託已成交")},
+                   {20, "91500.000"}}}});
+    ASSERT_TRUE(PumpUntil([&] { return !form_->Reentries().Watching(ReportOf("F0002")); }));
+    EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(ReportOf("F0002"))));
+    EXPECT_EQ(1u, server_.NewOrders("TXFC4").size());
+    EXPECT_NE(std::string::npos, form_->StatusText().find("未重新下單")) << form_->StatusText();
+
+    // The link goes down while a delete is on its way: its new order is dropped and said so.
+    ASSERT_NE(nullptr, Working("F0003", "TXFC4", "T", "1", "17000"));
+    ASSERT_TRUE(PumpUntil([&] { return ReportOf("F0003") && form_->SelectOrder(ReportOf("F0003")); }));
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "16950");
+                               Press(d, "BitBtn1");
+                           }));
+    records::ReportEntry* third = ReportOf("F0003");
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("F0003") == 1; }));
+    ASSERT_TRUE(form_->Reentries().Watching(third));
+    SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(1001, 2), 0);
+    EXPECT_FALSE(form_->Reentries().Watching(third));
+    EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(third)));
+    EXPECT_NE(std::string::npos, form_->StatusText().find("連線中斷")) << form_->StatusText();
+    EXPECT_TRUE(form_->ShownOrders().empty());
+}
+
+// 全部刪單 deletes every working order of the shown account after one confirmation; declined,
+// nothing goes.
+TEST_F(ReportFormWindow, CancelAllDeletesEveryWorkingOrderAfterConfirmation)
+{
+    ASSERT_NE(nullptr, Working("A0001", "2330", "C", "2000", "600"));
+    ASSERT_NE(nullptr, Working("A0002", "TXFC4", "T", "2", "17000"));
+    ASSERT_NE(nullptr, Working("A0003", "2330", "C", "1000", "600", "1000"));
+    ASSERT_NO_FATAL_FAILURE(Open(3));
+    ASSERT_GE(form_->cbbAcct->ItemCount(), 2);
+    form_->cbbAcct->SetItemIndex(1);
+    form_->cbbAcctChange(form_->cbbAcct);
+    ASSERT_NE(nullptr, form_->ShownAccount());
+    EXPECT_EQ(3u, form_->ShownOrders().size());
+
+    BoxAnswer = IDNO;
+    form_->BtnCancelAll->Click();
+    ASSERT_EQ(1u, Boxes.size());
+    EXPECT_NE(std::string::npos, Boxes[0].find("2 筆")) << Boxes[0];
+    EXPECT_EQ(0u, ChangesOf("A0001") + ChangesOf("A0002"));
+
+    BoxAnswer = IDYES;
+    form_->BtnCancelAll->Click();
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("A0001") == 1 && ChangesOf("A0002") == 1; }));
+    EXPECT_EQ("D", Changes("A0001")[0][6]);
+    EXPECT_EQ("2000", Changes("A0001")[0][15]);
+    EXPECT_EQ("2", Changes("A0002")[0][15]);
+    EXPECT_EQ(0u, ChangesOf("A0003")) << "a filled order has nothing to delete";
+}
+
+// The columns' widths, the tab and the account come back from the param stream; a stream of
+// another class or with damaged widths changes nothing harmful.
+TEST_F(ReportFormWindow, KeepsColumnsTabAndAccountInTheParamStream)
+{
+    ASSERT_NE(nullptr, Working("P0001", "2330", "C", "2000", "600"));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    form_->GridOrders->SetColWidths(3, 133);
+    form_->GridFills->SetColWidths(5, 91);
+    form_->PageControl1->SetActivePageIndex(TTReportForm::FillsTab);
+    form_->cbbAcct->SetItemIndex(1);
+    form_->cbbAcctChange(form_->cbbAcct);
+    TMemoryStream saved;
+    form_->ExportParam(&saved);
+    form_->Free();
+    form_ = nullptr;
+
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    form_->ImportParam(&saved);
+    EXPECT_EQ(133, form_->GridOrders->ColWidths(3));
+    EXPECT_EQ(91, form_->GridFills->ColWidths(5));
+    EXPECT_EQ(TTReportForm::FillsTab, form_->PageControl1->ActivePageIndex());
+    EXPECT_TRUE(form_->GridFills->isVisible());
+    EXPECT_NE(nullptr, form_->ShownAccount());
+    EXPECT_EQ(1, form_->cbbAcct->ItemIndex());
+
+    TMemoryStream other;
+    const std::string text = "[HeadInfo]\r\nClassName=TOther\r\n[OrderColumns]\r\nWidth3=5\r\n";
+    other.Write(text.data(), static_cast<int>(text.size()));
+    form_->ImportParam(&other);
+    EXPECT_EQ(133, form_->GridOrders->ColWidths(3));
+    TMemoryStream damaged;
+    const std::string bad = "[HeadInfo]\r\nClassName=TTReportForm\r\n[OrderColumns]\r\nWidth3=999999\r\n";
+    damaged.Write(bad.data(), static_cast<int>(bad.size()));
+    form_->ImportParam(&damaged);
+    EXPECT_EQ(2000, form_->GridOrders->ColWidths(3));
+    form_->ImportParam(nullptr);
+    TMemoryStream empty;
+    form_->ImportParam(&empty);
+}
+
+// The catalogue offers the class in ChildForms/ReportForm; the library has the frame's entry
+// points, and ChildCreate gives a form whose name holds "Report", as WholeTicket looks for it.
+TEST_F(ReportFormWindow, CatalogueOffersTheModuleAndChildCreateGivesTheReportForm)
+{
+    ASSERT_TRUE(Root.CopyFromBuildRoot("ChildForms/ChildForms.ini"));
+    TMemIniFile catalogue(Root.Path() + "ChildForms/ChildForms.ini");
+    EXPECT_EQ("TTReportForm", catalogue.ReadString("LibInfo.ReportForm", "ClassName", ""));
+    EXPECT_EQ("ReportForm.dll", catalogue.ReadString("LibInfo.ReportForm", "FileName", ""));
+    ASSERT_TRUE(Root.CopyFromBuildRoot("ChildForms/ReportForm.so"));
+    HMODULE module = LoadLibrary((Root.Path() + "ChildForms/ReportForm.so").c_str());
+    ASSERT_NE(0u, module);
+    for (int i : {lfInitialize, lfExecute, lfChildCreate, lfChildDestroy, lfImportParam, lfExportParam})
+        EXPECT_NE(nullptr, GetProcAddress(module, LibFunctionNames[i])) << LibFunctionNames[i];
+    auto childCreate = reinterpret_cast<TChildCreateProc>(GetProcAddress(module, LibFunctionNames[lfChildCreate]));
+    auto childDestroy = reinterpret_cast<TChildDestroyProc>(GetProcAddress(module, LibFunctionNames[lfChildDestroy]));
+    ASSERT_TRUE(childCreate && childDestroy);
+    TForm* child = childCreate(nullptr, 0);
+    ASSERT_NE(nullptr, child);
+    EXPECT_NE(std::string::npos, child->Name().find("Report")) << child->Name();
+    EXPECT_EQ(std::string::npos, child->Name().find("Account")) << child->Name();
+    childDestroy(child);
+    FreeLibrary(module);
+}
+
+} // namespace
+
+} // namespace ttreportform_test

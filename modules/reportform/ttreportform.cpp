@@ -1,0 +1,944 @@
+#include "modules/reportform/ttreportform.h"
+
+#include "common/base/launchparams.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/bookkeeptext.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/contracts/ordernotices.h"
+#include "common/forms/moduleframe.h"
+#include "common/orders/entrust.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/orderform.h"
+#include "common/records/changerequest.h"
+#include "common/records/orderrecords.h"
+#include "common/records/ticketrequests.h"
+#include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/streams.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
+#include "platform/ui/application.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/pagecontrol.h"
+#include "platform/ui/panel.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QHeaderView>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using TReportControlRow =
+    formbuilder::TControlRow<TTReportForm, TPanel, TComboBox, TBitBtn, TLabel, TPageControl, TAdvStringGrid>;
+
+// The window's controls: name, member, parent, place and size, design properties, events.
+const TReportControlRow ControlRows[] = {
+    {"PanelTop", &TTReportForm::PanelTop, "ReportForm", 0, 0, 860, 32, "BevelOuter=bvNone", ""},
+    {"cbbAcct", &TTReportForm::cbbAcct, "PanelTop", 4, 5, 200, 22, "Style=csDropDownList", "OnChange=cbbAcctChange"},
+    {"BtnChangePrice", &TTReportForm::BtnChangePrice, "PanelTop", 212, 3, 64, 26, "Caption=改價",
+     "OnClick=BtnChangePriceClick"},
+    {"BtnChangeQty", &TTReportForm::BtnChangeQty, "PanelTop", 280, 3, 64, 26, "Caption=改量",
+     "OnClick=BtnChangeQtyClick"},
+    {"BtnCancel", &TTReportForm::BtnCancel, "PanelTop", 348, 3, 64, 26, "Caption=刪單", "OnClick=BtnCancelClick"},
+    {"BtnCancelAll", &TTReportForm::BtnCancelAll, "PanelTop", 416, 3, 84, 26, "Caption=全部刪單",
+     "OnClick=BtnCancelAllClick"},
+    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 510, 8, 200, 18, "Caption=", ""},
+    {"PageControl1", &TTReportForm::PageControl1, "ReportForm", 0, 32, 860, 24, "", ""},
+    {"GridOrders", &TTReportForm::GridOrders, "ReportForm", 0, 56, 860, 220, "", ""},
+    {"GridFills", &TTReportForm::GridFills, "ReportForm", 0, 56, 860, 220, "", ""},
+    {"PanelStatus", &TTReportForm::PanelStatus, "ReportForm", 0, 276, 860, 22, "BevelOuter=bvLowered\nCaption=",
+     ""},
+};
+
+constexpr const char* kClassName = "TTReportForm";
+constexpr const char* kVersion = "1";
+constexpr const char* kAllAccounts = "全部帳號";
+constexpr const char* kCaptionOrder = "下單訊息(M) - 委託回報";
+
+// The order columns: 時間 委託書號 帳號 商品 買賣 價格 委託量 成交量 剩餘量 狀態 說明.
+const char* const OrderTitles[] = {"時間", "委託書號", "帳號", "商品", "買賣", "價格",
+                                   "委託量", "成交量", "剩餘量", "狀態", "說明"};
+const int OrderWidths[] = {70, 72, 110, 80, 40, 70, 56, 56, 56, 90, 200};
+constexpr int kOrderColumns = static_cast<int>(std::size(OrderTitles));
+constexpr int kQtyFirst = 6;
+constexpr int kQtyLast = 8;
+constexpr int kStatusColumn = 9;
+const char* const FillTitles[] = {"時間", "委託書號", "帳號", "商品", "買賣", "成交價", "成交量"};
+const int FillWidths[] = {70, 72, 110, 80, 40, 70, 56};
+constexpr int kFillColumns = static_cast<int>(std::size(FillTitles));
+
+std::string Utf8(const std::string& cp950)
+{
+    return Trim(plat::Cp950ToUtf8(cp950));
+}
+
+std::string Utf8(const char* cp950)
+{
+    return cp950 ? Utf8(std::string(cp950)) : std::string();
+}
+
+std::string TimeText(std::int32_t time)
+{
+    // hhmmss with milliseconds (hhmmssnnn) or plain hhmmss.
+    if (time > 999999)
+        time /= 1000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
+    return text;
+}
+
+// An order's time (hhmmss with milliseconds) and a fill's (tag 39, hhmmss with tenths) as
+// BookKeep writes them on the report boards.
+std::string OrderTimeText(std::int32_t time)
+{
+    char buffer[BookKeepTextCapacity] = "";
+    if (bookkeep::TransTime9 && bookkeep::TransTime9(time, buffer))
+        return buffer;
+    return TimeText(time);
+}
+
+std::string FillTimeText(const records::EntrustRecord& fill)
+{
+    char buffer[BookKeepTextCapacity] = "";
+    if (fill.Time4 > 0 && bookkeep::TransMatchTime && bookkeep::TransMatchTime(fill.Time4, buffer))
+        return buffer;
+    return OrderTimeText(fill.OrderTime);
+}
+
+std::string AccountText(const records::EntrustRecord& r)
+{
+    return Utf8(records::FieldString(r.BranchCode)) + "-" + Utf8(records::FieldString(r.AccountNo));
+}
+
+std::string AccountText(const records::AccountRecord* a)
+{
+    return a ? Utf8(records::FieldString(a->BranchCode)) + "-" + Utf8(records::FieldString(a->AccountNo)) +
+            " " + std::string(1, a->AccountType ? a->AccountType : ' ')
+             : std::string(kAllAccounts);
+}
+
+std::string SideText(char side)
+{
+    return side == 'B' ? "買" : side == 'S' ? "賣" : std::string();
+}
+
+void AddToList(void* item, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(item);
+}
+
+// The reason a report names: the order's own message, else its latest error's.
+std::string ReasonOf(records::ReportEntry* node)
+{
+    std::string reason = node->Main && node->Main->Message ? Utf8(node->Main->Message) : std::string();
+    if (reason.empty())
+        for (std::int32_t i = records::RecordListCount(node->Errors) - 1; i >= 0 && reason.empty(); --i)
+            if (auto* e = static_cast<records::EntrustRecord*>(records::RecordListItem(node->Errors, i)))
+                reason = e->Message ? Utf8(e->Message) : std::string();
+    return reason;
+}
+
+std::string StatusOf(records::ReportEntry* node)
+{
+    // BookKeep's status texts come in UTF-8, as the report boards show them.
+    char buffer[BookKeepTextCapacity] = "";
+    if (bookkeep::TransStatusA && bookkeep::TransStatusA(node, buffer, ""))
+        if (std::string text = Trim(std::string(buffer)); !text.empty())
+            return text;
+    return std::string(1, node->Main->Status ? node->Main->Status : ' ');
+}
+
+void SetUpGrid(TAdvStringGrid* grid, const char* const* titles, const int* widths, int count)
+{
+    grid->SetColCount(count);
+    grid->SetRowCount(2);
+    grid->SetFixedRows(1);
+    grid->SetDefaultRowHeight(22);
+    for (int c = 0; c < count; ++c) {
+        grid->SetCells(c, 0, titles[c]);
+        grid->SetColWidths(c, widths[c]);
+    }
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
+
+void SaveWidths(TMemIniFile& ini, const char* section, TAdvStringGrid* grid)
+{
+    for (int c = 0; c < grid->ColCount(); ++c)
+        ini.WriteInteger(section, "Width" + std::to_string(c), grid->ColWidths(c));
+}
+
+void LoadWidths(TMemIniFile& ini, const char* section, TAdvStringGrid* grid)
+{
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const int width = ini.ReadInteger(section, "Width" + std::to_string(c), -1);
+        // A width from a damaged file keeps the column usable.
+        if (width >= 0)
+            grid->SetColWidths(c, std::clamp(width, 8, 2000));
+    }
+}
+
+} // namespace
+
+TTReportForm::TTReportForm(TComponent* owner) : TMDIChild(owner), menu_(std::make_unique<TPopupMenu>())
+{
+    SetName("ReportForm");
+    SetCaption("委託成交回報");
+    resize(860, 298);
+    formbuilder::Build(this, "ReportForm", ControlRows,
+                       formbuilder::Handlers(formbuilder::Handler("cbbAcctChange", &TTReportForm::cbbAcctChange),
+                                             formbuilder::Handler("BtnChangePriceClick", &TTReportForm::BtnChangePriceClick),
+                                             formbuilder::Handler("BtnChangeQtyClick", &TTReportForm::BtnChangeQtyClick),
+                                             formbuilder::Handler("BtnCancelClick", &TTReportForm::BtnCancelClick),
+                                             formbuilder::Handler("BtnCancelAllClick", &TTReportForm::BtnCancelAllClick)));
+    PageControl1->AddPage("委託");
+    PageControl1->AddPage("成交");
+    PageControl1->SetActivePageIndex(OrdersTab);
+    PageControl1->OnChange = [this](TComponent* sender) { PageControl1Change(sender); };
+    SetUpGrids();
+
+    const auto item = [this](const char* caption, TAction action) {
+        auto* i = new TMenuItem(caption);
+        i->OnClick = [this, action](TMenuItem*) { ModifySelected(action); };
+        menuItems_.emplace_back(i);
+        menu_->Add(i);
+        return i;
+    };
+    item("改價", TAction::ChangePrice);
+    item("改量", TAction::ChangeQty);
+    item("刪單", TAction::Cancel);
+    auto* separator = new TMenuItem("-");
+    menuItems_.emplace_back(separator);
+    menu_->Add(separator);
+    auto* all = new TMenuItem("全部刪單");
+    all->OnClick = [this](TMenuItem*) { CancelAll(); };
+    menuItems_.emplace_back(all);
+    menu_->Add(all);
+    menu_->OnPopup = [this] {
+        const bool can = Modifiable(SelectedOrder());
+        for (std::size_t i = 0; i < 3; ++i)
+            menuItems_[i]->Enabled = can;
+    };
+
+    OnCreate = [this] { FormCreate(); };
+    OnDestroy = [this] { FormDestroy(); };
+    OnClose = [](TCloseAction& action) { action = caFree; };
+    OnResize = [this] { FormResize(); };
+    SetFormStyle(MDIClientOf(owner) ? fsMDIChild : fsNormal);
+}
+
+TTReportForm::~TTReportForm() = default;
+
+void TTReportForm::SetUpGrids()
+{
+    SetUpGrid(GridOrders, OrderTitles, OrderWidths, kOrderColumns);
+    SetUpGrid(GridFills, FillTitles, FillWidths, kFillColumns);
+    GridFills->hide();
+    GridOrders->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment& v) {
+        v = vtaCenter;
+        if (row > 0 && col >= 5 && col <= kQtyLast)
+            h = taRightJustify;
+    };
+    GridFills->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment& v) {
+        v = vtaCenter;
+        if (row > 0 && col >= 5)
+            h = taRightJustify;
+    };
+    GridOrders->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
+                                        TCellFont& font) {
+        if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(shown_.size()))
+            return;
+        records::ReportEntry* node = shown_[static_cast<std::size_t>(row - 1)];
+        if (col == 4 && node->Main)
+            font.Color = node->Main->Side == 'B' ? clRed : clGreen;
+        if (col == kStatusColumn && node->Main && (node->Main->Status == 'E' || node->Main->Status == 'M'))
+            font.Color = clRed;
+    };
+    GridOrders->OnClickCell = [this](TAdvStringGrid*, int, int) { UpdateButtons(); };
+    GridOrders->OnDblClickCell = [this](TAdvStringGrid*, int row, int) {
+        if (row > 0)
+            ModifySelected(TAction::ChangePrice);
+    };
+    GridOrders->OnMouseDown = [this](TAdvStringGrid* grid, TMouseButton button, int x, int y) {
+        if (button != mbRight)
+            return;
+        int col = 0;
+        int row = 0;
+        if (grid->MouseToCell(x, y, col, row) && row > 0)
+            grid->SetRow(row);
+        UpdateButtons();
+        PopupAt(grid->mapToGlobal(QPoint(x, y)));
+    };
+    GridOrders->installEventFilter(this);
+}
+
+bool TTReportForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GridOrders && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            ModifySelected(TAction::Cancel);
+            return true;
+        }
+    }
+    return TMDIChild::eventFilter(watched, event);
+}
+
+void TTReportForm::PopupAt(const QPoint& global)
+{
+    menu_->Popup(global, GridOrders);
+}
+
+bool TTReportForm::LinkUp() const
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+// ---- set-up and teardown ----
+
+void TTReportForm::FormCreate()
+{
+    bookKeep_ = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
+    ticketKit_ = std::make_unique<TTicketKitInterface>();
+    setUp_ = true;
+    LoadAccounts();
+    RefreshOrders();
+    FormResize();
+}
+
+void TTReportForm::FormDestroy()
+{
+    setUp_ = false;
+    if (bookKeep_) {
+        // The new orders this window left in the re-entry queue go with it: nobody else sends them.
+        DropReentries();
+        bookKeep_->RemoveFormPtr(this);
+        bookKeep_.reset();
+    }
+    ticketKit_.reset();
+    shown_.clear();
+    fills_.clear();
+}
+
+void TTReportForm::FormResize()
+{
+    const int w = width();
+    const int h = height();
+    PanelTop->SetBounds(0, 0, w, 32);
+    PageControl1->SetBounds(0, 32, w, PageControl1->TabHeight());
+    const int top = 32 + PageControl1->TabHeight();
+    const int status = 22;
+    const int gridHeight = std::max(0, h - top - status);
+    GridOrders->setGeometry(0, top, w, gridHeight);
+    GridFills->setGeometry(0, top, w, gridHeight);
+    PanelStatus->SetBounds(0, top + gridHeight, w, status);
+}
+
+// ---- accounts ----
+
+void TTReportForm::LoadAccounts()
+{
+    const std::string previous = account_ ? AccountText(account_) : savedAccount_;
+    std::vector<void*> listed;
+    if (brokerlink::ListOrderAccountOverAll)
+        brokerlink::ListOrderAccountOverAll(&AddToList, &listed);
+    accounts_.clear();
+    for (void* a : listed)
+        if (a)
+            accounts_.push_back(static_cast<records::AccountRecord*>(a));
+    account_ = nullptr;
+    cbbAcct->Clear();
+    cbbAcct->AddItem(kAllAccounts, nullptr);
+    int chosen = 0;
+    for (records::AccountRecord* a : accounts_) {
+        const int index = cbbAcct->AddItem(AccountText(a), a);
+        if (!previous.empty() && AccountText(a) == previous) {
+            chosen = index;
+            account_ = a;
+        }
+    }
+    cbbAcct->SetItemIndex(chosen);
+    if (account_)
+        savedAccount_.clear();
+}
+
+void TTReportForm::cbbAcctChange(TComponent*)
+{
+    account_ = static_cast<records::AccountRecord*>(cbbAcct->SelectedObject());
+    savedAccount_.clear();
+    RefreshOrders();
+}
+
+// ---- the lists ----
+
+bool TTReportForm::Shows(records::ReportEntry* node) const
+{
+    if (!node || !node->Main || !node->Main->Symbol[0])
+        return false;
+    return !account_ || node->Account == account_;
+}
+
+void TTReportForm::RefreshOrders()
+{
+    records::ReportEntry* selected = SelectedOrder();
+    shown_.clear();
+    fills_.clear();
+    if (setUp_ && LinkUp()) {
+        std::vector<void*> collected;
+        if (brokerlink::ListOrderReport)
+            brokerlink::ListOrderReport(&AddToList, &collected);
+        // Newest first: the last report of the list on top.
+        for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
+            auto* node = static_cast<records::ReportEntry*>(*it);
+            if (!Shows(node))
+                continue;
+            shown_.push_back(node);
+            for (std::int32_t i = records::RecordListCount(node->Fills) - 1; i >= 0; --i)
+                if (auto* fill = static_cast<records::EntrustRecord*>(records::RecordListItem(node->Fills, i)))
+                    fills_.push_back(fill);
+        }
+        std::stable_sort(fills_.begin(), fills_.end(), [](const records::EntrustRecord* a, const records::EntrustRecord* b) {
+            const std::int64_t ta = a->Time4 > 0 ? a->Time4 * std::int64_t(100) : a->OrderTime;
+            const std::int64_t tb = b->Time4 > 0 ? b->Time4 * std::int64_t(100) : b->OrderTime;
+            return ta > tb;
+        });
+    }
+    FillOrderRows();
+    FillFillRows();
+    if (selected)
+        SelectOrder(selected);
+    int working = 0;
+    for (records::ReportEntry* node : shown_)
+        if (Modifiable(node))
+            ++working;
+    char count[64];
+    std::snprintf(count, sizeof count, "委託 %d 筆  可刪改 %d 筆  成交 %d 筆", static_cast<int>(shown_.size()), working,
+                  static_cast<int>(fills_.size()));
+    LabelCount->SetCaption(count);
+    UpdateButtons();
+    TraceRows();
+}
+
+// What the list shows, traced when it changes: the count and the top order (number, price,
+// quantity, what is left, the status letter), and where the list and the buttons lie.
+void TTReportForm::TraceRows()
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    std::string top = "-";
+    if (!shown_.empty() && shown_.front()->Main) {
+        const records::EntrustRecord& m = *shown_.front()->Main;
+        const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(shown_.front()) : 0;
+        top = Utf8(records::FieldString(m.OrderNo)) + " " + Utf8(records::FieldString(m.Symbol)) + " " +
+            Trim(Utf8(records::FieldString(m.Price))) + " " + std::to_string(m.OrderQty) + "/" + std::to_string(left) +
+            " " + std::string(1, m.Status ? m.Status : '-');
+    }
+    const QPoint grid = GridOrders->viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint buttons = BtnChangePrice->mapToGlobal(QPoint(0, 0));
+    char line[320];
+    std::snprintf(line, sizeof line, "[TTReportForm] rows %d top %s rows at %d,%d height %d buttons at %d,%d",
+                  static_cast<int>(shown_.size()), top.c_str(), grid.x(), grid.y(), GridOrders->RowHeights(1),
+                  buttons.x(), buttons.y());
+    if (line != lastTrace_) {
+        lastTrace_ = line;
+        OutputDebugString(line);
+    }
+}
+
+void TTReportForm::FillOrderRows()
+{
+    TAdvStringGrid* g = GridOrders;
+    g->SetRowCount(std::max<int>(2, static_cast<int>(shown_.size()) + 1));
+    for (int c = 0; c < kOrderColumns; ++c)
+        g->SetCells(c, 1, "");
+    g->SetObjects(0, 1, nullptr);
+    int r = 1;
+    for (records::ReportEntry* node : shown_) {
+        const records::EntrustRecord& m = *node->Main;
+        const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
+        const std::int32_t filled = bookkeep::GetMatchQty ? bookkeep::GetMatchQty(node) : m.MatchedQty;
+        g->SetObjects(0, r, node);
+        g->SetCells(0, r, OrderTimeText(m.OrderTime));
+        g->SetCells(1, r, Utf8(records::FieldString(m.OrderNo)));
+        g->SetCells(2, r, AccountText(m));
+        g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)));
+        g->SetCells(4, r, SideText(m.Side));
+        g->SetCells(5, r, Utf8(records::FieldString(m.Price)));
+        g->SetCells(6, r, std::to_string(m.OrderQty));
+        g->SetCells(7, r, std::to_string(filled));
+        g->SetCells(8, r, std::to_string(left));
+        g->SetCells(kStatusColumn, r, StatusOf(node));
+        g->SetCells(10, r, ReasonOf(node));
+        ++r;
+    }
+}
+
+void TTReportForm::FillFillRows()
+{
+    TAdvStringGrid* g = GridFills;
+    g->SetRowCount(std::max<int>(2, static_cast<int>(fills_.size()) + 1));
+    for (int c = 0; c < kFillColumns; ++c)
+        g->SetCells(c, 1, "");
+    int r = 1;
+    for (records::EntrustRecord* f : fills_) {
+        g->SetCells(0, r, FillTimeText(*f));
+        g->SetCells(1, r, Utf8(records::FieldString(f->OrderNo)));
+        g->SetCells(2, r, AccountText(*f));
+        g->SetCells(3, r, Utf8(records::FieldString(f->Symbol)));
+        g->SetCells(4, r, SideText(f->Side));
+        std::string price = Utf8(records::FieldString(f->Price113));
+        if (price.empty())
+            price = Utf8(records::FieldString(f->Price));
+        g->SetCells(5, r, price);
+        g->SetCells(6, r, std::to_string(f->MatchedQty));
+        ++r;
+    }
+}
+
+records::ReportEntry* TTReportForm::SelectedOrder() const
+{
+    const int row = GridOrders->Row();
+    if (row < 1 || row > static_cast<int>(shown_.size()))
+        return nullptr;
+    return shown_[static_cast<std::size_t>(row - 1)];
+}
+
+bool TTReportForm::SelectOrder(records::ReportEntry* node)
+{
+    const auto it = std::find(shown_.begin(), shown_.end(), node);
+    if (it == shown_.end())
+        return false;
+    GridOrders->SetRow(static_cast<int>(it - shown_.begin()) + 1);
+    UpdateButtons();
+    return true;
+}
+
+bool TTReportForm::Modifiable(records::ReportEntry* node) const
+{
+    if (!node || !LinkUp())
+        return false;
+    if (reentries_.Watching(node))
+        return false; // its delete is on its way
+    const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
+    return left > 0 && (!brokerlink::CanModifyOrder || brokerlink::CanModifyOrder(node));
+}
+
+void TTReportForm::UpdateButtons()
+{
+    const bool can = Modifiable(SelectedOrder());
+    BtnChangePrice->SetEnabled(can);
+    BtnChangeQty->SetEnabled(can);
+    BtnCancel->SetEnabled(can);
+    bool any = false;
+    for (records::ReportEntry* node : shown_)
+        any = any || Modifiable(node);
+    BtnCancelAll->SetEnabled(any);
+}
+
+void TTReportForm::PageControl1Change(TComponent*)
+{
+    const bool orders = PageControl1->ActivePageIndex() == OrdersTab;
+    GridOrders->setVisible(orders);
+    GridFills->setVisible(!orders);
+}
+
+void TTReportForm::ShowStatus(const std::string& text)
+{
+    PanelStatus->SetCaption(text);
+    OutputDebugString(("[TTReportForm] " + text).c_str());
+}
+
+std::string TTReportForm::StatusText() const
+{
+    return PanelStatus->Caption();
+}
+
+// ---- change and cancel ----
+
+void TTReportForm::BtnChangePriceClick(TComponent*)
+{
+    ModifySelected(TAction::ChangePrice);
+}
+
+void TTReportForm::BtnChangeQtyClick(TComponent*)
+{
+    ModifySelected(TAction::ChangeQty);
+}
+
+void TTReportForm::BtnCancelClick(TComponent*)
+{
+    ModifySelected(TAction::Cancel);
+}
+
+void TTReportForm::BtnCancelAllClick(TComponent*)
+{
+    CancelAll();
+}
+
+void TTReportForm::ModifySelected(TAction action)
+{
+    records::ReportEntry* node = SelectedOrder();
+    if (!node)
+        return;
+    if (!Modifiable(node)) {
+        ShowStatus("此筆委託已無法刪改");
+        return;
+    }
+    Modify(node, action);
+}
+
+// 改量 opens the dialog on its quantity: once the general dialog is up (it puts the caret on the
+// price itself as it shows), the caret moves to the quantity.
+void TTReportForm::FocusQuantityWhenShown(int tries)
+{
+    QTimer::singleShot(tries == 0 ? 0 : 20, this, [this, tries] {
+        QWidget* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FormModDelOrder") && w->isVisible())
+                dialog = w;
+        if (!dialog) {
+            if (tries < 100 && dialogOpen_)
+                FocusQuantityWhenShown(tries + 1);
+            return;
+        }
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (auto* quantity = dialog->findChild<QLineEdit*>("EditQty"); quantity && quantity->isVisible()) {
+                quantity->setFocus();
+                quantity->selectAll();
+            }
+        });
+    });
+}
+
+std::int32_t TTReportForm::RunChangeDialog(records::TModDelRequest* request)
+{
+    if (ChangeDialog)
+        return ChangeDialog(request);
+    if (!ticketkit::CreateModDelOrderForm) {
+        ShowStatus("無法開啟刪改單視窗");
+        return 2;
+    }
+    return ticketkit::CreateModDelOrderForm(moduleframe::ModuleApplication(), request, 0);
+}
+
+void TTReportForm::Modify(records::ReportEntry* node, TAction action)
+{
+    if (dialogOpen_)
+        return;
+    TOrderForm ticket(node->Main);
+    const char function = action == TAction::Cancel ? 'D' : 'C';
+    ticket.FunctionCode = function;
+    // Set, so that the dialog marks a price change 'Y' and anything else 'N' for the server.
+    ticket.PriceChangeFlag = 'N';
+    const TOrderForm original(ticket);
+    records::TModDelRequest request{};
+    request.FunctionCode = function;
+    request.Report = node;
+    request.TradeUnit = node->SymbolRecord ? static_cast<std::uint32_t>(TOrdSym(node->SymbolRecord).GetTradeUnit()) : 1;
+    if (request.TradeUnit == 0)
+        request.TradeUnit = 1;
+    request.HasStopPart = node->Main->StopPrice[0] ? 1 : 0;
+    request.ReenterAllowed = 1;
+    request.Ticket = &ticket;
+    if (action == TAction::ChangeQty)
+        FocusQuantityWhenShown(0);
+    dialogOpen_ = true;
+    const std::int32_t answer = RunChangeDialog(&request);
+    dialogOpen_ = false;
+    // The node may have gone while the dialog was up (a log-out).
+    std::vector<void*> listed;
+    if (brokerlink::ListOrderReport)
+        brokerlink::ListOrderReport(&AddToList, &listed);
+    if (std::find(listed.begin(), listed.end(), node) == listed.end()) {
+        if (request.Reentered && bookkeep::RemoveRecover)
+            bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+        return;
+    }
+    if (answer != 1) {
+        ShowStatus("刪改單已取消");
+        return;
+    }
+    if (request.Reentered && request.FunctionCode == 'D') {
+        // A price change carried out as delete and re-entry: the delete takes what is left; the
+        // new order waits in the re-entry queue for the delete's answer.
+        TOrderForm remove(original);
+        remove.FunctionCode = 'D';
+        remove.CancelQty = ticket.CancelQty;
+        remove.OrderQty = 0;
+        if (remove.PriceChangeFlag)
+            remove.PriceChangeFlag = 'N';
+        reentries_.Track(node);
+        if (!SendChange(node, remove, 'D')) {
+            reentries_.Forget(node);
+            if (bookkeep::RemoveRecover)
+                bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+            return;
+        }
+        ShowStatus("改價：已送出刪單 " + Utf8(records::FieldString(node->Main->OrderNo)) + "，刪單成功後以 " +
+                   std::string(request.NewPrice) + " 重新下單");
+        UpdateButtons();
+        return;
+    }
+    ticket.FunctionCode = request.FunctionCode;
+    if (SendChange(node, ticket, request.FunctionCode))
+        ShowStatus(std::string(request.FunctionCode == 'D' ? "已送出刪單 " : "已送出改單 ") +
+                   Utf8(records::FieldString(node->Main->OrderNo)));
+}
+
+bool TTReportForm::SendChange(records::ReportEntry* node, const TOrderForm& ticket, char function)
+{
+    TOrderForm copy(ticket);
+    copy.FunctionCode = function;
+    records::ChangeRequest change{};
+    if (!copy.ToRecoverRecord(change)) {
+        MessageBox(Handle(), "委託內容有誤，無法送出刪改單！", kCaptionOrder, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const std::int32_t code = brokerlink::RecoverOrder ? brokerlink::RecoverOrder(node, &change) : -1;
+    if (code != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "刪改單送出失敗！(%d)", code);
+        MessageBox(Handle(), text, kCaptionOrder, MB_OK | MB_ICONWARNING);
+        ShowStatus(text);
+        return false;
+    }
+    return true;
+}
+
+void TTReportForm::CheckReentry(records::ReportEntry* node)
+{
+    const std::string orderNo = node && node->Main ? Utf8(records::FieldString(node->Main->OrderNo)) : "";
+    switch (reentries_.Check(node)) {
+    case TReentryWatch::TOutcome::None:
+    case TReentryWatch::TOutcome::Waiting:
+        return;
+    case TReentryWatch::TOutcome::Send:
+        SendReentry(node);
+        return;
+    case TReentryWatch::TOutcome::Refused:
+        if (bookkeep::RemoveRecover)
+            bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+        ShowStatus("改價：刪單 " + orderNo + " 未成功，未重新下單");
+        return;
+    case TReentryWatch::TOutcome::Filled:
+        if (bookkeep::RemoveRecover)
+            bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+        ShowStatus("改價：委託 " + orderNo + " 已無剩餘量，未重新下單");
+        return;
+    }
+}
+
+void TTReportForm::SendReentry(records::ReportEntry* node)
+{
+    const std::int32_t key = TReentryWatch::KeyOf(node);
+    const std::int32_t taken = reentries_.TakenBy(node);
+    TOrderForm* queued = bookkeep::GetOrdFormObj ? bookkeep::GetOrdFormObj(key) : nullptr;
+    if (!queued)
+        return;
+    TOrderForm order(*queued);
+    // Taken out of the queue before it goes, so that it can go only once.
+    if (bookkeep::RemoveRecover)
+        bookkeep::RemoveRecover(key);
+    const char cls = order.ProductClass;
+    const std::int32_t unit =
+        node->SymbolRecord ? std::max<std::int32_t>(1, TOrdSym(node->SymbolRecord).GetTradeUnit()) : 1;
+    const bool lots = cls == 'C' || cls == 'F';
+    // What the delete took may be less than the dialog saw when a fill came between.
+    std::int32_t quantity = std::min(order.OrderQty, taken);
+    if (lots)
+        quantity /= unit;
+    order.FunctionCode = 'I';
+    order.OrderQty = quantity;
+    order.CancelQty = 0;
+    order.OrderNo = records::CodePageText();
+    order.SheetNo = records::CodePageText();
+    order.Status = 0;
+    order.FilledQty = 0;
+    if (order.PriceChangeFlag)
+        order.PriceChangeFlag = 'N';
+    const std::string price = Utf8(order.Price.bytes);
+    records::TOrderRecord record{};
+    if (quantity <= 0 || !order.ToOrderRecord(record)) {
+        ShowStatus("改價：重新下單內容有誤，未送出");
+        return;
+    }
+    records::AccountHeader header{};
+    records::PutField(header.BranchCode, order.BranchCode.bytes);
+    records::PutField(header.AccountNo, order.AccountNo.bytes);
+    header.AccountType = order.AccountType;
+    records::ReportEntry* made = nullptr;
+    const std::int32_t code = brokerlink::OpenNewOrder ? brokerlink::OpenNewOrder(&header, &record, &made) : -1;
+    if (code != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "改價：重新下單送出失敗！(%d)", code);
+        MessageBox(Handle(), text, kCaptionOrder, MB_OK | MB_ICONWARNING);
+        ShowStatus(text);
+        return;
+    }
+    ShowStatus("改價：刪單成功，已以 " + price + " 重新下單 " + std::to_string(quantity));
+}
+
+void TTReportForm::DropReentries()
+{
+    for (records::ReportEntry* node : reentries_.Nodes())
+        if (bookkeep::RemoveRecover)
+            bookkeep::RemoveRecover(TReentryWatch::KeyOf(node));
+    reentries_.Clear();
+}
+
+void TTReportForm::CancelAll()
+{
+    std::vector<records::ReportEntry*> working;
+    for (records::ReportEntry* node : shown_)
+        if (Modifiable(node))
+            working.push_back(node);
+    if (working.empty()) {
+        ShowStatus("沒有可刪除的委託");
+        return;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "確定刪除%s全部 %d 筆未成交委託？",
+                  account_ ? ("帳號 " + AccountText(account_) + " 的").c_str() : "", static_cast<int>(working.size()));
+    if (MessageBox(Handle(), text, "下單訊息(M) - 全部刪單", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    int sent = 0;
+    for (records::ReportEntry* node : working) {
+        TOrderForm ticket(node->Main);
+        ticket.FunctionCode = 'D';
+        ticket.CancelQty = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
+        ticket.OrderQty = 0;
+        if (ticket.PriceChangeFlag)
+            ticket.PriceChangeFlag = 'N';
+        records::ChangeRequest change{};
+        if (ticket.CancelQty > 0 && ticket.ToRecoverRecord(change) && brokerlink::RecoverOrder &&
+            brokerlink::RecoverOrder(node, &change) == 0)
+            ++sent;
+    }
+    std::snprintf(text, sizeof text, "全部刪單：已送出 %d/%d 筆", sent, static_cast<int>(working.size()));
+    ShowStatus(text);
+}
+
+// ---- messages ----
+
+LRESULT TTReportForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_BOOKKEEPNOTICE:
+        OrderNotice(wParam, lParam);
+        return 0;
+    case WM_USER + 7: // 1031: the container's refresh of the report
+    case WM_USER + 21: // 1045
+        RefreshOrders();
+        return 0;
+    case WM_USER + 25: // 1049: the accounts may have changed
+        LoadAccounts();
+        RefreshOrders();
+        return 0;
+    case WM_USER + 35: // 1059: the container changed its size
+        FormResize();
+        return 0;
+    case WM_USER + 27: // 1051: a password request, the order form's
+        return 0;
+    default:
+        break;
+    }
+    return TMDIChild::WndProc(msg, wParam, lParam);
+}
+
+void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
+{
+    if (!setUp_)
+        return;
+    const int category = NoticeCategory(kind);
+    const int function = NoticeFunction(kind);
+    if (category == 1) {
+        if (function == 1 || function == 2 || function == 5 || function == 20 || function == 21) {
+            // lParam the report node whose report arrived.
+            if (record != 0 && record != -1)
+                CheckReentry(reinterpret_cast<records::ReportEntry*>(record));
+            RefreshOrders();
+        } else if (function == 9 || function == 100) {
+            RefreshOrders();
+        }
+    } else if (category == 9) {
+        if (function == 1 || function == 11) {
+            LoadAccounts();
+            RefreshOrders();
+        } else if ((function >= 2 && function <= 5) || function == 9) {
+            RefreshOrders();
+        }
+    } else if (category == 1001 && function == 2) {
+        // The link went down: the reports are about to go, and with them any delete still to be
+        // answered; its new order is not sent.
+        if (reentries_.Count() > 0) {
+            DropReentries();
+            ShowStatus("連線中斷，改價未重新下單");
+        }
+        shown_.clear();
+        fills_.clear();
+        FillOrderRows();
+        FillFillRows();
+        UpdateButtons();
+    }
+}
+
+// ---- the param stream ----
+
+void TTReportForm::ApplyLaunchParams(TStrings* list, const char*)
+{
+    SetCaption(GetParamText(CL_NAME_INDEX, list, Caption()));
+    Show();
+}
+
+void TTReportForm::ImportParam(TStream* params)
+{
+    if (!params || params->Size() <= 0)
+        return;
+    params->SetPosition(0);
+    TMemIniFile ini("");
+    ini.LoadFromStream(params);
+    if (ini.ReadString("HeadInfo", "ClassName", "") != kClassName)
+        return;
+    LoadWidths(ini, "OrderColumns", GridOrders);
+    LoadWidths(ini, "FillColumns", GridFills);
+    const int tab = ini.ReadInteger("Property", "Tab", OrdersTab);
+    PageControl1->SetActivePageIndex(tab == FillsTab ? FillsTab : OrdersTab);
+    PageControl1Change(PageControl1);
+    savedAccount_ = ini.ReadString("Property", "Account", "");
+    if (savedAccount_ == kAllAccounts)
+        savedAccount_.clear();
+    account_ = nullptr;
+    if (setUp_) {
+        LoadAccounts();
+        RefreshOrders();
+    }
+}
+
+void TTReportForm::ExportParam(TStream* params)
+{
+    if (!params)
+        return;
+    TMemIniFile ini("");
+    ini.WriteString("HeadInfo", "ClassName", kClassName);
+    ini.WriteString("HeadInfo", "Version", kVersion);
+    ini.WriteInteger("Property", "Tab", PageControl1->ActivePageIndex());
+    ini.WriteString("Property", "Account", account_ ? AccountText(account_) : savedAccount_);
+    SaveWidths(ini, "OrderColumns", GridOrders);
+    SaveWidths(ini, "FillColumns", GridFills);
+    ini.SaveToStream(params);
+}

@@ -1,0 +1,144 @@
+// TTReportForm: the order desk "委託成交回報", the trader's list of the day's orders and fills. The
+// orders show newest first, live, with status, filled and remaining quantity and the reason of a
+// rejection; the fills under their own tab. BookKeep relays every order notice (WM_USER+1) and
+// the window rebuilds its rows from BrokerLink's order report list, for all accounts or the one
+// chosen. The selected order is changed (price or quantity) or cancelled through TicketKit's
+// change dialog in report mode (the library routes it to the stock change form, the one-order
+// dialog or the general dialog); the window sends only what the dialog confirmed. A price
+// change the dialog turns into a delete and a new order leaves the new order in BookKeep's
+// re-entry queue: it goes once the server has taken the delete (TReentryWatch). 全部刪單 cancels
+// every working order shown, after one confirmation. The columns' widths, the tab and the
+// account are kept in the param stream of the view (and of WholeTicket's state file).
+//
+// WholeTicket hosts the window below its order form: it creates it with ChildCreate, re-parents
+// and sizes it, hands it its param stream and sends it its messages: 1031 and 1045 refresh the
+// list, 1049 re-reads the accounts, 1059 (the container's size preset changed) lays it out again,
+// 1051 (a password request) is left to the order form; the others are taken and ignored.
+#pragma once
+
+#include "mdichild/mdichild.h"
+#include "modules/reportform/reentrywatch.h"
+#include "platform/core/winmessages.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TAdvStringGrid;
+class TBitBtn;
+class TBookKeepInterface;
+class TComboBox;
+class TLabel;
+class TMenuItem;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TStream;
+class TStrings;
+class TOrderForm;
+class TTicketKitInterface;
+
+namespace records {
+struct AccountRecord;
+struct EntrustRecord;
+struct ReportEntry;
+struct TModDelRequest;
+} // namespace records
+
+class TTReportForm : public TMDIChild {
+public:
+    // The tabs.
+    static constexpr int OrdersTab = 0;
+    static constexpr int FillsTab = 1;
+
+    explicit TTReportForm(TComponent* owner);
+    ~TTReportForm() override;
+
+    TPanel* PanelTop = nullptr;
+    TComboBox* cbbAcct = nullptr;
+    TBitBtn* BtnChangePrice = nullptr;
+    TBitBtn* BtnChangeQty = nullptr;
+    TBitBtn* BtnCancel = nullptr;
+    TBitBtn* BtnCancelAll = nullptr;
+    TLabel* LabelCount = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TAdvStringGrid* GridOrders = nullptr;
+    TAdvStringGrid* GridFills = nullptr;
+    TPanel* PanelStatus = nullptr;
+
+    void cbbAcctChange(TComponent* sender);
+    void BtnChangePriceClick(TComponent* sender);
+    void BtnChangeQtyClick(TComponent* sender);
+    void BtnCancelClick(TComponent* sender);
+    void BtnCancelAllClick(TComponent* sender);
+    void PageControl1Change(TComponent* sender);
+
+    // The module frame's calls.
+    void ApplyLaunchParams(TStrings* list, const char* data);
+    void ImportParam(TStream* params);
+    void ExportParam(TStream* params);
+
+    void RefreshOrders();
+    void LoadAccounts();
+
+    // What the window shows, for the owner and the tests.
+    const std::vector<records::ReportEntry*>& ShownOrders() const { return shown_; }
+    const std::vector<records::EntrustRecord*>& ShownFills() const { return fills_; }
+    records::ReportEntry* SelectedOrder() const;
+    bool SelectOrder(records::ReportEntry* node);
+    records::AccountRecord* ShownAccount() const { return account_; }
+    TPopupMenu* OrderMenu() const { return menu_.get(); }
+    const TReentryWatch& Reentries() const { return reentries_; }
+    // The last line of the status bar (what was sent, refused or dropped).
+    std::string StatusText() const;
+
+    // The change dialog; TicketKit's CreateModDelOrderForm in report mode unless replaced.
+    std::function<std::int32_t(records::TModDelRequest*)> ChangeDialog;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class TAction { ChangePrice, ChangeQty, Cancel };
+
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void SetUpGrids();
+    void OrderNotice(WPARAM kind, LPARAM record);
+    void FillOrderRows();
+    void FillFillRows();
+    bool Shows(records::ReportEntry* node) const;
+    bool Modifiable(records::ReportEntry* node) const;
+    void UpdateButtons();
+    void ModifySelected(TAction action);
+    void Modify(records::ReportEntry* node, TAction action);
+    bool SendChange(records::ReportEntry* node, const TOrderForm& ticket, char function);
+    void CheckReentry(records::ReportEntry* node);
+    void SendReentry(records::ReportEntry* node);
+    void CancelAll();
+    void ShowStatus(const std::string& text);
+    void PopupAt(const QPoint& global);
+    bool LinkUp() const;
+    std::int32_t RunChangeDialog(records::TModDelRequest* request);
+    void FocusQuantityWhenShown(int tries);
+    void DropReentries();
+    void TraceRows();
+
+    std::unique_ptr<TBookKeepInterface> bookKeep_;
+    std::unique_ptr<TTicketKitInterface> ticketKit_;
+    std::unique_ptr<TPopupMenu> menu_;
+    std::vector<std::unique_ptr<TMenuItem>> menuItems_;
+    std::vector<records::AccountRecord*> accounts_;
+    records::AccountRecord* account_ = nullptr; // null: all accounts
+    std::string savedAccount_; // the account of the param stream until the log-in lists it
+    std::vector<records::ReportEntry*> shown_;
+    std::vector<records::EntrustRecord*> fills_;
+    TReentryWatch reentries_;
+    bool setUp_ = false;
+    bool dialogOpen_ = false;
+    std::string lastTrace_;
+};

@@ -1,0 +1,508 @@
+// The order desk "委託成交回報" end to end on a virtual display, against the local market: the saved
+// desk holds the order desk beside an order form (or the futures ladder); both log-ins; a 2330
+// buy at a limit far under the market rests; on the desk its price is changed, its quantity cut
+// and it is cancelled, each through the change dialog confirmed with F12 and each seen in the
+// market's log and on the desk's top row. A resting futures buy placed on the ladder has its
+// price changed: the market sees the delete, then the new order at the new price; 全部刪單 then
+// deletes it. The same desk hosted by the full order container under its order form cancels the
+// order placed there. Pictures at each step (build/tests/e2e-<n>-reportform-<step>.png).
+#include "endtoendfixture.h"
+
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+#include "testsupport/localmarket/market.h"
+
+#include <QtCore/QDate>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace reportform_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Differs;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+// The near TXF contract as the local market names it (its own month letters, A for January).
+std::string NearTxfCode()
+{
+    const QDate today = QDate::currentDate();
+    int year = today.year();
+    int month = today.month();
+    if (today.day() > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+}
+
+// The desk's last trace: its row count, its top order ("number symbol price quantity/left
+// status") and where its first row and its buttons lie.
+struct TDeskTrace {
+    int Rows = -1;
+    std::string Top;
+    int RowX = 0, RowY = 0, RowHeight = 0, ButtonsX = 0, ButtonsY = 0;
+    QPoint FirstRow() const { return {RowX + 120, RowY + RowHeight / 2}; }
+    // The buttons 改價, 改量, 刪單, 全部刪單 (68 pixels apart, the last one wider).
+    QPoint Button(int i) const { return {ButtonsX + 32 + 68 * i + (i == 3 ? 10 : 0), ButtonsY + 13}; }
+};
+
+class ReportFormEndToEnd : public e2e::TerminalRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-reportform"; }
+
+    void SetUp() override
+    {
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fs::create_directories(root + "MultiFrame/Palvenor");
+        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
+        // The ladder's annotation page has been shown today already.
+        fs::create_directories(root + "Config");
+        const QDate today = QDate::currentDate();
+        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
+            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
+            << "\n";
+    }
+    void Desk(const std::string& children)
+    {
+        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+            << children;
+    }
+
+    void QuoteLogIn()
+    {
+        ASSERT_TRUE(desktop.Start(home, true));
+        ASSERT_TRUE(StartTerminal());
+        XWindow login;
+        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
+        ASSERT_EQ(Activate(login), 0);
+        ASSERT_EQ(Type("demo"), 0);
+        ASSERT_EQ(Key("Tab"), 0);
+        ASSERT_EQ(Type("demo1234"), 0);
+        ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
+                    frame = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+    }
+
+    void ClickTrayItem(int item)
+    {
+        TStringList entries;
+        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+        const int count = std::max(1, entries.Count());
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        ASSERT_NE(icon.id, 0u);
+        XWindow menu;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    menu = w;
+            return menu.id != 0;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+            << Diagnostics();
+        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
+    }
+
+    // The order log-in from the tray menu, up to the market's log-in; the market's state window
+    // and the appointed-accounts dialog it brings are waited out.
+    void OrderLogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
+        XWindow orderLogin;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && w.id != frame.id)
+                    orderLogin = w;
+            return orderLogin.id != 0;
+        })) << Diagnostics();
+        bool loggedIn = false;
+        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == orderLogin.id)
+                    orderLogin = w;
+            ASSERT_EQ(Activate(orderLogin), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo"), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0);
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo1234"), 0);
+            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
+            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
+        }
+        ASSERT_TRUE(loggedIn) << Diagnostics();
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        const auto open = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == appointed.id)
+                    return true;
+            return false;
+        };
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
+            closed = PumpUntil([&] { return !open(); }, 5000);
+        }
+        EXPECT_TRUE(closed) << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.rfind("股市狀態", 0) == 0)
+                    return false;
+            return true;
+        })) << Diagnostics();
+    }
+
+    bool Trace(TDeskTrace& t, std::size_t from = 0)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] rows ");
+        if (at == std::string::npos || at < from)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t top = line.find(" top ");
+        const std::size_t where = line.find(" rows at ");
+        if (top == std::string::npos || where == std::string::npos)
+            return false;
+        t.Rows = std::atoi(line.c_str() + 20);
+        t.Top = line.substr(top + 5, where - top - 5);
+        return std::sscanf(line.c_str() + where, " rows at %d,%d height %d buttons at %d,%d", &t.RowX, &t.RowY,
+                           &t.RowHeight, &t.ButtonsX, &t.ButtonsY) == 5;
+    }
+    // Waits for the desk's top order to read as the test wants.
+    bool TopIs(const std::function<bool(const std::string&)>& wanted, TDeskTrace& t)
+    {
+        return WaitFor([&] { return Trace(t) && wanted(t.Top); });
+    }
+    bool LogHas(const std::string& text, std::size_t from = 0)
+    {
+        return WaitFor([&] { return MarketLog().find(text, from) != std::string::npos; });
+    }
+    // The change dialog (its caption), confirmed with F12 after the keys.
+    void InDialog(const char* caption, const std::vector<std::string>& typed)
+    {
+        XWindow dialog;
+        ASSERT_TRUE(WaitForWindow(caption, dialog)) << Diagnostics();
+        ASSERT_EQ(Activate(dialog), 0);
+        for (const std::string& t : typed) {
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type(t), 0);
+        }
+        EXPECT_TRUE(Shot(step_++, std::string("reportform-dialog")));
+        ASSERT_EQ(Key("F12"), 0);
+    }
+    void ActivateFrame()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == frame.id)
+                ASSERT_EQ(Activate(w), 0);
+    }
+    void ClickAt(const QPoint& p) { ASSERT_EQ(Click(p.x(), p.y()), 0); }
+
+    XWindow frame;
+    int step_ = 1;
+};
+
+// The top order's fields: number, symbol, price, quantity/left, status.
+std::vector<std::string> Fields(const std::string& top)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < top.size()) {
+        const std::size_t end = top.find(' ', at);
+        out.push_back(top.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return out;
+}
+
+// A resting 2330 buy of two lots at 960 (the market trades near 1060) from the order form; on the
+// desk: 改價 to 965, 改量 one lot fewer, then Delete: each confirmed in the market's log and on the
+// desk's top row.
+TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
+{
+    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    TDeskTrace t;
+    ASSERT_TRUE(WaitFor([&] { return Trace(t); })) << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-day"));
+    ActivateFrame();
+
+    // The buy, from the order form, confirmed on its ticket.
+    const std::size_t mark = MarketLog().size();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("2"), 0);
+    ASSERT_EQ(Click(frame.x + 975, frame.y + 622), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("960"), 0);
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
+    ASSERT_TRUE(TopIs([](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
+    }, t)) << t.Top << Diagnostics();
+    const std::string orderNo = Fields(t.Top)[0];
+    EXPECT_TRUE(Shot(step_++, "reportform-resting"));
+
+    // 改價 to 965.
+    ActivateFrame();
+    ClickAt(t.FirstRow());
+    ClickAt(t.Button(0));
+    ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"965"}));
+    ASSERT_TRUE(LogHas("changed: 2330 B price 965", mark)) << MarketLog().substr(mark) << Diagnostics();
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[0] == orderNo && f[2] == "965";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-price"));
+
+    // 改量: one lot fewer.
+    ActivateFrame();
+    ClickAt(t.FirstRow());
+    ClickAt(t.Button(1));
+    ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"1"}));
+    ASSERT_TRUE(LogHas("changed: 2330 B 1000 fewer", mark)) << MarketLog().substr(mark) << Diagnostics();
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[0] == orderNo && f[3].substr(f[3].find('/')) == "/1000";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-quantity"));
+
+    // Delete on the list, confirmed in the dialog.
+    ActivateFrame();
+    ClickAt(t.FirstRow());
+    ASSERT_EQ(Key("Delete"), 0);
+    ASSERT_NO_FATAL_FAILURE(InDialog("刪  單", {}));
+    ASSERT_TRUE(LogHas("deleted: 2330 B 1000", mark)) << MarketLog().substr(mark) << Diagnostics();
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[0] == orderNo && f[3].substr(f[3].find('/')) == "/0";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-cancelled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+
+    // The view keeps the desk's state: its param stream (hex) names the class and its columns.
+    TMemIniFile view(root + "MultiFrame/Palvenor/0.ini");
+    TStringList sections;
+    view.ReadSections(&sections);
+    std::string saved;
+    for (int i = 0; i < sections.Count(); ++i)
+        if (view.ReadString(sections[i], "ClassName", "") == "TTReportForm") {
+            const std::string hex = view.ReadString(sections[i], "Param", "");
+            for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+                saved += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
+        }
+    EXPECT_NE(std::string::npos, saved.find("ClassName=TTReportForm")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("[OrderColumns]")) << saved;
+}
+
+// A futures buy resting under the market, placed on the ladder; on the desk 改價 two points down: the
+// market sees the delete, then the new order at the new price; 全部刪單, confirmed, deletes it.
+TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndCancelsAll)
+{
+    const std::string code = NearTxfCode();
+    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
+                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
+        code + "\r\n";
+    std::string hex;
+    for (unsigned char c : state) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    fs::create_directories(root + "System");
+    std::ofstream(root + "System/LadderExpert.ini") << "[Property]\r\nGoFreeStyle=1\r\n";
+    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
+         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
+         "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam=" +
+         hex + "\n");
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    const auto lastRows = [&](int& x, int& y, int& step, std::string& centre) {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        const std::size_t c = line.find(" centre ");
+        const std::size_t cell = line.find(" cell ");
+        if (c == std::string::npos || cell == std::string::npos)
+            return false;
+        centre = line.substr(c + 8, cell - c - 8);
+        return std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &x, &y, &step) == 3;
+    };
+    // The ladder's account box lists the futures account.
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("PointExpertForm accounts ");
+        return at != std::string::npos &&
+            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
+    })) << Diagnostics();
+    int x = 0, y = 0, step = 0;
+    std::string centre;
+    ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, centre) && centre != "--"; })) << Diagnostics();
+
+    // The buy, six rows under the centre: it rests (the market walks a few points a minute).
+    const std::size_t mark = MarketLog().size();
+    ASSERT_EQ(Click(x, y + 6 * step), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find("委託確認") != std::string::npos) {
+                ticket = w;
+                return true;
+            }
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at ", mark)) << Diagnostics();
+    TDeskTrace t;
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[1] == code && f[3] == "1/1";
+    }, t)) << t.Top << Diagnostics();
+    const std::string orderNo = Fields(t.Top)[0];
+    const int price = std::atoi(Fields(t.Top)[2].c_str());
+    ASSERT_GT(price, 0) << t.Top;
+    EXPECT_TRUE(Shot(step_++, "reportform-futures-resting"));
+
+    // 改價 two points down: a delete, then the new order once the market took the delete.
+    ActivateFrame();
+    ClickAt(t.FirstRow());
+    ClickAt(t.Button(0));
+    const std::string newPrice = std::to_string(price - 2);
+    ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {newPrice}));
+    ASSERT_TRUE(LogHas("deleted: " + code + " B 1", mark)) << MarketLog().substr(mark) << Diagnostics();
+    const std::size_t deleted = MarketLog().find("deleted: " + code + " B 1", mark);
+    ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at " + newPrice, deleted)) << MarketLog().substr(mark)
+                                                                               << Diagnostics();
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[0] != orderNo && f[2] == newPrice && f[3] == "1/1";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-futures-reentered"));
+    {
+        const std::string log = MarketLog().substr(mark);
+        std::size_t n = 0;
+        for (std::size_t at = log.find("accepted: " + code); at != std::string::npos;
+             at = log.find("accepted: " + code, at + 1))
+            ++n;
+        EXPECT_EQ(2u, n) << "the first buy and one new order only\n" << log;
+    }
+
+    // 全部刪單, confirmed with Enter on its question.
+    const std::size_t beforeAll = MarketLog().size();
+    ActivateFrame();
+    ClickAt(t.Button(3));
+    XWindow question;
+    ASSERT_TRUE(WaitForWindow("下單訊息(M) - 全部刪單", question)) << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-cancel-all"));
+    ASSERT_EQ(Activate(question), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(LogHas("deleted: " + code + " B 1", beforeAll)) << MarketLog().substr(beforeAll) << Diagnostics();
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[3] == "1/0";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-all-cancelled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The full order container hosts the desk under its order form: a resting 2330 buy placed in the
+// hosted order form shows on the hosted desk's top row, and Delete there cancels it.
+TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContainer)
+{
+    Desk("[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=800\n");
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
+    int ox = 0, oy = 0, ow = 0, oh = 0;
+    const auto located = [&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(hosted);
+        return at != std::string::npos &&
+            std::sscanf(out.c_str() + at + hosted.size(), "%d,%d %dx%d", &ox, &oy, &ow, &oh) == 4;
+    };
+    ASSERT_TRUE(WaitFor(located)) << Diagnostics();
+    const std::size_t first = Output().rfind(hosted);
+    PumpUntil([&] { return Output().rfind(hosted) != first; }, 5000);
+    ASSERT_TRUE(located());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    TDeskTrace t;
+    ASSERT_TRUE(WaitFor([&] { return Trace(t); })) << Diagnostics();
+    located();
+    EXPECT_GE(t.RowY, oy + oh) << "the desk lies under the order form";
+    EXPECT_TRUE(Shot(step_++, "reportform-hosted"));
+
+    ActivateFrame();
+    const std::size_t mark = MarketLog().size();
+    ASSERT_EQ(Click(ox + 574, oy + 12), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(ox + 808, oy + 11), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(ox + 975, oy + 11), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("960"), 0);
+    ASSERT_EQ(Click(ox + 1074, oy + 13), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
+    ASSERT_TRUE(TopIs([](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "1000/1000";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-hosted-resting"));
+
+    ActivateFrame();
+    ClickAt(t.FirstRow());
+    ASSERT_EQ(Key("Delete"), 0);
+    ASSERT_NO_FATAL_FAILURE(InDialog("刪  單", {}));
+    ASSERT_TRUE(LogHas("deleted: 2330 B 1000", mark)) << MarketLog().substr(mark) << Diagnostics();
+    ASSERT_TRUE(TopIs([](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[3] == "1000/0";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-hosted-cancelled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+} // namespace
+
+} // namespace reportform_e2e_test
