@@ -158,6 +158,11 @@ void TPointForm::ClearRows()
         }
 }
 
+bool TPointForm::PointerOnPriceRows() const
+{
+    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+}
+
 void TPointForm::FillLadder()
 {
     if (!GridQuote || !symbol_)
@@ -166,7 +171,8 @@ void TPointForm::FillLadder()
     const bool quoted = quote && symbol_->QuoteRecord;
     const auto text = [&](int id) { return quoted ? quote->GetText(id).bytes : std::string("--"); };
     const std::string last = text(fields::LAST);
-    if (symbol_->CenterPrice == "--" || lastPriceInView_)
+    // The rows hold still under the pointer: a click orders at the price the user saw there.
+    if (symbol_->CenterPrice == "--" || (lastPriceInView_ && !PointerOnPriceRows()))
         symbol_->CenterPrice = ladderpad::ChooseCentre(last, text(fields::BID), text(fields::ASK), text(fields::PREV));
     double centre = 0;
     if (!TryStrToFloat(symbol_->CenterPrice, centre)) {

@@ -122,6 +122,11 @@ void TFormFastTrader::SetupLadderGrid()
 
 // ---- building ----------------------------------------------------------------------------------
 
+bool TFormFastTrader::PointerOnPriceRows() const
+{
+    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+}
+
 void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool orders, bool book)
 {
     if (!GridQuote || !symbol_)
@@ -130,7 +135,8 @@ void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool o
     if (!centre.empty()) {
         BuildLadder(centre);
         rebuilt = true;
-    } else if (symbol_->CenterPrice == "--" || lastPriceInView_ || !ladderAnchored_) {
+    } else if (symbol_->CenterPrice == "--" || ((lastPriceInView_ || !ladderAnchored_) && !PointerOnPriceRows())) {
+        // The rows hold still under the pointer: a click orders at the price the user saw there.
         BuildLadder("");
         rebuilt = true;
     }
