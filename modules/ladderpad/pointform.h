@@ -265,6 +265,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The pointer was over the price rows at its last move.
+    bool pointerOnRows_ = false;
     void BuildControls();
     void SetupGrid();
     void ClearRows();

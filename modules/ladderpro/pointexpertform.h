@@ -462,6 +462,8 @@ public:
     int TradingOverride = -1;
 
 private:
+    // The pointer was over the price rows at its last move.
+    bool pointerOnRows_ = false;
     void Message(const std::string& text) const;
     bool SendStillValid(records::AccountRecord* account, records::SymbolRecord* symbol) const;
     bool ReportIsOurs(records::ReportEntry* report) const;

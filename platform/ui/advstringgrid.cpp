@@ -1245,6 +1245,8 @@ bool TAdvStringGrid::viewportEvent(QEvent* event)
         ShowCellHint(help->globalPos(), hint, viewport());
         return true;
     }
+    if (event->type() == QEvent::Leave && OnMouseLeave)
+        OnMouseLeave(this);
     return QTableView::viewportEvent(event);
 }
 

@@ -218,6 +218,8 @@ public:
     // own coordinates.
     std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseMove;
     std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseUp;
+    // The pointer left the cells.
+    std::function<void(TAdvStringGrid* Sender)> OnMouseLeave;
 
     // The height inside the frame, the header row included (what the rows are laid out in).
     int ClientHeight() const;

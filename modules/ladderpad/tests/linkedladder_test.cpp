@@ -18,7 +18,9 @@
 #include "testsupport/ticktable.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,8 @@ QPoint PointAt(TAdvStringGrid* grid, int col, int row)
     const TRect r = grid->CellRect(col, row);
     const QPoint at = grid->viewport()->mapFrom(grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     QCursor::setPos(grid->viewport()->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(grid->viewport(), &move);
     return at;
 }
 
@@ -144,11 +148,9 @@ TEST_F(LinkedLadder, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceSho
     EXPECT_EQ("B", buy[17]);
     EXPECT_EQ("S17001", buy[16]);
 
-    // Off the price rows (on the header) the ladder centres on the last price again.
+    // Off the price rows (on the header) the ladder centres on the last price again at once.
     PointAt(grid, 2, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !form_->PointerOnPriceRows(); }));
-    form_->FillLadder();
-    EXPECT_EQ("17004", grid->Cells(2, 3));
+    EXPECT_TRUE(PumpUntil([&] { return grid->Cells(2, 3) == "17004"; })) << grid->Cells(2, 3);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "testsupport/testkit.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -239,6 +240,8 @@ TEST_F(LadderSend, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceShown
         const TRect r = grid->CellRect(col, row);
         const QPoint at = grid->viewport()->mapFrom(grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
         QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(grid->viewport(), &move);
         return at;
     };
     // The day's first open shows the annotation page over the ladder: the pointer over the page
@@ -259,11 +262,9 @@ TEST_F(LadderSend, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceShown
     EXPECT_EQ('B', sent[0].order.Side);
     EXPECT_EQ(" " + shown, std::string(sent[0].order.Price));
 
-    // Off the price rows (on the header) the ladder centres on the last price again.
+    // Off the price rows (on the header) the ladder centres on the last price again at once.
     pointAt(5, 0);
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form_->PointerOnPriceRows(); }));
-    form_->FillLadder();
-    EXPECT_EQ("103", grid->Cells(5, centre));
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return grid->Cells(5, centre) == "103"; })) << grid->Cells(5, centre);
 }
 
 TEST_F(LadderSend, AStopNearTheLimitDownAsksAndOkSendsWithTheStop)

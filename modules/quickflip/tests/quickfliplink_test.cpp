@@ -31,6 +31,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -337,6 +338,8 @@ TEST_F(QuickFlipLink, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceSh
         const TRect r = grid->CellRect(col, row);
         const QPoint at = grid->viewport()->mapFrom(grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
         QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(grid->viewport(), &move);
         return at;
     };
     const QPoint at = pointAt(1, 5);
@@ -353,9 +356,10 @@ TEST_F(QuickFlipLink, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceSh
     EXPECT_EQ("B", buy[17]);
     EXPECT_EQ("S10.55", buy[16]);
 
-    // Off the price rows (on the header) the next trade centres the ladder on it again.
+    // Off the price rows (on the header) the ladder centres on the last price at once, and on
+    // each trade after.
     pointAt(2, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !form_->PointerOnPriceRows(); }));
+    EXPECT_TRUE(PumpUntil([&] { return grid->Cells(2, 6) == "10.60"; })) << grid->Cells(2, 6);
     SendQuote(1065, 1200);
     ASSERT_TRUE(PumpUntil([&] { return grid->Cells(2, 6) == "10.65"; })) << grid->Cells(2, 6);
 }
