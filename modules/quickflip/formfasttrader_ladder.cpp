@@ -121,6 +121,8 @@ void TFormFastTrader::SetupLadderGrid()
         }
         pointerOnRows_ = onRows;
     };
+    // Moves without a button too.
+    GridQuote->viewport()->setMouseTracking(true);
     GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
     GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
