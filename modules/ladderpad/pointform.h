@@ -163,6 +163,9 @@ public:
     void GridQuoteMouseWheelUp();
     void GridQuoteMouseWheelDown();
     void FillLadder();
+    // Whether the mouse pointer is over the ladder's price rows (between the header and the
+    // footer): while it is, a refill keeps the centre, so the row under it keeps its price.
+    bool PointerOnPriceRows() const;
     void ScrollLadder(int n);
     // Takes key and records from the holder (which has no wrappers).
     void SwitchSymbol(const TPointerSymbol& next);
@@ -262,6 +265,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The pointer was over the price rows at its last move.
+    bool pointerOnRows_ = false;
     void BuildControls();
     void SetupGrid();
     void ClearRows();

@@ -111,6 +111,20 @@ void TPointForm::SetupGrid()
     GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         GridQuoteMouseDown(button, x, y);
     };
+    // Off the rows (onto the header or the footer, or out of the grid) the ladder follows the
+    // market again at once.
+    const auto followPointer = [this] {
+        const bool onRows = PointerOnPriceRows();
+        if (pointerOnRows_ && !onRows) {
+            pointerOnRows_ = false;
+            FillLadder();
+        }
+        pointerOnRows_ = onRows;
+    };
+    // Moves without a button too.
+    GridQuote->viewport()->setMouseTracking(true);
+    GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
+    GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
         handled = true;
         if (delta > 0)
@@ -158,6 +172,11 @@ void TPointForm::ClearRows()
         }
 }
 
+bool TPointForm::PointerOnPriceRows() const
+{
+    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+}
+
 void TPointForm::FillLadder()
 {
     if (!GridQuote || !symbol_)
@@ -166,7 +185,8 @@ void TPointForm::FillLadder()
     const bool quoted = quote && symbol_->QuoteRecord;
     const auto text = [&](int id) { return quoted ? quote->GetText(id).bytes : std::string("--"); };
     const std::string last = text(fields::LAST);
-    if (symbol_->CenterPrice == "--" || lastPriceInView_)
+    // The rows hold still under the pointer: a click orders at the price the user saw there.
+    if (symbol_->CenterPrice == "--" || (lastPriceInView_ && !PointerOnPriceRows()))
         symbol_->CenterPrice = ladderpad::ChooseCentre(last, text(fields::BID), text(fields::ASK), text(fields::PREV));
     double centre = 0;
     if (!TryStrToFloat(symbol_->CenterPrice, centre)) {

@@ -265,6 +265,9 @@ public:
 
     // ---- the window's other half: ladder, orders, strategies ----
     void FillLadder();
+    // Whether the mouse pointer is over the ladder's price rows (between the header and the
+    // footer): while it is, a refill keeps the centre, so the row under it keeps its price.
+    bool PointerOnPriceRows() const;
     void ScrollLadder(int ticks);
     void RefillAfterResize();
     void FillAccounts();
@@ -459,6 +462,8 @@ public:
     int TradingOverride = -1;
 
 private:
+    // The pointer was over the price rows at its last move.
+    bool pointerOnRows_ = false;
     void Message(const std::string& text) const;
     bool SendStillValid(records::AccountRecord* account, records::SymbolRecord* symbol) const;
     bool ReportIsOurs(records::ReportEntry* report) const;

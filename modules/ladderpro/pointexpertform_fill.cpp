@@ -92,6 +92,11 @@ void TPointExpertForm::ClearLadderRows()
     LabelQuoteTime->SetCaption("--:--:--");
 }
 
+bool TPointExpertForm::PointerOnPriceRows() const
+{
+    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+}
+
 void TPointExpertForm::FillLadder()
 {
     if (!GridQuote)
@@ -106,7 +111,8 @@ void TPointExpertForm::FillLadder()
     const int decimals = entry ? ticks.GetDecimalPoint() : symbol_ ? symbol_->Decimals : 0;
     const double last = quote ? quote->GetValue(fields::LAST) : NAN;
     const std::string lastText = Fixed(last, decimals);
-    if (quote && (symbol_->CenterPrice == "--" || lastPriceInView_ || !centrePlaced_)) {
+    // The rows hold still under the pointer: a click orders at the price the user saw there.
+    if (quote && (symbol_->CenterPrice == "--" || ((lastPriceInView_ || !centrePlaced_) && !PointerOnPriceRows()))) {
         if (lastText == "--") {
             symbol_->CenterPrice = "--";
             for (int field : {fields::BID, fields::ASK, fields::PREV})

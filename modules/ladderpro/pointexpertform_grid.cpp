@@ -122,6 +122,20 @@ void TPointExpertForm::SetupGrid()
     GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         GridQuoteMouseDown(button, x, y);
     };
+    // Off the rows (onto the header or the footer, or out of the grid) the ladder follows the
+    // market again at once.
+    const auto followPointer = [this] {
+        const bool onRows = PointerOnPriceRows();
+        if (pointerOnRows_ && !onRows) {
+            pointerOnRows_ = false;
+            FillLadder();
+        }
+        pointerOnRows_ = onRows;
+    };
+    // Moves without a button too.
+    GridQuote->viewport()->setMouseTracking(true);
+    GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
+    GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
         handled = true;
         if (delta > 0)

@@ -153,6 +153,9 @@ public:
 
     // ---- ladder ----
     void RefreshLadder(const std::string& centre, bool last, bool orders, bool book);
+    // Whether the mouse pointer is over the ladder's price rows (between the header and the
+    // footer): while it is, a refill keeps the centre, so the row under it keeps its price.
+    bool PointerOnPriceRows() const;
     void BuildLadder(const std::string& centre);
     void ShowLadderRows();
     void MarkLastPrice();
@@ -216,6 +219,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The pointer was over the price rows at its last move.
+    bool pointerOnRows_ = false;
     void BuildControls();
     void SetupGrids();
     void SetupLadderGrid();

@@ -111,6 +111,20 @@ void TFormFastTrader::SetupLadderGrid()
     GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         GridQuoteMouseDown(button, x, y);
     };
+    // Off the rows (onto the header or the footer, or out of the grid) the ladder follows the
+    // market again at once.
+    const auto followPointer = [this] {
+        const bool onRows = PointerOnPriceRows();
+        if (pointerOnRows_ && !onRows) {
+            pointerOnRows_ = false;
+            RefreshLadder("", false, false, false);
+        }
+        pointerOnRows_ = onRows;
+    };
+    // Moves without a button too.
+    GridQuote->viewport()->setMouseTracking(true);
+    GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
+    GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
         handled = true;
         if (delta > 0)
@@ -122,6 +136,11 @@ void TFormFastTrader::SetupLadderGrid()
 
 // ---- building ----------------------------------------------------------------------------------
 
+bool TFormFastTrader::PointerOnPriceRows() const
+{
+    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+}
+
 void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool orders, bool book)
 {
     if (!GridQuote || !symbol_)
@@ -130,7 +149,8 @@ void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool o
     if (!centre.empty()) {
         BuildLadder(centre);
         rebuilt = true;
-    } else if (symbol_->CenterPrice == "--" || lastPriceInView_ || !ladderAnchored_) {
+    } else if (symbol_->CenterPrice == "--" || ((lastPriceInView_ || !ladderAnchored_) && !PointerOnPriceRows())) {
+        // The rows hold still under the pointer: a click orders at the price the user saw there.
         BuildLadder("");
         rebuilt = true;
     }

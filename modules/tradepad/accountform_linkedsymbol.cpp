@@ -219,6 +219,7 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
     records::TSymbolKey key = linked->Key;
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
     bool applied = false;
+    std::string taken;
     if (quote) {
         TSyncOrderHint block{};
         static_assert(sizeof block == sizeof linked->Detail);
@@ -229,12 +230,17 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
         const std::string broker(linked->Text, strnlen(linked->Text, sizeof linked->Text));
         if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
             applied = SelectRecommendedBroker(broker, key);
-        if (applied)
+        if (applied) {
             ApplySideAndPrice(&block);
+            // For those who follow the trace: the side and the stock price the panel took.
+            taken = " side " + std::to_string(block.Side);
+            if (quote->Key.exc == 1)
+                taken += " price " + (quote->Key.sexc == 4 ? edtPrice1 : Edit002)->Text();
+        }
     }
     ::OutputDebugString(("[TTAccountForm] linked symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
                          " " + std::string(records::FieldView(key.sno)) +
-                         (applied     ? " applied"
+                         (applied     ? " applied" + taken
                               : quote ? " refused"
                                       : " unknown"))
                             .c_str());

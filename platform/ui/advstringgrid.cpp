@@ -651,6 +651,19 @@ bool TAdvStringGrid::CellUnderMouse(int& ACol, int& ARow) const
     return MouseToCell(p.x(), p.y(), ACol, ARow);
 }
 
+bool TAdvStringGrid::PointerOverRows(int firstRow, int lastRow) const
+{
+    if (!isVisible())
+        return false;
+    const QPoint global = QCursor::pos();
+    const QWidget* at = QApplication::widgetAt(global);
+    if (at != this && at != viewport() && !isAncestorOf(at))
+        return false;
+    int col = -1, row = -1;
+    const QPoint p = mapFromGlobal(global);
+    return MouseToCell(p.x(), p.y(), col, row) && row >= firstRow && row <= lastRow;
+}
+
 void TAdvStringGrid::ScrollInView(int ACol, int ARow)
 {
     if (InRange(ACol, ARow) && ARow >= HeaderRows())
@@ -1232,6 +1245,8 @@ bool TAdvStringGrid::viewportEvent(QEvent* event)
         ShowCellHint(help->globalPos(), hint, viewport());
         return true;
     }
+    if (event->type() == QEvent::Leave && OnMouseLeave)
+        OnMouseLeave(this);
     return QTableView::viewportEvent(event);
 }
 

@@ -153,6 +153,9 @@ public:
     void RepaintCell(int ACol, int ARow);
     // The cell under the mouse pointer now; false when the pointer is over none.
     bool CellUnderMouse(int& ACol, int& ARow) const;
+    // Whether the mouse pointer is over one of the rows firstRow to lastRow of this grid, shown
+    // and not covered by another window there: what the user is about to click.
+    bool PointerOverRows(int firstRow, int lastRow) const;
     // Scrolls the rows so that the cell is in view.
     void ScrollInView(int ACol, int ARow);
 
@@ -215,6 +218,8 @@ public:
     // own coordinates.
     std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseMove;
     std::function<void(TAdvStringGrid* Sender, int X, int Y)> OnMouseUp;
+    // The pointer left the cells.
+    std::function<void(TAdvStringGrid* Sender)> OnMouseLeave;
 
     // The height inside the frame, the header row included (what the rows are laid out in).
     int ClientHeight() const;

@@ -558,23 +558,44 @@ std::uint32_t Market::Clock() const
     return ClockAt(sequence_);
 }
 
+Market::Book Market::BookLevels(const Instrument& in, const std::vector<std::int64_t>& sizes)
+{
+    Book book;
+    std::int64_t bid = in.last;
+    std::int64_t ask = in.last + TickAbove(*in.ticks, in.last);
+    for (std::size_t level = 0; level < 5; ++level) {
+        if (bid >= in.floor) {
+            book.bids.push_back(Level{bid, sizes[level]});
+            bid -= TickBelow(*in.ticks, bid);
+        }
+        if (ask <= in.ceiling) {
+            book.asks.push_back(Level{ask, sizes[5 + level]});
+            ask += TickAbove(*in.ticks, ask);
+        }
+    }
+    return book;
+}
+
+Market::Book Market::BookOf(std::size_t index) const
+{
+    std::lock_guard lock(mutex_);
+    return BookLevels(instruments_.at(index), bookSizes_.at(index));
+}
+
 std::string Market::BookFrame(const Instrument& in, std::vector<std::int64_t> sizes) const
 {
     using plat::test::QuoteServer;
     std::string bids, bidSizes, asks, askSizes;
-    std::int64_t bid = in.last;
-    std::int64_t ask = in.last + TickAbove(*in.ticks, in.last);
-    for (int level = 0; level < 5; ++level) {
-        if (bid >= in.floor) {
-            bids += QuoteServer::Field(1 + level, static_cast<std::uint32_t>(bid));
-            bidSizes += QuoteServer::Field(6 + level, static_cast<std::uint32_t>(sizes[level]));
-            bid -= TickBelow(*in.ticks, bid);
-        }
-        if (ask <= in.ceiling) {
-            asks += QuoteServer::Field(11 + level, static_cast<std::uint32_t>(ask));
-            askSizes += QuoteServer::Field(16 + level, static_cast<std::uint32_t>(sizes[5 + level]));
-            ask += TickAbove(*in.ticks, ask);
-        }
+    const Book book = BookLevels(in, sizes);
+    for (std::size_t level = 0; level < book.bids.size(); ++level) {
+        const int at = static_cast<int>(level);
+        bids += QuoteServer::Field(1 + at, static_cast<std::uint32_t>(book.bids[level].price));
+        bidSizes += QuoteServer::Field(6 + at, static_cast<std::uint32_t>(book.bids[level].size));
+    }
+    for (std::size_t level = 0; level < book.asks.size(); ++level) {
+        const int at = static_cast<int>(level);
+        asks += QuoteServer::Field(11 + at, static_cast<std::uint32_t>(book.asks[level].price));
+        askSizes += QuoteServer::Field(16 + at, static_cast<std::uint32_t>(book.asks[level].size));
     }
     return QuoteServer::BookFrame(static_cast<std::uint8_t>(in.exchange), in.code, in.decimals,
                                   bids + bidSizes + asks + askSizes);

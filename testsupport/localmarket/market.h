@@ -191,9 +191,23 @@ public:
     std::vector<DayTick> DayTicks(std::size_t index) const;
     static constexpr std::size_t kMaxDayTicks = 20000;
 
+    // One price of the book and the size there (lots, as the book frame shows it).
+    struct Level {
+        std::int64_t price = 0;
+        std::int64_t size = 0;
+    };
+    // The book as the last book frame showed it: up to five bids from the best (the last price)
+    // down and up to five asks from the best (a tick above it) up, none beyond the day's limits.
+    struct Book {
+        std::vector<Level> bids;
+        std::vector<Level> asks;
+    };
+    Book BookOf(std::size_t index) const;
+
 private:
     std::uint64_t Random();
     std::string BookFrame(const Instrument& in, std::vector<std::int64_t> sizes) const;
+    static Book BookLevels(const Instrument& in, const std::vector<std::int64_t>& sizes);
     std::uint32_t ClockAt(std::uint64_t sequence) const;
 
     mutable std::mutex mutex_;

@@ -253,10 +253,11 @@ std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra)
     return OrderServer::ReportBody(1, 1, accounts_[o.account], pairs);
 }
 
-std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time)
+std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time, int quantity)
 {
     const Instrument in = market_.Get(o.instrument);
-    const int quantity = o.quantity - o.matched;
+    if (quantity <= 0 || quantity > o.quantity - o.matched)
+        quantity = o.quantity - o.matched;
     o.matched += quantity;
     ++o.fills;
     Book(o, quantity, static_cast<double>(price) * quantity * Multiplier(in));
@@ -271,6 +272,42 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time)
                   {20, Hhmmss(time)},
                   {39, Hhmmsscc(time)}});
     return OrderServer::ReportBody(1, 2, accounts_[o.account], pairs);
+}
+
+std::vector<std::string> OrderDesk::MarketFills(Order& o, std::uint32_t time)
+{
+    const Instrument in = market_.Get(o.instrument);
+    const Market::Book book = market_.BookOf(o.instrument);
+    // The book shows stocks in lots of 1,000 shares; orders count stocks in shares.
+    const std::int64_t unit = in.kind == 'S' ? 1000 : 1;
+    std::vector<std::string> fills;
+    for (const Market::Level& level : o.side == 'B' ? book.asks : book.bids) {
+        const std::int64_t left = o.quantity - o.matched;
+        if (left <= 0)
+            break;
+        const std::int64_t take = std::min(left, level.size * unit);
+        if (take > 0)
+            fills.push_back(Fill(o, level.price, time, static_cast<int>(take)));
+    }
+    // What an immediate-or-cancel order could not take is cancelled at once.
+    const int left = o.quantity - o.matched;
+    if (left > 0 && (o.timeInForce == "IOC" || o.timeInForce == "FOK")) {
+        o.cancelled += left;
+        o.quantity -= left;
+        fills.push_back(Report(o, 'D', {{15, std::to_string(left)}}));
+    }
+    return fills;
+}
+
+std::vector<std::string> OrderDesk::FillsNow(Order& o, const Instrument& in)
+{
+    if (o.quantity - o.matched <= 0)
+        return {};
+    if (o.market)
+        return MarketFills(o, market_.Clock());
+    if (Crosses(o, in.last))
+        return {Fill(o, in.last, market_.Clock())};
+    return {};
 }
 
 bool OrderDesk::Crosses(const Order& o, std::int64_t last)
@@ -356,8 +393,8 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     o.sheetNo = no;
 
     std::vector<std::string> answers{Report(o, 'I')};
-    if (Crosses(o, in.last))
-        answers.push_back(Fill(o, in.last, market_.Clock()));
+    for (std::string& fill : FillsNow(o, in))
+        answers.push_back(std::move(fill));
     orders_.push_back(std::move(o));
     return answers;
 }
@@ -442,8 +479,8 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
         if (!priceType.empty())
             o.priceType = priceType;
         std::vector<std::string> answers{Report(o, 'C', {{192, "Y"}, {15, "0"}})};
-        if (Crosses(o, in.last))
-            answers.push_back(Fill(o, in.last, market_.Clock()));
+        for (std::string& fill : FillsNow(o, in))
+            answers.push_back(std::move(fill));
         return answers;
     }
 
@@ -476,9 +513,17 @@ std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
 {
     std::vector<std::string> fills;
     std::lock_guard lock(mutex_);
-    for (Order& o : orders_)
-        if (o.instrument == trade.instrument && Crosses(o, trade.price))
+    for (Order& o : orders_) {
+        if (o.instrument != trade.instrument || !Crosses(o, trade.price))
+            continue;
+        if (o.market) {
+            // What the last book could not take meets the new one.
+            for (std::string& fill : MarketFills(o, trade.time))
+                fills.push_back(std::move(fill));
+        } else {
             fills.push_back(Fill(o, trade.price, trade.time));
+        }
+    }
     return fills;
 }
 
@@ -510,7 +555,8 @@ std::string OrderDesk::FillLine(const std::string& body)
 std::string OrderDesk::ReportLine(const std::string& body)
 {
     const Pairs p = OrderServer::Split(body);
-    if (Value(p, 1) != "1" || Value(p, 2) != "1" || Value(p, 24) != "Y")
+    const std::string status = Value(p, 24);
+    if (Value(p, 1) != "1" || Value(p, 2) != "1" || (status != "Y" && status != "E"))
         return {};
     std::string price = Value(p, 16);
     if (!price.empty() && (price[0] == 'S' || price[0] == ' ' || price[0] == 'M' || price[0] == '+'))
@@ -518,6 +564,17 @@ std::string OrderDesk::ReportLine(const std::string& body)
     const std::string order = Value(p, 13) + " " + Value(p, 17);
     const std::string account = ", account " + Value(p, 4) + "-" + Value(p, 5);
     const std::string function = Value(p, 6);
+    if (status == "E") {
+        std::string line = function == "C" ? "refused change:" : function == "D" ? "refused delete:" : "refused:";
+        for (const std::string& part : {Value(p, 13), Value(p, 17), Value(p, 14)})
+            if (!part.empty())
+                line += " " + part;
+        if (!price.empty())
+            line += " at " + price;
+        if (const std::string no = Value(p, 9); !no.empty())
+            line += ", order " + no;
+        return line + account + ": " + plat::Cp950ToUtf8(Value(p, 26));
+    }
     if (function == "I")
         return "accepted: " + order + " " + Value(p, 14) + " at " + price + account;
     if (function == "D")

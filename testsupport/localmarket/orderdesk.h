@@ -2,8 +2,10 @@
 // orders, changes and deletes), checks them against the market (known symbol, the right
 // account for its kind, a price on the tick grid within the day's limits, a quantity), and
 // answers each with its order report (1-1: 'Y' accepted, 'E' refused with the server's text).
-// Market orders fill at once at the last price, limit orders when the last price reaches
-// them (at once when it already has), each fill a match report (1-2) after the order's report.
+// Market orders fill at once against the book (a buy at the best ask, a sell at the best bid,
+// walking further levels where the best is short), limit orders at the last price when it
+// reaches them (at once when it already has), each fill a match report (1-2) after the order's
+// report.
 // The fills make the accounts' positions: the reserve requests (2-6 for the futures account,
 // 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
 // quantities and amounts, and for stocks the shares held) and the list of symbols held (2-17),
@@ -78,7 +80,9 @@ public:
     static std::string FillLine(const std::string& body);
     // The market's log line of an accepted order, change or delete (an order report body):
     // "accepted: 2330 B 1000 at 1050, account 9A95-0012345", "changed: ... price 1055" or
-    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; empty for any other body.
+    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; a refusal with its reason:
+    // "refused: 2330 B 1000 at 1170, account 9A95-0012345: 委託價格超出漲跌停範圍" ("refused
+    // change:", "refused delete:" for those); empty for any other body.
     static std::string ReportLine(const std::string& body);
     // The market's log lines of the condition messages handled since the last call.
     std::vector<std::string> TakeConditionLog();
@@ -125,7 +129,16 @@ private:
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
     std::string Report(const Order& o, char function, const Pairs& extra = {}) const;
-    std::string Fill(Order& o, std::int64_t price, std::uint32_t time);
+    // A fill of quantity (all that is left when 0) at price.
+    std::string Fill(Order& o, std::int64_t price, std::uint32_t time, int quantity = 0);
+    // The fills of a market order: a buy takes the asks from the best up, a sell the bids from
+    // the best down, each level as deep as the book shows it; what the book cannot take stays
+    // working for the next book, except for an IOC or FOK order, whose rest is cancelled (its
+    // delete report follows the fills).
+    std::vector<std::string> MarketFills(Order& o, std::uint32_t time);
+    // The fills of an order just placed or changed: a market order's from the book, a limit
+    // order's at the last price when it crosses.
+    std::vector<std::string> FillsNow(Order& o, const Instrument& in);
     // Whether a resting order trades at that last price.
     static bool Crosses(const Order& o, std::int64_t last);
 

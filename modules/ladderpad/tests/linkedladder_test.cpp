@@ -17,7 +17,10 @@
 #include "testsupport/testkit.h"
 #include "testsupport/ticktable.h"
 
+#include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,40 @@ TEST_F(LinkedLadder, AClickSendsAPriceGrabBuyAndCloseOutSendsBothSidesAtMarket)
         EXPECT_EQ("1", (*order)[11]);
         EXPECT_EQ("IOC", (*order)[101]);
     }
+}
+
+
+// Points the mouse at the middle of a cell of the ladder, in the viewport's coordinates.
+QPoint PointAt(TAdvStringGrid* grid, int col, int row)
+{
+    const TRect r = grid->CellRect(col, row);
+    const QPoint at = grid->viewport()->mapFrom(grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    QCursor::setPos(grid->viewport()->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(grid->viewport(), &move);
+    return at;
+}
+
+TEST_F(LinkedLadder, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceShown)
+{
+    TAdvStringGrid* grid = form_->GridQuote;
+    ASSERT_EQ("17001", grid->Cells(2, 2));
+    const QPoint at = PointAt(grid, 1, 2);
+    ASSERT_TRUE(PumpUntil([&] { return form_->PointerOnPriceRows(); }));
+    // The market moves while the pointer rests on 17001: the rows keep their prices.
+    quote_.LAST = 17004;
+    form_->FillLadder();
+    EXPECT_EQ("17001", grid->Cells(2, 2));
+    EXPECT_EQ("17000", grid->Cells(2, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(PumpUntil([&] { return !server_.NewOrders("TXFC6").empty(); }));
+    std::map<int, std::string> buy = server_.NewOrders("TXFC6")[0];
+    EXPECT_EQ("B", buy[17]);
+    EXPECT_EQ("S17001", buy[16]);
+
+    // Off the price rows (on the header) the ladder centres on the last price again at once.
+    PointAt(grid, 2, 0);
+    EXPECT_TRUE(PumpUntil([&] { return grid->Cells(2, 3) == "17004"; })) << grid->Cells(2, 3);
 }
 
 } // namespace

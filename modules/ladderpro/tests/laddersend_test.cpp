@@ -16,6 +16,7 @@
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -23,6 +24,11 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/testkit.h"
+
+#include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +224,47 @@ TEST_F(LadderSend, TicketsByMarket)
         EXPECT_STREQ("1234567", sent[0].account.AccountNo);
         EXPECT_EQ(1, form_->PendingCount()) << "the account switch of Hold starts the count afresh";
     }
+}
+
+TEST_F(LadderSend, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceShown)
+{
+    Hold(2);
+    form_->EditOrderQty->SetText("1");
+    form_->FillLadder();
+    TAdvColumnGrid* grid = form_->GridQuote;
+    const int centre = (grid->RowCount() - 2) / 2 + 1;
+    ASSERT_GT(centre, 2);
+    ASSERT_EQ("100", grid->Cells(5, centre));
+    const std::string shown = grid->Cells(5, 2);
+    const auto pointAt = [&](int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        const QPoint at = grid->viewport()->mapFrom(grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(grid->viewport(), &move);
+        return at;
+    };
+    // The day's first open shows the annotation page over the ladder: the pointer over the page
+    // is not over the rows.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != form_ && w->isVisible() && w->objectName() == "FormBrowser")
+            w->hide();
+    // The buy column of the row two below the header.
+    const QPoint at = pointAt(3, 2);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->PointerOnPriceRows(); }));
+    // A trade at 103 while the pointer rests there: the rows keep their prices.
+    quote_.LAST = 103;
+    form_->FillLadder();
+    EXPECT_EQ(shown, grid->Cells(5, 2));
+    EXPECT_EQ("100", grid->Cells(5, centre));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ('B', sent[0].order.Side);
+    EXPECT_EQ(" " + shown, std::string(sent[0].order.Price));
+
+    // Off the price rows (on the header) the ladder centres on the last price again at once.
+    pointAt(5, 0);
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return grid->Cells(5, centre) == "103"; })) << grid->Cells(5, centre);
 }
 
 TEST_F(LadderSend, AStopNearTheLimitDownAsksAndOkSendsWithTheStop)

@@ -30,6 +30,8 @@
 #include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
@@ -320,6 +322,46 @@ TEST_F(QuickFlipLink, ClicksSendMarketAndLimitOrdersInLotsOfTheUnit)
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ("請填入正確數值格式！", boxes.Shown()[std::size_t(i)].text) << i;
     EXPECT_EQ(2u, server_.NewOrders("2330").size());
+}
+
+TEST_F(QuickFlipLink, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceShown)
+{
+    Enter("2330");
+    form_->SetConfirmOrders(false);
+    form_->EditOrderQty->SetText("1");
+    // "成交價置中" on (a saved state may turn it on): each trade centres the ladder on its price.
+    form_->CheckBoxLastPriceInView->SetChecked(true);
+    form_->CheckBoxLastPriceInViewClick(nullptr);
+    TAdvStringGrid* grid = form_->GridQuote;
+    ASSERT_EQ("10.55", grid->Cells(2, 5));
+    const auto pointAt = [&](int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        const QPoint at = grid->viewport()->mapFrom(grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(grid->viewport(), &move);
+        return at;
+    };
+    const QPoint at = pointAt(1, 5);
+    ASSERT_TRUE(PumpUntil([&] { return form_->PointerOnPriceRows(); }));
+    // A trade at 10.60 while the pointer rests on 10.55: the mark moves, the rows do not.
+    const int markBefore = form_->LastPriceRow();
+    SendQuote(1060, 1100);
+    ASSERT_TRUE(PumpUntil([&] { return form_->LastPriceRow() != markBefore; })) << form_->LastPriceRow();
+    EXPECT_EQ("10.55", grid->Cells(2, 5));
+    EXPECT_EQ("10.50", grid->Cells(2, 6));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("2330").size() == 1; }));
+    std::map<int, std::string> buy = server_.NewOrders("2330")[0];
+    EXPECT_EQ("B", buy[17]);
+    EXPECT_EQ("S10.55", buy[16]);
+
+    // Off the price rows (on the header) the ladder centres on the last price at once, and on
+    // each trade after.
+    pointAt(2, 0);
+    EXPECT_TRUE(PumpUntil([&] { return grid->Cells(2, 6) == "10.60"; })) << grid->Cells(2, 6);
+    SendQuote(1065, 1200);
+    ASSERT_TRUE(PumpUntil([&] { return grid->Cells(2, 6) == "10.65"; })) << grid->Cells(2, 6);
 }
 
 TEST_F(QuickFlipLink, TheConfirmationTicketGoesFirstWhenTheSetUpAsksForIt)

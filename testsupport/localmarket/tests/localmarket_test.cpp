@@ -775,6 +775,104 @@ TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
     }
 }
 
+TEST_F(LocalMarketWire, MarketOrdersTakeTheBookAndEveryRefusalIsLoggedWithItsReason)
+{
+    std::vector<std::string> log;
+    std::mutex logLock;
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.rate = 200;
+    o.log = [&](const std::string& line) {
+        std::lock_guard lock(logLock);
+        log.push_back(line);
+    };
+    market_ = std::make_unique<LocalMarket>(o);
+    ASSERT_TRUE(market_->Ok()) << market_->Error();
+    const auto logged = [&](const std::string& line) {
+        std::lock_guard lock(logLock);
+        return std::find(log.begin(), log.end(), line) != log.end();
+    };
+    OrderWireClient client(market_->OrderPort());
+    // Refused before the log-in, and logged so.
+    client.Send(StockOrder("2330", 'B', "S1065", 1000, "K0"));
+    ASSERT_EQ(client.Read(1).size(), 1u);
+    EXPECT_TRUE(logged("refused: 2330 B 1000 at 1065, account 9A95-0012345: 尚未登入"));
+    LogIn(client);
+
+    // The walk is not running: 2330 stays at 1060, the book's best bid there and its best ask a
+    // tick above, each level as deep as the book frame shows it (lots of 1,000 shares).
+    const std::size_t stock = *market_->TheMarket().Find("2330");
+    const Market::Book book = market_->TheMarket().BookOf(stock);
+    ASSERT_EQ(book.asks.size(), 5u);
+    ASSERT_EQ(book.bids.size(), 5u);
+    EXPECT_EQ(book.bids[0].price, 106000);
+    EXPECT_EQ(book.asks[0].price, 106500);
+    EXPECT_EQ(book.asks[1].price, 107000);
+    const auto marketOrder = [](const std::string& symbol, char side, std::int64_t qty, const std::string& key) {
+        const bool stockOrder = symbol == "2330";
+        return std::string(stockOrder ? "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13="
+                                      : "1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=T;13=") +
+            symbol + ";14=" + std::to_string(qty) + ";16=S0;17=" + side + ";181=MKT;101=" +
+            (stockOrder ? "ROD" : "IOC") + ";195=" + key + ";";
+    };
+    struct Case {
+        std::string symbol;
+        char side;
+        std::int64_t quantity;
+        // The fills as quantity@price text, in order.
+        std::vector<std::string> fills;
+    };
+    const std::size_t futures = *market_->TheMarket().Find("TXFA7");
+    const Market::Book futuresBook = market_->TheMarket().BookOf(futures);
+    const std::int64_t deep = book.asks[0].size * 1000 + 1000;
+    const std::int64_t allBids = [&] {
+        std::int64_t n = 0;
+        for (const Market::Level& l : futuresBook.bids)
+            n += l.size;
+        return n;
+    }();
+    const std::vector<Case> cases{
+        {"2330", 'B', 1000, {"1000@S1065"}},
+        {"2330", 'S', 1000, {"1000@S1060"}},
+        // More than the best ask holds: the rest at the next ask.
+        {"2330", 'B', deep, {std::to_string(book.asks[0].size * 1000) + "@S1065", "1000@S1070"}},
+        {"TXFA7", 'S', 1, {"1@S22800"}},
+        {"TXFA7", 'B', 1, {"1@S22801"}},
+    };
+    int key = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol + " " + c.side + " " + std::to_string(c.quantity));
+        client.Send(marketOrder(c.symbol, c.side, c.quantity, "M" + std::to_string(key++)));
+        const std::vector<std::string> got = client.Read(1 + c.fills.size());
+        ASSERT_EQ(got.size(), 1 + c.fills.size());
+        EXPECT_EQ(Tag(got[0], 24), "Y");
+        for (std::size_t i = 0; i < c.fills.size(); ++i) {
+            EXPECT_EQ(Tag(got[1 + i], 1) + "-" + Tag(got[1 + i], 2), "1-2");
+            EXPECT_EQ(Tag(got[1 + i], 38) + "@" + Tag(got[1 + i], 16), c.fills[i]);
+        }
+    }
+    EXPECT_TRUE(logged("filled: 2330 B 1000 at 1065, account 9A95-0012345"));
+    EXPECT_TRUE(logged("filled: 2330 S 1000 at 1060, account 9A95-0012345"));
+
+    // An IOC market sell deeper than every bid shown takes them all; the rest is cancelled.
+    client.Send(marketOrder("TXFA7", 'S', allBids + 1, "M9"));
+    const std::vector<std::string> swept = client.Read(2 + futuresBook.bids.size());
+    ASSERT_EQ(swept.size(), 2 + futuresBook.bids.size());
+    EXPECT_EQ(Tag(swept[futuresBook.bids.size()], 16), "S" + std::to_string(futuresBook.bids.back().price));
+    EXPECT_EQ(Tag(swept.back(), 2) + Tag(swept.back(), 6) + ":" + Tag(swept.back(), 15), "1D:1");
+
+    // Refusals with the server's text in the log.
+    client.Send(StockOrder("2330", 'B', "S1170", 1000, "R1"));
+    client.Send(StockOrder("9999", 'B', "S10", 1000, "R2"));
+    client.Send("1=1;2=20;4=9A95;5=0012345;48=S;6=D;9=999999;13=2330;");
+    ASSERT_EQ(client.Read(3).size(), 3u);
+    EXPECT_TRUE(logged("refused: 2330 B 1000 at 1170, account 9A95-0012345: 委託價格超出漲跌停範圍"));
+    EXPECT_TRUE(logged("refused: 9999 B 1000 at 10, account 9A95-0012345: 查無此商品"));
+    EXPECT_TRUE(logged("refused delete: 2330, order 999999, account 9A95-0012345: 查無此委託"));
+}
+
 TEST_F(LocalMarketWire, ABatchDeleteCancelsTheWorkingOrdersOfItsAccountSymbolAndSide)
 {
     OrderWireClient client(market_->OrderPort());
@@ -1261,8 +1359,8 @@ TEST(LocalMarketData, DayTradeCodesAndTheLinesOfOrderReports)
     EXPECT_NE(error.find("day-trade code"), std::string::npos) << error;
 
     struct Case {
-        const char* body;
-        const char* line;
+        std::string body;
+        std::string line;
     };
     const Case cases[] = {
         {"1=1;2=1;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1050;14=1000;24=Y;",
@@ -1273,7 +1371,10 @@ TEST(LocalMarketData, DayTradeCodesAndTheLinesOfOrderReports)
          "changed: 2330 S price 1055, account 9A95-0012345"},
         {"1=1;2=1;4=9A95;5=0012345;6=C;13=2330;17=S;16=S1055;192=N;15=2;24=Y;",
          "changed: 2330 S 2 fewer, account 9A95-0012345"},
-        {"1=1;2=1;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1170;24=E;", ""},
+        // A refusal, with the server's reason.
+        {"1=1;2=1;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1170;14=1000;24=E;26=" +
+             plat::Utf8ToCp950("委託價格超出漲跌停範圍") + ";",
+         "refused: 2330 B 1000 at 1170, account 9A95-0012345: 委託價格超出漲跌停範圍"},
         {"1=1;2=2;4=9A95;5=0012345;6=I;13=2330;17=B;16=S1050;38=1000;24=Y;", ""},
     };
     for (const Case& c : cases)
