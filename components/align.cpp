@@ -16,6 +16,14 @@ constexpr const char* kAlignProp = "vantoroAlign";
 constexpr const char* kSuspendProp = "vantoroAlignSuspend";
 constexpr const char* kBusyProp = "vantoroAligning";
 constexpr const char* kWatchedProp = "vantoroAlignWatched";
+// Set once a widget's own destructor has run (its QEvent::Destroy): it takes no part in any
+// alignment any more, neither as a parent nor as a child.
+constexpr const char* kGoneProp = "vantoroAlignGone";
+
+bool Gone(const QObject* o)
+{
+    return o->property(kGoneProp).toBool();
+}
 
 // Re-aligns a parent when it is resized and when one of its aligned children changes size,
 // visibility or parent.
@@ -66,6 +74,9 @@ protected:
             break;
         case QEvent::ChildRemoved:
             AlignControls(w);
+            break;
+        case QEvent::Destroy:
+            w->setProperty(kGoneProp, true);
             break;
         default:
             break;
@@ -119,27 +130,40 @@ bool ControlVisible(const QWidget* control)
 
 void AlignControls(QWidget* parent)
 {
-    if (!parent || parent->property(kSuspendProp).toInt() > 0 || parent->property(kBusyProp).toBool())
+    if (!parent || parent->property(kSuspendProp).toInt() > 0 || parent->property(kBusyProp).toBool() ||
+        Gone(parent))
         return;
-    std::vector<QWidget*> children;
-    for (QObject* o : parent->children())
+    // While a widget deletes its children, the places of those already deleted are empty in its
+    // list of children (and the one being deleted has left it): a child leaving then (hiding,
+    // resizing or moving itself in its destructor) must not lay out its siblings, which are
+    // about to go too.
+    std::vector<QPointer<QWidget>> children;
+    for (QObject* o : parent->children()) {
+        if (!o)
+            return;
         if (o->isWidgetType()) {
             auto* w = static_cast<QWidget*>(o);
-            if (!w->isWindow() && ControlAlign(w) != alNone && ControlVisible(w))
-                children.push_back(w);
+            if (!Gone(w) && !w->isWindow() && ControlAlign(w) != alNone && ControlVisible(w))
+                children.emplace_back(w);
         }
+    }
     if (children.empty())
         return;
+    const QPointer<QWidget> alive(parent);
     parent->setProperty(kBusyProp, true);
     QRect r = parent->contentsRect();
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-        std::vector<QWidget*> row;
-        for (QWidget* w : children)
-            if (ControlAlign(w) == align)
+        std::vector<QPointer<QWidget>> row;
+        for (const QPointer<QWidget>& w : children)
+            if (w && ControlAlign(w) == align)
                 row.push_back(w);
-        std::stable_sort(row.begin(), row.end(),
-                         [align](QWidget* a, QWidget* b) { return SortKey(a, align) < SortKey(b, align); });
-        for (QWidget* w : row) {
+        std::stable_sort(row.begin(), row.end(), [align](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+            return SortKey(a, align) < SortKey(b, align);
+        });
+        for (const QPointer<QWidget>& w : row) {
+            // A resize of one child may have closed another (a window giving up its panel).
+            if (!w || Gone(w))
+                continue;
             const int wd = w->width();
             const int ht = w->height();
             switch (align) {
@@ -166,6 +190,9 @@ void AlignControls(QWidget* parent)
                 break;
             }
         }
+        // A child's resize may have freed the parent itself (its window closed).
+        if (!alive)
+            return;
     }
     parent->setProperty(kBusyProp, false);
 }

@@ -5,7 +5,8 @@
 // is left. The parent re-aligns when it or an aligned child changes size or visibility.
 #pragma once
 
-class QWidget;
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -29,5 +30,5 @@ public:
     TAlignSuspender& operator=(const TAlignSuspender&) = delete;
 
 private:
-    QWidget* parent_;
+    QPointer<QWidget> parent_; // may go while suspended
 };

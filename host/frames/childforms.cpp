@@ -336,6 +336,10 @@ void TChildForms::Write()
 {
     if (FFileName.empty())
         return;
+    // A split view read from its file, or laid out anew, keeps its tree: the shares of its
+    // parts follow from the children's rectangles as they are now.
+    if (Pattern == 1 && FSplitNodes.empty())
+        BuildSplitTree();
     TMemIniFile ini(JoinPath(FFolder, FFileName));
     ini.Clear();
     ini.WriteString(SectionCommon, "FileHeader", ViewFileHeader);

@@ -685,8 +685,28 @@ void TFormSplitPanel::LoadView(TViewItemData* record)
     if (file.empty())
         TopmostBox(NoLayoutText, NoLayoutCaption);
     FChildForms->Open(name + ".ini");
-    if (file.empty())
+    if (!file.empty())
+        ReadLayout(file);
+}
+
+void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
+{
+    Clear();
+    FModified = false;
+    FCurrentView = nullptr;
+    FViewItem->Attach(nullptr);
+    const std::filesystem::path chosen(viewFile);
+    FChildForms->SetFolder(chosen.parent_path().string() + "/");
+    const std::string name = chosen.stem().string();
+    const std::string file = LayoutFile(name);
+    if (file.empty() || !FileExists(file))
         return;
+    FChildForms->Open(name + ".ini");
+    ReadLayout(file);
+}
+
+void TFormSplitPanel::ReadLayout(const std::string& file)
+{
     try {
         ResCtrl->LoadFromFile(FRootPanel, this, file, sofText);
     } catch (const std::exception& e) {

@@ -30,6 +30,9 @@ public:
 
     void SetFrame(TForm* frame, const std::string& rootFolder);
     void LoadView(TViewItemData* record);
+    // Loads the layout kept beside a view file of no view group (the frame's own view, written
+    // by SaveView with asFile); nothing but an empty layout when the view has none.
+    void LoadLayoutOf(const std::string& viewFile);
     // asFile, when given, is the view file the layout goes to instead of the record's (its folder
     // and name; the extension is ignored): the frame's choice when no view is current.
     void SaveView(TViewItemData* record, int width, int height, const std::string& asFile = std::string());
@@ -77,6 +80,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Reads a layout file into the panel tree and re-creates the windows of its panels.
+    void ReadLayout(const std::string& file);
     void MDIChildCreate();
     void MDIChildDestroy();
     void LoadCaptions();

@@ -285,7 +285,7 @@ void TVantoro::FormCreate()
     FHotkeyPreviewer = std::make_unique<THotkeyPreviewer>();
     FPressedTool = 0;
     BuildModuleMenu();
-    SetCaption(Application->Title());
+    SetFrameCaption(Application->Title());
     if (const TSystemParam* params = FrameHost().SystemParam) {
         FClient->setBackground(QBrush(plat::ToQColor(params->DesktopBackgroundColor)));
     }
@@ -368,7 +368,7 @@ void TVantoro::BuildModuleMenu()
 
 void TVantoro::ApplyLanguage()
 {
-    SetCaption(LangText(33114));
+    SetFrameCaption(LangText(33114));
     SetHint(SaveViewToFile, 32619);
     SetHint(ClearPanel, 33395);
     SetHint(BtnUnSelect, 33010);
@@ -388,6 +388,30 @@ void TVantoro::ApplyLanguage()
 std::string TVantoro::FrameFileName(const std::string& name) const
 {
     return IncludeTrailingPathDelimiter(FRootFolder) + "MultiFrame/" + name + ".ini";
+}
+
+namespace {
+
+// The text after the first "_" of a frame name; empty without one.
+std::string FrameSuffix(const std::string& frameName)
+{
+    const std::size_t bar = frameName.find('_');
+    return bar == std::string::npos ? std::string() : frameName.substr(bar + 1);
+}
+
+} // namespace
+
+std::string TVantoro::OwnViewFileName() const
+{
+    const std::string suffix = FrameSuffix(FFrameName);
+    return suffix.empty() || suffix == "0" ? std::string("0.ini") : "0_" + suffix + ".ini";
+}
+
+void TVantoro::SetFrameCaption(const std::string& base)
+{
+    FCaptionBase = base;
+    const std::string suffix = FrameSuffix(FFrameName);
+    SetCaption(suffix.empty() ? base : base + " - " + suffix);
 }
 
 void TVantoro::SetFrameName(const std::string& name)
@@ -412,6 +436,7 @@ void TVantoro::SetFrameName(const std::string& name)
         MoveFileEx(FrameFileName(frameName), FrameFileName(Name()), 0); // never over an existing file
         FFrameName = Name();
     }
+    SetFrameCaption(FCaptionBase.empty() ? Application->Title() : FCaptionBase);
 }
 
 void TVantoro::ReloadFrameFile()

@@ -77,6 +77,10 @@ public:
     void LoadFrameFile();
     void SaveFrameFile();
     std::string FrameFileName(const std::string& name) const;
+    // The file name of the view the frame shows when no view of its group is current: "0.ini"
+    // for the first frame; a further frame keeps one of its own ("0_<suffix>.ini", its name's
+    // suffix), so that no frame's layout is written over another's.
+    std::string OwnViewFileName() const;
     void SetShowCaption(bool on);
     void SetShowBand(bool on);
     // Saved bounds, fitted into the host's work area (the window frame too, once it is known).
@@ -159,6 +163,9 @@ public:
     QWidget* FocusTarget() const;
     QMdiArea* MDIClient() const { return FClient; }
     const std::string& FrameName() const { return FFrameName; }
+    // Sets the caption: the text given, then " - " and the suffix of a frame named
+    // Vantoro_<suffix>, which tells the frames apart on screen and in the host's menus.
+    void SetFrameCaption(const std::string& base);
     const std::string& DefaultGroupName() const { return FDefaultGroupName; }
     bool ShowCaption() const { return FShowCaption; }
     bool ShowBand() const { return FShowBand; }
@@ -305,6 +312,8 @@ private:
     bool FDestroying = false;
     std::string FRootFolder;
     std::string FFrameName;
+    // The caption text before the frame's own mark (the application title, or the language's).
+    std::string FCaptionBase;
     std::string FDefaultGroupName;
     std::int8_t FMode = 0;
     std::int8_t FSplitTool = 0;

@@ -79,6 +79,9 @@ void TVantoro::SplitPanelClick()
 {
     if (FMode == 1)
         return;
+    // A split view on show is the layout the user goes on editing.
+    const bool splitOnShow = FMode == 0 && CurrentView->Pattern == 1;
+    const std::string viewFile = IncludeTrailingPathDelimiter(CurrentView->Folder()) + CurrentView->FileName();
     DestroyAllChildren();
     FMode = 1;
     StampProperties(*CurrentView, 1);
@@ -98,6 +101,8 @@ void TVantoro::SplitPanelClick()
         sub->showMaximized();
     if (TViewItemData* record = GetCurrentViewRecord())
         panel->LoadView(record);
+    else if (splitOnShow && !CurrentView->FileName().empty())
+        panel->LoadLayoutOf(viewFile);
 }
 
 void TVantoro::AutoAlignClick()

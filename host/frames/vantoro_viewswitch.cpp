@@ -90,7 +90,7 @@ void TVantoro::SwitchView(TViewItem* item)
         copy->Assign(CurrentView->Get(i));
         FOutgoingChildren.push_back(std::move(copy));
     }
-    CurrentView->Open((item ? item->GetName() : std::string("0")) + ".ini");
+    CurrentView->Open(item && item->Item() ? item->GetName() + ".ini" : OwnViewFileName());
     FLiveChildren.clear();
 
     if (FMode != 0 && CurrentView->Pattern != FMode) {

@@ -20,7 +20,11 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -79,6 +83,34 @@ std::string TFolderPath::GetFolderByCsidl(int csidl)
 }
 
 // ---- the component watch ----
+
+namespace {
+
+// Frees a watched window at the next turn of the event loop after a close that left it hidden
+// (a refused close leaves it shown, a window that frees itself on close is gone by then).
+class TCloseFreesWindow : public QObject {
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close || !obj->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(obj);
+        if (window->isModal() || window->windowModality() != Qt::NonModal)
+            return false;
+        QPointer<QWidget> guard(window);
+        QTimer::singleShot(0, window, [guard] {
+            if (!guard || guard->isVisible())
+                return;
+            if (auto* component = dynamic_cast<TComponent*>(guard.data()))
+                component->Free();
+            else
+                guard->deleteLater();
+        });
+        return false;
+    }
+};
+
+} // namespace
 
 TComponentWatch::TComponentWatch(TComponent* owner)
     : TComponent(owner), FAlive(std::make_shared<TComponentWatch*>(this))
@@ -173,6 +205,12 @@ void TComponentWatch::Track()
         TComponent* c = FPending.front();
         FPending.erase(FPending.begin());
         FKnown.push_back(Known{c, ComponentClassName(c)});
+        if (FreeOnClose)
+            if (auto* window = dynamic_cast<QWidget*>(c); window && window->isWindow()) {
+                if (!FCloseFilter)
+                    FCloseFilter = std::make_unique<TCloseFreesWindow>();
+                window->installEventFilter(FCloseFilter.get());
+            }
         Announce(c, opInsert);
     }
 }
@@ -262,6 +300,7 @@ TLaunchRunner::TLaunchRunner(TControllerServices& controller, TFrameServices& fr
 {
     FPopupHolder = std::make_unique<TComponentWatch>();
     FPopupOwner = new TComponentWatch(FPopupHolder.get());
+    FPopupOwner->FreeOnClose = true;
     FPopupOwner->OnValidateInsert = [this](TComponentWatch* w, TComponent* c, std::string& m, bool& a) {
         ValidatePopupInsert(w, c, m, a);
     };

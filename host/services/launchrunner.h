@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class QObject;
+
 class TControllerServices;
 class TFrameServices;
 class THostNotices;
@@ -85,6 +87,11 @@ public:
     std::function<void(TComponentWatch* sender, TComponent* component, std::string& message, bool& allow)>
         OnValidateInsert;
     std::function<void(TComponent* component, TOperation operation)> OnNotification;
+    // Windows that join are freed once they are closed (not merely hidden), however the close
+    // came (their own button, the title bar's close): a window closed to hidden would still
+    // count against the limit and stay on the bands' pop-up bars. Modal dialogs are left to
+    // whoever showed them.
+    bool FreeOnClose = false;
 
 protected:
     // Throws EAbort to refuse the component (the message was shown).
@@ -104,6 +111,7 @@ private:
     std::shared_ptr<TComponentWatch*> FAlive; // lets a queued Track see that the watch is gone
     bool FTrackQueued = false;
     bool FMoving = false;
+    std::unique_ptr<QObject> FCloseFilter;
 };
 
 // The help-file text of a form: the launch list's CL_PRODUCTID piece, when there was one.

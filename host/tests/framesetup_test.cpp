@@ -5,6 +5,7 @@
 
 #include "common/forms/synclist.h"
 #include "host/frames/hotkeys.h"
+#include "host/frames/ownerpanel.h"
 #include "host/frames/splitpanel.h"
 #include "host/services/messageinterface.h"
 #include "host/services/notices.h"
@@ -47,6 +48,15 @@ protected:
                             Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
                                 Child("B1", "TFormSampleB", "b1", 400, 0, 400, 300)));
         root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, Child("A2", "TFormSampleA", "a2")));
+    }
+
+    // The place-a-window operation with a sample's module, applied to the split panel's root.
+    void PlaceInRoot(TFormSplitPanel* panel, const char* cls)
+    {
+        ::SendMessage(panel->Handle(), WM_USER + 21, reinterpret_cast<WPARAM>(Entry(cls)), 4);
+        ::SendMessage(panel->Handle(), WM_USER + 18, reinterpret_cast<WPARAM>(panel->RootPanel()), 0);
+        ASSERT_NE(panel->RootPanel()->HostedForm(), nullptr);
+        ASSERT_TRUE(panel->Modified());
     }
 
     // The module menu's item of a sample.
@@ -285,6 +295,75 @@ TEST_F(FrameSetupTest, StoringWithoutACurrentViewSavesTheSplitLayoutToAFileTheUs
     ::SendMessage(frame->Handle(), FM_STOREVIEW, 0, 0);
     TVantoro::PickLayoutFile = nullptr;
     EXPECT_EQ(asked, 2);
+}
+
+// The frame's own view (no view of its group current) built in the split set-up: entering the
+// set-up again shows that layout with its windows to edit, and leaving untouched keeps it.
+TEST_F(FrameSetupTest, SplitSetupShowsTheFramesOwnSplitLayoutAgain)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SwitchView(frame->ViewItem.get());
+    ASSERT_EQ(frame->GetCurrentViewRecord(), nullptr);
+    frame->SetupViewClick();
+    auto* panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+    ASSERT_NE(panel, nullptr);
+    PlaceInRoot(panel, "TFormSampleB");
+    frame->TBSplit->hide();
+    frame->ExitViewSetupClick();
+    plat::test::PumpEvents();
+    ASSERT_EQ(frame->CurrentView->Pattern, 1);
+    ASSERT_EQ(frame->CurrentView->Count(), 1);
+    EXPECT_EQ(frame->CurrentView->Get(0)->ClassName, "TFormSampleB");
+
+    frame->SetupViewClick();
+    panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+    ASSERT_NE(panel, nullptr);
+    auto* hosted = dynamic_cast<TForm*>(panel->RootPanel()->HostedForm());
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_EQ(WindowClassName(hosted), "TFormSampleB");
+    EXPECT_FALSE(panel->Modified());
+    frame->TBSplit->hide();
+    frame->ExitViewSetupClick();
+    plat::test::PumpEvents();
+    ASSERT_EQ(frame->CurrentView->Count(), 1);
+    EXPECT_EQ(frame->CurrentView->Get(0)->ClassName, "TFormSampleB");
+}
+
+// Two frames of one view group, each without a view of the group current: each keeps its own
+// view file, so leaving the split set-up in the second leaves the first's windows alone; their
+// captions (shown in the host's menus too) tell them apart.
+TEST_F(FrameSetupTest, TwoFramesKeepTheirOwnViewFilesAndCaptions)
+{
+    root.Write("MultiFrame/Palvenor/0.ini", ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300)));
+    TVantoro* first = OpenFrame();
+    first->SwitchView(first->ViewItem.get());
+    TVantoro* second = OpenFrame();
+    second->SwitchView(second->ViewItem.get());
+    EXPECT_EQ(first->CurrentView->FileName(), "0.ini");
+    EXPECT_EQ(second->CurrentView->FileName(), "0_1.ini");
+    EXPECT_EQ(first->CurrentView->Count(), 1);
+    EXPECT_EQ(second->CurrentView->Count(), 0);
+    EXPECT_EQ(first->Caption(), Application->Title());
+    EXPECT_EQ(second->Caption(), Application->Title() + " - 1");
+
+    second->SetupViewClick();
+    auto* panel = dynamic_cast<TFormSplitPanel*>(second->SplitPanelWindow());
+    ASSERT_NE(panel, nullptr);
+    PlaceInRoot(panel, "TFormSampleB");
+    second->TBSplit->hide();
+    second->ExitViewSetupClick();
+    plat::test::PumpEvents();
+
+    TMemIniFile firstFile(Group() + "0.ini");
+    EXPECT_EQ(firstFile.ReadString("A1", "ClassName", ""), "TFormSampleA");
+    TMemIniFile secondFile(Group() + "0_1.ini");
+    TStringList sections;
+    secondFile.ReadSections(&sections);
+    bool sampleB = false;
+    for (int i = 0; i < sections.Count(); ++i)
+        sampleB = sampleB || secondFile.ReadString(sections[i], "ClassName", "") == "TFormSampleB";
+    EXPECT_TRUE(sampleB) << sections.Text();
+    EXPECT_NE(WindowOf(first, "A1"), nullptr);
 }
 
 // ---- bands ---------------------------------------------------------------------------------

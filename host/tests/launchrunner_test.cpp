@@ -334,6 +334,36 @@ TEST_F(LaunchRunner, PopupLimitRefusesTheSixthWindowBeforeItJoins)
     EXPECT_EQ("", owner->ClassNameOf(first));
 }
 
+// Five pop-ups closed as a user closes them (their title bar's close hides a window that does
+// not free itself) leave the owner, so a sixth opens; a window only hidden stays and counts.
+TEST_F(LaunchRunner, ClosedPopupsLeaveTheOwnerAndASixthOpens)
+{
+    plat::test::MessageBoxRecorder boxes;
+    Host.Limit = 5;
+    TComponentWatch* owner = Runner->PopupOwner();
+    int built = 0;
+    std::vector<QPointer<QWidget>> windows;
+    for (int i = 0; i < 5; ++i) {
+        auto* w = new CountedPopup(owner, &built);
+        w->show();
+        windows.emplace_back(w);
+    }
+    owner->Track();
+    ASSERT_EQ(5, owner->ComponentCount());
+    windows[4]->hide(); // hidden, as the host hides its pop-ups while a frame is shrunk
+    for (int i = 0; i < 4; ++i)
+        windows[i]->close();
+    plat::test::PumpUntil([&] { return owner->ComponentCount() == 1; });
+    EXPECT_EQ(1, owner->ComponentCount());
+    EXPECT_TRUE(windows[4]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(windows[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        new CountedPopup(owner, &built);
+    EXPECT_EQ(5, owner->ComponentCount());
+    EXPECT_EQ(0, boxes.Count());
+}
+
 TEST_F(LaunchRunner, PopupLimitClosesTheOldestWindowWhenSoSet)
 {
     plat::test::MessageBoxRecorder boxes;

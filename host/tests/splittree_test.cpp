@@ -150,6 +150,27 @@ TEST_F(SplitTreeTest, WriteStoresSetRatiosOnly)
     EXPECT_FALSE(ini.ValueExists("SplitTreeParams", "Node2")); // the root's ratio is never set
 }
 
+// A split view read back from its file and written again (as the frame does when it closes)
+// keeps its tree's shares; a view of another pattern writes none.
+TEST_F(SplitTreeTest, ASplitViewReadAndWrittenAgainKeepsItsShares)
+{
+    for (int pattern : {1, 3}) {
+        auto first = ViewOf(root.Path(), {{Rect(0, 100, 400, 400)}, {Rect(0, 0, 400, 100)}});
+        first->Pattern = static_cast<std::int8_t>(pattern);
+        first->Version = 1; // a view of version 0 reads as none
+        first->BuildSplitTree();
+        first->SetFileName("Again.ini");
+        first->Write();
+        TChildForms again(root.Path());
+        again.Open("Again.ini");
+        ASSERT_EQ(again.Count(), 2) << pattern;
+        again.Write();
+        TMemIniFile ini(root.Path() + "MultiFrame/Again.ini");
+        EXPECT_EQ(ini.ReadString("SplitTreeParams", "Node0", ""), pattern == 1 ? "0.75" : "") << pattern;
+        EXPECT_EQ(ini.ReadString("SplitTreeParams", "Node1", ""), pattern == 1 ? "0.25" : "") << pattern;
+    }
+}
+
 TEST_F(SplitTreeTest, AssignBuildsTheCopysTreeAndTakesTheSourcesRatios)
 {
     auto source = ViewOf(root.Path(), {{Rect(0, 100, 400, 400)}, {Rect(0, 0, 400, 100)}});

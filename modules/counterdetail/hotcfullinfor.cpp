@@ -86,8 +86,12 @@ THotcFullInfor::THotcFullInfor(TComponent* owner) : TMDIChild(owner, fsNormal)
     OnDestroy = [this] { MDIChildDestroy(); };
     OnResize = [this] { MDIChildResize(); };
     OnClose = [](TCloseAction& action) { action = caFree; };
-    // A pop-up: it goes as soon as the user works elsewhere.
-    OnDeactivate = [this] { Close(); };
+    // A pop-up: it goes as soon as the user works elsewhere. Placed in a frame (a view's window
+    // or a split panel's) it is part of the layout and stays.
+    OnDeactivate = [this] {
+        if (isWindow())
+            Close();
+    };
     OnBeforeDestroyHandle = [this](TComponent*) {
         if (pricelink::CloseExchInfo && registered_)
             pricelink::CloseExchInfo(registered_);

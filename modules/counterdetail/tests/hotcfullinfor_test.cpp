@@ -14,6 +14,8 @@
 #include "platform/ui/application.h"
 #include "testsupport/modulewindows.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QVBoxLayout>
 
@@ -165,6 +167,36 @@ TEST_F(CounterDetailWindow, AsksAboveBidsBelowAndPicks)
     EXPECT_EQ(Cell(w, 0, 1), "");
     EXPECT_EQ(Cell(w, 2, 1), "");
     EXPECT_EQ(Cell(w, 2, 2), "8.8");
+}
+
+// As a pop-up it closes when the user works elsewhere; placed inside another window (a split
+// panel, a view's window) it stays when that window loses activation.
+TEST_F(CounterDetailWindow, ClosesOnDeactivationOnlyAsAPopup)
+{
+    QWidget panel;
+    panel.resize(700, 450);
+    QPointer<TForm> placed = CreateForm<THotcFullInfor>(frame); // as its ChildCreate makes it
+    ASSERT_TRUE(placed);
+    placed->SetParent(&panel); // as a split panel hosts a window
+    placed->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
+    placed->show();
+    Application->ProcessMessages();
+    ASSERT_TRUE(placed);
+    ASSERT_FALSE(placed->isWindow());
+    QEvent deactivated(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(placed.data(), &deactivated);
+    Application->ProcessMessages();
+    EXPECT_TRUE(placed);
+    if (placed)
+        placed->Free();
+    Application->ProcessMessages();
+
+    QPointer<THotcFullInfor> popup = Open("CL_NEWWINDOW=0&CL_SNO=1_4_6488&");
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->isWindow());
+    QEvent again(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(popup.data(), &again);
+    EXPECT_TRUE(PumpUntil([&] { return popup.isNull(); }));
 }
 
 TEST_F(CounterDetailWindow, LaunchListsThatOpenNothing)

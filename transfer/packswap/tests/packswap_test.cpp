@@ -302,6 +302,41 @@ TEST_F(ZipFileWindow, AnImportRestoresTheTickedFilesAndRebuildsTheCloudProfile)
     EXPECT_TRUE(fs::is_empty(root_.Path() + "Temp"));
 }
 
+// The shipped catalogue, every item ticked: the package carries the desk's layout (the frames,
+// the first frame's file, its view group's views, the view on show and its split layout), and
+// an import into a root without them brings each back as it was.
+TEST_F(ZipFileWindow, TheShippedCatalogueCarriesTheWindowLayout)
+{
+    ASSERT_TRUE(root_.CopyFromBuildRoot("CustomLib/PackSwap.ini"));
+    const std::vector<std::pair<std::string, std::string>> layout = {
+        {"MultiFrame/FrameInfo.ini", "[Common]\nWorkAreaWidth=1280\n[Vantoro]\nClassName=TVantoro\n"},
+        {"MultiFrame/Vantoro.ini", "[System]\nMultiView=Palvenor\nBandCount=0\n"},
+        {"MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n"},
+        {"MultiFrame/Palvenor/0.ini", "[Children.Property]\nPattern=1\n[FormFastTrader_1]\nClassName=TFormFastTrader\n"},
+        {"MultiFrame/Palvenor/0.tcr", "object TOwnerPanel\nend\n"},
+    };
+    for (const auto& [file, text] : layout)
+        root_.Write(file, text);
+    const std::string package = Export(root_.Path() + "User/layout.vqx");
+    ASSERT_TRUE(fs::exists(package));
+    const std::string names =
+        Shell("python3 -c \"import zipfile,sys; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))\" '" +
+              Plain(package) + "'");
+    for (const char* name : {"FrameInfo.ini", "Vantoro.ini", "MultiView.ini", "0.ini", "0.tcr", "ViewsGroup.ini"})
+        EXPECT_NE(std::string::npos, names.find(std::string("'") + name + "'")) << names;
+
+    for (const auto& [file, text] : layout)
+        fs::remove(root_.Path() + file);
+    chosen_ = package;
+    Open(1);
+    window_->BitBtn1Click(window_->BitBtn1);
+    window_->BitBtn3Click(window_->BitBtn3);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(boxes_.Saw("匯入項目成功"));
+    for (const auto& [file, text] : layout)
+        EXPECT_EQ(text, root_.Read(file)) << file;
+}
+
 TEST_F(ZipFileWindow, APackageMadeByZipImportsAndAnyCaseOfTheProfileTriggersTheCalls)
 {
     root_.Write("CustomLib/PackSwap.ini",

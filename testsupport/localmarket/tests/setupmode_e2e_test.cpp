@@ -1,0 +1,316 @@
+// Module windows through the split set-up, end to end on a virtual display with the run
+// command's start script: groups of three module windows from the split panel's menu (the first
+// group the one that once crashed the set-up when it was left) are each placed in three panels
+// and left with 確定; the next entry shows that layout, which is emptied and replaced by the next
+// group. The view file names each group after its set-up, the last layout comes back at the next
+// start, and the terminal ends with 0. Pictures: build/tests/setupmode-<n>-<step>.png.
+// Skipped only where the X tools are not installed.
+#include "endtoendfixture.h"
+
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace setupmode_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadText;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+// A module window of the catalogue and where the split panel's menu has it.
+struct Module {
+    std::string name;      // the catalogue's section, "LibInfo.<name>"
+    std::string className; // its window class
+    int category = 0;      // the sub-menu, in the order the catalogue first names the categories
+    int index = 0;         // its item in that sub-menu
+};
+
+// The catalogue as the split panel's menu offers it.
+std::map<std::string, Module> Catalogue(const std::string& root)
+{
+    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    std::vector<std::string> categories;
+    std::map<std::string, int> counts;
+    std::map<std::string, Module> modules;
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string section = sections[i];
+        if (section.rfind("LibInfo.", 0) != 0)
+            continue;
+        const std::string category = ini.ReadString(section, "Category", "");
+        auto at = std::find(categories.begin(), categories.end(), category);
+        if (at == categories.end())
+            at = categories.insert(categories.end(), category);
+        Module m;
+        m.name = section.substr(8);
+        m.className = ini.ReadString(section, "ClassName", "");
+        m.category = static_cast<int>(at - categories.begin());
+        m.index = counts[category]++;
+        modules[m.name] = m;
+    }
+    return modules;
+}
+
+class SetUpModeEndToEnd : public e2e::TerminalRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-setupmode"; }
+
+    bool StepShot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("setupmode-" + std::to_string(step) + "-" + name + ".png"));
+    }
+
+    bool StartAndLogIn(XWindow& frame)
+    {
+        output.clear();
+        if (!StartTerminal())
+            return false;
+        XWindow login;
+        if (!WaitForWindow("報價登入", login))
+            return false;
+        Activate(login);
+        Type("demo");
+        Key("Tab");
+        Type("demo1234");
+        Click(login.x + login.width - 48, login.y + login.height - 40);
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
+                    frame = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    TMemIniFile View() const { return TMemIniFile(root + "MultiFrame/Palvenor/0.ini"); }
+
+    // The window classes the view file names, in its order.
+    std::vector<std::string> ViewClasses() const
+    {
+        TMemIniFile view = View();
+        TStringList sections;
+        view.ReadSections(&sections);
+        std::vector<std::string> classes;
+        for (int i = 0; i < sections.Count(); ++i) {
+            const std::string c = view.ReadString(sections[i], "ClassName", "");
+            if (!c.empty())
+                classes.push_back(c);
+        }
+        std::sort(classes.begin(), classes.end());
+        return classes;
+    }
+
+    bool TrayViewSetup()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    return true;
+            return false;
+        };
+        if (!WaitFor([&] {
+                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
+                                    "click", "3"}) == 0 &&
+                    PumpUntil(menuShown, 3000);
+            }))
+            return false;
+        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
+    }
+
+    bool MenuShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // Right click at (x, y), then the keys given, once the pop-up menu is there.
+    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
+    {
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor([&] { return MenuShown(); }))
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        return WaitFor([&] { return !MenuShown(); });
+    }
+
+    // The panel's operation at (x, y), chosen from its menu, then applied there by a click.
+    bool Apply(int x, int y, const std::vector<std::string>& keys)
+    {
+        if (!PopupChoose(x, y, keys))
+            return false;
+        const QImage before = Screen();
+        if (Click(x, y) != 0)
+            return false;
+        return WaitFor([&] { return e2e::Differs(before, Screen(), client); });
+    }
+
+    // The menu's keys for a module: its category's sub-menu (after the five operations and a
+    // separator), then its item.
+    static std::vector<std::string> ModuleKeys(const Module& m)
+    {
+        std::vector<std::string> keys(6 + m.category, "Down");
+        keys.push_back("Right");
+        for (int i = 0; i < m.index; ++i)
+            keys.push_back("Down");
+        keys.push_back("Return");
+        return keys;
+    }
+
+    bool LeaveSetUp()
+    {
+        if (!TrayViewSetup())
+            return false;
+        XWindow question;
+        if (!WaitFor([&] { return (question = Dialog()).id != 0; }))
+            return false;
+        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
+    }
+
+    XWindow SetUpBar()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
+                return w;
+        return XWindow{};
+    }
+
+    XWindow Dialog()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                return w;
+        return XWindow{};
+    }
+
+    // A module's notice on screen (one asks for an issuer when it opens without one) is
+    // answered with its 確定.
+    bool AnswerNotice()
+    {
+        const XWindow notice = Dialog();
+        if (notice.id == 0)
+            return true;
+        return Activate(notice) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
+    }
+
+    // Enters the set-up, which shows the layout left last time; empties it with the tool bar's
+    // 清除區塊 (its second button) when it holds one, splits the client into three columns and
+    // places the group's modules left to right, and leaves with 確定.
+    void PlaceGroup(int step, const XWindow& frame, const std::vector<Module>& group, bool clear)
+    {
+        ASSERT_TRUE(TrayViewSetup()) << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] { return SetUpBar().id != 0; })) << Diagnostics();
+        EXPECT_TRUE(StepShot(step, "entered"));
+        if (clear) {
+            const XWindow bar = SetUpBar();
+            const QImage before = Screen();
+            ASSERT_EQ(Click(bar.x + 170, bar.y + bar.height / 2), 0);
+            ASSERT_TRUE(WaitFor([&] { return e2e::Differs(before, Screen(), client); })) << Diagnostics();
+        }
+        const int middleY = frame.y + frame.height / 2;
+        const std::vector<std::string> vertical = {"Down", "Down", "Down", "Down", "Return"};
+        ASSERT_TRUE(Apply(frame.x + frame.width / 2, middleY, vertical)) << Diagnostics();
+        ASSERT_TRUE(Apply(frame.x + frame.width * 3 / 4, middleY, vertical)) << Diagnostics();
+        const int columns[] = {frame.width / 4, frame.width * 5 / 8, frame.width * 7 / 8};
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            ASSERT_TRUE(Apply(frame.x + columns[i], middleY, ModuleKeys(group[i])))
+                << group[i].name << "\n" << Diagnostics();
+            ASSERT_TRUE(AnswerNotice()) << Diagnostics();
+        }
+        EXPECT_TRUE(StepShot(step, "placed"));
+        ASSERT_TRUE(AnswerNotice()) << Diagnostics();
+        ASSERT_TRUE(LeaveSetUp()) << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
+        EXPECT_TRUE(StepShot(step, "left"));
+    }
+
+    QRect client;
+};
+
+// The module groups, the first the one that once crashed the set-up, again at the end.
+const std::vector<std::vector<std::string>> Groups = {
+    {"QuickFlip", "LadderPro", "BulkTicket"},
+    {"StrikeGuide", "StrikeGrid", "TwinStrike"},
+    {"LivePledge", "Calculator", "CounterDetail"},
+    {"TradePad", "FillWatch", "TickerWall"},
+    {"LadderPad", "WholeTicket", "BrokerPick"},
+    {"QuickFlip", "LadderPro", "BulkTicket"},
+};
+
+TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestart)
+{
+    ASSERT_TRUE(desktop.Start(home, true));
+    const std::map<std::string, Module> catalogue = Catalogue(root);
+    XWindow frame;
+    ASSERT_TRUE(StartAndLogIn(frame)) << Diagnostics();
+    client = QRect(frame.x, frame.y + 40, frame.width, frame.height - 80);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("><FormCateView>") != std::string::npos; })) << Diagnostics();
+
+    int step = 0;
+    std::vector<std::string> lastClasses;
+    for (const std::vector<std::string>& names : Groups) {
+        std::vector<Module> group;
+        for (const std::string& name : names) {
+            ASSERT_TRUE(catalogue.count(name)) << name;
+            group.push_back(catalogue.at(name));
+        }
+        const bool clear = step > 0; // the set-up shows the group placed before
+        PlaceGroup(++step, frame, group, clear);
+        if (HasFatalFailure())
+            return;
+        // The view file holds the group and nothing of the group before.
+        std::vector<std::string> classes = ViewClasses();
+        std::vector<std::string> expected;
+        for (const Module& m : group)
+            expected.push_back(m.className);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(classes, expected) << ReadText(root + "MultiFrame/Palvenor/0.ini");
+        lastClasses = expected;
+        ASSERT_EQ(terminal.state(), QProcess::Running) << Diagnostics();
+    }
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    EXPECT_EQ(ViewClasses(), lastClasses);
+
+    // The next start shows the last group's layout: each window of the view file (named as its
+    // section, without the number the view gives it) is shown.
+    std::vector<std::string> names;
+    {
+        TMemIniFile view = View();
+        TStringList sections;
+        view.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i)
+            if (!view.ReadString(sections[i], "ClassName", "").empty())
+                names.push_back(sections[i].substr(0, sections[i].rfind('_')));
+    }
+    ASSERT_EQ(names.size(), lastClasses.size());
+    ASSERT_TRUE(StartAndLogIn(frame)) << Diagnostics();
+    for (const std::string& name : names)
+        EXPECT_TRUE(WaitFor([&] { return Output().find("><" + name + ">") != std::string::npos; }))
+            << name << "\n" << Diagnostics();
+    EXPECT_TRUE(StepShot(++step, "restarted"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+} // namespace
+
+} // namespace setupmode_e2e_test
