@@ -89,6 +89,22 @@ OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_
 
 std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn, bool signatureOk)
 {
+    std::vector<std::string> answers = Answer(body, loggedIn, signatureOk);
+    std::lock_guard lock(mutex_);
+    KeepFills(answers);
+    return answers;
+}
+
+void OrderDesk::KeepFills(const std::vector<std::string>& bodies)
+{
+    for (const std::string& body : bodies)
+        if (body.rfind("1=1;2=2;", 0) == 0)
+            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size())
+                fills_.emplace_back(a, body);
+}
+
+std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedIn, bool signatureOk)
+{
     const Pairs p = OrderServer::Split(body);
     const std::string function = Value(p, 2);
     if (Value(p, 1) == "1" && function == "7")
@@ -150,7 +166,7 @@ std::vector<std::string> OrderDesk::Batch(const Pairs& p, bool loggedIn, bool si
         if (p[at].first != 94)
             continue;
         const std::string function = p[at].second == "APQT" ? "20" : "1";
-        for (std::string& answer : Handle("1=1;2=" + function + ";" + order, loggedIn, signatureOk))
+        for (std::string& answer : Answer("1=1;2=" + function + ";" + order, loggedIn, signatureOk))
             answers.push_back(std::move(answer));
         order.clear();
         ++orders;
@@ -468,6 +484,9 @@ std::vector<std::string> OrderDesk::DayReports()
             if (o.account == a)
                 bodies.push_back(Report(o, 'I'));
         bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+        for (const auto& [account, fill] : fills_)
+            if (account == a)
+                bodies.push_back(fill);
     }
     return bodies;
 }
@@ -479,6 +498,7 @@ std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
     for (Order& o : orders_)
         if (o.instrument == trade.instrument && Crosses(o, trade.price))
             fills.push_back(Fill(o, trade.price, trade.time));
+    KeepFills(fills);
     return fills;
 }
 
@@ -845,6 +865,147 @@ std::vector<std::string> OrderDesk::ConditionMessage(const Pairs& p, int functio
         return {ConditionStatus(index, 1, kConditionClosed)};
     }
     return {};
+}
+
+// ---- the day kept from one run to the next -----------------------------------------------------
+
+namespace {
+
+// A text as one word of a line: "%" for an empty text, else the text with "%", spaces and line
+// ends written as "%" and two hexadecimal digits.
+std::string Word(const std::string& text)
+{
+    if (text.empty())
+        return "%";
+    std::string word;
+    for (const char c : text) {
+        if (c == '%' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            word += escaped;
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+std::optional<std::string> Unword(const std::string& word)
+{
+    if (word == "%")
+        return std::string();
+    std::string text;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size())
+            return std::nullopt;
+        const std::string hex = word.substr(i + 1, 2);
+        if (hex.size() != 2 || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            return std::nullopt;
+        text += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
+        i += 2;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string OrderDesk::DayText()
+{
+    std::lock_guard lock(mutex_);
+    std::ostringstream out;
+    out << "day " << tradeDate_ << '\n';
+    for (const Order& o : orders_) {
+        const Account& a = accounts_[o.account];
+        out << "order " << a.account << ' ' << a.type << ' ' << market_.Get(o.instrument).code << ' '
+            << Word(o.orderNo) << ' ' << Word(o.sheetNo) << ' ' << Word(o.clientKey) << ' ' << o.side << ' '
+            << o.tradeType << ' ' << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' '
+            << Word(o.priceText) << ' ' << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' '
+            << Word(o.orderKind) << ' ' << o.quantity << ' ' << o.matched << ' ' << o.cancelled << ' ' << o.fills
+            << '\n';
+    }
+    for (const auto& [account, body] : fills_)
+        out << "fill " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
+    return out.str();
+}
+
+int OrderDesk::AddDay(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    std::istringstream in(text);
+    std::string line;
+    int taken = 0;
+    // Only the orders and fills of a run of the same trade day are taken.
+    bool sameDay = false;
+    auto accountOf = [this](const std::string& number, const std::string& type) {
+        std::size_t a = 0;
+        while (a < accounts_.size() &&
+               (accounts_[a].account != number || type.size() != 1 || accounts_[a].type != type[0]))
+            ++a;
+        return a;
+    };
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string what, number, type, rest;
+        if (line.rfind("day ", 0) == 0) {
+            std::uint32_t date = 0;
+            sameDay = (fields >> what >> date) && !(fields >> rest) && date == tradeDate_;
+            continue;
+        }
+        if (!sameDay || !(fields >> what >> number >> type))
+            continue;
+        const std::size_t a = accountOf(number, type);
+        if (a == accounts_.size())
+            continue;
+        if (what == "fill") {
+            std::string word;
+            std::optional<std::string> body;
+            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) || body->rfind("1=1;2=2;", 0) != 0)
+                continue;
+            fills_.emplace_back(a, *body);
+            ++taken;
+            continue;
+        }
+        if (what != "order")
+            continue;
+        std::string code, orderNo, sheetNo, clientKey, priceText, priceType, timeInForce, orderKind;
+        char side = 0, tradeType = 0, productClass = 0;
+        int market = 0;
+        long long price = 0;
+        Order o;
+        if (!(fields >> code >> orderNo >> sheetNo >> clientKey >> side >> tradeType >> productClass >> market >>
+              price >> priceText >> priceType >> timeInForce >> orderKind >> o.quantity >> o.matched >> o.cancelled >>
+              o.fills) ||
+            (fields >> rest) || (side != 'B' && side != 'S') || o.quantity < 0 || o.matched < 0 || o.cancelled < 0 ||
+            o.matched > o.quantity)
+            continue;
+        const std::optional<std::size_t> instrument = market_.Find(code);
+        const auto no = Unword(orderNo), sheet = Unword(sheetNo), key = Unword(clientKey), shown = Unword(priceText),
+                   kind = Unword(priceType), force = Unword(timeInForce), tag = Unword(orderKind);
+        if (!instrument || !no || !sheet || !key || !shown || !kind || !force || !tag)
+            continue;
+        o.instrument = *instrument;
+        o.account = a;
+        o.orderNo = *no;
+        o.sheetNo = *sheet;
+        o.clientKey = *key;
+        o.side = side;
+        o.tradeType = tradeType;
+        o.productClass = productClass;
+        o.market = market != 0;
+        o.price = price;
+        o.priceText = *shown;
+        o.priceType = *kind;
+        o.timeInForce = *force;
+        o.orderKind = *tag;
+        nextNumber_ = std::max(nextNumber_, std::atoi(o.orderNo.c_str()) + 1);
+        orders_.push_back(std::move(o));
+        ++taken;
+    }
+    return taken;
 }
 
 } // namespace localmarket

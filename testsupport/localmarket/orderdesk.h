@@ -38,7 +38,7 @@ public:
     // whose signature failed, is refused.
     std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
     // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
-    // each of its orders, then 1-1 with 59=1.
+    // each of its orders, then 1-1 with 59=1, then the account's fill reports of the day.
     std::vector<std::string> DayReports();
     // The fills a trade of the walk brings about.
     std::vector<std::string> OnTrade(const Trade& trade);
@@ -69,6 +69,16 @@ public:
     // Adds the holdings of such a text; a line naming an account or instrument this market
     // lacks, or that does not read whole, is left out. Returns how many were taken.
     int AddHoldings(const std::string& text);
+    // The day's orders and fill reports as the market keeps them from one run to the next: an
+    // "order" line an order (its account and instrument named as the holdings name them) and a
+    // "fill" line a fill report as it went out, so that a terminal logging in again after a
+    // restart gets its working orders and the day's fills back (DayReports). A "day" line
+    // first names the trade day: the orders of another day are not taken.
+    std::string DayText();
+    // Adds the orders and fills of such a text; a line naming an account or instrument this
+    // market lacks, or that does not read whole, is left out. Later orders get numbers after
+    // the kept ones. Returns how many lines were taken.
+    int AddDay(const std::string& text);
     // The money one share or contract of an instrument moves by a price unit (stocks: the
     // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
@@ -107,6 +117,9 @@ private:
     using Pairs = plat::test::OrderServer::Pairs;
 
     // A batch (1-7) split into its orders, each answered as a single order.
+    std::vector<std::string> Answer(const std::string& body, bool loggedIn, bool signatureOk);
+    // Keeps the fill reports among answers for the day's reports (under the lock).
+    void KeepFills(const std::vector<std::string>& bodies);
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
@@ -136,6 +149,8 @@ private:
     std::vector<Order> orders_;
     std::vector<Holding> holdings_;
     int nextNumber_ = 1;
+    // The day's fill reports as they went out, with the account each is of.
+    std::vector<std::pair<std::size_t, std::string>> fills_;
 
     // One condition batch as the client sent it.
     struct Condition {
