@@ -235,6 +235,17 @@ void TFormCateData::RefreshReserveBoard()
     }
     LayoutRows(true);
     RefreshRows();
+    // What the board lists, for the debug output: symbol, kind, quantity and cost of each row.
+    std::string trace = "[TickerWall] positions " + std::to_string(ReserveRows.size());
+    for (std::size_t i = 0; i < ReserveRows.size() && i < RowItems.size(); ++i)
+        trace += " | " + records::FieldString(RowItems[i]->Key.sno) + " " +
+            plat::Cp950ToUtf8(ReserveRows[i]->GetText(377).bytes) + " " +
+            plat::Cp950ToUtf8(ReserveRows[i]->GetText(378).bytes) + " " +
+            plat::Cp950ToUtf8(ReserveRows[i]->GetText(379).bytes);
+    if (trace != lastReserveTrace_) {
+        lastReserveTrace_ = trace;
+        OutputDebugString(trace.c_str());
+    }
 }
 
 void TFormCateData::MoveReserveQueries()

@@ -210,7 +210,9 @@ OrderDesk::Pairs OrderDesk::OrderPairs(const Order& o, const Instrument& in, cha
 void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
 {
     const Instrument in = market_.Get(o.instrument);
-    const char type = in.kind == 'S' ? o.tradeType : '0';
+    // A cash day trade (現沖, '7') buys and sells cash shares: it counts with the cash holding,
+    // as the server reports it.
+    const char type = in.kind != 'S' ? '0' : o.tradeType == '7' ? '0' : o.tradeType;
     // A day trade: a short sale against today's margin purchase, or a margin purchase against
     // today's short sale, closes those shares first.
     const char against = type == '2' && o.side == 'S' ? '1' : type == '1' && o.side == 'B' ? '2' : 0;
@@ -663,6 +665,18 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         // with their buy and sell prices (10).
         const bool credit = in.kind == 'S' && h.tradeType != '0';
         const char open = h.tradeType == '2' ? 'S' : 'B';
+        // A stock's orders of the day in force, filled or not (item 1 per side): what the day's
+        // fills are counted against.
+        std::int64_t ordered[2] = {0, 0};
+        for (const Order& o : in.kind == 'S' ? orders_ : std::vector<Order>{}) {
+            const char type = in.kind != 'S' || o.tradeType == '7' ? '0' : o.tradeType;
+            if (o.account == a && o.instrument == h.instrument && type == h.tradeType)
+                ordered[o.side == 'S'] += o.quantity;
+        }
+        if (ordered[0])
+            detail(1, 'B', ordered[0], 0);
+        if (ordered[1])
+            detail(1, 'S', ordered[1], 0);
         if (credit && h.earlier) {
             detail(0, open, h.earlier, 0);
             detailText(7, open, money(h.earlierPrice), 0);
@@ -671,8 +685,21 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             detail(2, 'B', h.bought, h.boughtAmount);
         if (h.sold)
             detail(2, 'S', h.sold, h.soldAmount);
-        if (in.kind == 'S' && !credit && h.bought > h.sold)
-            detail(4, 'B', h.bought - h.sold, 0);
+        // Cash: the shares from earlier days (item 0), what is held now (4) and the average price
+        // it was bought at (5), the earlier shares at their price and today's at theirs.
+        if (in.kind == 'S' && !credit) {
+            if (h.earlier)
+                detail(0, 'B', h.earlier, 0);
+            const std::int64_t held = h.earlier + h.bought - h.sold;
+            if (held > 0) {
+                detail(4, 'B', held, 0);
+                const std::int64_t bought = h.earlier + h.bought;
+                if (bought > 0)
+                    detailText(5, 'B', money((h.earlierPrice * static_cast<double>(h.earlier) + h.boughtAmount) /
+                                             static_cast<double>(bought)),
+                               0);
+            }
+        }
         // A derivative's average price of the side held (item 5), in price units: the amounts
         // are money, a contract's multiplier a point.
         if (in.kind != 'S' && h.bought != h.sold) {

@@ -6,8 +6,8 @@
 // them (at once when it already has), each fill a match report (1-2) after the order's report.
 // The fills make the accounts' positions: the reserve requests (2-6 for the futures account,
 // 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
-// quantities and amounts, and for stocks the shares held) and the list of symbols held (2-17),
-// the amount request (2-3) with the day's bought and sold amounts.
+// quantities and amounts, and for stocks the shares held with their average price) and the list
+// of symbols held (2-17), the amount request (2-3) with the day's bought and sold amounts.
 // Conditions (category 12) are kept and answered as the order server does: the opening (12-1)
 // names the account, the condition (12-2) its symbol, field, comparison and price, the order
 // waiting for it (12-3) follows, and the closing (12-9) ends the batch. An accepted condition gets

@@ -1255,12 +1255,26 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     std::string shown;
     for (const auto& [k, v] : day)
         shown += std::to_string(k) + "=" + v + " ";
-    ASSERT_EQ(day.size(), 5u) << shown;
-    EXPECT_EQ(day[0].second, "2000/2120000");
-    EXPECT_EQ(day[1], (std::pair<int, std::string>{40, "1000/0"}));
-    EXPECT_EQ(day[2].second, "1060/0");
-    EXPECT_EQ(day[3], (std::pair<int, std::string>{100, "1000/1060"}));
-    EXPECT_EQ(day[4], (std::pair<int, std::string>{101, "1000/1060"}));
+    ASSERT_EQ(day.size(), 6u) << shown;
+    EXPECT_EQ(day[0], (std::pair<int, std::string>{10, "2000/0"})) << "the margin purchase ordered";
+    EXPECT_EQ(day[1].second, "2000/2120000");
+    EXPECT_EQ(day[2], (std::pair<int, std::string>{40, "1000/0"}));
+    EXPECT_EQ(day[3].second, "1060/0");
+    EXPECT_EQ(day[4], (std::pair<int, std::string>{100, "1000/1060"}));
+    EXPECT_EQ(day[5], (std::pair<int, std::string>{101, "1000/1060"}));
+
+    // A cash day trade (現沖, trade type 7) counts with the cash holding: today's orders, buys
+    // and sells, what is held now and its average price.
+    market.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=7;12=C;13=2412;14=2000;16=M0;17=B;181=LMT;101=ROD;195=K3;94=AKVT;");
+    market.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=7;12=C;13=2412;14=1000;16=-0;17=S;181=LMT;101=ROD;195=K4;94=AKVT;");
+    std::string cashType;
+    for (const std::string& body : market.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;"))
+        if (Tag(body, 13) == "2412")
+            cashType = Tag(body, 11);
+    EXPECT_EQ(cashType, "0");
+    EXPECT_EQ(reserve("2412"), (D{{10, "2000/0"}, {11, "1000/0"}, {20, "2000/259000"}, {21, "1000/129500"}, {40, "1000/0"}, {50, "129.5/0"}}));
 
     // The control file moves 2330 at the next update and is removed.
     root.Write("control.txt", "price 2330 1100\nnonsense\nprice NOSUCH 5\n");
