@@ -1393,17 +1393,20 @@ TEST(LocalMarketReference, RiskTermsAndProductVariants)
 
     std::vector<std::string> products;
     for (const std::string& body : reference.Answer("1=2;2=4;51=2;")) {
-        std::string code, variant;
+        std::string code, variant, point;
         for (const auto& [tag, value] : OrderServer::Split(body)) {
             if (tag == 13)
                 code = value;
             if (tag == 56)
                 variant = value;
+            if (tag == 72)
+                point = value;
         }
         if (!code.empty())
-            products.push_back(code + ":" + variant);
+            products.push_back(code + ":" + variant + ":" + point);
     }
-    for (const char* product : {"TXF:1", "MXF:1", "TXO:1"})
+    // Each product with its point value: the money one point of its price moves.
+    for (const char* product : {"TXF:1:200", "MXF:1:50", "TXO:1:50"})
         EXPECT_NE(products.end(), std::find(products.begin(), products.end(), product)) << product;
 }
 
