@@ -396,10 +396,23 @@ void TFormPosProfit::RefreshGrids()
         }
     GridProfit->setUpdatesEnabled(true);
     GridClose->setUpdatesEnabled(true);
-    if (book_)
-        OutputDebugString(("[IntradayBook] rows " + std::to_string(book_->OpenRows().size()) + " open, " +
-                           std::to_string(book_->ClosedRows().size()) + " closed")
-                              .c_str());
+    if (!book_)
+        return;
+    // For the debug output: the rows, each part's symbol, side, shares and cost, and where the
+    // stop-loss column's header lies in the window.
+    std::string trace = "[IntradayBook] rows " + std::to_string(book_->OpenRows().size()) + " open, " +
+        std::to_string(book_->ClosedRows().size()) + " closed";
+    for (const auto& row : book_->OpenRows())
+        if (const TStopEntry* e = row->Entry)
+            trace += Printf(" | %s %c %u %.*f", records::FieldString(e->SymbolKey.sno).c_str(), e->Key.Side,
+                            e->Quantity, static_cast<int>(e->Decimals), e->IsLong() ? e->BuyPrice : e->SellPrice);
+    if (const int col = ColumnOf(pcLossCheck); col >= 0) {
+        const TRect r = GridProfit->CellRect(col, 0);
+        const QPoint at =
+            GridProfit->viewport()->mapTo(GridProfit->window(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        trace += Printf(" | loss header %d,%d", at.x(), at.y());
+    }
+    OutputDebugString(trace.c_str());
 }
 
 void TFormPosProfit::BuildColumns()
