@@ -218,8 +218,8 @@ void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
     const char against = type == '2' && o.side == 'S' ? '1' : type == '1' && o.side == 'B' ? '2' : 0;
     if (against) {
         Holding& other = HoldingOf(o.account, o.instrument, against);
-        const std::int64_t open = against == '1' ? other.bought - other.sold - other.closed
-                                                 : other.sold - other.bought - other.closed;
+        const std::int64_t open = (against == '1' ? other.bought - other.sold : other.sold - other.bought) -
+            other.closed - other.offset;
         const std::int64_t closing = std::min(open, quantity);
         if (closing > 0) {
             const double price = amount / static_cast<double>(quantity);
@@ -230,6 +230,11 @@ void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
             (against == '1' ? other.closedSellAmount : other.closedBuyAmount) += price * static_cast<double>(closing);
             amount -= price * static_cast<double>(closing);
             quantity -= closing;
+            // The closing shares are still the day's fills of this trade type.
+            Holding& own = HoldingOf(o.account, o.instrument, type);
+            (o.side == 'B' ? own.bought : own.sold) += closing;
+            (o.side == 'B' ? own.boughtAmount : own.soldAmount) += price * static_cast<double>(closing);
+            own.offset += closing;
         }
         if (quantity == 0)
             return;
@@ -712,7 +717,8 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             ++count;
         }
         if (credit) {
-            const std::int64_t held = h.earlier - h.closed + (open == 'B' ? h.bought - h.sold : h.sold - h.bought);
+            const std::int64_t held =
+                h.earlier - h.closed - h.offset + (open == 'B' ? h.bought - h.sold : h.sold - h.bought);
             detail(4, open, std::max<std::int64_t>(held, 0), 0);
             const std::int64_t opened = open == 'B' ? h.bought : h.sold;
             if (opened)
@@ -743,7 +749,8 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         std::string codes;
         for (const Holding& h : holdings_) {
             const Instrument in = market_.Get(h.instrument);
-            if (h.account == a && in.exchange == exchange && (h.bought != h.sold || h.earlier != h.closed))
+            if (h.account == a && in.exchange == exchange &&
+                (std::llabs(h.bought - h.sold) != h.offset || h.earlier != h.closed))
                 codes += (codes.empty() ? "" : ":") + in.code;
         }
         if (!codes.empty())

@@ -58,6 +58,9 @@ public:
         std::int64_t earlier = 0; // shares held from earlier days ([Holdings])
         double earlierPrice = 0;
         std::int64_t closed = 0; // shares of the day's trades closed today
+        // Shares of this holding's fills that closed another one's (a day trade): filled today,
+        // never held.
+        std::int64_t offset = 0;
         double closedBuyAmount = 0;
         double closedSellAmount = 0;
     };

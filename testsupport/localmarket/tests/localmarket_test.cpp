@@ -1255,13 +1255,20 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     std::string shown;
     for (const auto& [k, v] : day)
         shown += std::to_string(k) + "=" + v + " ";
-    ASSERT_EQ(day.size(), 6u) << shown;
-    EXPECT_EQ(day[0], (std::pair<int, std::string>{10, "2000/0"})) << "the margin purchase ordered";
-    EXPECT_EQ(day[1].second, "2000/2120000");
-    EXPECT_EQ(day[2], (std::pair<int, std::string>{40, "1000/0"}));
-    EXPECT_EQ(day[3].second, "1060/0");
-    EXPECT_EQ(day[4], (std::pair<int, std::string>{100, "1000/1060"}));
-    EXPECT_EQ(day[5], (std::pair<int, std::string>{101, "1000/1060"}));
+    // The short sale's reserve first (its order, its fill, nothing short held, its price), then
+    // the margin purchase's (its order, its fill, what is still held, its price and the day trade
+    // closed today with both prices).
+    EXPECT_EQ(day, (D{{11, "1000/0"},
+                      {21, "1000/1060000"},
+                      {41, "0/0"},
+                      {81, "1060/0"},
+                      {10, "2000/0"},
+                      {20, "2000/2120000"},
+                      {40, "1000/0"},
+                      {80, "1060/0"},
+                      {100, "1000/1060"},
+                      {101, "1000/1060"}}))
+        << shown;
 
     // A cash day trade (現沖, trade type 7) counts with the cash holding: today's orders, buys
     // and sells, what is held now and its average price.
