@@ -218,8 +218,8 @@ void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
     const char against = type == '2' && o.side == 'S' ? '1' : type == '1' && o.side == 'B' ? '2' : 0;
     if (against) {
         Holding& other = HoldingOf(o.account, o.instrument, against);
-        const std::int64_t open = (against == '1' ? other.bought - other.sold : other.sold - other.bought) -
-            other.closed - other.offset;
+        const std::int64_t open =
+            (against == '1' ? other.bought - other.sold : other.sold - other.bought) - other.closed - other.offset;
         const std::int64_t closing = std::min(open, quantity);
         if (closing > 0) {
             const double price = amount / static_cast<double>(quantity);
@@ -700,8 +700,9 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
                 detail(4, 'B', held, 0);
                 const std::int64_t bought = h.earlier + h.bought;
                 if (bought > 0)
-                    detailText(5, 'B', money((h.earlierPrice * static_cast<double>(h.earlier) + h.boughtAmount) /
-                                             static_cast<double>(bought)),
+                    detailText(5, 'B',
+                               money((h.earlierPrice * static_cast<double>(h.earlier) + h.boughtAmount) /
+                                     static_cast<double>(bought)),
                                0);
             }
         }
@@ -954,12 +955,11 @@ std::string OrderDesk::DayText()
     out << "day " << tradeDate_ << '\n';
     for (const Order& o : orders_) {
         const Account& a = accounts_[o.account];
-        out << "order " << a.account << ' ' << a.type << ' ' << market_.Get(o.instrument).code << ' '
-            << Word(o.orderNo) << ' ' << Word(o.sheetNo) << ' ' << Word(o.clientKey) << ' ' << o.side << ' '
-            << o.tradeType << ' ' << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' '
-            << Word(o.priceText) << ' ' << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' '
-            << Word(o.orderKind) << ' ' << o.quantity << ' ' << o.matched << ' ' << o.cancelled << ' ' << o.fills
-            << '\n';
+        out << "order " << a.account << ' ' << a.type << ' ' << market_.Get(o.instrument).code << ' ' << Word(o.orderNo)
+            << ' ' << Word(o.sheetNo) << ' ' << Word(o.clientKey) << ' ' << o.side << ' ' << o.tradeType << ' '
+            << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' ' << Word(o.priceText) << ' '
+            << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' ' << Word(o.orderKind) << ' ' << o.quantity << ' '
+            << o.matched << ' ' << o.cancelled << ' ' << o.fills << '\n';
     }
     for (const auto& [account, body] : fills_)
         out << "fill " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';

@@ -143,8 +143,8 @@ TEST_F(WatchOrderLink, ACrossedLevelSendsTheClosingOrder)
 TEST_F(WatchOrderLink, UpdatingThePositionsAsksTheServerEachTime)
 {
     std::vector<void*> accounts;
-    brokerlink::ListOrderAccount([](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); },
-                                 &accounts);
+    brokerlink::ListOrderAccount(
+        [](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); }, &accounts);
     ASSERT_FALSE(accounts.empty());
     auto* account = static_cast<records::AccountRecord*>(accounts[0]);
     const auto requests = [&] {

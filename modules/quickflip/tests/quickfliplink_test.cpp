@@ -289,8 +289,7 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
                                         {17, "S"},
                                         {65, "2500"},
                                         {66, "26000.00"}}}));
-    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(1, 0) == "5"; }))
-        << form_->GridPosition->Cells(1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(1, 0) == "5"; })) << form_->GridPosition->Cells(1, 0);
     EXPECT_EQ("2.60", form_->GridPosition->Cells(3, 1));
     EXPECT_EQ("--", form_->GridPosition->Cells(3, 2));
     EXPECT_EQ("-300", form_->GridPosition->Cells(1, 2));

@@ -1163,8 +1163,9 @@ TEST(LocalMarketState, TheDaysOrdersAndFillsAreKeptFromOneRunToTheNext)
     }
     const std::string file = root.Read("localmarket-state.txt");
     ASSERT_NE(file.find("day " + std::to_string(kTradeDate) + "\n"), std::string::npos) << file;
-    root.Write("localmarket-state.txt", file + "order 0012345 T NOSUCH 000099 L0099 % B 0 C 0 1 % LMT ROD % 1 0 0 0\n" +
-                                            "order 0012345 T 2330 broken\nfill 0099999 T 1=1;2=2;\n");
+    root.Write("localmarket-state.txt",
+               file + "order 0012345 T NOSUCH 000099 L0099 % B 0 C 0 1 % LMT ROD % 1 0 0 0\n" +
+                   "order 0012345 T 2330 broken\nfill 0099999 T 1=1;2=2;\n");
 
     LocalMarket again(o);
     ASSERT_TRUE(again.Ok()) << again.Error();
@@ -1187,8 +1188,8 @@ TEST(LocalMarketState, TheDaysOrdersAndFillsAreKeptFromOneRunToTheNext)
     EXPECT_EQ(2, orders) << "the working and the filled order";
     EXPECT_EQ(1, fills) << "the day's fill";
     // The kept working order can be cancelled.
-    const std::vector<std::string> deleted = again.Desk().Handle(
-        "1=1;2=20;4=9A95;5=0012345;48=S;6=D;9=" + restingNo + ";11=0;12=C;13=2330;15=3;17=B;94=AKVT;");
+    const std::vector<std::string> deleted = again.Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=S;6=D;9=" + restingNo +
+                                                                 ";11=0;12=C;13=2330;15=3;17=B;94=AKVT;");
     ASSERT_FALSE(deleted.empty());
     EXPECT_EQ("deleted: 2330 B 3, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
     const std::vector<std::string> next = again.Desk().Handle(
@@ -1258,16 +1259,17 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     // The short sale's reserve first (its order, its fill, nothing short held, its price), then
     // the margin purchase's (its order, its fill, what is still held, its price and the day trade
     // closed today with both prices).
-    EXPECT_EQ(day, (D{{11, "1000/0"},
-                      {21, "1000/1060000"},
-                      {41, "0/0"},
-                      {81, "1060/0"},
-                      {10, "2000/0"},
-                      {20, "2000/2120000"},
-                      {40, "1000/0"},
-                      {80, "1060/0"},
-                      {100, "1000/1060"},
-                      {101, "1000/1060"}}))
+    EXPECT_EQ(day,
+              (D{{11, "1000/0"},
+                 {21, "1000/1060000"},
+                 {41, "0/0"},
+                 {81, "1060/0"},
+                 {10, "2000/0"},
+                 {20, "2000/2120000"},
+                 {40, "1000/0"},
+                 {80, "1060/0"},
+                 {100, "1000/1060"},
+                 {101, "1000/1060"}}))
         << shown;
 
     // A cash day trade (現沖, trade type 7) counts with the cash holding: today's orders, buys
@@ -1281,7 +1283,9 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
         if (Tag(body, 13) == "2412")
             cashType = Tag(body, 11);
     EXPECT_EQ(cashType, "0");
-    EXPECT_EQ(reserve("2412"), (D{{10, "2000/0"}, {11, "1000/0"}, {20, "2000/259000"}, {21, "1000/129500"}, {40, "1000/0"}, {50, "129.5/0"}}));
+    EXPECT_EQ(
+        reserve("2412"),
+        (D{{10, "2000/0"}, {11, "1000/0"}, {20, "2000/259000"}, {21, "1000/129500"}, {40, "1000/0"}, {50, "129.5/0"}}));
 
     // The control file moves 2330 at the next update and is removed.
     root.Write("control.txt", "price 2330 1100\nnonsense\nprice NOSUCH 5\n");

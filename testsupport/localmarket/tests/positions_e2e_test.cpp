@@ -103,8 +103,7 @@ protected:
                     menu = w;
             return menu.id != 0;
         };
-        ASSERT_TRUE(
-            WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
             << Diagnostics();
         ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
     }
@@ -230,8 +229,10 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     std::snprintf(costText, sizeof costText, "%.2f", cost);
 
     // 4. The board lists the margin purchase with its two lots, as the fill arrives.
-    EXPECT_TRUE(WaitFor([&] { return LastLine("[TickerWall] positions ").find("| 2330 資買成 2 ") != std::string::npos; }))
-        << LastLine("[TickerWall] positions ") << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return LastLine("[TickerWall] positions ").find("| 2330 資買成 2 ") != std::string::npos;
+    })) << LastLine("[TickerWall] positions ")
+        << Diagnostics();
     // QuickFlip: 2 lots filled (成交) at the fill's price (均價, with one decimal more).
     const std::string quickflip = std::string(" 2 ") + costText + "0 ";
     EXPECT_TRUE(WaitFor([&] { return LastLine("[TFormFastTrader] position ").find(quickflip) != std::string::npos; }))
@@ -293,6 +294,9 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     // The part closes: no open part is left, and the closed one shows below.
     EXPECT_TRUE(WaitFor([&] { return LastLine("[IntradayBook] rows ").rfind("0 open, 1 closed", 0) == 0; }))
         << LastLine("[IntradayBook] rows ") << Diagnostics();
+    // QuickFlip counts the closing sale with the day's fills: 4 lots filled, nothing open.
+    EXPECT_TRUE(WaitFor([&] { return LastLine("[TFormFastTrader] position ").find(" 4 -- ") != std::string::npos; }))
+        << LastLine("[TFormFastTrader] position ") << Diagnostics();
     EXPECT_TRUE(PosShot(7, "closed"));
     std::string watchLog;
     std::error_code error;
