@@ -235,13 +235,14 @@ void TFormCateData::RefreshReserveBoard()
     }
     LayoutRows(true);
     RefreshRows();
-    // What the board lists, for the debug output: symbol, kind, quantity and cost of each row.
+    // What the board shows, for the debug output: the number of positions, and each row's cells.
     std::string trace = "[TickerWall] positions " + std::to_string(ReserveRows.size());
-    for (std::size_t i = 0; i < ReserveRows.size() && i < RowItems.size(); ++i)
-        trace += " | " + records::FieldString(RowItems[i]->Key.sno) + " " +
-            plat::Cp950ToUtf8(ReserveRows[i]->GetText(377).bytes) + " " +
-            plat::Cp950ToUtf8(ReserveRows[i]->GetText(378).bytes) + " " +
-            plat::Cp950ToUtf8(ReserveRows[i]->GetText(379).bytes);
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    for (int r = 1; r < grid->RowCount() && static_cast<std::size_t>(r) <= ReserveRows.size(); ++r) {
+        trace += " |";
+        for (int c = 0; c < grid->ColCount(); ++c)
+            trace += " " + grid->Cells(c, r);
+    }
     if (trace != lastReserveTrace_) {
         lastReserveTrace_ = trace;
         OutputDebugString(trace.c_str());

@@ -228,9 +228,10 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     char costText[32];
     std::snprintf(costText, sizeof costText, "%.2f", cost);
 
-    // 4. The board lists the margin purchase with its two lots, as the fill arrives.
+    // 4. The board lists the margin purchase (資買成) of 台積電 with its two lots (張), as the fill
+    // arrives.
     EXPECT_TRUE(WaitFor([&] {
-        return LastLine("[TickerWall] positions ").find("| 2330 資買成 2 ") != std::string::npos;
+        return LastLine("[TickerWall] positions ").find("| 台積電 資買成 2 張 ") != std::string::npos;
     })) << LastLine("[TickerWall] positions ")
         << Diagnostics();
     // QuickFlip: 2 lots filled (成交) at the fill's price (均價, with one decimal more).
