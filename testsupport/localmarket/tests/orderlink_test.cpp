@@ -439,9 +439,9 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     EXPECT_EQ('Y', working->Main->Status);
     EXPECT_EQ(1, records::RecordListCount(filled->Fills)) << "the day's fill";
     // The working order is the market's: a delete of it is taken.
-    const std::vector<std::string> deleted = market_->Desk().Handle(
-        "1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + FieldString(working->Main->OrderNo) +
-        ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
+    const std::vector<std::string> deleted =
+        market_->Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + FieldString(working->Main->OrderNo) +
+                               ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
     ASSERT_FALSE(deleted.empty());
     EXPECT_EQ("deleted: 2330 B 3000, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
 }
