@@ -431,13 +431,13 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
                 continue;
             if (e->Main->OrderQty == 3000 && e->Main->MatchedQty == 0)
                 working = e;
-            if (e->Main->MatchedQty == 2000)
+            // The order's report, then the day's fill with it.
+            if (e->Main->MatchedQty == 2000 && records::RecordListCount(e->Fills) == 1)
                 filled = e;
         }
         return working && filled;
     }));
     EXPECT_EQ('Y', working->Main->Status);
-    EXPECT_EQ(1, records::RecordListCount(filled->Fills)) << "the day's fill";
     // The working order is the market's: a delete of it is taken.
     const std::vector<std::string> deleted =
         market_->Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + FieldString(working->Main->OrderNo) +
