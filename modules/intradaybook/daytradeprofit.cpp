@@ -170,8 +170,11 @@ void TDayTradeProfit::SetAccount(records::AccountRecord* account)
 
 void TDayTradeProfit::RequestReserve()
 {
+    // The user asks for fresh positions: asked for even when no report of the account has come
+    // since the last reserve request (which the unforced request waits for, and so sent nothing
+    // when the positions had just arrived).
     if (account_ && brokerlink::RequestReserve)
-        brokerlink::RequestReserve(account_, false);
+        brokerlink::RequestReserve(account_, true);
 }
 
 std::vector<records::TQuoteSymbolRecord*> TDayTradeProfit::OpenRecords() const

@@ -128,6 +128,7 @@ void TFlushReserve::SetLossWatch(HWND window, TStopEntry* e, bool on)
     e->Status = e->ProfitWatch || e->LossWatch ? ssRunning : ssIdle;
     if (on) {
         AddLossCondition(e);
+        OutputDebugString(e->LossCondition ? "[IntradayBook] loss watch on" : "[IntradayBook] loss watch on, no quote");
         Log(FormatStopSet(5, e, "<新增><停損洗價>", ""));
     } else {
         RemoveCondition(e->LossCondition);

@@ -28,6 +28,7 @@
 
 #include <QtWidgets/QInputDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -225,6 +226,8 @@ TFormPosProfit::TFormPosProfit(TComponent* owner) : TMDIChild(owner)
     }
     GridProfit->OnClickCell = [this](TAdvStringGrid* g, int r, int c) { GridProfitClickCell(g, r, c); };
     GridProfit->OnButtonClick = [this](TAdvStringGrid* g, int c, int r) { GridProfitButtonClick(g, c, r); };
+    // For the debug output: where the stop-loss header lies once the grid scrolls to it.
+    QObject::connect(GridProfit->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { TraceLossHeader(); });
     FeeInput = [this](std::string& text) {
         bool ok = false;
         const QString answer = QInputDialog::getText(this, kSetupCaption, "請輸入手續費（％）：", QLineEdit::Normal,
@@ -396,10 +399,30 @@ void TFormPosProfit::RefreshGrids()
         }
     GridProfit->setUpdatesEnabled(true);
     GridClose->setUpdatesEnabled(true);
-    if (book_)
-        OutputDebugString(("[IntradayBook] rows " + std::to_string(book_->OpenRows().size()) + " open, " +
-                           std::to_string(book_->ClosedRows().size()) + " closed")
-                              .c_str());
+    if (!book_)
+        return;
+    // For the debug output: the rows, each part's symbol, side, shares and cost.
+    std::string trace = "[IntradayBook] rows " + std::to_string(book_->OpenRows().size()) + " open, " +
+        std::to_string(book_->ClosedRows().size()) + " closed";
+    for (const auto& row : book_->OpenRows())
+        if (const TStopEntry* e = row->Entry)
+            trace += Printf(" | %s %c %u %.*f", records::FieldString(e->SymbolKey.sno).c_str(), e->Key.Side,
+                            e->Quantity, static_cast<int>(e->Decimals), e->IsLong() ? e->BuyPrice : e->SellPrice);
+    OutputDebugString(trace.c_str());
+    TraceLossHeader();
+}
+
+void TFormPosProfit::TraceLossHeader()
+{
+    // Only where the header cell shows.
+    const int col = ColumnOf(pcLossCheck);
+    const TRect r = col >= 0 ? GridProfit->CellRect(col, 0) : TRect{};
+    if (r.Right <= r.Left)
+        return;
+    const QPoint at = GridProfit->mapTo(GridProfit->window(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    if (at.x() >= GridProfit->mapTo(GridProfit->window(), QPoint(GridProfit->viewport()->width(), 0)).x())
+        return;
+    OutputDebugString(Printf("[IntradayBook] loss header %d,%d", at.x(), at.y()).c_str());
 }
 
 void TFormPosProfit::BuildColumns()

@@ -99,6 +99,9 @@ public:
 
     void ReloadAccounts();
     void RefreshGrids();
+    // Writes where the stop-loss column's header lies in the window to the debug output, when it
+    // shows.
+    void TraceLossHeader();
     void UpdateCaption();
 
     records::AccountRecord* Account() const { return account_; }

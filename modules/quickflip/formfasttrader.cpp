@@ -19,6 +19,7 @@
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/debugoutput.h"
@@ -42,8 +43,10 @@
 #include <QtGui/QFont>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -690,13 +693,54 @@ std::int32_t TFormFastTrader::TradeUnit() const
     return unit > 0 ? unit : 1;
 }
 
+namespace {
+
+// The day's fills of one stock reserve, every trade method together (item 2 of the details in
+// use): shares and money per side.
+struct TDayFills {
+    std::int64_t Bought = 0;
+    std::int64_t Sold = 0;
+    double BoughtAmount = 0;
+    double SoldAmount = 0;
+};
+
+TDayFills DayFillsOf(const records::ReserveRecord* reserve)
+{
+    TDayFills d;
+    if (!reserve)
+        return d;
+    for (std::int32_t i = 0; i < records::RecordListCount(reserve->Details); ++i) {
+        const auto* detail = static_cast<const records::PositionDetail*>(records::RecordListItem(reserve->Details, i));
+        if (!detail || !detail->InUse || detail->ItemCode != 2)
+            continue;
+        const auto shares = static_cast<std::int64_t>(detail->Value);
+        if (detail->Side == 'S') {
+            d.Sold += shares;
+            d.SoldAmount += detail->Amount;
+        } else {
+            d.Bought += shares;
+            d.BoughtAmount += detail->Amount;
+        }
+    }
+    return d;
+}
+
+std::string TenThousands(double amount)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", amount / 10000);
+    return text;
+}
+
+} // namespace
+
 void TFormFastTrader::RefreshPosition()
 {
     if (!symbol_)
         return;
-    ladder::SummarizeSymbolPositions(reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc,
-                                     records::FieldString(symbol_->Key.sno), symbol_->StockPosition,
-                                     symbol_->FuturesPosition);
+    const records::ReserveRecord* reserve = ladder::SummarizeSymbolPositions(
+        reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, records::FieldString(symbol_->Key.sno),
+        symbol_->StockPosition, symbol_->FuturesPosition);
     const TStockPositionSummary& s = symbol_->StockPosition;
     const std::int64_t unit = TradeUnit();
     char text[32];
@@ -708,7 +752,35 @@ void TFormFastTrader::RefreshPosition()
     std::snprintf(text, sizeof text, "%+lld",
                   static_cast<long long>((static_cast<std::int64_t>(s.CashCurrentBuy) - s.CashCurrentSell) / unit));
     GridPosition->SetCells(3, 3, text);
-    Trace("position " + GridPosition->Cells(3, 0) + " " + GridPosition->Cells(1, 3) + " " + GridPosition->Cells(3, 3),
+
+    // The day's trading of the stock: lots filled, money bought and sold in ten thousands, the
+    // average price of what is still open and the profit of the day at the last price.
+    const TDayFills d = symbol_->Key.exc == 1 ? DayFillsOf(reserve) : TDayFills{};
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>((d.Bought + d.Sold) / unit));
+    GridPosition->SetCells(1, 0, text);
+    GridPosition->SetCells(1, 1, TenThousands(d.BoughtAmount));
+    GridPosition->SetCells(3, 1, TenThousands(d.SoldAmount));
+    const std::int64_t open = d.Bought - d.Sold;
+    std::string average = "--";
+    if (open > 0 && d.Bought > 0)
+        average = ladder::AverageText(d.BoughtAmount / static_cast<double>(d.Bought), symbol_->Decimals);
+    else if (open < 0 && d.Sold > 0)
+        average = ladder::AverageText(d.SoldAmount / static_cast<double>(d.Sold), symbol_->Decimals);
+    GridPosition->SetCells(3, 2, average);
+    double last = std::numeric_limits<double>::quiet_NaN();
+    if (TSymbol* quote = symbol_->QuoteWrapper(); quote && symbol_->QuoteRecord)
+        last = quote->GetValue(fields::LAST);
+    std::string profit = "--";
+    if (d.Bought != 0 || d.Sold != 0) {
+        // What is still open counts at the last price; without one only a closed day shows.
+        if (open == 0)
+            profit = ladder::GroupedWhole(d.SoldAmount - d.BoughtAmount);
+        else if (!std::isnan(last))
+            profit = ladder::GroupedWhole(d.SoldAmount - d.BoughtAmount + static_cast<double>(open) * last);
+    }
+    GridPosition->SetCells(1, 2, profit);
+    Trace("position " + GridPosition->Cells(3, 0) + " " + GridPosition->Cells(1, 3) + " " + GridPosition->Cells(3, 3) +
+              " " + GridPosition->Cells(1, 0) + " " + GridPosition->Cells(3, 2) + " " + GridPosition->Cells(1, 2),
           &lastPositionTrace_);
 }
 
@@ -754,6 +826,8 @@ void TFormFastTrader::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     if (subtype == 1 && symbol_->TradeChanged()) {
         RefreshLadder("", true, false, false);
         RefreshBoard();
+        // The day's profit follows the last price.
+        RefreshPosition();
     } else if (subtype == 5 && symbol_->BookChanged()) {
         RefreshLadder("", false, false, true);
     }

@@ -408,6 +408,8 @@ public:
         UnderlyingRegListOld, AlarmItems;
     // The reserve board's row symbols (owned by the form's board objects), one per row of RowItems.
     std::vector<TReserveSymbol*> ReserveRows;
+    // The reserve rows as last written to the debug output.
+    std::string lastReserveTrace_;
     std::vector<void*> Billboards;
     std::vector<void*> GroupHeads;
     // Strike texts with one record each.

@@ -235,6 +235,18 @@ void TFormCateData::RefreshReserveBoard()
     }
     LayoutRows(true);
     RefreshRows();
+    // What the board shows, for the debug output: the number of positions, and each row's cells.
+    std::string trace = "[TickerWall] positions " + std::to_string(ReserveRows.size());
+    TAdvColumnGrid* grid = AdvColumnGrid1;
+    for (int r = 1; r < grid->RowCount() && static_cast<std::size_t>(r) <= ReserveRows.size(); ++r) {
+        trace += " |";
+        for (int c = 0; c < grid->ColCount(); ++c)
+            trace += " " + grid->Cells(c, r);
+    }
+    if (trace != lastReserveTrace_) {
+        lastReserveTrace_ = trace;
+        OutputDebugString(trace.c_str());
+    }
 }
 
 void TFormCateData::MoveReserveQueries()

@@ -218,6 +218,9 @@ void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool f
         record = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, row));
     if (!record)
         return;
+    // A position row's figures come from its reserve row, given or the row's own (column 2).
+    if (BoardKind == bk::NEWPOSITION && !rowData)
+        rowData = grid->Objects(2, row);
     // The row's record, and the base of an odd-lot record kept registered with it.
     WorkSymbol->Attach(record);
     grid->SetObjects(0, row, record);

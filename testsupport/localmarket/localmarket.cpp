@@ -98,6 +98,10 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         const int taken = desk_->AddHoldings(text);
         if (taken > 0 && options_.log)
             options_.log("positions kept from the last run: " + std::to_string(taken));
+        // The day's orders and fills, when the last run was of the same day.
+        const int day = desk_->AddDay(text);
+        if (day > 0 && options_.log)
+            options_.log("orders and fills kept from the last run: " + std::to_string(day));
     }
     for (const MarketSettings::Principal& p : s.principals) {
         OrderDesk::Account principal = stock;
@@ -296,7 +300,7 @@ void LocalMarket::SaveState()
     const std::string temporary = options_.state + ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        out << desk_->HoldingsText();
+        out << desk_->HoldingsText() << desk_->DayText();
         if (!out.flush())
             return;
     }

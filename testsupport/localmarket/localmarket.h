@@ -63,7 +63,8 @@ struct Options {
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;
-    // The file that keeps the accounts' holdings from one run to the next: read at start,
+    // The file that keeps the accounts' holdings, and the day's orders and fills, from one run
+    // to the next: read at start,
     // rewritten at the end; empty: nothing is kept.
     std::string state;
     // A file a test writes to move prices on demand: each line "price CODE VALUE" makes the next
@@ -96,7 +97,8 @@ public:
     const std::string& Error() const { return error_; }
     // Starts the updates.
     void Start();
-    // Writes the accounts' holdings to the state file (also at destruction).
+    // Writes the accounts' holdings and the day's orders and fills to the state file (also at
+    // destruction).
     void SaveState();
 
     int QuotePort() const { return quote_ ? quote_->Port() : 0; }

@@ -89,6 +89,22 @@ OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_
 
 std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedIn, bool signatureOk)
 {
+    std::vector<std::string> answers = Answer(body, loggedIn, signatureOk);
+    std::lock_guard lock(mutex_);
+    KeepFills(answers);
+    return answers;
+}
+
+void OrderDesk::KeepFills(const std::vector<std::string>& bodies)
+{
+    for (const std::string& body : bodies)
+        if (body.rfind("1=1;2=2;", 0) == 0)
+            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size())
+                fills_.emplace_back(a, body);
+}
+
+std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedIn, bool signatureOk)
+{
     const Pairs p = OrderServer::Split(body);
     const std::string function = Value(p, 2);
     if (Value(p, 1) == "1" && function == "7")
@@ -150,7 +166,7 @@ std::vector<std::string> OrderDesk::Batch(const Pairs& p, bool loggedIn, bool si
         if (p[at].first != 94)
             continue;
         const std::string function = p[at].second == "APQT" ? "20" : "1";
-        for (std::string& answer : Handle("1=1;2=" + function + ";" + order, loggedIn, signatureOk))
+        for (std::string& answer : Answer("1=1;2=" + function + ";" + order, loggedIn, signatureOk))
             answers.push_back(std::move(answer));
         order.clear();
         ++orders;
@@ -194,14 +210,16 @@ OrderDesk::Pairs OrderDesk::OrderPairs(const Order& o, const Instrument& in, cha
 void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
 {
     const Instrument in = market_.Get(o.instrument);
-    const char type = in.kind == 'S' ? o.tradeType : '0';
+    // A cash day trade (現沖, '7') buys and sells cash shares: it counts with the cash holding,
+    // as the server reports it.
+    const char type = in.kind != 'S' ? '0' : o.tradeType == '7' ? '0' : o.tradeType;
     // A day trade: a short sale against today's margin purchase, or a margin purchase against
     // today's short sale, closes those shares first.
     const char against = type == '2' && o.side == 'S' ? '1' : type == '1' && o.side == 'B' ? '2' : 0;
     if (against) {
         Holding& other = HoldingOf(o.account, o.instrument, against);
-        const std::int64_t open = against == '1' ? other.bought - other.sold - other.closed
-                                                 : other.sold - other.bought - other.closed;
+        const std::int64_t open =
+            (against == '1' ? other.bought - other.sold : other.sold - other.bought) - other.closed - other.offset;
         const std::int64_t closing = std::min(open, quantity);
         if (closing > 0) {
             const double price = amount / static_cast<double>(quantity);
@@ -212,6 +230,11 @@ void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
             (against == '1' ? other.closedSellAmount : other.closedBuyAmount) += price * static_cast<double>(closing);
             amount -= price * static_cast<double>(closing);
             quantity -= closing;
+            // The closing shares are still the day's fills of this trade type.
+            Holding& own = HoldingOf(o.account, o.instrument, type);
+            (o.side == 'B' ? own.bought : own.sold) += closing;
+            (o.side == 'B' ? own.boughtAmount : own.soldAmount) += price * static_cast<double>(closing);
+            own.offset += closing;
         }
         if (quantity == 0)
             return;
@@ -505,6 +528,9 @@ std::vector<std::string> OrderDesk::DayReports()
             if (o.account == a)
                 bodies.push_back(Report(o, 'I'));
         bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+        for (const auto& [account, fill] : fills_)
+            if (account == a)
+                bodies.push_back(fill);
     }
     return bodies;
 }
@@ -524,6 +550,7 @@ std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
             fills.push_back(Fill(o, trade.price, trade.time));
         }
     }
+    KeepFills(fills);
     return fills;
 }
 
@@ -700,6 +727,18 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         // with their buy and sell prices (10).
         const bool credit = in.kind == 'S' && h.tradeType != '0';
         const char open = h.tradeType == '2' ? 'S' : 'B';
+        // A stock's orders of the day in force, filled or not (item 1 per side): what the day's
+        // fills are counted against.
+        std::int64_t ordered[2] = {0, 0};
+        for (const Order& o : in.kind == 'S' ? orders_ : std::vector<Order>{}) {
+            const char type = in.kind != 'S' || o.tradeType == '7' ? '0' : o.tradeType;
+            if (o.account == a && o.instrument == h.instrument && type == h.tradeType)
+                ordered[o.side == 'S'] += o.quantity;
+        }
+        if (ordered[0])
+            detail(1, 'B', ordered[0], 0);
+        if (ordered[1])
+            detail(1, 'S', ordered[1], 0);
         if (credit && h.earlier) {
             detail(0, open, h.earlier, 0);
             detailText(7, open, money(h.earlierPrice), 0);
@@ -708,8 +747,22 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             detail(2, 'B', h.bought, h.boughtAmount);
         if (h.sold)
             detail(2, 'S', h.sold, h.soldAmount);
-        if (in.kind == 'S' && !credit && h.bought > h.sold)
-            detail(4, 'B', h.bought - h.sold, 0);
+        // Cash: the shares from earlier days (item 0), what is held now (4) and the average price
+        // it was bought at (5), the earlier shares at their price and today's at theirs.
+        if (in.kind == 'S' && !credit) {
+            if (h.earlier)
+                detail(0, 'B', h.earlier, 0);
+            const std::int64_t held = h.earlier + h.bought - h.sold;
+            if (held > 0) {
+                detail(4, 'B', held, 0);
+                const std::int64_t bought = h.earlier + h.bought;
+                if (bought > 0)
+                    detailText(5, 'B',
+                               money((h.earlierPrice * static_cast<double>(h.earlier) + h.boughtAmount) /
+                                     static_cast<double>(bought)),
+                               0);
+            }
+        }
         // A derivative's average price of the side held (item 5), in price units: the amounts
         // are money, a contract's multiplier a point.
         if (in.kind != 'S' && h.bought != h.sold) {
@@ -722,7 +775,8 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             ++count;
         }
         if (credit) {
-            const std::int64_t held = h.earlier - h.closed + (open == 'B' ? h.bought - h.sold : h.sold - h.bought);
+            const std::int64_t held =
+                h.earlier - h.closed - h.offset + (open == 'B' ? h.bought - h.sold : h.sold - h.bought);
             detail(4, open, std::max<std::int64_t>(held, 0), 0);
             const std::int64_t opened = open == 'B' ? h.bought : h.sold;
             if (opened)
@@ -753,7 +807,8 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         std::string codes;
         for (const Holding& h : holdings_) {
             const Instrument in = market_.Get(h.instrument);
-            if (h.account == a && in.exchange == exchange && (h.bought != h.sold || h.earlier != h.closed))
+            if (h.account == a && in.exchange == exchange &&
+                (std::llabs(h.bought - h.sold) != h.offset || h.earlier != h.closed))
                 codes += (codes.empty() ? "" : ":") + in.code;
         }
         if (!codes.empty())
@@ -902,6 +957,146 @@ std::vector<std::string> OrderDesk::ConditionMessage(const Pairs& p, int functio
         return {ConditionStatus(index, 1, kConditionClosed)};
     }
     return {};
+}
+
+// ---- the day kept from one run to the next -----------------------------------------------------
+
+namespace {
+
+// A text as one word of a line: "%" for an empty text, else the text with "%", spaces and line
+// ends written as "%" and two hexadecimal digits.
+std::string Word(const std::string& text)
+{
+    if (text.empty())
+        return "%";
+    std::string word;
+    for (const char c : text) {
+        if (c == '%' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            word += escaped;
+        } else {
+            word += c;
+        }
+    }
+    return word;
+}
+
+std::optional<std::string> Unword(const std::string& word)
+{
+    if (word == "%")
+        return std::string();
+    std::string text;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            text += word[i];
+            continue;
+        }
+        if (i + 2 >= word.size())
+            return std::nullopt;
+        const std::string hex = word.substr(i + 1, 2);
+        if (hex.size() != 2 || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            return std::nullopt;
+        text += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
+        i += 2;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string OrderDesk::DayText()
+{
+    std::lock_guard lock(mutex_);
+    std::ostringstream out;
+    out << "day " << tradeDate_ << '\n';
+    for (const Order& o : orders_) {
+        const Account& a = accounts_[o.account];
+        out << "order " << a.account << ' ' << a.type << ' ' << market_.Get(o.instrument).code << ' ' << Word(o.orderNo)
+            << ' ' << Word(o.sheetNo) << ' ' << Word(o.clientKey) << ' ' << o.side << ' ' << o.tradeType << ' '
+            << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' ' << Word(o.priceText) << ' '
+            << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' ' << Word(o.orderKind) << ' ' << o.quantity << ' '
+            << o.matched << ' ' << o.cancelled << ' ' << o.fills << '\n';
+    }
+    for (const auto& [account, body] : fills_)
+        out << "fill " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
+    return out.str();
+}
+
+int OrderDesk::AddDay(const std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    std::istringstream in(text);
+    std::string line;
+    int taken = 0;
+    // Only the orders and fills of a run of the same trade day are taken.
+    bool sameDay = false;
+    auto accountOf = [this](const std::string& number, const std::string& type) {
+        std::size_t a = 0;
+        while (a < accounts_.size() &&
+               (accounts_[a].account != number || type.size() != 1 || accounts_[a].type != type[0]))
+            ++a;
+        return a;
+    };
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string what, number, type, rest;
+        if (line.rfind("day ", 0) == 0) {
+            std::uint32_t date = 0;
+            sameDay = (fields >> what >> date) && !(fields >> rest) && date == tradeDate_;
+            continue;
+        }
+        if (!sameDay || !(fields >> what >> number >> type))
+            continue;
+        const std::size_t a = accountOf(number, type);
+        if (a == accounts_.size())
+            continue;
+        if (what == "fill") {
+            std::string word;
+            std::optional<std::string> body;
+            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) || body->rfind("1=1;2=2;", 0) != 0)
+                continue;
+            fills_.emplace_back(a, *body);
+            ++taken;
+            continue;
+        }
+        if (what != "order")
+            continue;
+        std::string code, orderNo, sheetNo, clientKey, priceText, priceType, timeInForce, orderKind;
+        char side = 0, tradeType = 0, productClass = 0;
+        int market = 0;
+        long long price = 0;
+        Order o;
+        if (!(fields >> code >> orderNo >> sheetNo >> clientKey >> side >> tradeType >> productClass >> market >>
+              price >> priceText >> priceType >> timeInForce >> orderKind >> o.quantity >> o.matched >> o.cancelled >>
+              o.fills) ||
+            (fields >> rest) || (side != 'B' && side != 'S') || o.quantity < 0 || o.matched < 0 || o.cancelled < 0 ||
+            o.matched > o.quantity)
+            continue;
+        const std::optional<std::size_t> instrument = market_.Find(code);
+        const auto no = Unword(orderNo), sheet = Unword(sheetNo), key = Unword(clientKey), shown = Unword(priceText),
+                   kind = Unword(priceType), force = Unword(timeInForce), tag = Unword(orderKind);
+        if (!instrument || !no || !sheet || !key || !shown || !kind || !force || !tag)
+            continue;
+        o.instrument = *instrument;
+        o.account = a;
+        o.orderNo = *no;
+        o.sheetNo = *sheet;
+        o.clientKey = *key;
+        o.side = side;
+        o.tradeType = tradeType;
+        o.productClass = productClass;
+        o.market = market != 0;
+        o.price = price;
+        o.priceText = *shown;
+        o.priceType = *kind;
+        o.timeInForce = *force;
+        o.orderKind = *tag;
+        nextNumber_ = std::max(nextNumber_, std::atoi(o.orderNo.c_str()) + 1);
+        orders_.push_back(std::move(o));
+        ++taken;
+    }
+    return taken;
 }
 
 } // namespace localmarket

@@ -8,8 +8,8 @@
 // report.
 // The fills make the accounts' positions: the reserve requests (2-6 for the futures account,
 // 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
-// quantities and amounts, and for stocks the shares held) and the list of symbols held (2-17),
-// the amount request (2-3) with the day's bought and sold amounts.
+// quantities and amounts, and for stocks the shares held with their average price) and the list
+// of symbols held (2-17), the amount request (2-3) with the day's bought and sold amounts.
 // Conditions (category 12) are kept and answered as the order server does: the opening (12-1)
 // names the account, the condition (12-2) its symbol, field, comparison and price, the order
 // waiting for it (12-3) follows, and the closing (12-9) ends the batch. An accepted condition gets
@@ -40,7 +40,7 @@ public:
     // whose signature failed, is refused.
     std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
     // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
-    // each of its orders, then 1-1 with 59=1.
+    // each of its orders, then 1-1 with 59=1, then the account's fill reports of the day.
     std::vector<std::string> DayReports();
     // The fills a trade of the walk brings about.
     std::vector<std::string> OnTrade(const Trade& trade);
@@ -60,6 +60,9 @@ public:
         std::int64_t earlier = 0; // shares held from earlier days ([Holdings])
         double earlierPrice = 0;
         std::int64_t closed = 0; // shares of the day's trades closed today
+        // Shares of this holding's fills that closed another one's (a day trade): filled today,
+        // never held.
+        std::int64_t offset = 0;
         double closedBuyAmount = 0;
         double closedSellAmount = 0;
     };
@@ -71,6 +74,16 @@ public:
     // Adds the holdings of such a text; a line naming an account or instrument this market
     // lacks, or that does not read whole, is left out. Returns how many were taken.
     int AddHoldings(const std::string& text);
+    // The day's orders and fill reports as the market keeps them from one run to the next: an
+    // "order" line an order (its account and instrument named as the holdings name them) and a
+    // "fill" line a fill report as it went out, so that a terminal logging in again after a
+    // restart gets its working orders and the day's fills back (DayReports). A "day" line
+    // first names the trade day: the orders of another day are not taken.
+    std::string DayText();
+    // Adds the orders and fills of such a text; a line naming an account or instrument this
+    // market lacks, or that does not read whole, is left out. Later orders get numbers after
+    // the kept ones. Returns how many lines were taken.
+    int AddDay(const std::string& text);
     // The money one share or contract of an instrument moves by a price unit (stocks: the
     // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
@@ -111,6 +124,9 @@ private:
     using Pairs = plat::test::OrderServer::Pairs;
 
     // A batch (1-7) split into its orders, each answered as a single order.
+    std::vector<std::string> Answer(const std::string& body, bool loggedIn, bool signatureOk);
+    // Keeps the fill reports among answers for the day's reports (under the lock).
+    void KeepFills(const std::vector<std::string>& bodies);
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
@@ -149,6 +165,8 @@ private:
     std::vector<Order> orders_;
     std::vector<Holding> holdings_;
     int nextNumber_ = 1;
+    // The day's fill reports as they went out, with the account each is of.
+    std::vector<std::pair<std::size_t, std::string>> fills_;
 
     // One condition batch as the client sent it.
     struct Condition {

@@ -1,8 +1,10 @@
 #include "testsupport/localmarket/orderreference.h"
 
+#include "testsupport/localmarket/orderdesk.h"
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
@@ -244,6 +246,9 @@ std::vector<std::string> OrderReference::Products() const
         std::string name;
         int sub = 2;
         std::vector<std::string> members;
+        // The money one point of the product's price moves (tag 72): what a position's profit is
+        // counted in.
+        long point = 0;
     };
     std::vector<Product> products;
     for (std::size_t i = 0; i < market_.Count(); ++i) {
@@ -259,7 +264,10 @@ std::vector<std::string> OrderReference::Products() const
             // The product's name is the contract's without its month part.
             std::string name = in.name;
             const std::size_t digit = name.find_first_of("0123456789");
-            products.push_back({code, name.substr(0, digit), SubExchangeOf(in), {}});
+            double point = OrderDesk::Multiplier(in);
+            for (int d = 0; d < in.decimals; ++d)
+                point *= 10;
+            products.push_back({code, name.substr(0, digit), SubExchangeOf(in), {}, std::lround(point)});
             product = &products.back();
         }
         product->members.push_back("2:" + std::to_string(SubExchangeOf(in)) + ":" + in.code + ":1");
@@ -276,6 +284,7 @@ std::vector<std::string> OrderReference::Products() const
                                               {54, "0"},
                                               {55, "0"},
                                               {56, "1"},
+                                              {72, std::to_string(p.point)},
                                               {58, std::to_string(tradeDate_)},
                                               {90, std::to_string(++sequence)},
                                               {60, std::to_string(p.members.size())}});

@@ -1,6 +1,7 @@
 // The watch engine through the real BrokerLink against the loopback order server: a tick that
 // crosses the levels of a stock part sends its closing order, which the server receives as a
 // new order at the limit down ("-0") with the module's order kind R0 and the closing trade type.
+#include "modules/intradaybook/daytradeprofit.h"
 #include "modules/intradaybook/flushquote.h"
 #include "modules/intradaybook/flushreserve.h"
 
@@ -31,6 +32,7 @@ namespace orderlink_test {
 
 namespace {
 
+using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
 std::string g_config;
@@ -134,6 +136,32 @@ TEST_F(WatchOrderLink, ACrossedLevelSendsTheClosingOrder)
     EXPECT_EQ(order.at(188), "R0");
     EXPECT_EQ(order.at(5), "1111111");
     EXPECT_EQ(e->Remaining, 0u);
+}
+
+// 更新庫存 asks the server for the account's positions each time it is pressed, also right after
+// a transfer of them, with no report of the account in between.
+TEST_F(WatchOrderLink, UpdatingThePositionsAsksTheServerEachTime)
+{
+    std::vector<void*> accounts;
+    brokerlink::ListOrderAccount(
+        [](void* item, void* list) { static_cast<std::vector<void*>*>(list)->push_back(item); }, &accounts);
+    ASSERT_FALSE(accounts.empty());
+    auto* account = static_cast<records::AccountRecord*>(accounts[0]);
+    const auto requests = [&] {
+        int n = 0;
+        for (const OrderServer::Inbound& in : server_.Received())
+            n += in.body.rfind("1=2;2=34;", 0) == 0 || in.body.rfind("1=2;2=6;", 0) == 0;
+        return n;
+    };
+    TDayTradeProfit book(0, &engine->Settings(), 0, &engine->Param());
+    book.SetAccount(account);
+    for (int press = 1; press <= 2; ++press) {
+        book.RequestReserve();
+        ASSERT_TRUE(PumpUntil([&] { return requests() == press; }, 5000)) << press;
+        const int function = account->AccountType == 'S' ? 34 : 6;
+        ASSERT_TRUE(server_.PushPositions(function, AccountOf('T', "1111111"), {}));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, function), -1) >= press; }, 5000));
+    }
 }
 
 } // namespace

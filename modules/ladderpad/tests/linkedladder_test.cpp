@@ -9,10 +9,12 @@
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
+#include "components/colorbutton.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/testkit.h"
 #include "testsupport/ticktable.h"
@@ -43,7 +45,10 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         ASSERT_NO_FATAL_FAILURE(
             PushExchangeInfo({{51, "2"}, {12, "F"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}}));
-        ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "2", "TXF", "台指")}));
+        // The product with its point value (tag 72): 200 money a point.
+        Pairs product = Product("2", "2", "TXF", "台指");
+        product.emplace_back(72, "200");
+        ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {product}));
         ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Contract("TXFC6", "TXF", "202603", "20260318")}));
         records::TSymbolKey key{};
         key.exc = 2;
@@ -151,6 +156,35 @@ TEST_F(LinkedLadder, UnderThePointerTheRowsHoldStillAndAClickOrdersAtThePriceSho
     // Off the price rows (on the header) the ladder centres on the last price again at once.
     PointAt(grid, 2, 0);
     EXPECT_TRUE(PumpUntil([&] { return grid->Cells(2, 3) == "17004"; })) << grid->Cells(2, 3);
+}
+
+// A long of one contract bought at 22802, as the order server's positions tell it (2-6), shows
+// with its average price; at the last price 22803 the floating profit is one point of the
+// product's point value, in the buy colour; the next trade at 22800 turns it into a loss.
+TEST_F(LinkedLadder, ALongOfOneAt22802ShowsItsProfitAtTheLastPrice)
+{
+    quote_.LAST = 22803;
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('F', "1111111"),
+                                      {{{51, "2"},
+                                        {32, "7"},
+                                        {13, "TXFC6"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "2"},
+                                        {64, "2"},
+                                        {17, "B"},
+                                        {65, "1"},
+                                        {66, "4560400"},
+                                        {64, "5"},
+                                        {17, "B"},
+                                        {65, "22802"}}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->LabelLongPos->Caption() == "多 1"; })) << form_->LabelLongPos->Caption();
+    EXPECT_EQ("22802.000", form_->LabelLongAvgPrice->Caption()); // the test contract has two decimals
+    EXPECT_EQ("200", form_->LabelFloatProfit->Caption());
+    EXPECT_EQ(form_->CBBtnMarketBuy->BackColor(), form_->LabelFloatProfit->FontColor());
+    quote_.LAST = 22800;
+    form_->ShowFloatingProfit();
+    EXPECT_EQ("-400", form_->LabelFloatProfit->Caption());
 }
 
 } // namespace

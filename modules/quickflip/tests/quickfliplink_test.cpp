@@ -254,7 +254,7 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
                                         {64, "2"},
                                         {17, "B"},
                                         {65, "2500"},
-                                        {66, "26250.00"},
+                                        {66, "26300.00"},
                                         {64, "4"},
                                         {17, "B"},
                                         {65, "2500"},
@@ -263,6 +263,38 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
         << form_->GridPosition->Cells(3, 0);
     EXPECT_EQ("0", form_->GridPosition->Cells(1, 3));
     EXPECT_EQ("+2", form_->GridPosition->Cells(3, 3));
+    // The day's trading: 2 lots filled (成交), 26,300 bought (買萬 2.63), nothing sold, the
+    // open shares' average price (均價) and the profit at the last price 10.55 (損益:
+    // 2,500 × 10.55 − 26,300).
+    EXPECT_EQ("2", form_->GridPosition->Cells(1, 0));
+    EXPECT_EQ("2.63", form_->GridPosition->Cells(1, 1));
+    EXPECT_EQ("0.00", form_->GridPosition->Cells(3, 1));
+    EXPECT_EQ("10.520", form_->GridPosition->Cells(3, 2));
+    EXPECT_EQ("75", form_->GridPosition->Cells(1, 2));
+    // The profit follows the market; a day trade closed by the sale of the shares shows what it
+    // made, nothing open, whatever the price.
+    SendQuote(1060, 1300);
+    EXPECT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(1, 2) == "200"; }))
+        << form_->GridPosition->Cells(1, 2);
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "1111111"),
+                                      {{{51, "1"},
+                                        {32, "1"},
+                                        {13, "2330"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "2"},
+                                        {64, "2"},
+                                        {17, "B"},
+                                        {65, "2500"},
+                                        {66, "26300.00"},
+                                        {64, "2"},
+                                        {17, "S"},
+                                        {65, "2500"},
+                                        {66, "26000.00"}}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(1, 0) == "5"; })) << form_->GridPosition->Cells(1, 0);
+    EXPECT_EQ("2.60", form_->GridPosition->Cells(3, 1));
+    EXPECT_EQ("--", form_->GridPosition->Cells(3, 2));
+    EXPECT_EQ("-300", form_->GridPosition->Cells(1, 2));
 
     // Unknown and emerging symbols keep the current one.
     MessageBoxRecorder boxes;

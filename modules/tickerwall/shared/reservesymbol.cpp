@@ -10,6 +10,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/textcodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -95,7 +96,12 @@ TReserveFigures ReserveFiguresOf(const TStockPositionSummary& s)
     TReserveFigures f;
     f.OddLotShares = s.CurrentQty3And13;
     f.OddLotCost = s.Item5Of3And13;
-    f.CashLong = s.CashYesterday;
+    // The remaining long is what the account holds now, today's fills in: the current balance
+    // (item 4) when the reserve tells it, else the earlier balance with today's buys and sells.
+    // The earlier balance alone would leave today's purchases off the board.
+    f.CashLong = s.CashCurrentBuy > 0
+        ? s.CashCurrentBuy
+        : std::max<std::int32_t>(0, s.CashYesterday + s.CashBoughtToday - s.CashSoldToday);
     f.DayTradeSell = s.Item14;
     f.CashBuyOrdered = s.CashItem1Buy;
     f.CashSellOrdered = s.CashItem1Sell;

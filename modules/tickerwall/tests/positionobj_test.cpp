@@ -8,12 +8,14 @@
 
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/holdledgerinterface.h"
+#include "modules/tickerwall/shared/reservesymbol.h"
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/ordernotices.h"
 #include "platform/core/messages.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/orderserver.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +244,83 @@ TEST_F(PositionBoards, ChoosingAnotherAccountMovesTheReserveQueriesToIt)
     EXPECT_EQ(0u, left->OrderWatchCount + left->MatchWatchCount);
     EXPECT_EQ(1u, chosen->OrderWatchCount);
     EXPECT_EQ(1u, chosen->MatchWatchCount);
+}
+
+// The stock board's 庫存 kind (the new position board) for the account chosen: a cash purchase of
+// today shows as its 現餘買 row with the lots held and their average cost, and the profit at the
+// last price; the next reserve transfer, as the order library announces it, rebuilds the rows.
+TEST_F(PositionBoards, TheNewPositionBoardShowsTodaysFillsWithQuantityCostAndProfit)
+{
+    static records::TQuoteSymbolRecord* known = nullptr;
+    known = &stock;
+    stock.unit = 1000;
+    stock.LAST = 1065;
+    stock.SETTP = std::numeric_limits<double>::quiet_NaN(); // no settlement during the session
+    std::strcpy(stock.TradeUnitName, "\xb1\x69"); // 張
+    pricelink::FindSymbol = [](const records::TSymbolKey* key) -> records::TQuoteSymbolRecord* {
+        return key && key->exc == 1 && std::strcmp(key->sno, "2330") == 0 ? known : nullptr;
+    };
+    OrderServer::Account account = AccountOf('S', "1234567");
+    ASSERT_NO_FATAL_FAILURE(LogInAccount('S', "1234567", {account}));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+    TNewPositionObj pairs(nullptr, RecordNotice);
+    ASSERT_FALSE(pairs.GetList().empty());
+
+    boardgrid::GridForm grid;
+    TFormCateData* form = grid.Create(600, 300);
+    form->BoardKind = boardkind::NEWPOSITION;
+    form->cmbAccount->AddItem(std::string(pairs.GetList()[0]->AccountNo), pairs.GetList()[0]);
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    EXPECT_TRUE(form->ReserveRows.empty());
+
+    // Two lots ordered (item 1) and bought today at 1,060 (item 2), held now (item 4) at that
+    // average price (item 5).
+    const auto push = [&](int bought, const char* amount, const char* average) {
+        return server_.PushPositions(34, account,
+                                     {{{51, "1"},
+                                       {32, "1"},
+                                       {13, "2330"},
+                                       {11, "0"},
+                                       {79, "NTD"},
+                                       {60, "4"},
+                                       {64, "1"},
+                                       {17, "B"},
+                                       {65, std::to_string(bought)},
+                                       {66, "0"},
+                                       {64, "2"},
+                                       {17, "B"},
+                                       {65, std::to_string(bought)},
+                                       {66, amount},
+                                       {64, "4"},
+                                       {17, "B"},
+                                       {65, std::to_string(bought)},
+                                       {66, "0"},
+                                       {64, "5"},
+                                       {17, "B"},
+                                       {65, average},
+                                       {66, "0"}}});
+    };
+    ASSERT_TRUE(push(2000, "2120000", "1060"));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 34), -1) > 0; }));
+    // The order library's relay of the finished transfer, as the order data store passes it on.
+    const auto relay = [&] { form->WndProc(WM_USER + 1, 2 | (34 << 16), -1); };
+    relay();
+    ASSERT_EQ(1u, form->ReserveRows.size());
+    TReserveSymbol* row = form->ReserveRows[0];
+    EXPECT_EQ("現餘買", plat::Cp950ToUtf8(row->GetText(377).bytes));
+    EXPECT_EQ("2", plat::Cp950ToUtf8(row->GetText(378).bytes));
+    EXPECT_EQ(1060, row->GetValue(379));
+    // (1,065 − 1,060) × 2,000 shares.
+    EXPECT_EQ(10000, row->GetValue(380));
+
+    // A third lot bought: the next transfer gives the row its new quantity and average.
+    ASSERT_TRUE(push(3000, "3185000", "1061.67"));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 34), -1) > 1; }));
+    relay();
+    ASSERT_EQ(1u, form->ReserveRows.size());
+    EXPECT_EQ("3", plat::Cp950ToUtf8(form->ReserveRows[0]->GetText(378).bytes));
+    EXPECT_DOUBLE_EQ(1061.67, form->ReserveRows[0]->GetValue(379));
 }
 
 } // namespace positionobj_test

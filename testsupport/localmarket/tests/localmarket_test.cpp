@@ -1210,9 +1210,10 @@ TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
             "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=2330;14=3;16=S1065;17=B;181=LMT;101=ROD;195=K0;94=AKVT;");
         ASSERT_FALSE(market.Desk().Holdings().empty()) << answers.size();
     }
-    const std::string kept = root.Read("localmarket-positions.txt");
-    ASSERT_EQ(0u, kept.rfind("0012345 2330 ", 0)) << kept;
-    root.Write("localmarket-positions.txt", kept + "0012345 NOSUCH 1 0 1 0\n0012345 2317 x\n0099999 2317 1 0 1 0\n");
+    const std::string file = root.Read("localmarket-positions.txt");
+    ASSERT_EQ(0u, file.rfind("0012345 2330 ", 0)) << file;
+    const std::string kept = file.substr(0, file.find('\n') + 1);
+    root.Write("localmarket-positions.txt", file + "0012345 NOSUCH 1 0 1 0\n0012345 2317 x\n0099999 2317 1 0 1 0\n");
 
     LocalMarket again(o);
     ASSERT_TRUE(again.Ok()) << again.Error();
@@ -1229,6 +1230,79 @@ TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
     none.state.clear();
     LocalMarket plain(none);
     EXPECT_TRUE(plain.Desk().Holdings().empty());
+}
+
+// The day's orders and fills outlast a restart of the market too: a terminal that logs in again
+// gets the working order and the filled one back in the day's reports, and the day's fill; a
+// change of the kept working order is taken; new orders are numbered after the kept ones. A
+// line this market cannot place is left out, and the orders of another trade day are not taken.
+TEST(LocalMarketState, TheDaysOrdersAndFillsAreKeptFromOneRunToTheNext)
+{
+    plat::test::TempAppRoot root;
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.state = root.Path() + "localmarket-state.txt";
+    std::string restingNo, filledNo;
+    {
+        LocalMarket market(o);
+        ASSERT_TRUE(market.Ok()) << market.Error();
+        // One buy at the limit up fills at once, one at the limit down rests.
+        const std::vector<std::string> filled = market.Desk().Handle(
+            "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=2330;14=2;16=+0;17=B;181=LMT;101=ROD;195=K1;94=AKVT;");
+        ASSERT_EQ(2u, filled.size());
+        filledNo = Tag(filled[0], 9);
+        const std::vector<std::string> resting = market.Desk().Handle(
+            "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=2330;14=3;16=-0;17=B;181=LMT;101=ROD;195=K2;94=AKVT;");
+        ASSERT_EQ(1u, resting.size());
+        restingNo = Tag(resting[0], 9);
+        ASSERT_NE("(none)", restingNo);
+    }
+    const std::string file = root.Read("localmarket-state.txt");
+    ASSERT_NE(file.find("day " + std::to_string(kTradeDate) + "\n"), std::string::npos) << file;
+    root.Write("localmarket-state.txt",
+               file + "order 0012345 T NOSUCH 000099 L0099 % B 0 C 0 1 % LMT ROD % 1 0 0 0\n" +
+                   "order 0012345 T 2330 broken\nfill 0099999 T 1=1;2=2;\n");
+
+    LocalMarket again(o);
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    std::vector<std::string> reports;
+    for (const std::string& body : again.Desk().DayReports())
+        if (Tag(body, 4) == "9A95" && Tag(body, 5) == "0012345")
+            reports.push_back(body);
+    int orders = 0, fills = 0;
+    for (const std::string& body : reports) {
+        if (body.rfind("1=1;2=1;", 0) == 0 && Tag(body, 13) != "(none)") {
+            ++orders;
+            EXPECT_EQ("2330", Tag(body, 13));
+        }
+        if (body.rfind("1=1;2=2;", 0) == 0) {
+            ++fills;
+            EXPECT_EQ(filledNo, Tag(body, 9));
+            EXPECT_EQ("2", Tag(body, 38));
+        }
+    }
+    EXPECT_EQ(2, orders) << "the working and the filled order";
+    EXPECT_EQ(1, fills) << "the day's fill";
+    // The kept working order can be cancelled.
+    const std::vector<std::string> deleted = again.Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=S;6=D;9=" + restingNo +
+                                                                 ";11=0;12=C;13=2330;15=3;17=B;94=AKVT;");
+    ASSERT_FALSE(deleted.empty());
+    EXPECT_EQ("deleted: 2330 B 3, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
+    const std::vector<std::string> next = again.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13=2330;14=1;16=-0;17=B;181=LMT;101=ROD;195=K3;94=AKVT;");
+    ASSERT_FALSE(next.empty());
+    EXPECT_GT(std::atoi(Tag(next[0], 9).c_str()), std::atoi(restingNo.c_str()));
+
+    // Another trade day takes the positions but not the orders.
+    Options tomorrow = o;
+    tomorrow.tradeDate = kTradeDate + 1;
+    root.Write("localmarket-state.txt", file);
+    LocalMarket later(tomorrow);
+    ASSERT_TRUE(later.Ok()) << later.Error();
+    for (const std::string& body : later.Desk().DayReports())
+        EXPECT_TRUE(Tag(body, 13) == "(none)" && body.rfind("1=1;2=2;", 0) != 0) << body;
 }
 
 // Earlier days' margin holdings from the data file, today's margin purchase closed by a short
@@ -1280,12 +1354,36 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     std::string shown;
     for (const auto& [k, v] : day)
         shown += std::to_string(k) + "=" + v + " ";
-    ASSERT_EQ(day.size(), 5u) << shown;
-    EXPECT_EQ(day[0].second, "2000/2120000");
-    EXPECT_EQ(day[1], (std::pair<int, std::string>{40, "1000/0"}));
-    EXPECT_EQ(day[2].second, "1060/0");
-    EXPECT_EQ(day[3], (std::pair<int, std::string>{100, "1000/1060"}));
-    EXPECT_EQ(day[4], (std::pair<int, std::string>{101, "1000/1060"}));
+    // The short sale's reserve first (its order, its fill, nothing short held, its price), then
+    // the margin purchase's (its order, its fill, what is still held, its price and the day trade
+    // closed today with both prices).
+    EXPECT_EQ(day,
+              (D{{11, "1000/0"},
+                 {21, "1000/1060000"},
+                 {41, "0/0"},
+                 {81, "1060/0"},
+                 {10, "2000/0"},
+                 {20, "2000/2120000"},
+                 {40, "1000/0"},
+                 {80, "1060/0"},
+                 {100, "1000/1060"},
+                 {101, "1000/1060"}}))
+        << shown;
+
+    // A cash day trade (現沖, trade type 7) counts with the cash holding: today's orders, buys
+    // and sells, what is held now and its average price.
+    market.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=7;12=C;13=2412;14=2000;16=M0;17=B;181=LMT;101=ROD;195=K3;94=AKVT;");
+    market.Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=7;12=C;13=2412;14=1000;16=-0;17=S;181=LMT;101=ROD;195=K4;94=AKVT;");
+    std::string cashType;
+    for (const std::string& body : market.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;"))
+        if (Tag(body, 13) == "2412")
+            cashType = Tag(body, 11);
+    EXPECT_EQ(cashType, "0");
+    EXPECT_EQ(
+        reserve("2412"),
+        (D{{10, "2000/0"}, {11, "1000/0"}, {20, "2000/259000"}, {21, "1000/129500"}, {40, "1000/0"}, {50, "129.5/0"}}));
 
     // The control file moves 2330 at the next update and is removed.
     root.Write("control.txt", "price 2330 1100\nnonsense\nprice NOSUCH 5\n");
@@ -1407,17 +1505,20 @@ TEST(LocalMarketReference, RiskTermsAndProductVariants)
 
     std::vector<std::string> products;
     for (const std::string& body : reference.Answer("1=2;2=4;51=2;")) {
-        std::string code, variant;
+        std::string code, variant, point;
         for (const auto& [tag, value] : OrderServer::Split(body)) {
             if (tag == 13)
                 code = value;
             if (tag == 56)
                 variant = value;
+            if (tag == 72)
+                point = value;
         }
         if (!code.empty())
-            products.push_back(code + ":" + variant);
+            products.push_back(code + ":" + variant + ":" + point);
     }
-    for (const char* product : {"TXF:1", "MXF:1", "TXO:1"})
+    // Each product with its point value: the money one point of its price moves.
+    for (const char* product : {"TXF:1:200", "MXF:1:50", "TXO:1:50"})
         EXPECT_NE(products.end(), std::find(products.begin(), products.end(), product)) << product;
 }
 

@@ -68,41 +68,49 @@ protected:
     // The market's accounts sign their orders, with the demonstration identity's certificate in
     // the user's store.
     virtual bool Signing() const { return false; }
+    // The file the market keeps its state in; none by default.
+    virtual std::string StateFile() const { return {}; }
     void SetUp() override
     {
         root_.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
-        Options o;
-        o.signing = Signing();
-        if (o.signing) {
+        options_.signing = Signing();
+        if (options_.signing) {
             const std::string data = root_.Path() + "userdata";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
             plat::test::CertFixture certs(root_.Path() + "ca");
             ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"demo.pem", "/C=TW/O=Vantoro/OU=Demo/CN=demo"}));
         }
-        o.data = LOCALMARKET_DATA;
-        o.tradeDate = kOrderDate;
-        o.startTime = 93000;
-        o.log = [this](const std::string& line) {
+        options_.data = LOCALMARKET_DATA;
+        options_.tradeDate = kOrderDate;
+        options_.startTime = 93000;
+        options_.state = StateFile();
+        options_.log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
             log_ += line + "\n";
         };
-        market_ = std::make_unique<LocalMarket>(o);
+        market_ = std::make_unique<LocalMarket>(options_);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
 
         ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
-        lib_ = LoadLibrary("CommonLib\\BrokerLink.dll");
-        ASSERT_NE(lib_, 0u);
         window_ = plat::CreateMessageTarget([this](HWND, UINT message, WPARAM kind, LPARAM lParam) -> LRESULT {
             if (message == WM_ORDERNOTICE)
                 notices_.emplace_back(kind, lParam);
             return 0;
         });
+        ASSERT_NO_FATAL_FAILURE(OpenLink());
+    }
+    // BrokerLink loaded, connected to the market and logged in by the demonstration user.
+    void OpenLink()
+    {
+        lib_ = LoadLibrary("CommonLib\\BrokerLink.dll");
+        ASSERT_NE(lib_, 0u);
         Call<void()>("Execute");
         ASSERT_EQ(Call<std::int32_t(HWND)>("OpenOrderReport", window_), 1);
         auto* connection = Call<TConnectManager*()>("Connecter");
         ASSERT_NE(connection, nullptr);
+        const int connections = market_->Orders().Connections();
         connection->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market_->OrderPort()));
-        ASSERT_TRUE(PumpUntil([&] { return market_->Orders().Connections() == 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return market_->Orders().Connections() == connections + 1; }));
 
         records::TOrderLoginRecord login{};
         login.LoginKind = ' ';
@@ -111,12 +119,18 @@ protected:
         ASSERT_EQ(Call<std::int32_t(const records::TOrderLoginRecord*)>("LoginOrderServer", &login), 1);
         ASSERT_TRUE(PumpUntil([&] { return List("ListOrderAccount").size() == 2; }));
     }
+    // BrokerLink ended and unloaded, as a terminal that closes.
+    void CloseLink()
+    {
+        if (!lib_)
+            return;
+        Call<void()>("Terminate");
+        FreeLibrary(lib_);
+        lib_ = 0;
+    }
     void TearDown() override
     {
-        if (lib_) {
-            Call<void()>("Terminate");
-            FreeLibrary(lib_);
-        }
+        CloseLink();
         market_.reset();
         DestroyWindow(window_);
         if (Signing())
@@ -215,6 +229,7 @@ protected:
     plat::test::TempAppRoot root_;
     std::mutex logMutex_;
     std::string log_; // the market's event lines
+    Options options_;
     std::unique_ptr<LocalMarket> market_;
     HMODULE lib_ = 0;
     HWND window_ = 0;
@@ -381,6 +396,54 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     EXPECT_EQ(amounts->Amounts[0], 1060.0 * 2000);
     EXPECT_EQ(amounts->Amounts[1], 0);
     EXPECT_EQ(amounts->Amounts[2], -1060.0 * 2000);
+}
+
+// A market that keeps its state in a file, restarted under a terminal.
+class LocalMarketRestartedOrderLink : public LocalMarketOrderLink {
+protected:
+    std::string StateFile() const override { return root_.Path() + "localmarket-state.txt"; }
+};
+
+// The market restarts while the terminal is closed: the terminal that logs in again gets its
+// working order and its filled order back, the fill with them, and can cancel the working one.
+TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWorkingOrders)
+{
+    // One buy that fills at once (limit up), one that rests (limit down).
+    market_->Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2330;14=2000;16=+0;17=B;181=LMT;101=ROD;195=K1;94=AKVT;");
+    const std::vector<std::string> resting = market_->Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2330;14=3000;16=-0;17=B;181=LMT;101=ROD;195=K2;94=AKVT;");
+    ASSERT_EQ(1u, resting.size());
+    CloseLink();
+    market_.reset();
+    market_ = std::make_unique<LocalMarket>(options_);
+    ASSERT_TRUE(market_->Ok()) << market_->Error();
+    EXPECT_NE(Log().find("orders and fills kept from the last run: 3"), std::string::npos) << Log();
+
+    ASSERT_NO_FATAL_FAILURE(OpenLink());
+    const records::ReportEntry* working = nullptr;
+    const records::ReportEntry* filled = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        working = filled = nullptr;
+        for (void* p : List("ListOrderReport")) {
+            const auto* e = static_cast<const records::ReportEntry*>(p);
+            if (!e || !e->Main || FieldString(e->Main->Symbol) != "2330")
+                continue;
+            if (e->Main->OrderQty == 3000 && e->Main->MatchedQty == 0)
+                working = e;
+            // The order's report, then the day's fill with it.
+            if (e->Main->MatchedQty == 2000 && records::RecordListCount(e->Fills) == 1)
+                filled = e;
+        }
+        return working && filled;
+    }));
+    EXPECT_EQ('Y', working->Main->Status);
+    // The working order is the market's: a delete of it is taken.
+    const std::vector<std::string> deleted =
+        market_->Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + FieldString(working->Main->OrderNo) +
+                               ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
+    ASSERT_FALSE(deleted.empty());
+    EXPECT_EQ("deleted: 2330 B 3000, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
 }
 
 class LocalMarketSignedOrderLink : public LocalMarketOrderLink {

@@ -1,0 +1,314 @@
+// The day's positions end to end on a virtual display with the run command's start script: two
+// lots of 2330 bought on margin (融資) from the order form, filled by the local market, show in
+// the quote board's 庫存 tab, in the fast day-trade window's position cells and in the day-trade
+// position watch "庫存洗價下單" with the same quantity, and in the last two with the same average
+// price, the fill's; the watch's stop-loss, switched on below the market, fires when the market's
+// price (steered through its control file) falls through it, and the market fills the closing
+// short sale. Pictures: build/tests/positions-<n>-<step>.png. Skipped only where the X tools are
+// not installed.
+#include "endtoendfixture.h"
+
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QPoint>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace positions_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+class PositionsEndToEnd : public e2e::TerminalRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-positions"; }
+
+    void SetUp() override
+    {
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The user's saved desk: the quote board and the fast day-trade window side by side above
+        // an order form.
+        fs::create_directories(root + "MultiFrame/Palvenor");
+        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
+        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
+               "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=890\nTop=0\nWidth=370\nHeight=560\n"
+               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        // The watch's stop levels: stop-loss 1 and 2 at 1 % and 2 % below the cost.
+        fs::create_directories(root + "Config");
+        std::ofstream(root + "Config/DayTradeProfit.ini")
+            << "[Property]\nTradeFee=0.001425\n[StopLimite]\nProfit1=3\nProfit2=5\nExecute=1\nLoss1=1\nLoss2=2\n";
+        const QDate today = QDate::currentDate();
+        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
+            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
+            << "\n";
+    }
+
+    bool PosShot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("positions-" + std::to_string(step) + "-" + name + ".png"));
+    }
+
+    // The demonstration user logged in on the quote side, up to the frame with the saved desk.
+    void QuoteLogIn()
+    {
+        ASSERT_TRUE(desktop.Start(home, true));
+        ASSERT_TRUE(StartTerminal());
+        XWindow login;
+        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
+        ASSERT_EQ(Activate(login), 0);
+        ASSERT_EQ(Type("demo"), 0);
+        ASSERT_EQ(Key("Tab"), 0);
+        ASSERT_EQ(Type("demo1234"), 0);
+        ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
+                    frame = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+    }
+
+    // The tray menu opened and its item of this number (1 the first) clicked.
+    void ClickTrayItem(int item)
+    {
+        TStringList entries;
+        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+        const int count = std::max(1, entries.Count());
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        ASSERT_NE(icon.id, 0u);
+        XWindow menu;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    menu = w;
+            return menu.id != 0;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+            << Diagnostics();
+        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
+    }
+
+    // The order log-in from the tray menu's third item, up to the market's log of it; the
+    // appointed-accounts dialog the log-in opens is closed.
+    void OrderLogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
+        XWindow orderLogin;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && w.id != frame.id)
+                    orderLogin = w;
+            return orderLogin.id != 0;
+        })) << Diagnostics();
+        bool loggedIn = false;
+        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == orderLogin.id)
+                    orderLogin = w;
+            ASSERT_EQ(Activate(orderLogin), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo"), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo1234"), 0);
+            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
+            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
+        }
+        ASSERT_TRUE(loggedIn) << Diagnostics();
+        // The market's state window shows for a few seconds; it goes before the test goes on.
+        XWindow status;
+        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+        XWindow appointed;
+        if (WaitForWindow("委任帳號管理", appointed)) {
+            const auto open = [&] {
+                for (const XWindow& w : desktop.Windows())
+                    if (w.id == appointed.id)
+                        return true;
+                return false;
+            };
+            bool closed = false;
+            for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+                ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
+                closed = PumpUntil([&] { return !open(); }, 5000);
+            }
+            EXPECT_TRUE(closed) << Diagnostics();
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.rfind("股市狀態", 0) == 0)
+                    return false;
+            return true;
+        })) << Diagnostics();
+    }
+
+    // The text after the last occurrence of the marker in the terminal's output, up to the line's
+    // end; empty when it never came.
+    std::string LastLine(const std::string& marker)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + marker.size();
+        return out.substr(from, out.find('\n', from) - from);
+    }
+
+    XWindow frame;
+};
+
+// Reads "a,b" into two numbers.
+bool TwoNumbers(const std::string& text, int& a, int& b)
+{
+    return std::sscanf(text.c_str(), "%d,%d", &a, &b) == 2;
+}
+
+TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopLossCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+
+    // 1. 2330 in the fast day-trade window, before anything is bought: its account and a ladder.
+    ASSERT_EQ(Activate(frame), 0);
+    ASSERT_EQ(Click(frame.x + 890 + 4 + 70, frame.y + 25 + 41), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TFormFastTrader] accounts 1 chosen (證券)9A95-0012345") != std::string::npos;
+    })) << Diagnostics();
+
+    // 2. The board's 庫存 tab: the account's positions, none yet.
+    ASSERT_EQ(Click(frame.x + 198, frame.y + 40), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TickerWall] positions ") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(PosShot(2, "board-empty"));
+
+    // 3. Two lots of 2330 on margin at the limit up from the order form, which fills at once at
+    // the last price.
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(frame.x + 422, frame.y + 623), 0); // the trade type: 融資 is the second
+    ASSERT_EQ(Key("Down"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("2"), 0);
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    const std::string filled = "filled: 2330 B 2000 at ";
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find(filled) != std::string::npos; })) << Diagnostics();
+    const std::string log = MarketLog();
+    const double cost = std::atof(log.c_str() + log.find(filled) + filled.size());
+    ASSERT_GT(cost, 0) << log;
+    char costText[32];
+    std::snprintf(costText, sizeof costText, "%.2f", cost);
+
+    // 4. The board lists the margin purchase (資買成) of 台積電 with its two lots (張), as the fill
+    // arrives.
+    EXPECT_TRUE(WaitFor([&] {
+        return LastLine("[TickerWall] positions ").find("| 台積電 資買成 2 張 ") != std::string::npos;
+    })) << LastLine("[TickerWall] positions ")
+        << Diagnostics();
+    // QuickFlip: 2 lots filled (成交) at the fill's price (均價, with one decimal more).
+    const std::string quickflip = std::string(" 2 ") + costText + "0 ";
+    EXPECT_TRUE(WaitFor([&] { return LastLine("[TFormFastTrader] position ").find(quickflip) != std::string::npos; }))
+        << LastLine("[TFormFastTrader] position ") << " wanted" << quickflip << Diagnostics();
+    EXPECT_TRUE(PosShot(4, "board-and-quickflip"));
+
+    // 5. The position watch from the tray menu: the part of 2,000 shares bought at that price.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(12));
+    XWindow watch;
+    ASSERT_TRUE(WaitForWindow("庫存洗價下單", watch)) << Diagnostics();
+    const std::string part = std::string("| 2330 B 2000 ") + costText;
+    ASSERT_TRUE(WaitFor([&] { return LastLine("[IntradayBook] rows ").find(part) != std::string::npos; }))
+        << LastLine("[IntradayBook] rows ") << Diagnostics();
+    EXPECT_TRUE(PosShot(5, "watch"));
+    // All the columns (A), the favourite ones again (F), and fresh positions from the server
+    // (更新庫存): each shows the part again.
+    const auto traces = [&] {
+        int n = 0;
+        const std::string out = Output();
+        for (std::size_t at = out.find("[IntradayBook] rows "); at != std::string::npos;
+             at = out.find("[IntradayBook] rows ", at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(Activate(watch), 0);
+    for (const QPoint button : {QPoint(39, 48), QPoint(15, 48), QPoint(750, 18)}) {
+        const int before = traces();
+        ASSERT_EQ(Click(watch.x + button.x(), watch.y + button.y()), 0);
+        ASSERT_TRUE(WaitFor([&] { return traces() > before; })) << button.x() << Diagnostics();
+        EXPECT_NE(LastLine("[IntradayBook] rows ").find(part), std::string::npos) << LastLine("[IntradayBook] rows ");
+        if (button.x() == 39)
+            EXPECT_TRUE(PosShot(5, "watch-all-columns"));
+    }
+
+    // 6. The stop-loss watch of the part on: the grid scrolled to its last column (a click on the
+    // part's code, then End) shows the stop-loss column's header, whose switch turns the watch on
+    // for every part. Stop-loss 2 lies 2 % below the cost.
+    ASSERT_EQ(Activate(watch), 0);
+    ASSERT_EQ(Click(watch.x + 50, watch.y + 96), 0);
+    ASSERT_EQ(Key("End"), 0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(WaitFor([&] { return TwoNumbers(LastLine("[IntradayBook] loss header "), x, y); })) << Diagnostics();
+    ASSERT_EQ(Activate(watch), 0);
+    ASSERT_EQ(Click(watch.x + x, watch.y + y), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] loss watch on") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(PosShot(6, "loss-watch-on"));
+
+    // 7. The market falls below stop-loss 2: the watch sells what remains, two lots, at the
+    // limit down with the module's order kind, and the market fills the closing order.
+    const auto tick = [](double p) { return p >= 1000 ? 5.0 : p >= 500 ? 1.0 : p >= 100 ? 0.5 : 0.1; };
+    const double down = std::floor(cost * 0.97 / tick(cost)) * tick(cost);
+    std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << down << "\n";
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string now = MarketLog();
+        const std::size_t at = now.find("filled: 2330 S 2000 at ");
+        return at != std::string::npos && now.find(", kind R0", at) != std::string::npos;
+    })) << Diagnostics();
+    // The part closes: no open part is left, and the closed one shows below.
+    EXPECT_TRUE(WaitFor([&] { return LastLine("[IntradayBook] rows ").rfind("0 open, 1 closed", 0) == 0; }))
+        << LastLine("[IntradayBook] rows ") << Diagnostics();
+    // QuickFlip counts the closing sale with the day's fills: 4 lots filled, nothing open.
+    EXPECT_TRUE(WaitFor([&] { return LastLine("[TFormFastTrader] position ").find(" 4 -- ") != std::string::npos; }))
+        << LastLine("[TFormFastTrader] position ") << Diagnostics();
+    EXPECT_TRUE(PosShot(7, "closed"));
+    std::string watchLog;
+    std::error_code error;
+    for (const auto& f : fs::directory_iterator(root + "Quote/Log/Routine/IntradayBook", error))
+        watchLog += e2e::ReadText(f.path());
+    EXPECT_NE(watchLog.find("<觸價><停損價"), std::string::npos) << watchLog;
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+} // namespace
+
+} // namespace positions_e2e_test
