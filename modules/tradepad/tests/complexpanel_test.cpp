@@ -221,6 +221,44 @@ TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides
     EXPECT_EQ(composed, 14);
 }
 
+// A combination of a contract with itself is refused with a word and never composed: a time
+// spread whose second month is the first leg's, a price spread on one strike.
+TEST_F(TradePadComplexStrategies, AContractAgainstItselfIsRefused)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    const struct {
+        const char* type;
+        const char* text;
+    } cases[] = {{"時間價差", "第二腳的月份與第一腳相同，請選擇另一個月份。"},
+                 {"價格價差", "第二腳與第一腳為同一契約，請重新選擇第二腳。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ChooseType(form, c.type);
+        if (form->ComboBox502->ItemCount() > 0 && form->ComboBox502->ItemIndex() < 0)
+            form->ComboBox502->SetItemIndex(0);
+        if (form->ComboBox503->ItemCount() > 0 && form->ComboBox503->ItemIndex() < 0)
+            form->ComboBox503->SetItemIndex(0);
+        form->Edit501->SetText("1");
+        form->Edit502->SetText("35");
+        // Leg 2 on leg 1's month (time spread) or strike (price spread).
+        if (std::string(c.type) == "時間價差") {
+            form->ComboBox522->Clear();
+            form->ComboBox522->SetItemIndex(form->ComboBox522->AddItem(form->ComboBox512->Text()));
+        } else {
+            form->ComboBox523->Clear();
+            form->ComboBox523->SetItemIndex(form->ComboBox523->AddItem(form->ComboBox513->Text()));
+        }
+        MessageBoxRecorder boxes(IDOK);
+        records::TOrderInfoRecord record{};
+        EXPECT_FALSE(form->FillOrderInfo(record, nullptr, nullptr));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.text);
+        EXPECT_EQ(boxes.Last().caption, "T30194");
+    }
+}
+
 // A leg list without a side chosen, or with a word that is no side, is refused naming the leg as
 // the trader counts it, from 1.
 TEST_F(TradePadComplexStrategies, ALegWithoutASideIsNamedByItsNumber)
