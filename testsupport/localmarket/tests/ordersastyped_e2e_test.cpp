@@ -229,7 +229,6 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const QPoint symbolBox(frame.x + 574, frame.y + 623);
     const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
     const QPoint oddLotTab(frame.x + 145, frame.y + 626);
-    const QPoint stockTab(frame.x + 23, frame.y + 626);
     const QPoint sessionBox(frame.x + 348, frame.y + 623);
     const QRect panelArea(frame.x + 250, frame.y + 610, 750, 40);
 
