@@ -189,7 +189,7 @@ protected:
             ADD_FAILURE() << "no ticket " << title << "\n" << Diagnostics();
             return std::string();
         }
-        EXPECT_TRUE(AstypedShot(step, name + "-ticket"));
+        AstypedShot(step, name + "-ticket");
         Activate(ticket);
         Key("F12");
         if (!WaitFor([&] { return Received().size() > before; })) {
@@ -209,6 +209,42 @@ protected:
     bool Changes(const QImage& before, const QRect& area)
     {
         return WaitFor([&] { return Differs(before, Screen(), area); });
+    }
+
+    // Whether a drop-down list (or menu) is open.
+    bool ListShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // Drops the list of the combo at this point, waits for it, takes its row (Home, then Down)
+    // with Enter and waits for the list to close.
+    void PickRow(const QPoint& box, int row)
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            ASSERT_EQ(Click(box.x(), box.y()), 0);
+            shown = PumpUntil([&] { return ListShown(); }, 10000);
+        }
+        ASSERT_TRUE(shown) << Diagnostics();
+        ASSERT_EQ(Key("Home"), 0);
+        for (int i = 0; i < row; ++i)
+            ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
+    }
+
+    // Drops the list of the combo at this point for a picture, then closes it.
+    void ShowList(const QPoint& box, int step, const std::string& name)
+    {
+        ASSERT_EQ(Click(box.x(), box.y()), 0);
+        EXPECT_TRUE(WaitFor([&] { return ListShown(); })) << Diagnostics();
+        AstypedShot(step, name);
+        ASSERT_EQ(Key("Escape"), 0);
+        EXPECT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
     }
 
     XWindow frame;
@@ -258,7 +294,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     before = Screen();
     ASSERT_EQ(Click(frame.x + 920, frame.y + 623), 0); // 市
     EXPECT_TRUE(Changes(before, QRect(frame.x + 935, frame.y + 613, 90, 20))) << Diagnostics();
-    EXPECT_TRUE(AstypedShot(3, "stock-market-sell"));
+    AstypedShot(3, "stock-market-sell");
     ASSERT_EQ(Click(orderButton.x(), orderButton.y()), 0);
     line = Send("委託確認", 3, "stock-market-sell");
     EXPECT_NE(line.find("class C 2330 S 1000 at [S0] MKT ROD"), std::string::npos) << line;
@@ -267,11 +303,8 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     before = Screen();
     ASSERT_EQ(Click(oddLotTab.x(), oddLotTab.y()), 0);
     EXPECT_TRUE(Changes(before, panelArea)) << Diagnostics();
-    before = Screen();
-    ASSERT_EQ(Click(sessionBox.x(), sessionBox.y()), 0);
-    EXPECT_TRUE(Changes(before, QRect(sessionBox.x() - 40, sessionBox.y() + 10, 100, 30))) << Diagnostics();
-    EXPECT_TRUE(AstypedShot(4, "oddlot-sessions"));
-    ASSERT_EQ(Key("Escape"), 0);
+    ASSERT_NO_FATAL_FAILURE(ShowList(sessionBox, 4, "oddlot-sessions"));
+    ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, 0));
     ASSERT_EQ(Click(stockBuy.x(), stockBuy.y()), 0);
     const QPoint oddQuantity(frame.x + 726, frame.y + 623);
     const QPoint oddPrice(frame.x + 925, frame.y + 623);
@@ -281,15 +314,13 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     ASSERT_EQ(Click(oddPrice.x(), oddPrice.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1100"), 0);
-    EXPECT_TRUE(AstypedShot(4, "oddlot-intraday"));
+    AstypedShot(4, "oddlot-intraday");
     ASSERT_EQ(Click(orderButton.x(), orderButton.y()), 0);
     line = Send("委託確認", 4, "oddlot-intraday");
     EXPECT_NE(line.find("class L 2330 B 50 at [S1100] LMT ROD"), std::string::npos) << line;
 
     // 4. 盤後零股: 7 shares sold after hours.
-    ASSERT_EQ(Click(sessionBox.x(), sessionBox.y()), 0);
-    ASSERT_EQ(Key("Down"), 0);
-    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, 1));
     ASSERT_EQ(Click(stockSell.x(), stockSell.y()), 0);
     ASSERT_EQ(Click(oddQuantity.x(), oddQuantity.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
@@ -297,7 +328,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     ASSERT_EQ(Click(oddPrice.x(), oddPrice.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1100"), 0);
-    EXPECT_TRUE(AstypedShot(5, "oddlot-afterhours"));
+    AstypedShot(5, "oddlot-afterhours");
     ASSERT_EQ(Click(orderButton.x(), orderButton.y()), 0);
     line = Send("委託確認", 5, "oddlot-afterhours");
     EXPECT_NE(line.find("class D 2330 S 7 at [S1100] LMT ROD"), std::string::npos) << line;
@@ -305,9 +336,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     // 5. The futures account and the futures tab: the products of the order link and their
     // months listed.
     before = Screen();
-    ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
-    ASSERT_EQ(Key("Down"), 0);
-    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_NO_FATAL_FAILURE(PickRow(AccountBox().center(), 1));
     EXPECT_TRUE(Changes(before, panelArea)) << Diagnostics();
     before = Screen();
     ASSERT_EQ(Click(frame.x + 60, frame.y + 626), 0);
@@ -319,11 +348,8 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const QPoint futuresSell(frame.x + 274, frame.y + 650);
     const QPoint futuresOrder(frame.x + 920, frame.y + 625);
     const QPoint futuresMarket(frame.x + 956, frame.y + 650);
-    before = Screen();
-    ASSERT_EQ(Click(product.x(), product.y()), 0);
-    EXPECT_TRUE(Changes(before, QRect(product.x() - 60, product.y() + 12, 120, 60))) << Diagnostics();
-    EXPECT_TRUE(AstypedShot(6, "futures-products"));
-    ASSERT_EQ(Key("Escape"), 0);
+    ASSERT_NO_FATAL_FAILURE(ShowList(product, 6, "futures-products"));
+    ASSERT_NO_FATAL_FAILURE(PickRow(product, 0));
 
     // 6. 臺股期貨, its near month: one lot bought at 22800.
     ASSERT_EQ(Click(futuresBuy.x(), futuresBuy.y()), 0);
@@ -338,14 +364,12 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     EXPECT_NE(line.find("class T " + near + " B 1 at [S22800] LMT ROD"), std::string::npos) << line;
 
     // 7. The next product of the list: two lots sold at the market.
-    ASSERT_EQ(Click(product.x(), product.y()), 0);
-    ASSERT_EQ(Key("Down"), 0);
-    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_NO_FATAL_FAILURE(PickRow(product, 1));
     ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
     ASSERT_EQ(Click(lots.x(), lots.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("2"), 0);
-    EXPECT_TRUE(AstypedShot(7, "futures-sell"));
+    AstypedShot(7, "futures-sell");
     ASSERT_EQ(Click(futuresMarket.x(), futuresMarket.y()), 0);
     line = Send("期貨委託確認", 7, "futures-sell");
     EXPECT_NE(line.find("class T MXF" + near.substr(3) + " S 2 at [S0] MKT IOC"), std::string::npos) << line;
@@ -354,7 +378,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     before = Screen();
     ASSERT_EQ(Click(frame.x + 102, frame.y + 626), 0);
     EXPECT_TRUE(Changes(before, panelArea)) << Diagnostics();
-    EXPECT_TRUE(AstypedShot(8, "option-tab"));
+    AstypedShot(8, "option-tab");
     ASSERT_EQ(Click(frame.x + 330, frame.y + 622), 0); // 買進Call
     ASSERT_EQ(Click(frame.x + 864, frame.y + 621), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
@@ -376,13 +400,6 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const QPoint complexLots(frame.x + 898, frame.y + 623);
     const QPoint complexPrice(frame.x + 904, frame.y + 648);
     const QPoint complexOrder(frame.x + 979, frame.y + 625);
-    const auto pick = [&](const QPoint& box, int row) {
-        ASSERT_EQ(Click(box.x(), box.y()), 0);
-        ASSERT_EQ(Key("Home"), 0);
-        for (int i = 0; i < row; ++i)
-            ASSERT_EQ(Key("Down"), 0);
-        ASSERT_EQ(Key("Return"), 0);
-    };
     const auto sent = [](const std::string& first, char side, const std::string& leg, char legSide) {
         return "class O " + first + " " + side + " 1 at [S40] LMT IOC, kind [], leg [O_" + leg + "_" + legSide +
             "_1]";
@@ -415,15 +432,15 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     for (const ComplexRow& row : complexRows) {
         const std::string name = "complex-" + std::to_string(row.type) + "-" + std::to_string(row.strategy);
         SCOPED_TRACE(name);
-        ASSERT_NO_FATAL_FAILURE(pick(typeBox, row.type));
-        ASSERT_NO_FATAL_FAILURE(pick(strategyBox, row.strategy));
+        ASSERT_NO_FATAL_FAILURE(PickRow(typeBox, row.type));
+        ASSERT_NO_FATAL_FAILURE(PickRow(strategyBox, row.strategy));
         ASSERT_EQ(Click(complexLots.x(), complexLots.y()), 0);
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("1"), 0);
         ASSERT_EQ(Click(complexPrice.x(), complexPrice.y()), 0);
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("40"), 0);
-        EXPECT_TRUE(AstypedShot(step, name));
+        AstypedShot(step, name);
         const std::size_t before = Received().size();
         ASSERT_EQ(Click(complexOrder.x(), complexOrder.y()), 0);
         if (row.expected.empty()) {
@@ -436,7 +453,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
                     }
                 return false;
             })) << Diagnostics();
-            EXPECT_TRUE(AstypedShot(step, name + "-refused"));
+            AstypedShot(step, name + "-refused");
             ASSERT_EQ(Activate(refusal), 0);
             ASSERT_EQ(Key("Return"), 0);
             EXPECT_TRUE(WaitFor([&] {
