@@ -572,6 +572,10 @@ public:
     void FillInitialMonthLists();
     void RefreshMonthLists(std::int32_t market);
     void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
+    // The tradable contracts of a futures product, the nearest first.
+    std::vector<records::SymbolRecord*> ProductContracts(records::ProductRecord* product);
+    // The contract codes to type for a futures product code, or empty when it is none.
+    std::string ContractsOfProductCode(const std::string& code, bool spread);
     void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
     void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass, TItemList& contracts,

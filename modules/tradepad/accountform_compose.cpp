@@ -168,12 +168,24 @@ bool TTAccountForm::GetOptionSideCode(std::int32_t index, std::string& text)
 
 bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)
 {
+    // The messages count the legs from 1, as the trader sees them: the second leg's lists are
+    // the second, every other list is the first.
+    const int leg = combo && (combo == ComboBox521 || combo == cbx721) ? 2 : 1;
     const int index = combo ? combo->ItemIndex() : -1;
     if (index < 0) {
-        ShowOrderBox(FillText(LanguageText(20032), {index}), LanguageText(30178), MB_OK | MB_ICONWARNING, false);
+        ShowOrderBox(FillText(LanguageText(20032), {leg}), LanguageText(30178), MB_OK | MB_ICONWARNING, false);
         return false;
     }
-    // The buy and sell words of the language; the form's own words when it has none.
+    // A leg row carries its side code ("B" with "買", "S" with "賣").
+    if (const auto* row = static_cast<const TCodeRow*>(combo->SelectedObject())) {
+        const std::string code = records::FieldString(row->Code);
+        if (code == "B" || code == "S") {
+            text = code;
+            return true;
+        }
+    }
+    // Without a row, the shown word: the language's buy and sell words (the form's own words
+    // when it has none) or the leg lists' short words.
     std::string buy = LanguageText(3638);
     std::string sell = LanguageText(30179);
     if (buy.empty())
@@ -181,16 +193,16 @@ bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)
     if (sell.empty())
         sell = "賣出";
     const std::string shown = combo->Text();
-    if (shown == buy) {
+    if (shown == buy || shown == "買") {
         text = "B";
         return true;
     }
-    if (shown == sell) {
+    if (shown == sell || shown == "賣") {
         text = "S";
         return true;
     }
     text = "U";
-    ShowOrderBox(FillText(LanguageText(20030), {index}), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
+    ShowOrderBox(FillText(LanguageText(20030), {leg}), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
     return false;
 }
 

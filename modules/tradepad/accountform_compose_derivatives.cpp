@@ -199,6 +199,15 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
         if (!ComposeOptionLegSymbol(ComboBox500, month, false, legCode, callPut, strike) ||
             !Put(*this, r.LegSymbol, legCode, kFieldLegSymbol))
             return false;
+        // A contract against itself is no combination (a time spread whose second month list
+        // had no other month to offer, a spread on one strike): the trader chooses again.
+        if (legCode == code) {
+            ShowOrderBox(strategy == "2" ? "第二腳的月份與第一腳相同，請選擇另一個月份。"
+                                         : "第二腳與第一腳為同一契約，請重新選擇第二腳。",
+                         LanguageText(30194), MB_OK | MB_ICONWARNING, false);
+            ComboBox512->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
+            return false;
+        }
         std::memcpy(r.CombinationCode, "01", 2);
         if (!Put(*this, r.SecondLeg, "O_" + legCode + "_" + legSide + "_" + quantity, kFieldSecondLeg))
             return false;

@@ -65,8 +65,6 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     }
     const int foreignLot = defaultLot("S");
     Edit301->SetText(foreignLot < 1 ? std::string("1") : std::to_string(foreignLot));
-    if (!full)
-        return;
 
     TCustomTabSheetes* page = PageControl1->ActivePage();
     const std::intptr_t tab = page ? page->Tag() : -1;
@@ -75,11 +73,25 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
         ComboBox002->SetItemIndex(0);
         ComboBox002Change(ComboBox002);
     };
+    // The stock panel serves two tabs: whatever the call, its session list is the active tab's,
+    // so that the odd-lot tab never offers (and sends in lots) the whole-share sessions, nor the
+    // stock tab the odd-lot ones.
+    const auto fitSessions = [&] {
+        const std::string first = FirstItemCode(ComboBox002);
+        if (tab == 0 && first != "C")
+            refillModes(StockModeRows);
+        else if (tab == 6 && first != "D" && first != "L")
+            refillModes(CfgCover->GetStkTradeMode() == 1 ? OddLotModeRowsBoth : OddLotModeRows);
+    };
+    if (!full) {
+        fitSessions();
+        return;
+    }
+
     switch (tab) {
     case 0:
         ShowTradeUnit();
-        if (FirstItemCode(ComboBox002) != "C")
-            refillModes(StockModeRows);
+        fitSessions();
         break;
     case 1:
         ShowTradeUnit();
@@ -105,13 +117,10 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
             }
         }
         break;
-    case 6: {
+    case 6:
         ShowTradeUnit();
-        const std::string first = FirstItemCode(ComboBox002);
-        if (first != "D" && first != "L")
-            refillModes(CfgCover->GetStkTradeMode() == 1 ? OddLotModeRowsBoth : OddLotModeRows);
+        fitSessions();
         break;
-    }
     default:
         break;
     }

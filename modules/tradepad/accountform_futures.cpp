@@ -102,6 +102,11 @@ void MatchChild(void* entry, void* data)
         search->found = true;
 }
 
+std::string TextOrDefault(const std::string& text, const char* fallback)
+{
+    return text.empty() ? std::string(fallback) : text;
+}
+
 } // namespace
 
 std::string TTAccountForm::FuturesLookupCode(const std::string& cp950)
@@ -227,6 +232,33 @@ void TTAccountForm::SwitchFuturesProductGroup()
     ShowItems(ComboBox102, FFutSingleItems);
 }
 
+std::string TTAccountForm::ContractsOfProductCode(const std::string& code, bool spread)
+{
+    // Up to three contracts, the nearest first, of the futures product with this code.
+    constexpr std::size_t kShown = 3;
+    for (void* item : ListProducts()) {
+        auto* product = static_cast<records::ProductRecord*>(item);
+        const std::uint16_t market = product->Key.exc;
+        const std::uint16_t kind = product->Key.sexc;
+        if (market != FuturesMarket && !NightFutures(product))
+            continue;
+        if (market == FuturesMarket && (spread ? kind != 5 && kind != 7 : kind != 2 && kind != 6))
+            continue;
+        if (records::FieldText(product->Key.sno).bytes != code)
+            continue;
+        std::string list;
+        std::size_t shown = 0;
+        for (records::SymbolRecord* contract : ProductContracts(product)) {
+            if (shown == kShown)
+                break;
+            list += (shown++ ? "、" : "") + Utf8(records::FieldText(contract->Key.sno).bytes);
+        }
+        if (!list.empty())
+            return list;
+    }
+    return std::string();
+}
+
 void TTAccountForm::ComboBox102Exit(TComponent*)
 {
     const std::string typed = ComboBox102->Text();
@@ -255,7 +287,12 @@ void TTAccountForm::ComboBox102Exit(TComponent*)
             if (ComboBox102->Text() == ContractDisplayText(currentQuote, current))
                 return;
         }
-        const int answer = ShowOrderBox(LanguageText(30182), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false);
+        // A product code ("TXF") names no contract: the box names the contracts to type instead.
+        const std::string contracts = fits ? ContractsOfProductCode(code, IsSpreadRow(ComboBox105)) : std::string();
+        const int answer = contracts.empty()
+            ? ShowOrderBox(LanguageText(30182), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false)
+            : ShowOrderBox("「" + Utf8(code) + "」是商品代碼，請輸入契約代碼：" + contracts + "。",
+                           TextOrDefault(LanguageText(30183), "商品代碼錯誤"), MB_OKCANCEL | MB_ICONQUESTION, false);
         if (answer == IDCANCEL)
             ComboBox102->SetText(std::string());
         if (ComboBox102->isVisible() && ComboBox102->isEnabled())

@@ -231,42 +231,11 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
     if (product == LastFuturesProduct && !force && months->ItemCount() > 0)
         return;
     LastFuturesProduct = product;
-    const std::uint16_t market = product->Key.exc;
-    const std::uint8_t productClass = market == 2 || market == 12 ? 7 : 16;
-    const std::string code = ProductCode(product);
-    const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, productClass, code));
-    const std::uint32_t tradeDate = exchange.GetTradeDate();
-
     const std::string remembered = months->Text();
     months->Clear();
     if (months == ComboBox103)
         ComboBox102B->SetTag(0);
-    const bool nightIncluded = !CfgCover->GetShowNightTrade() && market == 2;
-    TItemList symbols = ListOrderSymbols(market);
-    if (nightIncluded) {
-        const TItemList night = ListOrderSymbols(12);
-        symbols.insert(symbols.end(), night.begin(), night.end());
-    }
-    std::vector<records::SymbolRecord*> contracts;
-    for (void* item : symbols) {
-        auto* symbol = static_cast<records::SymbolRecord*>(item);
-        const bool marketMatches =
-            nightIncluded ? (symbol->Key.exc == 2 || symbol->Key.exc == 12) : symbol->Key.exc == market;
-        if (!marketMatches)
-            continue;
-        if (product->Key.sexc != 0xFFFF && symbol->Key.sexc != product->Key.sexc)
-            continue;
-        if (!Tradable(symbol, tradeDate, true) || MonthText(symbol).empty())
-            continue;
-        if (records::FieldText(symbol->CommodityCode).bytes != code)
-            continue;
-        contracts.push_back(symbol);
-    }
-    std::stable_sort(contracts.begin(), contracts.end(),
-                     [](const records::SymbolRecord* a, const records::SymbolRecord* b) {
-                         return a->LastTradeDate < b->LastTradeDate;
-                     });
-    for (records::SymbolRecord* symbol : contracts) {
+    for (records::SymbolRecord* symbol : ProductContracts(product)) {
         char text[64] = {};
         if (!BookKeepLink || !bookkeep::TransMonth_F)
             break;
@@ -285,6 +254,43 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
         else
             SelectDefaultMonth(months);
     }
+}
+
+std::vector<records::SymbolRecord*> TTAccountForm::ProductContracts(records::ProductRecord* product)
+{
+    std::vector<records::SymbolRecord*> contracts;
+    if (!product)
+        return contracts;
+    const std::uint16_t market = product->Key.exc;
+    const std::uint8_t productClass = market == 2 || market == 12 ? 7 : 16;
+    const std::string code = ProductCode(product);
+    const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, productClass, code));
+    const std::uint32_t tradeDate = exchange.GetTradeDate();
+    const bool nightIncluded = !CfgCover->GetShowNightTrade() && market == 2;
+    TItemList symbols = ListOrderSymbols(market);
+    if (nightIncluded) {
+        const TItemList night = ListOrderSymbols(12);
+        symbols.insert(symbols.end(), night.begin(), night.end());
+    }
+    for (void* item : symbols) {
+        auto* symbol = static_cast<records::SymbolRecord*>(item);
+        const bool marketMatches =
+            nightIncluded ? (symbol->Key.exc == 2 || symbol->Key.exc == 12) : symbol->Key.exc == market;
+        if (!marketMatches)
+            continue;
+        if (product->Key.sexc != 0xFFFF && symbol->Key.sexc != product->Key.sexc)
+            continue;
+        if (!Tradable(symbol, tradeDate, true) || MonthText(symbol).empty())
+            continue;
+        if (records::FieldText(symbol->CommodityCode).bytes != code)
+            continue;
+        contracts.push_back(symbol);
+    }
+    std::stable_sort(contracts.begin(), contracts.end(),
+                     [](const records::SymbolRecord* a, const records::SymbolRecord* b) {
+                         return a->LastTradeDate < b->LastTradeDate;
+                     });
+    return contracts;
 }
 
 void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboBox* months)

@@ -249,7 +249,11 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
     };
     const auto stockStep = [&]() {
         PanelStock->SetVisible(true);
-        BtnOrderFast->SetVisible(ComboBox002->ItemIndex() == 0 && CfgCover->GetEnableStockFunction20200323() &&
+        // Only the regular session (row 0 of the stock tab's list) has the market button; the
+        // odd-lot tab's first row is an odd-lot session.
+        const auto* session = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
+        const bool regular = ComboBox002->ItemIndex() == 0 && (!session || session->Code[0] == 'C');
+        BtnOrderFast->SetVisible(regular && CfgCover->GetEnableStockFunction20200323() &&
                                  !CfgCover->GetCeilFloorButton());
         BtnMktToLmt->SetVisible(false);
         KVSpeedButton3Click(StockSide != 0 ? KVSpeedButton4 : KVSpeedButton3);

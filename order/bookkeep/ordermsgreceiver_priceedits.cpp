@@ -332,8 +332,14 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orde
         return 1;
     }
     const auto value = PriceValue(t);
-    if (!value || *value <= 0) {
-        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(value.value_or(0))}), FillText(TextById(20031), {t}),
+    if (!value) {
+        // A text that is no number is refused as such, not as a price below zero; the text stays
+        // for the trader to mend.
+        ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, true);
+        return 0;
+    }
+    if (*value <= 0) {
+        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
                      MB_OK | MB_ICONERROR, true);
         return 0;
     }

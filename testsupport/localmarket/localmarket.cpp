@@ -53,6 +53,28 @@ void LogFills(const Options& options, const std::vector<std::string>& bodies)
         }
 }
 
+// Writes a line for each new order the order side receives, as it came: its product class
+// (the stock session), symbol, side, quantity, price, price type, time in force, order kind and
+// second leg.
+void LogNewOrder(const Options& options, const std::string& body)
+{
+    if (!options.log)
+        return;
+    const plat::test::OrderServer::Pairs pairs = plat::test::OrderServer::Split(body);
+    const auto value = [&pairs](int tag) {
+        for (const auto& [t, v] : pairs)
+            if (t == tag)
+                return v;
+        return std::string();
+    };
+    const std::string function = value(2);
+    if (value(1) != "1" || (function != "1" && function != "2" && function != "20") || value(6) != "I")
+        return;
+    options.log("received: class " + value(12) + " " + value(13) + " " + value(17) + " " + value(14) + " at [" +
+                value(16) + "] " + value(181) + " " + value(101) + ", kind [" + value(188) + "], leg [" + value(103) +
+                "]");
+}
+
 } // namespace
 
 LocalMarket::LocalMarket(const Options& options) : options_(options)
@@ -226,6 +248,7 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         const bool signatureOk = !options_.signing || (in.isSigned && in.signatureOk);
         if (options_.log && in.body.rfind("1=1;2=7;60=", 0) == 0)
             options_.log("batch of " + std::to_string(std::atoi(in.body.c_str() + 11)) + " orders");
+        LogNewOrder(options_, in.body);
         std::vector<std::string> answer = desk_->Handle(in.body, loggedIn, signatureOk);
         if (options_.signing && !answer.empty() && options_.log)
             options_.log(signatureOk ? "order signature verified" : "order refused: its signature does not verify");

@@ -13,6 +13,7 @@
 #include "common/records/tradeinforecords.h"
 #include "common/net/marginquery.h"
 #include "common/options/optstrategy.h"
+#include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/messages.h"
@@ -166,6 +167,125 @@ TEST_F(TradePadComplexStrategies, EachCategorySetsItsStrategiesAndLegControls)
     ChooseType(form, "時間價差");
     EXPECT_EQ(Items(form->ComboBox511), (std::vector<std::string>{"賣", "買"}));
     EXPECT_EQ(Items(form->ComboBox514), (std::vector<std::string>{"CALL", "PUT"}));
+}
+
+// Every strategy of every type the panel offers goes into the order with the legs' side codes as
+// the lists show them ("買" B, "賣" S), each leg on its own contract; no strategy is refused.
+TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    const auto code = [](const char* word) { return std::string(word) == "買" ? "B" : "S"; };
+    int composed = 0;
+    for (int type = 1; type < form->ComboBox501->ItemCount(); ++type) {
+        form->ComboBox501->SetItemIndex(type);
+        form->ComboBox501Change(form->ComboBox501);
+        for (int strategy = 0; strategy < form->ComboBox504->ItemCount(); ++strategy) {
+            SCOPED_TRACE(form->ComboBox501->Text() + " / " + form->ComboBox504->ItemText(strategy));
+            form->ComboBox504->SetItemIndex(strategy);
+            form->ComboBox504Change(form->ComboBox504);
+            if (form->ComboBox502->ItemCount() > 0 && form->ComboBox502->ItemIndex() < 0)
+                form->ComboBox502->SetItemIndex(0);
+            if (form->ComboBox503->ItemCount() > 0 && form->ComboBox503->ItemIndex() < 0)
+                form->ComboBox503->SetItemIndex(0);
+            // The second month of the time spreads lists the middle strike only.
+            if (form->ComboBox513->IndexOf("18000") >= 0) {
+                form->ComboBox513->SetItemIndex(form->ComboBox513->IndexOf("18000"));
+                form->ComboBox513Change(form->ComboBox513);
+            }
+            form->Edit501->SetText("2");
+            form->Edit502->SetText("35");
+            const std::string side1 = form->ComboBox511->Text();
+            const std::string side2 = form->ComboBox521->Text();
+            ASSERT_TRUE(side1 == "買" || side1 == "賣") << side1;
+            ASSERT_TRUE(side2 == "買" || side2 == "賣") << side2;
+            MessageBoxRecorder boxes(IDOK);
+            records::TOrderInfoRecord record{};
+            ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr))
+                << (boxes.Count() ? boxes.Last().text : std::string("refused without a word"));
+            EXPECT_EQ(boxes.Count(), 0);
+            EXPECT_STREQ(record.Side, code(side1.c_str()));
+            EXPECT_STREQ(record.LegSide, code(side2.c_str()));
+            EXPECT_STREQ(record.Quantity, "2");
+            EXPECT_EQ(std::string(record.SecondLeg).rfind("O_" + std::string(record.LegSymbol) + "_" +
+                                                              code(side2.c_str()) + "_2",
+                                                          0),
+                      0u)
+                << record.SecondLeg;
+            EXPECT_NE(std::string(record.SymbolCode), std::string(record.LegSymbol));
+            EXPECT_STREQ(record.CombinationCode, "01");
+            ++composed;
+        }
+    }
+    EXPECT_EQ(composed, 14);
+}
+
+// A combination of a contract with itself is refused with a word and never composed: a time
+// spread whose second month is the first leg's, a price spread on one strike.
+TEST_F(TradePadComplexStrategies, AContractAgainstItselfIsRefused)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    const struct {
+        const char* type;
+        const char* text;
+    } cases[] = {{"時間價差", "第二腳的月份與第一腳相同，請選擇另一個月份。"},
+                 {"價格價差", "第二腳與第一腳為同一契約，請重新選擇第二腳。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ChooseType(form, c.type);
+        if (form->ComboBox502->ItemCount() > 0 && form->ComboBox502->ItemIndex() < 0)
+            form->ComboBox502->SetItemIndex(0);
+        if (form->ComboBox503->ItemCount() > 0 && form->ComboBox503->ItemIndex() < 0)
+            form->ComboBox503->SetItemIndex(0);
+        form->Edit501->SetText("1");
+        form->Edit502->SetText("35");
+        // Leg 2 on leg 1's month (time spread) or strike (price spread).
+        if (std::string(c.type) == "時間價差") {
+            form->ComboBox522->Clear();
+            form->ComboBox522->SetItemIndex(form->ComboBox522->AddItem(form->ComboBox512->Text()));
+        } else {
+            form->ComboBox523->Clear();
+            form->ComboBox523->SetItemIndex(form->ComboBox523->AddItem(form->ComboBox513->Text()));
+        }
+        MessageBoxRecorder boxes(IDOK);
+        records::TOrderInfoRecord record{};
+        EXPECT_FALSE(form->FillOrderInfo(record, nullptr, nullptr));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.text);
+        EXPECT_EQ(boxes.Last().caption, "T30194");
+    }
+}
+
+// A leg list without a side chosen, or with a word that is no side, is refused naming the leg as
+// the trader counts it, from 1.
+TEST_F(TradePadComplexStrategies, ALegWithoutASideIsNamedByItsNumber)
+{
+    TTAccountForm* form = OpenComplex();
+    form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
+    form->ComboBox500Change(form->ComboBox500);
+    ChooseType(form, "跨式組合");
+    const struct {
+        TComboBox* leg;
+        bool none; // no row chosen, else a word that is no side
+        const char* text;
+    } cases[] = {{form->ComboBox511, true, "T20032 1"},
+                 {form->ComboBox521, true, "T20032 2"},
+                 {form->ComboBox511, false, "T20030 1"},
+                 {form->ComboBox521, false, "T20030 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string code;
+        MessageBoxRecorder boxes(IDOK);
+        c.leg->Clear();
+        if (!c.none)
+            c.leg->SetItemIndex(c.leg->AddItem("?", nullptr));
+        EXPECT_FALSE(form->GetComboSideCode(c.leg, code));
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.text);
+    }
 }
 
 // Off line a type change leaves the strategy combo as it was.

@@ -253,6 +253,52 @@ TEST_F(TradePadCompose, StockQuantityLimitsByTradingMode)
     }
 }
 
+// A click on the odd-lot tab gives the stock panel the odd-lot sessions (intraday and after-hours
+// with StkTradeMode 1), the share unit, and an order of the shares typed; back on the stock tab
+// the whole-share sessions, the lot unit and lots of the trade unit come back.
+TEST_F(TradePadCompose, TheOddLotTabSendsTheSharesTypedInItsOwnSessions)
+{
+    Store("Property", "StkTradeMode", "1");
+    TTAccountForm* form = OpenStockOrder();
+    struct Case {
+        TTabSheetes* tab;
+        int session;
+        std::vector<std::string> sessions;
+        const char* unit;
+        const char* typed;
+        const char* market;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {form->TabSheet7, 0, {"盤中零股", "盤後零股"}, "股", "50", "L", "50"},
+        {form->TabSheet7, 1, {"盤中零股", "盤後零股"}, "股", "999", "D", "999"},
+        {form->TabSheet1, 0, {"普通", "定盤"}, "張", "2", "C", "2000"},
+        {form->TabSheet7, 1, {"盤中零股", "盤後零股"}, "股", "7", "D", "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.market) + " " + c.typed);
+        form->PageControl1->SetActivePage(c.tab);
+        form->PageControl1Change(form->PageControl1);
+        std::vector<std::string> sessions;
+        for (int i = 0; i < form->ComboBox002->ItemCount(); ++i)
+            sessions.push_back(form->ComboBox002->ItemText(i));
+        EXPECT_EQ(sessions, c.sessions);
+        form->ComboBox002->SetItemIndex(c.session);
+        form->ComboBox002Change(form->ComboBox002);
+        EXPECT_EQ(form->Label17->Caption(), c.unit);
+        form->ComboBox004->SetText("2330");
+        form->Edit001->SetText(c.typed);
+        form->Edit002->SetText("600");
+        MessageBoxRecorder boxes(IDOK);
+        records::TOrderInfoRecord record{};
+        ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr))
+            << (boxes.Count() ? boxes.Last().text : std::string("refused without a word"));
+        EXPECT_STREQ(record.ProductClass, c.market);
+        EXPECT_STREQ(record.Quantity, c.sent);
+        EXPECT_STREQ(record.Side, "B");
+    }
+}
+
 TEST_F(TradePadCompose, EmergingQuantitiesWithoutLotKindsHaveNoUpperLimitButAtLeastOneLot)
 {
     TTAccountForm* form = Open(true);

@@ -150,6 +150,25 @@ TEST_F(TradePadFuturesPanels, PanelAResolvesTypedContractsAndKeepsEachKindsList)
         EXPECT_EQ(form->ComboBox102->Tag(), reinterpret_cast<std::intptr_t>(near));
     }
 
+    // A product code names no contract: the question names the product's contracts to type,
+    // the nearest first, and nothing is chosen.
+    const struct {
+        const char* typed;
+        const char* text;
+    } products[] = {{"txf", "「TXF」是商品代碼，請輸入契約代碼：TXFH4、TXFI4。"},
+                    {"MXF", "「MXF」是商品代碼，請輸入契約代碼：MXFC4。"}};
+    for (const auto& p : products) {
+        SCOPED_TRACE(p.typed);
+        boxes.Clear();
+        boxes.AnswerNext({IDCANCEL});
+        Type(form, p.typed);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, p.text);
+        EXPECT_EQ(boxes.Last().caption, "T30183");
+        EXPECT_EQ(form->ComboBox102->ItemCount(), 2);
+        EXPECT_EQ(form->ComboBox102->Tag(), reinterpret_cast<std::intptr_t>(near));
+    }
+
     // The spread kind shows its own list, single again the single contracts, spread again the
     // spread resolved before.
     SelectRow(form->ComboBox105, "2");

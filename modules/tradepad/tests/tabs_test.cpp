@@ -169,11 +169,12 @@ TEST_F(TradePadTabs, EachTabShowsItsPanelAndTheButtonsItsSettingsAllow)
          false,
          false,
          false},
+        // The odd-lot tab's sessions have no market button.
         {6,
          {{"Property/EnableStockFunction20200323", "1"}, {"Property/MarketPrice", "1"}},
          false,
          "PanelStock",
-         true,
+         false,
          false,
          false,
          false},

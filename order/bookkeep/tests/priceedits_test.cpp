@@ -323,11 +323,26 @@ TEST_F(PriceEdits, LimitKeywordsAndCeilingOfTEx)
     EXPECT_EQ(tex("定盤價", 'C', 0), 1);
     EXPECT_STREQ(code, " 0a");
 
-    // Market prices only for securities: elsewhere no number.
-    boxes.Clear();
-    EXPECT_EQ(tex("市價", 'S', 0), 0);
-    EXPECT_EQ(boxes.Last().text, "委託價格 0 必須大於零！");
-    EXPECT_EQ(Typed(price), "市價");
+    // Market prices only for securities: elsewhere, like letters, no number, refused as such
+    // (not as a price below zero) with the text kept; a number not above zero is refused as that.
+    const struct {
+        const char* typed;
+        BYTE market;
+        const char* text;
+    } refusals[] = {
+        {"市價", 'S', "價格輸入錯誤！"},
+        {"abc", 'C', "價格輸入錯誤！"},
+        {"12abc", 'C', "價格輸入錯誤！"},
+        {"0", 'C', "委託價格 0 必須大於零！"},
+        {"-3", 'C', "委託價格 -3 必須大於零！"},
+    };
+    for (const auto& r : refusals) {
+        boxes.Clear();
+        EXPECT_EQ(tex(r.typed, r.market, 0), 0) << r.typed;
+        EXPECT_EQ(boxes.Last().text, r.text) << r.typed;
+        EXPECT_EQ(boxes.Last().caption, std::string("價格錯誤 - ") + r.typed) << r.typed;
+        EXPECT_EQ(Typed(price), r.typed);
+    }
     EXPECT_EQ(tex("+5", 'C', 0), 0);
     EXPECT_EQ(boxes.Last().text, "價格輸入錯誤！");
     EXPECT_EQ(Typed(price), "");
