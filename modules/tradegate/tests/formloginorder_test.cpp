@@ -443,11 +443,11 @@ TEST_F(TradeGateDialog, CancelWhileConnectingReportsNothingAndAFailedConnectOf10
     Manager()->SetLastError(10053);
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_NE(Child<QLabel>(form, "StatusBarConnect")->text().toStdString().find("(Code : 10053)"), std::string::npos);
+    EXPECT_NE(Child<QLabel>(form, "StatusBarConnect")->text().toStdString().find("連線已被本機中止"), std::string::npos);
     Manager()->SetLastError(10061);
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Saw("(Code : 10061)"));
+    EXPECT_TRUE(boxes.Saw("主機拒絕連線"));
 
     // The dialog going while a connect runs takes its thread with it: nothing is posted later.
     accepted = false;
@@ -499,16 +499,16 @@ TEST_F(TradeGateDialog, LostLinkTextsAndServerAddressesOncePerDay)
     boxes.Clear();
     // A logged-in link that drops counts down to its reconnect, with the reason in the count-down
     // and no box: 10035 as BrokerLink posts it, the system's text with the code and the
-    // busy-server lines; then a time-out.
+    // busy-server lines, no code number; then a time-out.
     auto cause = [] {
         TForm* countDown = FindForm("FormReconnDialog");
         return countDown ? countDown->findChild<QLabel*>("LabelCause")->text().toStdString() : std::string();
     };
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), 10035);
-    EXPECT_NE(cause().find("(Code : 10035)"), std::string::npos) << cause();
+    EXPECT_EQ(cause().find("(Code"), std::string::npos) << cause();
     EXPECT_NE(cause().find("伺服器忙碌中"), std::string::npos);
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -2);
-    EXPECT_EQ(cause(), "連線逾時 (Code : -2)");
+    EXPECT_EQ(cause(), "連線逾時。");
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     // The user's own disconnect ends the count-down and shows nothing.
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -1);
@@ -517,7 +517,7 @@ TEST_F(TradeGateDialog, LostLinkTextsAndServerAddressesOncePerDay)
     // A link that was not logged in only tells why, in a box of its own.
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), 10035);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_NE(boxes.Last().text.find("(Code : 10035)"), std::string::npos) << boxes.Last().text;
+    EXPECT_NE(boxes.Last().text.find("伺服器忙碌中"), std::string::npos) << boxes.Last().text;
     EXPECT_EQ(boxes.Last().owner, HWND(0));
     EXPECT_EQ(FindForm("FormReconnDialog"), nullptr);
 
