@@ -103,6 +103,7 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
                 } restore{SyncDepth, previous};
                 LoadForeignExchanges();
                 RestoreTradeContents();
+                PutBackKeptEntries();
             }
             AccountsReloading = false;
             BroadcastOrderData(false);
@@ -164,8 +165,56 @@ void TTAccountForm::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
 
 void TTAccountForm::OnLinkNotice(WPARAM wParam, LPARAM)
 {
-    if (NoticeFunction(wParam) == 2)
-        ClearAccountState();
+    if (NoticeFunction(wParam) != 2)
+        return;
+    KeepEntries();
+    ClearAccountState();
+}
+
+void TTAccountForm::KeepEntries()
+{
+    if (ComboBox1->ItemIndex() < 0 || ComboBox1->Tag() == 0)
+        return;
+    KeptEntries = std::make_unique<TKeptEntries>();
+    KeptEntries->Account = ComboBox1->ItemText(ComboBox1->ItemIndex());
+    TCustomTabSheetes* page = PageControl1->ActivePage();
+    KeptEntries->Page = page ? static_cast<int>(page->Tag()) : -1;
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        KeptEntries->Texts.emplace_back(edit, edit->text());
+}
+
+void TTAccountForm::PutBackKeptEntries()
+{
+    if (!KeptEntries)
+        return;
+    const std::unique_ptr<TKeptEntries> kept = std::move(KeptEntries);
+    const int account = ComboBox1->IndexOf(kept->Account);
+    if (account < 0)
+        return; // that account is not logged in again: the reload's own choice stands
+    if (ComboBox1->ItemIndex() != account) {
+        ComboBox1->SetItemIndex(account);
+        ComboBox1Change(ComboBox1);
+    }
+    TCustomTabSheetes* active = PageControl1->ActivePage();
+    if (kept->Page >= 0 && (!active || active->Tag() != kept->Page)) {
+        for (int i = 0; i < PageControl1->PageCount(); ++i)
+            if (PageControl1->Pages(i)->Tag() == kept->Page && PageControl1->Pages(i)->TabVisible()) {
+                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+                PageControl1->SetActivePageIndex(i);
+                PageControl1Change(PageControl1);
+                break;
+            }
+    }
+    // The link's symbol records went with the drop: the stock symbol is looked up again by its
+    // text, as leaving the box does.
+    if (!ComboBox004->Text().empty() && ComboBox004->Tag() == 0) {
+        std::string code;
+        ResolveStockSymbol(ComboBox004, 'C', code);
+    }
+    for (const auto& [edit, text] : kept->Texts)
+        if (edit && edit->text() != text)
+            edit->setText(text);
+    ShowTradeUnit();
 }
 
 void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)
