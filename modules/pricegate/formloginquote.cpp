@@ -1300,6 +1300,11 @@ void TFormLoginQuote::ShortCut(WORD key, TShiftState shift, bool& handled)
             handled = false; // the button takes its own Enter
             break;
         }
+        // Enter in the password logs in, as the button does.
+        if (focusWidget() == EditPassword && BitBtnLogin->isEnabled()) {
+            BitBtnLogin->click();
+            break;
+        }
         focusNextChild();
         if (BitBtnLogin->hasFocus() && BitBtnLogin->isEnabled())
             BitBtnLogin->click();

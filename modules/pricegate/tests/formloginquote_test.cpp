@@ -147,7 +147,8 @@ protected:
     }
 
     // Types the account and the loopback server into the dialog and clicks log-in.
-    void LogIn(TForm* form, const char* password, int serverPort = 0)
+    // By the log-in button, or by Enter in the password (enter true).
+    void LogIn(TForm* form, const char* password, int serverPort = 0, bool enter = false)
     {
         auto* user = form->findChild<QLineEdit*>("EditUsername");
         auto* pass = form->findChild<QLineEdit*>("EditPassword");
@@ -160,7 +161,12 @@ protected:
         ASSERT_TRUE(port->isVisible()); // a complete address shows the port panel
         port->setEditText(QString::number(serverPort ? serverPort : server_.Port()));
         form->grab().save(QString::fromStdString((TestsFolder() / "pricegate-login.png").string()));
-        QTest::mouseClick(form->findChild<QPushButton*>("BitBtnLogin"), Qt::LeftButton);
+        if (enter) {
+            pass->setFocus();
+            QTest::keyClick(pass, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(form->findChild<QPushButton*>("BitBtnLogin"), Qt::LeftButton);
+        }
     }
 
     plat::test::TempAppRoot root_;
@@ -214,13 +220,15 @@ TEST_F(PriceGateDialog, RefusalShowsTheServersWordsUnderTheResultCaption)
     plat::test::MessageBoxRecorder boxes;
     TForm* form = Execute("Flag=4");
     ASSERT_NE(form, nullptr);
-    LogIn(form, "wrong");
+    // Enter in the password logs in as the button does.
+    LogIn(form, "wrong", 0, true);
     ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000));
     EXPECT_EQ(boxes.Last().text, "Bad password");
     const std::string caption = boxes.Last().caption;
     ASSERT_GE(caption.size(), 3u);
     EXPECT_EQ(caption.substr(caption.size() - 3), "(3)") << caption;
     EXPECT_NE(caption.find(" - "), std::string::npos) << caption;
+    EXPECT_EQ(boxes.Last().owner, form->Handle()) << "the box stands in front of the dialog";
     EXPECT_TRUE(form->isVisible());
 }
 

@@ -218,7 +218,9 @@ protected:
     }
 
     // Chooses the account type and types the account and password, then clicks log-in.
-    void LogIn(TForm* form, int typeItem, const char* user, const char* password, const char* shot = nullptr)
+    // By the log-in button, or by Enter in the password (enter true).
+    void LogIn(TForm* form, int typeItem, const char* user, const char* password, const char* shot = nullptr,
+               bool enter = false)
     {
         Child<QComboBox>(form, "ComboBoxAcctType")->setCurrentIndex(typeItem);
         auto* edit = Child<QLineEdit>(form, "EditUsername");
@@ -229,7 +231,12 @@ protected:
         QTest::keyClicks(pass, password);
         if (shot)
             Shot(form, shot);
-        QTest::mouseClick(Child<QPushButton>(form, "BitBtnLogin"), Qt::LeftButton);
+        if (enter) {
+            pass->setFocus();
+            QTest::keyClick(pass, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(Child<QPushButton>(form, "BitBtnLogin"), Qt::LeftButton);
+        }
     }
 
     // Logs the account T 5812 A123456789 in and waits for the dialog to hide.
@@ -345,8 +352,10 @@ TEST_F(TradeGateDialog, RefusedPasswordSelectsThePasswordAndALateResultMovesNoth
     script.refusalText = "Wrong password";
     server_.AcceptLogin(script);
     TForm* form = Execute("Flag=0");
-    LogIn(form, 1, "a123456789", "pw1");
+    LogIn(form, 1, "a123456789", "pw1", nullptr, true); // Enter in the password logs in
     ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("Wrong password"); }, 20000));
+    // The box is the dialog's own: it stands in front of the dialog, not behind it.
+    EXPECT_EQ(boxes.Last().owner, form->Handle());
     auto* password = Child<QLineEdit>(form, "EditPassword");
     auto* user = Child<QLineEdit>(form, "EditUsername");
     ASSERT_TRUE(PumpUntil([&] { return form->focusWidget() == password; }));
