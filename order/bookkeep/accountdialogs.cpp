@@ -51,9 +51,10 @@ void TAccountDialogs::AppointAccount(int mode, records::AccountRecord* account)
 void TAccountDialogs::LinkDropped(int code)
 {
     TReportDialogs::LinkDropped(code);
-    if (code == -1 || code == -3 || !appoint_)
+    // After the user's or the program's own disconnect the next log-in is a new start.
+    relinking_ = code != -1 && code != -3 && appoint_;
+    if (!relinking_)
         return;
-    relinking_ = true;
     appoint_->LinkDropped();
 }
 

@@ -438,7 +438,8 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 
     // A log-in by the trader's own hand after the user's own disconnect is a new start: its list
-    // opens the dialog as the first did.
+    // opens the dialog as the first did, also when a drop was still waiting for its list.
+    dialogs->LinkDropped(0);
     dialogs->LinkDropped(-1);
     dialogs->AppointAccount(2, nullptr);
     EXPECT_TRUE(form->isVisible());
