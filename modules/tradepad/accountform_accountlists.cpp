@@ -24,12 +24,14 @@
 #include "components/controls/pages.h"
 #include "platform/core/library.h"
 #include "platform/core/list.h"
+#include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 bool TTAccountForm::OddLotNoticeShown = false;
@@ -206,10 +208,21 @@ void TTAccountForm::PutBackKeptEntries()
             }
     }
     // The link's symbol records went with the drop: the stock symbol is looked up again by its
-    // text, as leaving the box does.
-    if (!ComboBox004->Text().empty() && ComboBox004->Tag() == 0) {
-        std::string code;
-        ResolveStockSymbol(ComboBox004, 'C', code);
+    // text, as leaving the box does, when the link knows it (so that no question comes up).
+    const std::string typed = Trim(ComboBox004->Text());
+    if (!typed.empty() && ComboBox004->Tag() == 0 && bookkeep::GetExchangeByTran && brokerlink::FindOrderSymbol) {
+        const std::string code = plat::Utf8ToCp950(typed.substr(0, typed.find(' ')));
+        std::int16_t exchange = 1, subExchange = -1;
+        bookkeep::GetExchangeByTran('C', &exchange, &subExchange, 0);
+        records::TSymbolKey key{};
+        key.exc = static_cast<std::uint16_t>(exchange);
+        key.sexc = static_cast<std::uint16_t>(subExchange);
+        if (code.size() < sizeof key.sno) {
+            std::memcpy(key.sno, code.data(), code.size());
+            std::string resolved;
+            if (brokerlink::FindOrderSymbol(&key))
+                ResolveStockSymbol(ComboBox004, 'C', resolved);
+        }
     }
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
