@@ -46,8 +46,11 @@ cd "$build"
 # After the order form's linked-window, quote-line and saved-state cases have passed, the leak
 # checker crashes at exit ("Tracer caught signal 11") as it walks thread storage the loader keeps
 # for a library already unloaded: they are left out here too (they run in the normal build).
+# The order data store's report columns over the real link (which load and free the language
+# library) meet the same crash of the leak checker at exit, as the test program's layout has it,
+# after their cases have passed: left out here too (they run in the normal build).
 # A huge block asked of the allocator must come back as null, as it does without the sanitizer.
 export ASAN_OPTIONS="$ASAN_OPTIONS:allocator_may_return_null=1"
 ctest --output-on-failure -j "$(nproc)" -R "$tests" \
-  -E 'SoundEffectPlayer|TradePadLinked|TradePadQuoteLines|TradePadTradeContents' "$@"
+  -E 'SoundEffectPlayer|TradePadLinked|TradePadQuoteLines|TradePadTradeContents|ReportColumnsLink' "$@"
 echo "sanitized tests took $(( $(date +%s) - built )) s"

@@ -21,6 +21,7 @@
 #include <vector>
 
 class TAdvColumnGrid;
+class TStaleBanner;
 class TBitBtn;
 class TBookKeepInterface;
 class TCheckBox;
@@ -112,6 +113,8 @@ public:
     TColorButton* CBBtnMarketSell = nullptr;
     TLabel* LabelQuoteTime = nullptr;
     TAdvColumnGrid* GridQuote = nullptr;
+    // The band that marks the ladder's prices as not live (owned by the grid).
+    TStaleBanner* StaleMark = nullptr;
     TPanel* PanelClientBottom = nullptr;
     TLabel* LabelNote1 = nullptr;
     TLabel* LabelNote2 = nullptr;

@@ -3,6 +3,8 @@
 // the mouse and wheel, the centre's check boxes, switching symbol and the quote notices.
 #include "modules/ladderpad/pointform.h"
 
+#include "common/forms/stalebanner.h"
+
 #include "modules/ladderpad/ladderrules.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
@@ -76,6 +78,8 @@ int AskSizeField(int n)
 
 void TPointForm::SetupGrid()
 {
+    if (!StaleMark)
+        StaleMark = new TStaleBanner(GridQuote, [grid = GridQuote] { return grid->FixedRowHeight(); });
     QFont font = GridQuote->font();
     font.setFamily(QStringLiteral("細明體"));
     font.setPixelSize(16);
@@ -454,6 +458,8 @@ void TPointForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
         return;
     const int format = static_cast<int>(lParam & 0xFF);
     const int subtype = static_cast<int>((lParam >> 8) & 0xFF);
+    if (StaleMark && (format == 1 || format == 5 || format == 19))
+        StaleMark->Fresh();
     if (format == 1 || (format == 19 && subtype == 1)) {
         FillLadder();
         ShowFloatingProfit();

@@ -24,6 +24,7 @@
 #include <vector>
 
 class TAdvColumnGrid;
+class TStaleBanner;
 class TAdvStringGrid;
 class TBitBtn;
 class TCheckBox;
@@ -180,6 +181,8 @@ public:
     TBitBtn* ButtonDelStrategyAll = nullptr;
     TBitBtn* ButtonDelStrategySell = nullptr;
     TAdvColumnGrid* GridQuote = nullptr;
+    // The band that marks the ladder's prices as not live (owned by the grid).
+    TStaleBanner* StaleMark = nullptr;
     TPanel* PanelClientBottom = nullptr;
     TLabel* LabelQuoteTime = nullptr;
     TBitBtn* ButtonRecallLastPrice = nullptr;

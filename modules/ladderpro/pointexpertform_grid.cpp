@@ -2,6 +2,8 @@
 // cells, the hints, and what a click or a wheel notch hands to the window's other half.
 #include "modules/ladderpro/pointexpertform.h"
 
+#include "common/forms/stalebanner.h"
+
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
@@ -73,6 +75,8 @@ int TPointExpertForm::GridRowHeight(double factor) const
 
 void TPointExpertForm::SetupGrid()
 {
+    if (!StaleMark)
+        StaleMark = new TStaleBanner(GridQuote, [grid = GridQuote] { return grid->FixedRowHeight(); });
     QFont font = GridQuote->font();
     font.setFamily(QStringLiteral("細明體"));
     font.setPixelSize(16);

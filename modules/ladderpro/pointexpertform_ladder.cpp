@@ -4,6 +4,8 @@
 // until the strategies at a price come.
 #include "modules/ladderpro/pointexpertform.h"
 
+#include "common/forms/stalebanner.h"
+
 #include "modules/ladderpro/formlogviewer.h"
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/shared/ladderwindow.h"
@@ -616,6 +618,8 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     if (!symbol_)
         return;
     auto* record = reinterpret_cast<records::TQuoteSymbolRecord*>(wParam);
+    if (StaleMark && record == symbol_->QuoteRecord && (format == 1 || format == 5 || format == 19))
+        StaleMark->Fresh();
     if ((format == 1 || (format == 19 && subtype == 1)) && record == symbol_->QuoteRecord) {
         if (symbol_->TradeChanged()) {
             if (engine_)

@@ -706,6 +706,7 @@ void TFormLoginQuote::ShowBox(const std::string& text, const std::string& captio
 
 void TFormLoginQuote::StartLogin()
 {
+    relinking_ = false;
     const std::string caption = Text(33287, "看盤登入");
     if (!manager_)
         return ShowBox(Text(32733, "No connection object."), caption);
@@ -782,6 +783,7 @@ void TFormLoginQuote::StartLogin()
 
 void TFormLoginQuote::CancelConnect()
 {
+    relinking_ = false;
     driver_.CountCancel();
     if (pricelink::Disconnect)
         pricelink::Disconnect();
@@ -801,7 +803,9 @@ void TFormLoginQuote::ConnectAgainOrWaitForActiveNetwork()
         return;
     }
     OutputDebugString("<PriceGate.dll><Call ConnectAgainOrWaitForActiveNetwork()><Connecting>");
-    if (!isVisible())
+    // A link coming back by itself connects without the dialog: it shows only when the server
+    // refuses the log-in.
+    if (!isVisible() && !relinking_)
         Show();
     if (!saved_.SavePassword)
         EditPassword->setText(Q(std::string(records::FieldView(saved_.Password))));
@@ -904,6 +908,11 @@ void TFormLoginQuote::ConnectFailed()
     const std::string text = logingate::ConnectErrorText(code, Text(20368, "Connect error (%d)"));
     EnablePanels(true);
     StatusBarConnect->setText(Q(text));
+    if (relinking_) {
+        // The server is not back yet: count down again, the reason in the count-down, no box.
+        OpenReconnectDialog(text);
+        return;
+    }
     if (code >= 0)
         ShowBox(text, Application->Title() + " - " + Text(33192, "Connect failed"));
     Show();
@@ -924,6 +933,7 @@ void TFormLoginQuote::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     }
     if (format == 14) {
         loggedIn_ = false;
+        relinking_ = false;
         if (subtype == logingate::LoginAccepted) {
             Hide();
             SaveUserInfo();
@@ -960,11 +970,13 @@ void TFormLoginQuote::LinkDropped(int code)
 {
     EnablePanels(true);
     FocusOnActivation();
-    switch (logingate::DropActionFor(code)) {
+    const logingate::TDropAction action = logingate::DropActionFor(code);
+    relinking_ = loggedIn_ && action != logingate::daNothing;
+    switch (action) {
     case logingate::daNothing:
         return;
     case logingate::daReconnectDialog:
-        OpenReconnectDialog();
+        OpenReconnectDialog(logingate::SystemErrorText(code));
         return;
     case logingate::daReconnectPolicy:
         break;
@@ -1107,13 +1119,15 @@ void TFormLoginQuote::UpdateRequestData(std::int32_t kindCode, std::int32_t exch
     requestData_->UpdateRow(kindCode, exchange, finished);
 }
 
-void TFormLoginQuote::OpenReconnectDialog()
+void TFormLoginQuote::OpenReconnectDialog(const std::string& cause)
 {
-    if (reconnDialog_)
+    if (reconnDialog_ && !reconnDialog_->Done())
         return;
     reconnDialog_ = new TFormReconnDialog(
         this, [this](int number, const char* fallback) { return Text(number, fallback); }, [this] { Reconnect(); },
         [this] { return OnLine(); }, std::random_device{}());
+    if (!cause.empty())
+        reconnDialog_->SetCause(Application->Title() + " - " + Text(33193, "報價連線中斷"), cause);
 }
 
 void TFormLoginQuote::SetConnectDetect(bool on)
@@ -1284,6 +1298,11 @@ void TFormLoginQuote::ShortCut(WORD key, TShiftState shift, bool& handled)
     case VK_RETURN:
         if (BitBtnLogin->hasFocus()) {
             handled = false; // the button takes its own Enter
+            break;
+        }
+        // Enter in the password logs in, as the button does.
+        if (focusWidget() == EditPassword && BitBtnLogin->isEnabled()) {
+            BitBtnLogin->click();
             break;
         }
         focusNextChild();

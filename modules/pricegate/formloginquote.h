@@ -93,8 +93,9 @@ public:
     void ShowRequestData();
     // A start (finished false) or completion notice of a reference-data kind for an exchange.
     void UpdateRequestData(std::int32_t kindCode, std::int32_t exchange, bool finished);
-    // Opens the reconnect count-down unless one is open.
-    void OpenReconnectDialog();
+    // Opens the reconnect count-down unless one is open; cause (when given) stands above the
+    // count-down.
+    void OpenReconnectDialog(const std::string& cause = {});
     // Language texts of this dialog and its two windows, again (language change).
     void ApplyAllTexts();
 
@@ -103,6 +104,9 @@ public:
     TFormEx* FormEx() const { return formEx_; }
     bool PromptUpdate() const { return promptUpdate_; }
     bool ConnectDetectOn() const { return connectDetect_; }
+    // A link that was logged in dropped and comes back by itself: its connects run without the
+    // dialog, and a refused connect counts down again.
+    bool Relinking() const { return relinking_; }
 
     // The dialog's window timers (on the platform's clock).
     static constexpr UINT_PTR ReconnectTimerId = 1;
@@ -211,6 +215,7 @@ private:
     TFormEx* formEx_ = nullptr;
     TImageList* trayFrames_ = nullptr;
     bool connectDetect_ = false;
+    bool relinking_ = false;
     TCapsLockHint capsLockHint_;
     bool tongueOpen_ = false;
     std::int64_t lastRecvBytes_ = 0;

@@ -2,6 +2,8 @@
 // small callbacks other parties call.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "common/forms/stalebanner.h"
+
 #include "modules/tickerwall/boardpagecontrol.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -398,6 +400,7 @@ void TFormCateData::MDIChildCreate()
         tonguebox::OpenTongueBox(reinterpret_cast<TLanguageNotice>(&TFormCateData::OnLanguageChanged), this);
 
     Register = std::make_unique<TRegisterObj>(this, &TFormCateData::OnRegisteredSymbol);
+    StaleMark = new TStaleBanner(AdvColumnGrid1, [grid = AdvColumnGrid1] { return grid->FixedRowHeight(); });
     Register->Watch = WatchRegSym;
     PutCallPending = false;
     WheelScroll = true;

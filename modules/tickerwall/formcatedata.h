@@ -46,6 +46,7 @@
 class QMenu;
 class QTimer;
 class TAdvColumnGrid;
+class TStaleBanner;
 class TAdvStringGrid;
 class TBdContentForm;
 class TBillboard;
@@ -399,6 +400,8 @@ public:
 
     // Content objects (created on first use, except the four 2018 ones and Register).
     std::unique_ptr<TRegisterObj> Register;
+    // The band that marks the board's prices as not live (owned by the grid).
+    TStaleBanner* StaleMark = nullptr;
     std::unique_ptr<TFuture2018> Future2018, FutStk2018, Option2018, OptStk2018;
     std::unique_ptr<TContentObj> GroupContent, CmeContent, IntFutureContent, QrxFutContent, NewFutureContent,
         QuorOptionContent, EurexOptionContent, TwOtcContent, TwftContent, TwfxFutdsContent;

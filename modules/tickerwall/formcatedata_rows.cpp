@@ -2,6 +2,8 @@
 // alignment and colour events.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "common/forms/stalebanner.h"
+
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/paintprobe.h"
 #include "modules/tickerwall/shared/registerobj.h"
@@ -295,6 +297,8 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
 {
     if (!record)
         return;
+    if (StaleMark)
+        StaleMark->Fresh();
     if (!NormalBoard.Checked) {
         EasyBoardSymbolUpdated(record);
         return;

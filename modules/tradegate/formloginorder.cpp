@@ -292,7 +292,10 @@ bool TFormLoginOrder::OrderOnLine() const
 
 int TFormLoginOrder::Box(const std::string& text, const std::string& caption, UINT flags, bool owned)
 {
-    return MessageBox(owned ? Handle() : HWND(0), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    // While the dialog is on the screen its boxes are its own, so that they stand in front of
+    // it and it takes no input behind them.
+    const HWND owner = owned || isVisible() ? Handle() : HWND(0);
+    return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
 }
 
 // ---- settings and saved choices ----
@@ -717,6 +720,11 @@ void TFormLoginOrder::ShortCut(WORD key, TShiftState, bool& handled)
     case VK_RETURN:
         if (BitBtnLogin->hasFocus()) {
             handled = false;
+            break;
+        }
+        // Enter in the password logs in, as the button does.
+        if (focusWidget() == EditPassword && BitBtnLogin->isEnabled()) {
+            BitBtnLogin->click();
             break;
         }
         focusNextChild();

@@ -1,6 +1,7 @@
 #include "modules/tradegate/orderloginrules.h"
 
 #include "common/records/codepagetext.h"
+#include "modules/pricegate/shared/loginflow.h"
 #include "platform/core/datetime.h"
 #include "platform/core/syserror.h"
 #include "platform/core/textcodec.h"
@@ -158,10 +159,7 @@ bool IsWebAddress(const std::string& address)
 
 std::string LinkLostText(int code)
 {
-    std::string text = code == -2 ? std::string("連線逾時")
-        : code == 0               ? std::string("下單主機已關閉連線")
-                                  : SysErrorMessage(DWORD(code));
-    text = FillChecked("%s (Code : %d)", text, code);
+    std::string text = code == 0 ? std::string("下單主機已關閉連線。") : logingate::LinkErrorSentence(code);
     if (code == 10035)
         text += "\n\r\n\r伺服器忙碌中，請稍後再重新連線，有任何問題請洽營業員。";
     return text;

@@ -69,9 +69,9 @@ bool IsWebAddress(const std::string& address);
 // The key that lets an address open once a day: "yyyy/mm/dd-00-address".
 std::string PageKey(double today, const std::string& address);
 
-// Why the order link dropped (BrokerLink's close code): -2 "連線逾時", 0 the server closed the
-// connection, any other code the system's text of the socket error; then " (Code : %d)", and for
-// 10035 the busy-server advice. Never the text of code 0, "completed successfully".
+// Why the order link dropped (BrokerLink's close code): 0 the server closed the connection, any
+// other code the link error's sentence (-2 the time-out), and for 10035 the busy-server advice.
+// No code number, and never the text of code 0, "completed successfully".
 std::string LinkLostText(int code);
 // Whether a drop of a logged-in link is followed by a reconnect: not after the user's own
 // disconnect (-1) nor after a refused log-in (-3).

@@ -40,6 +40,10 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtWidgets/QLineEdit>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -897,6 +901,16 @@ public:
     void OnAccountNotice(WPARAM wParam, LPARAM lParam);
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
     void OnLinkNotice(WPARAM wParam, LPARAM lParam);
+    // What the trader had chosen and typed when the order link dropped (the account, its tab
+    // and the edits' texts), put back by the account reload of the log-in that follows.
+    struct TKeptEntries {
+        std::string Account;
+        int Page = -1;
+        std::vector<std::pair<QPointer<QLineEdit>, QString>> Texts;
+    };
+    std::unique_ptr<TKeptEntries> KeptEntries;
+    void KeepEntries();
+    void PutBackKeptEntries();
     void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
     void FillAccountCombos(std::int32_t unused);
     void ClearAccountState();

@@ -24,12 +24,14 @@
 #include "components/controls/pages.h"
 #include "platform/core/library.h"
 #include "platform/core/list.h"
+#include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 bool TTAccountForm::OddLotNoticeShown = false;
@@ -103,6 +105,7 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
                 } restore{SyncDepth, previous};
                 LoadForeignExchanges();
                 RestoreTradeContents();
+                PutBackKeptEntries();
             }
             AccountsReloading = false;
             BroadcastOrderData(false);
@@ -164,8 +167,67 @@ void TTAccountForm::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
 
 void TTAccountForm::OnLinkNotice(WPARAM wParam, LPARAM)
 {
-    if (NoticeFunction(wParam) == 2)
-        ClearAccountState();
+    if (NoticeFunction(wParam) != 2)
+        return;
+    KeepEntries();
+    ClearAccountState();
+}
+
+void TTAccountForm::KeepEntries()
+{
+    if (ComboBox1->ItemIndex() < 0 || ComboBox1->Tag() == 0)
+        return;
+    KeptEntries = std::make_unique<TKeptEntries>();
+    KeptEntries->Account = ComboBox1->ItemText(ComboBox1->ItemIndex());
+    TCustomTabSheetes* page = PageControl1->ActivePage();
+    KeptEntries->Page = page ? static_cast<int>(page->Tag()) : -1;
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        KeptEntries->Texts.emplace_back(edit, edit->text());
+}
+
+void TTAccountForm::PutBackKeptEntries()
+{
+    if (!KeptEntries)
+        return;
+    const std::unique_ptr<TKeptEntries> kept = std::move(KeptEntries);
+    const int account = ComboBox1->IndexOf(kept->Account);
+    if (account < 0)
+        return; // that account is not logged in again: the reload's own choice stands
+    if (ComboBox1->ItemIndex() != account) {
+        ComboBox1->SetItemIndex(account);
+        ComboBox1Change(ComboBox1);
+    }
+    TCustomTabSheetes* active = PageControl1->ActivePage();
+    if (kept->Page >= 0 && (!active || active->Tag() != kept->Page)) {
+        for (int i = 0; i < PageControl1->PageCount(); ++i)
+            if (PageControl1->Pages(i)->Tag() == kept->Page && PageControl1->Pages(i)->TabVisible()) {
+                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+                PageControl1->SetActivePageIndex(i);
+                PageControl1Change(PageControl1);
+                break;
+            }
+    }
+    // The link's symbol records went with the drop: the stock symbol is looked up again by its
+    // text, as leaving the box does, when the link knows it (so that no question comes up).
+    const std::string typed = Trim(ComboBox004->Text());
+    if (!typed.empty() && ComboBox004->Tag() == 0 && bookkeep::GetExchangeByTran && brokerlink::FindOrderSymbol) {
+        const std::string code = plat::Utf8ToCp950(typed.substr(0, typed.find(' ')));
+        std::int16_t exchange = 1, subExchange = -1;
+        bookkeep::GetExchangeByTran('C', &exchange, &subExchange, 0);
+        records::TSymbolKey key{};
+        key.exc = static_cast<std::uint16_t>(exchange);
+        key.sexc = static_cast<std::uint16_t>(subExchange);
+        if (code.size() < sizeof key.sno) {
+            std::memcpy(key.sno, code.data(), code.size());
+            std::string resolved;
+            if (brokerlink::FindOrderSymbol(&key))
+                ResolveStockSymbol(ComboBox004, 'C', resolved);
+        }
+    }
+    for (const auto& [edit, text] : kept->Texts)
+        if (edit && edit->text() != text)
+            edit->setText(text);
+    ShowTradeUnit();
 }
 
 void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)

@@ -37,10 +37,25 @@ void TAccountDialogs::AppointAccount(int mode, records::AccountRecord* account)
         };
         PublishAccounts();
     }
-    if (mode == 0)
+    if (mode == 0) {
         appoint_->Show();
-    else if (mode == 2 || appoint_->isVisible())
+    } else if (mode == 2 && relinking_) {
+        relinking_ = false;
+        appoint_->Reload(account, appoint_->isVisible());
+        appoint_->LogInKeptPrincipals();
+    } else if (mode == 2 || appoint_->isVisible()) {
         appoint_->Reload(account);
+    }
+}
+
+void TAccountDialogs::LinkDropped(int code)
+{
+    TReportDialogs::LinkDropped(code);
+    // After the user's or the program's own disconnect the next log-in is a new start.
+    relinking_ = code != -1 && code != -3 && appoint_;
+    if (!relinking_)
+        return;
+    appoint_->LinkDropped();
 }
 
 void TAccountDialogs::BatchLoginSaved()

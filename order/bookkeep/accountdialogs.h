@@ -15,6 +15,9 @@ public:
     ~TAccountDialogs() override;
 
     void AppointAccount(int mode, records::AccountRecord* account) override;
+    // A drop the link comes back from: the appointed-account list of the log-in that follows
+    // logs the principals in again and opens no window that was not open.
+    void LinkDropped(int code) override;
 
     void BatchLoginSaved() override;
     void BatchReloadAccounts() override;
@@ -42,4 +45,5 @@ private:
     TFormBatchAccount* batch_ = nullptr;
     TFormAppointAcct* appoint_ = nullptr;
     TFormSetAccount* setAccount_ = nullptr;
+    bool relinking_ = false;
 };

@@ -249,7 +249,7 @@ void TFormAppointAcct::FillRow(int row, records::AccountItemRecord* item)
                    account && receiver_ ? plat::Cp950ToUtf8(receiver_->FormatLoginStatus(account, nullptr)) : "未登入");
 }
 
-void TFormAppointAcct::Reload(records::AccountRecord* account)
+void TFormAppointAcct::Reload(records::AccountRecord* account, bool show)
 {
     TAdvColumnGrid* grid = AdvColumnGrid1;
     if (account) {
@@ -260,7 +260,8 @@ void TFormAppointAcct::Reload(records::AccountRecord* account)
                 break;
             }
         }
-        Show();
+        if (show)
+            Show();
         return;
     }
     // The agent: the last account of the log-in.
@@ -286,7 +287,42 @@ void TFormAppointAcct::Reload(records::AccountRecord* account)
     grid->SetRowCount(items_.empty() ? 2 : static_cast<int>(items_.size()) + 1);
     for (std::size_t i = 0; i < items_.size(); ++i)
         FillRow(static_cast<int>(i) + 1, items_[i]);
-    Show();
+    if (show)
+        Show();
+}
+
+std::string TFormAppointAcct::PrincipalKey(records::AccountItemRecord* item)
+{
+    const TAcctItem wrapped(item);
+    return std::string(wrapped.GetBranchCode().bytes) + '\t' + wrapped.GetAccountNo().bytes + '\t' +
+        wrapped.GetAccountType();
+}
+
+void TFormAppointAcct::LinkDropped()
+{
+    // The link keeps the dropped connection's records until the next drop: the rows' items are
+    // still there to read.
+    loggedIn_.clear();
+    for (int row = 1; row < AdvColumnGrid1->RowCount(); ++row)
+        if (records::AccountItemRecord* item = RowItem(row); item && TAcctItem(item).GetLinkedEntry())
+            loggedIn_.insert(PrincipalKey(item));
+}
+
+int TFormAppointAcct::LogInKeptPrincipals()
+{
+    int sent = 0;
+    for (int row = 1; row < AdvColumnGrid1->RowCount(); ++row) {
+        records::AccountItemRecord* item = RowItem(row);
+        records::TOrderLoginRecord* password = RowPassword(row);
+        if (!item || !password || !password->Password[0] || TAcctItem(item).GetLinkedEntry())
+            continue;
+        if (loggedIn_.count(PrincipalKey(item)) && brokerlink::LoginOrderServer) {
+            brokerlink::LoginOrderServer(password);
+            ++sent;
+        }
+    }
+    loggedIn_.clear();
+    return sent;
 }
 
 void TFormAppointAcct::GridButtonClick(int col, int row)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,14 @@ public:
     static std::string PrincipalLabel(records::AccountItemRecord* item);
 
     // With an account record, refills that account's row; with none, lists the items afresh
-    // and rebuilds the grid. Shows the dialog either way.
-    void Reload(records::AccountRecord* account);
+    // and rebuilds the grid. Shows the dialog either way unless show is false.
+    void Reload(records::AccountRecord* account, bool show = true);
+    // The order link dropped and comes back by itself: the principals logged in until now are
+    // remembered ...
+    void LinkDropped();
+    // ... and logged in again, once the link's new appointed-account list has been listed,
+    // with the passwords the dialog keeps. Answers how many log-ins were sent.
+    int LogInKeptPrincipals();
     void SavePasswords();
     void ButtonLoginAllClick();
     void ButtonCloseClick();
@@ -70,4 +77,7 @@ private:
     std::vector<records::AccountItemRecord*> items_;
     std::vector<std::unique_ptr<records::TOrderLoginRecord>> passwords_;
     bool passwordEdited_ = false;
+    static std::string PrincipalKey(records::AccountItemRecord* item);
+    // The principals (branch, account and type) logged in when the link dropped.
+    std::set<std::string> loggedIn_;
 };

@@ -48,6 +48,10 @@ public:
         (void)account;
     }
 
+    // The order link dropped with its close code (-1 and -3: the user's or the program's own
+    // disconnect, after which the link does not come back by itself).
+    virtual void LinkDropped(int code) { (void)code; }
+
     // The batch-account window.
     virtual void BatchLoginSaved() { }
     virtual void BatchReloadAccounts() { }

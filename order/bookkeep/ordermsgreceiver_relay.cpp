@@ -260,6 +260,7 @@ void TOrderMsgReceiver::OnSessionNotice(TMessageRecord& m)
         firstAccount_ = nullptr;
         break;
     case 2:
+        dialogs_->LinkDropped(static_cast<int>(static_cast<std::int32_t>(m.LParam)));
         ClearAccountLists();
         break;
     default:

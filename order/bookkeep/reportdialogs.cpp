@@ -4,6 +4,9 @@
 #include "order/bookkeep/formexchstatus.h"
 #include "order/bookkeep/ordermsgreceiver.h"
 
+#include "common/orders/orderexch.h"
+#include "common/records/orderrecords.h"
+
 #include "platform/core/messages.h"
 
 TReportDialogs::TReportDialogs(TOrderMsgReceiver* receiver) : receiver_(receiver) { }
@@ -44,6 +47,13 @@ void TReportDialogs::ShowExchangeStatus(LPARAM value)
 {
     if (value == 0 || value == -1)
         return;
+    const TOrderExch exchange(reinterpret_cast<records::ExchangeInfoRecord*>(value));
+    const std::string state = std::to_string(exchange.GetTradeDate()) + '\t' + exchange.GetStatusText().bytes + '\t' +
+        std::to_string(exchange.GetSessionState());
+    std::string& announced = announced_[exchange.GetExchangeName().bytes];
+    if (announced == state && !(exchStatus_ && exchStatus_->isVisible()))
+        return;
+    announced = state;
     if (!exchStatus_) {
         exchStatus_ = CreateForm<TTFormExchStatus>(nullptr, receiver_);
         exchStatus_->OnGone = [this](TTFormExchStatus*) {

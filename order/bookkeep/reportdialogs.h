@@ -6,6 +6,9 @@
 
 #include "order/bookkeep/orderdialogs.h"
 
+#include <map>
+#include <string>
+
 class TFormEntrustReport;
 class TOrderMsgReceiver;
 class TTFormExchStatus;
@@ -18,6 +21,8 @@ public:
     TReportDialogs& operator=(const TReportDialogs&) = delete;
 
     void PopupReport(bool matches) override;
+    // A status the window has already announced for the exchange (the same date and state, as
+    // a log-in again after a dropped link sends it) opens no window.
     void ShowExchangeStatus(LPARAM value) override;
     void DestroyAll() override;
 
@@ -30,4 +35,5 @@ private:
     TOrderMsgReceiver* receiver_;
     TFormEntrustReport* reports_[2] = {nullptr, nullptr};
     TTFormExchStatus* exchStatus_ = nullptr;
+    std::map<std::string, std::string> announced_; // exchange name: its date and state
 };

@@ -13,6 +13,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
 #include "common/forms/formsymbolselector.h"
+#include "common/forms/stalebanner.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "components/colorbutton.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/panel.h"
 #include "testsupport/pythonini.h"
 
+#include <QtWidgets/QLabel>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
@@ -158,6 +160,46 @@ TEST_F(Ladder, TheWheelMovesTheCentreUntilRecalledWhenNotFollowingTheLast)
     form_->GridQuoteMouseWheelDown();
     Click(2, 1, Qt::RightButton);
     EXPECT_EQ("17005", Cell(2, 2));
+}
+
+// The ladder says when its prices are not live: with the quote link down (a quote still in hand
+// clears nothing then), and with the link up until the symbol's first fresh quote.
+TEST_F(Ladder, PricesAreMarkedNotLiveWhileTheLinkIsDownAndUntilAFreshQuote)
+{
+    static bool up = false;
+    up = false;
+    const auto saved = pricelink::OnLine;
+    pricelink::OnLine = []() -> BYTE { return up ? 1 : 0; };
+    HoldSymbol();
+    quote_.LAST = 17000;
+    SetRows(5);
+    auto* band = form_->GridQuote->findChild<QLabel*>("LabelStaleQuotes");
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(form_->StaleMark, nullptr);
+    form_->StaleMark->Check();
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::LinkDownText));
+    EXPECT_EQ(band->height(), form_->GridQuote->FixedRowHeight()) << "it covers the heading row, no price";
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1);
+    EXPECT_TRUE(band->isVisible());
+
+    up = true;
+    form_->StaleMark->Check();
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::NotLiveText));
+    EXPECT_TRUE(band->isVisible());
+    // Another symbol's quote is not this ladder's.
+    records::TQuoteSymbolRecord other{};
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&other), 1);
+    EXPECT_TRUE(band->isVisible());
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1);
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ("17000", Cell(2, 2));
+
+    up = false;
+    form_->StaleMark->Check();
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::LinkDownText));
+    pricelink::OnLine = saved;
 }
 
 TEST_F(Ladder, BookSizesMatchTheirRowsByTextAndTheFooterSumsThem)

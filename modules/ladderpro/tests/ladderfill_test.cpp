@@ -6,6 +6,8 @@
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 
+#include "common/bindings/quoteinterface.h"
+#include "common/forms/stalebanner.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
@@ -15,6 +17,8 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/label.h"
 #include "testsupport/testkit.h"
+
+#include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +275,36 @@ TEST_F(LadderFill, AQuoteNoticeWithoutANewUpdateFillsNothing)
     quote_.VOLUME = 11;
     notice();
     EXPECT_EQ("100", form_->GridQuote->Cells(5, 6)) << "a new update with a new volume";
+}
+
+// The ladder's prices are marked not live while the quote link is down, and with the link up
+// until the symbol's first fresh quote; another symbol's quote clears nothing.
+TEST_F(LadderFill, ThePricesAreMarkedNotLiveUntilAFreshQuoteOnALiveLink)
+{
+    static bool up = false;
+    up = false;
+    const auto saved = pricelink::OnLine;
+    pricelink::OnLine = []() -> BYTE { return up ? 1 : 0; };
+    Hold(2, 100, NAN, NAN);
+    auto* band = form_->GridQuote->findChild<QLabel*>("LabelStaleQuotes");
+    ASSERT_NE(band, nullptr);
+    ASSERT_NE(form_->StaleMark, nullptr);
+    form_->StaleMark->Check();
+    EXPECT_TRUE(band->isVisible());
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::LinkDownText));
+    quote_.UpdateCount = 5;
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1);
+    EXPECT_TRUE(band->isVisible());
+    up = true;
+    form_->StaleMark->Check();
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::NotLiveText));
+    records::TQuoteSymbolRecord other = quote_;
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&other), 1);
+    EXPECT_TRUE(band->isVisible());
+    quote_.UpdateCount = 6;
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1);
+    EXPECT_FALSE(band->isVisible());
+    pricelink::OnLine = saved;
 }
 
 } // namespace

@@ -25,9 +25,55 @@ std::string RefusalCaption(const std::string& title, const std::string& resultTe
     return Format("%s - %s(%d)", title, resultText, subtype);
 }
 
+std::string LinkErrorSentence(int code)
+{
+    switch (code) {
+    case 0:
+        return "伺服器已關閉連線。";
+    case -2:
+        return "連線逾時。";
+    case WSAEWOULDBLOCK:
+        return "伺服器忙碌中。";
+    case WSAEADDRINUSE:
+        return "本機的連線位址已在使用中。";
+    case 10049: // address not available
+        return "無法使用所指定的連線位址。";
+    case WSAENETDOWN:
+        return "網路已中斷，請檢查網路連線。";
+    case WSAENETUNREACH:
+        return "無法連到網路，請檢查網路連線。";
+    case WSAENETRESET:
+        return "網路連線逾時已中斷。";
+    case WSAECONNABORTED:
+        return "連線已被本機中止。";
+    case WSAECONNRESET:
+        return "連線已被主機中斷。";
+    case WSAENOTCONN:
+        return "尚未連線到主機。";
+    case WSAESHUTDOWN:
+        return "連線已關閉。";
+    case WSAETIMEDOUT:
+        return "連線逾時，主機沒有回應。";
+    case WSAECONNREFUSED:
+        return "主機拒絕連線，伺服器可能尚未啟動或暫停服務。";
+    case 10064: // host down
+    case WSAEHOSTUNREACH:
+        return "無法連到主機，請檢查網路連線。";
+    case WSAHOST_NOT_FOUND:
+        return "找不到主機名稱。";
+    case WSATRY_AGAIN:
+        return "暫時無法查詢主機名稱，請稍後再試。";
+    case 11003: // no recovery
+    case WSANO_DATA:
+        return "查不到主機的位址。";
+    default:
+        return "網路連線發生錯誤。";
+    }
+}
+
 std::string SystemErrorText(int code)
 {
-    return Format("%s (Code : %d)", SysErrorMessage(DWORD(code)), code);
+    return LinkErrorSentence(code);
 }
 
 std::string ConnectErrorText(int code, const std::string& format20368)
@@ -38,7 +84,7 @@ std::string ConnectErrorText(int code, const std::string& format20368)
         return Format(format20368, code);
     } catch (const std::exception&) {
         // A language text whose format does not take one number: shown as it stands.
-        return format20368 + Format(" (Code : %d)", code);
+        return format20368;
     }
 }
 

@@ -21,9 +21,12 @@ inline constexpr int LoginAccepted = 25;
 std::string RefusalCaption(const std::string& title, const std::string& resultText, int subtype);
 
 // The connect failure's text: for a code from -3 to 0 the language format (text 20368) filled
-// with the code, otherwise the system's message for the code and " (Code : %d)".
+// with the code, otherwise the link error's sentence (below).
 std::string ConnectErrorText(int code, const std::string& format20368);
-// The system's message for a socket or system error and " (Code : %d)".
+// Why a link failed or dropped, as a sentence the trader reads: every socket error the links
+// meet has its own; any other number reads as a network error. No number is shown.
+std::string LinkErrorSentence(int code);
+// The same sentence (the log-ins' boxes and count-downs).
 std::string SystemErrorText(int code);
 
 // The message box of a failed LoginServer call: 9256 has its own text (33550), others the code.

@@ -42,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,8 @@ protected:
     }
 
     // Types the account and the loopback server into the dialog and clicks log-in.
-    void LogIn(TForm* form, const char* password)
+    // By the log-in button, or by Enter in the password (enter true).
+    void LogIn(TForm* form, const char* password, int serverPort = 0, bool enter = false)
     {
         auto* user = form->findChild<QLineEdit*>("EditUsername");
         auto* pass = form->findChild<QLineEdit*>("EditPassword");
@@ -157,9 +159,14 @@ protected:
         QTest::keyClicks(pass, password);
         host->setEditText("127.0.0.1");
         ASSERT_TRUE(port->isVisible()); // a complete address shows the port panel
-        port->setEditText(QString::number(server_.Port()));
+        port->setEditText(QString::number(serverPort ? serverPort : server_.Port()));
         form->grab().save(QString::fromStdString((TestsFolder() / "pricegate-login.png").string()));
-        QTest::mouseClick(form->findChild<QPushButton*>("BitBtnLogin"), Qt::LeftButton);
+        if (enter) {
+            pass->setFocus();
+            QTest::keyClick(pass, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(form->findChild<QPushButton*>("BitBtnLogin"), Qt::LeftButton);
+        }
     }
 
     plat::test::TempAppRoot root_;
@@ -213,13 +220,15 @@ TEST_F(PriceGateDialog, RefusalShowsTheServersWordsUnderTheResultCaption)
     plat::test::MessageBoxRecorder boxes;
     TForm* form = Execute("Flag=4");
     ASSERT_NE(form, nullptr);
-    LogIn(form, "wrong");
+    // Enter in the password logs in as the button does.
+    LogIn(form, "wrong", 0, true);
     ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000));
     EXPECT_EQ(boxes.Last().text, "Bad password");
     const std::string caption = boxes.Last().caption;
     ASSERT_GE(caption.size(), 3u);
     EXPECT_EQ(caption.substr(caption.size() - 3), "(3)") << caption;
     EXPECT_NE(caption.find(" - "), std::string::npos) << caption;
+    EXPECT_EQ(boxes.Last().owner, form->Handle()) << "the box stands in front of the dialog";
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -240,11 +249,11 @@ TEST_F(PriceGateDialog, ResetLinkBlackListsTheAddressAndReconnectsThreeSecondsLa
     bool loginsBeforeReconnect = false;
     bool closedAfterReconnect = false;
     plat::test::MessageBoxRecorder resetBox([&](const plat::MessageBoxInfo& info) {
-        if (info.text.find("(Code : ") == std::string::npos)
+        if (info.text.find("連線已被主機中斷") == std::string::npos)
             return plat::test::MessageBoxRecorder::kDefaultButton;
         QTimer::singleShot(0, [&] {
             const auto open = plat::OpenMessageBoxes();
-            openAtReconnect = BoxShown() && open.size() == 1 && open[0].text.find("(Code : ") != std::string::npos &&
+            openAtReconnect = BoxShown() && open.size() == 1 && open[0].text.find("連線已被主機中斷") != std::string::npos &&
                 !debug.Contains("<Call ConnectAgainOrWaitForActiveNetwork()><Connecting>");
             loginsBeforeReconnect = server_.LoginsAccepted() == 1; // nothing before the 3 seconds
             clock.Advance(3000);
@@ -257,7 +266,7 @@ TEST_F(PriceGateDialog, ResetLinkBlackListsTheAddressAndReconnectsThreeSecondsLa
         return 0; // show the box
     });
     server_.Reset();
-    ASSERT_TRUE(PumpUntil([&] { return resetBox.Saw("(Code : ") && plat::OpenMessageBoxes().empty(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return resetBox.Saw("連線已被主機中斷") && plat::OpenMessageBoxes().empty(); }, 20000));
     EXPECT_TRUE(openAtReconnect) << "the box is open when the reconnect starts";
     EXPECT_TRUE(loginsBeforeReconnect);
     EXPECT_TRUE(closedAfterReconnect) << "the reconnect closes the box";
@@ -306,6 +315,84 @@ TEST_F(PriceGateDialog, ServerCloseCountsDownAndReconnectsAtZero)
     EXPECT_TRUE(PumpUntil([&] { return FindForm("FormReconnDialog") == nullptr; }, 5000));
 }
 
+// The quote server stops and comes back later on the same port: the link counts down, each
+// refused connect counts down again with its reason in Chinese and no number, no box and no
+// log-in dialog come up, and once the server listens again the link logs in by itself.
+TEST_F(PriceGateDialog, StoppedServerIsRetriedOnTheCountDownUntilItIsBack)
+{
+    plat::test::MessageBoxRecorder boxes;
+    plat::test::DebugCapture debug;
+    const auto trace = [&] {
+        std::string all;
+        for (const std::string& line : debug.Lines())
+            all += line.substr(0, 160) + "\n";
+        return all;
+    };
+    plat::test::DrivenClock clock;
+    auto market = std::make_unique<plat::test::QuoteServer>();
+    market->ServeLogins(script_);
+    const int port = market->Port();
+    ASSERT_GT(port, 0);
+    TForm* form = Execute("Flag=4");
+    ASSERT_NE(form, nullptr);
+    LogIn(form, "pw123", port);
+    ASSERT_TRUE(PumpUntil([&] { return market->LoginsAccepted() == 1 && !form->isVisible(); }, 20000));
+    boxes.Clear();
+    auto online = Fn<BYTE()>(price_, "OnLine");
+
+    market.reset();
+    auto countDown = []() -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("FormReconnDialog") && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    // Each count-down opened traces its seconds.
+    auto countDowns = [&] {
+        int n = 0;
+        for (const std::string& line : debug.Lines())
+            n += line.find("<PriceGate.dll><The Server Closed Socket><CountDown=") != std::string::npos;
+        return n;
+    };
+    auto remaining = [](QWidget* w) { return w->findChild<QLabel*>("LabelCountDown")->text().toInt(); };
+    auto cause = [](QWidget* w) { return w->findChild<QLabel*>("LabelCause")->text().toStdString(); };
+    ASSERT_TRUE(PumpUntil([&] { return countDown() != nullptr; }, 20000));
+    EXPECT_EQ(cause(countDown()), "伺服器已關閉連線。") << trace();
+    Shot(countDown(), "pricegate-drop.png");
+
+    // Three count-downs run out while the server is away: each connect is refused and the next
+    // count-down names the reason.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QWidget* w = countDown();
+        ASSERT_NE(w, nullptr) << attempt;
+        clock.Advance(std::int64_t(remaining(w)) * 1000, 1000);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                QWidget* next = countDown();
+                return countDowns() == attempt + 2 && next &&
+                    cause(next) == "主機拒絕連線，伺服器可能尚未啟動或暫停服務。";
+            },
+            20000))
+            << attempt << " " << (countDown() ? cause(countDown()) : std::string()) << "\n" << trace();
+        EXPECT_FALSE(form->isVisible()) << "no log-in dialog for a refused connect";
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Last().caption << ": " << boxes.Last().text;
+        EXPECT_EQ(form->findChild<QLabel*>("StatusBarConnect")->text().toStdString().find("Code"), std::string::npos);
+    }
+    EXPECT_FALSE(online());
+
+    // Back on the same port: the running count-down ends in a log-in with nothing typed.
+    market = std::make_unique<plat::test::QuoteServer>(port);
+    ASSERT_TRUE(market->Listening());
+    market->ServeLogins(script_);
+    QWidget* last = countDown();
+    ASSERT_NE(last, nullptr);
+    clock.Advance(std::int64_t(remaining(last)) * 1000, 1000);
+    ASSERT_TRUE(PumpUntil([&] { return market->LoginsAccepted() == 1 && online(); }, 20000));
+    EXPECT_TRUE(PumpUntil([&] { return countDown() == nullptr; }, 5000));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().caption << ": " << boxes.Last().text;
+}
+
 TEST_F(PriceGateDialog, NetworkDownAfterADropWatchesTheNetworkUntilItIsBack)
 {
     plat::test::MessageBoxRecorder boxes;
@@ -319,7 +406,7 @@ TEST_F(PriceGateDialog, NetworkDownAfterADropWatchesTheNetworkUntilItIsBack)
 
     networkUp = false;
     server_.Reset();
-    ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("(Code : "); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("連線已被主機中斷"); }, 20000));
     EXPECT_TRUE(debug.Contains("<PriceGate.dll><Kernel Disconnect><Network failed! Reactive ConnectDetect Timer>"));
     clock.Advance(10000, 1000);
     EXPECT_EQ(server_.LoginsAccepted(), 1);

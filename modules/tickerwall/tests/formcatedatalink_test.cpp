@@ -9,6 +9,8 @@
 
 #include "modules/tickerwall/shared/registerobj.h"
 
+#include "common/forms/stalebanner.h"
+
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
 #include "common/net/connectmanager.h"
@@ -23,6 +25,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 
 #include <algorithm>
 #include <map>
@@ -251,6 +254,48 @@ TEST_F(CateDataLink, IndustryBoardFillsItsBoxesAndRowsAndRepaintsOnlyTheUpdatedR
     // A symbol off the board writes nothing.
     TradeThenBarrier("1110", 62000);
     EXPECT_TRUE(writes.empty());
+}
+
+// The board says when its prices are not live: from its start until its first fresh update, and
+// while the quote link is down until the first update after the link is back.
+// Screenshots: build/tests/board-stale.png (the link down), board-live.png (back).
+TEST_F(CateDataLink, TheBoardIsMarkedStaleWhileItsPricesAreNotLive)
+{
+    ShowIndustry({"1101", "1102", "1103"}, Codes(4, 6));
+    auto* band = form->AdvColumnGrid1->findChild<QLabel*>("LabelStaleQuotes");
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->isVisible()) << "the rows show stored prices, no update yet";
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::NotLiveText));
+    EXPECT_EQ(band->width(), form->AdvColumnGrid1->width());
+    TradeThenBarrier("1102", 60500);
+    EXPECT_FALSE(band->isVisible()) << "the first fresh update clears the mark";
+
+    // The server goes: the mark comes within the second, an update the link still had in hand
+    // does not clear it while the link is down.
+    server.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return !pricelink::OnLine(); }));
+    ASSERT_TRUE(PumpUntil([&] { return band->isVisible(); }, 5000));
+    EXPECT_EQ(band->text(), QString::fromUtf8(TStaleBanner::LinkDownText));
+    form->SymbolUpdated(Symbol("1102"), 1, 1);
+    EXPECT_TRUE(band->isVisible());
+    grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-stale.png").string()));
+
+    // Back and logged in: still marked until an update comes, then live.
+    const int logins = loggedIn;
+    pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
+    ASSERT_TRUE(server.WaitForClient(2));
+    records::TQuoteLoginRecord login{};
+    std::strcpy(login.UserId, "user01");
+    std::strcpy(login.Password, "pw123");
+    std::strcpy(login.Software, "SW01");
+    ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return loggedIn > logins; }));
+    ASSERT_TRUE(PumpUntil([&] { return band->text() == QString::fromUtf8(TStaleBanner::NotLiveText); }, 5000));
+    EXPECT_TRUE(band->isVisible());
+    TradeThenBarrier("1103", 61000);
+    EXPECT_FALSE(band->isVisible());
+    EXPECT_EQ("610", form->AdvColumnGrid1->Cells(1, 3));
+    grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-live.png").string()));
 }
 
 TEST_F(CateDataLink, UpdatesBetweenTwoRefreshTicksWriteEachRowOnceAndOnlyRowsInView)

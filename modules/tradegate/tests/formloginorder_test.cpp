@@ -218,7 +218,9 @@ protected:
     }
 
     // Chooses the account type and types the account and password, then clicks log-in.
-    void LogIn(TForm* form, int typeItem, const char* user, const char* password, const char* shot = nullptr)
+    // By the log-in button, or by Enter in the password (enter true).
+    void LogIn(TForm* form, int typeItem, const char* user, const char* password, const char* shot = nullptr,
+               bool enter = false)
     {
         Child<QComboBox>(form, "ComboBoxAcctType")->setCurrentIndex(typeItem);
         auto* edit = Child<QLineEdit>(form, "EditUsername");
@@ -229,7 +231,12 @@ protected:
         QTest::keyClicks(pass, password);
         if (shot)
             Shot(form, shot);
-        QTest::mouseClick(Child<QPushButton>(form, "BitBtnLogin"), Qt::LeftButton);
+        if (enter) {
+            pass->setFocus();
+            QTest::keyClick(pass, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(Child<QPushButton>(form, "BitBtnLogin"), Qt::LeftButton);
+        }
     }
 
     // Logs the account T 5812 A123456789 in and waits for the dialog to hide.
@@ -345,8 +352,10 @@ TEST_F(TradeGateDialog, RefusedPasswordSelectsThePasswordAndALateResultMovesNoth
     script.refusalText = "Wrong password";
     server_.AcceptLogin(script);
     TForm* form = Execute("Flag=0");
-    LogIn(form, 1, "a123456789", "pw1");
+    LogIn(form, 1, "a123456789", "pw1", nullptr, true); // Enter in the password logs in
     ASSERT_TRUE(PumpUntil([&] { return boxes.Saw("Wrong password"); }, 20000));
+    // The box is the dialog's own: it stands in front of the dialog, not behind it.
+    EXPECT_EQ(boxes.Last().owner, form->Handle());
     auto* password = Child<QLineEdit>(form, "EditPassword");
     auto* user = Child<QLineEdit>(form, "EditUsername");
     ASSERT_TRUE(PumpUntil([&] { return form->focusWidget() == password; }));
@@ -443,11 +452,11 @@ TEST_F(TradeGateDialog, CancelWhileConnectingReportsNothingAndAFailedConnectOf10
     Manager()->SetLastError(10053);
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_NE(Child<QLabel>(form, "StatusBarConnect")->text().toStdString().find("(Code : 10053)"), std::string::npos);
+    EXPECT_NE(Child<QLabel>(form, "StatusBarConnect")->text().toStdString().find("連線已被本機中止"), std::string::npos);
     Manager()->SetLastError(10061);
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);
-    EXPECT_TRUE(boxes.Saw("(Code : 10061)"));
+    EXPECT_TRUE(boxes.Saw("主機拒絕連線"));
 
     // The dialog going while a connect runs takes its thread with it: nothing is posted later.
     accepted = false;
@@ -499,16 +508,16 @@ TEST_F(TradeGateDialog, LostLinkTextsAndServerAddressesOncePerDay)
     boxes.Clear();
     // A logged-in link that drops counts down to its reconnect, with the reason in the count-down
     // and no box: 10035 as BrokerLink posts it, the system's text with the code and the
-    // busy-server lines; then a time-out.
+    // busy-server lines, no code number; then a time-out.
     auto cause = [] {
         TForm* countDown = FindForm("FormReconnDialog");
         return countDown ? countDown->findChild<QLabel*>("LabelCause")->text().toStdString() : std::string();
     };
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), 10035);
-    EXPECT_NE(cause().find("(Code : 10035)"), std::string::npos) << cause();
+    EXPECT_EQ(cause().find("(Code"), std::string::npos) << cause();
     EXPECT_NE(cause().find("伺服器忙碌中"), std::string::npos);
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -2);
-    EXPECT_EQ(cause(), "連線逾時 (Code : -2)");
+    EXPECT_EQ(cause(), "連線逾時。");
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     // The user's own disconnect ends the count-down and shows nothing.
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), -1);
@@ -517,7 +526,7 @@ TEST_F(TradeGateDialog, LostLinkTextsAndServerAddressesOncePerDay)
     // A link that was not logged in only tells why, in a box of its own.
     SendMessage(form->Handle(), WM_ORDERNOTICE, NoticeKind(1001, 2), 10035);
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_NE(boxes.Last().text.find("(Code : 10035)"), std::string::npos) << boxes.Last().text;
+    EXPECT_NE(boxes.Last().text.find("伺服器忙碌中"), std::string::npos) << boxes.Last().text;
     EXPECT_EQ(boxes.Last().owner, HWND(0));
     EXPECT_EQ(FindForm("FormReconnDialog"), nullptr);
 

@@ -199,7 +199,7 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     TForm* countDown = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (countDown = OpenCountDown()) != nullptr; }, 20000));
     auto cause = [](TForm* w) { return w->findChild<QLabel*>("LabelCause")->text().toStdString(); };
-    EXPECT_EQ(cause(countDown), "下單主機已關閉連線 (Code : 0)");
+    EXPECT_EQ(cause(countDown), "下單主機已關閉連線。");
     EXPECT_NE(countDown->windowTitle().toStdString().find("下單連線"), std::string::npos);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     const TRect area = Screen->WorkAreaRect();
@@ -211,10 +211,10 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     QTest::mouseClick(countDown->findChild<QPushButton*>("ConnectImmediately"), Qt::LeftButton);
     TForm* again = nullptr;
     ASSERT_TRUE(PumpUntil(
-        [&] { return (again = OpenCountDown()) != nullptr && cause(again).find("(Code : 10061)") != std::string::npos; },
+        [&] { return (again = OpenCountDown()) != nullptr && cause(again).find("主機拒絕連線") != std::string::npos; },
         20000))
         << (again ? cause(again) : std::string());
-    EXPECT_EQ(cause(again).find("successfully"), std::string::npos) << cause(again);
+    EXPECT_EQ(cause(again).find("(Code"), std::string::npos) << cause(again);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 
     // The market is back on its port: the next connect logs the same user in, with nothing typed.

@@ -389,6 +389,11 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
     ASSERT_EQ(form->Edit002->Text(), "580");
     form->KVSpeedButton3Click(form->KVSpeedButton3);
     form->Edit002->SetText("590");
+    form->Edit001->SetText("3");
+    const std::string count = form->Edit001->Text();
+    const int side = form->StockSide;
+    const std::string unit = form->LabelTradeUnit->Caption();
+    ASSERT_NE(unit.find_first_of("0123456789"), std::string::npos) << unit;
 
     // The link drops: the form lets go of its accounts.
     server_.Drop();
@@ -399,10 +404,15 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
     ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > announced && server_.ClientConnected(); }));
     ASSERT_NO_FATAL_FAILURE(LogIn());
     ASSERT_TRUE(PumpUntil([&] { return form->ComboBox1->ItemCount() > 0; }));
-    // (The reload chooses the log-in's own account, the futures one, and its tab; the stock
-    // panel keeps its entries behind it.)
-    EXPECT_EQ(form->StockSide, 0);
+    // The stock account stays chosen (not the log-in's own futures one), on its tab, with the
+    // side, the count and the price as typed and the symbol's trade unit shown again.
+    EXPECT_EQ(form->ComboBox1->Text(), stock);
+    EXPECT_EQ(form->ActivePageNumber(), 0);
+    EXPECT_EQ(form->StockSide, side);
+    EXPECT_EQ(form->Edit001->Text(), count);
     EXPECT_EQ(form->Edit002->Text(), "590");
+    EXPECT_NE(form->ComboBox004->Tag(), 0);
+    EXPECT_EQ(form->LabelTradeUnit->Caption(), unit);
     EXPECT_EQ(form->PendingState.PageIndex, -1);
 }
 

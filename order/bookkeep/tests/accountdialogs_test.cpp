@@ -377,6 +377,74 @@ TEST_F(AccountDialogs, AppointedAccountsKeepTheirPasswordsMasked)
     EXPECT_FALSE(FileExists(file));
 }
 
+// The order link drops and comes back: the principal who was logged in is logged in again with
+// the password the dialog keeps, the one who was not stays out, and the dialog the trader had
+// closed does not open again.
+TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
+{
+    MessageBoxRecorder boxes(IDOK);
+    OrderServer::Account a = AccountOf('T', "12");
+    a.name = plat::Utf8ToCp950("王小明");
+    OrderServer::Account b = AccountOf('T', "34");
+    b.name = plat::Utf8ToCp950("李四");
+    ASSERT_TRUE(server_.PushAccountItems({a, b}));
+    ASSERT_TRUE(PumpUntil([&] { return dialogs->AppointForm() != nullptr; }));
+    TFormAppointAcct* form = dialogs->AppointForm();
+    ASSERT_EQ(form->AdvColumnGrid1->RowCount(), 3);
+    Accept('T', "12", "abcdef");
+    Accept('T', "34", "ghijkl");
+    form->AskPassword = [](std::string& typed) {
+        typed = "abcdef";
+        return true;
+    };
+    auto* first = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
+    auto* second = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 2));
+    const int logins = server_.LoginsAccepted();
+    form->GridButtonClick(3, 1);
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 1 && first->Account; }));
+    // The second has a password but was logged out by hand.
+    form->AskPassword = [](std::string& typed) {
+        typed = "ghijkl";
+        return true;
+    };
+    form->GridButtonClick(3, 2);
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && second->Account; }));
+    form->GridButtonClick(0, 2);
+    ASSERT_TRUE(PumpUntil([&] { return second->Account == nullptr; }));
+    form->Hide();
+
+    // The server drops the link; it is connected and logged in again, and lists the principals.
+    const int drops = Count(NoticeKind(1001, 2), 0);
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 2), 0) > drops; }));
+    const int connects = Count(NoticeKind(1001, 1), 0);
+    brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > connects && server_.ClientConnected(); }));
+    const int lists = Count(NoticeKind(9, 1), -1);
+    ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "1111111"));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > lists; }));
+    const int again = server_.LoginsAccepted();
+    ASSERT_TRUE(server_.PushAccountItems({a, b}));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == again + 1; }));
+    auto* back = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return back && back->Account; }));
+    for (int i = 0; i < 20; ++i)
+        PumpEvents();
+    EXPECT_EQ(server_.LoginsAccepted(), again + 1) << "the principal logged out by hand stays out";
+    auto* out = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 2));
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->Account, nullptr);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+
+    // A log-in by the trader's own hand after the user's own disconnect is a new start: its list
+    // opens the dialog as the first did, also when a drop was still waiting for its list.
+    dialogs->LinkDropped(0);
+    dialogs->LinkDropped(-1);
+    dialogs->AppointAccount(2, nullptr);
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(AccountDialogs, AccountOrderWritesItsSectionsAndSendsTheMarks)
 {
     auto* form = static_cast<TFormSetAccount*>(dialogs->SetupAccountCreate(nullptr));

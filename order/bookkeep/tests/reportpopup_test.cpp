@@ -373,6 +373,16 @@ TEST_F(ExchangeStatus, ShownTopLeftItClosesAtTheFourthTick)
     EXPECT_FALSE(form->isVisible());
     // Hidden, not freed: the next report shows the same window again.
     EXPECT_EQ(form, static_cast<TTFormExchStatus*>(*status_));
+
+    // The same status again, as a log-in after a dropped link sends it, opens nothing; a new
+    // state of the market does.
+    PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "3"}, {21, "20240102"}, {110, plat::Utf8ToCp950("證券")}});
+    for (int i = 0; i < 10; ++i)
+        PumpEvents();
+    EXPECT_FALSE(form->isVisible());
+    PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {110, plat::Utf8ToCp950("證券")}});
+    ASSERT_TRUE(PumpUntil([&] { return form->isVisible(); }));
+    EXPECT_EQ("即時", form->LabelStatus->Caption());
 }
 
 TEST_F(ExchangeStatus, StatusTextsAreCutOnACharacterBoundary)

@@ -27,10 +27,26 @@ TEST(LoginFlow, FailureTexts)
 {
     EXPECT_EQ(ConnectErrorText(-2, "Connect error %d"), "Connect error -2");
     // A language text that is not a format for one number is shown, not fed to a filler.
-    EXPECT_EQ(ConnectErrorText(0, "Bad %s %s"), "Bad %s %s (Code : 0)");
-    EXPECT_EQ(ConnectErrorText(10061, "unused %d"),
-              "No connection could be made because the target machine actively refused it. (Code : 10061)");
-    EXPECT_EQ(SystemErrorText(10054), "An existing connection was forcibly closed by the remote host. (Code : 10054)");
+    EXPECT_EQ(ConnectErrorText(0, "Bad %s %s"), "Bad %s %s");
+    // Socket errors read as sentences in the trader's language, without their numbers; a number
+    // no link knows reads as a network error, never as "completed successfully" or an English text.
+    const struct {
+        int code;
+        const char* sentence;
+    } cases[] = {
+        {10061, "主機拒絕連線，伺服器可能尚未啟動或暫停服務。"},
+        {10054, "連線已被主機中斷。"},
+        {10060, "連線逾時，主機沒有回應。"},
+        {11001, "找不到主機名稱。"},
+        {0, "伺服器已關閉連線。"},
+        {-2, "連線逾時。"},
+        {4711, "網路連線發生錯誤。"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinkErrorSentence(c.code), c.sentence) << c.code;
+        EXPECT_EQ(SystemErrorText(c.code), c.sentence) << c.code;
+    }
+    EXPECT_EQ(ConnectErrorText(10061, "unused %d"), "主機拒絕連線，伺服器可能尚未啟動或暫停服務。");
     EXPECT_EQ(LoginCallFailedText(9256, "text 33550"), "text 33550");
     EXPECT_EQ(LoginCallFailedText(7, "text 33550"), "Fail to call LoginServer(...). ErrorCode:7");
 }

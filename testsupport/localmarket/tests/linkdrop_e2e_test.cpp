@@ -1,0 +1,314 @@
+// The market goes away and comes back, end to end on a virtual display: the terminal's start
+// script starts the local market and DeskHost from a fresh application root with a saved desk (a
+// quote board above an order form); the demonstration user logs in on both links; the market is
+// stopped and, once the board shows that its prices are not live, started again with the same
+// command line (the same ports). Both links come back without a hand, without the first log-in's
+// pop-ups: the board is live and unmarked again, and a buy placed afterwards is filled. Pictures: build/tests/e2e-linkdrop-*.png.
+#include "endtoendfixture.h"
+
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QProcess>
+#include <QtGui/QColor>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace linkdrop_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Differs;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+// How many times a text stands in another.
+int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class LinkDropEndToEnd : public e2e::TerminalRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-linkdrop"; }
+
+    void SetUp() override
+    {
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        fs::create_directories(root + "MultiFrame/Palvenor");
+        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
+        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+    }
+
+    void TearDown() override
+    {
+        e2e::TerminalRun::TearDown();
+        if (market.state() != QProcess::NotRunning) {
+            market.terminate();
+            if (!market.waitForFinished(10000)) {
+                market.kill();
+                market.waitForFinished(10000);
+            }
+        }
+    }
+
+    void QuoteLogIn()
+    {
+        ASSERT_TRUE(desktop.Start(home, true));
+        ASSERT_TRUE(StartTerminal());
+        XWindow login;
+        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
+        ASSERT_EQ(Activate(login), 0);
+        ASSERT_EQ(Type("demo"), 0);
+        ASSERT_EQ(Key("Tab"), 0);
+        ASSERT_EQ(Type("demo1234"), 0);
+        ASSERT_EQ(Key("Return"), 0); // Enter in the password logs in
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
+                    frame = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+    }
+
+    void ClickTrayItem(int item)
+    {
+        TStringList entries;
+        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+        const int count = std::max(1, entries.Count());
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        ASSERT_NE(icon.id, 0u);
+        XWindow menu;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    menu = w;
+            return menu.id != 0;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+            << Diagnostics();
+        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
+    }
+
+    // The order log-in from the tray menu's third item, up to the order form listing the account.
+    void OrderLogIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
+        XWindow orderLogin;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && w.id != frame.id)
+                    orderLogin = w;
+            return orderLogin.id != 0;
+        })) << Diagnostics();
+        const QImage noAccount = Screen();
+        bool loggedIn = false;
+        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == orderLogin.id)
+                    orderLogin = w;
+            ASSERT_EQ(Activate(orderLogin), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo"), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo1234"), 0);
+            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
+            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
+        }
+        ASSERT_TRUE(loggedIn) << Diagnostics();
+        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
+        // The log-in's pop-ups: the market's state for a few seconds at the top left, and the
+        // appointed accounts, which the trader closes (its 關閉).
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
+            closed = PumpUntil([&] { return !Open("委任帳號管理"); }, 5000);
+        }
+        ASSERT_TRUE(closed) << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] { return !Open("股市狀態"); })) << Diagnostics();
+    }
+
+    QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
+    // The board's grid (the first rows under its heading) and the band over its heading.
+    QRect BoardRows() const { return {frame.x + 4, frame.y + 100, 1200, 420}; }
+    QRect BoardTop() const { return {frame.x + 4, frame.y + 40, 1240, 120}; }
+
+    bool OpenContaining(const std::string& text)
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    bool Open(const std::string& title)
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind(title, 0) == 0)
+                return true;
+        return false;
+    }
+
+    // The not-live band's colour covers a good part of the board's top.
+    bool BoardMarked()
+    {
+        const QImage screen = Screen();
+        const QRect area = BoardTop().intersected(screen.rect());
+        int band = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 4) {
+                const QColor c = screen.pixelColor(x, y);
+                band += c.red() > 240 && c.green() > 195 && c.green() < 225 && c.blue() > 60 && c.blue() < 95;
+            }
+        return band > 100;
+    }
+
+    bool BoardMoves()
+    {
+        QImage before = Screen();
+        return WaitFor([&] {
+            const QImage now = Screen();
+            const bool moved = Differs(before, now, BoardRows());
+            before = now;
+            return moved;
+        });
+    }
+
+    // The market this root's start script started (its pid file), ended; its command line kept.
+    void StopMarket()
+    {
+        std::ifstream file(root + "Temp/localmarket.pid");
+        pid_t pid = 0;
+        ASSERT_TRUE(file >> pid) << "no market pid file";
+        std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(cmdline)), {});
+        std::vector<std::string> words;
+        std::stringstream split(all);
+        for (std::string word; std::getline(split, word, '\0');)
+            words.push_back(word);
+        ASSERT_GE(words.size(), 2u) << all;
+        program = QString::fromStdString(words[0]);
+        arguments.clear();
+        for (std::size_t i = 1; i < words.size(); ++i)
+            arguments << QString::fromStdString(words[i]);
+        ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        // Ended (left for the start script to reap).
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+                std::string pidText, name, state;
+                return !(stat >> pidText >> name >> state) || state == "Z";
+            },
+            e2e::kDeadlineMs));
+    }
+
+    // The same command line again: the same ports, the same state files; its output goes on in
+    // the same log.
+    void StartMarketAgain()
+    {
+        const int starts = Occurrences(MarketLog(), "quotes on");
+        market.setStandardOutputFile(QString::fromStdString(root + "Temp/localmarket.log"), QIODevice::Append);
+        market.setProcessChannelMode(QProcess::MergedChannels);
+        market.setWorkingDirectory(QString::fromStdString(root));
+        market.start(program, arguments);
+        ASSERT_TRUE(market.waitForStarted(e2e::kDeadlineMs));
+        ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "quotes on") > starts; })) << Diagnostics();
+    }
+
+    XWindow frame;
+    QProcess market;
+    QString program;
+    QStringList arguments;
+};
+
+} // namespace
+
+TEST_F(LinkDropEndToEnd, LinkDropRecoversBothLinksAndTheBoardWithoutAHand)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    // The board's industry tab: rows that trade.
+    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0);
+    ASSERT_TRUE(BoardMoves()) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_TRUE(BoardMoves()) << Diagnostics();
+    EXPECT_FALSE(BoardMarked());
+    EXPECT_TRUE(Shot(1, "linkdrop-live"));
+
+    // The market stops: the board says its prices are not live, and both links count down.
+    const int orderLogIns = Occurrences(MarketLog(), "order log-in of ");
+    ASSERT_NO_FATAL_FAILURE(StopMarket());
+    ASSERT_TRUE(WaitFor([&] { return BoardMarked(); })) << Diagnostics();
+    // The order link's count-down names its link and why it dropped.
+    EXPECT_TRUE(WaitFor([&] { return OpenContaining("下單連線"); })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "linkdrop-drop"));
+    // Not the quote log-in dialog: the link comes back by itself.
+    EXPECT_FALSE(Open("報價登入"));
+    EXPECT_TRUE(Shot(3, "linkdrop-stale"));
+
+    // Back on the same ports: both links log in again by themselves, the board trades and the
+    // band is gone.
+    ASSERT_NO_FATAL_FAILURE(StartMarketAgain());
+    ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "order log-in of ") > orderLogIns; })) << Diagnostics();
+    // The first log-in's pop-ups do not come again.
+    EXPECT_FALSE(PumpUntil([&] { return Open("委任帳號管理") || Open("股市狀態"); }, 8000)) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return !BoardMarked(); })) << Diagnostics();
+    ASSERT_TRUE(BoardMoves()) << Diagnostics();
+    EXPECT_FALSE(Open("報價登入"));
+    EXPECT_TRUE(Shot(4, "linkdrop-recovered"));
+
+    // A buy of one lot of 2330 at its limit up, sent afterwards, is filled.
+    const std::string before = MarketLog();
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QRect priceBox(frame.x + 937, frame.y + 613, 76, 18);
+    const QImage noSymbol = Screen();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    const QImage noPrice = Screen();
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    EXPECT_TRUE(WaitFor([&] { return Differs(noPrice, Screen(), priceBox); })) << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "filled: ") > Occurrences(before, "filled: "); }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(5, "linkdrop-filled"));
+
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+} // namespace linkdrop_e2e_test
