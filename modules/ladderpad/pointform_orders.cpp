@@ -158,6 +158,8 @@ void TPointForm::SendOrder(char side, bool market, std::int32_t quantityOverride
     } else if (derivative) {
         if (sub == 2 || sub == 6 || sub == 3 || sub == 5 || sub == 7) {
             ticket.ProductClass = sub == 3 ? 'O' : 'T';
+            if (sub == 3)
+                ticket.OpenClose = 'O'; // the options mark the confirmation ticket reads
             ticket.TradeType = code.Code;
             ticket.TimeInForce = records::CodePageText(timeInForce);
             if (sub == 5 || sub == 7) {

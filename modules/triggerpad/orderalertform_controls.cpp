@@ -14,6 +14,9 @@
 #include "platform/ui/updown.h"
 
 #include <QtGui/QFont>
+#include <QtGui/QKeyEvent>
+
+#include <functional>
 
 namespace {
 
@@ -156,7 +159,7 @@ const TAlertControlRow ControlRows[] = {
     {"SBtnRefPriceI301", &TOrderAlertForm::SBtnRefPriceI301, "PanelIntFut", 530, 1, 12, 21, "Tag=3\nHint=參考價\nCaption=▼", "OnClick=SBtnRefPriceClick"},
     {"Label13", &TOrderAlertForm::Label13, "PanelIntFut", 47, 30, 32, 15, "Caption=方式", ""},
     {"ComboBox306", &TOrderAlertForm::ComboBox306, "PanelIntFut", 80, 27, 61, 21, "Style=csDropDownList", "OnKeyDown=TopPanelKeyDown"},
-    {"ComboBox304", &TOrderAlertForm::ComboBox304, "PanelIntFut", 142, 27, 161, 21, "Style=csDropDownList\nItems=FAK 成交後取消原委託單|FOK 成交否則取消|MIT 觸價轉市價|MTL 最佳委託價|ROD 當日有效|SLO 停損限價", "OnChange=ComboBox304Change\nOnKeyPress=ComboBox304KeyPress\nOnKeyDown=TopPanelKeyDown"},
+    {"ComboBox304", &TOrderAlertForm::ComboBox304, "PanelIntFut", 142, 27, 161, 21, "Style=csDropDownList\nItems=FAK 成交後取消原委託單|FOK 成交否則取消|MIT 觸價轉市價|MTL 最佳委託價|ROD 當日有效|SLO 停損限價", "OnChange=ComboBox304Change\nOnKeyDown=TopPanelKeyDown"},
     {"ComboBox305", &TOrderAlertForm::ComboBox305, "PanelIntFut", 304, 27, 135, 21, "Style=csDropDownList", "OnKeyDown=TopPanelKeyDown"},
     {"Label15", &TOrderAlertForm::Label15, "PanelIntFut", 444, 30, 32, 15, "Caption=觸價", ""},
     {"Edit304", &TOrderAlertForm::Edit304, "PanelIntFut", 476, 27, 54, 21, "Tag=4\nMaxLength=10", "OnKeyDown=TopPanelKeyDown"},
@@ -173,6 +176,33 @@ const TAlertControlRow ControlRows[] = {
     {"LabelDisabledOrder", &TOrderAlertForm::LabelDisabledOrder, "PanelOrder", 240, 8, 600, 24, "Caption=\nFontColor=clWhite\nVisible=False", ""},
     {"StopLostBefPanel", &TOrderAlertForm::StopLostBefPanel, "PanelOrder", 0, 366, 1157, 23, "Align=alBottom\nBevelOuter=bvNone", ""},
     {"LabelRiskControlB", &TOrderAlertForm::LabelRiskControlB, "StopLostBefPanel", 0, 0, 1157, 23, "Align=alClient\nFontColor=clBlue", ""},
+};
+
+// A combo box has no key-press event of its own: the typed characters of one are handed to a
+// handler first, which drops a character by setting it to 0.
+class TKeyPressFilter : public QObject {
+public:
+    TKeyPressFilter(QObject* parent, std::function<void(char&)> handler) : QObject(parent), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && text[0].isPrint()) {
+                char key = text[0].unicode() < 0x80 ? static_cast<char>(text[0].unicode()) : '?';
+                handler_(key);
+                if (key == 0)
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(char&)> handler_;
 };
 
 } // namespace
@@ -291,7 +321,15 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
                               formbuilder::Handler("Edit202Change", &F::Edit202Change),
                               formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
-                              formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change)));
+                              formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
+                              formbuilder::Handler("ComboBox599Change", &F::ComboBox599Change),
+                              formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
+                              formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
+
+    // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
+    // typed character.
+    ComboBox304->installEventFilter(
+        new TKeyPressFilter(ComboBox304, [this](char& key) { ComboBox304KeyPress(ComboBox304, key); }));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

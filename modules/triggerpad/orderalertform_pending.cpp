@@ -1,7 +1,5 @@
-// The alert-order form's handlers and panel services whose work comes with later groups of the
-// form (symbol resolution, account lists, composition, keyboard, the panels' own handlers). Each
-// is called where the window's rules call it; until its group lands it answers as an empty panel
-// would, and the controls that raise the handlers stay unbound (formbuilder::UnboundHandlers).
+// The alert-order form's small handlers and panel services: the complex option panel's product
+// group, the stock panel's resize, and the refreshes the order link's notices ask for.
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -15,11 +13,33 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
-void TOrderAlertForm::ComboBox599Change(TComponent*) { }
-void TOrderAlertForm::PanelStockResize(TComponent*) { }
+// The complex option panel's product group (index, stock): its product list refilled.
+void TOrderAlertForm::ComboBox599Change(TComponent*)
+{
+    FillComplexOptionProducts();
+}
 
-void TOrderAlertForm::RefreshRiskNotes() { }
-void TOrderAlertForm::RebuildExchangeInfo() { }
+// A resized stock panel takes its session's layout again; the price and quantity typed stay (a
+// resize is no session change, so the session's defaults are not written over them).
+void TOrderAlertForm::PanelStockResize(TComponent*)
+{
+    const bool clearing = ClearingItems;
+    ClearingItems = true;
+    ComboBox002ChangeEx(nullptr);
+    ClearingItems = clearing;
+}
+
+// The risk-management hint list of the stock symbol, read again (its callers check HintType 4).
+void TOrderAlertForm::RefreshRiskNotes()
+{
+    ShowStockRiskNotes();
+}
+
+// A changed exchange record of the active tab: the current exchange information is looked up again.
+void TOrderAlertForm::RebuildExchangeInfo()
+{
+    UpdateCurrentExchange();
+}
 
 void TOrderAlertForm::RefreshTab(int page)
 {

@@ -44,6 +44,7 @@ constexpr BYTE ItemNoEntrustPrompt = 4;
 constexpr BYTE FieldEnabled = 4;
 constexpr char kAddSymbolCaption[] = "下單訊息(M) - 加入商品失敗";
 constexpr char kSetupCaption[] = "下單訊息(M) - 警示下單設定錯誤";
+constexpr char kRefusedCaption[] = "下單訊息(M) - 無法下單";
 
 bool IsSet(const TSetupValue& value)
 {
@@ -324,9 +325,14 @@ bool TriggerListExecute(records::AccountHeader* header, records::TOrderRecord* o
         records::ReportEntry* entry = nullptr;
         const std::int32_t code = brokerlink::OpenNewOrder(&item->Header, &item->Order, &entry);
         if (code != 0) {
+            // The order link refused it before it went: logged, and the user told which order
+            // stayed behind (as an order error box, one at a time across the modules).
+            const std::string name = OrderName(*item);
             char text[160];
-            std::snprintf(text, sizeof text, "<OpenNewOrder refused %s : %d>", OrderName(*item).c_str(), code);
+            std::snprintf(text, sizeof text, "<OpenNewOrder refused %s : %d>", name.c_str(), code);
             Log(text);
+            std::snprintf(text, sizeof text, "警示單 %s 未送出（下單回應代碼 %d）", name.c_str(), code);
+            ShowOrderError(text, kRefusedCaption);
             if (call == own)
                 ownRefused = true;
         }

@@ -92,17 +92,6 @@ bool ConfirmItem(TTriggerOrderItem& item)
     return ticketkit::CreateGenEntrustForm(Application, &ticket) == 1;
 }
 
-std::int32_t SendItem(TTriggerOrderItem& item)
-{
-    if (bookkeep::ShiftPointRecoveryB)
-        bookkeep::ShiftPointRecoveryB(&item.Order);
-    PrepareTriggerOrderForSending(item.Order);
-    if (!brokerlink::OpenNewOrder)
-        return -1;
-    records::ReportEntry* entry = nullptr;
-    return brokerlink::OpenNewOrder(&item.Header, &item.Order, &entry);
-}
-
 void ReportRefused(const TTriggerOrderItem& item, std::int32_t code)
 {
     const std::string symbol = OrderName(item);
@@ -154,7 +143,7 @@ VN_MODULE_API bool TriggerListExecute(records::AccountHeader* header, records::T
         return brokerlink::OrderAccount && brokerlink::OrderAccount(&key) != nullptr;
     };
     steps.Confirm = ConfirmItem;
-    steps.Send = SendItem;
+    steps.Send = SendTriggerOrder;
     steps.Refused = ReportRefused;
     return library->Queue.Execute(*header, *order, steps);
 }

@@ -1,5 +1,7 @@
 #include "order/triggerlist/triggerqueue.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "platform/core/debugoutput.h"
 
 TTriggerOrderQueue::TTriggerOrderQueue(std::chrono::milliseconds lockWait) : lockWait_(lockWait) { }
@@ -101,4 +103,15 @@ void PrepareTriggerOrderForSending(records::TOrderRecord& order)
 {
     if (order.Exchange == 16)
         order.SubExchange = -1;
+}
+
+std::int32_t SendTriggerOrder(TTriggerOrderItem& item)
+{
+    if (bookkeep::ShiftPointRecoveryB)
+        bookkeep::ShiftPointRecoveryB(&item.Order);
+    PrepareTriggerOrderForSending(item.Order);
+    if (!brokerlink::OpenNewOrder)
+        return -1;
+    records::ReportEntry* entry = nullptr;
+    return brokerlink::OpenNewOrder(&item.Header, &item.Order, &entry);
 }

@@ -68,3 +68,8 @@ private:
 
 // Exchange 16 goes out without a second exchange.
 void PrepareTriggerOrderForSending(records::TOrderRecord& order);
+
+// The send step of a drain: the price points of a foreign order restored (its symbol looked up
+// with the exchanges as queued), the order prepared, then handed to BrokerLink's OpenNewOrder.
+// -1 without an order link.
+std::int32_t SendTriggerOrder(TTriggerOrderItem& item);

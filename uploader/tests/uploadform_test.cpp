@@ -322,8 +322,14 @@ TEST_F(UploadWindow, ProblemReportPacksVersionsAndTheStandardFoldersButNoStoredS
     TUploadForm* form = Open();
     form->Dispatch({{"SEND1", "Quote/*.txt"}, {"SENDX", "../outside"}}, false);
     form->Show();
-    form->BtnInputClick(nullptr);
-    QTest::qWait(50);
+    // 輸入問題 opens the problem panel below the buttons once, the window growing by its height.
+    const int closedHeight = form->height();
+    EXPECT_FALSE(form->Panel1->Visible());
+    QTest::mouseClick(form->BtnInput, Qt::LeftButton);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return form->Panel1->isVisible(); }));
+    EXPECT_EQ(closedHeight + form->Panel1->height(), form->height());
+    QTest::mouseClick(form->BtnInput, Qt::LeftButton);
+    EXPECT_EQ(closedHeight + form->Panel1->height(), form->height()) << "a second click grows nothing";
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "uploader-report.png").string())));
     EXPECT_EQ("使用帳號 : DEMO", form->Label4->Caption());
     EXPECT_TRUE(formbuilder::UnboundHandlers(form).empty()); // every button does what it shows

@@ -13,7 +13,9 @@
 #include "common/records/orderrecords.h"
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/colors.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 
 #include <cmath>
@@ -131,6 +133,7 @@ CReportGrid::~CReportGrid()
         grid_->OnResize = savedResize_;
         grid_->OnClickCell = savedClick_;
         grid_->OnGetCellColor = savedColor_;
+        grid_->OnDrawCell = savedDraw_;
     }
 }
 
@@ -162,6 +165,15 @@ void CReportGrid::HookGridEvents()
     };
     grid_->OnGetCellColor = [this](TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
                                    TCellFont& font) { GridGetCellColor(sender, row, col, state, brush, font); };
+    // The rows' grid lines: one pixel along each cell's bottom in the header text colour (entry
+    // 30); there are no vertical lines.
+    savedDraw_ = grid_->OnDrawCell;
+    grid_->OnDrawCell = [this](TAdvStringGrid* sender, int col, int row, const TRect& rect, QPainter* canvas) {
+        if (savedDraw_)
+            savedDraw_(sender, col, row, rect, canvas);
+        if (colors_ && canvas)
+            canvas->fillRect(QRect(rect.Left, rect.Bottom - 1, rect.Right - rect.Left, 1), plat::ToQColor(Entry(30)));
+    };
 }
 
 TColor CReportGrid::Entry(int n) const

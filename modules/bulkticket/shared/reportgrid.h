@@ -221,6 +221,7 @@ protected:
     decltype(TAdvStringGrid::OnResize) savedResize_;
     decltype(TAdvStringGrid::OnClickCell) savedClick_;
     decltype(TAdvStringGrid::OnGetCellColor) savedColor_;
+    decltype(TAdvStringGrid::OnDrawCell) savedDraw_;
     bool hooked_ = false;
 
 private:

@@ -491,6 +491,9 @@ TEST_F(BulkTicketSendVkn, AMultiplierOfThreeSendsSixAndATypedOneIsCheckedAtTheCo
         refusedTyped = shown_.empty() ? "" : shown_.back();
         stayedOpen = frmBulkTicketList == list && list->Modal();
         EXPECT_EQ("3", list->Edit1->Text());
+        // The box keeps its row, so that what the multiplier did to it can be seen.
+        if (list->checkboxClearBatch->Checked())
+            list->checkboxClearBatch->click();
         list->BtnYes->click();
     });
     form_->btnBulkTicketClick(nullptr);
@@ -501,8 +504,8 @@ TEST_F(BulkTicketSendVkn, AMultiplierOfThreeSendsSixAndATypedOneIsCheckedAtTheCo
     ASSERT_TRUE(PumpUntil([&] { return Batches().size() == 1; }));
     EXPECT_EQ((std::vector<std::string>{"6"}), Values(Batches()[0], 14));
     EXPECT_EQ(3, form_->LastMultiplier());
-    EXPECT_EQ(0, form_->Box('A')->Count());
-    EXPECT_EQ(2, tickets[0].OrderQty);
+    // Only what went was multiplied: the box's own ticket still holds 2.
+    EXPECT_EQ((std::vector<int>{2}), Quantities(form_->Box('A')));
 }
 
 TEST_F(BulkTicketSendVkn, TheLotLimitsRefuseAMultiplierAndTheHotKeysNeedSendHotKey)

@@ -38,6 +38,15 @@
 #include <string>
 #include <vector>
 
+// The band interface's exports (commandstrip.cpp is built into this program too).
+extern "C" {
+TForm* BandCreate(TComponent* owner, TComponent* parent);
+void BandRemove(TForm* form);
+void ImportParam(TForm* form, TStream* param);
+void ExportParam(TForm* form, TStream* param);
+extern TFormCommonData* FormCommonData;
+}
+
 namespace commandstrip_test {
 
 namespace {
@@ -126,27 +135,23 @@ protected:
 
     TFormCommandStrip* NewBand(const std::string& stream = std::string())
     {
-        auto* band = new TFormCommandStrip(frame_);
-        band->SetBandParent(frame_);
-        band->AfterConstruction();
-        band->Show();
-        TFormCommonData::Instance()->Bands().push_back(band);
+        // Made and loaded as the host does, through the library's own entry points.
+        auto* band = dynamic_cast<TFormCommandStrip*>(BandCreate(frame_, frame_));
+        EXPECT_NE(nullptr, band);
+        if (!band)
+            return nullptr;
+        EXPECT_EQ(TFormCommonData::Instance(), FormCommonData);
         layout_->insertWidget(0, band);
         layout_->addStretch(1);
         TMemoryStream params;
         Put(params, stream);
-        band->LoadBandParam(&params);
+        ImportParam(band, &params);
         bands_.push_back(band);
         frame_->Show();
         plat::test::PumpEvents();
         return band;
     }
-    void Remove(TFormCommandStrip* band)
-    {
-        auto& list = TFormCommonData::Instance()->Bands();
-        list.erase(std::remove(list.begin(), list.end(), band), list.end());
-        band->Free();
-    }
+    void Remove(TFormCommandStrip* band) { BandRemove(band); }
 
     LRESULT Answer(UINT msg, WPARAM w, LPARAM l)
     {
@@ -317,7 +322,7 @@ TEST_F(BandHost, ALayoutIsWrittenBackAtTheCurrentVersionAndBarsOnOneRowStand13Pi
     EXPECT_EQ(band->TBViews->x(), band->TBMenu->x() + band->TBMenu->width() + 13);
     EXPECT_EQ(2, band->TBViews->y());
     TMemoryStream saved;
-    band->SaveBandParam(&saved);
+    ExportParam(band, &saved);
     TStringList lines;
     lines.SetText(Text(saved));
     TMemIniFile ini{std::string()};

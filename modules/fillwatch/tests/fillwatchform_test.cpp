@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -254,7 +256,11 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
     EXPECT_EQ((std::vector<std::string>{"R0005", "R0004", "R0003", "R0002", "R0001"}), OrderNumbers());
     EXPECT_EQ("  5筆", form_->LabelReportCount->Caption());
     EXPECT_EQ("1/1頁", form_->LabelReportPage->Caption());
-    EXPECT_GE(form_->width(), TFillWatchForm::MinimumClientWidth);
+    // The window is as wide as its columns (each with its line) and 3 pixels, at least 630.
+    int columns = 0;
+    for (int c = 0; c < form_->AdvColumnGrid->ColCount(); ++c)
+        columns += form_->AdvColumnGrid->ColWidths(c) + 1;
+    EXPECT_EQ(std::max(TFillWatchForm::MinimumClientWidth, columns + 3), form_->width()) << columns;
     EXPECT_EQ(TFillWatchForm::ReportNumber, form_->AdvColumnGrid->Tag());
     ASSERT_EQ(2, form_->cbbAcct->ItemCount());
 

@@ -11,6 +11,8 @@
 
 #include "common/contracts/ordernotices.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/orders/orderform.h"
 #include "common/contracts/quotenotices.h"
 #include "common/forms/formsymbolselector.h"
 #include "common/forms/stalebanner.h"
@@ -439,6 +441,27 @@ TEST_F(Ladder, TheConfirmationTicketMissingSendsNothing)
     form_->SetConfirmSwitches(true, false);
     form_->SendOrder('B', false, 0, "17000");
     EXPECT_TRUE(FakeLink::Orders.empty());
+}
+
+// The confirmation ticket of an option order carries the options mark; a futures ticket none.
+TEST_F(Ladder, AnOptionTicketCarriesTheOptionsMark)
+{
+    static std::vector<char> marks;
+    marks.clear();
+    ticketkit::CreateGenEntrustForm = [](TComponent*, TOrderForm* ticket) -> std::int32_t {
+        marks.push_back(ticket->OpenClose);
+        return 1;
+    };
+    form_->SetConfirmSwitches(true, false);
+    for (const auto& [sub, code] : {std::pair<std::uint16_t, const char*>{3, "TXO17000C6"}, {2, "TXFC6"}}) {
+        FakeLink::Orders.clear();
+        HoldSymbol(2, sub, code);
+        form_->OrderTypeAuto->SetChecked(true);
+        form_->SendOrder('B', false, 0, "17000");
+        EXPECT_EQ(1u, FakeLink::Orders.size()) << code;
+    }
+    ticketkit::CreateGenEntrustForm = nullptr;
+    EXPECT_EQ((std::vector<char>{'O', 0}), marks);
 }
 
 // ---- own orders, fills, deletes ----

@@ -221,15 +221,17 @@ TEST_F(AlertFormSetUp, MinimiseHidesTheMainWindowOnlyForAHiddenLaunch)
     Application->SetMainForm(previous);
 }
 
-// The handlers whose work comes with later groups of the form stay unbound, so their controls
-// are seen to do nothing yet.
-TEST_F(AlertFormSetUp, HandlersStillToCome)
+// Every handler a control names is bound; a resize of the stock panel keeps what was typed.
+TEST_F(AlertFormSetUp, EveryHandlerIsBound)
 {
-    // PageControl1Enter is bound (the page control raises it when its tab strip takes the
-    // focus, and the tab keys call it too); PageControl1GetImageIndex is written and not yet bound.
-    const std::vector<std::string> expected = {
-        "ComboBox304KeyPress", "ComboBox599Change", "PageControl1GetImageIndex", "PanelStockResize"};
+    const std::vector<std::string> expected = {};
     WithForm([&](TOrderAlertForm* form) {
+        form->Edit001->SetText("7");
+        form->Edit002->SetText("123");
+        form->PanelStock->resize(form->PanelStock->width() + 10, form->PanelStock->height());
+        QApplication::sendPostedEvents();
+        EXPECT_EQ("7", form->Edit001->Text());
+        EXPECT_EQ("123", form->Edit002->Text());
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
         for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",
                                   "Edit201DblClick", "Edit501DblClick", "KVSpeedButton10Click", "KVSpeedButton9Click",

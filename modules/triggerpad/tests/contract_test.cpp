@@ -62,7 +62,13 @@ TEST_F(AlertContract, RefusedRequests)
         {"type 244", QuoteSymbol(1, 0, "2317", 244), 1, "2317", nullptr, nullptr},
         {"no futures account", QuoteSymbol(2, 0, "TXFC4"), 2, "TXFC4", "無期權交易帳號",
          "下單訊息(M) - 警示下單設定錯誤"},
+        // An index: the order data store's own check says so; TriggerPad adds no box of its own.
+        {"index", QuoteSymbol(1, 0, "2330", 801), 1, "2330", "此商品為指數，無法下單。", "下單訊息(M) - 商品錯誤"},
+        {"no foreign futures account", QuoteSymbol(16, 0, "2ESH4"), 16, "ESH4", "無國外期貨交易帳號",
+         "下單訊息(M) - 警示下單設定錯誤"},
     };
+    // The foreign contract is one the order link lists; the stock login has no foreign account.
+    ASSERT_NO_FATAL_FAILURE(Download(16, -1, {Contract("ESH4", "ES", "202403", "20240315")}));
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();

@@ -308,6 +308,10 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         EXPECT_TRUE(form->ClearStockHints(true));
         EXPECT_EQ("", form->HintLabel->Caption());
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
+        // The order link's notice that the hints changed reads the notes again, asking nothing.
+        form->OnReferenceNotice(WPARAM(2) << 16, -1);
+        EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
+        EXPECT_EQ(0, boxes.Count());
     });
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
 }

@@ -172,6 +172,31 @@ TEST_F(TriggerPadWithoutTicket, EveryOrderGoesOutWithItsPriceCode)
     EXPECT_EQ("S100", server_.NewOrders("2317")[0].at(16));
 }
 
+// An order the order link refuses before it goes (a symbol it cannot write) is told in a box
+// naming it and its code; the orders queued with it still go, and the call answers false.
+TEST_F(TriggerPadWithoutTicket, ARefusedOrderIsToldInABox)
+{
+    plat::test::MessageBoxRecorder boxes;
+    records::AccountHeader header = StockHeader();
+    records::TOrderRecord refused = StockOrder("23;30", 1000, " 600");
+    EXPECT_FALSE(TriggerListExecute(&header, &refused));
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ("下單訊息(M) - 無法下單", boxes.Last().caption);
+    EXPECT_EQ(0u, boxes.Last().text.rfind("警示單 23;30 未送出（下單回應代碼 ", 0)) << boxes.Last().text;
+
+    // While another module's order error box is up, the refusal shows nothing more.
+    boxes.Clear();
+    ASSERT_NO_FATAL_FAILURE(SetErrorShowing(true));
+    EXPECT_FALSE(TriggerListExecute(&header, &refused));
+    EXPECT_EQ(0, boxes.Count());
+    ASSERT_NO_FATAL_FAILURE(SetErrorShowing(false));
+
+    records::TOrderRecord good = StockOrder("2317", 1000, " 100");
+    EXPECT_TRUE(TriggerListExecute(&header, &good));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return server_.NewOrders("2317").size() == 1; }));
+    EXPECT_EQ(0, boxes.Count());
+}
+
 } // namespace
 
 } // namespace sendqueue_test

@@ -159,6 +159,14 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         EXPECT_EQ(16, record->Exchange);
         form->UpdateCurrentExchange();
         EXPECT_EQ(record, form->CurrentExchange);
+        // A notice that the current exchange record changed looks the information up again.
+        form->CurrentExchange = nullptr;
+        records::ExchangeInfoRecord other{};
+        form->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        EXPECT_EQ(nullptr, form->CurrentExchange) << "another market's record changes nothing";
+        form->CurrentExchange = &other;
+        form->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        EXPECT_EQ(record, form->CurrentExchange);
         form->ComboBox300->Clear();
     });
 }

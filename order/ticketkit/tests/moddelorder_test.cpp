@@ -100,7 +100,9 @@ TEST_F(TicketKitModDel, PriceChangeDirectOrByReentry)
     EXPECT_EQ(0, stockTicket.CancelQty);
     EXPECT_EQ(4000, stockTicket.OrderQty);
     EXPECT_EQ(0, r.Reentered);
-    EXPECT_NE(std::string(), std::string(r.NewPrice));
+    const std::string stockPrice(r.NewPrice);
+    ASSERT_NE(std::string::npos, stockPrice.find_first_not_of(' ')) << "no new price";
+    EXPECT_EQ("610", stockPrice.substr(stockPrice.find_first_not_of(' ')));
     EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(Key(stock)));
 
     records::ReportEntry* futures = Working("B0002", "TXFC4", "T", "3", "17000");

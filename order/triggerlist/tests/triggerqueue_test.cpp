@@ -2,6 +2,7 @@
 // and what the call answers, with the order link's steps replaced by recorders.
 #include "order/triggerlist/triggerqueue.h"
 
+#include "common/bindings/orderinterface.h"
 #include "common/records/codepagetext.h"
 #include "testsupport/testkit.h"
 
@@ -32,8 +33,32 @@ records::AccountHeader Header(char kind = 'T')
     return header;
 }
 
-// Records what the drain does; every step answers as told.
+struct TRecorder;
+TRecorder* g_recorder = nullptr;
+
+// Records what the drain does; every step answers as told. Sending runs the library's own send
+// step, with BrokerLink's OpenNewOrder replaced by a stub that records the order as handed over.
 struct TRecorder {
+    TRecorder()
+    {
+        g_recorder = this;
+        previous_ = brokerlink::OpenNewOrder;
+        brokerlink::OpenNewOrder = [](const records::AccountHeader*, records::TOrderRecord* order,
+                                      records::ReportEntry**) -> std::int32_t {
+            return g_recorder->Received(*order);
+        };
+    }
+    ~TRecorder()
+    {
+        brokerlink::OpenNewOrder = previous_;
+        g_recorder = nullptr;
+    }
+    std::int32_t Received(const records::TOrderRecord& order)
+    {
+        sent.push_back(records::FieldString(order.Symbol) + "/" + std::to_string(order.SubExchange));
+        return code(*sending_);
+    }
+
     std::vector<std::string> sent;
     std::vector<std::pair<std::string, std::int32_t>> refused;
     std::vector<std::string> confirmed;
@@ -49,15 +74,21 @@ struct TRecorder {
             return confirm(item);
         };
         s.Send = [this](TTriggerOrderItem& item) {
-            PrepareTriggerOrderForSending(item.Order);
-            sent.push_back(records::FieldString(item.Order.Symbol) + "/" + std::to_string(item.Order.SubExchange));
-            return code(item);
+            TTriggerOrderItem* outer = sending_;
+            sending_ = &item;
+            const std::int32_t result = SendTriggerOrder(item);
+            sending_ = outer;
+            return result;
         };
         s.Refused = [this](const TTriggerOrderItem& item, std::int32_t c) {
             refused.emplace_back(records::FieldString(item.Order.Symbol), c);
         };
         return s;
     }
+
+private:
+    decltype(brokerlink::OpenNewOrder) previous_ = nullptr;
+    TTriggerOrderItem* sending_ = nullptr;
 };
 
 TEST(TriggerOrderQueue, SendsQueuedOrderAndSetsNoSecondExchangeForExchange16)

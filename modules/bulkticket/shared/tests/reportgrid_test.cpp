@@ -474,7 +474,32 @@ TEST_F(ReportGrid, ColouredTwoLinePagePicture)
     grid_->OnClickCell(grid_.get(), 0, 4); // sorted by price: its header shows swapped
     const std::filesystem::path shot = TestsFolder() / "reportgrid.png";
     plat::test::PumpEvents();
-    EXPECT_TRUE(grid_->grab().save(QString::fromStdString(shot.string()))) << shot;
+    const QImage picture = grid_->grab().toImage();
+    EXPECT_TRUE(picture.save(QString::fromStdString(shot.string()))) << shot;
+
+    // The lines between rows in the header text colour (entry 30, white here), none between
+    // columns: a cell of a coloured row is its background up to its right edge and white along
+    // its bottom.
+    ASSERT_EQ(12, engine->GetSortColumn());
+    const auto pixel = [&](int col, int row, int dx, int dy) {
+        const TRect r = grid_->CellRect(col, row);
+        const QPoint at = grid_->viewport()->mapTo(grid_.get(), QPoint(r.Left + dx, r.Top + dy));
+        return TColor(RGB(qRed(picture.pixel(at)), qGreen(picture.pixel(at)), qBlue(picture.pixel(at))));
+    };
+    const TColor white = RGB(255, 255, 255);
+    int checked = 0;
+    for (int row = 1; row <= 6; ++row) {
+        const TRect cell = grid_->CellRect(1, row);
+        const int width = cell.Right - cell.Left, height = cell.Bottom - cell.Top;
+        const TColor back = pixel(1, row, 3, 3);
+        if (back == white)
+            continue;
+        ++checked;
+        EXPECT_EQ(white, pixel(1, row, width / 2, height - 1)) << "the grid line of row " << row;
+        EXPECT_EQ(back, pixel(1, row, width - 1, height / 2)) << "no line between columns, row " << row;
+        EXPECT_EQ(back, pixel(1, row, width / 2, height - 2)) << "one pixel, row " << row;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 TEST(ReportStatusColor, EveryStatusAndFunction)
