@@ -103,6 +103,11 @@ TWarrantBoardForm::TWarrantBoardForm(TComponent* owner) : TMDIChild(owner)
     QObject::connect(N1, &QAction::triggered, this, [this] { N1Click(); });
     QObject::connect(N2, &QAction::triggered, this, [this] { N2Click(); });
     QObject::connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    // The views are chosen from the grid's own menu (right button).
+    AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(AdvColumnGrid1->mapToGlobal(at));
+    });
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
     OnResize = [this] { MDIChildResize(); };

@@ -314,6 +314,8 @@ protected:
     void DoShow() override;
 
 private:
+    // A dialog of its own opens centred on its owner's window, or on the screen without one.
+    void PlaceFirstShow();
     void FormCreate();
     void MDIChildDestroy();
     void BuildPages();
@@ -395,4 +397,5 @@ private:
     bool fillingList_ = false;
     bool prefsMissing_ = false;
     bool closed_ = false;
+    bool placed_ = false;
 };

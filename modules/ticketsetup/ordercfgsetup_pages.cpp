@@ -33,6 +33,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <algorithm>
 #include <cstring>
 
@@ -304,8 +307,41 @@ void TOrderCfgSetup::Panel9Resize()
 
 // ---- showing and closing ----
 
+void TOrderCfgSetup::PlaceFirstShow()
+{
+    if (placed_)
+        return;
+    placed_ = true;
+    if (!isWindow())
+        return;
+    QRect area;
+    for (TComponent* owner = Owner(); owner; owner = owner->Owner()) {
+        const auto* widget = dynamic_cast<const QWidget*>(owner);
+        if (widget && widget->window()->isVisible()) {
+            area = widget->window()->frameGeometry();
+            break;
+        }
+    }
+    const QScreen* screen = area.isValid() ? QGuiApplication::screenAt(area.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!area.isValid() && screen)
+        area = screen->availableGeometry();
+    if (!area.isValid())
+        return;
+    QPoint topLeft = area.center() - QPoint(width() / 2, height() / 2);
+    if (screen) {
+        // Kept on the screen even when the owner's window lies partly off it.
+        const QRect room = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), room.left(), std::max(room.left(), room.right() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(topLeft);
+}
+
 void TOrderCfgSetup::DoShow()
 {
+    PlaceFirstShow();
     TMDIChild::DoShow();
     if (!typeFace_ || fontForm_)
         return;

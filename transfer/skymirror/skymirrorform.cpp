@@ -280,25 +280,42 @@ void TSkyMirrorForm::QueueUpload(Query query, Step step, const std::string& addr
 
 void TSkyMirrorForm::BtnULClick(TComponent* sender)
 {
-    if (!tilebankbinding::InquirySonBoard || !configured_ || Busy())
+    if (!tilebankbinding::InquirySonBoard || !configured_)
         return;
+    if (Busy()) {
+        LabelMessage->SetCaption("雲端自選服務處理中，請稍候");
+        return;
+    }
     LabelMessage->SetCaption("");
     runFailed_ = false;
     if (sender == BtnDL) {
+        LabelDL->SetCaption("");
         QueueUpload(Query::BackupUpload, Step::Backup, "");
         queue_.push_back(
             {Step::Download, skymirror::RequestUrl(Query::Download, service1_, service2_, userId_, "", "")});
     } else {
+        LabelUL->SetCaption("");
         QueueUpload(Query::Upload, Step::Upload, "");
+        // Without a group nothing goes up; the user is told rather than left guessing.
+        if (queue_.empty()) {
+            LabelUL->SetCaption("上傳失敗");
+            LabelMessage->SetCaption("沒有自選群組可上傳");
+            return;
+        }
     }
     RunNext();
 }
 
 void TSkyMirrorForm::BtnDLClick(TComponent*)
 {
-    if (!configured_ || Busy())
+    if (!configured_)
         return;
+    if (Busy()) {
+        LabelMessage->SetCaption("雲端自選服務處理中，請稍候");
+        return;
+    }
     LabelMessage->SetCaption("");
+    LabelBKDL->SetCaption("");
     queue_.push_back({Step::Restore, skymirror::RequestUrl(Query::Restore, service1_, service2_, userId_, "", "")});
     RunNext();
 }
@@ -361,10 +378,8 @@ void TSkyMirrorForm::Finished(bool ok)
 
 void TSkyMirrorForm::UploadReply(Step step, const std::string& body)
 {
-    if (body.empty())
-        return;
     skymirror::Reply reply;
-    const bool read = skymirror::ParseReply(body, &reply);
+    const bool read = !body.empty() && skymirror::ParseReply(body, &reply);
     if (!read || !reply.message.empty()) {
         LabelMessage->SetCaption(read ? reply.message : "雲端自選服務回覆格式錯誤");
         runFailed_ = true;
@@ -462,14 +477,21 @@ void* TSkyMirrorForm::FindProduct(const skymirror::Product& p)
 void TSkyMirrorForm::DownloadReply(Step step, const std::string& body)
 {
     skymirror::Reply reply;
-    if (!skymirror::ParseReply(body, &reply)) {
+    const bool read = skymirror::ParseReply(body, &reply);
+    if (!read)
         LabelMessage->SetCaption("雲端自選服務回覆格式錯誤");
+    else if (!reply.message.empty())
+        LabelMessage->SetCaption(reply.message);
+    if (!read || !reply.hasDataset) {
+        // No groups came back: the local ones stay, and the result says so.
+        if (read && reply.message.empty())
+            LabelMessage->SetCaption("雲端無自選群組資料");
+        if (step == Step::Download)
+            LabelDL->SetCaption(LabelDL->Caption().empty() ? std::string("下載失敗") : LabelDL->Caption() + ",下載失敗");
+        else
+            LabelBKDL->SetCaption("下載失敗");
         return;
     }
-    if (!reply.message.empty())
-        LabelMessage->SetCaption(reply.message);
-    if (!reply.hasDataset)
-        return;
     if (reply.groupCount != 0) {
         auto boards = skymirror::BuildBoards(reply, [this](const skymirror::Product& p) { return Lookup(p); });
         if (tilebankbinding::SaveBoardToFile)

@@ -165,6 +165,11 @@ void TBatchRptGrid::FillRow(void* item, int board, int gridRow)
         key.sexc = std::uint16_t(ticket->SubExchange);
         std::strncpy(key.sno, ticket->Symbol.c_str(), sizeof key.sno - 1);
         symbol = pricelink::FindSymbol(&key);
+        // The order side's sub-exchange need not be the quote store's: any board of the code.
+        if (!symbol && key.sexc != 0xFFFF) {
+            key.sexc = 0xFFFF;
+            symbol = pricelink::FindSymbol(&key);
+        }
         if (symbol && (ticket->ProductClass == 'D' || ticket->ProductClass == 'L')) {
             const TSymbol quote(symbol);
             if (records::TQuoteSymbolRecord* base = quote.GetBaseSymbolRecord())

@@ -11,7 +11,9 @@
 #include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/records/orderinforecord.h"
+#include "common/records/quoterecords.h"
 #include "platform/core/library.h"
 #include "platform/ui/messagebox.h"
 
@@ -22,6 +24,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <unistd.h>
 
 namespace bulkticketimport_test {
@@ -449,6 +452,45 @@ TEST_F(BulkTicketImport, TheImportedRowsShowInTheirBox)
     QApplication::processEvents();
     EXPECT_TRUE(
         form_->grab().toImage().save(QString::fromStdString((TestsFolder() / "bulkticket-import.png").string())));
+}
+
+// The live price column finds the quote of a row whose order-side sub-exchange is not the quote
+// store's: the store is asked for any board of the code.
+records::TQuoteSymbolRecord g_quote2330{};
+
+records::TQuoteSymbolRecord* AnyBoardOnly(const records::TSymbolKey* key)
+{
+    return key && key->exc == 1 && key->sexc == 0xFFFF && std::string(key->sno) == "2330" ? &g_quote2330 : nullptr;
+}
+
+TEST_F(BulkTicketImport, TheLivePriceColumnShowsTheQuoteOfTheRowsSymbol)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::memset(&g_quote2330, 0, sizeof g_quote2330);
+    g_quote2330.Key.exc = 1;
+    g_quote2330.Key.sexc = 3;
+    std::strcpy(g_quote2330.Key.sno, "2330");
+    g_quote2330.LAST = 612;
+    g_quote2330.PREV = 600;
+    const auto previous = pricelink::FindSymbol;
+    pricelink::FindSymbol = &AnyBoardOnly;
+    form_->ImportFile(1, Workbook({Header, Good("2330", "買", "1000", "600", "E"), Good("2317", "賣", "1000", "99", "E")}));
+    pricelink::FindSymbol = previous;
+    TAdvColumnGrid* grid = form_->advGridBatch;
+    int live = -1;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        if (grid->Cells(c, 0).find("即時") != std::string::npos)
+            live = c;
+    ASSERT_GE(live, 0);
+    std::map<std::string, std::string> prices;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 0; c < grid->ColCount(); ++c)
+            for (const char* code : {"2330", "2317"})
+                if (grid->Cells(c, r).find(code) != std::string::npos)
+                    prices[code] = grid->Cells(live, r);
+    EXPECT_NE("", prices["2330"]);
+    EXPECT_NE("--", prices["2330"]);
+    EXPECT_EQ("--", prices["2317"]) << "no quote";
 }
 
 // The time-in-force editor by the ticket's exchange: a compound option offers IOC and FOK, a

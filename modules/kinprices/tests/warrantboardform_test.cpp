@@ -16,7 +16,10 @@
 #include "testsupport/modulewindows.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -330,11 +333,15 @@ TEST_F(KinPricesWindow, RelatedLinesAndStockFuturesOfTheUnderlying)
     ASSERT_EQ(w->PropTexts().size(), 2u);
     ASSERT_EQ(w->InfoTexts().size(), 2u);
     ASSERT_EQ(w->StateTexts().size(), 1u);
-    // The views' menu: opened by nothing, its marks follow the first two views.
+    // The views' menu opens on the grid's right button; its marks follow the first two views.
     EXPECT_TRUE(w->N1->isChecked());
     EXPECT_FALSE(w->N2->isChecked());
-    EXPECT_EQ(w->AdvColumnGrid1->contextMenuPolicy(), Qt::DefaultContextMenu);
-    EXPECT_TRUE(w->AdvColumnGrid1->actions().isEmpty() && w->actions().isEmpty());
+    QWidget* cells = w->AdvColumnGrid1->viewport();
+    const QPoint at(cells->width() / 2, cells->height() / 2);
+    QContextMenuEvent rightButton(QContextMenuEvent::Mouse, at, cells->mapToGlobal(at));
+    QApplication::sendEvent(cells, &rightButton);
+    ASSERT_TRUE(PumpUntil([&] { return w->PopupMenu1->isVisible(); }));
+    w->PopupMenu1->hide();
     w->DisplayChange(2);
     EXPECT_EQ(w->View(), 2);
     EXPECT_FALSE(w->N1->isChecked());

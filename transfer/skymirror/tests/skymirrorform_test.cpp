@@ -47,6 +47,7 @@ const char* const kCloudStub = R"py(
 import http.server, sys, urllib.parse
 log = open(sys.argv[1], 'a', buffering=1)
 fail_backup = len(sys.argv) > 2 and sys.argv[2] == 'fail-backup'
+no_dataset = len(sys.argv) > 2 and sys.argv[2] == 'no-dataset'
 groups, backup = {}, {}
 def fields(param):
     out = {}
@@ -88,6 +89,8 @@ class Cloud(http.server.BaseHTTPRequestHandler):
             body = dataset(groups.get(user, {}))
         elif kind == 'query_eaccount_bak':
             body = dataset(backup.get(user, {}))
+        if no_dataset:
+            body = '' if kind.startswith('set_group') else '<result><message></message></result>'
         data = body.encode()
         self.send_response(status)
         self.send_header('Content-Type', 'text/xml; charset=utf-8')
@@ -267,6 +270,42 @@ TEST_F(SkyMirrorWindow, AFailedBackupBlocksTheDownload)
     EXPECT_EQ(std::string::npos, Requests().find("Type=query_eaccount")) << Requests();
     EXPECT_EQ(std::string::npos, Log().find("SaveBoardToFile"));
     EXPECT_EQ("備份失敗，未下載", window_->LabelDL->Caption());
+}
+
+// Every action ends in a word beside its button: no groups to send, an empty answer to an
+// upload, an answer without groups to a download or a restore, a click while a run is going.
+TEST_F(SkyMirrorWindow, EveryActionSaysHowItEnded)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCloud({"no-dataset"}));
+    root_.Write("Temp/TileBankSonBoards.txt", "");
+    Open();
+    window_->BtnULClick(window_->BtnUL);
+    EXPECT_FALSE(window_->Busy());
+    EXPECT_EQ("上傳失敗", window_->LabelUL->Caption());
+    EXPECT_EQ("沒有自選群組可上傳", window_->LabelMessage->Caption());
+    EXPECT_EQ("", Requests());
+
+    root_.Write("Temp/TileBankSonBoards.txt", Groups);
+    window_->BtnULClick(window_->BtnUL);
+    ASSERT_TRUE(window_->Busy());
+    window_->BtnULClick(window_->BtnUL);
+    EXPECT_EQ("雲端自選服務處理中，請稍候", window_->LabelMessage->Caption());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ("上傳失敗", window_->LabelUL->Caption());
+    EXPECT_EQ("雲端自選服務回覆格式錯誤", window_->LabelMessage->Caption());
+
+    root_.Write("Temp/TileBankSonBoards.txt", "");
+    noticeLog_(true);
+    window_->BtnULClick(window_->BtnDL);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ("下載失敗", window_->LabelDL->Caption());
+    EXPECT_EQ("雲端無自選群組資料", window_->LabelMessage->Caption());
+    EXPECT_EQ(std::string::npos, Log().find("SaveBoardToFile")) << "the local groups stay";
+    window_->BtnDLClick(window_->BtnDLBK);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ("下載失敗", window_->LabelBKDL->Caption());
+    const fs::path shot = TestsFolder() / "skymirror-results.png";
+    EXPECT_TRUE(window_->grab().save(QString::fromStdString(shot.string()))) << shot;
 }
 
 TEST_F(SkyMirrorWindow, AnAnonymousUserOrAnUnsetServiceDisablesTheActions)
