@@ -61,6 +61,7 @@ done
 # its result files when it is not the program's (a program whose benchmarks run apart).
 hot=(
   "bench_quote_realtime|BM_"
+  "bench_quote_realtime|BM_DecodeApplyAndPostNotices|bench_quote_realtime_onecore"
   "bench_platform_namedlock|BM_"
   "bench_platform_messages|."
   "bench_common_codecs_md5|BM_"
@@ -78,8 +79,11 @@ for run in $(seq 1 "$runs"); do
     name=$program
     case "$filter" in *"|"*) name=${filter#*|}; filter=${filter%%|*} ;; esac
     [ -x "$bench/$program" ] || continue
-    echo "run $run/$runs: $program" >&2
-    "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
+    echo "run $run/$runs: $name" >&2
+    # A name ending in _onecore runs its program on one processor (the first this process may use).
+    pin=()
+    case "$name" in *_onecore) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')") ;; esac
+    "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
       --benchmark_out="$results/$name.run$run.json" --benchmark_out_format=json >"$results/$name.run$run.txt" 2>&1 ||
       echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
     if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
@@ -191,8 +195,11 @@ for rate, aim in ((100000, 3), (500000, 10)):
     row("quote CPU per update at " + label + " (us, whole process)", "-", q, counter(lat, "cpu_us_per_update"))
 row("quote frames decoded+applied, one core (M/s)", ">= 5 M/s", q, counter("BM_DecodeAndApply", "items_per_second", 1e-6),
     ok=lambda o, r: o >= 5)
-row("quote frames decoded+applied, notices posted+drained (M/s)", ">= 1.5 M/s", q,
+row("quote frames decoded+applied, notices posted+drained, two threads free to move (M/s)", ">= 1.5 M/s", q,
     counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6), ok=lambda o, r: o >= 1.5)
+row("quote frames decoded+applied, notices posted+drained, both threads on one core (M/s)", ">= 1.5 M/s",
+    "bench_quote_realtime_onecore", counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6),
+    ok=lambda o, r: o >= 1.5)
 
 p = "bench_platform_namedlock"
 row("named lock acquire+release vs std::mutex (ns)", "<= 2x mutex", p, time_ns("BM_NamedLockPair"),
