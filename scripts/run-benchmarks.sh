@@ -67,7 +67,7 @@ hot=(
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
-  "bench_order_reports|BM_ReplayReports/(10000|1000000)/|bench_order_reports_scaling"
+  "bench_order_reports|BM_ReplayReports/1(0000|000000)/|bench_order_reports_scaling"
   "bench_common_codecs_codecs|BM_"
   "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
 )
@@ -77,7 +77,8 @@ for run in $(seq 1 "$runs"); do
     program=${entry%%|*}
     filter=${entry#*|}
     name=$program
-    case "$filter" in *"|"*) name=${filter#*|}; filter=${filter%%|*} ;; esac
+    # The name, when given, is the last field (a filter may hold | of its own).
+    case "$filter" in *"|bench_"*) name=${filter##*|}; filter=${filter%|*} ;; esac
     [ -x "$bench/$program" ] || continue
     echo "run $run/$runs: $name" >&2
     # A name ending in _onecore runs its program on one processor (the first this process may use).
