@@ -57,14 +57,18 @@ for py in python3 /usr/bin/python3; do
 done
 [ -n "$reference_python" ] || echo "numpy/scipy not found: the option chain runs without its reference" >&2
 
-# Program and benchmark filter of every benchmark that has a row in the table.
+# Program and benchmark filter of every benchmark that has a row in the table, and the name of
+# its result files when it is not the program's (a program whose benchmarks run apart).
 hot=(
   "bench_quote_realtime|BM_"
+  "bench_quote_realtime|BM_DecodeApplyAndPostNotices|bench_quote_realtime_onecore"
   "bench_platform_namedlock|BM_"
   "bench_platform_messages|."
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
+  "bench_order_reports|BM_ReplayReports/1(0000|000000)/|bench_order_reports_scaling"
+  "bench_common_codecs_codecs|BM_"
   "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
 )
 
@@ -72,11 +76,17 @@ for run in $(seq 1 "$runs"); do
   for entry in "${hot[@]}"; do
     program=${entry%%|*}
     filter=${entry#*|}
+    name=$program
+    # The name, when given, is the last field (a filter may hold | of its own).
+    case "$filter" in *"|bench_"*) name=${filter##*|}; filter=${filter%|*} ;; esac
     [ -x "$bench/$program" ] || continue
-    echo "run $run/$runs: $program" >&2
-    "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
-      --benchmark_out="$results/$program.run$run.json" --benchmark_out_format=json >"$results/$program.run$run.txt" 2>&1 ||
-      echo "$program failed in run $run (see $results/$program.run$run.txt)" >&2
+    echo "run $run/$runs: $name" >&2
+    # A name ending in _onecore runs its program on one processor (the first this process may use).
+    pin=()
+    case "$name" in *_onecore) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')") ;; esac
+    "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
+      --benchmark_out="$results/$name.run$run.json" --benchmark_out_format=json >"$results/$name.run$run.txt" 2>&1 ||
+      echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
     if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
       "$reference_python" "$root/common/options/bench/optionchain_reference.py" --json "$results/optionchain_reference.run$run.json" \
         >"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
@@ -186,8 +196,11 @@ for rate, aim in ((100000, 3), (500000, 10)):
     row("quote CPU per update at " + label + " (us, whole process)", "-", q, counter(lat, "cpu_us_per_update"))
 row("quote frames decoded+applied, one core (M/s)", ">= 5 M/s", q, counter("BM_DecodeAndApply", "items_per_second", 1e-6),
     ok=lambda o, r: o >= 5)
-row("quote frames decoded+applied, notices posted+drained (M/s)", ">= 1.5 M/s", q,
+row("quote frames decoded+applied, notices posted+drained, two threads free to move (M/s)", ">= 1.5 M/s", q,
     counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6), ok=lambda o, r: o >= 1.5)
+row("quote frames decoded+applied, notices posted+drained, both threads on one core (M/s)", ">= 1.5 M/s",
+    "bench_quote_realtime_onecore", counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6),
+    ok=lambda o, r: o >= 1.5)
 
 p = "bench_platform_namedlock"
 row("named lock acquire+release vs std::mutex (ns)", "<= 2x mutex", p, time_ns("BM_NamedLockPair"),
@@ -197,12 +210,17 @@ row("named lock heap allocations per acquire+release", "0", p, counter("BM_Named
     ok=lambda o, r: o == 0)
 
 m = "bench_platform_messages"
-row("posts worker->GUI thread vs plain locked hand-off (M/s)", ">= 5 M/s", m,
+row("posts worker->GUI thread vs plain locked hand-off, notified outside the lock (M/s)", ">= 1x hand-off", m,
     counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("PlainHandOff", "msgs_per_sec", 1e-6),
     quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("PlainHandOff", "msgs_per_sec")),
-    ok=lambda o, r: o >= 5)
+    ok=lambda o, r: r >= 1)
 row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched", m,
     counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"))
+for delay in (0, 10):
+    row("paced posts 20k/s, wake delay %d ms: GUI wake-ups per 1000 (no reference)" % delay, "-", m,
+        counter("PacedPostsToGui/%d" % delay, "wakes_per_1k"))
+    row("paced posts 20k/s, wake delay %d ms: GUI CPU per message (us, no reference)" % delay, "-", m,
+        counter("PacedPostsToGui/%d" % delay, "gui_us_per_msg"))
 
 d = "bench_common_codecs_md5"
 row("MD5 of 1 MB vs OpenSSL MD5 (MB/s)", ">= 0.9x OpenSSL", d, counter("BM_MD5Buffer", "bytes_per_second", 1e-6),
@@ -220,6 +238,7 @@ row("order body split, 30 tags (M/s)", "-", o, counter("BM_ParseBody30Tags", "it
 # millionth: none per item is below one half.
 row("order body split: heap allocations per body", "0", o, counter("BM_ParseBody30Tags", "allocs_per_item"),
     ok=lambda o, r: o < 0.5)
+row("order body scrambled, 30 tags (M/s, no reference)", "-", o, counter("BM_ScrambleBody30Tags", "items_per_second", 1e-6))
 row("order envelope scanned and split (M/s)", "-", o, counter("BM_ScanAndParseEnvelope", "items_per_second", 1e-6))
 row("order envelope scanned: heap allocations per envelope", "0", o,
     counter("BM_ScanAndParseEnvelope", "allocs_per_item"), ok=lambda o, r: o < 0.5)
@@ -234,6 +253,12 @@ row("order commands out of order with the pause", "0", o, counter("BM_PausedSend
     ok=lambda o, r: o == 0)
 
 rp = "bench_order_reports"
+# Linear: a report costs no more among 1 M than among 10 k (the 10 k replay is the reference,
+# measured in the same process just before).
+row("order report replay, 1 M vs 10 k reports, wall per report (us)", "<= 1.2x (linear)", "bench_order_reports_scaling",
+    counter("BM_ReplayReports/1000000", "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report"),
+    quotient(counter("BM_ReplayReports/1000000", "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report")),
+    ok=lambda o, r: r <= 1.2)
 row("order report replay, first in the process vs warm, wall (us/report, 100k)", "-", rp,
     counter("BM_ReplayColdThenWarm", "cold_us_per_report"), counter("BM_ReplayColdThenWarm", "warm_us_per_report"),
     counter("BM_ReplayColdThenWarm", "cold_ratio"))
@@ -259,14 +284,29 @@ row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x n
     lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainPricesAndGreeks", "options/s") is None
     else field(a, "BM_ChainPricesAndGreeks", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
     ok=lambda o, r: r >= 1.2, ref_program="optionchain_reference")
-row("option chain as a board reads it (TOption, 6 fields, the underlying ticks) vs numpy/scipy (M options/s)", "-", oc,
+row("option chain as a board reads it (TOption, 6 fields, the underlying ticks) vs numpy/scipy (M options/s)", ">= 1x numpy", oc,
     counter("BM_ChainThroughOptionRecords", "options/s", 1e-6),
     lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
     lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainThroughOptionRecords", "options/s") is None
     else field(a, "BM_ChainThroughOptionRecords", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
-    ref_program="optionchain_reference")
+    ok=lambda o, r: r >= 1, ref_program="optionchain_reference")
 row("option chain, one pass per option (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksPerOption", "options/s", 1e-6))
 row("option chain, field by field (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksFieldByField", "options/s", 1e-6))
+
+cc = "bench_common_codecs_codecs"
+row("Blowfish ECB of 1 MB with its key schedule vs OpenSSL BF_ecb_encrypt (MB/s)", ">= 0.9x OpenSSL", cc,
+    counter("BM_Encrypt", "bytes_per_second", 1e-6), counter("BM_OpenSslBlowfish", "bytes_per_second", 1e-6),
+    quotient(counter("BM_Encrypt", "bytes_per_second"), counter("BM_OpenSslBlowfish", "bytes_per_second")),
+    ok=lambda o, r: r >= 0.9)
+# No other -lh5- coder is at hand as a library: lhasa expands only archives from files (a process
+# and a file per run would be most of what it measured), and Debian's lha is a Java program.
+for kind, label in ((0, "random"), (1, "text")):
+    row("LHA -lh5- compress 1 MB %s (MB/s, no reference: see the script)" % label, "-", cc,
+        counter("BM_Compress/text:%d" % kind, "bytes_per_second", 1e-6))
+    row("LHA -lh5- expand 1 MB %s (MB/s, no reference: see the script)" % label, "-", cc,
+        counter("BM_Expand/text:%d" % kind, "bytes_per_second", 1e-6))
+row("container of 1 MB text, enciphered, saved and loaded (MB/s, no reference)", "-", cc,
+    counter("BM_ContainerSaveLoad", "bytes_per_second", 1e-6))
 
 b = "bench_tickerwall_boardfeed"
 row("board 2000 symbols at 20k/s offscreen: GUI thread busy (%)", "-", b, counter("BoardFeed", "gui_busy_pct"))
@@ -300,8 +340,44 @@ print(line(header))
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for t in table[1:]:
     print(line(t))
+# Every other benchmark runs once (not with --table-only) and has no reference measured beside
+# it: each of its figures gets a row of its own, so that nothing the script runs goes unseen.
+once = []
+for path in sorted(glob.glob(os.path.join(results, "*.json"))):
+    program = os.path.basename(path)[:-len(".json")]
+    if ".run" in program or program.startswith("optionchain_reference"):
+        continue
+    try:
+        with open(path) as f:
+            benchmarks = json.load(f)["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        once.append((program, "(no results)", "-"))
+        continue
+    for bm in benchmarks:
+        if bm.get("run_type", "iteration") != "iteration":
+            continue
+        if bm.get("error_occurred"):
+            once.append((program, bm["name"], "error: " + bm.get("error_message", "")))
+            continue
+        figures = ["%s %s" % (fmt(bm["real_time"]), bm.get("time_unit", "ns"))]
+        for key in ("items_per_second", "bytes_per_second"):
+            if key in bm:
+                figures.append("%s M%s/s" % (fmt(bm[key] * 1e-6), "B" if key.startswith("bytes") else ""))
+        skip = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+                "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                "items_per_second", "bytes_per_second", "label", "aggregate_name", "aggregate_unit"}
+        figures += ["%s=%s" % (k, fmt(v)) for k, v in bm.items() if k not in skip and isinstance(v, (int, float))]
+        once.append((program, bm["name"], ", ".join(figures)))
+if once:
+    print("\nRun once, no reference measured beside them (no aim, no verdict):\n")
+    ow = [max(len(t[i]) for t in once + [("program", "benchmark", "figures")]) for i in range(3)]
+    print("| " + " | ".join(h.ljust(ow[i]) for i, h in enumerate(("program", "benchmark", "figures"))) + " |")
+    print("|" + "|".join("-" * (w + 2) for w in ow) + "|")
+    for t in once:
+        print("| " + " | ".join(t[i].ljust(ow[i]) for i in range(3)) + " |")
+
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, std::mutex,"
-      " plain locked hand-off, OpenSSL, md5sum, a warm replay, numpy/scipy). An aim is met when every run meets it;"
+      " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
       " a run without its figure counts as missed." % runs)
 EOF
 
@@ -309,5 +385,5 @@ EOF
 if [ -x "$root/scripts/bench-terminal.sh" ] && command -v xvfb-run >/dev/null; then
   echo
   echo "terminal benchmark (scripts/bench-terminal.sh):"
-  "$root/scripts/bench-terminal.sh" || echo "scripts/bench-terminal.sh failed" >&2
+  "$root/scripts/bench-terminal.sh" --runs "$runs" || echo "scripts/bench-terminal.sh failed" >&2
 fi

@@ -1,5 +1,7 @@
 #include "modules/tickerwall/paintprobe.h"
 
+#include <QtCore/QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -47,16 +49,37 @@ void TPaintProbe::CellPainted(const void* grid, int row, const std::string& text
     if (it != lastStamp_.end() && it->second == std::uint32_t(stamp))
         return; // painted again, not changed
     lastStamp_[key] = std::uint32_t(stamp);
+    painted_.push_back(std::uint32_t(stamp));
+    if (!settleDue_) {
+        // The paint flushes the window's backing store to the display connection when it ends;
+        // the next turn of the event loop comes after that.
+        settleDue_ = true;
+        QTimer::singleShot(0, [this] { Settle(); });
+    }
+}
+
+void TPaintProbe::Settle()
+{
+    settleDue_ = false;
+    if (painted_.empty())
+        return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const std::int64_t tenths = (std::int64_t(now.tv_sec) * 10000 + now.tv_nsec / 100000) % kStampModulus;
-    samples_.push_back((tenths - stamp + kStampModulus) % kStampModulus * 100);
+    for (std::uint32_t stamp : painted_)
+        samples_.push_back((tenths - std::int64_t(stamp) + kStampModulus) % kStampModulus * 100);
+    painted_.clear();
     if (samples_.size() >= kBatch)
         Flush();
 }
 
 void TPaintProbe::Flush()
 {
+    if (!painted_.empty()) {
+        const bool due = settleDue_;
+        Settle();
+        settleDue_ = due; // the timer on its way finds nothing
+    }
     if (samples_.empty())
         return;
     if (std::FILE* out = std::fopen(file_.c_str(), "a")) {

@@ -1,8 +1,8 @@
 // How many posted messages per second one worker thread gets through to the GUI thread, with
 // a QCoreApplication event loop draining them (msgs_per_sec), and how many times the GUI thread
-// was woken for them (wakes_per_1k); the same for a paced feed. Beside it, the same hand-off with nothing of ours: a vector
-// under a std::mutex that the consumer swaps out whole, woken through a condition variable only
-// when it sleeps.
+// was woken for them (wakes_per_1k); the same for a paced feed. Beside it, the same hand-off with
+// nothing of ours: a vector under a std::mutex that the consumer swaps out whole, woken through a
+// condition variable only when it sleeps, the notice given after the lock is let go.
 #include "platform/core/messages.h"
 #include "platform/core/postwake.h"
 
@@ -151,10 +151,18 @@ void PlainHandOff(benchmark::State& state)
             benchmark::DoNotOptimize(sum);
         });
         for (std::int64_t i = 0; i < perIteration; ++i) {
-            std::lock_guard lock(mutex);
-            incoming.push_back(Item{1, 0x400, static_cast<std::uintptr_t>(i), 0});
-            if (sleeping) {
-                sleeping = false;
+            bool notify = false;
+            {
+                std::lock_guard lock(mutex);
+                incoming.push_back(Item{1, 0x400, static_cast<std::uintptr_t>(i), 0});
+                if (sleeping) {
+                    sleeping = false;
+                    notify = true;
+                }
+            }
+            // Told outside the lock, as a careful hand-off does: a sleeper woken under it would
+            // at once block on the lock still held.
+            if (notify) {
                 ++wakes;
                 cv.notify_one();
             }

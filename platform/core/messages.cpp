@@ -33,6 +33,12 @@
 #include <thread>
 #include <unordered_map>
 
+// The few words of thread state every post and every message read. This library is loaded with
+// the program (never first by a dlopen), so its thread-locals may live in the static TLS block:
+// a read is one load instead of a call into the dynamic loader. Only small, trivial variables
+// are marked; the thread's objects stay where the loader puts them and are reached through them.
+#define MSG_FAST_TLS __attribute__((tls_model("initial-exec")))
+
 namespace plat::detail {
 
 namespace {
@@ -103,7 +109,9 @@ struct ThreadState {
 // destructor (a library's kernel that stops its threads and pumps meanwhile). Such late calls
 // get a queue of their own that is dead from the start, so they find nothing and post
 // nothing, instead of a queue that others may free under them.
-thread_local bool t_stateGone = false;
+thread_local bool t_stateGone MSG_FAST_TLS = false;
+// The calling thread's queue once its state is made, until the state goes.
+thread_local ThreadQueue* t_queue MSG_FAST_TLS = nullptr;
 
 ThreadState& State()
 {
@@ -257,6 +265,7 @@ void GuiDispatcher::Rearm()
 namespace {
 ThreadState::~ThreadState()
 {
+    t_queue = nullptr;
     std::vector<std::shared_ptr<Target>> mine;
     {
         Registry& reg = Reg();
@@ -294,7 +303,13 @@ ThreadState::~ThreadState()
 
 ThreadQueue& CurrentQueue()
 {
-    return t_stateGone ? *LateQueue() : *State().queue;
+    if (ThreadQueue* q = t_queue)
+        return *q;
+    if (t_stateGone)
+        return *LateQueue();
+    ThreadQueue& q = *State().queue;
+    t_queue = &q;
+    return q;
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueueShared()
@@ -392,7 +407,7 @@ DWORD PostTime()
 }
 
 // How long the calling thread's posts to the GUI thread may wait for their wake (0: none).
-thread_local std::chrono::milliseconds t_wakeDelay{0};
+thread_local std::chrono::milliseconds t_wakeDelay MSG_FAST_TLS{0};
 
 // Wakes the GUI thread's queue at a due time for posts that may wait: one thread for the
 // process, started by the first such post and kept for the process's life.
@@ -471,7 +486,7 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (q.dead)
             return false;
         const bool wasEmpty = q.incoming.empty();
-        q.incoming.push_back(Posted{hwnd, message, wParam, lParam, time, true});
+        q.incoming.push_back(Posted{hwnd, wParam, lParam, message, time});
         if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
             // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
             if (!q.wakeDeferred) {
@@ -611,7 +626,7 @@ int ProcessQueue(ThreadQueue& q, int limit, bool* more)
             break;
         }
         const Posted p = q.local[q.localPos++];
-        if (!p.live)
+        if (!p.Live())
             continue;
         ++posted;
         DeliverPosted(q, p, current);
@@ -763,16 +778,22 @@ struct PostRoutes {
 
 // Set when the calling thread's routes have gone (it posts late, as LateQueue says): its
 // posts look in the registry every time.
-thread_local bool t_routesGone = false;
+thread_local bool t_routesGone MSG_FAST_TLS = false;
+// The calling thread's routes once made, until they go.
+thread_local PostRoutes* t_routes MSG_FAST_TLS = nullptr;
 
 PostRoutes::~PostRoutes()
 {
+    t_routes = nullptr;
     t_routesGone = true;
 }
 
 PostRoutes& Routes()
 {
+    if (PostRoutes* r = t_routes)
+        return *r;
     static thread_local PostRoutes routes;
+    t_routes = &routes;
     return routes;
 }
 
@@ -913,13 +934,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT
             break;
         for (std::size_t i = q.localPos; i < q.local.size(); ++i) {
             Posted& p = q.local[i];
-            if (p.live && p.hwnd != 0) {
+            if (p.Live() && p.hwnd != 0) {
                 // Messages of a destroyed window are never returned.
                 const std::shared_ptr<Target> target = OwnTarget(q, p.hwnd);
                 if (!target || target->Queue() != &q)
-                    p.live = false;
+                    p.Drop();
             }
-            if (!p.live) {
+            if (!p.Live()) {
                 if (i == q.localPos)
                     ++q.localPos;
                 continue;
@@ -932,7 +953,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT
                 if (i == q.localPos)
                     ++q.localPos;
                 else
-                    p.live = false;
+                    p.Drop();
             }
             return TRUE;
         }

@@ -16,14 +16,22 @@ namespace plat::detail {
 class GuiDispatcher;
 struct ThreadQueue;
 
+// 32 bytes, two to a cache line: the owner reads what another core wrote, line by line. A
+// message taken out of turn (or of a destroyed window) keeps its place with a handle no target
+// ever has.
 struct Posted {
+    static constexpr HWND kTaken = static_cast<HWND>(-1);
+
     HWND hwnd;
-    UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    UINT message;
     DWORD time;
-    bool live;
+
+    bool Live() const { return hwnd != kTaken; }
+    void Drop() { hwnd = kTaken; }
 };
+static_assert(sizeof(Posted) == 32);
 
 // A SendMessage from another thread, waiting on the sender's stack for its result.
 struct SentCall {

@@ -1,5 +1,10 @@
 // Throughput of the cipher, the compressor and the container on 1 MB of data (the digest has
-// its own benchmark, md5.cpp).
+// its own benchmark, md5.cpp). Beside the cipher, OpenSSL's Blowfish on the same work: the key
+// schedule, a copy of the 1 MB and its blocks enciphered in ECB. The compressor and expander
+// have no reference here: no other -lh5- coder is at hand as a library (lhasa only expands whole
+// archives from files, and Debian's lha is a Java program).
+#define OPENSSL_SUPPRESS_DEPRECATED // the low-level Blowfish calls, the only ones without a provider
+#include <openssl/blowfish.h>
 #include "common/codecs/blowfish.h"
 #include "common/codecs/drovakstream.h"
 #include "common/codecs/lha.h"
@@ -51,6 +56,23 @@ void BM_Encrypt(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * kSize);
 }
 
+void BM_OpenSslBlowfish(benchmark::State& state)
+{
+    static const std::string key = "benchmark key";
+    std::string buffer;
+    for (auto _ : state) {
+        buffer = Data(0);
+        buffer.append(8 - buffer.size() % 8, '\x01'); // our pad's length, so the same bytes go through
+        BF_KEY schedule;
+        BF_set_key(&schedule, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.data()));
+        auto* bytes = reinterpret_cast<unsigned char*>(buffer.data());
+        for (std::size_t at = 0; at < buffer.size(); at += 8)
+            BF_ecb_encrypt(bytes + at, bytes + at, &schedule, BF_ENCRYPT);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
 void BM_Compress(benchmark::State& state)
 {
     std::size_t packed = 0;
@@ -96,6 +118,7 @@ void BM_ContainerSaveLoad(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_Encrypt);
+BENCHMARK(BM_OpenSslBlowfish);
 BENCHMARK(BM_Compress)->Arg(0)->Arg(1)->ArgName("text");
 BENCHMARK(BM_Expand)->Arg(0)->Arg(1)->ArgName("text");
 BENCHMARK(BM_ContainerSaveLoad);

@@ -3,7 +3,9 @@
 // stocks (one category board holds them all), logged in as the demonstration user, with that
 // board on the page. The market moves only what the terminal watches at the given rate, and
 // stamps each trade's size with the time it was due to leave; the board's paint probe
-// (VANTORO_PAINT_PROBE) turns each newly painted size cell into a latency.
+// (VANTORO_PAINT_PROBE) turns each newly painted size cell into a latency, taken once the painted
+// frame has gone to the X server. The board's registration limit is raised for the run, so that
+// all its rows are registered and watched.
 //
 // After a warm-up, for the given seconds: the GUI thread's and the whole process's CPU time over
 // the wall time (from /proc), the latency from the market's send stamp to the painted cell
@@ -221,6 +223,13 @@ private:
         TMemIniFile ini(root_ + "System/System.ini");
         ini.WriteString("Application", "Mutex", "VantoroBench_" + std::to_string(::getpid()));
         ini.UpdateFile();
+        // The board registers every row only when the whole board is within its limit (else the
+        // page shown): raised above the generated stocks, so that the market's watched symbols
+        // are all 2,000 rows and the updates spread over all of them.
+        TMemIniFile board(root_ + "System/TickerWall.ini");
+        board.WriteInteger("System", "MaxRegSymCount", std::max(board.ReadInteger("System", "MaxRegSymCount", 250),
+                                                                s_.stocks + 100));
+        board.UpdateFile();
         fs::create_directories(root_ + "MultiFrame/Bench");
         std::ofstream(root_ + "MultiFrame/ViewsGroup.ini") << "[Bench]\nCaption=Bench\nViewPath=Bench\n";
         std::ofstream(root_ + "MultiFrame/Bench/0.ini")
