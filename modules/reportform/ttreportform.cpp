@@ -517,8 +517,15 @@ void TTReportForm::RefreshPositions()
                     if ((order = brokerlink::FindOrderSymbol(&any)) != nullptr)
                         key.sexc = static_cast<std::uint16_t>(order->Key.sexc);
                 }
-                records::TQuoteSymbolRecord* quote =
-                    QuoteLookup ? QuoteLookup(key) : pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+                records::TQuoteSymbolRecord* quote = nullptr;
+                if (QuoteLookup) {
+                    quote = QuoteLookup(key);
+                } else if (pricelink::FindSymbol && !(quote = pricelink::FindSymbol(&key))) {
+                    // As the ladder finds it: the quote store's symbol of any market kind.
+                    records::TSymbolKey any = key;
+                    any.sexc = 0xFFFF;
+                    quote = pricelink::FindSymbol(&any);
+                }
                 double last = std::numeric_limits<double>::quiet_NaN();
                 std::int32_t decimals = 0;
                 if (quote) {
