@@ -4,16 +4,21 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/contracts/ordernotices.h"
 #include "common/forms/moduleframe.h"
 #include "common/orders/entrust.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/orderform.h"
+#include "common/orders/positionsummary.h"
+#include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/changerequest.h"
 #include "common/records/orderrecords.h"
 #include "common/records/ticketrequests.h"
 #include "components/forms/formbuilder.h"
+#include "modules/ladderpro/shared/positionview.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
@@ -38,7 +43,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -60,6 +67,7 @@ const TReportControlRow ControlRows[] = {
     {"PageControl1", &TTReportForm::PageControl1, "ReportForm", 0, 32, 860, 24, "", ""},
     {"GridOrders", &TTReportForm::GridOrders, "ReportForm", 0, 56, 860, 220, "", ""},
     {"GridFills", &TTReportForm::GridFills, "ReportForm", 0, 56, 860, 220, "", ""},
+    {"GridPositions", &TTReportForm::GridPositions, "ReportForm", 0, 56, 860, 220, "", ""},
     {"PanelStatus", &TTReportForm::PanelStatus, "ReportForm", 0, 276, 860, 22, "BevelOuter=bvLowered\nCaption=",
      ""},
 };
@@ -80,6 +88,25 @@ constexpr int kStatusColumn = 9;
 const char* const FillTitles[] = {"時間", "委託書號", "帳號", "商品", "買賣", "成交價", "成交量"};
 const int FillWidths[] = {70, 72, 110, 80, 40, 70, 56};
 constexpr int kFillColumns = static_cast<int>(std::size(FillTitles));
+const char* const PositionTitles[] = {"帳號", "商品", "類別", "買賣", "數量", "均價", "現價", "未實現損益"};
+const int PositionWidths[] = {110, 80, 56, 40, 56, 80, 70, 96};
+constexpr int kPositionColumns = static_cast<int>(std::size(PositionTitles));
+constexpr int kProfitColumn = 7;
+
+void CollectReserve(void* item, void* list)
+{
+    if (item)
+        static_cast<std::vector<records::ReserveRecord*>*>(list)->push_back(static_cast<records::ReserveRecord*>(item));
+}
+
+std::string PriceText(double value, std::int32_t decimals)
+{
+    if (std::isnan(value))
+        return "--";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), value);
+    return text;
+}
 
 std::string Utf8(const std::string& cp950)
 {
@@ -208,6 +235,7 @@ TTReportForm::TTReportForm(TComponent* owner) : TMDIChild(owner), menu_(std::mak
                                              formbuilder::Handler("BtnCancelAllClick", &TTReportForm::BtnCancelAllClick)));
     PageControl1->AddPage("委託");
     PageControl1->AddPage("成交");
+    PageControl1->AddPage("庫存");
     PageControl1->SetActivePageIndex(OrdersTab);
     PageControl1->OnChange = [this](TComponent* sender) { PageControl1Change(sender); };
     SetUpGrids();
@@ -248,7 +276,24 @@ void TTReportForm::SetUpGrids()
 {
     SetUpGrid(GridOrders, OrderTitles, OrderWidths, kOrderColumns);
     SetUpGrid(GridFills, FillTitles, FillWidths, kFillColumns);
+    SetUpGrid(GridPositions, PositionTitles, PositionWidths, kPositionColumns);
     GridFills->hide();
+    GridPositions->hide();
+    GridPositions->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment& v) {
+        v = vtaCenter;
+        if (row > 0 && col >= 4)
+            h = taRightJustify;
+    };
+    GridPositions->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
+                                           TCellFont& font) {
+        if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(positions_.size()))
+            return;
+        const TPositionRow& p = positions_[static_cast<std::size_t>(row - 1)];
+        if (col == 3)
+            font.Color = p.Side == 'B' ? clRed : clGreen;
+        if (col == kProfitColumn && !std::isnan(p.Unrealised) && p.Unrealised != 0)
+            font.Color = static_cast<TColor>(ladder::ProfitColour(p.Unrealised));
+    };
     GridOrders->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment& v) {
         v = vtaCenter;
         if (row > 0 && col >= 5 && col <= kQtyLast)
@@ -333,6 +378,7 @@ void TTReportForm::FormDestroy()
     ticketKit_.reset();
     shown_.clear();
     fills_.clear();
+    positions_.clear();
 }
 
 void TTReportForm::FormResize()
@@ -346,6 +392,7 @@ void TTReportForm::FormResize()
     const int gridHeight = std::max(0, h - top - status);
     GridOrders->setGeometry(0, top, w, gridHeight);
     GridFills->setGeometry(0, top, w, gridHeight);
+    GridPositions->setGeometry(0, top, w, gridHeight);
     PanelStatus->SetBounds(0, top + gridHeight, w, status);
 }
 
@@ -375,6 +422,10 @@ void TTReportForm::LoadAccounts()
     cbbAcct->SetItemIndex(chosen);
     if (account_)
         savedAccount_.clear();
+    // The positions of every account listed, asked for once the log-in lists it.
+    if (setUp_ && brokerlink::RequestReserve)
+        for (records::AccountRecord* a : accounts_)
+            brokerlink::RequestReserve(a, false);
 }
 
 void TTReportForm::cbbAcctChange(TComponent*)
@@ -432,6 +483,130 @@ void TTReportForm::RefreshOrders()
     LabelCount->SetCaption(count);
     UpdateButtons();
     TraceRows();
+    // A fill changes the positions.
+    RefreshPositions();
+}
+
+void TTReportForm::RefreshPositions()
+{
+    positions_.clear();
+    if (setUp_ && LinkUp()) {
+        std::vector<records::AccountRecord*> accounts;
+        if (account_)
+            accounts.push_back(account_);
+        else
+            accounts = accounts_;
+        for (records::AccountRecord* a : accounts) {
+            std::vector<records::ReserveRecord*> reserves;
+            if (brokerlink::ListHoldLedger)
+                brokerlink::ListHoldLedger(&CollectReserve, a, &reserves);
+            for (records::ReserveRecord* reserve : reserves) {
+                const std::string symbol = Utf8(records::FieldString(reserve->Symbol));
+                if (symbol.empty())
+                    continue;
+                records::TSymbolKey key{};
+                key.exc = static_cast<std::uint16_t>(reserve->Exchange);
+                key.sexc = reserve->SubExchange == 65535 ? 0 : static_cast<std::uint16_t>(reserve->SubExchange);
+                records::PutField(key.sno, records::FieldString(reserve->Symbol));
+                records::SymbolRecord* order =
+                    brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+                if (!order && brokerlink::FindOrderSymbol) {
+                    // The positions may name another market kind than the symbol list: any kind.
+                    records::TSymbolKey any = key;
+                    any.sexc = 0xFFFF;
+                    if ((order = brokerlink::FindOrderSymbol(&any)) != nullptr)
+                        key.sexc = static_cast<std::uint16_t>(order->Key.sexc);
+                }
+                records::TQuoteSymbolRecord* quote = nullptr;
+                if (QuoteLookup) {
+                    quote = QuoteLookup(key);
+                } else if (pricelink::FindSymbol && !(quote = pricelink::FindSymbol(&key))) {
+                    // As the ladder finds it: the quote store's symbol of any market kind.
+                    records::TSymbolKey any = key;
+                    any.sexc = 0xFFFF;
+                    quote = pricelink::FindSymbol(&any);
+                }
+                double last = std::numeric_limits<double>::quiet_NaN();
+                std::int32_t decimals = 0;
+                if (quote) {
+                    TSymbol q(quote);
+                    last = q.GetValue(fields::LAST);
+                    decimals = q.GetDecimalPoint();
+                }
+                TPositionRow row;
+                row.Account = AccountText(a);
+                row.Symbol = symbol;
+                row.LastPrice = last;
+                row.Decimals = decimals;
+                const auto add = [&](const char* kind, char side, std::int64_t quantity, double average, double profit) {
+                    if (quantity == 0)
+                        return;
+                    TPositionRow r = row;
+                    r.Kind = kind;
+                    r.Side = side;
+                    r.Quantity = quantity;
+                    r.AverageCost = average;
+                    r.Unrealised = profit;
+                    positions_.push_back(r);
+                };
+                if (reserve->Exchange == 1) {
+                    TStockPositionSummary s{};
+                    SummarizeStockPosition(reserve, &s);
+                    const std::int64_t unit =
+                        order ? std::max<std::int32_t>(1, TOrdSym(order).GetTradeUnit()) : 1;
+                    // The cash shares held (long) or sold ahead (short) at their average price.
+                    const std::int64_t cash = static_cast<std::int64_t>(s.CashCurrentBuy) - s.CashCurrentSell;
+                    const double average = cash >= 0 ? s.Item5BuyOther : s.Item5SellOther;
+                    const double profit = std::isnan(last) ? last : (last - average) * static_cast<double>(cash);
+                    add("現股", cash >= 0 ? 'B' : 'S', (cash < 0 ? -cash : cash) / unit, average, profit);
+                    add("融資", 'B', s.MarginCurrent / unit, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN());
+                    add("融券", 'S', s.ShortCurrent / unit, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::quiet_NaN());
+                } else {
+                    TFuturesPositionSummary s{};
+                    SummarizeFuturesPosition(reserve, &s);
+                    const std::uint32_t point =
+                        order ? TAdvSymInfo(TOrdSym(order).GetAdvSymInfoRecord()).GetUnitFactor() : 0;
+                    const char* kind = reserve->Market == 8 ? "選擇權" : "期貨";
+                    // Each side on its own row, its profit at the last price alone.
+                    TFuturesPositionSummary longs{};
+                    longs.NetLong = s.NetLong;
+                    longs.AvgLongPrice = s.AvgLongPrice;
+                    TFuturesPositionSummary shorts{};
+                    shorts.NetShort = s.NetShort;
+                    shorts.AvgShortPrice = s.AvgShortPrice;
+                    const auto profit = [&](const TFuturesPositionSummary& side) {
+                        return std::isnan(last) || point == 0 ? std::numeric_limits<double>::quiet_NaN()
+                                                              : ladder::FloatingProfit(point, last, side);
+                    };
+                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs));
+                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts));
+                }
+            }
+        }
+    }
+    FillPositionRows();
+}
+
+void TTReportForm::FillPositionRows()
+{
+    TAdvStringGrid* g = GridPositions;
+    g->SetRowCount(std::max<int>(2, static_cast<int>(positions_.size()) + 1));
+    for (int c = 0; c < kPositionColumns; ++c)
+        g->SetCells(c, 1, "");
+    int r = 1;
+    for (const TPositionRow& p : positions_) {
+        g->SetCells(0, r, p.Account);
+        g->SetCells(1, r, p.Symbol);
+        g->SetCells(2, r, p.Kind);
+        g->SetCells(3, r, p.Side == 'B' ? "多" : "空");
+        g->SetCells(4, r, std::to_string(p.Quantity));
+        g->SetCells(5, r, std::isnan(p.AverageCost) ? std::string("--") : ladder::AverageText(p.AverageCost, p.Decimals));
+        g->SetCells(6, r, PriceText(p.LastPrice, p.Decimals));
+        g->SetCells(kProfitColumn, r, std::isnan(p.Unrealised) ? std::string("--") : ladder::GroupedWhole(p.Unrealised));
+        ++r;
+    }
 }
 
 // What the list shows, traced when it changes: the count and the top order (number, price,
@@ -552,9 +727,12 @@ void TTReportForm::UpdateButtons()
 
 void TTReportForm::PageControl1Change(TComponent*)
 {
-    const bool orders = PageControl1->ActivePageIndex() == OrdersTab;
-    GridOrders->setVisible(orders);
-    GridFills->setVisible(!orders);
+    const int tab = PageControl1->ActivePageIndex();
+    GridOrders->setVisible(tab == OrdersTab);
+    GridFills->setVisible(tab == FillsTab);
+    GridPositions->setVisible(tab == PositionsTab);
+    if (tab == PositionsTab)
+        RefreshPositions();
 }
 
 void TTReportForm::ShowStatus(const std::string& text)
@@ -875,6 +1053,9 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         } else if (function == 9 || function == 100) {
             RefreshOrders();
         }
+    } else if (category == 2 && (function == 6 || function == 106)) {
+        // The server's positions of an account (2-6) came in.
+        RefreshPositions();
     } else if (category == 9) {
         if (function == 1 || function == 11) {
             LoadAccounts();
@@ -891,8 +1072,10 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         }
         shown_.clear();
         fills_.clear();
+        positions_.clear();
         FillOrderRows();
         FillFillRows();
+        FillPositionRows();
         UpdateButtons();
     }
 }
@@ -916,8 +1099,9 @@ void TTReportForm::ImportParam(TStream* params)
         return;
     LoadWidths(ini, "OrderColumns", GridOrders);
     LoadWidths(ini, "FillColumns", GridFills);
+    LoadWidths(ini, "PositionColumns", GridPositions);
     const int tab = ini.ReadInteger("Property", "Tab", OrdersTab);
-    PageControl1->SetActivePageIndex(tab == FillsTab ? FillsTab : OrdersTab);
+    PageControl1->SetActivePageIndex(tab == FillsTab || tab == PositionsTab ? tab : OrdersTab);
     PageControl1Change(PageControl1);
     savedAccount_ = ini.ReadString("Property", "Account", "");
     if (savedAccount_ == kAllAccounts)
@@ -940,5 +1124,6 @@ void TTReportForm::ExportParam(TStream* params)
     ini.WriteString("Property", "Account", account_ ? AccountText(account_) : savedAccount_);
     SaveWidths(ini, "OrderColumns", GridOrders);
     SaveWidths(ini, "FillColumns", GridFills);
+    SaveWidths(ini, "PositionColumns", GridPositions);
     ini.SaveToStream(params);
 }

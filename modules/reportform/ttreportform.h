@@ -1,6 +1,8 @@
 // TTReportForm: the order desk "委託成交回報", the trader's list of the day's orders and fills. The
 // orders show newest first, live, with status, filled and remaining quantity and the reason of a
-// rejection; the fills under their own tab. BookKeep relays every order notice (WM_USER+1) and
+// rejection; the fills under their own tab, the accounts' positions (庫存) under a third, with
+// their average cost and unrealised profit at the quote's last price, re-read on every fill and
+// position notice. BookKeep relays every order notice (WM_USER+1) and
 // the window rebuilds its rows from BrokerLink's order report list, for all accounts or the one
 // chosen. The selected order is changed (price or quantity) or cancelled through TicketKit's
 // change dialog in report mode (the library routes it to the stock change form, the one-order
@@ -45,6 +47,8 @@ struct AccountRecord;
 struct EntrustRecord;
 struct ReportEntry;
 struct TModDelRequest;
+struct TQuoteSymbolRecord;
+struct TSymbolKey;
 } // namespace records
 
 class TTReportForm : public TMDIChild {
@@ -52,6 +56,21 @@ public:
     // The tabs.
     static constexpr int OrdersTab = 0;
     static constexpr int FillsTab = 1;
+    static constexpr int PositionsTab = 2;
+
+    // One row of the 庫存 tab: an account's position in one symbol on one side (a stock per trade
+    // method), its average cost and its unrealised profit at the last price (NaN without one).
+    struct TPositionRow {
+        std::string Account;
+        std::string Symbol;
+        std::string Kind; // 現股 融資 融券 期貨 選擇權
+        char Side = 'B';
+        std::int64_t Quantity = 0; // lots, contracts
+        double AverageCost = 0;
+        double LastPrice = 0;
+        double Unrealised = 0;
+        std::int32_t Decimals = 0;
+    };
 
     explicit TTReportForm(TComponent* owner);
     ~TTReportForm() override;
@@ -66,6 +85,7 @@ public:
     TPageControl* PageControl1 = nullptr;
     TAdvStringGrid* GridOrders = nullptr;
     TAdvStringGrid* GridFills = nullptr;
+    TAdvStringGrid* GridPositions = nullptr;
     TPanel* PanelStatus = nullptr;
 
     void cbbAcctChange(TComponent* sender);
@@ -81,11 +101,14 @@ public:
     void ExportParam(TStream* params);
 
     void RefreshOrders();
+    // Re-reads the positions of the accounts shown from BrokerLink's reserves.
+    void RefreshPositions();
     void LoadAccounts();
 
     // What the window shows, for the owner and the tests.
     const std::vector<records::ReportEntry*>& ShownOrders() const { return shown_; }
     const std::vector<records::EntrustRecord*>& ShownFills() const { return fills_; }
+    const std::vector<TPositionRow>& ShownPositions() const { return positions_; }
     records::ReportEntry* SelectedOrder() const;
     bool SelectOrder(records::ReportEntry* node);
     records::AccountRecord* ShownAccount() const { return account_; }
@@ -96,6 +119,8 @@ public:
 
     // The change dialog; TicketKit's CreateModDelOrderForm in report mode unless replaced.
     std::function<std::int32_t(records::TModDelRequest*)> ChangeDialog;
+    // The quote record of a symbol; PriceLink's FindSymbol unless replaced.
+    std::function<records::TQuoteSymbolRecord*(const records::TSymbolKey&)> QuoteLookup;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -111,6 +136,7 @@ private:
     void OrderNotice(WPARAM kind, LPARAM record);
     void FillOrderRows();
     void FillFillRows();
+    void FillPositionRows();
     bool Shows(records::ReportEntry* node) const;
     bool Modifiable(records::ReportEntry* node) const;
     void UpdateButtons();
@@ -137,6 +163,7 @@ private:
     std::string savedAccount_; // the account of the param stream until the log-in lists it
     std::vector<records::ReportEntry*> shown_;
     std::vector<records::EntrustRecord*> fills_;
+    std::vector<TPositionRow> positions_;
     TReentryWatch reentries_;
     bool setUp_ = false;
     bool dialogOpen_ = false;

@@ -6,7 +6,8 @@
 // key, the pop-up menu), each sent only after the dialog's confirmation; a futures price change
 // as delete and re-entry, whose new order goes only once the server took the delete, and not at
 // all when it refused it; cancel of all working orders; the param stream; the module as the
-// catalogue offers it. The window is saved as build/tests/reportform.png.
+// catalogue offers it; the positions tab with its profit at the last price. The window is saved
+// as build/tests/reportform.png.
 #include "modules/reportform/ttreportform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -16,6 +17,7 @@
 #include "common/contracts/plugincontract.h"
 #include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -536,6 +539,62 @@ TEST_F(ReportFormWindow, KeepsColumnsTabAndAccountInTheParamStream)
     form_->ImportParam(nullptr);
     TMemoryStream empty;
     form_->ImportParam(&empty);
+}
+
+// The 庫存 tab: a long of one TXFD4 contract bought at 22802, as the order server's positions
+// tell it (2-6), shows with its average cost; at the quote's last price 22803 its unrealised
+// profit is one point of the product's point value (200). The tab is kept in the param stream.
+TEST_F(ReportFormWindow, PositionsTabShowsTheLongWithItsProfitAtTheLastPrice)
+{
+    Pairs product = Product("2", "0", "TXF", "台指");
+    product.emplace_back(72, "200");
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {product}));
+    ASSERT_NO_FATAL_FAILURE(Download(2, 0, {Contract("TXFD4", "TXF", "202404", "20240417")}));
+    records::TQuoteSymbolRecord quote{};
+    auto* bytes = reinterpret_cast<unsigned char*>(&quote);
+    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+    quote.Key.exc = 2;
+    std::strcpy(quote.Key.sno, "TXFD4");
+    quote.LAST = 22803;
+
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    form_->QuoteLookup = [&](const records::TSymbolKey& key) {
+        return std::string(key.sno) == "TXFD4" ? &quote : nullptr;
+    };
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    EXPECT_TRUE(form_->GridPositions->isVisible());
+    EXPECT_FALSE(form_->GridOrders->isVisible());
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "2222222"),
+                                      {{{51, "2"},
+                                        {32, "7"},
+                                        {13, "TXFD4"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "2"},
+                                        {64, "2"},
+                                        {17, "B"},
+                                        {65, "1"},
+                                        {66, "4560400"},
+                                        {64, "5"},
+                                        {17, "B"},
+                                        {65, "22802"}}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 1; })) << form_->ShownPositions().size();
+    TAdvStringGrid* g = form_->GridPositions;
+    EXPECT_EQ("TXFD4", g->Cells(1, 1));
+    EXPECT_EQ("期貨", g->Cells(2, 1));
+    EXPECT_EQ("多", g->Cells(3, 1));
+    EXPECT_EQ("1", g->Cells(4, 1));
+    EXPECT_EQ("22802", g->Cells(5, 1).substr(0, 5));
+    EXPECT_EQ("22803", g->Cells(6, 1).substr(0, 5));
+    EXPECT_EQ("200", g->Cells(7, 1));
+    modulewindows::Shot(form_, "reportform-positions.png");
+
+    TMemoryStream saved;
+    form_->ExportParam(&saved);
+    form_->PageControl1->SetActivePageIndex(TTReportForm::OrdersTab);
+    form_->ImportParam(&saved);
+    EXPECT_EQ(TTReportForm::PositionsTab, form_->PageControl1->ActivePageIndex());
 }
 
 // The catalogue offers the class in ChildForms/ReportForm; the library has the frame's entry
