@@ -26,8 +26,9 @@ echo "ThreadSanitizer build took $((built - start)) s"
 # The links' own tests, the board's link suites (their names end in "Link"/"Links") and the
 # order form's linked-window, quote-line and saved-state suites.
 tests='^(quote|order)\.|^tickerwall\.[A-Za-z]*Links?\.|^tradepad\.(TradePadLinked|TradePadQuoteLines|TradePadTradeContents)\.'
-# A report fails its test; the report names both threads' stacks and the lock they held.
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4}
+# A report fails its test; the report names both threads' stacks and the locks they held. A huge
+# block asked of the allocator comes back as null, as it does without the sanitizer.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1}
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" -R "$tests" "$@"
 echo "ThreadSanitizer tests took $(( $(date +%s) - built )) s"
