@@ -838,12 +838,14 @@ void TQuoteManager::LoadBoardContents()
             contents->UpdateTime[0] = (*data)[0];
             pos = 1;
         }
-        contents->Symbols.clear();
+        std::vector<TQuoteSymbolRecord*> symbols;
         for (; pos + sizeof(TSymbolKey) <= data->size(); pos += sizeof(TSymbolKey)) {
             const TSymbolKey key = GetKey(data->data() + pos);
             if (TQuoteSymbolRecord* s = FindSymbolUnlocked(MakeKey(key.exc, key.sexc), key.sno))
-                contents->Symbols.push_back(s);
+                symbols.push_back(s);
         }
+        std::lock_guard symbolsLock(contents->SymbolsLock);
+        contents->Symbols.swap(symbols);
     }
 }
 
@@ -1114,6 +1116,7 @@ int TQuoteManager::BoardContentsFormat(std::uint16_t exchange, const std::string
         contentsReceiving_ = FindBoardContents(exchange, grptp, grpid, sgrp);
         if (contentsReceiving_) {
             contentsReceiving_->Changed = true;
+            std::lock_guard symbolsLock(contentsReceiving_->SymbolsLock);
             contentsReceiving_->Symbols.clear();
         }
     }
@@ -1131,6 +1134,7 @@ int TQuoteManager::BoardContentsFormat(std::uint16_t exchange, const std::string
                 symbol = FindSymbolUnlocked(MakeKey(static_cast<std::uint16_t>(e), static_cast<std::uint16_t>(s)),
                                             c.c_str());
             if (symbol) {
+                std::lock_guard symbolsLock(contentsReceiving_->SymbolsLock);
                 contentsReceiving_->Symbols.push_back(symbol);
             } else {
                 DebugLine(

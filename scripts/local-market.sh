@@ -24,12 +24,12 @@ local_market_pid_file() {
 # The pid of a market started earlier from this application root that still runs the same
 # program on the same ports; nothing otherwise.
 local_market_earlier() {
-  local app=$1 program=$2 file pid quote order started exe
+  local app=$1 program=$2 file pid quote order cloud started exe
   file=$(local_market_pid_file "$app")
   [ -f "$file" ] || return 1
-  read -r pid quote order started < "$file" || true
-  [ -n "${pid:-}" ] && [ "$quote" = "$local_market_quote_port" ] && [ "$order" = "$local_market_order_port" ] ||
-    return 1
+  read -r pid quote order cloud started < "$file" || true
+  [ -n "${pid:-}" ] && [ "$quote" = "$local_market_quote_port" ] && [ "$order" = "$local_market_order_port" ] &&
+    [ "$cloud" = "$local_market_cloud_port" ] || return 1
   kill -0 "$pid" 2>/dev/null || return 1
   exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
   [ "$(readlink -f "$started")" = "$(readlink -f "$program")" ] || return 1
@@ -153,7 +153,7 @@ local_market_start() {
       local_market_write_order_settings "$app/Order/Config/System.ini"
       local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
       mkdir -p "$app/Temp"
-      echo "$local_market_pid $local_market_quote_port $local_market_order_port $program" \
+      echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $program" \
         > "$(local_market_pid_file "$app")"
       return 0
     fi
@@ -162,11 +162,12 @@ local_market_start() {
       local_market_pid=
       cat "$log" >&2
       if grep -q "is in use" "$log" 2>/dev/null; then
-        for port in "$local_market_quote_port" "$local_market_order_port"; do
+        for port in "$local_market_quote_port" "$local_market_order_port" "$local_market_cloud_port"; do
           holder=$(local_market_port_holder "$port")
           if [ -n "$holder" ]; then
             echo "Port $port is held by ${holder#* } (pid ${holder%% *}): stop it with 'kill ${holder%% *}'," \
-              "or choose other ports with VANTORO_LOCAL_MARKET_QUOTE_PORT and VANTORO_LOCAL_MARKET_ORDER_PORT." >&2
+              "or choose other ports with VANTORO_LOCAL_MARKET_QUOTE_PORT, VANTORO_LOCAL_MARKET_ORDER_PORT" \
+              "and VANTORO_LOCAL_MARKET_CLOUD_PORT." >&2
           fi
         done
       fi

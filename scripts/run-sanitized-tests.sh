@@ -43,14 +43,12 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan-suppressions.t
 cd "$build"
 # Qt Multimedia's sample loader leaves objects for a deferred delete that never runs at exit;
 # the sound player's tests are left out here (they run in the normal build).
-# After the order form's linked-window, quote-line and saved-state cases have passed, the leak
-# checker crashes at exit ("Tracer caught signal 11") as it walks thread storage the loader keeps
-# for a library already unloaded: they are left out here too (they run in the normal build).
-# The order data store's report columns over the real link (which load and free the language
-# library) meet the same crash of the leak checker at exit, as the test program's layout has it,
-# after their cases have passed: left out here too (they run in the normal build).
+# The leak checker of this tool chain takes a library's thread storage block that starts 16
+# bytes into a page for the C library's own header and reads a size and start from it: the range
+# is nonsense and the checker crashes walking it at exit ("Tracer caught signal 11") when the
+# thread still runs. The server links keep no thread storage of that small size (BrokerLink none
+# at all), so their blocks never start there; the order form's linked suites run here again.
 # A huge block asked of the allocator must come back as null, as it does without the sanitizer.
 export ASAN_OPTIONS="$ASAN_OPTIONS:allocator_may_return_null=1"
-ctest --output-on-failure -j "$(nproc)" -R "$tests" \
-  -E 'SoundEffectPlayer|TradePadLinked|TradePadQuoteLines|TradePadTradeContents|ReportColumnsLink' "$@"
+ctest --output-on-failure -j "$(nproc)" -R "$tests" -E 'SoundEffectPlayer' "$@"
 echo "sanitized tests took $(( $(date +%s) - built )) s"

@@ -76,7 +76,14 @@ bool TBoardContents::ForEachItem(TBoardSymbolCallback callback, void* list) cons
 {
     if (!Rec() || !callback)
         return false;
-    for (records::TQuoteSymbolRecord* symbol : Rec()->Symbols)
+    // A copy taken under the list's lock: the link may be filling the list meanwhile, and the
+    // callbacks run outside the lock.
+    std::vector<records::TQuoteSymbolRecord*> symbols;
+    {
+        std::lock_guard lock(Rec()->SymbolsLock);
+        symbols = Rec()->Symbols;
+    }
+    for (records::TQuoteSymbolRecord* symbol : symbols)
         callback(symbol, list);
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,10 @@ struct TBoardContents {
     TBoardIndexRecord* Index = nullptr;
     char UpdateTime[16] = {};
     bool Changed = false;
+    // The link fills the list on its frame thread while the windows read it on theirs: both
+    // hold SymbolsLock while they touch it, and hold no other lock inside it.
     std::vector<TQuoteSymbolRecord*> Symbols;
+    mutable std::mutex SymbolsLock;
     std::vector<HWND> Registrations;
 };
 

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace screenshot_test {
@@ -26,6 +27,41 @@ namespace {
 bool OnPath(const char* program)
 {
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+bool IsProgram(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    return in.gcount() == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+}
+
+// A root of the test's own laid out from the build's: its programs and libraries hard-linked
+// (the host loads libraries only from inside its root, so not symbolic links), every other file
+// copied, what runs leave behind (logs, temporary files, the links' folders) left out. The
+// build's root is only read: the tests beside this one load its libraries and read its files.
+void LayOutFromBuild(const std::filesystem::path& build, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    for (auto e = fs::recursive_directory_iterator(build); e != fs::recursive_directory_iterator(); ++e) {
+        const fs::path relative = fs::relative(e->path(), build);
+        const fs::path target = to / relative;
+        if (e->is_directory()) {
+            if (relative.filename() == "Log" || relative == "Temp" || relative == "Quote" || relative == "Order") {
+                e.disable_recursion_pending();
+                continue;
+            }
+            fs::create_directories(target);
+        } else if (IsProgram(e->path())) {
+            std::error_code linked;
+            fs::create_hard_link(e->path(), target, linked);
+            if (linked)
+                fs::copy_file(e->path(), target, fs::copy_options::overwrite_existing);
+        } else {
+            fs::copy_file(e->path(), target, fs::copy_options::overwrite_existing);
+        }
+    }
 }
 
 TEST(Screenshot, ControllerUnderAVirtualDisplay)
@@ -40,25 +76,47 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
         std::filesystem::path(buildRoot).parent_path().parent_path().string() + "/tests/host-controller.png";
     DeleteFile(shot);
 
-    // The build's own root when the real server links are there; otherwise a copy of it with
-    // the stand-ins in their place.
+    // A root laid out from the build's when the real server links are there (beside the build,
+    // so that its programs can be linked rather than copied); otherwise a copy of parts of it
+    // with the stand-ins in their place. Either has an instance name of its own, so that a
+    // terminal the user runs is not disturbed.
     std::unique_ptr<hosttest::HostRoot> copy;
-    std::string root = buildRoot;
+    std::string root;
+    std::string instance;
     const bool realLinks =
         FileExists(buildRoot + "CommonLib/PriceLink.so") && FileExists(buildRoot + "CommonLib/BrokerLink.so");
-    if (!realLinks) {
+    struct Folder {
+        std::string path;
+        ~Folder()
+        {
+            std::error_code ec;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ec);
+        }
+    } laidOut;
+    if (realLinks) {
+        std::string folder = std::filesystem::path(shot).parent_path().string() + "/host-shot-root-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        laidOut.path = folder;
+        root = folder + "/";
+        LayOutFromBuild(buildRoot, root);
+        instance = "VantoroShot_" + std::to_string(::getpid());
+        TMemIniFile ini(root + "System/System.ini");
+        ini.WriteString("Application", "Mutex", instance);
+        ini.UpdateFile();
+    } else {
         copy = std::make_unique<hosttest::HostRoot>();
         for (const char* part : {"System", "ChildForms", "Graphics", "Language", "CommonLib/TongueBox.so"})
             ASSERT_TRUE(copy->CopyFromBuildRoot(part)) << part;
-        // An instance name of its own, so that a terminal the user runs is not disturbed.
+        instance = "VantoroShot_" + std::to_string(::getpid());
         TMemIniFile ini(copy->Path() + "System/System.ini");
-        ini.WriteString("Application", "Mutex", "VantoroShot_" + std::to_string(::getpid()));
+        ini.WriteString("Application", "Mutex", instance);
         ini.UpdateFile();
         copy->InstallLinks();
         std::filesystem::copy_file(program, copy->Path() + "DeskHost");
         root = copy->Path();
     }
-    SCOPED_TRACE(realLinks ? "the build's application root" : "a copy of it with stand-in server links");
+    SCOPED_TRACE(realLinks ? "a root laid out from the build's" : "a copy of it with stand-in server links");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
@@ -92,12 +150,10 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
         },
         60000);
     const bool ended = run.state() == QProcess::NotRunning;
-    if (ended && run.exitCode() == 1 && realLinks)
-        GTEST_SKIP() << "another DeskHost of this user runs with the same instance name";
     ASSERT_TRUE(saved && !ended) << run.readAllStandardError().toStdString();
 
-    if (copy) {
-        const std::string socket = TInstanceChannel("VantoroShot_" + std::to_string(::getpid())).SocketPath();
+    {
+        const std::string socket = TInstanceChannel(instance).SocketPath();
         std::error_code ec;
         std::filesystem::remove(socket, ec);
         std::filesystem::remove(socket.substr(0, socket.size() - 5) + ".lock", ec);

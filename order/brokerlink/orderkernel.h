@@ -847,6 +847,7 @@ private:
     std::atomic<bool> executed_{false};
     std::atomic<bool> referencesSent_{false};
     std::atomic<bool> stopping_{false};
+    std::atomic<DWORD> processThread_{0}; // the running process thread's number, 0 when none
 };
 
 // The kernel's message texts, reachable from every unit of the library (the fallback text

@@ -26,9 +26,6 @@
 
 namespace {
 
-// Set on the process thread: only its notices wait for the transfer thread (a notice from any
-// other thread, a test's or the connection's, never waits).
-thread_local bool t_processThread = false;
 
 constexpr const char* kThreadNames[TOrderKernel::ThreadSlots] = {"OrderRecv", "OrdUnpack", "OrderProc", "OrderTran",
                                                                  "OrderSend"};
@@ -147,7 +144,18 @@ THandleThread* TOrderKernel::Thread(TThreadSlot slot)
 
 void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
 {
-    t_processThread = slot == thProc;
+    // Only the process thread's notices wait for the transfer thread (a notice from any other
+    // thread, a test's or the connection's, never waits). The thread is known by its number, not
+    // by a thread-local flag: the library has no thread storage of its own, which the loader
+    // would have to keep for every thread after the library is unloaded.
+    const DWORD me = GetCurrentThreadId();
+    if (slot == thProc)
+        processThread_ = me;
+    struct Forget {
+        std::atomic<DWORD>& id;
+        DWORD me;
+        ~Forget() { id.compare_exchange_strong(me, 0); }
+    } forget{processThread_, me};
     MSG msg{};
     while (!self->Terminated()) {
         const BOOL got = GetMessage(&msg, 0, 0, 0);
@@ -522,6 +530,8 @@ void TOrderKernel::SendDrain()
 
 bool TOrderKernel::PostToThread(TThreadSlot slot, const char* label, LPARAM lParam, WPARAM wParam, UINT message)
 {
+    const DWORD caller = GetCurrentThreadId();
+    const bool fromProcess = caller != 0 && caller == processThread_.load();
     bool posted = false;
     {
         std::unique_ptr<THandleThread> retired;
@@ -551,14 +561,14 @@ bool TOrderKernel::PostToThread(TThreadSlot slot, const char* label, LPARAM lPar
             return false;
         }
         posted = PostThreadMessage(thread->ThreadID(), message, wParam, lParam) != FALSE;
-        if (posted && slot == thTran && t_processThread) {
+        if (posted && slot == thTran && fromProcess) {
             if (const std::uint64_t mark = noticeGate_.Count())
                 if (!PostThreadMessage(thread->ThreadID(), ordermsg::NoticeMark, 0, static_cast<LPARAM>(mark)))
                     noticeGate_.Reached(mark);
         }
     }
     // A flood of notices holds the process thread back here, outside every lock.
-    if (posted && slot == thTran && t_processThread)
+    if (posted && slot == thTran && fromProcess)
         noticeGate_.Wait([this] { return stopping_.load(); });
     return posted;
 }

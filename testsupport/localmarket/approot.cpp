@@ -50,10 +50,15 @@ void LayOutAppRoot(const fs::path& build, const fs::path& shipped, const fs::pat
     }
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped)) {
         const fs::path target = to / fs::relative(e.path(), shipped);
-        if (e.is_directory())
+        if (e.is_directory()) {
             fs::create_directories(target);
-        else
-            fs::copy_file(e.path(), target, fs::copy_options::overwrite_existing);
+        } else {
+            // A shipped file may stand where a link to the build's file was made (the shipped
+            // pictures among the drawn ones): the link goes first, so the copy never writes
+            // through it into the build's root, which the tests running beside read.
+            fs::remove(target);
+            fs::copy_file(e.path(), target);
+        }
     }
 }
 

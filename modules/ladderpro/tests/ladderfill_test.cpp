@@ -39,6 +39,10 @@ namespace {
 
 class LadderFill : public ::testing::Test {
 protected:
+    // The form writes its settings and day log under the application root: a root of its own,
+    // so the build's shared one is only read.
+    plat::test::TempAppRoot root_;
+
     void SetUp() override
     {
         ladderpro::ResetLogRoot();

@@ -1081,7 +1081,7 @@ TEST(LocalMarketPorts, APortInUseIsNamedWithItsOption)
 
     // The program says it in one line and stops.
     const std::string command = std::string(LOCALMARKET_PROGRAM) + " --data " + LOCALMARKET_DATA +
-        " --quote-port 0 --order-port " + std::to_string(busy.Port()) + " 2>&1";
+        " --quote-port 0 --cloud-port 0 --order-port " + std::to_string(busy.Port()) + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -1111,16 +1111,19 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     char folder[] = "/tmp/localmarket_runXXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string app = folder;
-    int quotePort = 0, orderPort = 0;
+    // Every port of the market chosen free: a terminal's market may hold the default ones.
+    int quotePort = 0, orderPort = 0, cloudPort = 0;
     {
-        plat::test::TcpListener a, b;
+        plat::test::TcpListener a, b, c;
         quotePort = a.Port();
         orderPort = b.Port();
+        cloudPort = c.Port();
     }
     auto run = [&](const std::string& steps) {
         const std::string script = "set -eu; . '" + std::string(LOCALMARKET_SCRIPT) +
             "'; local_market_quote_port=" + std::to_string(quotePort) +
-            "; local_market_order_port=" + std::to_string(orderPort) + "; app='" + app + "'; program='" +
+            "; local_market_order_port=" + std::to_string(orderPort) +
+            "; local_market_cloud_port=" + std::to_string(cloudPort) + "; app='" + app + "'; program='" +
             LOCALMARKET_PROGRAM + "'; " + steps;
         std::ofstream(app + "/steps.sh") << script << "\n";
         const std::string command = "bash '" + app + "/steps.sh' 2>&1";
@@ -1147,6 +1150,11 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     std::stringstream settings;
     settings << orderSettings.rdbuf();
     EXPECT_NE(settings.str().find("UseOrderSymbols=1"), std::string::npos) << settings.str();
+    // The cloud watch-list window is pointed at the market's service on its port.
+    std::ifstream cloudSettings(app + "/CustomLib/SkyMirror.ini");
+    std::stringstream cloud;
+    cloud << cloudSettings.rdbuf();
+    EXPECT_NE(cloud.str().find("http://127.0.0.1:" + std::to_string(cloudPort) + "/"), std::string::npos) << cloud.str();
 
     // A second start keeps what the user may have changed in the lists.
     std::ofstream(app + "/Order/Config/HostInfo.ini")
