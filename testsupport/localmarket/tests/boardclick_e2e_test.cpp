@@ -25,7 +25,7 @@ using e2e::Differs;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-class BoardClickEndToEnd : public e2e::TerminalRun {
+class BoardClickEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-boardclick"; }
 
@@ -35,15 +35,11 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The saved desk: a quote board above an order form, both in link group 1.
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-               "GroupIndex=1\nActionType=3\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-               "GroupIndex=1\nActionType=3\n";
+        SavedDesk("GroupCount=1\n"
+                  "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+                  "GroupIndex=1\nActionType=3\n"
+                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
+                  "GroupIndex=1\nActionType=3\n");
         // 買賣別轉換 on, as the order settings dialog stores it.
         const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
         std::string setup = e2e::ReadText(list);
@@ -61,107 +57,21 @@ protected:
         return desktop.Shot(e2e::ShotFile("boardclick-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    // The start script started and the demonstration user logged in on the quote side, up to the
-    // frame with the saved desk.
-    void QuoteLogIn()
-    {
-        ASSERT_TRUE(desktop.Start(home, true));
-        ASSERT_TRUE(StartTerminal());
-        XWindow login;
-        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_EQ(Activate(login), 0);
-        ASSERT_EQ(Type("demo"), 0);
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Type("demo1234"), 0);
-        ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
-    }
-
-    // The tray menu opened and its item of this number (1 the first) clicked.
-    void ClickTrayItem(int item)
-    {
-        TStringList entries;
-        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
-        const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        ASSERT_NE(icon.id, 0u);
-        XWindow menu;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    menu = w;
-            return menu.id != 0;
-        };
-        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
-            << Diagnostics();
-        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
-    }
-
     // The same user logged in on the order side from the tray menu, up to the order form listing
     // its account; the appointed-accounts dialog the log-in opens is closed.
     void OrderLogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
         XWindow orderLogin;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && w.id != frame.id)
-                    orderLogin = w;
-            return orderLogin.id != 0;
-        })) << Diagnostics();
-        const QRect accountBox(frame.x + 6, frame.y + 636, 232, 22);
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
         const QImage noAccount = Screen();
-        bool loggedIn = false;
-        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            ASSERT_EQ(Activate(orderLogin), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo"), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0);
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo1234"), 0);
-            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
-            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
-        }
-        ASSERT_TRUE(loggedIn) << Diagnostics();
-        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), accountBox); })) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
         XWindow appointed;
         ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        const auto open = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == appointed.id)
-                    return true;
-            return false;
-        };
-        bool closed = false;
-        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
-            closed = PumpUntil([&] { return !open(); }, 5000);
-        }
-        EXPECT_TRUE(closed) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
         // The market's state window goes after its few seconds.
-        EXPECT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.rfind("股市狀態", 0) == 0)
-                    return false;
-            return true;
-        })) << Diagnostics();
+        EXPECT_TRUE(StatusGone()) << Diagnostics();
     }
-
-    XWindow frame;
 };
 
 TEST_F(BoardClickEndToEnd, ADoubleClickOnTheAskOf2330SellsItInTheLinkedOrderForm)

@@ -24,7 +24,7 @@ using plat::test::XWindow;
 // The board's caption, below the top of the frame's inside.
 constexpr int BoardCaptionY = 13;
 
-class DeskEndToEnd : public e2e::TerminalRun {
+class DeskEndToEnd : public e2e::SplitSetUpRun {
 protected:
     const char* RootPrefix() const override { return "e2e-desk"; }
 
@@ -33,105 +33,10 @@ protected:
         return desktop.Shot(e2e::ShotFile("desk-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    // Starts the terminal and logs in to the quote side; the frame that opens.
-    bool StartAndLogIn(XWindow& frame)
-    {
-        output.clear();
-        if (!StartTerminal())
-            return false;
-        XWindow login;
-        if (!WaitForWindow("報價登入", login))
-            return false;
-        Activate(login);
-        Type("demo");
-        Key("Tab");
-        Type("demo1234");
-        Click(login.x + login.width - 48, login.y + login.height - 40);
-        return WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        });
-    }
-
     // The windows a view switch showed, as its timing report names them.
     bool Shows(const std::string& component) { return Output().find("><" + component + ">") != std::string::npos; }
 
     TMemIniFile View() const { return TMemIniFile(root + "MultiFrame/Palvenor/0.ini"); }
-
-    // The tray's right-button menu, then 分割設定 ▸ the frame: the keys walk to it.
-    bool TrayViewSetup()
-    {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        if (icon.id == 0)
-            return false;
-        XWindow menu;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    menu = w;
-            return menu.id != 0;
-        };
-        if (!WaitFor([&] {
-                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
-                                    "click", "3"}) == 0 &&
-                    PumpUntil(menuShown, 3000);
-            }))
-            return false;
-        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
-    }
-
-    // Right click at (x, y), then the keys given, once the pop-up menu is there.
-    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
-    {
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    return true;
-            return false;
-        };
-        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
-            !WaitFor(menuShown))
-            return false;
-        for (const std::string& key : keys)
-            if (Key(key) != 0)
-                return false;
-        return WaitFor([&] { return !menuShown(); });
-    }
-
-    // Leaves the split set-up from the tray, answering its question with 確定.
-    bool LeaveSetUp()
-    {
-        if (!TrayViewSetup())
-            return false;
-        XWindow question;
-        if (!WaitFor([&] { return (question = Dialog()).id != 0; }))
-            return false;
-        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
-    }
-
-    // The floating split tool bar: a short, wide window of its own.
-    XWindow SetUpBar()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
-                return w;
-        return XWindow{};
-    }
-
-    XWindow Dialog()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Dialog())
-                return w;
-        return XWindow{};
-    }
 };
 
 TEST_F(DeskEndToEnd, TheFirstViewTheSplitSetUpAndASignalKeepWhatTheUserMade)

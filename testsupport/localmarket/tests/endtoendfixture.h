@@ -5,12 +5,15 @@
 #pragma once
 
 #include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
 #include "testsupport/localmarket/approot.h"
+#include "testsupport/localmarket/market.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 #include "testsupport/virtualdesktop.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
 
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 namespace e2e {
 
@@ -47,6 +51,20 @@ inline int FreePort()
 {
     plat::test::TcpListener listener;
     return listener.Port();
+}
+
+// The near TXF contract as the local market names it (its own month letters, A for January):
+// past the month's third Wednesday, the next month's.
+inline std::string NearTxfCode()
+{
+    const QDate today = QDate::currentDate();
+    int year = today.year();
+    int month = today.month();
+    if (today.day() > localmarket::ThirdWednesday(year, month)) {
+        month = month % 12 + 1;
+        year += month == 1;
+    }
+    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
 }
 
 // Whether the two pictures differ inside the rectangle.
@@ -132,6 +150,30 @@ protected:
         const QString script = QStringLiteral(LOCALMARKET_SOURCE_ROOT "/scripts/start-terminal.sh");
         terminal.start("bash", QStringList{script} + options);
         return terminal.waitForStarted(kDeadlineMs);
+    }
+
+    // Starts the terminal and logs in to the quote side; the frame that opens.
+    bool StartAndLogIn(XWindow& frame)
+    {
+        output.clear();
+        if (!StartTerminal())
+            return false;
+        XWindow login;
+        if (!WaitForWindow("報價登入", login))
+            return false;
+        Activate(login);
+        Type("demo");
+        Key("Tab");
+        Type("demo1234");
+        Click(login.x + login.width - 48, login.y + login.height - 40);
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
+                    frame = w;
+                    return true;
+                }
+            return false;
+        });
     }
 
     // DeskHost of this root (the start script waits for it), or 0.
@@ -224,6 +266,236 @@ protected:
     // likewise, since the appointed-accounts dialog the order log-in then opens, when the log-in's
     // downloads end, can come up over a window a test is driving.
     std::string marketArgs = "--no-messages --no-principals";
+};
+
+// A run on the user's saved desk, with the steps the runs share: the desk written, the quote
+// log-in up to the frame, the tray menu, and the order log-in's parts.
+class DeskRun : public TerminalRun {
+protected:
+    // A quote board above an order form, as the saved desk's children.
+    static constexpr const char* kBoardAboveOrderForm =
+        "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+        "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+
+    // The saved desk "Palvenor" with these lines after its children's border style.
+    void SavedDesk(const std::string& children)
+    {
+        fs::create_directories(root + "MultiFrame/Palvenor");
+        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
+        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nBorderStyle=2\n"
+            << children;
+    }
+
+    // The ladder shows its annotation page once on the first open of a day, over the desk: the
+    // run has opened a ladder today already.
+    void LadderOpenedToday()
+    {
+        fs::create_directories(root + "Config");
+        const QDate today = QDate::currentDate();
+        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
+            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
+            << "\n";
+    }
+
+    // The start script started and the demonstration user logged in on the quote side (with the
+    // dialog's button, or Enter in the password), up to the frame with the saved desk.
+    void QuoteLogIn(bool enter = false)
+    {
+        ASSERT_TRUE(desktop.Start(home, true));
+        ASSERT_TRUE(StartTerminal());
+        XWindow login;
+        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
+        ASSERT_EQ(Activate(login), 0);
+        ASSERT_EQ(Type("demo"), 0);
+        ASSERT_EQ(Key("Tab"), 0);
+        ASSERT_EQ(Type("demo1234"), 0);
+        if (enter) {
+            ASSERT_EQ(Key("Return"), 0);
+        } else {
+            ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
+        }
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
+                    frame = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+    }
+
+    // The tray menu opened and its item of this number (1 the first) clicked.
+    void ClickTrayItem(int item)
+    {
+        TStringList entries;
+        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+        const int count = std::max(1, entries.Count());
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        ASSERT_NE(icon.id, 0u);
+        XWindow menu;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    menu = w;
+            return menu.id != 0;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+            << Diagnostics();
+        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
+    }
+
+    // The order log-in dialog the tray menu's third item opens.
+    void OpenOrderLogIn(XWindow& orderLogin)
+    {
+        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (!w.popup && !w.Small() && w.id != frame.id)
+                    orderLogin = w;
+            return orderLogin.id != 0;
+        })) << Diagnostics();
+    }
+
+    // The demonstration user's identity and password typed into the order log-in and sent, up to
+    // three times, until the market logs the log-in.
+    void TypeOrderLogIn(XWindow orderLogin)
+    {
+        bool loggedIn = false;
+        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == orderLogin.id)
+                    orderLogin = w;
+            ASSERT_EQ(Activate(orderLogin), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo"), 0);
+            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type("demo1234"), 0);
+            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
+            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
+        }
+        ASSERT_TRUE(loggedIn) << Diagnostics();
+    }
+
+    // The appointed-accounts dialog the order log-in opens, closed with its 關閉.
+    void CloseAppointed(const XWindow& appointed)
+    {
+        const auto open = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == appointed.id)
+                    return true;
+            return false;
+        };
+        bool closed = false;
+        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
+            closed = PumpUntil([&] { return !open(); }, 5000);
+        }
+        EXPECT_TRUE(closed) << Diagnostics();
+    }
+
+    // Waits until the market's state window, which the order log-in shows for a few seconds, has
+    // gone.
+    bool StatusGone()
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.rfind("股市狀態", 0) == 0)
+                    return false;
+            return true;
+        });
+    }
+
+    // The order's ticket "委託確認", confirmed with F12.
+    void ConfirmTicket()
+    {
+        XWindow ticket;
+        ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+        ASSERT_EQ(Activate(ticket), 0);
+        ASSERT_EQ(Key("F12"), 0);
+    }
+
+    // The order form's account box on the desk of a board above an order form.
+    QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
+
+    XWindow frame;
+};
+
+// A run that drives the frame's split set-up: the tray menu's entry, the panels' pop-up menus,
+// the floating split tool bar and the question on leaving.
+class SplitSetUpRun : public TerminalRun {
+protected:
+    bool MenuShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // The tray's right-button menu, then 分割設定 ▸ the frame: the keys walk to it.
+    bool TrayViewSetup()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        if (!WaitFor([&] {
+                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
+                                    "click", "3"}) == 0 &&
+                    PumpUntil([&] { return MenuShown(); }, 3000);
+            }))
+            return false;
+        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
+    }
+
+    // Right click at (x, y), then the keys given, once the pop-up menu is there.
+    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
+    {
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor([&] { return MenuShown(); }))
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        return WaitFor([&] { return !MenuShown(); });
+    }
+
+    // Leaves the split set-up from the tray, answering its question with 確定.
+    bool LeaveSetUp()
+    {
+        if (!TrayViewSetup())
+            return false;
+        XWindow question;
+        if (!WaitFor([&] { return (question = Dialog()).id != 0; }))
+            return false;
+        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
+    }
+
+    // The floating split tool bar: a short, wide window of its own.
+    XWindow SetUpBar()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
+                return w;
+        return XWindow{};
+    }
+
+    XWindow Dialog()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                return w;
+        return XWindow{};
+    }
 };
 
 } // namespace e2e

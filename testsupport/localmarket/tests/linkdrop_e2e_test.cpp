@@ -39,7 +39,7 @@ int Occurrences(const std::string& text, const std::string& what)
     return n;
 }
 
-class LinkDropEndToEnd : public e2e::TerminalRun {
+class LinkDropEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-linkdrop"; }
 
@@ -48,13 +48,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        SavedDesk(kBoardAboveOrderForm);
     }
 
     void TearDown() override
@@ -69,77 +63,16 @@ protected:
         }
     }
 
-    void QuoteLogIn()
-    {
-        ASSERT_TRUE(desktop.Start(home, true));
-        ASSERT_TRUE(StartTerminal());
-        XWindow login;
-        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_EQ(Activate(login), 0);
-        ASSERT_EQ(Type("demo"), 0);
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Type("demo1234"), 0);
-        ASSERT_EQ(Key("Return"), 0); // Enter in the password logs in
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
-    }
-
-    void ClickTrayItem(int item)
-    {
-        TStringList entries;
-        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
-        const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        ASSERT_NE(icon.id, 0u);
-        XWindow menu;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    menu = w;
-            return menu.id != 0;
-        };
-        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
-            << Diagnostics();
-        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
-    }
+    // Enter in the password logs in.
+    void QuoteLogIn() { e2e::DeskRun::QuoteLogIn(true); }
 
     // The order log-in from the tray menu's third item, up to the order form listing the account.
     void OrderLogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
         XWindow orderLogin;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && w.id != frame.id)
-                    orderLogin = w;
-            return orderLogin.id != 0;
-        })) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
         const QImage noAccount = Screen();
-        bool loggedIn = false;
-        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            ASSERT_EQ(Activate(orderLogin), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo"), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo1234"), 0);
-            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
-            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
-        }
-        ASSERT_TRUE(loggedIn) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
         EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
         // The log-in's pop-ups: the market's state for a few seconds at the top left, and the
         // appointed accounts, which the trader closes (its 關閉).
@@ -154,7 +87,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !Open("股市狀態"); })) << Diagnostics();
     }
 
-    QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
     // The board's grid (the first rows under its heading) and the band over its heading.
     QRect BoardRows() const { return {frame.x + 4, frame.y + 100, 1200, 420}; }
     QRect BoardTop() const { return {frame.x + 4, frame.y + 40, 1240, 120}; }
@@ -241,7 +173,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "quotes on") > starts; })) << Diagnostics();
     }
 
-    XWindow frame;
     QProcess market;
     QString program;
     QStringList arguments;
@@ -299,10 +230,7 @@ TEST_F(LinkDropEndToEnd, LinkDropRecoversBothLinksAndTheBoardWithoutAHand)
     ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
     EXPECT_TRUE(WaitFor([&] { return Differs(noPrice, Screen(), priceBox); })) << Diagnostics();
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
-    XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "filled: ") > Occurrences(before, "filled: "); }))
         << Diagnostics();
     EXPECT_TRUE(Shot(5, "linkdrop-filled"));

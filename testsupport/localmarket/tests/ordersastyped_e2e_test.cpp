@@ -27,19 +27,7 @@ using e2e::Differs;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-std::string NearTxfCode()
-{
-    const QDate today = QDate::currentDate();
-    int year = today.year();
-    int month = today.month();
-    if (today.day() > localmarket::ThirdWednesday(year, month)) {
-        month = month % 12 + 1;
-        year += month == 1;
-    }
-    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
-}
-
-class OrdersAsTypedEndToEnd : public e2e::TerminalRun {
+class OrdersAsTypedEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-astyped"; }
 
@@ -48,13 +36,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        SavedDesk(kBoardAboveOrderForm);
         // Both odd-lot sessions; the futures products and months listed; the option panel's
         // fixed layout.
         std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
@@ -63,95 +45,18 @@ protected:
 
     bool AstypedShot(int step, const std::string& name) { return Shot(step, "astyped-" + name); }
 
-    void QuoteLogIn()
-    {
-        ASSERT_TRUE(desktop.Start(home, true));
-        ASSERT_TRUE(StartTerminal());
-        XWindow login;
-        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_EQ(Activate(login), 0);
-        ASSERT_EQ(Type("demo"), 0);
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Type("demo1234"), 0);
-        ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
-    }
-
-    void ClickTrayItem(int item)
-    {
-        TStringList entries;
-        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
-        const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        ASSERT_NE(icon.id, 0u);
-        XWindow menu;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    menu = w;
-            return menu.id != 0;
-        };
-        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
-            << Diagnostics();
-        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
-    }
-
-    QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }
-
     void OrderLogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
         XWindow orderLogin;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && w.id != frame.id)
-                    orderLogin = w;
-            return orderLogin.id != 0;
-        })) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
         const QImage noAccount = Screen();
-        bool loggedIn = false;
-        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            ASSERT_EQ(Activate(orderLogin), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo"), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0);
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo1234"), 0);
-            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
-            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
-        }
-        ASSERT_TRUE(loggedIn) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
         XWindow status;
         EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
         EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
         XWindow appointed;
         ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        const auto open = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == appointed.id)
-                    return true;
-            return false;
-        };
-        bool closed = false;
-        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
-            closed = PumpUntil([&] { return !open(); }, 5000);
-        }
-        EXPECT_TRUE(closed) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
     }
 
     // The market's "received:" lines, in order.
@@ -246,8 +151,6 @@ protected:
         ASSERT_EQ(Key("Escape"), 0);
         EXPECT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
     }
-
-    XWindow frame;
 };
 
 TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
@@ -257,7 +160,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     EXPECT_TRUE(AstypedShot(1, "form"));
 
     // The near month's option codes: strike, month letter (calls A to L, puts M to X), year.
-    const std::string near = NearTxfCode();
+    const std::string near = e2e::NearTxfCode();
     const auto call = [&](int strike) { return "TXO" + std::to_string(strike) + near.substr(3); };
     const auto put = [&](int strike) {
         return "TXO" + std::to_string(strike) + static_cast<char>(near[3] + 12) + near.substr(4);

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-class PositionsEndToEnd : public e2e::TerminalRun {
+class PositionsEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-positions"; }
 
@@ -40,22 +40,14 @@ protected:
             return;
         // The user's saved desk: the quote board and the fast day-trade window side by side above
         // an order form.
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
-               "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=890\nTop=0\nWidth=370\nHeight=560\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        SavedDesk("[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
+                  "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=890\nTop=0\nWidth=370\nHeight=560\n"
+                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
         // The watch's stop levels: stop-loss 1 and 2 at 1 % and 2 % below the cost.
         fs::create_directories(root + "Config");
         std::ofstream(root + "Config/DayTradeProfit.ini")
             << "[Property]\nTradeFee=0.001425\n[StopLimite]\nProfit1=3\nProfit2=5\nExecute=1\nLoss1=1\nLoss2=2\n";
-        const QDate today = QDate::currentDate();
-        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
-            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
-            << "\n";
+        LadderOpenedToday();
     }
 
     bool PosShot(int step, const std::string& name)
@@ -63,103 +55,21 @@ protected:
         return desktop.Shot(e2e::ShotFile("positions-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    // The demonstration user logged in on the quote side, up to the frame with the saved desk.
-    void QuoteLogIn()
-    {
-        ASSERT_TRUE(desktop.Start(home, true));
-        ASSERT_TRUE(StartTerminal());
-        XWindow login;
-        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_EQ(Activate(login), 0);
-        ASSERT_EQ(Type("demo"), 0);
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Type("demo1234"), 0);
-        ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
-    }
-
-    // The tray menu opened and its item of this number (1 the first) clicked.
-    void ClickTrayItem(int item)
-    {
-        TStringList entries;
-        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
-        const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        ASSERT_NE(icon.id, 0u);
-        XWindow menu;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    menu = w;
-            return menu.id != 0;
-        };
-        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
-            << Diagnostics();
-        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
-    }
-
     // The order log-in from the tray menu's third item, up to the market's log of it; the
     // appointed-accounts dialog the log-in opens is closed.
     void OrderLogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
         XWindow orderLogin;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && w.id != frame.id)
-                    orderLogin = w;
-            return orderLogin.id != 0;
-        })) << Diagnostics();
-        bool loggedIn = false;
-        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            ASSERT_EQ(Activate(orderLogin), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo"), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0); // the password
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo1234"), 0);
-            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
-            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
-        }
-        ASSERT_TRUE(loggedIn) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
         // The market's state window shows for a few seconds; it goes before the test goes on.
         XWindow status;
         EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
         XWindow appointed;
         if (WaitForWindow("委任帳號管理", appointed)) {
-            const auto open = [&] {
-                for (const XWindow& w : desktop.Windows())
-                    if (w.id == appointed.id)
-                        return true;
-                return false;
-            };
-            bool closed = false;
-            for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-                ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
-                closed = PumpUntil([&] { return !open(); }, 5000);
-            }
-            EXPECT_TRUE(closed) << Diagnostics();
+            ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
         }
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.rfind("股市狀態", 0) == 0)
-                    return false;
-            return true;
-        })) << Diagnostics();
+        ASSERT_TRUE(StatusGone()) << Diagnostics();
     }
 
     // The text after the last occurrence of the marker in the terminal's output, up to the line's
@@ -173,8 +83,6 @@ protected:
         const std::size_t from = at + marker.size();
         return out.substr(from, out.find('\n', from) - from);
     }
-
-    XWindow frame;
 };
 
 // Reads "a,b" into two numbers.
@@ -216,10 +124,7 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     ASSERT_EQ(Type("2"), 0);
     ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0); // place the order
-    XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     const std::string filled = "filled: 2330 B 2000 at ";
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(filled) != std::string::npos; })) << Diagnostics();
     const std::string log = MarketLog();

@@ -31,19 +31,6 @@ using e2e::Differs;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-// The near TXF contract as the local market names it (its own month letters, A for January).
-std::string NearTxfCode()
-{
-    const QDate today = QDate::currentDate();
-    int year = today.year();
-    int month = today.month();
-    if (today.day() > localmarket::ThirdWednesday(year, month)) {
-        month = month % 12 + 1;
-        year += month == 1;
-    }
-    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
-}
-
 // The desk's last trace: its row count, its top order ("number symbol price quantity/left
 // status") and where its first row and its buttons lie.
 struct TDeskTrace {
@@ -55,7 +42,7 @@ struct TDeskTrace {
     QPoint Button(int i) const { return {ButtonsX + 32 + 68 * i + (i == 3 ? 10 : 0), ButtonsY + 13}; }
 };
 
-class ReportFormEndToEnd : public e2e::TerminalRun {
+class ReportFormEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-reportform"; }
 
@@ -64,114 +51,22 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
         // The ladder's annotation page has been shown today already.
-        fs::create_directories(root + "Config");
-        const QDate today = QDate::currentDate();
-        std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
-            << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
-            << "\n";
+        LadderOpenedToday();
     }
-    void Desk(const std::string& children)
-    {
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-            << children;
-    }
-
-    void QuoteLogIn()
-    {
-        ASSERT_TRUE(desktop.Start(home, true));
-        ASSERT_TRUE(StartTerminal());
-        XWindow login;
-        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_EQ(Activate(login), 0);
-        ASSERT_EQ(Type("demo"), 0);
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Type("demo1234"), 0);
-        ASSERT_EQ(Click(login.x + login.width - 48, login.y + login.height - 40), 0);
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
-    }
-
-    void ClickTrayItem(int item)
-    {
-        TStringList entries;
-        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
-        const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        ASSERT_NE(icon.id, 0u);
-        XWindow menu;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    menu = w;
-            return menu.id != 0;
-        };
-        ASSERT_TRUE(WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
-            << Diagnostics();
-        ASSERT_EQ(Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)), 0);
-    }
+    void Desk(const std::string& children) { SavedDesk(children); }
 
     // The order log-in from the tray menu, up to the market's log-in; the market's state window
     // and the appointed-accounts dialog it brings are waited out.
     void OrderLogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
         XWindow orderLogin;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && w.id != frame.id)
-                    orderLogin = w;
-            return orderLogin.id != 0;
-        })) << Diagnostics();
-        bool loggedIn = false;
-        for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            ASSERT_EQ(Activate(orderLogin), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0);
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo"), 0);
-            ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0);
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type("demo1234"), 0);
-            ASSERT_EQ(Click(orderLogin.x + orderLogin.width - 49, orderLogin.y + orderLogin.height - 47), 0);
-            loggedIn = PumpUntil([&] { return MarketLog().find("order log-in") != std::string::npos; }, 10000);
-        }
-        ASSERT_TRUE(loggedIn) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
         XWindow appointed;
         ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        const auto open = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == appointed.id)
-                    return true;
-            return false;
-        };
-        bool closed = false;
-        for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-            ASSERT_EQ(Click(appointed.x + appointed.width * 69 / 100, appointed.y + appointed.height - 18), 0);
-            closed = PumpUntil([&] { return !open(); }, 5000);
-        }
-        EXPECT_TRUE(closed) << Diagnostics();
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.rfind("股市狀態", 0) == 0)
-                    return false;
-            return true;
-        })) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        ASSERT_TRUE(StatusGone()) << Diagnostics();
     }
 
     bool Trace(TDeskTrace& t, std::size_t from = 0)
@@ -220,7 +115,6 @@ protected:
     }
     void ClickAt(const QPoint& p) { ASSERT_EQ(Click(p.x(), p.y()), 0); }
 
-    XWindow frame;
     int step_ = 1;
 };
 
@@ -265,10 +159,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("960"), 0);
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
-    XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
     ASSERT_TRUE(TopIs([](const std::string& top) {
         const auto f = Fields(top);
@@ -333,7 +224,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
 // market sees the delete, then the new order at the new price; 全部刪單, confirmed, deletes it.
 TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndCancelsAll)
 {
-    const std::string code = NearTxfCode();
+    const std::string code = e2e::NearTxfCode();
     const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
                               "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
         code + "\r\n";
@@ -479,10 +370,7 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("960"), 0);
     ASSERT_EQ(Click(ox + 1074, oy + 13), 0);
-    XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
     ASSERT_TRUE(TopIs([](const std::string& top) {
         const auto f = Fields(top);

@@ -59,36 +59,13 @@ std::map<std::string, Module> Catalogue(const std::string& root)
     return modules;
 }
 
-class SetUpModeEndToEnd : public e2e::TerminalRun {
+class SetUpModeEndToEnd : public e2e::SplitSetUpRun {
 protected:
     const char* RootPrefix() const override { return "e2e-setupmode"; }
 
     bool StepShot(int step, const std::string& name)
     {
         return desktop.Shot(e2e::ShotFile("setupmode-" + std::to_string(step) + "-" + name + ".png"));
-    }
-
-    bool StartAndLogIn(XWindow& frame)
-    {
-        output.clear();
-        if (!StartTerminal())
-            return false;
-        XWindow login;
-        if (!WaitForWindow("報價登入", login))
-            return false;
-        Activate(login);
-        Type("demo");
-        Key("Tab");
-        Type("demo1234");
-        Click(login.x + login.width - 48, login.y + login.height - 40);
-        return WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        });
     }
 
     TMemIniFile View() const { return TMemIniFile(root + "MultiFrame/Palvenor/0.ini"); }
@@ -107,49 +84,6 @@ protected:
         }
         std::sort(classes.begin(), classes.end());
         return classes;
-    }
-
-    bool TrayViewSetup()
-    {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        if (icon.id == 0)
-            return false;
-        auto menuShown = [&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    return true;
-            return false;
-        };
-        if (!WaitFor([&] {
-                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
-                                    "click", "3"}) == 0 &&
-                    PumpUntil(menuShown, 3000);
-            }))
-            return false;
-        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
-    }
-
-    bool MenuShown()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Menu())
-                return true;
-        return false;
-    }
-
-    // Right click at (x, y), then the keys given, once the pop-up menu is there.
-    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
-    {
-        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
-            !WaitFor([&] { return MenuShown(); }))
-            return false;
-        for (const std::string& key : keys)
-            if (Key(key) != 0)
-                return false;
-        return WaitFor([&] { return !MenuShown(); });
     }
 
     // The panel's operation at (x, y), chosen from its menu, then applied there by a click.
@@ -173,32 +107,6 @@ protected:
             keys.push_back("Down");
         keys.push_back("Return");
         return keys;
-    }
-
-    bool LeaveSetUp()
-    {
-        if (!TrayViewSetup())
-            return false;
-        XWindow question;
-        if (!WaitFor([&] { return (question = Dialog()).id != 0; }))
-            return false;
-        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
-    }
-
-    XWindow SetUpBar()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
-                return w;
-        return XWindow{};
-    }
-
-    XWindow Dialog()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Dialog())
-                return w;
-        return XWindow{};
     }
 
     // A module's notice on screen (one asks for an issuer when it opens without one) is
