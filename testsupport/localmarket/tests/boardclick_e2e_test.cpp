@@ -6,9 +6,6 @@
 // build/tests/boardclick-<n>-<step>.png. Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
-#include "platform/core/meminifile.h"
-#include "platform/core/stringlist.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -6,12 +6,8 @@
 // pop-ups: the board is live and unmarked again, and a buy placed afterwards is filled. Pictures: build/tests/e2e-linkdrop-*.png.
 #include "endtoendfixture.h"
 
-#include "platform/core/meminifile.h"
-#include "platform/core/stringlist.h"
-
 #include <gtest/gtest.h>
 
-#include <QtCore/QDate>
 #include <QtCore/QProcess>
 #include <QtGui/QColor>
 

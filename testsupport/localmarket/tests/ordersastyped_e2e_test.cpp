@@ -6,13 +6,7 @@
 // second leg) must say what was typed. Pictures: build/tests/e2e-<n>-astyped-<step>.png.
 #include "endtoendfixture.h"
 
-#include "platform/core/meminifile.h"
-#include "platform/core/stringlist.h"
-#include "testsupport/localmarket/market.h"
-
 #include <gtest/gtest.h>
-
-#include <QtCore/QDate>
 
 #include <functional>
 #include <string>

@@ -8,12 +8,8 @@
 // not installed.
 #include "endtoendfixture.h"
 
-#include "platform/core/meminifile.h"
-#include "platform/core/stringlist.h"
-
 #include <gtest/gtest.h>
 
-#include <QtCore/QDate>
 #include <QtCore/QPoint>
 
 #include <cmath>

@@ -10,9 +10,6 @@
 
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
-#include "testsupport/localmarket/market.h"
-
-#include <QtCore/QDate>
 
 #include <gtest/gtest.h>
 
