@@ -1,5 +1,6 @@
 #include "platform/net/spreadsheet.h"
 
+#include "platform/core/utf8.h"
 #include "platform/net/zipfile.h"
 
 #include <pugixml.hpp>
@@ -552,25 +553,6 @@ TReadResult ReadXlsx(std::vector<std::uint8_t> bytes, const std::string& sheetNa
 
 // ---- UTF-16 -----------------------------------------------------------------------------------
 
-void AppendUtf8(std::string& out, std::uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // UTF-16 code units into UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8FromUtf16(const std::vector<std::uint16_t>& units)
 {
@@ -579,12 +561,12 @@ std::string Utf8FromUtf16(const std::vector<std::uint16_t>& units)
     for (std::size_t i = 0; i < units.size(); ++i) {
         const std::uint32_t u = units[i];
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            plat::AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u < 0xE000) {
-            AppendUtf8(out, 0xFFFD);
+            plat::AppendUtf8(out, 0xFFFD);
         } else {
-            AppendUtf8(out, u);
+            plat::AppendUtf8(out, u);
         }
     }
     return out;
@@ -1002,7 +984,7 @@ std::string CodePageText(const std::uint8_t* p, std::size_t n, unsigned codePage
     iconv_t cd = iconv_open("UTF-8", name.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         for (std::size_t i = 0; i < n; ++i)
-            AppendUtf8(out, p[i]);
+            plat::AppendUtf8(out, p[i]);
         return out;
     }
     char* in = const_cast<char*>(reinterpret_cast<const char*>(p));
@@ -1014,7 +996,7 @@ std::string CodePageText(const std::uint8_t* p, std::size_t n, unsigned codePage
         const std::size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
         out.append(buffer, static_cast<std::size_t>(o - buffer));
         if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            AppendUtf8(out, 0xFFFD); // a byte the code page does not know, or a cut character
+            plat::AppendUtf8(out, 0xFFFD); // a byte the code page does not know, or a cut character
             ++in;
             --inLeft;
         }
