@@ -356,14 +356,20 @@ void TFormFastTrader::MarkLastPrice()
     Trace("last row " + std::to_string(k + 1), &lastMarkTrace_);
     if (k == lastPriceRow_)
         return;
+    // The mark colours the price cell and underlines every cell of its row: both rows are drawn
+    // again whole, so no line stays under the row the price left.
+    const auto repaintRow = [this](int row) {
+        for (int col = 0; col < kColumns; ++col)
+            GridQuote->RepaintCell(col, row);
+    };
     if (lastPriceRow_ >= 0 && lastPriceRow_ < static_cast<int>(priceItems_.size())) {
         priceItems_[std::size_t(lastPriceRow_)]->Flags &= ~priceflags::Last;
-        GridQuote->RepaintCell(2, lastPriceRow_ + 1);
+        repaintRow(lastPriceRow_ + 1);
     }
     lastPriceRow_ = k;
     if (k >= 0) {
         priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
-        GridQuote->RepaintCell(2, k + 1);
+        repaintRow(k + 1);
     }
 }
 

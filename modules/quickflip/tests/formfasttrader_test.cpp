@@ -228,13 +228,26 @@ TEST_F(TraderWindow, WithoutATradeTheLadderCentresOnBidAskOrPreviousAndFollowsEv
     form_->RefreshLadder("", true, false, false);
     EXPECT_EQ("10.05", form_->Symbol()->CenterPrice);
     EXPECT_TRUE(form_->LadderAnchored());
-    // Anchored, a new trade only moves the mark.
+    // Anchored, a new trade only moves the mark; the row it left and the row it reached are
+    // drawn again in every column, so the underline goes with it.
+    std::set<std::pair<int, int>> redrawn;
+    TAdvStringGrid* grid = form_->GridQuote;
+    const auto connection = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                                             [&](const QModelIndex& from, const QModelIndex& to) {
+                                                 for (int r = from.row(); r <= to.row(); ++r)
+                                                     for (int c = from.column(); c <= to.column(); ++c)
+                                                         redrawn.insert({r + (grid->FixedRows() > 0 ? 1 : 0), c});
+                                             });
     quote_.LAST = 10.10;
     form_->RefreshLadder("", true, false, false);
+    QObject::disconnect(connection);
     EXPECT_EQ("10.05", form_->Symbol()->CenterPrice);
     EXPECT_EQ(4, form_->LastPriceRow());
     EXPECT_TRUE(Flags(5) & priceflags::Last);
     EXPECT_FALSE(Flags(6) & priceflags::Last);
+    for (int row : {5, 6})
+        for (int col = 0; col < 5; ++col)
+            EXPECT_TRUE(redrawn.count({row, col})) << "row " << row << " column " << col;
     // The right button centres on it once more.
     const TRect cell = form_->GridQuote->CellRect(2, 3);
     form_->GridQuoteMouseDown(mbRight, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
