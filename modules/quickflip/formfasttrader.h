@@ -156,6 +156,8 @@ public:
     // Whether the mouse pointer is over the ladder's price rows (between the header and the
     // footer): while it is, a refill keeps the centre, so the row under it keeps its price.
     bool PointerOnPriceRows() const;
+    // Anchored and not moved by the wheel, the last price lies on none of the rows shown.
+    bool LastPriceOffRows() const;
     void BuildLadder(const std::string& centre);
     void ShowLadderRows();
     void MarkLastPrice();
@@ -238,6 +240,8 @@ private:
     bool confirmOrders_ = false;
     bool confirmDeletes_ = false;
     bool ladderAnchored_ = false;
+    // The wheel moved the rows: they stay where the user put them until centred on the last again.
+    bool userScrolled_ = false;
     records::AccountRecord* account_ = nullptr;
     records::AccountHeader accountKey_{};
     std::unique_ptr<TPointerSymbol> symbol_;

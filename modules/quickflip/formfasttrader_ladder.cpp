@@ -22,6 +22,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,18 @@ bool TFormFastTrader::PointerOnPriceRows() const
     return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
 }
 
+bool TFormFastTrader::LastPriceOffRows() const
+{
+    if (!ladderAnchored_ || userScrolled_ || priceItems_.empty())
+        return false;
+    TSymbol* quote = symbol_->QuoteWrapper();
+    const double last = quote && symbol_->QuoteRecord ? quote->GetValue(fields::LAST) : std::nan("");
+    if (std::isnan(last))
+        return false;
+    const std::string key = Fixed(last, symbol_->Decimals);
+    return std::none_of(priceItems_.begin(), priceItems_.end(), [&](const TPriceItem* item) { return item->Key == key; });
+}
+
 void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool orders, bool book)
 {
     if (!GridQuote || !symbol_)
@@ -149,8 +162,11 @@ void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool o
     if (!centre.empty()) {
         BuildLadder(centre);
         rebuilt = true;
-    } else if (symbol_->CenterPrice == "--" || ((lastPriceInView_ || !ladderAnchored_) && !PointerOnPriceRows())) {
+    } else if (symbol_->CenterPrice == "--" ||
+               ((lastPriceInView_ || !ladderAnchored_ || LastPriceOffRows()) && !PointerOnPriceRows())) {
         // The rows hold still under the pointer: a click orders at the price the user saw there.
+        // Anchored, they follow the market only once its price has left every row (a small
+        // window shows few), unless the user's wheel moved them there.
         BuildLadder("");
         rebuilt = true;
     }
@@ -205,6 +221,7 @@ void TFormFastTrader::BuildLadder(const std::string& given)
         } else {
             centre = last;
             ladderAnchored_ = true;
+            userScrolled_ = false;
         }
     }
     symbol_->CenterPrice = centre;
@@ -723,12 +740,14 @@ void TFormFastTrader::ScrollLadder(int direction)
 void TFormFastTrader::GridQuoteMouseWheelDown()
 {
     ladderAnchored_ = true;
+    userScrolled_ = true;
     ScrollLadder(-1);
 }
 
 void TFormFastTrader::GridQuoteMouseWheelUp()
 {
     ladderAnchored_ = true;
+    userScrolled_ = true;
     ScrollLadder(+1);
 }
 

@@ -252,6 +252,22 @@ TEST_F(TraderWindow, WithoutATradeTheLadderCentresOnBidAskOrPreviousAndFollowsEv
     const TRect cell = form_->GridQuote->CellRect(2, 3);
     form_->GridQuoteMouseDown(mbRight, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
     EXPECT_EQ("10.10", form_->Symbol()->CenterPrice);
+    // A trade on none of the rows shown (a small window shows few) centres the rows on it; once
+    // the wheel moved them, they stay where the user put them.
+    quote_.LAST = 10.60;
+    form_->RefreshLadder("", true, false, false);
+    EXPECT_EQ("10.60", form_->Symbol()->CenterPrice) << "the trade left every row";
+    EXPECT_TRUE(Flags(6) & priceflags::Last);
+    form_->GridQuoteMouseWheelUp();
+    EXPECT_EQ("10.65", form_->Symbol()->CenterPrice);
+    quote_.LAST = 11.00;
+    form_->RefreshLadder("", true, false, false);
+    EXPECT_EQ("10.65", form_->Symbol()->CenterPrice) << "the user's wheel put the rows there";
+    form_->GridQuoteMouseDown(mbRight, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    EXPECT_EQ("11.00", form_->Symbol()->CenterPrice);
+    quote_.LAST = 10.60;
+    form_->RefreshLadder("", true, false, false);
+    EXPECT_EQ("10.60", form_->Symbol()->CenterPrice) << "centred on the last again, the rows follow it once more";
 }
 
 TEST_F(TraderWindow, BookLevelsAcrossAPowerOfTenLandOnTheirRows)
