@@ -161,6 +161,7 @@ public:
     void BuildLadder(const std::string& centre);
     void ShowLadderRows();
     void MarkLastPrice();
+    void ShowLastPriceRow();
     void ShowBookSizes();
     void ShowOwnOrders();
     void AddOrderReport(records::ReportEntry* report, bool withFills);
@@ -255,6 +256,8 @@ private:
     std::unique_ptr<TStringList> orderRows_;
     std::unique_ptr<TStringList> fillRows_;
     int lastPriceRow_ = -1;
+    // The grid row last drawn with the last-price underline (-1 none).
+    int shownLastRow_ = -1;
     int bidLevels_[5] = {-1, -1, -1, -1, -1};
     int askLevels_[5] = {-1, -1, -1, -1, -1};
     std::unique_ptr<TBookKeepInterface> bookKeep_;

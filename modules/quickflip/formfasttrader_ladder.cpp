@@ -191,6 +191,11 @@ void TFormFastTrader::ClearLadderRows(int fromRow)
             GridQuote->SetCells(c, r, "");
             GridQuote->SetObjects(c, r, nullptr);
         }
+    if (shownLastRow_ >= fromRow) {
+        for (int c = 0; c < kColumns; ++c)
+            GridQuote->RepaintCell(c, shownLastRow_);
+        shownLastRow_ = -1;
+    }
 }
 
 void TFormFastTrader::BuildLadder(const std::string& given)
@@ -371,23 +376,29 @@ void TFormFastTrader::MarkLastPrice()
             }
     }
     Trace("last row " + std::to_string(k + 1), &lastMarkTrace_);
-    if (k == lastPriceRow_)
+    if (k != lastPriceRow_) {
+        if (lastPriceRow_ >= 0 && lastPriceRow_ < static_cast<int>(priceItems_.size()))
+            priceItems_[std::size_t(lastPriceRow_)]->Flags &= ~priceflags::Last;
+        lastPriceRow_ = k;
+        if (k >= 0)
+            priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
+    }
+    ShowLastPriceRow();
+}
+
+void TFormFastTrader::ShowLastPriceRow()
+{
+    // The mark colours the price cell and underlines every cell of its row: the row it left and
+    // the row it reached are drawn again whole, also after a rebuild that left the texts of
+    // their other cells as they were, so no line stays under a row the price left.
+    const int row = lastPriceRow_ >= 0 ? lastPriceRow_ + 1 : -1;
+    if (row == shownLastRow_)
         return;
-    // The mark colours the price cell and underlines every cell of its row: both rows are drawn
-    // again whole, so no line stays under the row the price left.
-    const auto repaintRow = [this](int row) {
-        for (int col = 0; col < kColumns; ++col)
-            GridQuote->RepaintCell(col, row);
-    };
-    if (lastPriceRow_ >= 0 && lastPriceRow_ < static_cast<int>(priceItems_.size())) {
-        priceItems_[std::size_t(lastPriceRow_)]->Flags &= ~priceflags::Last;
-        repaintRow(lastPriceRow_ + 1);
-    }
-    lastPriceRow_ = k;
-    if (k >= 0) {
-        priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
-        repaintRow(k + 1);
-    }
+    for (int r : {shownLastRow_, row})
+        if (r > 0 && r < GridQuote->RowCount())
+            for (int col = 0; col < kColumns; ++col)
+                GridQuote->RepaintCell(col, r);
+    shownLastRow_ = row;
 }
 
 void TFormFastTrader::ShowBookSizes()

@@ -268,6 +268,21 @@ TEST_F(TraderWindow, WithoutATradeTheLadderCentresOnBidAskOrPreviousAndFollowsEv
     quote_.LAST = 10.60;
     form_->RefreshLadder("", true, false, false);
     EXPECT_EQ("10.60", form_->Symbol()->CenterPrice) << "centred on the last again, the rows follow it once more";
+    // A rebuild around another centre moves the last price's row: both rows are drawn again in
+    // every column, also where their texts stayed.
+    redrawn.clear();
+    const auto again = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                                        [&](const QModelIndex& from, const QModelIndex& to) {
+                                            for (int r = from.row(); r <= to.row(); ++r)
+                                                for (int c = from.column(); c <= to.column(); ++c)
+                                                    redrawn.insert({r + (grid->FixedRows() > 0 ? 1 : 0), c});
+                                        });
+    form_->RefreshLadder("10.50", false, false, false);
+    QObject::disconnect(again);
+    EXPECT_TRUE(Flags(4) & priceflags::Last);
+    for (int row : {4, 6})
+        for (int col = 0; col < 5; ++col)
+            EXPECT_TRUE(redrawn.count({row, col})) << "row " << row << " column " << col;
 }
 
 TEST_F(TraderWindow, BookLevelsAcrossAPowerOfTenLandOnTheirRows)
