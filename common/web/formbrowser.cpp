@@ -1,12 +1,15 @@
 #include "common/web/formbrowser.h"
 
+#include "platform/core/folders.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
 #include "platform/web/webview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -69,6 +72,21 @@ std::string PageAddress(int page)
     return gSettings.HelpSite + "/ap/help/document.phtml?str=compid=" + id + ",softn=vexal,page=" + p->help;
 }
 
+std::string LocalPageFile(int page)
+{
+    const Page* p = PageOf(page);
+    if (!p || gSettings.LocalPages.empty())
+        return {};
+    const std::string name = p->help ? p->help : p->announcement;
+    // The file's name is the page's own: the last part of an announcement's path.
+    std::string folder = gSettings.LocalPages;
+    if (folder.back() != '/')
+        folder += '/';
+    const std::string file = plat::AppRoot() + folder + name.substr(name.find_last_of('/') + 1) + ".html";
+    const QFileInfo info(QString::fromStdString(file));
+    return info.isFile() ? info.absoluteFilePath().toStdString() : std::string();
+}
+
 TFormBrowser::TFormBrowser(TComponent* owner) : TForm(owner)
 {
     SetName("FormBrowser");
@@ -80,6 +98,11 @@ TFormBrowser::TFormBrowser(TComponent* owner) : TForm(owner)
     PageView = new plat::TWebView(this);
     PageView->setObjectName("PageView");
     layout->addWidget(PageView, 1);
+    PageText = new QTextBrowser(this);
+    PageText->setObjectName("PageText");
+    PageText->setOpenLinks(false);
+    PageText->hide();
+    layout->addWidget(PageText, 1);
     PanelBottom = new QWidget(this);
     PanelBottom->setObjectName("PanelBottom");
     auto* bottom = new QHBoxLayout(PanelBottom);
@@ -108,7 +131,18 @@ TFormBrowser::~TFormBrowser()
 void TFormBrowser::ShowPage(QWidget* owner, int page)
 {
     SetCaption(PageCaption(page));
-    PageView->Navigate(PageAddress(page));
+    const std::string local = LocalPageFile(page);
+    // The web view shows a shipped page when it draws pages; where it cannot, the page's text
+    // shows in the plain view rather than a notice that nothing can be shown.
+    const bool plain = !local.empty() && PageView->ActiveEngine() == plat::TWebView::Engine::Fallback;
+    if (plain)
+        PageText->setSource(QUrl::fromLocalFile(QString::fromStdString(local)));
+    else if (!local.empty())
+        PageView->NavigateLocal(local);
+    else
+        PageView->Navigate(PageAddress(page));
+    PageView->setVisible(!plain);
+    PageText->setVisible(plain);
     const TRect monitor = (owner ? Screen->MonitorFromWindow(owner) : Screen->Monitors(0)).BoundsRect;
     SetLeft(monitor.Left + (monitor.Width() - Width()) / 2);
     SetTop(monitor.Top + (monitor.Height() - Height()) / 2);

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QTextBrowser;
 class QWidget;
 
 namespace plat {
@@ -25,6 +26,10 @@ struct TBrowserSettings {
     std::string CompanyName = "凡泰資訊";
     std::string HomePage = "https://www.vexal.example";
     std::string Notice = "本網頁內容由凡泰資訊提供，僅供參考。";
+    // The pages shipped with the application, under its root: a page found there
+    // ("<page name>.html") is shown in place of the site's, also where no web engine runs.
+    // Empty: always the site's.
+    std::string LocalPages = "Help/LadderPro/";
 };
 const TBrowserSettings& BrowserSettings();
 void SetBrowserSettings(const TBrowserSettings& settings);
@@ -32,6 +37,8 @@ void SetBrowserSettings(const TBrowserSettings& settings);
 // The caption and the address of a page number; any number but 0 to 5 is the home page.
 std::string PageCaption(int page);
 std::string PageAddress(int page);
+// The shipped file of a page number, or empty when the application has none for it.
+std::string LocalPageFile(int page);
 
 class TFormBrowser : public TForm {
 public:
@@ -39,6 +46,8 @@ public:
     ~TFormBrowser() override;
 
     plat::TWebView* PageView = nullptr;
+    // A shipped page where the web view cannot draw pages (hidden otherwise).
+    QTextBrowser* PageText = nullptr;
     QWidget* PanelBottom = nullptr;
     QLabel* LabelCompany = nullptr;
     QPushButton* ButtonClose = nullptr;

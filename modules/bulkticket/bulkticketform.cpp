@@ -262,6 +262,8 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
         auto* record = static_cast<TAG_BULKTICKETDATA*>(g->Objects(0, row));
         if (row > 0 && g->GetCheckBoxState(col, row, state) && record && (record->Flag != 0) != state)
             advGridBatchCheckBoxClick(g, col, row, state);
+        else
+            OpenTimeInForceList(col, row);
     };
     savedResize_ = advGridBatch->OnResize;
     advGridBatch->OnResize = [this](TAdvStringGrid* g) {

@@ -18,6 +18,8 @@
 #include "platform/core/winmessages.h"
 #include "platform/ui/advstringgrid.h"
 
+#include <QtCore/QPointer>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class COrderCfgTypeCover;
 class TApBatchReport;
 class TBitBtn;
@@ -189,6 +192,11 @@ public:
     // The drop-down list of the time-in-force editor and its selected item.
     const std::vector<std::string>& TimeInForceItems() const { return tifItems_; }
     int TimeInForceIndex() const { return tifIndex_; }
+    // A click on a time-in-force cell that may be edited drops its list down over the cell; the
+    // item chosen goes into the row's ticket and the cell. False (nothing opened) for any other
+    // cell. The open list, or null.
+    bool OpenTimeInForceList(int col, int row);
+    QComboBox* TimeInForceList() const;
     // "字型設定": TypeFace's font dialog over the board's font.
     void N2Click(TComponent* sender);
     // "回報轉檔": saves the grid's texts as .xlsx, an RTF table (.doc) or a web page (.htm).
@@ -321,6 +329,7 @@ private:
     std::string lastImportSummary_;
     std::vector<std::string> tifItems_;
     int tifIndex_ = -1;
+    QPointer<QComboBox> tifList_;
     QMenu* popupMenu_ = nullptr;
 };
 

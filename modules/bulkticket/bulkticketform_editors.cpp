@@ -25,6 +25,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/panel.h"
 
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 
 #include <algorithm>
@@ -127,6 +128,65 @@ void TBulkTicketForm::advGridBatchComboChange(TAdvStringGrid* grid, int, int row
         return;
     if (auto* record = static_cast<TAG_BULKTICKETDATA*>(grid->Objects(0, row)); record && record->Ticket)
         record->Ticket->TimeInForce = records::CodePageText(text);
+}
+
+namespace {
+
+// The time-in-force list over its cell: it goes once its list closes, chosen or not.
+class TTimeInForceList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        deleteLater();
+    }
+};
+
+} // namespace
+
+bool TBulkTicketForm::OpenTimeInForceList(int col, int row)
+{
+    TAdvStringGrid* grid = advGridBatch;
+    if (!grid || row <= 0 || row >= grid->RowCount())
+        return false;
+    bool canEdit = false;
+    advGridBatchCanEditCell(grid, row, col, canEdit);
+    TBatchCellEditor editor = TBatchCellEditor::None;
+    if (canEdit)
+        advGridBatchGetEditorType(grid, col, row, editor);
+    if (editor != TBatchCellEditor::DropDownList || tifItems_.empty())
+        return false;
+    const TRect cell = grid->CellRect(col, row);
+    if (cell.Width() <= 0 || cell.Height() <= 0)
+        return false;
+    if (tifList_)
+        tifList_->deleteLater();
+    auto* list = new TTimeInForceList(grid);
+    list->setObjectName("TimeInForceList");
+    for (const std::string& code : tifItems_)
+        list->addItem(QString::fromStdString(code));
+    list->setCurrentIndex(tifIndex_);
+    list->setGeometry(cell.Left, cell.Top, cell.Width(), cell.Height());
+    tifList_ = list;
+    auto* record = grid->Objects(0, row);
+    QObject::connect(list, &QComboBox::activated, this, [this, grid, list, col, row, record](int index) {
+        // The row under the list may have gone while it was open.
+        if (grid->Objects(0, row) != record)
+            return;
+        const std::string text = list->itemText(index).toStdString();
+        advGridBatchComboChange(grid, col, row, index, text);
+        if (index >= 0 && !text.empty())
+            grid->SetCells(col, row, text);
+    });
+    list->show();
+    list->showPopup();
+    return true;
+}
+
+QComboBox* TBulkTicketForm::TimeInForceList() const
+{
+    return tifList_;
 }
 
 void TBulkTicketForm::advGridBatchComboObjectChange(TAdvStringGrid*, int, int, int, const std::string&, void*) { }

@@ -124,9 +124,17 @@ void TBulkTicketForm::ChangePrice(TAG_BULKTICKETDATA* row)
     key.sexc = static_cast<std::uint16_t>(ticket->SubExchange);
     const std::string code = ticket->Exchange == 16 ? "2" + ticket->Symbol.bytes : ticket->Symbol.bytes;
     records::PutField(key.sno, code);
-    records::TQuoteSymbolRecord* symbol = SymbolLookup ? SymbolLookup(&key)
-        : pricelink::FindSymbol                        ? pricelink::FindSymbol(&key)
-                                                       : nullptr;
+    const auto find = [this](records::TSymbolKey* k) -> records::TQuoteSymbolRecord* {
+        return SymbolLookup          ? SymbolLookup(k)
+            : pricelink::FindSymbol ? pricelink::FindSymbol(k)
+                                    : nullptr;
+    };
+    records::TQuoteSymbolRecord* symbol = find(&key);
+    // The order side's sub-exchange need not be the quote store's: any board of the code.
+    if (!symbol && key.sexc != 0xFFFF) {
+        key.sexc = 0xFFFF;
+        symbol = find(&key);
+    }
     if (!symbol)
         return;
     records::TModDelRequest request{};

@@ -221,7 +221,14 @@ void TPointForm::FillLadder()
         const double price = r == c ? aligned : ticks.OffsetTicksAcrossBands(aligned, c - r);
         const std::string p = ticks.FormatPrice(price, nullptr, false);
         GridQuote->SetCells(2, r, p);
-        GridQuote->SetObjects(2, r, p == last ? kLastPriceMark : nullptr);
+        // The mark colours the price cell and underlines every cell of its row: a row that gains
+        // or loses it is drawn again whole, so no line stays where the price was.
+        void* const mark = p == last ? kLastPriceMark : nullptr;
+        if (GridQuote->Objects(2, r) != mark) {
+            GridQuote->SetObjects(2, r, mark);
+            for (int col = 0; col < kColumns; ++col)
+                GridQuote->RepaintCell(col, r);
+        }
         std::string bidSize, askSize;
         for (int n = 0; n < 10; ++n) {
             if (p == bidPrices[n]) {

@@ -631,6 +631,7 @@ void TFormFastTrader::AttachSymbol(const TPointerSymbol& holder)
     if (brokerlink::QueryOrderSymbol && symbol_->OrderSymbolRecord)
         brokerlink::QueryOrderSymbol(symbol_->OrderSymbolRecord);
     ladderAnchored_ = false;
+    userScrolled_ = false;
     RefreshLadder("", true, true, true);
     RefreshBoard();
     RefreshSymbolLabels();

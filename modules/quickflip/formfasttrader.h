@@ -156,9 +156,12 @@ public:
     // Whether the mouse pointer is over the ladder's price rows (between the header and the
     // footer): while it is, a refill keeps the centre, so the row under it keeps its price.
     bool PointerOnPriceRows() const;
+    // Anchored and not moved by the wheel, the last price lies on none of the rows shown.
+    bool LastPriceOffRows() const;
     void BuildLadder(const std::string& centre);
     void ShowLadderRows();
     void MarkLastPrice();
+    void ShowLastPriceRow();
     void ShowBookSizes();
     void ShowOwnOrders();
     void AddOrderReport(records::ReportEntry* report, bool withFills);
@@ -238,6 +241,8 @@ private:
     bool confirmOrders_ = false;
     bool confirmDeletes_ = false;
     bool ladderAnchored_ = false;
+    // The wheel moved the rows: they stay where the user put them until centred on the last again.
+    bool userScrolled_ = false;
     records::AccountRecord* account_ = nullptr;
     records::AccountHeader accountKey_{};
     std::unique_ptr<TPointerSymbol> symbol_;
@@ -251,6 +256,8 @@ private:
     std::unique_ptr<TStringList> orderRows_;
     std::unique_ptr<TStringList> fillRows_;
     int lastPriceRow_ = -1;
+    // The grid row last drawn with the last-price underline (-1 none).
+    int shownLastRow_ = -1;
     int bidLevels_[5] = {-1, -1, -1, -1, -1};
     int askLevels_[5] = {-1, -1, -1, -1, -1};
     std::unique_ptr<TBookKeepInterface> bookKeep_;

@@ -22,6 +22,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +142,18 @@ bool TFormFastTrader::PointerOnPriceRows() const
     return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
 }
 
+bool TFormFastTrader::LastPriceOffRows() const
+{
+    if (!ladderAnchored_ || userScrolled_ || priceItems_.empty())
+        return false;
+    TSymbol* quote = symbol_->QuoteWrapper();
+    const double last = quote && symbol_->QuoteRecord ? quote->GetValue(fields::LAST) : std::nan("");
+    if (std::isnan(last))
+        return false;
+    const std::string key = Fixed(last, symbol_->Decimals);
+    return std::none_of(priceItems_.begin(), priceItems_.end(), [&](const TPriceItem* item) { return item->Key == key; });
+}
+
 void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool orders, bool book)
 {
     if (!GridQuote || !symbol_)
@@ -149,8 +162,11 @@ void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool o
     if (!centre.empty()) {
         BuildLadder(centre);
         rebuilt = true;
-    } else if (symbol_->CenterPrice == "--" || ((lastPriceInView_ || !ladderAnchored_) && !PointerOnPriceRows())) {
+    } else if (symbol_->CenterPrice == "--" ||
+               ((lastPriceInView_ || !ladderAnchored_ || LastPriceOffRows()) && !PointerOnPriceRows())) {
         // The rows hold still under the pointer: a click orders at the price the user saw there.
+        // Anchored, they follow the market only once its price has left every row (a small
+        // window shows few), unless the user's wheel moved them there.
         BuildLadder("");
         rebuilt = true;
     }
@@ -175,6 +191,11 @@ void TFormFastTrader::ClearLadderRows(int fromRow)
             GridQuote->SetCells(c, r, "");
             GridQuote->SetObjects(c, r, nullptr);
         }
+    if (shownLastRow_ >= fromRow) {
+        for (int c = 0; c < kColumns; ++c)
+            GridQuote->RepaintCell(c, shownLastRow_);
+        shownLastRow_ = -1;
+    }
 }
 
 void TFormFastTrader::BuildLadder(const std::string& given)
@@ -205,6 +226,7 @@ void TFormFastTrader::BuildLadder(const std::string& given)
         } else {
             centre = last;
             ladderAnchored_ = true;
+            userScrolled_ = false;
         }
     }
     symbol_->CenterPrice = centre;
@@ -354,17 +376,29 @@ void TFormFastTrader::MarkLastPrice()
             }
     }
     Trace("last row " + std::to_string(k + 1), &lastMarkTrace_);
-    if (k == lastPriceRow_)
+    if (k != lastPriceRow_) {
+        if (lastPriceRow_ >= 0 && lastPriceRow_ < static_cast<int>(priceItems_.size()))
+            priceItems_[std::size_t(lastPriceRow_)]->Flags &= ~priceflags::Last;
+        lastPriceRow_ = k;
+        if (k >= 0)
+            priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
+    }
+    ShowLastPriceRow();
+}
+
+void TFormFastTrader::ShowLastPriceRow()
+{
+    // The mark colours the price cell and underlines every cell of its row: the row it left and
+    // the row it reached are drawn again whole, also after a rebuild that left the texts of
+    // their other cells as they were, so no line stays under a row the price left.
+    const int row = lastPriceRow_ >= 0 ? lastPriceRow_ + 1 : -1;
+    if (row == shownLastRow_)
         return;
-    if (lastPriceRow_ >= 0 && lastPriceRow_ < static_cast<int>(priceItems_.size())) {
-        priceItems_[std::size_t(lastPriceRow_)]->Flags &= ~priceflags::Last;
-        GridQuote->RepaintCell(2, lastPriceRow_ + 1);
-    }
-    lastPriceRow_ = k;
-    if (k >= 0) {
-        priceItems_[std::size_t(k)]->Flags |= priceflags::Last;
-        GridQuote->RepaintCell(2, k + 1);
-    }
+    for (int r : {shownLastRow_, row})
+        if (r > 0 && r < GridQuote->RowCount())
+            for (int col = 0; col < kColumns; ++col)
+                GridQuote->RepaintCell(col, r);
+    shownLastRow_ = row;
 }
 
 void TFormFastTrader::ShowBookSizes()
@@ -717,12 +751,14 @@ void TFormFastTrader::ScrollLadder(int direction)
 void TFormFastTrader::GridQuoteMouseWheelDown()
 {
     ladderAnchored_ = true;
+    userScrolled_ = true;
     ScrollLadder(-1);
 }
 
 void TFormFastTrader::GridQuoteMouseWheelUp()
 {
     ladderAnchored_ = true;
+    userScrolled_ = true;
     ScrollLadder(+1);
 }
 

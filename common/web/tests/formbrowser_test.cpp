@@ -1,5 +1,4 @@
 #include "common/web/formbrowser.h"
-
 #include "platform/ui/screen.h"
 #include "platform/web/webview.h"
 #include "testsupport/modulewindows.h"
@@ -7,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,14 @@ namespace {
 
 class HelpBrowser : public ::testing::Test {
 protected:
-    HelpBrowser() { plat::TWebView::SetDefaultEngine(plat::TWebView::Engine::Recording); }
+    HelpBrowser()
+    {
+        plat::TWebView::SetDefaultEngine(plat::TWebView::Engine::Recording);
+        // The site's pages unless a test ships its own.
+        helppages::TBrowserSettings settings;
+        settings.LocalPages.clear();
+        helppages::SetBrowserSettings(settings);
+    }
     ~HelpBrowser() override
     {
         delete helppages::FormBrowser;
@@ -55,6 +62,7 @@ TEST_F(HelpBrowser, AddressesCarryTheEncodedCompanyId)
     settings.HelpSite = "https://help.example";
     settings.CompanyId = "A&B #1";
     settings.HomePage = "https://home.example/";
+    settings.LocalPages.clear();
     helppages::SetBrowserSettings(settings);
     const struct {
         int page;
@@ -78,6 +86,39 @@ TEST_F(HelpBrowser, AddressesCarryTheEncodedCompanyId)
     helppages::SetBrowserSettings(settings);
     helppages::ShowHelpPage(nullptr, 1);
     EXPECT_EQ(helppages::FormBrowser->PageView->Recorded(), std::vector<std::string>{"about:blank"});
+}
+
+// A page the application ships is shown in place of the site's: in the web view where it draws
+// pages, as text where it cannot; a page it does not ship still comes from the site.
+TEST_F(HelpBrowser, ShippedPagesShowInPlaceOfTheSitesAlsoWithoutAWebEngine)
+{
+    plat::test::TempAppRoot root;
+    root.Write("Help/LadderPro/memo.html", "<html><body><h1>特別註記</h1><p>每日首次開啟時顯示。</p></body></html>");
+    helppages::TBrowserSettings settings;
+    helppages::SetBrowserSettings(settings);
+    EXPECT_EQ(helppages::LocalPageFile(0), "");
+    ASSERT_NE(helppages::LocalPageFile(3), "");
+
+    helppages::TFormBrowser* form = helppages::ShowHelpPage(nullptr, 3);
+    EXPECT_EQ(form->PageView->Recorded(),
+              (std::vector<std::string>{"about:blank", "file://" + helppages::LocalPageFile(3)}));
+    EXPECT_TRUE(form->PageView->isVisible());
+    EXPECT_FALSE(form->PageText->isVisible());
+    helppages::ShowHelpPage(nullptr, 0);
+    EXPECT_EQ(form->PageView->Recorded().back(), helppages::PageAddress(0));
+    delete helppages::FormBrowser;
+
+    plat::TWebView::SetDefaultEngine(plat::TWebView::Engine::Fallback);
+    form = helppages::ShowHelpPage(nullptr, 3);
+    EXPECT_FALSE(form->PageView->isVisible());
+    ASSERT_TRUE(form->PageText->isVisible());
+    EXPECT_NE(form->PageText->toPlainText().toStdString().find("每日首次開啟時顯示。"), std::string::npos);
+    // The site's page again: the web view with its notice and address.
+    helppages::ShowHelpPage(nullptr, 2);
+    EXPECT_TRUE(form->PageView->isVisible());
+    EXPECT_FALSE(form->PageText->isVisible());
+    modulewindows::Shot(form, "formbrowser-shipped.png");
+    delete helppages::FormBrowser;
 }
 
 TEST_F(HelpBrowser, CentredOnTheOwnersMonitor)

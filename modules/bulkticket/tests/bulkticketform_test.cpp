@@ -236,8 +236,14 @@ TEST_F(BulkTicketWindow, ASecondPriceChangeKeepsTheFirstSavedPriceAndTheBoxesSav
         if (BoardKind(grid, c) == 2)
             change = c;
     }
+    // The quote store holds the code on the any-board key only, not under the ticket's own
+    // sub-exchange: the change still finds it.
     records::TQuoteSymbolRecord symbol{};
-    form_->SymbolLookup = [&](const records::TSymbolKey*) { return &symbol; };
+    std::vector<std::uint16_t> boards;
+    form_->SymbolLookup = [&](const records::TSymbolKey* key) -> records::TQuoteSymbolRecord* {
+        boards.push_back(key->sexc);
+        return key->sexc == 0xFFFF ? &symbol : nullptr;
+    };
     std::vector<std::string> asked;
     const char* next = "605";
     form_->ChangeDialog = [&](records::TModDelRequest* r) {
@@ -252,6 +258,8 @@ TEST_F(BulkTicketWindow, ASecondPriceChangeKeepsTheFirstSavedPriceAndTheBoxesSav
     next = "610";
     form_->advGridBatchButtonClick(grid, change, 1);
     EXPECT_EQ((std::vector<std::string>{"C1600", "C1605"}), asked);
+    ASSERT_FALSE(boards.empty());
+    EXPECT_EQ(0xFFFF, boards.back());
     EXPECT_EQ("610", row->Ticket->Price.bytes);
     EXPECT_EQ(std::string("610"), row->Text);
     EXPECT_EQ("600", form_->SavedFirstPrice(row->Ticket));

@@ -19,6 +19,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 
@@ -569,6 +570,57 @@ TEST_F(BulkTicketImport, TheTimeInForceEditorFollowsTheTicketsExchange)
     TBatchCellEditor editor = TBatchCellEditor::None;
     form_->advGridBatchGetEditorType(grid, other, 1, editor);
     EXPECT_EQ(TBatchCellEditor::None, editor);
+}
+
+// A click on the time-in-force cell of a futures row drops its list down over the cell with the
+// ticket's choice selected; the item chosen goes into the ticket and the cell, and the list goes
+// when it closes. A click on another cell opens none.
+TEST_F(BulkTicketImport, AClickOnTheTimeInForceCellDropsItsListDown)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrderForm ticket = Ticket("TXFH4", 'B');
+    ticket.ProductClass = 'T';
+    ticket.TimeInForce = records::CodePageText("ROD");
+    AddToBox('A', ticket);
+    TAdvStringGrid* grid = form_->advGridBatch;
+    auto* shown = static_cast<TAG_BULKTICKETDATA*>(grid->Objects(0, 1));
+    ASSERT_NE(nullptr, shown);
+    int tif = -1;
+    int other = -1;
+    for (int c = 0; c < grid->ColCount(); ++c) {
+        const int kind = BoardKind(grid, c);
+        if (kind == 22)
+            tif = c;
+        else if (kind > 5 && other < 0)
+            other = c;
+    }
+    ASSERT_GE(tif, 0) << "the batch board shows the time in force";
+    ASSERT_TRUE(grid->OnClickCell);
+    grid->OnClickCell(grid, 1, other);
+    EXPECT_EQ(nullptr, form_->TimeInForceList());
+
+    grid->OnClickCell(grid, 1, tif);
+    QComboBox* list = form_->TimeInForceList();
+    ASSERT_NE(nullptr, list);
+    EXPECT_TRUE(list->isVisible());
+    ASSERT_EQ(3, list->count());
+    EXPECT_EQ("ROD", list->itemText(0).toStdString());
+    EXPECT_EQ("FOK", list->itemText(2).toStdString());
+    EXPECT_EQ(0, list->currentIndex());
+    const TRect cell = grid->CellRect(tif, 1);
+    EXPECT_EQ(QRect(cell.Left, cell.Top, cell.Width(), cell.Height()), list->geometry());
+    list->setCurrentIndex(1);
+    Q_EMIT list->activated(1);
+    EXPECT_EQ("IOC", shown->Ticket->TimeInForce.bytes);
+    EXPECT_EQ("IOC", grid->Cells(tif, 1));
+    list->hidePopup();
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return form_->TimeInForceList() == nullptr; }));
+
+    // Opened again, the list selects the ticket's new choice.
+    grid->OnClickCell(grid, 1, tif);
+    ASSERT_NE(nullptr, form_->TimeInForceList());
+    EXPECT_EQ(1, form_->TimeInForceList()->currentIndex());
+    form_->TimeInForceList()->hidePopup();
 }
 
 // The colour set-up keeps the user on the tab they were on and gives the grid and the active tab

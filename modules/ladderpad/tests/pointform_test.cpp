@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,46 @@ TEST_F(Ladder, TheWheelMovesTheCentreUntilRecalledWhenNotFollowingTheLast)
     form_->GridQuoteMouseWheelDown();
     Click(2, 1, Qt::RightButton);
     EXPECT_EQ("17005", Cell(2, 2));
+}
+
+// Not following the last price, the rows stay and a new trade moves the mark: the row it left
+// and the row it reached are drawn again in every column, so the red line under the old price
+// goes and the price cell's colour follows the trade.
+TEST_F(Ladder, WithTheCentreHeldTheMarkMovesAndBothRowsAreDrawnAgain)
+{
+    HoldSymbol();
+    quote_.LAST = 17000;
+    SetRows(7);
+    form_->CheckBoxLastPriceInView->click();
+    ASSERT_FALSE(form_->CheckBoxLastPriceInView->Checked());
+    const int was = RowOf("17000");
+    const int now = RowOf("17001");
+    ASSERT_GT(was, 0);
+    ASSERT_GT(now, 0);
+    std::int32_t brush = 0, font = 0;
+    form_->GridQuoteGetCellColor(was, 2, brush, font);
+    EXPECT_EQ(clRed, font);
+    TAdvStringGrid* grid = form_->GridQuote;
+    std::set<std::pair<int, int>> redrawn;
+    const auto connection = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                                             [&](const QModelIndex& from, const QModelIndex& to) {
+                                                 for (int r = from.row(); r <= to.row(); ++r)
+                                                     for (int c = from.column(); c <= to.column(); ++c)
+                                                         redrawn.insert({r + (grid->FixedRows() > 0 ? 1 : 0), c});
+                                             });
+    quote_.LAST = 17001;
+    quote_.UpdateCount += 1;
+    form_->OnQuoteNotice(reinterpret_cast<WPARAM>(&quote_), 1);
+    QObject::disconnect(connection);
+    EXPECT_EQ(was, RowOf("17000")) << "the rows hold";
+    for (int row : {was, now})
+        for (int col = 0; col < 5; ++col)
+            EXPECT_TRUE(redrawn.count({row, col})) << "row " << row << " column " << col;
+    form_->GridQuoteGetCellColor(now, 2, brush, font);
+    EXPECT_EQ(clRed, font);
+    font = 0;
+    form_->GridQuoteGetCellColor(was, 2, brush, font);
+    EXPECT_NE(clRed, font);
 }
 
 // The ladder says when its prices are not live: with the quote link down (a quote still in hand

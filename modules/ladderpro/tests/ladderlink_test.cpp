@@ -1,7 +1,7 @@
-// The ladder against the loopback order server through the real BrokerLink: a click in "委買"
-// sends the order the server restores, its report puts the lots in the row and answers the
-// pending count, a fill adds "(n)", "全刪" sends the batch delete by symbol, and with the link
-// down a click sends nothing and keeps the count.
+// The ladder against the loopback order server through the real BrokerLink, under the shipped
+// module settings: a click in "委買" sends the order the server restores, its report puts the
+// lots in the row and answers the pending count, a fill adds "(n)", "全刪" sends the batch delete
+// by symbol, and with the link down a click sends nothing and keeps the count.
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
@@ -74,6 +74,8 @@ protected:
         quote_.PREV = 100;
 
         ladderpro::ResetLogRoot();
+        // The module settings as shipped: a click in 委買 or 委賣 orders outright.
+        ASSERT_TRUE(Root.CopyFromBuildRoot("System/LadderExpert.ini"));
         form_ = CreateForm<TPointExpertForm>(Application);
         form_->resize(648, 720);
         form_->show();
@@ -85,7 +87,7 @@ protected:
         form_->Symbol()->Assign(next);
         form_->FillAccounts();
         ASSERT_NE(nullptr, form_->Account());
-        form_->SetFreeStyle(true);
+        ASSERT_TRUE(form_->FreeStyle());
         form_->TradingOverride = 1;
         form_->EditOrderQty->SetText("5");
         form_->FillLadder();

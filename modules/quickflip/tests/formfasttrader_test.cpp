@@ -228,17 +228,61 @@ TEST_F(TraderWindow, WithoutATradeTheLadderCentresOnBidAskOrPreviousAndFollowsEv
     form_->RefreshLadder("", true, false, false);
     EXPECT_EQ("10.05", form_->Symbol()->CenterPrice);
     EXPECT_TRUE(form_->LadderAnchored());
-    // Anchored, a new trade only moves the mark.
+    // Anchored, a new trade only moves the mark; the row it left and the row it reached are
+    // drawn again in every column, so the underline goes with it.
+    std::set<std::pair<int, int>> redrawn;
+    TAdvStringGrid* grid = form_->GridQuote;
+    const auto connection = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                                             [&](const QModelIndex& from, const QModelIndex& to) {
+                                                 for (int r = from.row(); r <= to.row(); ++r)
+                                                     for (int c = from.column(); c <= to.column(); ++c)
+                                                         redrawn.insert({r + (grid->FixedRows() > 0 ? 1 : 0), c});
+                                             });
     quote_.LAST = 10.10;
     form_->RefreshLadder("", true, false, false);
+    QObject::disconnect(connection);
     EXPECT_EQ("10.05", form_->Symbol()->CenterPrice);
     EXPECT_EQ(4, form_->LastPriceRow());
     EXPECT_TRUE(Flags(5) & priceflags::Last);
     EXPECT_FALSE(Flags(6) & priceflags::Last);
+    for (int row : {5, 6})
+        for (int col = 0; col < 5; ++col)
+            EXPECT_TRUE(redrawn.count({row, col})) << "row " << row << " column " << col;
     // The right button centres on it once more.
     const TRect cell = form_->GridQuote->CellRect(2, 3);
     form_->GridQuoteMouseDown(mbRight, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
     EXPECT_EQ("10.10", form_->Symbol()->CenterPrice);
+    // A trade on none of the rows shown (a small window shows few) centres the rows on it; once
+    // the wheel moved them, they stay where the user put them.
+    quote_.LAST = 10.60;
+    form_->RefreshLadder("", true, false, false);
+    EXPECT_EQ("10.60", form_->Symbol()->CenterPrice) << "the trade left every row";
+    EXPECT_TRUE(Flags(6) & priceflags::Last);
+    form_->GridQuoteMouseWheelUp();
+    EXPECT_EQ("10.65", form_->Symbol()->CenterPrice);
+    quote_.LAST = 11.00;
+    form_->RefreshLadder("", true, false, false);
+    EXPECT_EQ("10.65", form_->Symbol()->CenterPrice) << "the user's wheel put the rows there";
+    form_->GridQuoteMouseDown(mbRight, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    EXPECT_EQ("11.00", form_->Symbol()->CenterPrice);
+    quote_.LAST = 10.60;
+    form_->RefreshLadder("", true, false, false);
+    EXPECT_EQ("10.60", form_->Symbol()->CenterPrice) << "centred on the last again, the rows follow it once more";
+    // A rebuild around another centre moves the last price's row: both rows are drawn again in
+    // every column, also where their texts stayed.
+    redrawn.clear();
+    const auto again = QObject::connect(grid->model(), &QAbstractItemModel::dataChanged,
+                                        [&](const QModelIndex& from, const QModelIndex& to) {
+                                            for (int r = from.row(); r <= to.row(); ++r)
+                                                for (int c = from.column(); c <= to.column(); ++c)
+                                                    redrawn.insert({r + (grid->FixedRows() > 0 ? 1 : 0), c});
+                                        });
+    form_->RefreshLadder("10.50", false, false, false);
+    QObject::disconnect(again);
+    EXPECT_TRUE(Flags(4) & priceflags::Last);
+    for (int row : {4, 6})
+        for (int col = 0; col < 5; ++col)
+            EXPECT_TRUE(redrawn.count({row, col})) << "row " << row << " column " << col;
 }
 
 TEST_F(TraderWindow, BookLevelsAcrossAPowerOfTenLandOnTheirRows)
