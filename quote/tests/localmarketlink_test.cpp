@@ -186,9 +186,9 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     // The 32 listed stocks, their 8 warrants, the emerging market's summary symbol (the emerging
     // stocks come only to a client that asks for the emerging market) and the weighted index.
     EXPECT_EQ(kernel->Store().CollectSymbols(1).size(), 32u + 8u + 1u + 1u);
-    // Exchange 2: 4 + 22 of the index futures, the two months of each of the two stock futures
-    // and the continuous futures code.
-    EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 22u + 2u * 2u + 1u);
+    // Exchange 2: the 4 index futures, the 22 options of each of the two months, the two months of
+    // each of the two stock futures and the continuous futures code.
+    EXPECT_EQ(kernel->Store().CollectSymbols(2).size(), 4u + 2u * 22u + 2u * 2u + 1u);
 
     // Names in the wire's code page, as the data file has them.
     struct Named {

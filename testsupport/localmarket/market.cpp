@@ -459,7 +459,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
     }
 
     // Options: product=name,underlying reference,strike step,strikes each side; calls and puts
-    // of the near month. The reference premium is the intrinsic value and a time value that
+    // of the near month and the month after (for the time spreads). The reference premium is the intrinsic value and a time value that
     // fades away from the money; the limits move by the percentage of the underlying.
     for (const Row& r : options) {
         if (r.values.size() < 4)
@@ -469,30 +469,34 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
         const int each = std::atoi(r.values[3].c_str());
         if (!underlying || !step || *step <= 0 || each < 0 || each > 20)
             return bad(r, "bad option chain \"" + r.values[1] + "," + r.values[2] + "," + r.values[3] + "\"");
-        const auto [y, m] = months.front();
         const std::int64_t atm = *underlying / *step * *step;
-        for (int i = -each; i <= each; ++i) {
-            const std::int64_t strike = atm + i * *step;
-            if (strike <= 0 || strike > 99999)
-                continue;
-            for (bool put : {false, true}) {
-                Instrument in;
-                std::string k = std::to_string(strike);
-                k.insert(0, 5 - k.size(), '0');
-                in.code = r.key + k + MonthLetter(m, put) + std::to_string(y % 10);
-                in.name = r.values[0] + TwoDigits(m) + (put ? "P" : "C") + std::to_string(strike);
-                in.kind = 'O';
-                in.exchange = 2;
-                in.subExchange = 3;
-                in.decimals = 1;
-                in.ticks = &OptionTicks();
-                const std::int64_t distance = std::abs(*underlying - strike);
-                const std::int64_t intrinsic =
-                    std::max<std::int64_t>(0, put ? strike - *underlying : *underlying - strike);
-                const std::int64_t timeValue = std::max<std::int64_t>(15, 260 - distance / 3);
-                in.reference = RoundDownToTick(*in.ticks, (intrinsic + timeValue) * 10);
-                limits(in, *underlying * 10);
-                data.instruments.push_back(std::move(in));
+        for (std::size_t month = 0; month < months.size(); ++month) {
+            const auto [y, m] = months[month];
+            for (int i = -each; i <= each; ++i) {
+                const std::int64_t strike = atm + i * *step;
+                if (strike <= 0 || strike > 99999)
+                    continue;
+                for (bool put : {false, true}) {
+                    Instrument in;
+                    std::string k = std::to_string(strike);
+                    k.insert(0, 5 - k.size(), '0');
+                    in.code = r.key + k + MonthLetter(m, put) + std::to_string(y % 10);
+                    in.name = r.values[0] + TwoDigits(m) + (put ? "P" : "C") + std::to_string(strike);
+                    in.kind = 'O';
+                    in.exchange = 2;
+                    in.subExchange = 3;
+                    in.decimals = 1;
+                    in.ticks = &OptionTicks();
+                    const std::int64_t distance = std::abs(*underlying - strike);
+                    const std::int64_t intrinsic =
+                        std::max<std::int64_t>(0, put ? strike - *underlying : *underlying - strike);
+                    // The month after holds a month more of time value.
+                    const std::int64_t timeValue =
+                        std::max<std::int64_t>(15, 260 - distance / 3) + static_cast<std::int64_t>(month) * 120;
+                    in.reference = RoundDownToTick(*in.ticks, (intrinsic + timeValue) * 10);
+                    limits(in, *underlying * 10);
+                    data.instruments.push_back(std::move(in));
+                }
             }
         }
     }

@@ -498,7 +498,7 @@ TEST_F(SelectorLocalMarket, ListsTheMarketsFuturesAndOptionBoardsAndHandsBackThe
 
     ClickItem(dialog->ListBoxLevel1, 1);
     ASSERT_EQ(dialog->ListBoxLevel2->Count(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 22; })) << "the chain's calls and puts";
+    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 44; })) << "the chain's calls and puts of both months";
 
     dialog->ListBoxLevel3->clearSelection();
     ClickItem(dialog->ListBoxLevel1, 0);

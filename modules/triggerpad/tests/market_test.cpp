@@ -503,14 +503,19 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
     ASSERT_TRUE(PumpUntil([&] {
         listed.clear();
         brokerlink::ListOrdSym(collect, (3 << 16) | 2, &listed);
-        return listed.size() >= 22;
+        return listed.size() >= 44;
     })) << listed.size();
-    std::string call, month;
+    std::string call, month, near;
     std::vector<std::string> strikes;
     for (void* item : listed) {
         const TOrdSym symbol(static_cast<records::SymbolRecord*>(item));
         const std::string code = records::FieldString(symbol.GetKey().sno);
         if (code.rfind("TXO", 0) != 0 || code.size() < 3 || code[code.size() - 2] > 'L')
+            continue;
+        // The near month's calls: the market lists the near month before the month after.
+        if (near.empty())
+            near = code.substr(code.size() - 2);
+        if (code.substr(code.size() - 2) != near)
             continue;
         // The strike as the code spells it: the digits between the product and the month letter.
         strikes.push_back(code.substr(3, code.size() - 5));

@@ -142,6 +142,9 @@ TEST(LocalMarketTicks, BandsLimitsAndRounding)
     // December's contracts expired on the 16th: January is the near month, calls A and puts M.
     EXPECT_EQ(find("TXO22800A7").kind, 'O');
     EXPECT_EQ(find("TXO22300M7").kind, 'O');
+    // The month after for the time spreads, with more time value at the money.
+    EXPECT_EQ(find("TXO22800B7").kind, 'O');
+    EXPECT_GT(find("TXO22800B7").reference, find("TXO22800A7").reference);
     std::string error;
     const std::optional<MarketData> before = LoadMarketData(LOCALMARKET_DATA, 20261216, error);
     ASSERT_TRUE(before);
@@ -262,7 +265,7 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     // The options under their sub-exchange 3, the futures under none.
     for (std::size_t at = chain.find("2:3:TXO"); at != std::string::npos; at = chain.find("2:3:TXO", at + 1))
         ++calls;
-    EXPECT_EQ(calls, 22u); // five strikes each side and the middle one, calls and puts
+    EXPECT_EQ(calls, 44u); // five strikes each side and the middle one, calls and puts, two months
     EXPECT_EQ(chain.find("2:65535:"), std::string::npos);
     EXPECT_EQ(chain.find("2:3:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);

@@ -159,6 +159,15 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const auto put = [&](int strike) {
         return "TXO" + std::to_string(strike) + static_cast<char>(near[3] + 12) + near.substr(4);
     };
+    // The month after's: January follows December with the next year's digit.
+    const bool december = near[3] == 'L';
+    const std::string nextYear = december ? std::to_string((near[4] - '0' + 1) % 10) : near.substr(4);
+    const auto farCall = [&](int strike) {
+        return "TXO" + std::to_string(strike) + static_cast<char>(december ? 'A' : near[3] + 1) + nextYear;
+    };
+    const auto farPut = [&](int strike) {
+        return "TXO" + std::to_string(strike) + static_cast<char>(december ? 'M' : near[3] + 13) + nextYear;
+    };
     const QPoint symbolBox(frame.x + 574, frame.y + 623);
     const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
     const QPoint oddLotTab(frame.x + 145, frame.y + 626);
@@ -298,26 +307,25 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const QPoint complexPrice(frame.x + 904, frame.y + 648);
     const QPoint complexOrder(frame.x + 979, frame.y + 625);
     const auto sent = [](const std::string& first, char side, const std::string& leg, char legSide) {
-        return "class O " + first + " " + side + " 1 at [S40] LMT IOC, kind [], leg [O_" + leg + "_" + legSide +
-            "_1]";
+        return "class O " + first + " " + side + " 1 at [S40] LMT IOC, kind [], leg [O_" + leg + "_" + legSide + "_1]";
     };
     // Each strategy as the panel sets its legs up after the one before (the legs the ticket
-    // shows, in the order the order link sends them); the time spreads, whose second month list
-    // has no other month on this market, are refused before the market.
+    // shows, in the order the order link sends them); the time spreads take the month after for
+    // their second leg.
     struct ComplexRow {
         int type;
         int strategy;
-        std::string expected; // empty: refused
+        std::string expected;
     };
     const ComplexRow complexRows[] = {
         {1, 0, sent(call(22900), 'S', call(22800), 'B')}, // 買權多頭價差
-        {1, 1, sent(put(22800), 'B', put(22900), 'S')},   // 賣權多頭價差
+        {1, 1, sent(put(22800), 'B', put(22900), 'S')}, // 賣權多頭價差
         {1, 2, sent(call(23100), 'B', call(22900), 'S')}, // 買權空頭價差
-        {1, 3, sent(put(23100), 'B', put(23200), 'S')},   // 賣權空頭價差
-        {2, 0, ""},
-        {2, 1, ""},
-        {2, 2, ""},
-        {2, 3, ""},
+        {1, 3, sent(put(23100), 'B', put(23200), 'S')}, // 賣權空頭價差
+        {2, 0, sent(call(23100), 'S', farCall(23100), 'B')}, // 買權時間價差
+        {2, 1, sent(put(23100), 'S', farPut(23100), 'B')}, // 賣權時間價差
+        {2, 2, sent(call(23100), 'B', farCall(23100), 'S')}, // 賣出時間價差 買權
+        {2, 3, sent(put(23100), 'B', farPut(23100), 'S')}, // 賣出時間價差 賣權
         {3, 0, sent(call(23100), 'B', put(23100), 'B')}, // 買進跨式
         {3, 1, sent(call(23100), 'S', put(23100), 'S')}, // 賣出跨式
         {4, 0, sent(call(23100), 'B', put(22300), 'B')}, // 買進勒式
@@ -338,32 +346,9 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("40"), 0);
         AstypedShot(step, name);
-        const std::size_t before = Received().size();
         ASSERT_EQ(Click(complexOrder.x(), complexOrder.y()), 0);
-        if (row.expected.empty()) {
-            XWindow refusal;
-            ASSERT_TRUE(WaitFor([&] {
-                for (const XWindow& w : desktop.Windows())
-                    if (w.title.find("契約錯誤") != std::string::npos) {
-                        refusal = w;
-                        return true;
-                    }
-                return false;
-            })) << Diagnostics();
-            AstypedShot(step, name + "-refused");
-            ASSERT_EQ(Activate(refusal), 0);
-            ASSERT_EQ(Key("Return"), 0);
-            EXPECT_TRUE(WaitFor([&] {
-                for (const XWindow& w : desktop.Windows())
-                    if (w.id == refusal.id)
-                        return false;
-                return true;
-            })) << Diagnostics();
-            EXPECT_EQ(Received().size(), before);
-        } else {
-            line = Send("委託確認", step, name);
-            EXPECT_NE(line.find(row.expected), std::string::npos) << line << "\nexpected " << row.expected;
-        }
+        line = Send("委託確認", step, name);
+        EXPECT_NE(line.find(row.expected), std::string::npos) << line << "\nexpected " << row.expected;
         ++step;
     }
 
