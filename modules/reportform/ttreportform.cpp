@@ -377,6 +377,7 @@ void TTReportForm::FormDestroy()
 {
     setUp_ = false;
     FollowQuotes({});
+    WatchFills();
     if (bookKeep_) {
         // The new orders this window left in the re-entry queue go with it: nobody else sends them.
         DropReentries();
@@ -406,16 +407,26 @@ void TTReportForm::FormResize()
 
 // ---- accounts ----
 
-void TTReportForm::LoadAccounts()
+// The accounts of the log-in: those logged in over all and those the order link lists as
+// logged in, once each, in the link's order.
+std::vector<records::AccountRecord*> TTReportForm::ListAccounts() const
 {
-    const std::string previous = account_ ? AccountText(account_) : savedAccount_;
     std::vector<void*> listed;
     if (brokerlink::ListOrderAccountOverAll)
         brokerlink::ListOrderAccountOverAll(&AddToList, &listed);
-    accounts_.clear();
+    if (brokerlink::ListOrderAccount)
+        brokerlink::ListOrderAccount(&AddToList, &listed);
+    std::vector<records::AccountRecord*> accounts;
     for (void* a : listed)
-        if (a)
-            accounts_.push_back(static_cast<records::AccountRecord*>(a));
+        if (a && std::find(accounts.begin(), accounts.end(), a) == accounts.end())
+            accounts.push_back(static_cast<records::AccountRecord*>(a));
+    return accounts;
+}
+
+void TTReportForm::LoadAccounts()
+{
+    const std::string previous = account_ ? AccountText(account_) : savedAccount_;
+    accounts_ = ListAccounts();
     account_ = nullptr;
     cbbAcct->Clear();
     cbbAcct->AddItem(kAllAccounts, nullptr);
@@ -430,16 +441,43 @@ void TTReportForm::LoadAccounts()
     cbbAcct->SetItemIndex(chosen);
     if (account_)
         savedAccount_.clear();
+    if (plat::DebugOutputEnabled())
+        OutputDebugString(("[TTReportForm] accounts " + std::to_string(accounts_.size())).c_str());
+    WatchFills();
     // The positions of every account listed, asked for once the log-in lists it.
     if (setUp_ && brokerlink::RequestReserve)
         for (records::AccountRecord* a : accounts_)
             brokerlink::RequestReserve(a, false);
 }
 
+// The order link asks for the positions of the accounts shown again after every fill of theirs,
+// so the 庫存 tab follows the day's trading; accounts no longer shown are let go.
+void TTReportForm::WatchFills()
+{
+    std::vector<records::AccountRecord*> wanted;
+    if (setUp_ && LinkUp()) {
+        if (account_)
+            wanted.push_back(account_);
+        else
+            wanted = accounts_;
+    }
+    const std::vector<records::AccountRecord*> listed = ListAccounts();
+    for (records::AccountRecord* a : watched_)
+        // A record the link no longer lists may be gone: nothing is asked of it.
+        if (std::find(wanted.begin(), wanted.end(), a) == wanted.end() &&
+            std::find(listed.begin(), listed.end(), a) != listed.end() && brokerlink::QueryReserveWhenRecvMatch)
+            brokerlink::QueryReserveWhenRecvMatch(0, a, false);
+    for (records::AccountRecord* a : wanted)
+        if (std::find(watched_.begin(), watched_.end(), a) == watched_.end() && brokerlink::QueryReserveWhenRecvMatch)
+            brokerlink::QueryReserveWhenRecvMatch(0, a, true);
+    watched_ = std::move(wanted);
+}
+
 void TTReportForm::cbbAcctChange(TComponent*)
 {
     account_ = static_cast<records::AccountRecord*>(cbbAcct->SelectedObject());
     savedAccount_.clear();
+    WatchFills();
     RefreshOrders();
 }
 
@@ -454,6 +492,9 @@ bool TTReportForm::Shows(records::ReportEntry* node) const
 
 void TTReportForm::RefreshOrders()
 {
+    // An account logged in after the log-in's notice (its log-in word set later) joins the list.
+    if (setUp_ && LinkUp() && ListAccounts() != accounts_)
+        LoadAccounts();
     records::ReportEntry* selected = SelectedOrder();
     shown_.clear();
     fills_.clear();
@@ -521,6 +562,7 @@ std::uint32_t PointValueOf(records::SymbolRecord* order)
 void TTReportForm::RefreshPositions()
 {
     positions_.clear();
+    reservesRead_ = 0;
     std::vector<std::string> books; // the book of each row
     std::vector<records::TQuoteSymbolRecord*> quotes;
     if (setUp_ && LinkUp()) {
@@ -555,6 +597,7 @@ void TTReportForm::RefreshPositions()
             std::vector<records::ReserveRecord*> reserves;
             if (brokerlink::ListHoldLedger)
                 brokerlink::ListHoldLedger(&CollectReserve, a, &reserves);
+            reservesRead_ += static_cast<int>(reserves.size());
             for (records::ReserveRecord* reserve : reserves) {
                 const std::string symbol = Utf8(records::FieldString(reserve->Symbol));
                 if (symbol.empty())
@@ -778,7 +821,8 @@ void TTReportForm::TracePositions()
 {
     if (!plat::DebugOutputEnabled())
         return;
-    std::string line = "[TTReportForm] positions " + std::to_string(positions_.size());
+    std::string line = "[TTReportForm] positions " + std::to_string(positions_.size()) + " of " +
+        std::to_string(reservesRead_) + " reserves";
     for (int r = 1; r <= static_cast<int>(positions_.size()); ++r) {
         line += " |";
         for (int c = 0; c < kPositionColumns; ++c)
@@ -1286,6 +1330,8 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         shown_.clear();
         fills_.clear();
         positions_.clear();
+        // The link's accounts go with it.
+        watched_.clear();
         FillOrderRows();
         FillFillRows();
         FillPositionRows();

@@ -145,6 +145,8 @@ private:
     void FollowQuotes(std::vector<records::TQuoteSymbolRecord*> records);
     void QuoteNotice(WPARAM record, LPARAM kind);
     void TracePositions();
+    std::vector<records::AccountRecord*> ListAccounts() const;
+    void WatchFills();
     bool Shows(records::ReportEntry* node) const;
     bool Modifiable(records::ReportEntry* node) const;
     void UpdateButtons();
@@ -180,4 +182,7 @@ private:
     // The quote records of the positions shown, registered with the quote link for this window.
     std::vector<records::TQuoteSymbolRecord*> followed_;
     bool quoteRefreshQueued_ = false;
+    int reservesRead_ = 0;
+    // The accounts whose fills make the order link ask for their positions again.
+    std::vector<records::AccountRecord*> watched_;
 };
