@@ -38,6 +38,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -390,16 +391,32 @@ TEST_F(ReportFormWindow, ChangesPriceQuantityAndCancelsThroughTheDialog)
     EXPECT_EQ("D", change[6]);
     EXPECT_EQ("5000", change[15]);
 
-    // The pop-up menu's cancel opens the dialog too; cancelled there, nothing more goes.
+    // A right click on the order's row pops up the menu; its cancel opens the dialog too, and
+    // cancelled there, nothing more goes.
     TPopupMenu* menu = form_->OrderMenu();
     ASSERT_NE(nullptr, menu);
     std::vector<std::string> captions;
     for (TMenuItem* item : menu->Items)
         captions.push_back(item->Caption);
     EXPECT_EQ((std::vector<std::string>{"改價", "改量", "刪單", "-", "全部刪單"}), captions);
-    menu->OnPopup();
-    EXPECT_TRUE(menu->Items[2]->Enabled);
-    EXPECT_TRUE(WithDialog([&] { menu->Items[2]->Click(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
+    const TRect cell = form_->GridOrders->CellRect(3, 1);
+    const QPoint at = form_->GridOrders->viewport()->mapFrom(
+        form_->GridOrders, QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    QTest::mouseClick(form_->GridOrders->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QMenu* shown = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                shown = m;
+        return shown != nullptr;
+    }));
+    QAction* cancel = nullptr;
+    for (QAction* a : shown->actions())
+        if (a->text().toStdString() == "刪單")
+            cancel = a;
+    ASSERT_NE(nullptr, cancel);
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(WithDialog([&] { cancel->trigger(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
     EXPECT_EQ(3u, ChangesOf("S0001"));
 }
 
