@@ -1186,14 +1186,9 @@ void TTReportForm::SendReentry(records::ReportEntry* node)
     // Taken out of the queue before it goes, so that it can go only once.
     if (bookkeep::RemoveRecover)
         bookkeep::RemoveRecover(key);
-    const char cls = order.ProductClass;
-    const std::int32_t unit =
-        node->SymbolRecord ? std::max<std::int32_t>(1, TOrdSym(node->SymbolRecord).GetTradeUnit()) : 1;
-    const bool lots = cls == 'C' || cls == 'F';
-    // What the delete took may be less than the dialog saw when a fill came between.
-    std::int32_t quantity = std::min(order.OrderQty, taken);
-    if (lots)
-        quantity /= unit;
+    // What the delete took may be less than the dialog saw when a fill came between. Both count
+    // as the order does: shares for stocks (round lots too), contracts for derivatives.
+    const std::int32_t quantity = std::min(order.OrderQty, taken);
     order.FunctionCode = 'I';
     order.OrderQty = quantity;
     order.CancelQty = 0;

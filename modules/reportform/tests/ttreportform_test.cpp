@@ -502,6 +502,32 @@ TEST_F(ReportFormWindow, FuturesPriceChangeReentersOnlyAfterTheDelete)
     EXPECT_TRUE(form_->ShownOrders().empty());
 }
 
+// A stock order's price changed together with a cut (2 of 5 lots) is carried out as a delete of
+// what is left and a new order of the other 3 lots at the new price, in shares, once the server
+// took the delete.
+TEST_F(ReportFormWindow, StockPriceChangeWithACutReentersTheRestInShares)
+{
+    ASSERT_NE(nullptr, Working("C0001", "2330", "C", "5000", "600"));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_NO_FATAL_FAILURE(SelectOrder("C0001"));
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "590");
+                               Set(d, "EditQty", "2");
+                               Press(d, "BitBtn1");
+                           }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("C0001") == 1; }));
+    EXPECT_EQ("D", Changes("C0001")[0][6]);
+    EXPECT_EQ("5000", Changes("C0001")[0][15]);
+    EXPECT_TRUE(server_.NewOrders("2330").empty()) << "not before the delete is taken";
+    ASSERT_NO_FATAL_FAILURE(AnswerDelete("C0001", "2330", "C", "5000"));
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("2330").size() == 1; }));
+    std::map<int, std::string> order = server_.NewOrders("2330")[0];
+    EXPECT_EQ("590", Trimmed(order[16]));
+    EXPECT_EQ("3000", order[14]);
+    EXPECT_EQ("C", order[12]);
+}
+
 // 全部刪單 deletes every working order of the shown account after one confirmation; declined,
 // nothing goes.
 TEST_F(ReportFormWindow, CancelAllDeletesEveryWorkingOrderAfterConfirmation)
