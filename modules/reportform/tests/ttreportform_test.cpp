@@ -5,8 +5,9 @@
 // quantity and cancel through TicketKit's dialog, driven as a user does (the button, the Delete
 // key, the pop-up menu), each sent only after the dialog's confirmation; a futures price change
 // as delete and re-entry, whose new order goes only once the server took the delete, and not at
-// all when it refused it; cancel of all working orders; the param stream; the module as the
-// catalogue offers it; the positions tab with its profit at the last price. The window is saved
+// all when it refused it, and a stock price change with a cut re-entered in shares; cancel of all
+// working orders; the param stream; the module as the catalogue offers it; the positions tab with
+// its profit at the last price and the day's realised profit from the fills. The window is saved
 // as build/tests/reportform.png.
 #include "modules/reportform/ttreportform.h"
 

@@ -5,7 +5,9 @@
 // market's log and on the desk's top row. A resting futures buy placed on the ladder has its
 // price changed: the market sees the delete, then the new order at the new price; 全部刪單 then
 // deletes it. The same desk hosted by the full order container under its order form cancels the
-// order placed there. Pictures at each step (build/tests/e2e-<n>-reportform-<step>.png).
+// order placed there. An odd-lot buy's price change reaches the market as a change of the order;
+// a filled lot shows under the desk's 成交 and 庫存 tabs with its cost. Pictures at each step
+// (build/tests/e2e-<n>-reportform-<step>.png).
 #include "endtoendfixture.h"
 
 #include "platform/core/meminifile.h"
