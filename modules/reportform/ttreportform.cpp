@@ -905,7 +905,7 @@ void TTReportForm::FillOrderRows()
         g->SetCells(2, r, AccountText(m));
         g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)));
         g->SetCells(4, r, SideText(m.Side));
-        g->SetCells(5, r, Utf8(records::FieldString(m.Price)));
+        g->SetCells(5, r, OrderPriceText(node));
         g->SetCells(6, r, std::to_string(m.OrderQty));
         g->SetCells(7, r, std::to_string(filled));
         g->SetCells(8, r, std::to_string(left));
@@ -913,6 +913,18 @@ void TTReportForm::FillOrderRows()
         g->SetCells(10, r, ReasonOf(node));
         ++r;
     }
+}
+
+// The order's price as the order windows write it: a price word (漲停, 市價, ...) for a price code.
+std::string TTReportForm::OrderPriceText(records::ReportEntry* node) const
+{
+    const std::string price = records::FieldString(node->Main->Price);
+    if (bookKeep_) {
+        char buffer[BookKeepTextCapacity] = "";
+        if (const char* text = bookKeep_->FormatOrdPrice(price.c_str(), buffer, node->SymbolRecord, 0); text && *text)
+            return Utf8(text); // a price word comes in the wire's code page
+    }
+    return Utf8(price);
 }
 
 void TTReportForm::FillFillRows()

@@ -146,6 +146,7 @@ private:
     void QuoteNotice(WPARAM record, LPARAM kind);
     void TracePositions();
     std::vector<records::AccountRecord*> ListAccounts() const;
+    std::string OrderPriceText(records::ReportEntry* node) const;
     void WatchFills();
     bool Shows(records::ReportEntry* node) const;
     bool Modifiable(records::ReportEntry* node) const;
