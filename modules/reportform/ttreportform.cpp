@@ -7,6 +7,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/contracts/ordernotices.h"
+#include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
 #include "common/orders/entrust.h"
 #include "common/orders/orderexch.h"
@@ -19,6 +20,7 @@
 #include "common/records/ticketrequests.h"
 #include "components/forms/formbuilder.h"
 #include "modules/ladderpro/shared/positionview.h"
+#include "modules/reportform/realisedprofit.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
@@ -39,6 +41,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
@@ -46,6 +49,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -88,10 +92,11 @@ constexpr int kStatusColumn = 9;
 const char* const FillTitles[] = {"時間", "委託書號", "帳號", "商品", "買賣", "成交價", "成交量"};
 const int FillWidths[] = {70, 72, 110, 80, 40, 70, 56};
 constexpr int kFillColumns = static_cast<int>(std::size(FillTitles));
-const char* const PositionTitles[] = {"帳號", "商品", "類別", "買賣", "數量", "均價", "現價", "未實現損益"};
-const int PositionWidths[] = {110, 80, 56, 40, 56, 80, 70, 96};
+const char* const PositionTitles[] = {"帳號", "商品", "類別", "買賣", "數量", "均價", "現價", "未實現損益", "已實現損益"};
+const int PositionWidths[] = {110, 80, 56, 40, 56, 80, 70, 96, 96};
 constexpr int kPositionColumns = static_cast<int>(std::size(PositionTitles));
 constexpr int kProfitColumn = 7;
+constexpr int kRealisedColumn = 8;
 
 void CollectReserve(void* item, void* list)
 {
@@ -289,10 +294,12 @@ void TTReportForm::SetUpGrids()
         if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(positions_.size()))
             return;
         const TPositionRow& p = positions_[static_cast<std::size_t>(row - 1)];
-        if (col == 3)
+        if (col == 3 && (p.Side == 'B' || p.Side == 'S'))
             font.Color = p.Side == 'B' ? clRed : clGreen;
         if (col == kProfitColumn && !std::isnan(p.Unrealised) && p.Unrealised != 0)
             font.Color = static_cast<TColor>(ladder::ProfitColour(p.Unrealised));
+        if (col == kRealisedColumn && !std::isnan(p.Realised) && p.Realised != 0)
+            font.Color = static_cast<TColor>(ladder::ProfitColour(p.Realised));
     };
     GridOrders->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment& v) {
         v = vtaCenter;
@@ -369,6 +376,8 @@ void TTReportForm::FormCreate()
 void TTReportForm::FormDestroy()
 {
     setUp_ = false;
+    FollowQuotes({});
+    WatchFills();
     if (bookKeep_) {
         // The new orders this window left in the re-entry queue go with it: nobody else sends them.
         DropReentries();
@@ -398,16 +407,26 @@ void TTReportForm::FormResize()
 
 // ---- accounts ----
 
-void TTReportForm::LoadAccounts()
+// The accounts of the log-in: those logged in over all and those the order link lists as
+// logged in, once each, in the link's order.
+std::vector<records::AccountRecord*> TTReportForm::ListAccounts() const
 {
-    const std::string previous = account_ ? AccountText(account_) : savedAccount_;
     std::vector<void*> listed;
     if (brokerlink::ListOrderAccountOverAll)
         brokerlink::ListOrderAccountOverAll(&AddToList, &listed);
-    accounts_.clear();
+    if (brokerlink::ListOrderAccount)
+        brokerlink::ListOrderAccount(&AddToList, &listed);
+    std::vector<records::AccountRecord*> accounts;
     for (void* a : listed)
-        if (a)
-            accounts_.push_back(static_cast<records::AccountRecord*>(a));
+        if (a && std::find(accounts.begin(), accounts.end(), a) == accounts.end())
+            accounts.push_back(static_cast<records::AccountRecord*>(a));
+    return accounts;
+}
+
+void TTReportForm::LoadAccounts()
+{
+    const std::string previous = account_ ? AccountText(account_) : savedAccount_;
+    accounts_ = ListAccounts();
     account_ = nullptr;
     cbbAcct->Clear();
     cbbAcct->AddItem(kAllAccounts, nullptr);
@@ -422,16 +441,43 @@ void TTReportForm::LoadAccounts()
     cbbAcct->SetItemIndex(chosen);
     if (account_)
         savedAccount_.clear();
+    if (plat::DebugOutputEnabled())
+        OutputDebugString(("[TTReportForm] accounts " + std::to_string(accounts_.size())).c_str());
+    WatchFills();
     // The positions of every account listed, asked for once the log-in lists it.
     if (setUp_ && brokerlink::RequestReserve)
         for (records::AccountRecord* a : accounts_)
             brokerlink::RequestReserve(a, false);
 }
 
+// The order link asks for the positions of the accounts shown again after every fill of theirs,
+// so the 庫存 tab follows the day's trading; accounts no longer shown are let go.
+void TTReportForm::WatchFills()
+{
+    std::vector<records::AccountRecord*> wanted;
+    if (setUp_ && LinkUp()) {
+        if (account_)
+            wanted.push_back(account_);
+        else
+            wanted = accounts_;
+    }
+    const std::vector<records::AccountRecord*> listed = ListAccounts();
+    for (records::AccountRecord* a : watched_)
+        // A record the link no longer lists may be gone: nothing is asked of it.
+        if (std::find(wanted.begin(), wanted.end(), a) == wanted.end() &&
+            std::find(listed.begin(), listed.end(), a) != listed.end() && brokerlink::QueryReserveWhenRecvMatch)
+            brokerlink::QueryReserveWhenRecvMatch(0, a, false);
+    for (records::AccountRecord* a : wanted)
+        if (std::find(watched_.begin(), watched_.end(), a) == watched_.end() && brokerlink::QueryReserveWhenRecvMatch)
+            brokerlink::QueryReserveWhenRecvMatch(0, a, true);
+    watched_ = std::move(wanted);
+}
+
 void TTReportForm::cbbAcctChange(TComponent*)
 {
     account_ = static_cast<records::AccountRecord*>(cbbAcct->SelectedObject());
     savedAccount_.clear();
+    WatchFills();
     RefreshOrders();
 }
 
@@ -446,6 +492,9 @@ bool TTReportForm::Shows(records::ReportEntry* node) const
 
 void TTReportForm::RefreshOrders()
 {
+    // An account logged in after the log-in's notice (its log-in word set later) joins the list.
+    if (setUp_ && LinkUp() && ListAccounts() != accounts_)
+        LoadAccounts();
     records::ReportEntry* selected = SelectedOrder();
     shown_.clear();
     fills_.clear();
@@ -487,19 +536,68 @@ void TTReportForm::RefreshOrders()
     RefreshPositions();
 }
 
+namespace {
+
+// The holding a fill or a position counts with: cash shares (a cash day trade too), credit
+// (margin purchases and short sales, which close each other in a day trade) or a contract.
+char HoldingOf(char productClass, char tradeType)
+{
+    if (productClass == 'T' || productClass == 'O')
+        return 'F';
+    return tradeType == '0' || tradeType == '7' || tradeType == 0 ? 'S' : 'M';
+}
+
+std::string BookKey(const std::string& account, const std::string& symbol, char holding)
+{
+    return account + '\x1f' + symbol + '\x1f' + holding;
+}
+
+std::uint32_t PointValueOf(records::SymbolRecord* order)
+{
+    return order ? TAdvSymInfo(TOrdSym(order).GetAdvSymInfoRecord()).GetUnitFactor() : 0;
+}
+
+} // namespace
+
 void TTReportForm::RefreshPositions()
 {
     positions_.clear();
+    reservesRead_ = 0;
+    std::vector<std::string> books; // the book of each row
+    std::vector<records::TQuoteSymbolRecord*> quotes;
     if (setUp_ && LinkUp()) {
         std::vector<records::AccountRecord*> accounts;
         if (account_)
             accounts.push_back(account_);
         else
             accounts = accounts_;
+        // The quote of a symbol and its last price (NaN without one).
+        const auto quoteOf = [&](records::TSymbolKey key, double& last, std::int32_t& decimals) {
+            records::TQuoteSymbolRecord* quote = nullptr;
+            if (QuoteLookup) {
+                quote = QuoteLookup(key);
+            } else if (pricelink::FindSymbol && !(quote = pricelink::FindSymbol(&key))) {
+                // As the ladder finds it: the quote store's symbol of any market kind.
+                records::TSymbolKey any = key;
+                any.sexc = 0xFFFF;
+                quote = pricelink::FindSymbol(&any);
+            }
+            last = std::numeric_limits<double>::quiet_NaN();
+            decimals = 0;
+            if (quote) {
+                TSymbol q(quote);
+                last = q.GetValue(fields::LAST);
+                decimals = q.GetDecimalPoint();
+                if (!QuoteLookup && std::find(quotes.begin(), quotes.end(), quote) == quotes.end())
+                    quotes.push_back(quote);
+            }
+        };
+        TRealisedBook realised;
         for (records::AccountRecord* a : accounts) {
             std::vector<records::ReserveRecord*> reserves;
             if (brokerlink::ListHoldLedger)
                 brokerlink::ListHoldLedger(&CollectReserve, a, &reserves);
+            reservesRead_ += static_cast<int>(reserves.size());
             for (records::ReserveRecord* reserve : reserves) {
                 const std::string symbol = Utf8(records::FieldString(reserve->Symbol));
                 if (symbol.empty())
@@ -517,28 +615,16 @@ void TTReportForm::RefreshPositions()
                     if ((order = brokerlink::FindOrderSymbol(&any)) != nullptr)
                         key.sexc = static_cast<std::uint16_t>(order->Key.sexc);
                 }
-                records::TQuoteSymbolRecord* quote = nullptr;
-                if (QuoteLookup) {
-                    quote = QuoteLookup(key);
-                } else if (pricelink::FindSymbol && !(quote = pricelink::FindSymbol(&key))) {
-                    // As the ladder finds it: the quote store's symbol of any market kind.
-                    records::TSymbolKey any = key;
-                    any.sexc = 0xFFFF;
-                    quote = pricelink::FindSymbol(&any);
-                }
-                double last = std::numeric_limits<double>::quiet_NaN();
+                double last = 0;
                 std::int32_t decimals = 0;
-                if (quote) {
-                    TSymbol q(quote);
-                    last = q.GetValue(fields::LAST);
-                    decimals = q.GetDecimalPoint();
-                }
+                quoteOf(key, last, decimals);
                 TPositionRow row;
                 row.Account = AccountText(a);
                 row.Symbol = symbol;
                 row.LastPrice = last;
                 row.Decimals = decimals;
-                const auto add = [&](const char* kind, char side, std::int64_t quantity, double average, double profit) {
+                const auto add = [&](const char* kind, char side, std::int64_t quantity, double average, double profit,
+                                     char holding) {
                     if (quantity == 0)
                         return;
                     TPositionRow r = row;
@@ -547,7 +633,9 @@ void TTReportForm::RefreshPositions()
                     r.Quantity = quantity;
                     r.AverageCost = average;
                     r.Unrealised = profit;
+                    r.Realised = 0;
                     positions_.push_back(r);
+                    books.push_back(BookKey(row.Account, symbol, holding));
                 };
                 if (reserve->Exchange == 1) {
                     TStockPositionSummary s{};
@@ -558,16 +646,35 @@ void TTReportForm::RefreshPositions()
                     const std::int64_t cash = static_cast<std::int64_t>(s.CashCurrentBuy) - s.CashCurrentSell;
                     const double average = cash >= 0 ? s.Item5BuyOther : s.Item5SellOther;
                     const double profit = std::isnan(last) ? last : (last - average) * static_cast<double>(cash);
-                    add("現股", cash >= 0 ? 'B' : 'S', (cash < 0 ? -cash : cash) / unit, average, profit);
-                    add("融資", 'B', s.MarginCurrent / unit, std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::quiet_NaN());
-                    add("融券", 'S', s.ShortCurrent / unit, std::numeric_limits<double>::quiet_NaN(),
-                        std::numeric_limits<double>::quiet_NaN());
+                    add("現股", cash >= 0 ? 'B' : 'S', (cash < 0 ? -cash : cash) / unit, average, profit, 'S');
+                    // Credit: the earlier shares at their price and today's at theirs, averaged.
+                    const auto credit = [](double earlier, double earlierPrice, double today, double todayPrice) {
+                        if (earlier + today > 0 && earlierPrice > 0 && todayPrice > 0)
+                            return (earlier * earlierPrice + today * todayPrice) / (earlier + today);
+                        if (todayPrice > 0 && today > 0)
+                            return todayPrice;
+                        return earlierPrice > 0 ? earlierPrice : std::numeric_limits<double>::quiet_NaN();
+                    };
+                    const double margin =
+                        credit(s.MarginYesterday, s.Item7CashMargin, s.MarginBoughtToday, s.Item8CashMargin);
+                    const double shortSold = credit(s.ShortYesterday, s.Item7Short, s.ShortSoldToday, s.Item8Short);
+                    add("融資", 'B', s.MarginCurrent / unit, margin,
+                        std::isnan(last) || std::isnan(margin) ? std::numeric_limits<double>::quiet_NaN()
+                                                               : (last - margin) * s.MarginCurrent,
+                        'M');
+                    add("融券", 'S', s.ShortCurrent / unit, shortSold,
+                        std::isnan(last) || std::isnan(shortSold) ? std::numeric_limits<double>::quiet_NaN()
+                                                                  : (shortSold - last) * s.ShortCurrent,
+                        'M');
+                    // What was held before the day's fills, at the holding's cost.
+                    realised.Open(BookKey(row.Account, symbol, 'S'), s.CashYesterday, s.Item5BuyOther);
+                    const double creditBefore = static_cast<double>(s.MarginYesterday) - s.ShortYesterday;
+                    realised.Open(BookKey(row.Account, symbol, 'M'), creditBefore,
+                                  creditBefore > 0 ? s.Item7CashMargin : s.Item7Short);
                 } else {
                     TFuturesPositionSummary s{};
                     SummarizeFuturesPosition(reserve, &s);
-                    const std::uint32_t point =
-                        order ? TAdvSymInfo(TOrdSym(order).GetAdvSymInfoRecord()).GetUnitFactor() : 0;
+                    const std::uint32_t point = PointValueOf(order);
                     const char* kind = reserve->Market == 8 ? "選擇權" : "期貨";
                     // Each side on its own row, its profit at the last price alone.
                     TFuturesPositionSummary longs{};
@@ -580,13 +687,151 @@ void TTReportForm::RefreshPositions()
                         return std::isnan(last) || point == 0 ? std::numeric_limits<double>::quiet_NaN()
                                                               : ladder::FloatingProfit(point, last, side);
                     };
-                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs));
-                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts));
+                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs), 'F');
+                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts), 'F');
+                    const std::int32_t before = s.YesterdayBuy - s.YesterdaySell;
+                    realised.Open(BookKey(row.Account, symbol, 'F'), before,
+                                  before > 0 ? s.AvgLongPrice : s.AvgShortPrice);
                 }
             }
         }
+
+        // The day's fills of the accounts shown, against their holdings' cost.
+        struct TBookInfo {
+            const char* Kind = "";
+            std::string Account;
+            std::string Symbol;
+            records::SymbolRecord* Order = nullptr;
+        };
+        std::map<std::string, TBookInfo> info;
+        std::vector<void*> nodes;
+        if (brokerlink::ListOrderReport)
+            brokerlink::ListOrderReport(&AddToList, &nodes);
+        std::int64_t sequence = 0;
+        for (void* item : nodes) {
+            auto* node = static_cast<records::ReportEntry*>(item);
+            if (!node || !node->Main || !node->Account ||
+                std::find(accounts.begin(), accounts.end(), node->Account) == accounts.end())
+                continue;
+            const std::string account = AccountText(node->Account);
+            for (std::int32_t i = 0; i < records::RecordListCount(node->Fills); ++i) {
+                auto* fill = static_cast<records::EntrustRecord*>(records::RecordListItem(node->Fills, i));
+                if (!fill || fill->MatchedQty <= 0 || (fill->Side != 'B' && fill->Side != 'S'))
+                    continue;
+                std::string priceText = records::FieldString(fill->Price113);
+                double price = 0;
+                if (!FillPrice(priceText, price) && !FillPrice(records::FieldString(fill->Price), price))
+                    continue;
+                const char cls = fill->ProductClass ? fill->ProductClass : node->Main->ProductClass;
+                const char type = fill->TradeType ? fill->TradeType : node->Main->TradeType;
+                const char holding = HoldingOf(cls, type);
+                std::string symbol = Utf8(records::FieldString(fill->Symbol));
+                if (symbol.empty())
+                    symbol = Utf8(records::FieldString(node->Main->Symbol));
+                TRealisedBook::TFill f;
+                f.Book = BookKey(account, symbol, holding);
+                f.Quantity = fill->Side == 'B' ? fill->MatchedQty : -fill->MatchedQty;
+                f.Price = price;
+                if (holding == 'F') {
+                    const std::uint32_t point = PointValueOf(node->SymbolRecord);
+                    f.PointValue = point ? point : std::numeric_limits<double>::quiet_NaN();
+                }
+                // Tag 39 (hhmmss with hundredths) orders the fills; without it the order's time.
+                f.Time = (fill->Time4 > 0 ? fill->Time4 * std::int64_t(10) : std::int64_t(fill->OrderTime)) *
+                        1000000 + sequence++;
+                realised.Add(f);
+                TBookInfo& b = info[f.Book];
+                if (!b.Order) {
+                    b.Kind = holding == 'F' ? (cls == 'O' ? "選擇權" : "期貨")
+                        : holding == 'S'    ? "現股"
+                        : type == '2' || type == '4' ? "融券"
+                                                     : "融資";
+                    b.Account = account;
+                    b.Symbol = symbol;
+                    b.Order = node->SymbolRecord;
+                }
+            }
+        }
+        for (const auto& [book, profit] : realised.Realised()) {
+            const auto at = std::find(books.begin(), books.end(), book);
+            if (at != books.end()) {
+                positions_[static_cast<std::size_t>(at - books.begin())].Realised = profit;
+                continue;
+            }
+            // Closed during the day: a row of its own for what it realised.
+            const TBookInfo& b = info[book];
+            TPositionRow r;
+            r.Account = b.Account;
+            r.Symbol = b.Symbol;
+            r.Kind = b.Kind;
+            r.Side = 0;
+            r.Quantity = 0;
+            r.AverageCost = std::numeric_limits<double>::quiet_NaN();
+            r.Unrealised = std::numeric_limits<double>::quiet_NaN();
+            r.Realised = profit;
+            if (b.Order)
+                quoteOf(b.Order->Key, r.LastPrice, r.Decimals);
+            else
+                r.LastPrice = std::numeric_limits<double>::quiet_NaN();
+            positions_.push_back(r);
+            books.push_back(book);
+        }
     }
     FillPositionRows();
+    FollowQuotes(quotes);
+    TracePositions();
+}
+
+// The positions' quotes are registered for this window, so their last price and profit follow the
+// market; the quotes of symbols no longer shown are let go.
+void TTReportForm::FollowQuotes(std::vector<records::TQuoteSymbolRecord*> records)
+{
+    if (!setUp_)
+        records.clear();
+    for (records::TQuoteSymbolRecord* r : records)
+        if (std::find(followed_.begin(), followed_.end(), r) == followed_.end() && pricelink::RegisterSymbol)
+            pricelink::RegisterSymbol(Handle(), r);
+    for (records::TQuoteSymbolRecord* r : followed_)
+        if (std::find(records.begin(), records.end(), r) == records.end() && pricelink::CloseSymbol)
+            pricelink::CloseSymbol(Handle(), r);
+    followed_ = std::move(records);
+}
+
+void TTReportForm::QuoteNotice(WPARAM record, LPARAM kind)
+{
+    const int format = QuoteNoticeFormat(kind);
+    const int subtype = QuoteNoticeSubtype(kind);
+    if (!(format == 1 || (format == 19 && subtype == 1)))
+        return;
+    auto* r = reinterpret_cast<records::TQuoteSymbolRecord*>(record);
+    if (std::find(followed_.begin(), followed_.end(), r) == followed_.end() || quoteRefreshQueued_)
+        return;
+    // A burst of ticks is one refresh.
+    quoteRefreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        quoteRefreshQueued_ = false;
+        if (setUp_)
+            RefreshPositions();
+    });
+}
+
+// What the 庫存 tab shows, traced when it changes: per row account, symbol, kind, side,
+// quantity, average cost, last price, unrealised and realised profit.
+void TTReportForm::TracePositions()
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    std::string line = "[TTReportForm] positions " + std::to_string(positions_.size()) + " of " +
+        std::to_string(reservesRead_) + " reserves";
+    for (int r = 1; r <= static_cast<int>(positions_.size()); ++r) {
+        line += " |";
+        for (int c = 0; c < kPositionColumns; ++c)
+            line += " " + GridPositions->Cells(c, r);
+    }
+    if (line != lastPositionsTrace_) {
+        lastPositionsTrace_ = line;
+        OutputDebugString(line.c_str());
+    }
 }
 
 void TTReportForm::FillPositionRows()
@@ -600,17 +845,19 @@ void TTReportForm::FillPositionRows()
         g->SetCells(0, r, p.Account);
         g->SetCells(1, r, p.Symbol);
         g->SetCells(2, r, p.Kind);
-        g->SetCells(3, r, p.Side == 'B' ? "多" : "空");
+        g->SetCells(3, r, p.Side == 'B' ? "多" : p.Side == 'S' ? "空" : "--");
         g->SetCells(4, r, std::to_string(p.Quantity));
         g->SetCells(5, r, std::isnan(p.AverageCost) ? std::string("--") : ladder::AverageText(p.AverageCost, p.Decimals));
         g->SetCells(6, r, PriceText(p.LastPrice, p.Decimals));
         g->SetCells(kProfitColumn, r, std::isnan(p.Unrealised) ? std::string("--") : ladder::GroupedWhole(p.Unrealised));
+        g->SetCells(kRealisedColumn, r, std::isnan(p.Realised) ? std::string("--") : ladder::GroupedWhole(p.Realised));
         ++r;
     }
 }
 
 // What the list shows, traced when it changes: the count and the top order (number, price,
-// quantity, what is left, the status letter), and where the list and the buttons lie.
+// quantity, what is left, the status letter), and where the list, the buttons and the fills and
+// positions tabs lie.
 void TTReportForm::TraceRows()
 {
     if (!plat::DebugOutputEnabled())
@@ -625,10 +872,15 @@ void TTReportForm::TraceRows()
     }
     const QPoint grid = GridOrders->viewport()->mapToGlobal(QPoint(0, 0));
     const QPoint buttons = BtnChangePrice->mapToGlobal(QPoint(0, 0));
-    char line[320];
-    std::snprintf(line, sizeof line, "[TTReportForm] rows %d top %s rows at %d,%d height %d buttons at %d,%d",
+    QPoint tabs[2];
+    if (auto* bar = PageControl1->findChild<QTabBar*>("Tabs"); bar && bar->count() > PositionsTab)
+        for (int i = 0; i < 2; ++i)
+            tabs[i] = bar->mapToGlobal(bar->tabRect(FillsTab + i).center());
+    char line[360];
+    std::snprintf(line, sizeof line,
+                  "[TTReportForm] rows %d top %s rows at %d,%d height %d buttons at %d,%d tabs at %d,%d %d,%d",
                   static_cast<int>(shown_.size()), top.c_str(), grid.x(), grid.y(), GridOrders->RowHeights(1),
-                  buttons.x(), buttons.y());
+                  buttons.x(), buttons.y(), tabs[0].x(), tabs[0].y(), tabs[1].x(), tabs[1].y());
     if (line != lastTrace_) {
         lastTrace_ = line;
         OutputDebugString(line);
@@ -653,7 +905,7 @@ void TTReportForm::FillOrderRows()
         g->SetCells(2, r, AccountText(m));
         g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)));
         g->SetCells(4, r, SideText(m.Side));
-        g->SetCells(5, r, Utf8(records::FieldString(m.Price)));
+        g->SetCells(5, r, OrderPriceText(node));
         g->SetCells(6, r, std::to_string(m.OrderQty));
         g->SetCells(7, r, std::to_string(filled));
         g->SetCells(8, r, std::to_string(left));
@@ -661,6 +913,18 @@ void TTReportForm::FillOrderRows()
         g->SetCells(10, r, ReasonOf(node));
         ++r;
     }
+}
+
+// The order's price as the order windows write it: a price word (漲停, 市價, ...) for a price code.
+std::string TTReportForm::OrderPriceText(records::ReportEntry* node) const
+{
+    const std::string price = records::FieldString(node->Main->Price);
+    if (bookKeep_) {
+        char buffer[BookKeepTextCapacity] = "";
+        if (const char* text = bookKeep_->FormatOrdPrice(price.c_str(), buffer, node->SymbolRecord, 0); text && *text)
+            return Utf8(text); // a price word comes in the wire's code page
+    }
+    return Utf8(price);
 }
 
 void TTReportForm::FillFillRows()
@@ -733,6 +997,8 @@ void TTReportForm::PageControl1Change(TComponent*)
     GridPositions->setVisible(tab == PositionsTab);
     if (tab == PositionsTab)
         RefreshPositions();
+    if (plat::DebugOutputEnabled())
+        OutputDebugString(("[TTReportForm] tab " + std::to_string(tab)).c_str());
 }
 
 void TTReportForm::ShowStatus(const std::string& text)
@@ -932,14 +1198,9 @@ void TTReportForm::SendReentry(records::ReportEntry* node)
     // Taken out of the queue before it goes, so that it can go only once.
     if (bookkeep::RemoveRecover)
         bookkeep::RemoveRecover(key);
-    const char cls = order.ProductClass;
-    const std::int32_t unit =
-        node->SymbolRecord ? std::max<std::int32_t>(1, TOrdSym(node->SymbolRecord).GetTradeUnit()) : 1;
-    const bool lots = cls == 'C' || cls == 'F';
-    // What the delete took may be less than the dialog saw when a fill came between.
-    std::int32_t quantity = std::min(order.OrderQty, taken);
-    if (lots)
-        quantity /= unit;
+    // What the delete took may be less than the dialog saw when a fill came between. Both count
+    // as the order does: shares for stocks (round lots too), contracts for derivatives.
+    const std::int32_t quantity = std::min(order.OrderQty, taken);
     order.FunctionCode = 'I';
     order.OrderQty = quantity;
     order.CancelQty = 0;
@@ -1019,6 +1280,9 @@ LRESULT TTReportForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_BOOKKEEPNOTICE:
         OrderNotice(wParam, lParam);
         return 0;
+    case WM_QUOTEUPDATE:
+        QuoteNotice(wParam, lParam);
+        return 0;
     case WM_USER + 7: // 1031: the container's refresh of the report
     case WM_USER + 21: // 1045
         RefreshOrders();
@@ -1073,6 +1337,8 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         shown_.clear();
         fills_.clear();
         positions_.clear();
+        // The link's accounts go with it.
+        watched_.clear();
         FillOrderRows();
         FillFillRows();
         FillPositionRows();

@@ -1,8 +1,9 @@
 // TTReportForm: the order desk "委託成交回報", the trader's list of the day's orders and fills. The
 // orders show newest first, live, with status, filled and remaining quantity and the reason of a
 // rejection; the fills under their own tab, the accounts' positions (庫存) under a third, with
-// their average cost and unrealised profit at the quote's last price, re-read on every fill and
-// position notice. BookKeep relays every order notice (WM_USER+1) and
+// their average cost, the quote's last price (the window follows the positions' quotes) with the
+// unrealised profit at it, and the day's realised profit from the fills, re-read on every fill,
+// position notice and quote of a position's symbol. BookKeep relays every order notice (WM_USER+1) and
 // the window rebuilds its rows from BrokerLink's order report list, for all accounts or the one
 // chosen. The selected order is changed (price or quantity) or cancelled through TicketKit's
 // change dialog in report mode (the library routes it to the stock change form, the one-order
@@ -59,7 +60,10 @@ public:
     static constexpr int PositionsTab = 2;
 
     // One row of the 庫存 tab: an account's position in one symbol on one side (a stock per trade
-    // method), its average cost and its unrealised profit at the last price (NaN without one).
+    // method), its average cost and its unrealised profit at the last price (NaN without one), and
+    // the day's realised profit of its holding (cash shares, credit, the contract), NaN when the
+    // point value is unknown. A holding closed during the day keeps a row of quantity 0 and side 0
+    // for its realised profit.
     struct TPositionRow {
         std::string Account;
         std::string Symbol;
@@ -69,6 +73,7 @@ public:
         double AverageCost = 0;
         double LastPrice = 0;
         double Unrealised = 0;
+        double Realised = 0;
         std::int32_t Decimals = 0;
     };
 
@@ -137,6 +142,12 @@ private:
     void FillOrderRows();
     void FillFillRows();
     void FillPositionRows();
+    void FollowQuotes(std::vector<records::TQuoteSymbolRecord*> records);
+    void QuoteNotice(WPARAM record, LPARAM kind);
+    void TracePositions();
+    std::vector<records::AccountRecord*> ListAccounts() const;
+    std::string OrderPriceText(records::ReportEntry* node) const;
+    void WatchFills();
     bool Shows(records::ReportEntry* node) const;
     bool Modifiable(records::ReportEntry* node) const;
     void UpdateButtons();
@@ -168,4 +179,11 @@ private:
     bool setUp_ = false;
     bool dialogOpen_ = false;
     std::string lastTrace_;
+    std::string lastPositionsTrace_;
+    // The quote records of the positions shown, registered with the quote link for this window.
+    std::vector<records::TQuoteSymbolRecord*> followed_;
+    bool quoteRefreshQueued_ = false;
+    int reservesRead_ = 0;
+    // The accounts whose fills make the order link ask for their positions again.
+    std::vector<records::AccountRecord*> watched_;
 };

@@ -122,7 +122,10 @@ std::vector<std::string> OrderReference::AfterLogin() const
     const std::string date = std::to_string(tradeDate_);
     return {OrderServer::Body({{1, "21"}, {2, "1"}, {51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, date}}),
             OrderServer::Body({{1, "21"}, {2, "1"}, {51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, date}}),
-            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "2"}, {12, "O"}, {32, "8"}, {42, "1"}, {21, date}})};
+            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "2"}, {12, "O"}, {32, "8"}, {42, "1"}, {21, date}}),
+            // The odd-lot sessions: after hours (class D) and intraday (class L).
+            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "1"}, {12, "D"}, {32, "3"}, {42, "1"}, {21, date}}),
+            OrderServer::Body({{1, "21"}, {2, "1"}, {51, "1"}, {12, "L"}, {32, "13"}, {42, "1"}, {21, date}})};
 }
 
 std::vector<std::string> OrderReference::Answer(const std::string& body) const

@@ -24,8 +24,8 @@ public:
     OrderReference(const Market& market, std::vector<Account> accounts, std::uint32_t tradeDate,
                    std::vector<Account> principals = {});
 
-    // The exchange information pushed after an accepted log-in (stocks, index futures and
-    // index options, all trading).
+    // The exchange information pushed after an accepted log-in (stocks, index futures, index
+    // options and both odd-lot sessions, all trading).
     std::vector<std::string> AfterLogin() const;
     // The answer to one body the client sent; nothing when it is no reference request.
     std::vector<std::string> Answer(const std::string& body) const;

@@ -5,8 +5,9 @@
 // quantity and cancel through TicketKit's dialog, driven as a user does (the button, the Delete
 // key, the pop-up menu), each sent only after the dialog's confirmation; a futures price change
 // as delete and re-entry, whose new order goes only once the server took the delete, and not at
-// all when it refused it; cancel of all working orders; the param stream; the module as the
-// catalogue offers it; the positions tab with its profit at the last price. The window is saved
+// all when it refused it, and a stock price change with a cut re-entered in shares; cancel of all
+// working orders; the param stream; the module as the catalogue offers it; the positions tab with
+// its profit at the last price and the day's realised profit from the fills. The window is saved
 // as build/tests/reportform.png.
 #include "modules/reportform/ttreportform.h"
 
@@ -38,6 +39,7 @@
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ttreportform_test {
@@ -174,6 +177,18 @@ protected:
                 {2, With(order, {{10, orderNo}, {36, "F1"}, {38, filled}, {113, price}, {39, "09300000"}})});
         SendReports(reports);
         return ReportOf(orderNo);
+    }
+
+    // An order of the account filled whole at its price at the time (hhmmss).
+    void Filled(const char* orderNo, const char* symbol, const char* cls, const char* side, const char* qty,
+                const char* price, const char* time)
+    {
+        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},     {17, side},
+                             {11, "0"},    {19, "20240102"}, {21, "20240102"}};
+        SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"},
+                                      {20, std::string(time) + ".000"}})},
+                     {2, With(order, {{10, orderNo}, {36, "F1"}, {38, qty}, {113, price},
+                                      {39, std::string(time) + "00"}})}});
     }
 
     void Open(std::size_t rows)
@@ -377,16 +392,32 @@ TEST_F(ReportFormWindow, ChangesPriceQuantityAndCancelsThroughTheDialog)
     EXPECT_EQ("D", change[6]);
     EXPECT_EQ("5000", change[15]);
 
-    // The pop-up menu's cancel opens the dialog too; cancelled there, nothing more goes.
+    // A right click on the order's row pops up the menu; its cancel opens the dialog too, and
+    // cancelled there, nothing more goes.
     TPopupMenu* menu = form_->OrderMenu();
     ASSERT_NE(nullptr, menu);
     std::vector<std::string> captions;
     for (TMenuItem* item : menu->Items)
         captions.push_back(item->Caption);
     EXPECT_EQ((std::vector<std::string>{"改價", "改量", "刪單", "-", "全部刪單"}), captions);
-    menu->OnPopup();
-    EXPECT_TRUE(menu->Items[2]->Enabled);
-    EXPECT_TRUE(WithDialog([&] { menu->Items[2]->Click(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
+    const TRect cell = form_->GridOrders->CellRect(3, 1);
+    const QPoint at = form_->GridOrders->viewport()->mapFrom(
+        form_->GridOrders, QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+    QTest::mouseClick(form_->GridOrders->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QMenu* shown = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                shown = m;
+        return shown != nullptr;
+    }));
+    QAction* cancel = nullptr;
+    for (QAction* a : shown->actions())
+        if (a->text().toStdString() == "刪單")
+            cancel = a;
+    ASSERT_NE(nullptr, cancel);
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(WithDialog([&] { cancel->trigger(); }, [](QWidget* d) { Press(d, "BitBtn2"); }));
     EXPECT_EQ(3u, ChangesOf("S0001"));
 }
 
@@ -470,6 +501,32 @@ TEST_F(ReportFormWindow, FuturesPriceChangeReentersOnlyAfterTheDelete)
     EXPECT_EQ(nullptr, bookkeep::GetOrdFormObj(TReentryWatch::KeyOf(third)));
     EXPECT_NE(std::string::npos, form_->StatusText().find("連線中斷")) << form_->StatusText();
     EXPECT_TRUE(form_->ShownOrders().empty());
+}
+
+// A stock order's price changed together with a cut (2 of 5 lots) is carried out as a delete of
+// what is left and a new order of the other 3 lots at the new price, in shares, once the server
+// took the delete.
+TEST_F(ReportFormWindow, StockPriceChangeWithACutReentersTheRestInShares)
+{
+    ASSERT_NE(nullptr, Working("C0001", "2330", "C", "5000", "600"));
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_NO_FATAL_FAILURE(SelectOrder("C0001"));
+    EXPECT_TRUE(WithDialog([&] { form_->BtnChangePrice->Click(); },
+                           [](QWidget* d) {
+                               Set(d, "EditPrice", "590");
+                               Set(d, "EditQty", "2");
+                               Press(d, "BitBtn1");
+                           }));
+    ASSERT_TRUE(PumpUntil([&] { return ChangesOf("C0001") == 1; }));
+    EXPECT_EQ("D", Changes("C0001")[0][6]);
+    EXPECT_EQ("5000", Changes("C0001")[0][15]);
+    EXPECT_TRUE(server_.NewOrders("2330").empty()) << "not before the delete is taken";
+    ASSERT_NO_FATAL_FAILURE(AnswerDelete("C0001", "2330", "C", "5000"));
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("2330").size() == 1; }));
+    std::map<int, std::string> order = server_.NewOrders("2330")[0];
+    EXPECT_EQ("590", Trimmed(order[16]));
+    EXPECT_EQ("3000", order[14]);
+    EXPECT_EQ("C", order[12]);
 }
 
 // 全部刪單 deletes every working order of the shown account after one confirmation; declined,
@@ -595,6 +652,92 @@ TEST_F(ReportFormWindow, PositionsTabShowsTheLongWithItsProfitAtTheLastPrice)
     form_->PageControl1->SetActivePageIndex(TTReportForm::OrdersTab);
     form_->ImportParam(&saved);
     EXPECT_EQ(TTReportForm::PositionsTab, form_->PageControl1->ActivePageIndex());
+}
+
+// A stock position after the day's buys and sells: two lots of 2330 bought at 600, one sold at 612;
+// the server's positions tell one lot held at 600. Its row shows the lot, the cost, the last
+// price 615 with the unrealised 15,000 and the realised 12,000 of the sale. A futures round trip
+// (two TXFD4 bought at 17000, sold at 17010, point value 200) leaves nothing held and a row of
+// its own with the realised 4,000.
+TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsRealised)
+{
+    Pairs product = Product("2", "0", "TXF", "台指");
+    product.emplace_back(72, "200");
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {product}));
+    ASSERT_NO_FATAL_FAILURE(Download(2, 0, {Contract("TXFD4", "TXF", "202404", "20240417")}));
+    ASSERT_NO_FATAL_FAILURE(Filled("B0001", "2330", "C", "B", "2000", "600", "093000"));
+    ASSERT_NO_FATAL_FAILURE(Filled("B0002", "2330", "C", "S", "1000", "612", "100000"));
+    ASSERT_NO_FATAL_FAILURE(Filled("B0003", "TXFD4", "T", "B", "2", "17000", "093100"));
+    ASSERT_NO_FATAL_FAILURE(Filled("B0004", "TXFD4", "T", "S", "2", "17010", "094500"));
+    std::map<std::string, records::TQuoteSymbolRecord> quotes;
+    for (const auto& [code, exchange, last] : {std::tuple{"2330", 1, 615.0}, std::tuple{"TXFD4", 2, 17020.0}}) {
+        records::TQuoteSymbolRecord& quote = quotes[code];
+        auto* bytes = reinterpret_cast<unsigned char*>(&quote);
+        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        quote.Key.exc = static_cast<std::uint16_t>(exchange);
+        std::strcpy(quote.Key.sno, code);
+        quote.LAST = last;
+    }
+    ASSERT_NO_FATAL_FAILURE(Open(4));
+    form_->QuoteLookup = [&](const records::TSymbolKey& key) {
+        const auto it = quotes.find(key.sno);
+        return it == quotes.end() ? nullptr : &it->second;
+    };
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "2222222"),
+                                      {{{51, "1"},
+                                        {32, "1"},
+                                        {13, "2330"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "4"},
+                                        {64, "2"},
+                                        {17, "B"},
+                                        {65, "2000"},
+                                        {66, "1200000"},
+                                        {64, "2"},
+                                        {17, "S"},
+                                        {65, "1000"},
+                                        {66, "612000"},
+                                        {64, "4"},
+                                        {17, "B"},
+                                        {65, "1000"},
+                                        {66, "0"},
+                                        {64, "5"},
+                                        {17, "B"},
+                                        {65, "600"}}}));
+    TAdvStringGrid* g = form_->GridPositions;
+    // Before the server's positions the fills alone give each symbol a closed row; then the lot held.
+    ASSERT_TRUE(PumpUntil([&] {
+        return form_->ShownPositions().size() == 2 &&
+            (g->Cells(4, 1) == "1" || g->Cells(4, 2) == "1");
+    })) << form_->ShownPositions().size();
+    EXPECT_EQ("已實現損益", g->Cells(8, 0));
+    int stock = 0;
+    int futures = 0;
+    for (int r = 1; r <= 2; ++r)
+        (g->Cells(1, r) == "2330" ? stock : futures) = r;
+    ASSERT_TRUE(stock && futures);
+    EXPECT_EQ("現股", g->Cells(2, stock));
+    EXPECT_EQ("多", g->Cells(3, stock));
+    EXPECT_EQ("1", g->Cells(4, stock)) << "lots";
+    EXPECT_EQ("600", g->Cells(5, stock).substr(0, 3));
+    EXPECT_EQ("615", g->Cells(6, stock).substr(0, 3));
+    EXPECT_EQ("15,000", g->Cells(7, stock));
+    EXPECT_EQ("12,000", g->Cells(8, stock));
+    EXPECT_EQ("TXFD4", g->Cells(1, futures));
+    EXPECT_EQ("期貨", g->Cells(2, futures));
+    EXPECT_EQ("--", g->Cells(3, futures));
+    EXPECT_EQ("0", g->Cells(4, futures));
+    EXPECT_EQ("17020", g->Cells(6, futures).substr(0, 5));
+    EXPECT_EQ("--", g->Cells(7, futures));
+    EXPECT_EQ("4,000", g->Cells(8, futures));
+    modulewindows::Shot(form_, "reportform-realised.png");
+
+    // The rest sold lower: the realised profit counts it at the same cost.
+    ASSERT_NO_FATAL_FAILURE(Filled("B0005", "2330", "C", "S", "1000", "590", "110000"));
+    ASSERT_TRUE(PumpUntil([&] { return g->Cells(8, stock) == "2,000"; })) << g->Cells(8, stock);
 }
 
 // The catalogue offers the class in ChildForms/ReportForm; the library has the frame's entry

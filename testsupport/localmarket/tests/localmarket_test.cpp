@@ -623,7 +623,8 @@ protected:
     static void LogIn(OrderWireClient& client)
     {
         client.Send("1=9;2=1;48= ;28=demo;47=demo1234;");
-        ASSERT_EQ(client.Read(18).size(), 18u);
+        // The log-in's answers up to the five sessions' exchange information.
+        ASSERT_EQ(client.Read(20).size(), 20u);
     }
     std::unique_ptr<LocalMarket> market_;
 };

@@ -1,8 +1,8 @@
 // The day's positions end to end on a virtual display with the run command's start script: two
 // lots of 2330 bought on margin (融資) from the order form, filled by the local market, show in
-// the quote board's 庫存 tab, in the fast day-trade window's position cells and in the day-trade
-// position watch "庫存洗價下單" with the same quantity, and in the last two with the same average
-// price, the fill's; the watch's stop-loss, switched on below the market, fires when the market's
+// the quote board's 庫存 tab, in the order desk's 庫存 tab, in the fast day-trade window's position
+// cells and in the day-trade position watch "庫存洗價下單" with the same quantity, and in the last
+// three with the same average price, the fill's; the watch's stop-loss, switched on below the market, fires when the market's
 // price (steered through its control file) falls through it, and the market fills the closing
 // short sale. Pictures: build/tests/positions-<n>-<step>.png. Skipped only where the X tools are
 // not installed.
@@ -35,8 +35,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The user's saved desk: the quote board and the fast day-trade window side by side above
-        // an order form.
-        SavedDesk("[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
+        // an order form; the order desk lies under the board.
+        SavedDesk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
+                  "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
                   "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=890\nTop=0\nWidth=370\nHeight=560\n"
                   "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
         // The watch's stop levels: stop-loss 1 and 2 at 1 % and 2 % below the cost.
@@ -140,6 +141,10 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     EXPECT_TRUE(WaitFor([&] { return LastLine("[TFormFastTrader] position ").find(quickflip) != std::string::npos; }))
         << LastLine("[TFormFastTrader] position ") << " wanted" << quickflip << Diagnostics();
     EXPECT_TRUE(PosShot(4, "board-and-quickflip"));
+    // The order desk's 庫存: the two lots on margin at the fill's price (one decimal more).
+    const std::string desk = std::string(" 2330 融資 多 2 ") + costText + "0 ";
+    EXPECT_TRUE(WaitFor([&] { return LastLine("[TTReportForm] positions ").find(desk) != std::string::npos; }))
+        << LastLine("[TTReportForm] positions ") << " wanted" << desk << Diagnostics();
 
     // 5. The position watch from the tray menu: the part of 2,000 shares bought at that price.
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(12));

@@ -5,7 +5,9 @@
 // market's log and on the desk's top row. A resting futures buy placed on the ladder has its
 // price changed: the market sees the delete, then the new order at the new price; 全部刪單 then
 // deletes it. The same desk hosted by the full order container under its order form cancels the
-// order placed there. Pictures at each step (build/tests/e2e-<n>-reportform-<step>.png).
+// order placed there. An odd-lot buy's price change reaches the market as a change of the order;
+// a filled lot shows under the desk's 成交 and 庫存 tabs with its cost. Pictures at each step
+// (build/tests/e2e-<n>-reportform-<step>.png).
 #include "endtoendfixture.h"
 
 #include "platform/core/meminifile.h"
@@ -34,6 +36,7 @@ struct TDeskTrace {
     int Rows = -1;
     std::string Top;
     int RowX = 0, RowY = 0, RowHeight = 0, ButtonsX = 0, ButtonsY = 0;
+    QPoint FillsTab, PositionsTab;
     QPoint FirstRow() const { return {RowX + 120, RowY + RowHeight / 2}; }
     // The buttons 改價, 改量, 刪單, 全部刪單 (68 pixels apart, the last one wider).
     QPoint Button(int i) const { return {ButtonsX + 32 + 68 * i + (i == 3 ? 10 : 0), ButtonsY + 13}; }
@@ -79,8 +82,12 @@ protected:
             return false;
         t.Rows = std::atoi(line.c_str() + 20);
         t.Top = line.substr(top + 5, where - top - 5);
-        return std::sscanf(line.c_str() + where, " rows at %d,%d height %d buttons at %d,%d", &t.RowX, &t.RowY,
-                           &t.RowHeight, &t.ButtonsX, &t.ButtonsY) == 5;
+        int fx = 0, fy = 0, px = 0, py = 0;
+        const int read = std::sscanf(line.c_str() + where, " rows at %d,%d height %d buttons at %d,%d tabs at %d,%d %d,%d",
+                                     &t.RowX, &t.RowY, &t.RowHeight, &t.ButtonsX, &t.ButtonsY, &fx, &fy, &px, &py);
+        t.FillsTab = {fx, fy};
+        t.PositionsTab = {px, py};
+        return read >= 5;
     }
     // Waits for the desk's top order to read as the test wants.
     bool TopIs(const std::function<bool(const std::string&)>& wanted, TDeskTrace& t)
@@ -385,6 +392,137 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
         return f.size() == 5 && f[3] == "1000/0";
     }, t)) << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-hosted-cancelled"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The day's fills and positions on the desk, and an odd-lot order's price change: one lot of 2330
+// bought at the limit up fills at once and shows under 成交 and, with its cost, under 庫存; 50
+// shares bought at 960 in the intraday odd-lot session rest, and 改價 to 965 on the desk reaches the
+// market as a price change of the order (on the stock exchange an order's price is changed in
+// place, a whole odd lot as a round lot).
+TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAndPositions)
+{
+    // Both odd-lot sessions on the order form.
+    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
+        << "\n[Property]\nStkTradeMode=1\n";
+    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
+         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    TDeskTrace t;
+    ASSERT_TRUE(WaitFor([&] { return Trace(t); })) << Diagnostics();
+    ActivateFrame();
+
+    // One lot at the limit up: it fills at once at the market.
+    const std::size_t mark = MarketLog().size();
+    ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Tab"), 0);
+    ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 851, frame.y + 622), 0); // 漲停
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
+    ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
+    const std::string filled = "filled: 2330 B 1000 at ";
+    ASSERT_TRUE(LogHas(filled, mark)) << MarketLog().substr(mark) << Diagnostics();
+    const std::string log = MarketLog();
+    const double cost = std::atof(log.c_str() + log.find(filled, mark) + filled.size());
+    ASSERT_GT(cost, 0) << log;
+    char costText[32];
+    std::snprintf(costText, sizeof costText, "%.2f", cost);
+    ASSERT_TRUE(TopIs([](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[1] == "2330" && f[3] == "1000/0";
+    }, t)) << t.Top << Diagnostics();
+
+    // The odd-lot tab, its intraday session: 50 shares at 960, sent after the odd-lot notices.
+    const QPoint sessionBox(frame.x + 348, frame.y + 623);
+    ASSERT_EQ(Click(frame.x + 145, frame.y + 626), 0);
+    bool listed = false;
+    for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
+        ASSERT_EQ(Click(sessionBox.x(), sessionBox.y()), 0);
+        listed = PumpUntil([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    return true;
+            return false;
+        }, 10000);
+    }
+    ASSERT_TRUE(listed) << Diagnostics();
+    ASSERT_EQ(Key("Home"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_EQ(Click(frame.x + 280, frame.y + 623), 0); // buy
+    ASSERT_EQ(Click(frame.x + 726, frame.y + 623), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("50"), 0);
+    ASSERT_EQ(Click(frame.x + 925, frame.y + 623), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("960"), 0);
+    const std::size_t oddMark = MarketLog().size();
+    ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows()) {
+            if (w.title.find("零股委託提示") != std::string::npos) {
+                // Answered with OK; the next one (or the ticket) once it has gone.
+                Activate(w);
+                Key("Return");
+                PumpUntil([&] {
+                    for (const XWindow& other : desktop.Windows())
+                        if (other.id == w.id)
+                            return false;
+                    return true;
+                }, 5000);
+                return false;
+            }
+            if (w.title.find("委託確認") != std::string::npos) {
+                ticket = w;
+                return true;
+            }
+        }
+        return false;
+    })) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(LogHas("accepted: 2330 B 50 at 960", oddMark)) << MarketLog().substr(oddMark) << Diagnostics();
+    ASSERT_TRUE(TopIs([](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
+    }, t)) << t.Top << Diagnostics();
+    const std::string oddOrder = Fields(t.Top)[0];
+    EXPECT_TRUE(Shot(step_++, "reportform-oddlot-resting"));
+
+    // 改價 to 965 on the desk: the market changes the order's price in place.
+    ActivateFrame();
+    ClickAt(t.FirstRow());
+    ClickAt(t.Button(0));
+    ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"965"}));
+    ASSERT_TRUE(LogHas("changed: 2330 B price 965", oddMark)) << MarketLog().substr(oddMark) << Diagnostics();
+    ASSERT_TRUE(TopIs([&](const std::string& top) {
+        const auto f = Fields(top);
+        return f.size() == 5 && f[0] == oddOrder && f[2] == "965" && f[3] == "50/50";
+    }, t)) << t.Top << Diagnostics();
+    EXPECT_EQ(std::string::npos, MarketLog().find("deleted: 2330", oddMark)) << MarketLog().substr(oddMark);
+    EXPECT_TRUE(Shot(step_++, "reportform-oddlot-price"));
+
+    // 成交: the lot's fill; 庫存: the lot held at its cost.
+    ASSERT_GT(t.FillsTab.x(), 0) << Diagnostics();
+    ActivateFrame();
+    std::size_t before = Output().size();
+    ClickAt(t.FillsTab);
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TTReportForm] tab 1", before) != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-fills"));
+    ActivateFrame();
+    ClickAt(t.PositionsTab);
+    const std::string held = std::string(" 2330 現股 多 1 ") + costText;
+    EXPECT_TRUE(WaitFor([&] {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] positions ");
+        return at != std::string::npos && out.substr(at, out.find('\n', at) - at).find(held) != std::string::npos;
+    })) << "wanted" << held << Diagnostics();
+    EXPECT_TRUE(Shot(step_++, "reportform-positions"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
