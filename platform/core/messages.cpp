@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <sched.h>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -62,6 +63,8 @@ Registry& Reg()
 
 // Posted messages one dispatcher turn runs before it lets Qt handle its own events.
 constexpr int kBatchLimit = 8192;
+// A thread woken with fewer messages than this queued lets their poster run on first (GetMessage).
+constexpr std::size_t kYieldBelow = 4;
 
 bool PassesFilter(HWND hwnd, UINT message, HWND hwndFilter, UINT min, UINT max)
 {
@@ -517,8 +520,11 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
         // at once for posts queued behind ones that wait for their wake.
-        if (wasEmpty || q.wakeDeferred)
+        if (wasEmpty || q.wakeDeferred) {
             notify = WakeLockedNotifyLater(q);
+            if (notify)
+                q.wakerCpu = ::sched_getcpu();
+        }
     }
     // Told outside the lock: a sleeper woken under it would at once block on the lock we still
     // hold, and each wake of a worker that drains faster than it is fed would cost the poster a
@@ -1028,7 +1034,17 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
             // A manual clock wakes the queue when it moves.
             q.cv.wait(lock);
         }
+        // A poster that woke us cleared the flag and said on which processor it ran. On ours,
+        // woken for a message or two, we let it run on first: sharing a core with it, we would
+        // otherwise take each message alone and cost it a wake for every one.
+        const bool woken = !q.waiting;
+        const int wakerCpu = q.wakerCpu;
         q.waiting = false;
+        q.wakerCpu = -1;
+        if (woken && wakerCpu >= 0 && q.incoming.size() < kYieldBelow && wakerCpu == ::sched_getcpu()) {
+            lock.unlock();
+            std::this_thread::yield();
+        }
     }
 }
 
