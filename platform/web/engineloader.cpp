@@ -7,15 +7,38 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QOpenGLContext>
 
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
 
+// Qt's context that every GL context of the process may share, exported by Qt GUI: the engine
+// draws through it. The application no longer asks for it before it starts (a GL driver, in
+// software a compiler of its own, costs tens of megabytes and a part of the start that no
+// window before the first page needs), so the first page makes it.
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace plat {
 
 namespace {
+
+// Makes the shared context once, on the GUI thread, before the engine's module loads (the
+// engine looks for it as it starts). Without GL the engine draws without it.
+void EnsureSharedGlContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto* context = new QOpenGLContext; // kept for the process's life, as the engine needs it
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+}
 
 using MakePage = TWebView::Page* (*)(TWebView*);
 
@@ -29,6 +52,7 @@ MakePage EngineMaker()
         std::string path = self.dli_fname;
         const std::size_t slash = path.rfind('/');
         path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "libvplatform_webengine.so";
+        EnsureSharedGlContext();
         // Never unloaded (the module is linked with nodelete): the engine's threads outlive any unload.
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
