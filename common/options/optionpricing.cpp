@@ -163,11 +163,6 @@ TBlackScholesFigures FiguresOf(unsigned char callFlag, const CarryTerms& c, cons
 
 } // namespace
 
-bool IsNoNumber(double x)
-{
-    return std::isnan(x);
-}
-
 double NormalPdf(double x)
 {
     return std::exp(-x * x * 0.5) * optionpricing_detail::kInvSqrt2Pi;
