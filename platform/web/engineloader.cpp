@@ -4,6 +4,7 @@
 // (the log-in among them) do not pay it.
 #include "platform/web/enginepage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -26,7 +27,9 @@ namespace plat {
 namespace {
 
 // Makes the shared context once, on the GUI thread, before the engine's module loads (the
-// engine looks for it as it starts). Without GL the engine draws without it.
+// engine looks for it as it starts), and has the GL widgets made from now on share it (the
+// engine's view is one: without sharing it shows none of the page's frames). Without GL the
+// engine draws without it.
 void EnsureSharedGlContext()
 {
     if (qt_gl_global_share_context())
@@ -38,6 +41,7 @@ void EnsureSharedGlContext()
         return;
     }
     qt_gl_set_global_share_context(context);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 using MakePage = TWebView::Page* (*)(TWebView*);
