@@ -4,10 +4,12 @@
 # the market moving the watched symbols at 20,000 and at 1,000 updates a second. For each rate
 # and run it prints the GUI thread's and DeskHost's CPU share, the latency from the market's
 # send stamp to the painted cell (p50, p99, max) and DeskHost's resident size; then min / median
-# / max over the runs, and the local market's own CPU share at 20 updates a second and the rate
-# it serves at 100,000. Loopback only; every run stops by itself.
+# / max over the runs, DeskHost's start to its log-in window beside a bare Qt dialog's (time and
+# resident size), and the local market's own CPU share at 20 updates a second and the rate it
+# serves at 100,000. Loopback only; every run stops by itself.
 #
-#   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER]
+#   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build]
+# (--no-build: runs what the build folder holds as it is)
 #
 # Needs Xvfb, fluxbox and xdotool (scripts/install-deps.sh); builds what it runs (-j3).
 set -euo pipefail
@@ -17,12 +19,14 @@ runs=3
 seconds=20
 rates="20000 1000"
 shots=
+no_build=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --rates) rates=$2; shift 2 ;;
     --shots) shots=$2; shift 2 ;;
+    --no-build) no_build=1; shift ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -32,10 +36,12 @@ for tool in Xvfb fluxbox xdotool; do
     exit 0
   fi
 done
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja ${VANTORO_CMAKE_ARGS:-} >&2
+if [ "$no_build" -eq 0 ]; then
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja ${VANTORO_CMAKE_ARGS:-} >&2
+  fi
+  cmake --build "$build" --target terminalbench -- -j3 >&2
 fi
-cmake --build "$build" --target terminalbench -- -j3 >&2
 program=$build/bench/terminalbench
 [ -n "$shots" ] && mkdir -p "$shots"
 
@@ -67,6 +73,22 @@ for rate in $rates; do
   for key in gui process p50_ms p99_ms max_ms rss_mb; do
     printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
   done
+done
+
+# The start: DeskHost to its log-in window beside a bare Qt dialog, and their resident sizes there.
+lines=
+for run in $(seq 1 "$runs"); do
+  if line=$(timeout 900 "$program" --startup 1); then
+    echo "run $run: $line"
+    lines+="$line"$'\n'
+  else
+    echo "start-up run $run failed" >&2
+    status=1
+  fi
+done
+echo "== start-up to the log-in window, $runs runs (min / median / max; aim: ratio <= 2, rss_ratio <= 2.5)"
+for key in deskhost_ms dialog_ms ratio deskhost_rss_mb dialog_rss_mb rss_ratio probe_ms; do
+  printf '  %-15s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
 done
 
 echo "== local market alone (min / median / max)"

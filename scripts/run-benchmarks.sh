@@ -6,28 +6,37 @@
 # on ratios to what was measured beside them; an aim is met only when every run meets it, and
 # otherwise the table says in how many runs it was missed.
 #
-#   scripts/run-benchmarks.sh [--runs N] [--table-only]
+#   scripts/run-benchmarks.sh [--runs N] [--table-only] [--no-build] [--results FOLDER]
 #
 # --table-only skips the benchmarks that have no row in the table. Raw results (Google
-# Benchmark JSON) are kept in <build>/bench/results/. The terminal benchmark
+# Benchmark JSON) are kept in <build>/bench/results/ (or FOLDER). --no-build runs what the build
+# folder holds as it is (another tree's build, read only). The terminal benchmark
 # (scripts/bench-terminal.sh) runs after the table when it is there and xvfb-run is installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_BUILD_DIR:-$root/build}
 runs=5
 table_only=0
+no_build=0
+results=
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --table-only) table_only=1; shift ;;
+    --no-build) no_build=1; shift ;;
+    --results) results=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja ${VANTORO_CMAKE_ARGS:-} >&2
+if [ "$no_build" -eq 1 ]; then
+  mapfile -t targets < <(cd "$build/bench" 2>/dev/null && ls bench_* 2>/dev/null | sort -u)
+else
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja ${VANTORO_CMAKE_ARGS:-} >&2
+  fi
+  mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\(bench_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
 fi
-mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\(bench_[A-Za-z0-9_]*\):.*/\1/p' | sort -u)
 if [ ${#targets[@]} -eq 0 ]; then
   echo "no benchmarks in $build (Google Benchmark missing?)" >&2
   exit 1
@@ -39,10 +48,10 @@ extra=()
 case " ${targets[*]} " in *" bench_tickerwall_boardfeed "*) extra=(PriceLink app_root) ;; esac
 # The machine is shared: never more than three compile jobs. Build output goes to stderr, so
 # that stdout holds the table alone.
-cmake --build "$build" --target "${targets[@]}" "${extra[@]}" -- -j3 >&2
+[ "$no_build" -eq 1 ] || cmake --build "$build" --target "${targets[@]}" "${extra[@]}" -- -j3 >&2
 
 bench=$build/bench
-results=$bench/results
+results=${results:-$bench/results}
 rm -rf "$results"
 mkdir -p "$results"
 
@@ -385,5 +394,7 @@ EOF
 if [ -x "$root/scripts/bench-terminal.sh" ] && command -v xvfb-run >/dev/null; then
   echo
   echo "terminal benchmark (scripts/bench-terminal.sh):"
-  "$root/scripts/bench-terminal.sh" --runs "$runs" || echo "scripts/bench-terminal.sh failed" >&2
+  terminal_args=(--runs "$runs")
+  [ "$no_build" -eq 1 ] && terminal_args+=(--no-build)
+  "$root/scripts/bench-terminal.sh" "${terminal_args[@]}" || echo "scripts/bench-terminal.sh failed" >&2
 fi

@@ -179,6 +179,34 @@ bool SameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The call and the put of one strike and expiry share every term, and a board asks for them one
+// after the other (the two sides of a chain's row): the pair priced last on this thread is kept
+// for the other side. Each side's figures are the bits BlackScholesFigures gives it.
+struct PricedPair {
+    bool valid = false;
+    double S = 0, K = 0, T = 0, r = 0, q = 0, sigma = 0;
+    TBlackScholesCallPut figures{};
+};
+
+const TBlackScholesFigures& PairFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
+                                        double sigma)
+{
+    thread_local PricedPair last;
+    if (!last.valid || !SameBits(last.S, S) || !SameBits(last.K, K) || !SameBits(last.T, T) ||
+        !SameBits(last.r, r) || !SameBits(last.q, q) || !SameBits(last.sigma, sigma)) {
+        last.figures = BlackScholesCallPut(S, K, T, r, q, sigma);
+        last.S = S;
+        last.K = K;
+        last.T = T;
+        last.r = r;
+        last.q = q;
+        last.sigma = sigma;
+        last.valid = true;
+    }
+    // Any flag but 1 prices a put.
+    return flag == 1 ? last.figures.call : last.figures.put;
+}
+
 } // namespace
 
 const TBlackScholesFigures& TOption::ModelFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
@@ -187,18 +215,29 @@ const TBlackScholesFigures& TOption::ModelFigures(std::uint8_t flag, double S, d
     const ModelInputs& in = FModelInputs;
     if (!FModelValid || in.flag != flag || !SameBits(in.S, S) || !SameBits(in.K, K) || !SameBits(in.T, T) ||
         !SameBits(in.r, r) || !SameBits(in.q, q) || !SameBits(in.sigma, sigma)) {
-        FModelFigures = BlackScholesFigures(flag, S, K, T, r, q, sigma);
+        FModelFigures = PairFigures(flag, S, K, T, r, q, sigma);
         FModelInputs = ModelInputs{flag, S, K, T, r, q, sigma};
         FModelValid = true;
     }
     return FModelFigures;
 }
 
+double TOption::YearsToExpiry()
+{
+    const double days = GetRemainDays();
+    if (!FYearsValid || !SameBits(FYearsDays, days)) {
+        FYears = static_cast<double>(days * kYearPerDay);
+        FYearsDays = days;
+        FYearsValid = true;
+    }
+    return FYears;
+}
+
 double TOption::ModelValue(int id, double S)
 {
     const std::uint8_t flag = GetSide();
     const double K = GetStrike();
-    const double T = static_cast<double>(GetRemainDays() * kYearPerDay);
+    const double T = YearsToExpiry();
     const double r = FRisklessRate;
     const double q = FDividendYield;
     const double sigma = FVolatility;

@@ -87,6 +87,12 @@ private:
     const TBlackScholesFigures& ModelFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
                                              double sigma);
 
+    // The remaining days in years, kept for the days it was computed for.
+    double YearsToExpiry();
+    bool FYearsValid = false;
+    double FYearsDays = 0;
+    double FYears = 0;
+
     struct ModelInputs {
         std::uint8_t flag = 0;
         double S = 0, K = 0, T = 0, r = 0, q = 0, sigma = 0;

@@ -1,6 +1,7 @@
 #include "common/options/optionpricing.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -49,23 +50,48 @@ struct RateTerms {
     NormalTerms n2;
 };
 
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The terms of one expiry at one rate and yield: a chain holds a few expiries and many strikes,
+// and a board prices it expiry by expiry, so the last ones of this thread are kept. The same
+// inputs give the same bits, computed or kept.
+struct ExpiryTerms {
+    bool valid;
+    double T, r, q;
+    double rootT;
+    double dividend; // e^(-qT)
+    double discount; // e^(-rT)
+};
+
+const ExpiryTerms& ExpiryTermsOf(double T, double r, double q)
+{
+    thread_local ExpiryTerms last{};
+    if (!last.valid || !SameBits(last.T, T) || !SameBits(last.r, r) || !SameBits(last.q, q))
+        last = ExpiryTerms{true, T, r, q, std::sqrt(T), std::exp(-q * T), std::exp(-r * T)};
+    return last;
+}
+
 CarryTerms CarryTermsOf(double S, double K, double T, double r, double q, double sigma)
 {
+    const ExpiryTerms& e = ExpiryTermsOf(T, r, q);
     CarryTerms t;
-    t.rootT = std::sqrt(T);
+    t.rootT = e.rootT;
     const double volRootT = sigma * t.rootT;
     t.d1 = (std::log(S / K) + (r - q + sigma * sigma / 2.0) * T) / volRootT;
     t.d2 = t.d1 - volRootT;
-    t.dividend = std::exp(-q * T);
+    t.dividend = e.dividend;
     t.carry = S * t.dividend;
     t.n1 = NormalTermsOf(t.d1);
     return t;
 }
 
-RateTerms RateTermsOf(const CarryTerms& c, double K, double T, double r)
+RateTerms RateTermsOf(const CarryTerms& c, double K, double T, double r, double q)
 {
     RateTerms t;
-    t.discount = std::exp(-r * T);
+    t.discount = ExpiryTermsOf(T, r, q).discount;
     t.discounted = K * t.discount;
     t.n2 = NormalTermsOf(c.d2);
     return t;
@@ -137,11 +163,6 @@ TBlackScholesFigures FiguresOf(unsigned char callFlag, const CarryTerms& c, cons
 
 } // namespace
 
-bool IsNoNumber(double x)
-{
-    return std::isnan(x);
-}
-
 double NormalPdf(double x)
 {
     return std::exp(-x * x * 0.5) * optionpricing_detail::kInvSqrt2Pi;
@@ -157,7 +178,7 @@ double BlackScholesPrice(unsigned char callFlag, double S, double K, double T, d
     if (!Priceable(S, T))
         return 0.0;
     const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
-    return PriceOf(callFlag, c, RateTermsOf(c, K, T, r));
+    return PriceOf(callFlag, c, RateTermsOf(c, K, T, r, q));
 }
 
 double BlackScholesDelta(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma)
@@ -173,7 +194,7 @@ double BlackScholesGamma(double S, double K, double T, double r, double q, doubl
 double BlackScholesTheta(unsigned char callFlag, double S, double K, double T, double r, double q, double sigma)
 {
     const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
-    return ThetaOf(callFlag, c, RateTermsOf(c, K, T, r), r, q, sigma);
+    return ThetaOf(callFlag, c, RateTermsOf(c, K, T, r, q), r, q, sigma);
 }
 
 double BlackScholesVega(double S, double K, double T, double r, double q, double sigma)
@@ -186,20 +207,20 @@ double BlackScholesRho(unsigned char callFlag, double S, double K, double T, dou
     if (r - q == 0.0)
         return RhoOf(callFlag, RateTerms{}, K, T, r, q, BlackScholesPrice(callFlag, S, K, T, r, q, sigma));
     const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
-    return RhoOf(callFlag, RateTermsOf(c, K, T, r), K, T, r, q, 0.0);
+    return RhoOf(callFlag, RateTermsOf(c, K, T, r, q), K, T, r, q, 0.0);
 }
 
 TBlackScholesFigures BlackScholesFigures(unsigned char callFlag, double S, double K, double T, double r, double q,
                                          double sigma)
 {
     const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
-    return FiguresOf(callFlag, c, RateTermsOf(c, K, T, r), S, K, T, r, q, sigma);
+    return FiguresOf(callFlag, c, RateTermsOf(c, K, T, r, q), S, K, T, r, q, sigma);
 }
 
 TBlackScholesCallPut BlackScholesCallPut(double S, double K, double T, double r, double q, double sigma)
 {
     const CarryTerms c = CarryTermsOf(S, K, T, r, q, sigma);
-    const RateTerms k = RateTermsOf(c, K, T, r);
+    const RateTerms k = RateTermsOf(c, K, T, r, q);
     return {FiguresOf(1, c, k, S, K, T, r, q, sigma), FiguresOf(2, c, k, S, K, T, r, q, sigma)};
 }
 

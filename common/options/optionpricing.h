@@ -12,8 +12,12 @@ namespace optionpricing_detail {
 inline constexpr double kInvSqrt2Pi = 0.398942280401432;
 } // namespace optionpricing_detail
 
-// True when x carries the quote model's no-value mark (NaN).
-bool IsNoNumber(double x);
+// True when x carries the quote model's no-value mark (NaN). Inline: a board asks it for every
+// figure of every option.
+inline bool IsNoNumber(double x)
+{
+    return __builtin_isnan(x);
+}
 
 // Standard normal density.
 double NormalPdf(double x);

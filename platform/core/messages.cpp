@@ -16,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <sched.h>
 
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
@@ -62,6 +63,8 @@ Registry& Reg()
 
 // Posted messages one dispatcher turn runs before it lets Qt handle its own events.
 constexpr int kBatchLimit = 8192;
+// A thread woken with fewer messages than this queued lets their poster run on first (GetMessage).
+constexpr std::size_t kYieldBelow = 4;
 
 bool PassesFilter(HWND hwnd, UINT message, HWND hwndFilter, UINT min, UINT max)
 {
@@ -196,7 +199,8 @@ protected:
 
 private:
     void Run();
-    void Rearm();
+    // knownDue: the next timer's due time as just read under the queue's lock (null: read it).
+    void Rearm(const std::int64_t* knownDue = nullptr);
 
     ThreadQueue* m_queue;
     int m_timerId = 0;
@@ -204,22 +208,34 @@ private:
     int m_depth = 0; // Run on the stack, nested runs included
 };
 
-int ProcessQueue(ThreadQueue& q, int limit, bool* more);
+// take: the queue may take what others queued once what was taken before is used up (false:
+// the caller took it and looks again itself); timers: due timers run too.
+int ProcessQueue(ThreadQueue& q, int limit, bool* more, bool take = true, bool timers = true);
+namespace {
+bool TakeIncomingLocked(ThreadQueue& q);
+} // namespace
 
 void GuiDispatcher::Run()
 {
     // Runs until the queue is empty (what is posted meanwhile included, without a wake of its
-    // own) or a batch's worth ran, then lets Qt handle its own events.
+    // own) or a batch's worth ran, then lets Qt handle its own events. Each turn after the
+    // first looks at the queue and takes what it holds under one lock, which also tells the
+    // next timer when the queue is found empty: a poster meets the lock taken once a turn.
     ++m_depth;
     bool more = false;
     int done = 0;
+    bool first = true;
+    bool haveDue = false;
+    std::int64_t due = INT64_MAX;
     for (;;) {
         if (done >= kBatchLimit) {
             more = true;
             break;
         }
         try {
-            done += ProcessQueue(*m_queue, kBatchLimit - done, &more);
+            // Timers run once a batch, before the first messages: the ones due later are armed
+            // when the batch ends (Rearm), as ever.
+            done += ProcessQueue(*m_queue, kBatchLimit - done, &more, first, first);
         } catch (const std::exception& e) {
             // Nothing may unwind through Qt's event loop.
             std::fprintf(stderr, "message procedure failed: %s\n", e.what());
@@ -228,24 +244,31 @@ void GuiDispatcher::Run()
             std::fprintf(stderr, "message procedure failed\n");
             more = true;
         }
+        first = false;
         if (more)
             break;
         std::lock_guard lock(m_queue->mutex);
         if (m_queue->incoming.empty() && m_queue->sentIn.empty()) {
             m_queue->wakePosted = false; // the next post wakes us again
+            if (UsingSystemClock())
+                due = NextTimerDueLocked(*m_queue);
+            haveDue = true;
             break;
         }
+        TakeIncomingLocked(*m_queue);
     }
     --m_depth;
     if (more)
         PostWake(); // the queue's wake stays on its way
-    Rearm();
+    Rearm(haveDue ? &due : nullptr);
 }
 
-void GuiDispatcher::Rearm()
+void GuiDispatcher::Rearm(const std::int64_t* knownDue)
 {
     std::int64_t due = INT64_MAX;
-    if (UsingSystemClock()) {
+    if (knownDue) {
+        due = *knownDue;
+    } else if (UsingSystemClock()) {
         std::lock_guard lock(m_queue->mutex);
         due = NextTimerDueLocked(*m_queue);
     }
@@ -497,8 +520,11 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
         // at once for posts queued behind ones that wait for their wake.
-        if (wasEmpty || q.wakeDeferred)
+        if (wasEmpty || q.wakeDeferred) {
             notify = WakeLockedNotifyLater(q);
+            if (notify)
+                q.wakerCpu = ::sched_getcpu();
+        }
     }
     // Told outside the lock: a sleeper woken under it would at once block on the lock we still
     // hold, and each wake of a worker that drains faster than it is fed would cost the poster a
@@ -509,11 +535,10 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return true;
 }
 
-// Owner thread: moves what others queued behind what is still unread; false when nothing was
-// queued.
-bool TakeIncoming(ThreadQueue& q)
+// Owner thread, q.mutex held: moves what others queued behind what is still unread; false when
+// nothing was queued.
+bool TakeIncomingLocked(ThreadQueue& q)
 {
-    std::lock_guard lock(q.mutex);
     if (q.incoming.empty())
         return false;
     if (q.localPos >= q.local.size()) {
@@ -526,6 +551,13 @@ bool TakeIncoming(ThreadQueue& q)
         q.incoming.clear();
     }
     return true;
+}
+
+// Owner thread: the same, taking the lock.
+bool TakeIncoming(ThreadQueue& q)
+{
+    std::lock_guard lock(q.mutex);
+    return TakeIncomingLocked(q);
 }
 
 // Replies 0 to the calls not yet answered when a procedure throws.
@@ -606,14 +638,14 @@ void DeliverPosted(ThreadQueue& q, const Posted& p, std::shared_ptr<Target>& cur
 
 } // namespace
 
-int ProcessQueue(ThreadQueue& q, int limit, bool* more)
+int ProcessQueue(ThreadQueue& q, int limit, bool* more, bool take, bool timers)
 {
     int count = RunSent(q);
     int posted = 0;
     std::shared_ptr<Target> current;
     // What was taken before goes first; the others' queue is taken (once a call) when that is
     // used up, so that the two vectors only trade places.
-    bool took = false;
+    bool took = !take;
     for (;;) {
         if (q.localPos >= q.local.size()) {
             if (took || !TakeIncoming(q))
@@ -637,7 +669,7 @@ int ProcessQueue(ThreadQueue& q, int limit, bool* more)
         q.local.clear();
         q.localPos = 0;
     }
-    return count + posted + RunDueTimers(q);
+    return count + posted + (timers ? RunDueTimers(q) : 0);
 }
 
 LRESULT Deliver(ThreadQueue& q, const MSG& msg)
@@ -1002,7 +1034,17 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
             // A manual clock wakes the queue when it moves.
             q.cv.wait(lock);
         }
+        // A poster that woke us cleared the flag and said on which processor it ran. On ours,
+        // woken for a message or two, we let it run on first: sharing a core with it, we would
+        // otherwise take each message alone and cost it a wake for every one.
+        const bool woken = !q.waiting;
+        const int wakerCpu = q.wakerCpu;
         q.waiting = false;
+        q.wakerCpu = -1;
+        if (woken && wakerCpu >= 0 && q.incoming.size() < kYieldBelow && wakerCpu == ::sched_getcpu()) {
+            lock.unlock();
+            std::this_thread::yield();
+        }
     }
 }
 

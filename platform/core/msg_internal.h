@@ -83,6 +83,7 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     std::vector<SentCall*> sentIn;
     std::vector<Timer> timers;
     bool waiting = false; // the owner is blocked on cv
+    int wakerCpu = -1; // the processor of the post that woke the owner last (-1: none or another kind)
     bool dead = false; // the thread has ended
     GuiDispatcher* dispatcher = nullptr;
     // The GUI thread: a wake is on its way or the dispatcher is still running and looks at the

@@ -19,17 +19,11 @@ TComponent* SenderOf(QObject* receiver)
     return Application;
 }
 
-// A web view that a module opens later needs the shared GL contexts, which can only be asked for
-// before the application object exists.
-int& BeforeApplication(int& argc)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return argc;
-}
-
 } // namespace
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(BeforeApplication(argc), argv) { }
+// The shared GL context a web view needs is made by the web library when its first page opens,
+// not asked for here: made as the application starts it loads the GL driver into every run.
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) { }
 
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {

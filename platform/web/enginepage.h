@@ -1,5 +1,7 @@
-// The browser engine's side of a web view, the web library's own: its engine source makes it,
-// and a build without the engine makes none (every view then falls back).
+// The browser engine's side of a web view, the web library's own. The engine lives in a module
+// of its own (libvplatform_webengine.so beside this library), loaded when the first view asks
+// for it: a program that never shows a page never loads the engine. A build without the
+// engine makes no page (every view then falls back).
 #pragma once
 
 #include "platform/web/webview.h"
@@ -26,8 +28,11 @@ public:
     // gets the result on the GUI thread.
     virtual void Run(const QString& code, bool viewWorld, std::function<void(const QVariant&)> done) = 0;
 
-    // The engine's page for the view; null in a build without the engine.
+    // The engine's page for the view, the engine's module loaded on first use; null in a build
+    // without the engine or when its module does not load.
     static std::unique_ptr<Page> Make(TWebView* view);
+    // The engine module's side of Make.
+    static std::unique_ptr<Page> MakeInEngine(TWebView* view);
     // Whether this build carries the engine, and whether the engine's helper program is there.
     static bool Built();
     static bool HelperPresent();

@@ -3,12 +3,9 @@
 #include "platform/web/enginepage.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -19,7 +16,6 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
-#include <cstdlib>
 
 namespace plat {
 
@@ -29,9 +25,9 @@ namespace {
 // engine loads and which reach the views' navigation handlers.
 const char* const kAppSchemes[] = {"drovak.appcmd", "palvenor.appcmd"};
 
-// Registered as this library loads. The engine takes schemes only before its first class is
-// made, and the first view of the process may be any module's: the library's load comes before
-// every one of them, and the host never includes the engine.
+// Registered as this module loads. The engine takes schemes only before its first class is
+// made: the module is loaded by the first view's page, before that page makes anything of the
+// engine's, and nothing else in the program includes the engine.
 [[maybe_unused]] const bool gAppSchemesRegistered = [] {
     for (const char* name : kAppSchemes) {
         QWebEngineUrlScheme scheme(name);
@@ -216,7 +212,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<TWebView::Page> TWebView::Page::Make(TWebView* owner)
+std::unique_ptr<TWebView::Page> TWebView::Page::MakeInEngine(TWebView* owner)
 {
     auto made = std::make_unique<ChromiumPage>();
     HookedView* view = made->view = new HookedView(owner, &owner->OnContextMenu);
@@ -239,18 +235,12 @@ std::unique_ptr<TWebView::Page> TWebView::Page::Make(TWebView* owner)
     return made;
 }
 
-bool TWebView::Page::Built()
-{
-    return true;
-}
-
-bool TWebView::Page::HelperPresent()
-{
-    const QString helper =
-        QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)).filePath("QtWebEngineProcess");
-    return QFileInfo(helper).isExecutable() || std::getenv("QTWEBENGINEPROCESS_PATH");
-}
-
 } // namespace plat
+
+// What the web library looks up once it has loaded this module.
+extern "C" __attribute__((visibility("default"))) plat::TWebView::Page* vantoro_web_make_page(plat::TWebView* view)
+{
+    return plat::TWebView::Page::MakeInEngine(view).release();
+}
 
 #include "webengine.moc"

@@ -18,6 +18,13 @@
 // (--batch-us: the market's write batching, vantoro-localmarket --batch-us; default its own)
 // With --market 1 it measures the local market alone instead, in this process, without a client:
 //   market rate=20 seconds=10 process=0.05% served=20/s
+// With --startup 1 it measures the start instead, on a virtual display with its window manager:
+// DeskHost started from its application root until its quote log-in window shows, beside a bare
+// Qt dialog program (BareDialog) started the same way until its dialog shows; both once unmeasured
+// first (the files in the page cache), then each timed from its start to the window seen, with
+// its resident size at that moment:
+//   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
+// (probe_ms: how long one look at the windows took, the figures' resolution)
 #include "platform/core/meminifile.h"
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
@@ -59,6 +66,7 @@ struct Settings {
     int batchUs = -1; // the market's write batching (-1: its default)
     std::string shots; // where the screen pictures go ("" none)
     bool marketOnly = false;
+    bool startup = false;
 };
 
 int FreePort()
@@ -349,6 +357,130 @@ private:
     bool ok_ = false;
 };
 
+// The start, as a user meets it: the program's wall time until its log-in window shows.
+class StartupRun {
+public:
+    ~StartupRun()
+    {
+        if (!home_.empty() && ok_)
+            fs::remove_all(home_);
+    }
+
+    bool Run()
+    {
+        std::string why;
+        if (!VirtualDesktop::Available(&why))
+            return Fail(why);
+        const char* app = std::getenv("VANTORO_APP_ROOT");
+        const fs::path build = app ? fs::path(app) : fs::path(BENCH_APP_ROOT);
+        std::string folder = (fs::temp_directory_path() / "bench-startup-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            return Fail("no temporary folder");
+        home_ = folder + "/";
+        root_ = home_ + "app/";
+        localmarket::LayOutAppRoot(build, BENCH_SHIPPED_ROOT, root_);
+        TMemIniFile ini(root_ + "System/System.ini");
+        ini.WriteString("Application", "Mutex", "VantoroBench_" + std::to_string(::getpid()));
+        ini.UpdateFile();
+        if (!desktop_.Start(home_, true))
+            return Fail("the virtual display did not start");
+        Figure host, dialog;
+        // Once each unmeasured: what both read from disk is then in the page cache for both.
+        if (!Time(Host(), "DeskHost", host) || !Time(Dialog(), "BareDialog", dialog))
+            return false;
+        if (!Time(Dialog(), "BareDialog", dialog) || !Time(Host(), "DeskHost", host))
+            return false;
+        std::printf("startup deskhost_ms=%.0f dialog_ms=%.0f ratio=%.2f deskhost_rss_mb=%.0f dialog_rss_mb=%.0f "
+                    "rss_ratio=%.2f probe_ms=%.0f\n",
+                    host.ms, dialog.ms, host.ms / dialog.ms, host.rssKb / 1024.0, dialog.rssKb / 1024.0,
+                    static_cast<double>(host.rssKb) / static_cast<double>(dialog.rssKb),
+                    std::max(host.probeMs, dialog.probeMs));
+        std::fflush(stdout);
+        ok_ = true;
+        return true;
+    }
+
+private:
+    struct Figure {
+        double ms = 0;
+        long long rssKb = 0;
+        double probeMs = 0;
+    };
+    struct Program {
+        QString path;
+        QString folder;
+        QProcessEnvironment env;
+    };
+
+    Program Host() const
+    {
+        QProcessEnvironment env = desktop_.Environment();
+        env.insert("VANTORO_APP_ROOT", QString::fromStdString(root_));
+        env.insert("VANTORO_BUILD_DIR", QStringLiteral(BENCH_BUILD_DIR));
+        // Nothing answers: the log-in window shows all the same, and no market is started.
+        env.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(FreePort()));
+        env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(FreePort()));
+        return {QString::fromStdString(root_ + "DeskHost"), QString::fromStdString(root_), env};
+    }
+    Program Dialog() const
+    {
+        return {QStringLiteral(BENCH_BARE_DIALOG), QString::fromStdString(home_), desktop_.Environment()};
+    }
+
+    // Starts the program and looks at its windows until one whose caption ends with "登入"
+    // shows: the time is the middle of the look that first saw it.
+    bool Time(const Program& program, const std::string& windowClass, Figure& out)
+    {
+        QProcess process;
+        process.setProcessEnvironment(program.env);
+        process.setWorkingDirectory(program.folder);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        const auto start = std::chrono::steady_clock::now();
+        process.start(program.path, {});
+        if (!process.waitForStarted(kStepMs))
+            return Fail(program.path.toStdString() + " did not start");
+        bool seen = false;
+        double probeMs = 0;
+        while (!seen && process.state() != QProcess::NotRunning &&
+               std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kStepMs)) {
+            const auto before = std::chrono::steady_clock::now();
+            for (const XWindow& w : desktop_.Windows(windowClass))
+                if (!w.Small() && !w.popup && w.title.size() >= 6 &&
+                    w.title.compare(w.title.size() - 6, 6, "登入") == 0)
+                    seen = true;
+            const auto after = std::chrono::steady_clock::now();
+            probeMs = std::max(probeMs, std::chrono::duration<double, std::milli>(after - before).count());
+            if (seen) {
+                out.ms = std::chrono::duration<double, std::milli>(before + (after - before) / 2 - start).count();
+                out.rssKb = RssKb(static_cast<pid_t>(process.processId()));
+            }
+        }
+        out.probeMs = probeMs;
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            if (!process.waitForFinished(kStepMs)) {
+                process.kill();
+                process.waitForFinished(10000);
+            }
+        }
+        if (!seen)
+            return Fail(program.path.toStdString() + ": its log-in window did not show\n" +
+                        process.readAll().toStdString());
+        return true;
+    }
+
+    bool Fail(const std::string& why)
+    {
+        std::fprintf(stderr, "terminalbench: %s\n", why.c_str());
+        return false;
+    }
+
+    VirtualDesktop desktop_;
+    std::string home_;
+    std::string root_;
+    bool ok_ = false;
+};
+
 } // namespace
 
 // The local market alone, in this process: its CPU share and the updates a second it served,
@@ -400,6 +532,8 @@ int main(int argc, char** argv)
             s.shots = value;
         else if (arg == "--market")
             s.marketOnly = std::string(value) == "1";
+        else if (arg == "--startup")
+            s.startup = std::string(value) == "1";
         else {
             std::fprintf(stderr, "terminalbench: unknown option %s\n", arg.c_str());
             return 2;
@@ -413,5 +547,7 @@ int main(int argc, char** argv)
         return MarketOnly(s);
     // Under a virtual display of its own: DISPLAY of the caller is not used.
     ::setenv("VANTORO_DESKTOP_PROBE", BENCH_DESKTOP_PROBE, 0);
+    if (s.startup)
+        return StartupRun().Run() ? 0 : 1;
     return TerminalRun(s).Run() ? 0 : 1;
 }
