@@ -3149,6 +3149,16 @@ TEST_F(RunCommandEndToEnd, TheEquityWindowLoadsTheFuturesAccountsPage)
     }
     const std::string page = "/equity?br=9A95&ac=0098765&who=" + who;
     EXPECT_TRUE(WaitFor([&] { return requests().find(page) != std::string::npos; })) << requests() << Diagnostics();
+    // The engine starts with the window's first page: its heading shows a little after the request.
+    const QRect heading(frame.x + 830, frame.y + 65, 300, 60);
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage shown = Screen().copy(heading);
+        int dark = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                dark += qGray(shown.pixel(x, y)) < 80;
+        return dark > 40;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "livepledge-page"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     server.kill();
