@@ -7,11 +7,13 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/records/orderrecords.h"
 #include "common/records/ticketrequests.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/updown.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -250,6 +252,89 @@ TEST_F(TicketKitModDel, Keys)
             QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
             QApplication::sendEvent(d, &press);
         })) << c.key;
+    }
+}
+
+
+// An OCO order's touch and chase prices step by the contract's tick and stop at zero; the
+// quantity and numerator edits take a decimal point (the checks refuse what is not a whole
+// quantity); a class S order steps its remaining quantity up to what is left.
+TEST_F(TicketKitModDel, StepArrowsOfTouchChaseAndRemainingQuantity)
+{
+    using plat::test::OrderServer;
+    const int ends = CountKind(NoticeKind(2, 14));
+    ASSERT_TRUE(server_.SendBodies({OrderServer::Body({{1, "2"},
+                                                       {2, "14"},
+                                                       {51, "2"},
+                                                       {168, "0"},
+                                                       {169, "0"},
+                                                       {170, "20000101"},
+                                                       {171, "99991231"},
+                                                       {172, "0:999999:1|"},
+                                                       {26, "points"}}),
+                                    OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "2"}, {62, "20240102000000"}})}));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return CountKind(NoticeKind(2, 14)) > ends; }));
+
+    const Pairs oco = {{13, "TXFC4"}, {12, "T"}, {9, "O0001"}, {17, "B"}, {51, "2"}, {19, "20240102"}, {21, "20240102"}};
+    SendReports({{1, With(oco, {{6, "I"}, {24, "Y"}, {10, "O0001"}, {14, "2"}, {16, "17000"}, {101, "OCO"},
+                                {216, "17050"}, {217, "1"}, {20, "90000.000"}})}});
+    records::ReportEntry* node = ReportOf("O0001");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = ReportRequest(node, ticket);
+    r.TradeUnit = 1;
+    EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
+        ASSERT_TRUE(d->PanelOCO->isVisible());
+        ASSERT_TRUE(d->UpDownStopPrice->isVisible());
+        d->UpDownStopPrice->Step(btNext);
+        EXPECT_EQ("17051", d->EditStopPrice->Text());
+        d->UpDownStopPrice->Step(btPrev);
+        d->UpDownStopPrice->Step(btPrev);
+        EXPECT_EQ("17049", d->EditStopPrice->Text());
+        d->UpDownRecoverPrice->Step(btPrev);
+        d->UpDownRecoverPrice->Step(btPrev);
+        EXPECT_EQ("0", d->EditRecoverPrice->Text()) << "a chase price stops at zero";
+        d->UpDownRecoverPrice->Step(btNext);
+        EXPECT_EQ("1", d->EditRecoverPrice->Text());
+        // The price arrow steps the same way (spreads aside, a single contract stays above 0).
+        d->UpDownPrice->Step(btNext);
+        EXPECT_EQ("17001", d->EditPrice->Text());
+        d->UpDownPrice->Step(btPrev);
+        d->UpDownPrice->Step(btPrev);
+        EXPECT_EQ("16999", d->EditPrice->Text());
+        d->EditPrice->SetText("17000");
+        d->EditQty->clear();
+        d->EditQty->setFocus();
+        QTest::keyClicks(d->EditQty, "1.5");
+        EXPECT_EQ("1.5", d->EditQty->Text()) << "the quantity edit takes a decimal point";
+        QTest::keyClicks(d->EditQty, "x");
+        EXPECT_EQ("1.5", d->EditQty->Text()) << "letters stay out";
+        d->EditQty->SetText("1");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ(1, ticket.CancelQty);
+    EXPECT_EQ(1, ticket.OrderQty);
+
+    const Pairs foreign = {{13, "TXFC4"}, {12, "S"}, {9, "S0001"}, {17, "B"}, {51, "2"}, {19, "20240102"}, {21, "20240102"}};
+    SendReports({{1, With(foreign, {{6, "I"}, {24, "Y"}, {10, "S0001"}, {14, "4"}, {112, "4"}, {16, "17000"},
+                                    {101, "ROD"}, {20, "90000.000"}})}});
+    records::ReportEntry* remaining = ReportOf("S0001");
+    ASSERT_NE(nullptr, remaining);
+    for (const bool raise : {false, true}) {
+        TOrderForm t;
+        records::TModDelRequest s = ReportRequest(remaining, t);
+        s.RaiseAllowed = raise ? 1 : 0;
+        EXPECT_EQ(2, Show(s, 0, [raise](TFormModDelOrder* d) {
+            ASSERT_TRUE(d->UpDownQty->isVisible());
+            EXPECT_EQ("委託餘量：", d->Label6->Caption());
+            EXPECT_EQ("4", d->EditQty->Text());
+            d->UpDownQty->Step(btNext);
+            EXPECT_EQ(raise ? "5" : "4", d->EditQty->Text()) << "raise allowed: " << raise;
+            d->UpDownQty->Step(btPrev);
+            d->UpDownQty->Step(btPrev);
+            EXPECT_EQ(raise ? "3" : "2", d->EditQty->Text());
+            d->BitBtn2->Click();
+        }));
     }
 }
 
