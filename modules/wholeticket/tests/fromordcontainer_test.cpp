@@ -94,6 +94,10 @@ TEST_F(WholeTicketContainer, HostsTheLaunchedVariantOnceAboveTheReportForm)
     EXPECT_EQ(c, c->OrderForm()->Parent());
     EXPECT_EQ(c, c->ReportForm()->Parent());
     EXPECT_EQ(2, reparented_) << "both through the host's SetDLLParent";
+    // A new window of the container takes both hosted forms along.
+    c->RecreateWnd();
+    EXPECT_EQ(4, reparented_) << "both again on the container's new window";
+    EXPECT_EQ(c, c->OrderForm()->Parent());
     // The order form under the control bar, the report form filling the rest.
     EXPECT_EQ(c->ControlBar1->height() + 1, c->OrderForm()->Top());
     EXPECT_EQ(c->width(), c->OrderForm()->Width());
