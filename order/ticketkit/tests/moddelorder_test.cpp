@@ -7,8 +7,10 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderreport.h"
 #include "common/records/orderrecords.h"
 #include "common/records/ticketrequests.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
@@ -335,6 +337,58 @@ TEST_F(TicketKitModDel, StepArrowsOfTouchChaseAndRemainingQuantity)
             EXPECT_EQ(raise ? "3" : "2", d->EditQty->Text());
             d->BitBtn2->Click();
         }));
+    }
+}
+
+
+// A foreign order's new price is checked within its exchange category: an order of an exchange
+// the category table lists is changed; one of an exchange without a category is refused without
+// a message, the dialog staying open.
+TEST_F(TicketKitModDel, AForeignPriceChangeNeedsTheExchangeCategory)
+{
+    const auto big5 = [](const char* text) { return plat::Utf8ToCp950(text); };
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
+                                     {{{126, "7"}, {127, "-1"}, {51, "17"}, {52, "-1"}, {109, "CBT"},
+                                       {53, big5("芝加哥期交所")}, {67, "1"}, {90, "1"}},
+                                      {{126, "8"}, {127, "7"}, {51, "17"}, {52, "-1"}, {109, "Z"},
+                                       {53, big5("美國公債")}, {67, "1"}, {90, "2"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(17, -1, {{{13, "ZBH4"}, {109, "Z"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(18, -1, {{{13, "QQQH4"}, {109, "QQQ"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        PushExchangeInfo({{51, "17"}, {12, "S"}, {32, "16"}, {42, "1"}, {21, "20240102"}, {109, "Z"}}));
+    struct TCase {
+        const char* orderNo;
+        const char* symbol;
+        const char* exchange;
+        std::int32_t result;
+    } const cases[] = {{"F0001", "ZBH4", "17", 1}, {"F0002", "QQQH4", "18", 2}};
+    for (const TCase& c : cases) {
+        const Pairs order = {{13, c.symbol}, {12, "S"}, {9, c.orderNo}, {17, "B"}, {51, c.exchange}, {52, "-1"},
+                             {19, "20240102"}, {21, "20240102"}};
+        SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, c.orderNo}, {14, "2"}, {112, "2"}, {16, "97.5"},
+                                      {101, "ROD"}, {20, "90000.000"}})}});
+        records::ReportEntry* node = ReportOf(c.orderNo);
+        ASSERT_NE(nullptr, node) << c.symbol;
+        ASSERT_NE(nullptr, TOrderReport(node).GetLegSymbolRecord(0)) << c.symbol;
+        TOrderForm ticket;
+        records::TModDelRequest r = ReportRequest(node, ticket);
+        r.TradeUnit = 1;
+        Boxes.clear();
+        EXPECT_EQ(c.result, Show(r, 0, [&](TFormModDelOrder* d) {
+            d->EditPrice->SetText("98");
+            d->BitBtn1->Click();
+            if (d->Result() != 1) {
+                EXPECT_TRUE(d->isVisible()) << c.symbol;
+                EXPECT_TRUE(Boxes.empty()) << c.symbol << ": " << (Boxes.empty() ? "" : Boxes.front());
+                d->BitBtn2->Click();
+            }
+        })) << c.symbol;
+        if (c.result == 1) {
+            EXPECT_EQ('Y', ticket.PriceChangeFlag);
+            EXPECT_EQ("98", ticket.Price.bytes.substr(ticket.Price.bytes.find_first_not_of(' '))) << c.symbol;
+        }
     }
 }
 
