@@ -3,6 +3,11 @@
 #include "common/base/charsetconverter.h"
 #include "common/records/orderrecords.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 using records::CodePageText;
 using records::FieldText;
 
@@ -104,3 +109,42 @@ VALUE_GETTER(double, GetTag82Amount, Value82, 0)
 
 #undef TEXT_GETTER
 #undef VALUE_GETTER
+
+namespace {
+
+std::string TrimmedText(const char* field, std::size_t size)
+{
+    std::string text(field, strnlen(field, size));
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The same price: the same text, or the same number written with other decimals ("660", "660.00").
+bool SamePrice(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    if (a == b)
+        return true;
+    char* endA = nullptr;
+    char* endB = nullptr;
+    const double x = std::strtod(a.c_str(), &endA);
+    const double y = std::strtod(b.c_str(), &endB);
+    return *endA == 0 && *endB == 0 && std::fabs(x - y) < 1e-9;
+}
+
+} // namespace
+
+char TEntrust::GetLimitMark() const
+{
+    if (!Rec())
+        return 'N';
+    const std::string price = TrimmedText(Rec()->Price, sizeof Rec()->Price);
+    if (SamePrice(price, TrimmedText(Rec()->Text43, sizeof Rec()->Text43)))
+        return 'C';
+    if (SamePrice(price, TrimmedText(Rec()->Text45, sizeof Rec()->Text45)))
+        return 'F';
+    return 'N';
+}

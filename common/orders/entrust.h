@@ -46,6 +46,9 @@ public:
     records::CodePageText GetPrice() const;
     records::CodePageText GetStopPrice() const;
     records::CodePageText GetChasePrice() const;
+    // The order's price against the limit-up and limit-down prices reported with it: 'C' at
+    // limit-up, 'F' at limit-down, 'N' otherwise or when no limits came with the order.
+    char GetLimitMark() const;
     std::int32_t GetOrderQty() const;
     std::int32_t GetCancelQty() const;
     std::int32_t GetSecondQty() const;

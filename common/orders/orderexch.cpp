@@ -385,6 +385,14 @@ double TOrdSym::GetFloor() const
 {
     return Rec() ? Scaled(Rec()->LimitDown) : 0;
 }
+double TOrdSym::GetAltCeiling() const
+{
+    return Rec() ? Scaled(Rec()->Price128) : 0;
+}
+double TOrdSym::GetAltFloor() const
+{
+    return Rec() ? Scaled(Rec()->Price136) : 0;
+}
 double TOrdSym::GetReferencePrice() const
 {
     return Rec() ? Scaled(Rec()->ReferencePrice) : 0;

@@ -154,6 +154,9 @@ public:
     double GetLastPrice() const;
     double GetCeiling() const;
     double GetFloor() const;
+    // The second pair of limits, that of the odd-lot sessions (classes D and L).
+    double GetAltCeiling() const;
+    double GetAltFloor() const;
     double GetReferencePrice() const;
     std::uint8_t GetDenominator() const { return FFraction.Denominator(); }
     records::ProductRecord* GetAdvSymInfoRecord() const;

@@ -99,7 +99,11 @@ TFlushReserve::TFlushReserve()
     log_ = std::make_unique<TLogFile>();
     {
         TBookKeepInterface bookKeep;
-        confirm_ = AsBool(bookKeep.GetOrderSetupData(4, 4));
+        // Item 4 is "no confirmation before sending", as every order window reads it: an order
+        // is confirmed while it is off. A setting that cannot be read sends without a ticket, so
+        // that a close-out never waits on a ticket library that is not there.
+        const TSetupValue noPrompt = bookKeep.GetOrderSetupData(4, 4);
+        confirm_ = !std::holds_alternative<std::monostate>(noPrompt) && !AsBool(noPrompt);
         if (bookkeep::GetSystemColor) {
             colors_.FixedBack = bookKeep.GetSystemColor("GridFixedRow", 'B');
             colors_.FixedText = bookKeep.GetSystemColor("GridFixedRow", 'F');

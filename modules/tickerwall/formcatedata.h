@@ -380,6 +380,12 @@ public:
     bool ProfileLinkPending = false;
     std::uint32_t NightSession = 0;
     std::uint32_t FutNightSession = 0;
+    // The other session's board of the 2018 futures (1) and option (2) underlying shown: its
+    // category-table item and the board itself; null when the underlying has none.
+    TBoardTableItem* BoardTableItem1 = nullptr;
+    TBoardTableItem* BoardPair1 = nullptr;
+    TBoardTableItem* BoardTableItem2 = nullptr;
+    TBoardTableItem* BoardPair2 = nullptr;
     std::int32_t CountdownNow = 0;
     // Timer2: the ranking board's one-second countdown tick, a window timer on the platform
     // clock; on from creation, stopped by the countdown itself.
@@ -740,6 +746,9 @@ public:
     virtual void FillQuorOptionChain();
     virtual void SplitQuorOptionChain();
     virtual void Load2018Months(int kind);
+    // Finds the other session's board of the underlying shown, presses the session button of
+    // the board shown and shows the session pair, or hides it when there is no other board.
+    void Pair2018Sessions(int kind);
     // The first load of a 2018 board: its underlyings into the box, the months, the rows.
     virtual void Load2018Underlyings(int kind);
     virtual void RunOtherFirstLoad(int kind);

@@ -123,8 +123,31 @@ TContentObj& MarketContent(TFormCateData& form, int kind)
     }
 }
 
+// The market content member of a kind, made or not.
+const std::unique_ptr<TContentObj>& MarketMember(TFormCateData& form, int kind)
+{
+    switch (kind) {
+    case bk::INTFUTURE:
+        return form.IntFutureContent;
+    case bk::QRXFUTQ:
+        return form.QrxFutContent;
+    case bk::TWOTC4:
+        return form.TwOtcContent;
+    default:
+        return form.CmeContent;
+    }
+}
+
+void MarketCategories(TFormCateData& form);
+
 void MarketSymbols(TFormCateData& form)
 {
+    // Without its content object the board has no categories yet: load them first, which
+    // also selects a category and lists its symbols.
+    if (!MarketMember(form, form.BoardKind)) {
+        MarketCategories(form);
+        return;
+    }
     TContentObj& content = MarketContent(form, form.BoardKind);
     form.RowItems.clear();
     content.ListSymbols(&AddSymbol, static_cast<int>(SelectedValue(form.ComboBox2)), &form.RowItems);
@@ -133,6 +156,10 @@ void MarketSymbols(TFormCateData& form)
 
 void MarketSubItems(TFormCateData& form)
 {
+    if (!MarketMember(form, form.BoardKind)) {
+        MarketCategories(form);
+        return;
+    }
     TContentObj& content = MarketContent(form, form.BoardKind);
     form.ClearComboBox(form.ComboBox2);
     if (!content.ListSubItems(&AddDefine, static_cast<int>(SelectedValue(form.ComboBox1)), true, form.ComboBox2) ||
@@ -822,8 +849,11 @@ void TFormCateData::ReloadFuturesSession()
         NewFutureSymbols(*this);
         break;
     case bk::FUTURE2018:
-        // The last category-table pick heads the underlying box: it is applied again.
-        Load2018Underlyings(BoardKind);
+        // The other session's board of the underlying is picked as from the category table.
+        if (BoardPair1)
+            PickFutureTableItem(BoardTableItem1, BoardPair1);
+        else
+            Load2018Underlyings(BoardKind);
         break;
     default:
         break;

@@ -265,7 +265,8 @@ void TFormCateData::ArrangeOptionBar()
     ButtonStrikeTune->SetLeft(std::max(0, LabelOptionCall->Left() - 10 - ButtonStrikeTune->Width()));
     // The session pair ends 5 pixels left of the paging buttons; only the TAIFEX option board
     // and its 2018 twin have a night session.
-    const bool sessions = BoardKind == bk::OPTION || BoardKind == bk::OPTION2018;
+    // The 2018 option board shows the pair only while its underlying has both sessions.
+    const bool sessions = BoardKind == bk::OPTION || (BoardKind == bk::OPTION2018 && BoardPair2);
     PanelDayNight_O->SetVisible(sessions);
     PanelDayNight_O->SetLeft(SpeedButton8->Left() - 5 - PanelDayNight_O->Width());
     PaintSessionPair(cbtDay_O, cbtNight_O, NightSession != 0);
@@ -354,13 +355,15 @@ void TFormCateData::PlaceSessionPanels()
             cbtDay_FClick(cbtDay_F);
     } else if (BoardKind == bk::FUTURE2018) {
         PanelDayNight_F->SetParent(Panel7);
-        PanelDayNight_F->Show();
+        // Shown only while the underlying has a board of the other session.
+        PanelDayNight_F->SetVisible(BoardPair1 != nullptr);
         PanelDayNight_F->SetLeft(SpeedButton7->Left() - PanelDayNight_F->Width() - 47);
     } else {
         PanelDayNight_F->Hide();
     }
     Panel7Resize();
-    const bool sessions = BoardKind == bk::OPTION || BoardKind == bk::OPTION2018;
+    // The 2018 option board shows the pair only while its underlying has both sessions.
+    const bool sessions = BoardKind == bk::OPTION || (BoardKind == bk::OPTION2018 && BoardPair2);
     PanelDayNight_O->SetVisible(sessions);
     if (sessions)
         PanelDayNight_O->move(SpeedButton8->Left() - 5 - PanelDayNight_O->Width(), 0);
@@ -753,8 +756,11 @@ void TFormCateData::ReloadOptionSession(bool changedByClick)
         FirstShow = false;
         FillOptionProducts();
     } else if (BoardKind == bk::OPTION2018 && changedByClick) {
-        // The last category-table pick heads the underlying box: its months again.
-        Load2018Months(BoardKind);
+        // The other session's board of the underlying is picked as from the category table.
+        if (BoardPair2)
+            PickOptionTableItem(BoardTableItem2, BoardPair2);
+        else
+            Load2018Months(BoardKind);
     }
 }
 

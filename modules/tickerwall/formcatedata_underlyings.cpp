@@ -9,6 +9,7 @@
 #include "modules/tickerwall/shared/formboardtable.h"
 #include "modules/tickerwall/shared/future2018.h"
 
+#include "common/quotes/boardgroup.h"
 #include "common/records/boardrecords.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -186,6 +188,40 @@ void TFormCateData::Load2018Months(int kind)
         ComboBox4Change();
     else
         ComboBox2Change();
+    Pair2018Sessions(kind);
+}
+
+void TFormCateData::Pair2018Sessions(int kind)
+{
+    const bool futures = kind == bk::FUTURE2018;
+    if (!futures && kind != bk::OPTION2018)
+        return;
+    TBoardTableItem*& item = futures ? BoardTableItem1 : BoardTableItem2;
+    TBoardTableItem*& pair = futures ? BoardPair1 : BoardPair2;
+    item = nullptr;
+    pair = nullptr;
+    TFuture2018* content = Content2018Of(kind);
+    auto* tagged = reinterpret_cast<records::TBoardContents*>((futures ? ComboBox3 : ComboBox1)->Tag());
+    TPanel* panel = futures ? PanelDayNight_F : PanelDayNight_O;
+    if (!content || !tagged || !content->FindPairedContent(tagged, &item, &pair) || !pair) {
+        item = nullptr;
+        pair = nullptr;
+        panel->Hide();
+        return;
+    }
+    // The pressed button names the session of the board shown: market 2 is the day session.
+    const bool day = TBoardContents(tagged).Index().GetKey1() == 2;
+    if (futures) {
+        if (day)
+            cbtDay_FClick(nullptr);
+        else
+            cbtNight_FClick(nullptr);
+    } else if (day) {
+        cbtDay_OClick(nullptr);
+    } else {
+        cbtNight_OClick(nullptr);
+    }
+    panel->Show();
 }
 
 void TFormCateData::ComboBox4Change()

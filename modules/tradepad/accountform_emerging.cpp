@@ -272,6 +272,8 @@ void TTAccountForm::edtPrice1Exit(TComponent*)
     }
 }
 
+// A click in the emerging-stock price edit changes nothing: the reference prices open from
+// their button and the arrow keys, and leaving the edit checks the price (edtPrice1Exit).
 void TTAccountForm::edtPrice1Click(TComponent*) { }
 
 void TTAccountForm::SpeedButton4Click(TComponent* sender)

@@ -225,6 +225,8 @@ void TTAccountForm::cbx613Change(TComponent* sender)
     SetDefaultQuantity(edt601);
 }
 
+// The foreign option's order method and order condition are read when the order is built;
+// choosing one changes nothing else on the panel.
 void TTAccountForm::cbx602Change(TComponent*) { }
 
 void TTAccountForm::cbx603Change(TComponent*) { }
@@ -242,6 +244,8 @@ void TTAccountForm::cbx701Change(TComponent*)
     FillIntComplexConditions();
 }
 
+// As on the single panel: the complex panel's condition and order method are read when the
+// order is built, nothing follows a choice.
 void TTAccountForm::cbx703Change(TComponent*) { }
 
 void TTAccountForm::cbx704Change(TComponent*) { }

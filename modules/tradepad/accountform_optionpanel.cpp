@@ -146,6 +146,8 @@ void TTAccountForm::Edit202Enter(TComponent* sender)
         ShowPriceTable(sender->Tag(), false, false);
 }
 
+// A click in a price edit changes nothing: the reference prices open from the arrow keys and
+// the price button. The same holds for the futures price edits below.
 void TTAccountForm::Edit202Click(TComponent*) { }
 
 void TTAccountForm::Edit102Click(TComponent*) { }

@@ -144,6 +144,7 @@ void TTAccountForm::SpeedButton17Click(TComponent* sender)
     NotifyOwnerCaption(3);
 }
 
+// Leaving a foreign-futures side button keeps the side it set (RadioButton9Click).
 void TTAccountForm::RadioButton9Exit(TComponent*) { }
 
 void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)

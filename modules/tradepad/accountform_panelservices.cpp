@@ -39,5 +39,7 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
     return false;
 }
 
+// The stock order condition is read when the order is built; a choice changes nothing else.
+// The defaults and the order steps call this after setting the box, so it stays bound.
 void TTAccountForm::ComboBox005Change(TComponent*) { }
 

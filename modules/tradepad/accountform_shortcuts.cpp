@@ -188,6 +188,8 @@ void TTAccountForm::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
     }
 }
 
+// Typed characters reach the focused control unchanged: the form's keys are handled on key
+// down (MDIChildKeyDown) and through the host's short-cut entry point.
 void TTAccountForm::MDIChildKeyPress(TComponent*, char&) { }
 
 void TTAccountForm::MDIChildMouseWheel(TComponent*, TShiftState, int, bool& handled)

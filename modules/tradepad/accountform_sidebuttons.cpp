@@ -162,6 +162,9 @@ void TTAccountForm::KVSpeedButton7Click(TComponent* sender)
     if (FutLayoutB()) {
         if (ComboBox102B->ItemCount() == 0 || ComboBox103->ItemCount() == 0)
             return;
+        // The product and month boxes name the contract: it is composed (and tagged) quietly,
+        // so that the default price is that of the contract the boxes show.
+        ShowPriceTable(FutRefPriceButton ? FutRefPriceButton->Tag() : 1, false, false);
         contract = ComboBox102B;
     } else if (ComboBox102->ItemCount() == 0) {
         return;
@@ -189,7 +192,11 @@ void TTAccountForm::RadioButton9Click(TComponent* sender)
     if (sender == RadioButton9 && !RadioButton9->Checked())
         RadioButton9->SetChecked(true);
     PaintSideColors(PanelIntFut, GetSideColor(ForeignFuturesSide, false));
-    if (ComboBox302->ItemCount() == 0 || ForeignFuturesSide < 0 || !Edit303->Text().empty())
+    if (ComboBox302->ItemCount() == 0 || ForeignFuturesSide < 0)
+        return;
+    // The contract the boxes show is resolved (and tagged) quietly before its price is read.
+    ShowPriceTable(SBtnRefPriceI301->Tag(), false, false);
+    if (!Edit303->Text().empty())
         return;
     records::SymbolRecord* symbol = TagSymbol(ComboBox303);
     const std::string text = GetDefaultOrderPrice(symbol, SideLetter(ForeignFuturesSide));

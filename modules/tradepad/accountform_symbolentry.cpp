@@ -180,4 +180,6 @@ void TTAccountForm::ComboBox004Change(TComponent*)
         ComboBox004->SetTag(0);
 }
 
+// A click in the stock price edit changes nothing: the reference prices open from the arrow
+// keys and the price button.
 void TTAccountForm::Edit002Click(TComponent*) { }

@@ -115,11 +115,17 @@ TFromOrdContainer::TFromOrdContainer(TComponent* owner) : TMDIChild(owner)
         record.CharCode = key;
         DispatchKey(key, &record, &handled);
     };
-    OnHandleChanged = [](TComponent*, HWND oldHandle, HWND newHandle) {
+    OnHandleChanged = [this](TComponent*, HWND oldHandle, HWND newHandle) {
         if (oldHandle && brokerlink::CloseOrderReport)
             brokerlink::CloseOrderReport(oldHandle);
-        if (newHandle && brokerlink::OpenOrderReport)
+        if (!newHandle)
+            return;
+        if (brokerlink::OpenOrderReport)
             brokerlink::OpenOrderReport(newHandle);
+        // The hosted forms follow the container's new window.
+        for (const THostedForm& entry : hosted_)
+            if (entry.Form && deskapi::SetDLLParent)
+                deskapi::SetDLLParent(entry.Form->Handle(), newHandle);
     };
     SetFormStyle(fsMDIChild);
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/updown.h"
 #include "platform/ui/vkeys.h"
 
+#include <QtGui/QPainter>
 #include <QtGui/QFont>
 #include <QtGui/QRegularExpressionValidator>
 
@@ -168,9 +169,15 @@ void TFormEntrustReport::BuildControls()
     }
     AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AdvColumnGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    AdvColumnGrid1->setShowGrid(true);
-    AdvColumnGrid1->setStyleSheet("QTableView { gridline-color: rgb(77, 77, 77); }"
-                                  "QHeaderView::section { color: rgb(0, 255, 255); background-color: black; }");
+    // Rows are parted by a dark grey line along the top of each cell from the second row on;
+    // there are no lines between columns, and merged rows draw none.
+    AdvColumnGrid1->setShowGrid(false);
+    AdvColumnGrid1->setStyleSheet("QHeaderView::section { color: rgb(0, 255, 255); background-color: black; }");
+    AdvColumnGrid1->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
+        if (row < 2 || AdvColumnGrid1->CellSpan(col, row).first > 1)
+            return;
+        canvas->fillRect(QRect(rect.Left, rect.Top, rect.Right - rect.Left, 1), QColor(77, 77, 77));
+    };
     QFont font(QStringLiteral("細明體"));
     font.setPointSize(13);
     AdvColumnGrid1->setFont(font);

@@ -10,6 +10,7 @@
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/entrust.h"
+#include "common/base/attendant.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/orderform.h"
 #include "common/orders/orderreport.h"
@@ -83,6 +84,25 @@ const char* QuantityCaption(char cls)
         : cls == 'O' || cls == 'T'  ? "委託口數："
         : cls == 'S'                ? "委託餘量："
                                     : "委託數量：";
+}
+
+// Collects what a BrokerLink list call hands out.
+void CollectItem(void* item, void* data)
+{
+    if (item)
+        static_cast<std::vector<void*>*>(data)->push_back(item);
+}
+
+// Exchanges whose price checks need no exchange category.
+bool HomeExchange(int exchange)
+{
+    return exchange < 3 || exchange == 12;
+}
+
+// Digits and the decimal point: what the numerator and quantity edits let through.
+void NumericKeys(TEdit* edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
 }
 
 // A real-number text without superfluous zeros.
@@ -166,6 +186,7 @@ void TFormModDelOrder::BuildControls()
     UpDownPrice->SetMin(-32768);
     UpDownPrice->SetMax(32767);
     UpDownPrice->OnClick = [this](TComponent*, TUDBtnType button) { UpDownPriceChangingEx(button == btNext); };
+    NumericKeys(EtDenominator);
     SpeedButton2 = new TSpeedButton(this, price);
     SpeedButton2->SetName("SpeedButton2");
     SpeedButton2->setText("▼");
@@ -179,12 +200,18 @@ void TFormModDelOrder::BuildControls()
     Label8 = label(qty, "Label8", "取消", 172, 30);
     EditQty = edit(qty, "EditQty", 204, 70, true);
     EditQty->SetMaxLength(5);
+    NumericKeys(EditQty);
+    UpDownQty = new TUpDown(this, qty);
+    UpDownQty->SetName("UpDownQty");
+    UpDownQty->SetBounds(276, 2, 16, 24);
+    UpDownQty->Hide();
     TPanel* second = row("PanelSQty");
     Label2 = label(second, "Label2", "顯示數量：", 10, 80);
     LabelSQty = label(second, "LabelSQty", "", 90, 80);
     LabelSQtyTo = label(second, "LabelSQtyTo", "改為", 172, 30);
     EditSQty = edit(second, "EditSQty", 204, 70, true);
     EditSQty->SetMaxLength(5);
+    NumericKeys(EditSQty);
     PanelOCO = row("PanelOCO");
     PanelOCO->SetHeight(2 * kRowHeight);
     label(PanelOCO, "Label9", "觸價價格：", 10, 80);
@@ -196,6 +223,18 @@ void TFormModDelOrder::BuildControls()
     LabelRecoverPrice->SetTop(4 + kRowHeight);
     EditRecoverPrice = edit(PanelOCO, "EditRecoverPrice", 204, 70, true);
     EditRecoverPrice->SetTop(2 + kRowHeight);
+    UpDownStopPrice = new TUpDown(this, PanelOCO);
+    UpDownStopPrice->SetName("UpDownStopPrice");
+    UpDownStopPrice->SetBounds(276, 2, 16, 24);
+    UpDownStopPrice->OnClick = [this](TComponent*, TUDBtnType button) {
+        UpDownStopPriceChangingEx(false, button == btNext);
+    };
+    UpDownRecoverPrice = new TUpDown(this, PanelOCO);
+    UpDownRecoverPrice->SetName("UpDownRecoverPrice");
+    UpDownRecoverPrice->SetBounds(276, 2 + kRowHeight, 16, 24);
+    UpDownRecoverPrice->OnClick = [this](TComponent*, TUDBtnType button) {
+        UpDownStopPriceChangingEx(true, button == btNext);
+    };
     PanelOCO->Hide();
 
     PanelActBtn = new TPanel(this, this);
@@ -260,9 +299,56 @@ bool TFormModDelOrder::IsFractionSymbol() const
     return FOrderSymbol && symbol.GetDenominator() != 0 && !symbol.IsDisplayScalingActive();
 }
 
-records::ExchangeInfoRecord* TFormModDelOrder::ExchangeInfo(char productClass, records::TQuoteSymbolRecord* quote) const
+records::ExchangeInfoRecord* TFormModDelOrder::ExchangeInfo(char productClass, int exchange,
+                                                             records::TQuoteSymbolRecord* quote,
+                                                             records::TExchCateData* category) const
 {
-    return bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(productClass, quote) : nullptr;
+    if (exchange == 1 || exchange == 2 || exchange == 12)
+        return bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(productClass, quote) : nullptr;
+    if (!category)
+        return nullptr;
+    const TExchCate c(category);
+    const std::uint8_t kind = FBookKeep ? FBookKeep->TranTypeCToL(productClass) : 0;
+    const auto exc = static_cast<std::uint16_t>(c.GetExchange());
+    const auto sexc = static_cast<std::uint16_t>(c.GetSubExchange());
+    records::ExchangeInfoRecord* info = brokerlink::FindExchangeInfo(exc, sexc, kind, c.GetCode().bytes);
+    return info ? info : brokerlink::FindExchangeInfo(exc, sexc, kind, "ALL");
+}
+
+records::TExchCateData* TFormModDelOrder::PickExchCategory(const std::vector<records::TExchCateData*>& categories,
+                                                           int exchange, int subExchange, bool option,
+                                                           const std::string& commodity)
+{
+    const std::string code = TrimBlanks(commodity);
+    TExchCate c;
+    for (records::TExchCateData* category : categories) {
+        c.Attach(category);
+        if (c.GetKind() == 0 || c.IsTopLevel() || c.GetExchange() != exchange)
+            continue;
+        if (option && (c.GetSubExchange() != subExchange || TrimBlanks(c.GetProductType().bytes) != "OPT"))
+            continue;
+        if (code != "-" && TrimBlanks(c.GetCode().bytes) != code)
+            continue;
+        return category;
+    }
+    return nullptr;
+}
+
+records::TExchCateData* TFormModDelOrder::FindExchCategory(records::SymbolRecord* orderSymbol)
+{
+    if (!orderSymbol || !brokerlink::ListExchCategory)
+        return nullptr;
+    std::vector<void*> listed;
+    brokerlink::ListExchCategory(&CollectItem, &listed);
+    std::vector<records::TExchCateData*> categories;
+    categories.reserve(listed.size());
+    for (void* item : listed)
+        categories.push_back(static_cast<records::TExchCateData*>(item));
+    const TOrdSym symbol(orderSymbol);
+    // An option series is the one that carries a strike.
+    const bool option = symbol.GetStrike() != 0 || !TrimBlanks(symbol.GetStrikeText().bytes).empty();
+    return PickExchCategory(categories, symbol.GetKey().exc, symbol.GetKey().sexc, option,
+                            symbol.GetCommodityCode().bytes);
 }
 
 std::int32_t TFormModDelOrder::ShowRequest(records::TModDelRequest* request, std::uint8_t ticketMode)
@@ -286,6 +372,8 @@ std::int32_t TFormModDelOrder::ShowRequest(records::TModDelRequest* request, std
     EtDenominator->Hide();
     LabelDenominator->Hide();
     UpDownPrice->Hide();
+    UpDownQty->Hide();
+    UpDownQty->SetAssociate(nullptr);
     if (FTicketMode)
         SetupTicket();
     else
@@ -387,6 +475,12 @@ void TFormModDelOrder::SetupReport()
                            static_cast<QWidget*>(EditPrice), static_cast<QWidget*>(LabelPriceTo),
                            static_cast<QWidget*>(UpDownPrice)})
             w->setVisible(change);
+        // The quantity steps up to the remaining quantity, or further when a raise is allowed.
+        UpDownQty->setVisible(change);
+        UpDownQty->SetMin(0);
+        UpDownQty->SetMax(FRequest->RaiseAllowed ? 999 : std::max(remaining, 0));
+        UpDownQty->SetPosition(remaining);
+        UpDownQty->SetAssociate(EditQty);
         Label8->SetCaption("改為");
         SpeedButton2->setVisible(change);
     } else {
@@ -548,12 +642,20 @@ bool TFormModDelOrder::TicketCheck()
     if (cls == 'S') {
         if (FFunction == 'D')
             return false;
+        // A foreign order's checks read the exchange record of its category.
+        records::TExchCateData* category = nullptr;
+        if (!HomeExchange(FTicket->Exchange)) {
+            category = FindExchCategory(FOrderSymbol);
+            if (!category)
+                return false;
+        }
+        records::ExchangeInfoRecord* info = ExchangeInfo(cls, FTicket->Exchange, FQuote, category);
         if (priceSame && qtySame && (FSubMode != 0 || findChild<TPanel*>("PanelSQty")->isHidden() ||
                                      Unchanged(EditSQty))) {
             Message(kUnchanged, kCaptionCancelled);
             return false;
         }
-        if (!CheckFractionPrice(cls, FQuote, priceOut, typeOut))
+        if (!CheckFractionPrice(info, priceOut, typeOut))
             return false;
         FTicket->Price = records::CodePageText(priceOut);
         if (FSubMode == 0) {
@@ -626,11 +728,11 @@ bool TFormModDelOrder::TicketCheck()
     return true;
 }
 
-bool TFormModDelOrder::CheckFractionPrice(char cls, records::TQuoteSymbolRecord* quote, char (&priceOut)[32],
+bool TFormModDelOrder::CheckFractionPrice(records::ExchangeInfoRecord* exchange, char (&priceOut)[32],
                                           char (&typeOut)[16])
 {
     std::strncpy(typeOut, FTicket->PriceType.bytes.c_str(), sizeof typeOut - 1);
-    if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, ExchangeInfo(cls, quote), PriceSource(), priceOut, typeOut,
+    if (!FBookKeep->FormatPriceStringFB(FOrderSymbol, exchange, PriceSource(), priceOut, typeOut,
                                         EtDenominator->isHidden() ? nullptr : EtDenominator)) {
         RestorePrice();
         return false;
@@ -689,7 +791,16 @@ bool TFormModDelOrder::ReportCheck()
             return false;
         }
         if (!priceSame || !numeratorSame) {
-            if (!CheckFractionPrice(cls, nullptr, priceOut, typeOut))
+            const int exchange = symbol.GetKey().exc;
+            records::TExchCateData* category = nullptr;
+            if (!HomeExchange(exchange)) {
+                category = FindExchCategory(FOrderSymbol);
+                if (!category) {
+                    EditQty->setFocus();
+                    return false;
+                }
+            }
+            if (!CheckFractionPrice(ExchangeInfo(cls, exchange, nullptr, category), priceOut, typeOut))
                 return false;
             FTicket->PriceChangeFlag = 'Y';
             double value = 0;
@@ -879,13 +990,35 @@ void TFormModDelOrder::OpenPriceTable()
     r.ReturnDigital = ticketkit::ConfigBool("Property", "ReturnDigital", true) ? 1 : 0;
     r.Levels = FBookKeep ? std::atoi(FBookKeep->GetOrderSetupValues(3, "0").c_str()) : 0;
     r.Owner = this;
-    if (exchange < 3 || exchange == 12) {
+    const records::TSymbolKey quoteKey = symbol.GetKey();
+    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&quoteKey) : nullptr;
+    if (HomeExchange(exchange)) {
         r.MarketMode = ticketkit::ConfigBool("VenderProperty", "EnabledMarketToLimit", true) ? 1 : 0;
-        const records::TSymbolKey quoteKey = symbol.GetKey();
-        r.Exchange = ExchangeInfo(FTicket->ProductClass, pricelink::FindSymbol ? pricelink::FindSymbol(&quoteKey) : nullptr);
+        r.Exchange = ExchangeInfo(FTicket->ProductClass, exchange, quote, nullptr);
     } else {
-        // Foreign markets need their exchange category; none is looked up here.
-        return;
+        // A foreign market prices by its category: the trust type of the order's time in force
+        // says whether the market and touch prices are offered.
+        records::TExchCateData* category = FindExchCategory(orderSymbol);
+        if (!category)
+            return;
+        r.Exchange = ExchangeInfo(FTicket->ProductClass, exchange, quote, category);
+        std::vector<void*> trusts;
+        TExchCate(category).ForEachTrustType(&CollectItem, &trusts);
+        const std::string timeInForce = TrimBlanks(FTicket->TimeInForce.bytes);
+        records::TTrustTypeData* chosen = nullptr;
+        TTrustType trust;
+        for (void* entry : trusts) {
+            trust.Attach(entry);
+            const records::TFieldRefData* ref = trust.GetFieldRef();
+            if (ref && ref->Code && TrimBlanks(ref->Code) == timeInForce) {
+                chosen = static_cast<records::TTrustTypeData*>(entry);
+                break;
+            }
+        }
+        if (!chosen)
+            return;
+        const std::string mode = TrimBlanks(TTrustType(chosen).GetModeText().bytes);
+        r.MarketMode = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
     }
     if (r.Compound == 0 || IsFractionSymbol())
         r.NumeratorEdit = reinterpret_cast<TCustomEdit*>(EtDenominator);
@@ -918,14 +1051,10 @@ void TFormModDelOrder::UpDownPriceChangingEx(bool up)
     double price = 0;
     if (!TryStrToFloat(TrimBlanks(EditPrice->Text()), price))
         return;
-    records::TTickBeatEntry* entry = symbol.GetTickBeatRecord();
-    if (!entry && FQuote)
-        entry = static_cast<records::TTickBeatEntry*>(TSymbol(FQuote).GetTickBeatEntry());
-    TTickBeat tick(entry);
-    double low = 0, high = 0, size = 0;
-    if (!tick.FindBand(low, high, 1, size, price))
+    double size = 0;
+    int decimals = 0;
+    if (!TickAt(orderSymbol, price, size, decimals))
         return;
-    const int decimals = tick.GetDecimalPoint();
     if (IsFractionSymbol()) {
         std::int32_t integer = static_cast<std::int32_t>(price);
         std::int32_t numerator = IntOf(EtDenominator, 0);
@@ -944,6 +1073,43 @@ void TFormModDelOrder::UpDownPriceChangingEx(bool up)
             price = 0;
     }
     EditPrice->SetText(RealText(price, decimals));
+}
+
+bool TFormModDelOrder::TickAt(records::SymbolRecord* orderSymbol, double price, double& size, int& decimals) const
+{
+    TOrdSym symbol(orderSymbol);
+    records::TTickBeatEntry* entry = symbol.GetTickBeatRecord();
+    if (!entry && FQuote)
+        entry = static_cast<records::TTickBeatEntry*>(TSymbol(FQuote).GetTickBeatEntry());
+    TTickBeat tick(entry);
+    double low = 0, high = 0;
+    // Bands are closed below and open above, so an upward search serves both directions.
+    if (!tick.FindBand(low, high, 1, size, price))
+        return false;
+    decimals = tick.GetDecimalPoint();
+    return true;
+}
+
+void TFormModDelOrder::UpDownStopPriceChangingEx(bool chase, bool up)
+{
+    TEdit* edit = chase ? EditRecoverPrice : EditStopPrice;
+    records::SymbolRecord* orderSymbol = FNode ? TOrderReport(FNode).GetLegSymbolRecord(0) : FOrderSymbol;
+    double price = 0;
+    if (!orderSymbol || !TryStrToFloat(TrimBlanks(edit->Text()), price))
+        return;
+    double size = 0;
+    int decimals = 0;
+    if (!TickAt(orderSymbol, price, size, decimals))
+        return;
+    // A fraction-priced symbol keeps its value: these edits hold no numerator.
+    if (!IsFractionSymbol()) {
+        price += up ? size : -size;
+        if (price < 0)
+            price = 0;
+    }
+    edit->SetText(RealText(price, decimals));
+    edit->setFocus();
+    edit->SelectAll();
 }
 
 void TFormModDelOrder::Timer1Timer()

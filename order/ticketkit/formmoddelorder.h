@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTimer;
 class TBitBtn;
@@ -23,6 +24,7 @@ class TUpDown;
 
 namespace records {
 struct ExchangeInfoRecord;
+struct TExchCateData;
 struct ReportEntry;
 struct SymbolRecord;
 struct TModDelRequest;
@@ -46,6 +48,16 @@ public:
                              std::int32_t& numerator);
     // The same price text: equal, or a whole number whose integer text is the other ("100.0", "100").
     static bool SamePriceText(const std::string& a, const std::string& b);
+    // The exchange category of an order symbol among the listed ones: the first enabled
+    // sub-category of the symbol's exchange (for an option series also of its sub-exchange and of
+    // the product type OPT) whose code is the symbol's commodity code, unless that code is "-".
+    static records::TExchCateData* PickExchCategory(const std::vector<records::TExchCateData*>& categories,
+                                                    int exchange, int subExchange, bool option,
+                                                    const std::string& commodity);
+    // The same among the categories BrokerLink lists now; null without a symbol or a match.
+    static records::TExchCateData* FindExchCategory(records::SymbolRecord* orderSymbol);
+    // Steps the touch (or, with chase set, the chase) price of an OCO order one tick.
+    void UpDownStopPriceChangingEx(bool chase, bool up);
 
     std::int32_t Result() const { return FResult; }
 
@@ -61,6 +73,7 @@ public:
     TEdit* EtDenominator = nullptr;
     TLabel* LabelDenominator = nullptr;
     TUpDown* UpDownPrice = nullptr;
+    TUpDown* UpDownQty = nullptr;
     TSpeedButton* SpeedButton2 = nullptr;
     TLabel* Label6 = nullptr; // quantity caption
     TLabel* LabelQty = nullptr;
@@ -73,8 +86,10 @@ public:
     TPanel* PanelOCO = nullptr;
     TLabel* LabelStopPrice = nullptr;
     TEdit* EditStopPrice = nullptr;
+    TUpDown* UpDownStopPrice = nullptr;
     TLabel* LabelRecoverPrice = nullptr;
     TEdit* EditRecoverPrice = nullptr;
+    TUpDown* UpDownRecoverPrice = nullptr;
     TPanel* PanelActBtn = nullptr;
     TBitBtn* BitBtn1 = nullptr;
     TBitBtn* BitBtn2 = nullptr;
@@ -101,14 +116,20 @@ private:
     // A changed price checked for the stock exchange (into priceOut), for the futures exchange or
     // with its fraction numerator for class S (into priceOut and typeOut), and written into the
     // ticket's price type; false, with the price edit restored, when refused.
-    bool CheckFractionPrice(char cls, records::TQuoteSymbolRecord* quote, char (&priceOut)[32], char (&typeOut)[16]);
+    bool CheckFractionPrice(records::ExchangeInfoRecord* exchange, char (&priceOut)[32], char (&typeOut)[16]);
     bool CheckListedPrice(char cls, char (&priceOut)[32]);
     bool CheckFuturesPrice(char cls, std::int32_t nonPositive, char (&priceOut)[32], char (&typeOut)[16]);
     void Message(const char* text, const char* caption);
     // The text the price checks read: the price edit, or a fraction composed into the scratch edit.
     TEdit* PriceSource();
     bool IsFractionSymbol() const;
-    records::ExchangeInfoRecord* ExchangeInfo(char productClass, records::TQuoteSymbolRecord* quote) const;
+    // The exchange record a price check reads: on the home exchanges by class (and quote), on a
+    // foreign one by the category's exchange, the class's product code and the category code,
+    // else the category's record for every code ("ALL").
+    records::ExchangeInfoRecord* ExchangeInfo(char productClass, int exchange, records::TQuoteSymbolRecord* quote,
+                                              records::TExchCateData* category) const;
+    // The tick of the band that holds price, from the symbol's tick table or its quote's.
+    bool TickAt(records::SymbolRecord* orderSymbol, double price, double& size, int& decimals) const;
 
     records::TModDelRequest* FRequest = nullptr;
     TOrderForm* FTicket = nullptr;

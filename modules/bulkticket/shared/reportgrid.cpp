@@ -571,8 +571,11 @@ char CReportGrid::PriceMark(records::ReportEntry* entry, const std::string& valu
 {
     if (!PriceMarksOn())
         return 'N';
-    // The order records of this client carry no limit texts of their own, so the value and
-    // the order symbol's limits decide.
+    // The limits reported with the order decide first.
+    const TEntrust order(entry ? entry->Main : nullptr);
+    const char own = order.GetLimitMark();
+    if (own == 'C' || own == 'F')
+        return own;
     if (value.size() == 2) {
         if (value == "+0")
             return 'C';
@@ -594,8 +597,11 @@ char CReportGrid::PriceMark(records::ReportEntry* entry, const std::string& valu
     const int decimals = tick.GetDecimalPoint();
     char ceiling[64];
     char floor[64];
-    std::snprintf(ceiling, sizeof ceiling, "%.*f", decimals, symbol.GetCeiling());
-    std::snprintf(floor, sizeof floor, "%.*f", decimals, symbol.GetFloor());
+    // Odd-lot orders trade within the odd-lot session's limits.
+    const char cls = order.GetProductClass();
+    const bool oddLot = cls == 'D' || cls == 'L';
+    std::snprintf(ceiling, sizeof ceiling, "%.*f", decimals, oddLot ? symbol.GetAltCeiling() : symbol.GetCeiling());
+    std::snprintf(floor, sizeof floor, "%.*f", decimals, oddLot ? symbol.GetAltFloor() : symbol.GetFloor());
     // The store trims a limit price's trailing zeros ("660" for 660.00): compare at the
     // symbol's decimals.
     std::string price = Trim(value);

@@ -5,6 +5,7 @@
 
 #include "common/contracts/plugincontract.h"
 #include "platform/core/library.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -96,7 +98,13 @@ TEST_F(FillWatchModule, ExecuteWithoutAnItemCreatesNothingAndNewWindowsOnAsk)
     EXPECT_TRUE(shared->isVisible());
     EXPECT_EQ(shared, execute_(nullptr, launcher, "", ""));
     EXPECT_EQ(shared, execute_(nullptr, nullptr, "", ""));
-    EXPECT_GE(shared->width(), TFillWatchForm::MinimumClientWidth);
+    // As wide as its columns (each with its line) and 3 pixels, never below the minimum.
+    auto* watch = static_cast<TFillWatchForm*>(shared);
+    int columns = 0;
+    for (int c = 0; c < watch->AdvColumnGrid->ColCount(); ++c)
+        columns += watch->AdvColumnGrid->ColWidths(c) + 1;
+    EXPECT_GT(columns, 0);
+    EXPECT_EQ(std::max(TFillWatchForm::MinimumClientWidth, columns + 3), shared->width()) << columns;
 
     TForm* first = execute_(nullptr, launcher, "", "CL_NEWWINDOW=1");
     TForm* second = execute_(nullptr, launcher, "", "CL_NEWWINDOW=1");

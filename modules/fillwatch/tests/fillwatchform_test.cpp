@@ -91,7 +91,7 @@ protected:
              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        server_.AcceptLogin({'T', "9A95", "1111111", "", "pw1", {Stock(), Foreign()}, 0, ""});
+        server_.AcceptLogin({'T', "9A95", "1111111", "", "pw1", Accounts(), 0, ""});
         records::TOrderLoginRecord login{};
         std::strcpy(login.CompanyCode, "9A95");
         std::strcpy(login.AccountNo, "1111111");
@@ -111,6 +111,8 @@ protected:
         CloseDeskHost();
     }
 
+    // The accounts of the log-in, in the server's order.
+    virtual std::vector<OrderServer::Account> Accounts() const { return {Stock(), Foreign()}; }
     static OrderServer::Account Stock() { return AccountOf('T', "1111111"); }
     static OrderServer::Account Foreign() { return AccountOf('S', "2222222"); }
 
@@ -203,6 +205,40 @@ protected:
     std::unique_ptr<TVantoroPlatform> platform_;
     TFillWatchForm* form_ = nullptr;
 };
+
+// The server lists the foreign-stock account first. The account box keeps that order by
+// default; AccountSortingType 1 sorts the pairs by account type (a stock account before a
+// foreign one), whatever order they came in.
+class FillWatchAccountOrder : public FillWatchWindow {
+protected:
+    std::vector<OrderServer::Account> Accounts() const override { return {Foreign(), Stock()}; }
+    std::vector<std::string> AccountNumbers() const
+    {
+        std::vector<std::string> numbers;
+        for (int i = 0; i < form_->cbbAcct->ItemCount(); ++i)
+            numbers.push_back(static_cast<records::AccountPairRecord*>(form_->cbbAcct->ItemObject(i))->AccountNo);
+        return numbers;
+    }
+};
+
+TEST_F(FillWatchAccountOrder, AccountSortingTypeOneSortsThePairsByAccountType)
+{
+    struct Case {
+        const char* sorting;
+        std::vector<std::string> numbers;
+    } const cases[] = {{"0", {"2222222", "1111111"}}, {"1", {"1111111", "2222222"}}};
+    for (const Case& c : cases) {
+        Store("Property", "AccountSortingType", c.sorting);
+        form_ = CreateForm<TFillWatchForm>(nullptr);
+        form_->Show();
+        ASSERT_TRUE(PumpUntil([&] { return form_->cbbAcct->ItemCount() == 2; }));
+        EXPECT_EQ(c.numbers, AccountNumbers()) << "AccountSortingType " << c.sorting;
+        EXPECT_EQ(0, form_->cbbAcct->ItemIndex()) << "the first pair chosen";
+        form_->Free();
+        form_ = nullptr;
+        plat::test::PumpEvents();
+    }
+}
 
 TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
 {

@@ -8,6 +8,7 @@
 #include "modules/intradaybook/stopparam.h"
 
 #include "common/base/routinelog.h"
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -562,6 +563,29 @@ TEST_F(Engine, ALostOrderLinkDropsEntriesQueueAndRows)
     plat::PumpMessages();
     EXPECT_TRUE(g.sent.empty());
     book->SetAccount(nullptr);
+}
+
+// The confirmation setting reads as in every order window: item 4 on means no ticket before
+// sending; off (the shipped default) means a ticket; a setting BookKeep does not answer sends
+// without one.
+TEST_F(Engine, OrdersAreConfirmedWhileNoEntrustPromptIsOff)
+{
+    static TSetupValue s_noPrompt;
+    bookkeep::GetOrderSetupData = [](TSetupValue* result, BYTE kind, BYTE field) {
+        *result = kind == 4 && field == 4 ? s_noPrompt : TSetupValue();
+    };
+    struct TCase {
+        TSetupValue noPrompt;
+        bool confirm;
+    } const cases[] = {{TSetupValue(true), false}, {TSetupValue(false), true}, {TSetupValue(std::int32_t(0)), true},
+                       {TSetupValue(), false}};
+    for (const TCase& c : cases) {
+        s_noPrompt = c.noPrompt;
+        engine.reset();
+        engine = std::make_unique<TFlushReserve>();
+        EXPECT_EQ(c.confirm, engine->ConfirmOrders()) << "setting index " << c.noPrompt.index();
+    }
+    bookkeep::GetOrderSetupData = nullptr;
 }
 
 TEST_F(Engine, TheLogHeaderIsWrittenOnceADay)

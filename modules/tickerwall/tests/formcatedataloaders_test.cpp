@@ -8,6 +8,7 @@
 
 #include "common/bindings/quoteinterface.h"
 #include "common/records/quoterecords.h"
+#include "modules/tickerwall/shared/contentobj.h"
 #include "platform/ui/combobox.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -122,6 +123,29 @@ TEST_F(BoardLoadersLink, FutureBoardFollowsItsContentsAndIgnoresOtherKinds)
     EXPECT_TRUE(RowCodes().empty());
     form->ContentSymbolsChanged(boardkind::FUTURE);
     EXPECT_EQ(2u, RowCodes().size());
+}
+
+// A category or symbol step of a market board whose content object does not exist yet loads
+// the board's categories first: the category boxes are rebuilt from the new object (empty here,
+// the server listing none), instead of keeping what they showed.
+TEST_F(BoardLoadersLink, AMarketBoardsLaterStepsLoadItsCategoriesFirst)
+{
+    for (const bool symbols : {false, true}) {
+        SCOPED_TRACE(symbols ? "symbol step" : "category step");
+        form->CmeContent.reset();
+        form->BoardKind = boardkind::CME;
+        form->ComboBox1->Clear();
+        form->ComboBox1->AddItem("stale", nullptr);
+        form->ComboBox2->Clear();
+        form->ComboBox2->AddItem("stale", nullptr);
+        if (symbols)
+            form->RunSymbolsStep(boardkind::CME);
+        else
+            form->RunCategoryStep(boardkind::CME);
+        EXPECT_NE(nullptr, form->CmeContent);
+        EXPECT_EQ(0, form->ComboBox1->ItemCount()) << "the categories were loaded";
+        EXPECT_EQ(0, form->ComboBox2->ItemCount());
+    }
 }
 
 } // namespace formcatedataloaders_test

@@ -95,7 +95,8 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
             EXPECT_EQ(c.panel4 ? form->Panel4 : form->Panel1, form->ComboBox2->parentWidget()) << at;
     }
     // The session panels: the futures pair on the category bar 47 pixels left of the page
-    // buttons, on the futures bar for FUTURE2018, the option pair on the option boards.
+    // buttons, the option pair on the option board. The 2018 boards show theirs only for an
+    // underlying with a board in the other session, which these boards without contents lack.
     struct Sessions {
         int kind;
         TPanel* futuresOn; // null: hidden
@@ -103,8 +104,8 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
     };
     const Sessions sessions[] = {
         {bk::FUTURE, form->Panel1, false},     {bk::NEWFUTURE, form->Panel1, false},
-        {bk::FUTURE2018, form->Panel7, false}, {bk::INDUSTRY, nullptr, false},
-        {bk::OPTION, nullptr, true},           {bk::OPTION2018, nullptr, true},
+        {bk::FUTURE2018, nullptr, false},      {bk::INDUSTRY, nullptr, false},
+        {bk::OPTION, nullptr, true},           {bk::OPTION2018, nullptr, false},
         {bk::OPTIONCHANGE1, nullptr, false},
     };
     for (const Sessions& c : sessions) {
@@ -124,6 +125,9 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
     // The futures bar: the page counter sized to its text between the month box and its button,
     // the session pair on a second line when it would cover the boxes.
     Layout(bk::FUTURE2018);
+    EXPECT_EQ(form->Panel7, form->PanelDayNight_F->parentWidget()) << "the 2018 pair sits on the futures bar";
+    // As for an underlying with both sessions.
+    form->PanelDayNight_F->Show();
     form->ShowPageNumber(9, 12);
     EXPECT_EQ(form->SpeedButton7->Left(), form->Label11->Left() + form->Label11->Width());
     EXPECT_GE(form->Label11->Width(), form->Label11->fontMetrics().horizontalAdvance("10/12 "));

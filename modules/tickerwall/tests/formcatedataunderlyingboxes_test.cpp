@@ -18,6 +18,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
 #include "platform/ui/advstringgrid.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -242,6 +243,61 @@ TEST_F(UnderlyingBoxesLink, TheFuturesBoardOfTheCategoryTableListsItsMonthsContr
     EXPECT_EQ(form->width(), form->Panel7->width());
     EXPECT_TRUE(
         grid.frame->grab().save(QString::fromStdString((boardgrid::TestsFolder() / "board-future2018.png").string())));
+}
+
+// An underlying with a board in both sessions (market 2 by day, 12 by night) shows the session
+// pair with the button of the board shown pressed; a click on the other button moves the board to
+// the other session's board. An underlying with one board only hides the pair.
+TEST_F(UnderlyingBoxesLink, TheFuturesBoardsSessionButtonsFollowTheBoardShown)
+{
+    auto index = [](int exchange, int grpid, const std::string& name) {
+        return QuoteServer::TextFrame(exchange, "0", 9, 14,
+                                      "cnt=1,exc=" + std::to_string(exchange) + ",grptp=5,sgrp=0,grpid=" +
+                                          std::to_string(grpid) + ",qtetp=1,seq=" + std::to_string(grpid + 10) +
+                                          ",sset=TWFX_QG_QFUT|,cn=" + name + ",");
+    };
+    ASSERT_TRUE(server.Send(index(2, -1, "Day") + index(2, 1, "TXday") + index(2, 2, "MTXday") +
+                            index(12, -1, "Night") + index(12, 1, "TXnight") + IndexEnd() +
+                            QuoteServer::TextFrame(12, "0", 9, 14, "cnt=-1,xtime=20260310,")));
+    form = grid.Create(700, 220);
+    ASSERT_TRUE(PumpUntil([&] {
+        form->Future2018->BuildBoardTable();
+        return form->Future2018->CategoryTable().size() == 2;
+    }));
+    grid.Build(grid.AddTitle("期貨2018", "FUTURE2018", boardkind::FUTURE2018));
+    ASSERT_FALSE(form->ComboBox3->Text().empty());
+    const bool startedAtNight = form->ComboBox3->Text() == "TXnight";
+    EXPECT_TRUE(form->PanelDayNight_F->isVisible()) << "the board has a twin in the other session";
+    ASSERT_NE(nullptr, form->BoardPair1);
+    EXPECT_EQ(startedAtNight, form->cbtNight_F->Down());
+    EXPECT_EQ(!startedAtNight, form->cbtDay_F->Down());
+
+    // The other session's button: its board heads the box and its button stays pressed.
+    TSpeedButton* other = startedAtNight ? form->cbtDay_F : form->cbtNight_F;
+    other->Click();
+    EXPECT_EQ(startedAtNight ? "TXday" : "TXnight", form->ComboBox3->Text());
+    EXPECT_TRUE(other->Down());
+    EXPECT_EQ(startedAtNight ? 0u : 1u, form->FutNightSession);
+    ASSERT_NE(nullptr, form->BoardPair1) << "and the first board is now the twin";
+    other = startedAtNight ? form->cbtNight_F : form->cbtDay_F;
+    other->Click();
+    EXPECT_EQ(startedAtNight ? "TXnight" : "TXday", form->ComboBox3->Text());
+    EXPECT_TRUE(other->Down());
+
+    // MTX has a day board only: no session pair.
+    TBoardTableItem* day = nullptr;
+    TBoardTableItem* mtx = nullptr;
+    for (const auto& item : form->Future2018->CategoryTable())
+        for (int c = 0; c < item->GetChildCount(); ++c)
+            if (item->GetChild(c)->Caption == "MTXday") {
+                day = item.get();
+                mtx = item->GetChild(c);
+            }
+    ASSERT_NE(nullptr, mtx);
+    form->PickFutureTableItem(day, mtx);
+    EXPECT_EQ("MTXday", form->ComboBox3->Text());
+    EXPECT_EQ(nullptr, form->BoardPair1);
+    EXPECT_FALSE(form->PanelDayNight_F->isVisible());
 }
 
 TEST_F(UnderlyingBoxesLink, TheForeignOptionBoardListsItsProductsChainAndStrikes)

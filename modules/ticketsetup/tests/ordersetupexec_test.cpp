@@ -7,6 +7,7 @@
 #include "platform/core/library.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTabWidget>
 
@@ -144,6 +145,49 @@ TEST_F(OrderSetupExecCalls, NewWindowsAreTheirOwnAndReleaseForgetsOnlyTheShared)
     ASSERT_NE(nullptr, Current());
     Current()->Free();
     EXPECT_EQ(nullptr, Current());
+}
+
+// The plug-in entry points as the host calls them: ChildCreate makes a new dialog each time,
+// never the shared one; ShortCutEvent hands keys to a dialog of this library only and claims
+// none; ChildDestroy frees the dialog it is given and takes a null one.
+TEST_F(OrderSetupExecCalls, ThePluginEntryPointsMakeFeedAndFreeTheirOwnDialogs)
+{
+    auto initialize = Fn<void (*)(TApplication*)>("Initialize");
+    auto childCreate = Fn<TForm* (*)(TComponent*, std::int32_t)>("ChildCreate");
+    auto childDestroy = Fn<void (*)(TForm*)>("ChildDestroy");
+    auto shortCut = Fn<void (*)(TForm*, TWMKey*, bool*)>("ShortCutEvent");
+    ASSERT_TRUE(initialize && childCreate && childDestroy && shortCut);
+    initialize(Application);
+    TForm* a = childCreate(Caller, 0);
+    TForm* b = childCreate(Caller, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(nullptr, Current()) << "neither is the shared dialog";
+    EXPECT_EQ(a->metaObject()->className(), b->metaObject()->className());
+    EXPECT_EQ(Caller, a->Owner());
+
+    for (WORD code : {WORD(VK_F2), WORD('A'), WORD(VK_ESCAPE)}) {
+        TWMKey key{};
+        key.CharCode = code;
+        bool handled = false;
+        shortCut(a, &key, &handled);
+        EXPECT_FALSE(handled) << code;
+        EXPECT_TRUE(a->findChild<QTabWidget*>("PageControl1")) << "the dialog is still whole";
+        shortCut(Caller, &key, &handled);
+        EXPECT_FALSE(handled) << "another window's key is left alone";
+    }
+    shortCut(a, nullptr, nullptr);
+
+    QPointer<TForm> first(a);
+    QPointer<TForm> second(b);
+    childDestroy(a);
+    childDestroy(nullptr);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    childDestroy(b);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(second.isNull());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QLineEdit>
 
 #include <cstring>
@@ -278,6 +279,27 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
         EXPECT_EQ(record.OrderSymbol, OrderSymbol(2, c.code));
         EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, c.code)));
     }
+}
+
+// A side button on panel B composes the contract the product and month boxes show before it
+// takes that contract's default price, whatever contract the boxes tagged last.
+TEST_F(TradePadFuturesPanels, PanelBsSideButtonPricesTheContractTheBoxesShow)
+{
+    TTAccountForm* form = OpenFutures("2");
+    SelectRow(form->ComboBox105B, " ");
+    form->ComboBox107B->SetItemIndex(0);
+    form->ComboBox107BChange(form->ComboBox107B);
+    form->ComboBox102B->SetItemIndex(form->ComboBox102B->IndexOf("台指"));
+    form->ComboBox102BChange(form->ComboBox102B);
+    form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
+    form->ComboBox103Change(form->ComboBox103);
+    ASSERT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
+    // The month box moves on without its change handler, as a restored or typed month does.
+    const QSignalBlocker quiet(form->ComboBox103);
+    form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202404"));
+    form->FutPriceEdit->SetText("");
+    form->KVSpeedButton7Click(form->KVSpeedButton7B);
+    EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFI4")));
 }
 
 // The saved state, written as the window closes, composes panel B's contract without messages:

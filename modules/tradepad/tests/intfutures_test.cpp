@@ -18,6 +18,7 @@
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 
@@ -258,6 +259,31 @@ TEST_F(TradePadForeignPanel, AContractIn32ndsShowsTheFractionEditsInEveryWindow)
     EXPECT_FALSE(form->Edit305->Visible());
     EXPECT_FALSE(form->LabelDenominator1->Visible());
     es->TickBeat = esTick;
+}
+
+// A side button resolves the contract the month box shows before it takes that contract's
+// default price, whatever contract the box tagged last.
+TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve());
+    TTAccountForm* form = OpenForeign();
+    form->LoadForeignExchanges();
+    Choose(form->ComboBox300, "CME");
+    form->ComboBox300Change(form->ComboBox300);
+    Choose(form->ComboBox302, "小S&P");
+    form->ComboBox302Change(form->ComboBox302);
+    Choose(form->ComboBox303, "202403");
+    form->ComboBox303Change(form->ComboBox303);
+    ASSERT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESH4")));
+    {
+        // The month moves on without its change handler, as a restored month does.
+        const QSignalBlocker quiet(form->ComboBox303);
+        Choose(form->ComboBox303, "202406");
+    }
+    form->Edit303->SetText("");
+    form->RadioButton9Click(form->RadioButton9);
+    EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
+    EXPECT_TRUE(form->RadioButton9->Checked());
 }
 
 records::TPriceTableRequest Request{};

@@ -9,6 +9,8 @@
 #include "components/message.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/ordernotices.h"
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
 #include "host/menus/menutoolbar.h"
 #include "platform/ui/buttons.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/panel.h"
 #include "testsupport/modulewindows.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -27,6 +30,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fromordcontainer_test {
 
@@ -94,6 +98,10 @@ TEST_F(WholeTicketContainer, HostsTheLaunchedVariantOnceAboveTheReportForm)
     EXPECT_EQ(c, c->OrderForm()->Parent());
     EXPECT_EQ(c, c->ReportForm()->Parent());
     EXPECT_EQ(2, reparented_) << "both through the host's SetDLLParent";
+    // A new window of the container takes both hosted forms along.
+    c->RecreateWnd();
+    EXPECT_EQ(4, reparented_) << "both again on the container's new window";
+    EXPECT_EQ(c, c->OrderForm()->Parent());
     // The order form under the control bar, the report form filling the rest.
     EXPECT_EQ(c->ControlBar1->height() + 1, c->OrderForm()->Top());
     EXPECT_EQ(c->width(), c->OrderForm()->Width());
@@ -291,6 +299,62 @@ TEST_F(WholeTicketContainer, TheMenuAndTheMessagesReachTheirTargets)
     c->SetBaseCaption("完整下單");
     ::SendMessage(c->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>("x"));
     EXPECT_EQ("完整下單 - x", c->Caption());
+}
+
+// The menu entries that call the order data store and the order link: log-in, log-out of all
+// accounts and the refresh go to BookKeep's order step with their kinds (the refresh and the
+// appointed-account update only on line); the appointed-account manager opens; leaving
+// disconnects and closes the container.
+TEST_F(WholeTicketContainer, TheOrderMenuEntriesCallTheOrderStepsWithTheirKinds)
+{
+    ASSERT_NO_FATAL_FAILURE(OfferStandIns({"TTAccountForm", "TTReportForm"}));
+    TFromOrdContainer* c = Shown();
+    static std::vector<std::string> s_calls;
+    static bool s_online = false;
+    s_calls.clear();
+    const auto executeOrder = bookkeep::ExecuteOrder;
+    const auto onLine = brokerlink::OnLine;
+    const auto appoint = brokerlink::RequestAppointAccount;
+    const auto manager = bookkeep::AppointAcctFormCreate;
+    const auto disconnect = brokerlink::Disconnect;
+    bookkeep::ExecuteOrder = [](std::int32_t kind, TForm*) -> std::int32_t {
+        s_calls.push_back("order " + std::to_string(kind));
+        return 1;
+    };
+    brokerlink::OnLine = [] { return s_online; };
+    brokerlink::RequestAppointAccount = [] {
+        s_calls.push_back("appoint");
+        return true;
+    };
+    bookkeep::AppointAcctFormCreate = [](std::int32_t mode, records::AccountRecord*) {
+        s_calls.push_back("manager " + std::to_string(mode));
+    };
+    brokerlink::Disconnect = [] { s_calls.push_back("disconnect"); };
+
+    c->NLogin->trigger();
+    c->N9->trigger();
+    c->N5->trigger(); // off line: nothing
+    c->AppointActUpdate->trigger();
+    s_online = true;
+    c->N5->trigger();
+    c->AppointActUpdate->trigger();
+    c->AppointAcctMgmt->trigger();
+    EXPECT_EQ((std::vector<std::string>{"order 0", "order 1", "order 2", "appoint", "manager 0"}), s_calls);
+
+    QPointer<TFromOrdContainer> alive(c);
+    // The container frees itself as it closes: the fixture has nothing left to free.
+    for (auto& kept : containers_)
+        if (kept == c)
+            kept = nullptr;
+    c->NLogoutQuit->trigger();
+    EXPECT_EQ("disconnect", s_calls.back());
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return alive.isNull(); })) << "the container closes";
+
+    bookkeep::ExecuteOrder = executeOrder;
+    brokerlink::OnLine = onLine;
+    brokerlink::RequestAppointAccount = appoint;
+    bookkeep::AppointAcctFormCreate = manager;
+    brokerlink::Disconnect = disconnect;
 }
 
 TEST_F(WholeTicketContainer, ShiftAndAltAloneNeverReachAHostedForm)

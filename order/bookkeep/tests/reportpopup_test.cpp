@@ -194,6 +194,7 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     EXPECT_TRUE(orders->testAttribute(Qt::WA_ShowWithoutActivating));
     Shot(orders, "reportpopup_orders.png");
 
+
     Send(2,
          {{13, "TXFA4"},
           {12, "F"},
@@ -281,6 +282,40 @@ protected:
     std::string UserConfig() const override { return "[PopupWindow]\nShowCountORptRT=3\nWaitTimeORptRT=30\n"; }
     bool Clocked() const override { return false; }
 };
+
+// Rows are parted by a dark grey line along their top from the second row on: none between
+// columns and none under the header.
+TEST_F(SettingsInPlace, RowsArePartedByATopLineOnly)
+{
+    Send(1, Order("A0006", 'W'));
+    Send(1, Order("A0007", 'W'));
+    TFormEntrustReport* orders = WaitShown(orders_);
+    ASSERT_NE(nullptr, orders);
+    TAdvColumnGrid* grid = orders->AdvColumnGrid1;
+    ASSERT_TRUE(PumpUntil([&] { return grid->RowCount() == 3; }));
+    PumpEvents();
+    const QImage picture = grid->viewport()->grab().toImage();
+    const QColor line(77, 77, 77);
+    // Pixel lines (across or down the grid) that are the dark grey almost all along.
+    const auto lines = [&](bool across) {
+        std::vector<int> found;
+        const int length = across ? picture.width() : picture.height();
+        for (int at = 0; at < (across ? picture.height() : picture.width()); ++at) {
+            int n = 0;
+            for (int i = 0; i < length; ++i)
+                n += (across ? picture.pixelColor(i, at) : picture.pixelColor(at, i)) == line;
+            if (n * 10 >= length * 9)
+                found.push_back(at);
+        }
+        return found;
+    };
+    const std::vector<int> across = lines(true);
+    ASSERT_EQ(1u, across.size()) << "one line, between the two rows";
+    // Grid row 2 is the second row of the table under its header.
+    EXPECT_EQ(grid->rowViewportPosition(1), across[0]) << "on top of the second row";
+    EXPECT_GT(across[0], 0) << "none on top of the first row";
+    EXPECT_TRUE(lines(false).empty()) << "no lines between columns";
+}
 
 TEST_F(SettingsInPlace, EditedSettingsAreCheckedAndSavedAtClose)
 {

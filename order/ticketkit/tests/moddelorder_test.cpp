@@ -7,11 +7,15 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/orders/orderreport.h"
+#include "common/records/orderrecords.h"
 #include "common/records/ticketrequests.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/updown.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -250,6 +254,141 @@ TEST_F(TicketKitModDel, Keys)
             QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
             QApplication::sendEvent(d, &press);
         })) << c.key;
+    }
+}
+
+
+// An OCO order's touch and chase prices step by the contract's tick and stop at zero; the
+// quantity and numerator edits take a decimal point (the checks refuse what is not a whole
+// quantity); a class S order steps its remaining quantity up to what is left.
+TEST_F(TicketKitModDel, StepArrowsOfTouchChaseAndRemainingQuantity)
+{
+    using plat::test::OrderServer;
+    const int ends = CountKind(NoticeKind(2, 14));
+    ASSERT_TRUE(server_.SendBodies({OrderServer::Body({{1, "2"},
+                                                       {2, "14"},
+                                                       {51, "2"},
+                                                       {168, "0"},
+                                                       {169, "0"},
+                                                       {170, "20000101"},
+                                                       {171, "99991231"},
+                                                       {172, "0:999999:1|"},
+                                                       {26, "points"}}),
+                                    OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "2"}, {62, "20240102000000"}})}));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return CountKind(NoticeKind(2, 14)) > ends; }));
+
+    const Pairs oco = {{13, "TXFC4"}, {12, "T"}, {9, "O0001"}, {17, "B"}, {51, "2"}, {19, "20240102"}, {21, "20240102"}};
+    SendReports({{1, With(oco, {{6, "I"}, {24, "Y"}, {10, "O0001"}, {14, "2"}, {16, "17000"}, {101, "OCO"},
+                                {216, "17050"}, {217, "1"}, {20, "90000.000"}})}});
+    records::ReportEntry* node = ReportOf("O0001");
+    ASSERT_NE(nullptr, node);
+    TOrderForm ticket;
+    records::TModDelRequest r = ReportRequest(node, ticket);
+    r.TradeUnit = 1;
+    EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
+        ASSERT_TRUE(d->PanelOCO->isVisible());
+        ASSERT_TRUE(d->UpDownStopPrice->isVisible());
+        d->UpDownStopPrice->Step(btNext);
+        EXPECT_EQ("17051", d->EditStopPrice->Text());
+        d->UpDownStopPrice->Step(btPrev);
+        d->UpDownStopPrice->Step(btPrev);
+        EXPECT_EQ("17049", d->EditStopPrice->Text());
+        d->UpDownRecoverPrice->Step(btPrev);
+        d->UpDownRecoverPrice->Step(btPrev);
+        EXPECT_EQ("0", d->EditRecoverPrice->Text()) << "a chase price stops at zero";
+        d->UpDownRecoverPrice->Step(btNext);
+        EXPECT_EQ("1", d->EditRecoverPrice->Text());
+        // The price arrow steps the same way (spreads aside, a single contract stays above 0).
+        d->UpDownPrice->Step(btNext);
+        EXPECT_EQ("17001", d->EditPrice->Text());
+        d->UpDownPrice->Step(btPrev);
+        d->UpDownPrice->Step(btPrev);
+        EXPECT_EQ("16999", d->EditPrice->Text());
+        d->EditPrice->SetText("17000");
+        d->EditQty->clear();
+        d->EditQty->setFocus();
+        QTest::keyClicks(d->EditQty, "1.5");
+        EXPECT_EQ("1.5", d->EditQty->Text()) << "the quantity edit takes a decimal point";
+        QTest::keyClicks(d->EditQty, "x");
+        EXPECT_EQ("1.5", d->EditQty->Text()) << "letters stay out";
+        d->EditQty->SetText("1");
+        d->BitBtn1->Click();
+    }));
+    EXPECT_EQ(1, ticket.CancelQty);
+    EXPECT_EQ(1, ticket.OrderQty);
+
+    const Pairs foreign = {{13, "TXFC4"}, {12, "S"}, {9, "S0001"}, {17, "B"}, {51, "2"}, {19, "20240102"}, {21, "20240102"}};
+    SendReports({{1, With(foreign, {{6, "I"}, {24, "Y"}, {10, "S0001"}, {14, "4"}, {112, "4"}, {16, "17000"},
+                                    {101, "ROD"}, {20, "90000.000"}})}});
+    records::ReportEntry* remaining = ReportOf("S0001");
+    ASSERT_NE(nullptr, remaining);
+    for (const bool raise : {false, true}) {
+        TOrderForm t;
+        records::TModDelRequest s = ReportRequest(remaining, t);
+        s.RaiseAllowed = raise ? 1 : 0;
+        EXPECT_EQ(2, Show(s, 0, [raise](TFormModDelOrder* d) {
+            ASSERT_TRUE(d->UpDownQty->isVisible());
+            EXPECT_EQ("委託餘量：", d->Label6->Caption());
+            EXPECT_EQ("4", d->EditQty->Text());
+            d->UpDownQty->Step(btNext);
+            EXPECT_EQ(raise ? "5" : "4", d->EditQty->Text()) << "raise allowed: " << raise;
+            d->UpDownQty->Step(btPrev);
+            d->UpDownQty->Step(btPrev);
+            EXPECT_EQ(raise ? "3" : "2", d->EditQty->Text());
+            d->BitBtn2->Click();
+        }));
+    }
+}
+
+
+// A foreign order's new price is checked within its exchange category: an order of an exchange
+// the category table lists is changed; one of an exchange without a category is refused without
+// a message, the dialog staying open.
+TEST_F(TicketKitModDel, AForeignPriceChangeNeedsTheExchangeCategory)
+{
+    const auto big5 = [](const char* text) { return plat::Utf8ToCp950(text); };
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
+                                     {{{126, "7"}, {127, "-1"}, {51, "17"}, {52, "-1"}, {109, "CBT"},
+                                       {53, big5("芝加哥期交所")}, {67, "1"}, {90, "1"}},
+                                      {{126, "8"}, {127, "7"}, {51, "17"}, {52, "-1"}, {109, "Z"},
+                                       {53, big5("美國公債")}, {67, "1"}, {90, "2"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(17, -1, {{{13, "ZBH4"}, {109, "Z"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(18, -1, {{{13, "QQQH4"}, {109, "QQQ"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        PushExchangeInfo({{51, "17"}, {12, "S"}, {32, "16"}, {42, "1"}, {21, "20240102"}, {109, "Z"}}));
+    struct TCase {
+        const char* orderNo;
+        const char* symbol;
+        const char* exchange;
+        std::int32_t result;
+    } const cases[] = {{"F0001", "ZBH4", "17", 1}, {"F0002", "QQQH4", "18", 2}};
+    for (const TCase& c : cases) {
+        const Pairs order = {{13, c.symbol}, {12, "S"}, {9, c.orderNo}, {17, "B"}, {51, c.exchange}, {52, "-1"},
+                             {19, "20240102"}, {21, "20240102"}};
+        SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, c.orderNo}, {14, "2"}, {112, "2"}, {16, "97.5"},
+                                      {101, "ROD"}, {20, "90000.000"}})}});
+        records::ReportEntry* node = ReportOf(c.orderNo);
+        ASSERT_NE(nullptr, node) << c.symbol;
+        ASSERT_NE(nullptr, TOrderReport(node).GetLegSymbolRecord(0)) << c.symbol;
+        TOrderForm ticket;
+        records::TModDelRequest r = ReportRequest(node, ticket);
+        r.TradeUnit = 1;
+        Boxes.clear();
+        EXPECT_EQ(c.result, Show(r, 0, [&](TFormModDelOrder* d) {
+            d->EditPrice->SetText("98");
+            d->BitBtn1->Click();
+            if (d->Result() != 1) {
+                EXPECT_TRUE(d->isVisible()) << c.symbol;
+                EXPECT_TRUE(Boxes.empty()) << c.symbol << ": " << (Boxes.empty() ? "" : Boxes.front());
+                d->BitBtn2->Click();
+            }
+        })) << c.symbol;
+        if (c.result == 1) {
+            EXPECT_EQ('Y', ticket.PriceChangeFlag);
+            EXPECT_EQ("98", ticket.Price.bytes.substr(ticket.Price.bytes.find_first_not_of(' '))) << c.symbol;
+        }
     }
 }
 

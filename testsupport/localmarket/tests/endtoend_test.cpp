@@ -2260,7 +2260,18 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
     // The history may come after the dialog asked: the label then follows its notice.
     const QRect label(dialog.x + 270, dialog.y + 60, 200, 40);
     const QImage opened = Screen();
-    WaitFor([&] { return Differs(opened, Screen(), label); });
+    // Either the label changes with the history's notice, or it held the history already: then
+    // it shows text (more than its background colour).
+    const auto inked = [&](const QImage& picture) {
+        const QImage area = picture.copy(label);
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                if (area.pixel(x, y) != area.pixel(0, 0))
+                    return true;
+        return false;
+    };
+    if (!WaitFor([&] { return Differs(opened, Screen(), label); }))
+        EXPECT_TRUE(inked(Screen())) << "the volatility label shows nothing";
     EXPECT_TRUE(Shot(4, "options-parameters"));
 
     ASSERT_EQ(Activate(dialog), 0);

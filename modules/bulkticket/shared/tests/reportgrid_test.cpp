@@ -9,6 +9,7 @@
 
 #include <QtWidgets/QHeaderView>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -215,6 +216,54 @@ TEST_F(ReportGrid, PriceMarksAndTheirColours)
     store_.priceMarks = false;
     engine->Refresh(false);
     EXPECT_EQ('N', char(reinterpret_cast<std::intptr_t>(grid_->Objects(1, 1))));
+}
+
+// The limits reported with the order mark its price first; an odd-lot order is compared with
+// the odd-lot session's limits of its symbol, a board lot with the regular ones.
+TEST_F(ReportGrid, PriceMarksOfTheOrdersOwnAndTheOddLotLimits)
+{
+    auto engine = Engine({4, 12, 10}, false);
+    records::SymbolRecord symbol{};
+    symbol.LimitUp = 660;
+    symbol.LimitDown = 540;
+    symbol.Price128 = 655; // the odd-lot limits
+    symbol.Price136 = 545;
+    struct Case {
+        char productClass;
+        const char* value;
+        const char* reportedUp; // the limits reported with the order; null: none
+        const char* reportedDown;
+        bool withSymbol;
+        char mark;
+    } const cases[] = {
+        {'C', "600", "600", "500", false, 'C'},  {'C', "500.00", "600", "500", false, 'F'},
+        {'C', "600", "610", "500", false, 'N'},  {'C', "660", nullptr, nullptr, true, 'C'},
+        {'C', "655", nullptr, nullptr, true, 'N'}, {'D', "655", nullptr, nullptr, true, 'C'},
+        {'L', "545", nullptr, nullptr, true, 'F'}, {'D', "660", nullptr, nullptr, true, 'N'},
+        {'D', "540", "640", "540", true, 'F'},
+    };
+    const int n = int(std::size(cases));
+    auto reports = Reports(n);
+    for (int i = 0; i < n; ++i) {
+        TFixtureReport* r = reports[std::size_t(i)];
+        const Case& c = cases[i];
+        r->order.ProductClass = c.productClass;
+        std::snprintf(r->order.Price, sizeof r->order.Price, "%s", c.value);
+        if (c.reportedUp) {
+            std::snprintf(r->order.Text43, sizeof r->order.Text43, "%s", c.reportedUp);
+            std::snprintf(r->order.Text45, sizeof r->order.Text45, "%s", c.reportedDown);
+        }
+        r->entry.SymbolRecord = c.withSymbol ? &symbol : nullptr;
+        Value(&r->entry, 12, c.value);
+    }
+    TList rows = RowList(reports);
+    store_.priceMarks = true;
+    engine->SetData(&rows, 4, 0, false);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(cases[i].mark, char(reinterpret_cast<std::intptr_t>(grid_->Objects(1, i + 1))))
+            << cases[i].productClass << " " << cases[i].value;
+    for (TFixtureReport* r : reports)
+        r->entry.SymbolRecord = nullptr;
 }
 
 TEST_F(ReportGrid, CellsByKind)
