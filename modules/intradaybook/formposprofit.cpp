@@ -401,13 +401,20 @@ void TFormPosProfit::RefreshGrids()
     GridClose->setUpdatesEnabled(true);
     if (!book_)
         return;
-    // For the debug output: the rows, each part's symbol, side, shares and cost.
+    // For the debug output: the rows, each part's symbol, side, shares and cost, then the prices its
+    // row shows (buy, sell and real-time price, where those columns are shown).
     std::string trace = "[IntradayBook] rows " + std::to_string(book_->OpenRows().size()) + " open, " +
         std::to_string(book_->ClosedRows().size()) + " closed";
-    for (const auto& row : book_->OpenRows())
-        if (const TStopEntry* e = row->Entry)
-            trace += Printf(" | %s %c %u %.*f", records::FieldString(e->SymbolKey.sno).c_str(), e->Key.Side,
-                            e->Quantity, static_cast<int>(e->Decimals), e->IsLong() ? e->BuyPrice : e->SellPrice);
+    for (std::size_t i = 0; i < book_->OpenRows().size(); ++i) {
+        const TStopEntry* e = book_->OpenRows()[i]->Entry;
+        if (!e)
+            continue;
+        trace += Printf(" | %s %c %u %.*f", records::FieldString(e->SymbolKey.sno).c_str(), e->Key.Side,
+                        e->Quantity, static_cast<int>(e->Decimals), e->IsLong() ? e->BuyPrice : e->SellPrice);
+        for (const int id : {pcBuyPrice, pcSellPrice, pcLast})
+            if (const int col = ColumnOf(id); col >= 0 && static_cast<int>(i) + 1 < GridProfit->RowCount())
+                trace += " " + HeaderText(id) + "=" + GridProfit->Cells(col, static_cast<int>(i) + 1);
+    }
     OutputDebugString(trace.c_str());
     TraceLossHeader();
 }

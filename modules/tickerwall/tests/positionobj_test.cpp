@@ -21,6 +21,7 @@
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -266,13 +267,17 @@ TEST_F(PositionBoards, TheNewPositionBoardShowsTodaysFillsWithQuantityCostAndPro
     TNewPositionObj pairs(nullptr, RecordNotice);
     ASSERT_FALSE(pairs.GetList().empty());
 
+    // The board as the user opens its 庫存 tab: the shipped columns, the account box filled from
+    // the order link.
+    ASSERT_TRUE(root.CopyFromBuildRoot("CustomLib/FieldDefine.ini"));
     boardgrid::GridForm grid;
     TFormCateData* form = grid.Create(600, 300);
-    form->BoardKind = boardkind::NEWPOSITION;
-    form->cmbAccount->AddItem(std::string(pairs.GetList()[0]->AccountNo), pairs.GetList()[0]);
-    form->cmbAccount->SetItemIndex(0);
-    form->RefreshReserveBoard();
+    grid.Build(grid.AddTitle("NEWPOSITION", "NEWPOSITION", boardkind::NEWPOSITION));
+    ASSERT_EQ(boardkind::NEWPOSITION, form->BoardKind);
+    ASSERT_GT(form->cmbAccount->ItemCount(), 0);
     EXPECT_TRUE(form->ReserveRows.empty());
+    TAdvColumnGrid* board = form->AdvColumnGrid1;
+    const QImage empty = board->grab().toImage();
 
     // Two lots ordered (item 1) and bought today at 1,060 (item 2), held now (item 4) at that
     // average price (item 5).
@@ -313,6 +318,14 @@ TEST_F(PositionBoards, TheNewPositionBoardShowsTodaysFillsWithQuantityCostAndPro
     EXPECT_EQ(1060, row->GetValue(379));
     // (1,065 − 1,060) × 2,000 shares.
     EXPECT_EQ(10000, row->GetValue(380));
+    // The grid paints the row: its first row's cells differ from the empty board's.
+    ASSERT_GE(board->RowCount(), 2);
+    const TRect first = board->CellRect(0, 1);
+    const QImage shown = board->grab().toImage();
+    const QRect area = QRect(first.Left, first.Top, shown.width() - first.Left, first.Height()).intersected(shown.rect());
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_NE(empty.copy(area), shown.copy(area));
+    EXPECT_TRUE(shown.save(QString::fromStdString((boardgrid::TestsFolder() / "board-position-row.png").string())));
 
     // A third lot bought: the next transfer gives the row its new quantity and average.
     ASSERT_TRUE(push(3000, "3185000", "1061.67"));

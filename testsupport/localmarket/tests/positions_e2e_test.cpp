@@ -1,16 +1,19 @@
 // The day's positions end to end on a virtual display with the run command's start script: two
 // lots of 2330 bought on margin (融資) from the order form, filled by the local market, show in
-// the quote board's 庫存 tab, in the order desk's 庫存 tab, in the fast day-trade window's position
-// cells and in the day-trade position watch "庫存洗價下單" with the same quantity, and in the last
-// three with the same average price, the fill's; the watch's stop-loss, switched on below the market, fires when the market's
-// price (steered through its control file) falls through it, and the market fills the closing
-// short sale. Pictures: build/tests/positions-<n>-<step>.png. Skipped only where the X tools are
-// not installed.
+// the quote board's 庫存 tab (its row painted on the screen), in the order desk's 庫存 tab, in the
+// fast day-trade window's position cells and in the day-trade position watch "庫存洗價下單" with
+// the same quantity, and in the last three with the same average price, the fill's (the watch's
+// sell price of an open long part is the real-time price); the watch's stop-loss, switched on
+// below the market, fires when the market's price (steered through its control file) falls
+// through it, and the market fills the closing short sale. Pictures:
+// build/tests/positions-<n>-<step>.png. Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtGui/QImage>
 
 #include <cmath>
 #include <cstdio>
@@ -107,6 +110,9 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     ASSERT_TRUE(WaitFor([&] { return Output().find("[TickerWall] positions ") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(PosShot(2, "board-empty"));
+    const QImage empty(QString::fromStdString(e2e::ShotFile("positions-2-board-empty.png")));
+    // The board's first row, below the column heading, in the frame's place on the screen.
+    const QRect firstRow(frame.x + 20, frame.y + 99, 560, 12);
 
     // 3. Two lots of 2330 on margin at the limit up from the order form, which fills at once at
     // the last price.
@@ -136,6 +142,18 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
         return LastLine("[TickerWall] positions ").find("| 台積電 資買成 2 張 ") != std::string::npos;
     })) << LastLine("[TickerWall] positions ")
         << Diagnostics();
+    // ... and paints it: the first row's place, one colour on the empty board, shows the row's texts.
+    ASSERT_FALSE(empty.isNull());
+    const QRgb background = empty.pixel(firstRow.topLeft());
+    const auto inked = [&](const QImage& picture) {
+        int n = 0;
+        for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
+            for (int x = firstRow.left(); x <= firstRow.right(); ++x)
+                n += picture.pixel(x, y) != background;
+        return n;
+    };
+    EXPECT_EQ(0, inked(empty));
+    EXPECT_TRUE(WaitFor([&] { return inked(Screen()) > 100; })) << "the row's place shows nothing";
     // QuickFlip: 2 lots filled (成交) at the fill's price (均價, with one decimal more).
     const std::string quickflip = std::string(" 2 ") + costText + "0 ";
     EXPECT_TRUE(WaitFor([&] { return LastLine("[TFormFastTrader] position ").find(quickflip) != std::string::npos; }))
@@ -170,8 +188,14 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
         ASSERT_EQ(Click(watch.x + button.x(), watch.y + button.y()), 0);
         ASSERT_TRUE(WaitFor([&] { return traces() > before; })) << button.x() << Diagnostics();
         EXPECT_NE(LastLine("[IntradayBook] rows ").find(part), std::string::npos) << LastLine("[IntradayBook] rows ");
-        if (button.x() == 39)
+        if (button.x() == 39) {
+            // The part's buy price (買進成本) is the fill's; its sell price (賣出成本) is the
+            // real-time price the open long part would close at, not its cost.
+            EXPECT_NE(LastLine("[IntradayBook] rows ").find(std::string(" 買進成本=") + costText + " 賣出成本="),
+                      std::string::npos)
+                << LastLine("[IntradayBook] rows ") << " wanted the buy price " << costText;
             EXPECT_TRUE(PosShot(5, "watch-all-columns"));
+        }
     }
 
     // 6. The stop-loss watch of the part on: the grid scrolled to its last column (a click on the
