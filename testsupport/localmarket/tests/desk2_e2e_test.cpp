@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace desk2_e2e_test {
 
@@ -138,6 +139,30 @@ protected:
         return Key("Return") == 0;
     }
 
+    // The tray's left-button menu and its item of this number (1 the first) clicked.
+    bool ClickTrayItem(int item)
+    {
+        TStringList entries;
+        TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
+        const int count = std::max(1, entries.Count());
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        XWindow menu;
+        auto menuShown = [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.Menu())
+                    menu = w;
+            return menu.id != 0;
+        };
+        if (!WaitFor([&] { return Click(icon.CentreX(), icon.CentreY()) == 0 && PumpUntil(menuShown, 3000); }))
+            return false;
+        return Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)) == 0;
+    }
+
     // The panel's operation at (x, y), chosen from its menu, then applied there by a click.
     bool Apply(int x, int y, const std::vector<std::string>& keys, const QRect& area)
     {
@@ -211,7 +236,25 @@ TEST_F(DeskTwoFramesEndToEnd, EachFrameKeepsItsOwnWindowsThroughTheSetUpAndARest
     EXPECT_NE(frames[0].title, frames[1].title);
     EXPECT_TRUE(Shot(4, "restarted"));
 
-    // 4. The second frame closed by its caption's close button goes without a question; the
+    // 4. A dialog opened from the tray (選擇權參數設定) takes the first click: one click on its
+    // first radio button checks it.
+    ASSERT_TRUE(ClickTrayItem(10)) << Diagnostics();
+    XWindow tune;
+    ASSERT_TRUE(WaitForWindow("選擇權參數設定", tune)) << Diagnostics();
+    const QRect tuneArea(tune.x, tune.y, tune.width, tune.height);
+    QImage before;
+    ASSERT_TRUE(WaitFor([&] {
+        // Painted and still: two looks alike.
+        const QImage first = Screen();
+        before = Screen();
+        return !first.isNull() && !e2e::Differs(first, before, tuneArea);
+    })) << Diagnostics();
+    ASSERT_EQ(Click(tune.x + 24, tune.y + 81), 0);
+    EXPECT_TRUE(PumpUntil([&] { return e2e::Differs(before, Screen(), tuneArea); }, 10000)) << Diagnostics();
+    EXPECT_TRUE(Shot(5, "dialog-first-click"));
+    ASSERT_EQ(desktop.Run({"windowclose", QString::number(tune.id)}), 0);
+
+    // 5. The second frame closed by its caption's close button goes without a question; the
     // first one asks, and 否 answers the first click: the program goes on.
     const auto closeButton = [](const XWindow& w) { return std::pair{w.x + w.width - 9, w.y - 10}; };
     auto [x2, y2] = closeButton(frames[1]);
@@ -221,7 +264,7 @@ TEST_F(DeskTwoFramesEndToEnd, EachFrameKeepsItsOwnWindowsThroughTheSetUpAndARest
     auto [x1, y1] = closeButton(frames[0]);
     ASSERT_EQ(Click(x1, y1), 0);
     ASSERT_TRUE(WaitFor([&] { return (question = Dialog()).id != 0; })) << Diagnostics();
-    EXPECT_TRUE(Shot(5, "close-question"));
+    EXPECT_TRUE(Shot(6, "close-question"));
     // 否, the right one of the two buttons in the box's bottom row: one click.
     ASSERT_EQ(Click(question.x + question.width - 52, question.y + question.height - 24), 0);
     EXPECT_TRUE(PumpUntil([&] { return Dialog().id == 0; }, 10000)) << Diagnostics();
