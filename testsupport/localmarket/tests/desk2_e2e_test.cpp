@@ -252,7 +252,14 @@ TEST_F(DeskTwoFramesEndToEnd, EachFrameKeepsItsOwnWindowsThroughTheSetUpAndARest
     ASSERT_EQ(Click(tune.x + 24, tune.y + 81), 0);
     EXPECT_TRUE(PumpUntil([&] { return e2e::Differs(before, Screen(), tuneArea); }, 10000)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "dialog-first-click"));
-    ASSERT_EQ(desktop.Run({"windowclose", QString::number(tune.id)}), 0);
+    // Closed by its caption's close button.
+    ASSERT_EQ(Click(tune.x + tune.width - 9, tune.y - 10), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == tune.id)
+                return false;
+        return true;
+    })) << Diagnostics();
 
     // 5. The second frame closed by its caption's close button goes without a question; the
     // first one asks, and 否 answers the first click: the program goes on.
