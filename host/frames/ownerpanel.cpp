@@ -198,6 +198,7 @@ void TOwnerPanel::SetHostedForm(TOwnerPanel* panel, QWidget* window)
     if (previous)
         previous->removeEventFilter(panel);
     panel->FHostedForm = window;
+    panel->FUndoneRefits = 0;
     if (window)
         window->installEventFilter(panel);
     UpdateChildTexts(panel);
@@ -413,6 +414,8 @@ bool TOwnerPanel::eventFilter(QObject* watched, QEvent* event)
     // laid over the panel again once it is done.
     if (watched == FHostedForm.data() && !FFitting && !FRefitPosted &&
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        if (event->type() == QEvent::Resize && ++FUndoneRefits > 3)
+            return QWidget::eventFilter(watched, event);
         FRefitPosted = true;
         QMetaObject::invokeMethod(
             this,
@@ -480,6 +483,7 @@ void TOwnerPanel::paintEvent(QPaintEvent*)
 
 void TOwnerPanel::resizeEvent(QResizeEvent* event)
 {
+    FUndoneRefits = 0;
     TOwnerPanel* parentPanel = ParentOwnerPanel();
     if (!parentPanel || !parentPanel->SplitterDragging()) {
         ScaleTree(this);

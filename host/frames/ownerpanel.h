@@ -131,6 +131,10 @@ private:
     QPointer<QScrollBar> FVertical;
     bool FFitting = false;
     bool FRefitPosted = false;
+    // Refits in a row that the window undid by sizing itself again; past a few the window keeps
+    // the size it insists on (a window that keeps its own proportions, say) until the panel
+    // itself changes.
+    int FUndoneRefits = 0;
     QPointer<TSplitter> FHookedSplitter;
     std::function<void(TSplitter*, int&, bool&)> FSavedCanResize;
     std::function<void(TSplitter*)> FSavedMoved;

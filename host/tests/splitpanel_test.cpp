@@ -505,6 +505,43 @@ TEST(OwnerPanelScrolling, AWindowKeepsItsMinimumSizeAndThePanelScrollsToIt)
     EXPECT_TRUE(plat::test::PumpUntil([&] { return window->size() == QSize(1000, 600); }));
 }
 
+// A window that insists on a size of its own each time it is resized is laid over the panel a
+// few times, then left at its size: the panel and the window never resize each other for ever.
+TEST(OwnerPanelScrolling, AWindowThatInsistsOnItsSizeEndsTheRefits)
+{
+    class Insisting : public QWidget {
+    public:
+        using QWidget::QWidget;
+        int resizes = 0;
+
+    protected:
+        void resizeEvent(QResizeEvent*) override
+        {
+            ++resizes;
+            if (size() != QSize(250, 150))
+                resize(250, 150);
+        }
+    };
+    TForm host;
+    host.resize(400, 300);
+    auto* panel = new TOwnerPanel(&host);
+    panel->setParent(&host);
+    panel->setGeometry(0, 0, 400, 300);
+    auto* window = new Insisting(panel);
+    TOwnerPanel::SetHostedForm(panel, window);
+    host.show();
+    panel->FitHostedForm();
+    int seen = -1;
+    // Settled: nothing changes over a whole round of events.
+    EXPECT_TRUE(plat::test::PumpUntil([&] {
+        const bool still = seen == window->resizes;
+        seen = window->resizes;
+        return still;
+    }));
+    EXPECT_LT(window->resizes, 20);
+    EXPECT_EQ(window->size(), QSize(250, 150));
+}
+
 TEST(OwnerPanelScaling, APanelKeepsItsProportionsAndAClientPanelNeverScales)
 {
     TOwnerPanel::RegisterClasses();

@@ -193,21 +193,27 @@ TEST_F(DeskTwoFramesEndToEnd, EachFrameKeepsItsOwnWindowsThroughTheSetUpAndARest
     // 2. The second frame's split set-up: split in two columns, the board (報價 ▸ 看盤) on the
     // left, the order form on the right; left with 確定.
     const XWindow second = frames[1];
-    const QRect area(second.x, second.y + 20, second.width, second.height - 40);
+    // Each step waits for a change where it acts only: the board, once placed, changes with
+    // the market.
+    const int top = second.y + 20;
+    const int inside = second.height - 140;
+    const QRect splitLine(second.x + second.width / 2 - 8, top, 16, inside);
+    const QRect leftHalf(second.x, top, second.width / 2 - 8, inside);
+    const QRect rightHalf(second.x + second.width / 2 + 8, top, second.width / 2 - 8, inside);
     ASSERT_TRUE(TrayViewSetupOf(1)) << Diagnostics();
     ASSERT_TRUE(WaitFor([&] { return SetUpBar().id != 0; })) << Diagnostics();
     const int middleY = second.y + second.height / 3;
-    ASSERT_TRUE(Apply(second.x + second.width / 2, middleY, {"Down", "Down", "Down", "Down", "Return"}, area))
+    ASSERT_TRUE(Apply(second.x + second.width / 2, middleY, {"Down", "Down", "Down", "Down", "Return"}, splitLine))
         << Diagnostics();
     ASSERT_TRUE(Apply(second.x + second.width / 4, middleY,
-                      {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}, area))
+                      {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}, leftHalf))
         << Diagnostics();
     std::vector<std::string> keys(6 + tradePad.first, "Down");
     keys.push_back("Right");
     for (int i = 0; i < tradePad.second; ++i)
         keys.push_back("Down");
     keys.push_back("Return");
-    ASSERT_TRUE(Apply(second.x + second.width * 3 / 4, middleY, keys, area)) << Diagnostics();
+    ASSERT_TRUE(Apply(second.x + second.width * 3 / 4, middleY, keys, rightHalf)) << Diagnostics();
     EXPECT_TRUE(Shot(2, "half-width-order-form"));
     ASSERT_TRUE(TrayViewSetupOf(1)) << Diagnostics();
     XWindow question;
