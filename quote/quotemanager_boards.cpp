@@ -583,7 +583,9 @@ void TQuoteManager::LoadGroupHeads()
         head->exc = static_cast<std::int16_t>(Number(parts[0]).value_or(0xFFFF));
         head->ctype = static_cast<std::uint32_t>(Number(parts[1]).value_or(0));
         head->cid = static_cast<std::uint32_t>(Number(parts[2]).value_or(0));
-        head->Name = ini.ReadString(section, "Name", "NoName");
+        // The file holds the server's code page 950 text, which the ini reader hands back as
+        // UTF-8; the record keeps the server's bytes, as a head that came over the link does.
+        head->Name = plat::Utf8ToCp950(ini.ReadString(section, "Name", "NoName"));
         head->SpecSet = ini.ReadString(section, "SpecSet", "");
         head->seq = static_cast<std::uint32_t>(ini.ReadInteger(section, "Seq", 0));
         head->enable = true;

@@ -14,6 +14,10 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -191,7 +195,12 @@ void TOwnerPanel::SetHostedForm(TOwnerPanel* panel, QWidget* window)
     if (!panel || window == panel->FHostedForm)
         return;
     QPointer<QWidget> previous = panel->FHostedForm;
+    if (previous)
+        previous->removeEventFilter(panel);
     panel->FHostedForm = window;
+    panel->FUndoneRefits = 0;
+    if (window)
+        window->installEventFilter(panel);
     UpdateChildTexts(panel);
     if (previous) {
         if (auto* component = dynamic_cast<TComponent*>(previous.data()))
@@ -214,6 +223,8 @@ void TOwnerPanel::MoveHostedForm(TOwnerPanel* source, TOwnerPanel* target)
 QWidget* TOwnerPanel::TakeHostedForm()
 {
     QWidget* window = FHostedForm;
+    if (window)
+        window->removeEventFilter(this);
     FHostedForm = nullptr;
     return window;
 }
@@ -341,10 +352,80 @@ void TOwnerPanel::UnhookSplitter()
     FSavedMoved = nullptr;
 }
 
+QScrollBar* TOwnerPanel::ScrollBar(Qt::Orientation orientation)
+{
+    QPointer<QScrollBar>& bar = orientation == Qt::Horizontal ? FHorizontal : FVertical;
+    if (!bar) {
+        bar = new QScrollBar(orientation, this);
+        bar->hide();
+        QObject::connect(bar.data(), &QScrollBar::valueChanged, this, [this] { FitHostedForm(); });
+    }
+    return bar;
+}
+
 void TOwnerPanel::FitHostedForm()
 {
-    if (FHostedForm)
-        FHostedForm->setGeometry(0, 0, width(), height());
+    if (FFitting)
+        return;
+    FFitting = true;
+    QWidget* window = FHostedForm && FHostedForm->parentWidget() == this ? FHostedForm.data() : nullptr;
+    const QSize least = window ? window->minimumSize() : QSize();
+    // A bar along one side takes room from the other: the second test sees the first bar.
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = least.width() > width();
+    const bool down = least.height() > height() - (across ? thickness : 0);
+    across = least.width() > width() - (down ? thickness : 0);
+    const int viewWidth = std::max(0, width() - (down ? thickness : 0));
+    const int viewHeight = std::max(0, height() - (across ? thickness : 0));
+    const int formWidth = std::max(viewWidth, least.width());
+    const int formHeight = std::max(viewHeight, least.height());
+    int x = 0;
+    int y = 0;
+    if (across || FHorizontal) {
+        QScrollBar* bar = ScrollBar(Qt::Horizontal);
+        bar->setRange(0, formWidth - viewWidth);
+        bar->setPageStep(std::max(1, viewWidth));
+        bar->setSingleStep(20);
+        bar->setGeometry(0, viewHeight, viewWidth, thickness);
+        bar->setVisible(across);
+        x = across ? bar->value() : 0;
+    }
+    if (down || FVertical) {
+        QScrollBar* bar = ScrollBar(Qt::Vertical);
+        bar->setRange(0, formHeight - viewHeight);
+        bar->setPageStep(std::max(1, viewHeight));
+        bar->setSingleStep(20);
+        bar->setGeometry(viewWidth, 0, thickness, viewHeight);
+        bar->setVisible(down);
+        y = down ? bar->value() : 0;
+    }
+    if (window)
+        window->setGeometry(-x, -y, formWidth, formHeight);
+    if (FHorizontal)
+        FHorizontal->raise();
+    if (FVertical)
+        FVertical->raise();
+    FFitting = false;
+}
+
+bool TOwnerPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A hosted window that changes its own size or minimum (a form laying out another page) is
+    // laid over the panel again once it is done.
+    if (watched == FHostedForm.data() && !FFitting && !FRefitPosted &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        if (event->type() == QEvent::Resize && ++FUndoneRefits > 3)
+            return QWidget::eventFilter(watched, event);
+        FRefitPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FRefitPosted = false;
+                FitHostedForm();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TOwnerPanel::event(QEvent* event)
@@ -402,6 +483,7 @@ void TOwnerPanel::paintEvent(QPaintEvent*)
 
 void TOwnerPanel::resizeEvent(QResizeEvent* event)
 {
+    FUndoneRefits = 0;
     TOwnerPanel* parentPanel = ParentOwnerPanel();
     if (!parentPanel || !parentPanel->SplitterDragging()) {
         ScaleTree(this);

@@ -10,12 +10,14 @@
 #include "platform/ui/component.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 #include <string>
 
 class QMenu;
+
 class TForm;
 
 class TSplitter : public QWidget, public TComponent {
@@ -93,6 +95,12 @@ public:
     static void UpdateChildTexts(TOwnerPanel* panel);
     static void ScaleToHost(TOwnerPanel* reference, TOwnerPanel* panel);
     static void ScaleTree(TOwnerPanel* panel);
+    // Lays the hosted window over the panel: the panel's size, but never below the window's
+    // minimum size; what then lies outside the panel is reached with the panel's scroll bars.
+    void FitHostedForm();
+    // The panel's scroll bars (null before the first need of one).
+    QScrollBar* HorizontalScrollBar() const { return FHorizontal; }
+    QScrollBar* VerticalScrollBar() const { return FVertical; }
     void ShowHighlight(bool on);
     bool Highlighted() const { return FHighlight; }
     // Divides parent in two: a first panel aligned to the given side, a splitter beside it and a
@@ -104,6 +112,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -112,12 +121,20 @@ protected:
 private:
     void HookSplitter(TSplitter* splitter);
     void UnhookSplitter();
-    void FitHostedForm();
+    QScrollBar* ScrollBar(Qt::Orientation orientation);
 
     std::string FCaption;
     TColor FColor = clBtnFace;
     QPointer<QMenu> FPopupMenu;
     QPointer<QWidget> FHostedForm;
+    QPointer<QScrollBar> FHorizontal;
+    QPointer<QScrollBar> FVertical;
+    bool FFitting = false;
+    bool FRefitPosted = false;
+    // Refits in a row that the window undid by sizing itself again; past a few the window keeps
+    // the size it insists on (a window that keeps its own proportions, say) until the panel
+    // itself changes.
+    int FUndoneRefits = 0;
     QPointer<TSplitter> FHookedSplitter;
     std::function<void(TSplitter*, int&, bool&)> FSavedCanResize;
     std::function<void(TSplitter*)> FSavedMoved;

@@ -500,7 +500,7 @@ void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildF
     // A plain child window of its panel, without caption and border.
     window->SetParent(panel);
     window->setWindowFlags(Qt::Widget | Qt::FramelessWindowHint);
-    window->setGeometry(0, 0, panel->width(), panel->height());
+    panel->FitHostedForm();
     if (functions->ImportParam && library->Has(lfImportParam)) {
         try {
             if (record) {
@@ -518,6 +518,7 @@ void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildF
     }
     if (visible && window)
         window->setVisible(true);
+    panel->FitHostedForm();
     panel->SetCaption(library->ChildName);
     panel->SetPopupMenu(nullptr);
 }

@@ -362,6 +362,9 @@ TEST_F(LaunchRunner, ClosedPopupsLeaveTheOwnerAndASixthOpens)
         new CountedPopup(owner, &built);
     EXPECT_EQ(5, owner->ComponentCount());
     EXPECT_EQ(0, boxes.Count());
+    // Five open again: the limit still holds for the windows that are open.
+    EXPECT_THROW(new CountedPopup(owner, &built), EAbort);
+    EXPECT_EQ(1, boxes.Count());
 }
 
 TEST_F(LaunchRunner, PopupLimitClosesTheOldestWindowWhenSoSet)

@@ -23,6 +23,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -456,6 +457,90 @@ TEST_F(SplitPanelTest, ScreenshotOfASplitLayout)
 }
 
 // ---- owner panels --------------------------------------------------------------------------
+
+// A window hosted in a panel smaller than its minimum size keeps that size, and the panel's
+// scroll bars reach what lies outside; a panel large enough fills with the window and shows
+// no bar.
+TEST(OwnerPanelScrolling, AWindowKeepsItsMinimumSizeAndThePanelScrollsToIt)
+{
+    TForm host;
+    host.resize(400, 300);
+    auto* panel = new TOwnerPanel(&host);
+    panel->setParent(&host);
+    panel->setGeometry(0, 0, 400, 300);
+    auto* window = new QWidget(panel);
+    window->setMinimumSize(900, 200);
+    TOwnerPanel::SetHostedForm(panel, window);
+    panel->FitHostedForm();
+    host.show();
+    ASSERT_NE(panel->HorizontalScrollBar(), nullptr);
+    QScrollBar* across = panel->HorizontalScrollBar();
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_TRUE(panel->VerticalScrollBar() == nullptr || !panel->VerticalScrollBar()->isVisible());
+    EXPECT_EQ(window->width(), 900);
+    EXPECT_EQ(window->height(), 300 - across->height());
+    EXPECT_EQ(across->maximum(), 500);
+    // A page to the right, as a click on the bar's trough: the window moves under the panel.
+    across->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(window->x(), -500);
+    EXPECT_EQ(window->geometry().right(), 399);
+
+    // Too short as well: both bars, each beside the other.
+    window->setMinimumSize(900, 500);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->VerticalScrollBar() && panel->VerticalScrollBar()->isVisible(); }));
+    QScrollBar* down = panel->VerticalScrollBar();
+    EXPECT_EQ(window->height(), 500);
+    EXPECT_EQ(down->maximum(), 500 - (300 - across->height()));
+    EXPECT_EQ(across->width(), 400 - down->width());
+
+    // The panel grown past the minimum: no bars, the window fills it from its corner.
+    panel->setGeometry(0, 0, 1000, 600);
+    panel->FitHostedForm();
+    EXPECT_FALSE(across->isVisible());
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 1000, 600));
+
+    // A window that sets its own size inside the panel is laid over it again.
+    window->resize(300, 100);
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return window->size() == QSize(1000, 600); }));
+}
+
+// A window that insists on a size of its own each time it is resized is laid over the panel a
+// few times, then left at its size: the panel and the window never resize each other for ever.
+TEST(OwnerPanelScrolling, AWindowThatInsistsOnItsSizeEndsTheRefits)
+{
+    class Insisting : public QWidget {
+    public:
+        using QWidget::QWidget;
+        int resizes = 0;
+
+    protected:
+        void resizeEvent(QResizeEvent*) override
+        {
+            ++resizes;
+            if (size() != QSize(250, 150))
+                resize(250, 150);
+        }
+    };
+    TForm host;
+    host.resize(400, 300);
+    auto* panel = new TOwnerPanel(&host);
+    panel->setParent(&host);
+    panel->setGeometry(0, 0, 400, 300);
+    auto* window = new Insisting(panel);
+    TOwnerPanel::SetHostedForm(panel, window);
+    host.show();
+    panel->FitHostedForm();
+    int seen = -1;
+    // Settled: nothing changes over a whole round of events.
+    EXPECT_TRUE(plat::test::PumpUntil([&] {
+        const bool still = seen == window->resizes;
+        seen = window->resizes;
+        return still;
+    }));
+    EXPECT_LT(window->resizes, 20);
+    EXPECT_EQ(window->size(), QSize(250, 150));
+}
 
 TEST(OwnerPanelScaling, APanelKeepsItsProportionsAndAClientPanelNeverScales)
 {

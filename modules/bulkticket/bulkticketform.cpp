@@ -159,6 +159,9 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
     SetName("BulkTicketForm");
     SetCaption("批次下單匣");
     resize(470, 502);
+    // The bottom row (上一頁 ... 批次下單) and the tab row are laid out at their design places:
+    // never narrower than them, so that a frame that has less room scrolls to them instead.
+    setMinimumWidth(470);
     formbuilder::Build(this, "BulkTicketForm", ControlRows,
                        formbuilder::Handlers(
                            formbuilder::Handler("btnPageControlUpClick", &TBulkTicketForm::btnPageControlUpClick),

@@ -433,13 +433,14 @@ void TFillWatchForm::ClearReport()
 
 void TFillWatchForm::FitClientWidth()
 {
+    // Placed in a frame (an MDI view's window, a split panel) the layout gives the size; only a
+    // window of its own follows its columns.
+    if (!isWindow())
+        return;
     int width = 0;
     for (int c = 0; c < AdvColumnGrid->ColCount(); ++c)
         width += AdvColumnGrid->ColWidths(c) + 1;
-    const int wanted = std::max(MinimumClientWidth, width + 3);
-    if (QWidget* frame = MDISubWindow())
-        frame->resize(frame->width() - this->width() + wanted, frame->height());
-    resize(wanted, height());
+    resize(std::max(MinimumClientWidth, width + 3), height());
 }
 
 void TFillWatchForm::ShowReportCounts()

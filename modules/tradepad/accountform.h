@@ -319,6 +319,9 @@ public:
     TRadioButton* RadioButtonSimple = nullptr;
     TRadioButton* RadioButtonComplex = nullptr;
     TPanel* PanelButton = nullptr;
+    // The room the order buttons (下單, 清除, 更新 and the rest) take in PanelButton: the form is
+    // never narrower than the row of the active panel and these buttons.
+    static constexpr int OrderButtonsExtent = 262;
     TSpeedButton* BtnBatchAdvOption = nullptr;
     TLabel* LabelTradeUnit = nullptr;
     TBitBtn* BtnCndOrder = nullptr;

@@ -153,8 +153,10 @@ void TTAccountForm::MDIChildResize()
     }
     if (panel) {
         ActivePanel = panel;
-        PanelButton->SetLeft(panel->Left() + panel->Width() + (PanelMargin->Visible() ? PanelMargin->Width() : 0));
-        PanelButton->SetWidth(std::max(0, width() - panel->Width()));
+        const int buttonsLeft = panel->Left() + panel->Width() + (PanelMargin->Visible() ? PanelMargin->Width() : 0);
+        PanelButton->SetLeft(buttonsLeft);
+        setMinimumWidth(buttonsLeft + OrderButtonsExtent);
+        PanelButton->SetWidth(std::max(OrderButtonsExtent, width() - buttonsLeft));
     }
     PanelButton->SetVisible(true);
 }

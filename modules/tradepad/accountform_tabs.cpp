@@ -295,7 +295,8 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
         buttonsLeft += PanelMargin->Width();
     }
     PanelButton->SetLeft(buttonsLeft);
-    PanelButton->SetWidth(std::max(0, width() - panel->Width()));
+    setMinimumWidth(buttonsLeft + OrderButtonsExtent);
+    PanelButton->SetWidth(std::max(OrderButtonsExtent, width() - buttonsLeft));
     panel->Repaint();
     Panel4->SetEnabled(true);
 

@@ -30,6 +30,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 
@@ -430,18 +431,37 @@ void TFromOrdContainer::LayOut()
 void TFromOrdContainer::ApplyPreset(int preset)
 {
     const int used = preset == 0 && cover_ ? cover_->GetWholeTicketStateMode() : preset;
-    const TRect& area = workArea_;
+    // A window of its own takes its share of the screen's work area; an MDI child its share of
+    // the frame's client, through the subwindow that frames it. Placed in a split panel the
+    // panel gives the size, and the preset is only remembered.
+    QMdiSubWindow* sub = isWindow() ? nullptr : MDISubWindow();
+    QWidget* client = sub ? sub->parentWidget() : nullptr;
+    if (!isWindow() && !client) {
+        if (cover_)
+            cover_->SetWholeTicketStateMode(used);
+        return;
+    }
+    const TRect area = client ? TRect{0, 0, client->width(), client->height()} : workArea_;
     const int w = area.Right - area.Left;
     const int bottom = area.Bottom;
+    const auto place = [&](int top, int height) {
+        if (sub) {
+            const QMargins frame = sub->contentsMargins();
+            sub->setGeometry(0, std::max(0, top - frame.top() - frame.bottom()), w,
+                             height + frame.top() + frame.bottom());
+        } else {
+            SetBounds(area.Left, top, w, height);
+        }
+    };
     switch (used) {
     case 1: {
         const int h = bottom / 2;
-        SetBounds(0, bottom - h - 1, w, h);
+        place(bottom - h - 1, h);
         break;
     }
     case 2: {
         const int h = bottom / 3;
-        SetBounds(0, bottom - h - 1, w, h);
+        place(bottom - h - 1, h);
         break;
     }
     case 3: {
@@ -449,11 +469,11 @@ void TFromOrdContainer::ApplyPreset(int preset)
         if (!report)
             break;
         const int h = Height() - report->Height();
-        SetBounds(0, bottom - h - 1, w, h);
+        place(bottom - h - 1, h);
         break;
     }
     case 4:
-        SetBounds(0, 0, w, bottom);
+        place(area.Top, bottom - area.Top);
         break;
     default:
         break;

@@ -12,6 +12,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -142,6 +143,52 @@ TEST(Form, ShowModalReturnsTheModalResultSetWhileItRuns)
     // Closing a modal form gives mrCancel.
     QTimer::singleShot(0, &form, [&] { form.Close(); });
     EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+// A dialog form opened over another window (as a pop-up module opens its dialog) is the active
+// window at once and answers the first click on its button, given as the window system gives
+// it; shown modal, it keeps the clicks meant for the window behind from reaching it.
+TEST(Form, ANewDialogTakesTheFocusAndTheFirstClick)
+{
+    const auto windowClick = [](QWidget* w) {
+        QWidget* top = w->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    };
+    TForm frame;
+    frame.resize(600, 400);
+    auto* behind = new QPushButton(QStringLiteral("市價賣出"), &frame);
+    behind->setGeometry(0, 0, 600, 400);
+    int behindClicks = 0;
+    QObject::connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+    frame.Show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &frame; }));
+
+    TForm dialog(&frame);
+    dialog.resize(300, 200);
+    auto* ok = new QPushButton(QStringLiteral("確定"), &dialog);
+    ok->setGeometry(100, 150, 96, 28);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog.Show();
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &dialog; }));
+    windowClick(ok);
+    EXPECT_EQ(okClicks, 1);
+    dialog.Close();
+
+    TForm modal(&frame);
+    modal.resize(300, 200);
+    auto* yes = new QPushButton(QStringLiteral("確定"), &modal);
+    yes->setGeometry(100, 150, 96, 28);
+    QObject::connect(yes, &QPushButton::clicked, [&] { modal.SetModalResult(mrOk); });
+    bool modalActive = false;
+    QTimer::singleShot(0, [&] {
+        modalActive = PumpUntil([&] { return QApplication::activeWindow() == &modal; }, 5000);
+        windowClick(behind);
+        windowClick(yes);
+    });
+    EXPECT_EQ(modal.ShowModal(), mrOk);
+    EXPECT_TRUE(modalActive);
+    EXPECT_EQ(behindClicks, 0);
 }
 
 TEST(Form, ModalFormThatRefusesToCloseStaysOpen)

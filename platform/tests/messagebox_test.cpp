@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -35,6 +36,14 @@ QMessageBox* ShownBox()
 void WhenBoxShows(std::function<void()> f)
 {
     QTimer::singleShot(0, qApp, std::move(f));
+}
+
+// A left click in the middle of a widget as the window system delivers it: to the widget's
+// window, which hands it on unless a modal window blocks it.
+void WindowClick(QWidget* w)
+{
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
 }
 
 } // namespace
@@ -117,6 +126,41 @@ TEST(MessageBox, ShownBoxIsAnsweredByItsButtonsAndEscape)
                   c.expected);
         EXPECT_EQ(title, QString::fromUtf8("下單訊息(M) - 價格錯誤"));
     }
+}
+
+// The close question as the program asks it, over a window with a button of its own: the box
+// is the active window as soon as it shows, one real mouse click on 否 ends it, and a click
+// meant for the window behind while the box is up never reaches that window.
+TEST(MessageBox, ANewBoxTakesTheFocusAndTheFirstClick)
+{
+    MessageBoxRecorder showForReal(0);
+    TForm frame;
+    frame.resize(600, 400);
+    auto* behind = new QPushButton(QStringLiteral("市價賣出"), &frame);
+    behind->setGeometry(0, 0, 600, 400);
+    int behindClicks = 0;
+    QObject::connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+    frame.Show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &frame; }));
+
+    bool active = false;
+    WhenBoxShows([&] {
+        QMessageBox* box = ShownBox();
+        ASSERT_NE(box, nullptr);
+        PumpUntil([&] { return QApplication::activeWindow() == box; });
+        active = QApplication::activeWindow() == box;
+        WindowClick(behind);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QString::fromUtf8("否(&N)"))
+                WindowClick(b);
+    });
+    EXPECT_EQ(MessageBox(0, "確定要結束 Vantoro 嗎？", "結束程式", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST), IDNO);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(behindClicks, 0);
+    EXPECT_EQ(ShownBox(), nullptr);
+    // With the box gone the window behind answers its first click again.
+    WindowClick(behind);
+    EXPECT_EQ(behindClicks, 1);
 }
 
 // A box carries a caption, no minimise or maximise buttons; it is wide enough for its whole

@@ -187,6 +187,8 @@ TEST_F(BoardsFixture, GroupHeadFilesReadBackAndSkipBadSections)
     EXPECT_EQ(store->FindGroupHead(1, 2, 4)->Hint.Default.Color, 0xFF00);
     ASSERT_EQ(store->Billboards().size(), 1u);
     EXPECT_EQ(store->Billboards()[0]->Head, store->FindGroupHead(1, 3, 7));
+    // The name read back is the server's bytes again, as the boards show it before a log-in.
+    EXPECT_EQ(store->FindGroupHead(1, 3, 7)->Name, "\xA4\xA4\xA4\xE5");
 
     // An unmodified hint group writes nothing.
     std::filesystem::remove(root.Path() + "Quote/Billboard/HintConfig.ini");

@@ -23,6 +23,8 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,40 @@ TEST_F(WholeTicketContainer, PresetsSizeTheContainerOverTheWorkAreaAndAreStored)
     c->ApplyPreset(7);
     EXPECT_EQ(333, c->Height());
     EXPECT_EQ(7, Stored("VenderProperty", "WholeTicketStateMode", 1));
+}
+
+// Inside a frame a preset takes its share of the frame's client, never of the screen: an MDI
+// child's subwindow lies at the client's bottom, half its height; a container in a split panel
+// keeps the panel's place and only remembers the preset.
+TEST_F(WholeTicketContainer, PresetsInsideAFrameStayInTheFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(OfferStandIns({"TTAccountForm", "TTReportForm"}));
+    TFromOrdContainer* c = Shown();
+    c->SetWorkArea(Rect(0, 0, 1280, 1000));
+    QMdiArea client;
+    client.resize(900, 600);
+    client.show();
+    QMdiSubWindow* sub = client.addSubWindow(c);
+    sub->show();
+    plat::test::PumpEvents();
+    const int clientHeight = client.viewport()->height();
+    c->ApplyPreset(1);
+    EXPECT_EQ(clientHeight / 2, c->Height());
+    EXPECT_EQ(client.viewport()->width(), sub->width());
+    EXPECT_TRUE(client.viewport()->rect().contains(sub->geometry())) << sub->geometry().y();
+    EXPECT_EQ(1, Stored("VenderProperty", "WholeTicketStateMode", 1));
+    client.removeSubWindow(c);
+    delete sub;
+
+    QWidget panel;
+    panel.resize(700, 400);
+    c->SetParent(&panel);
+    c->setGeometry(0, 0, 700, 400);
+    panel.show();
+    c->ApplyPreset(2);
+    EXPECT_EQ(QRect(0, 0, 700, 400), c->geometry());
+    EXPECT_EQ(2, Stored("VenderProperty", "WholeTicketStateMode", 1));
+    c->SetParent(nullptr);
 }
 
 TEST_F(WholeTicketContainer, TheOrderBarNeedsAReportForm)
