@@ -8,6 +8,7 @@
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -67,10 +68,18 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-TFormAlertDesk::TFormAlertDesk(TComponent* owner) : TForm(owner)
+int TFormAlertDesk::LibraryIndex(const std::string& name)
+{
+    for (int i = 0; i < static_cast<int>(std::size(Libraries)); ++i)
+        if (SameText(name, Libraries[i]) || SameText(name, std::string(Libraries[i]) + ".dll"))
+            return i;
+    return 0;
+}
+
+TFormAlertDesk::TFormAlertDesk(TComponent* owner, int library) : TForm(owner)
 {
     SetName("FormAlertDesk");
-    SetCaption(kCaption);
+    SetCaption(library == 1 ? std::string(kCaption) + "（精簡）" : std::string(kCaption));
     resize(606, 270);
     formbuilder::Build(this, "FormAlertDesk", ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("Button1Click", &TFormAlertDesk::Button1Click),
@@ -85,7 +94,7 @@ TFormAlertDesk::TFormAlertDesk(TComponent* owner) : TForm(owner)
         return symbol.GetValue(fields::LAST);
     };
     FindQuote = [this](const std::string& code) { return OpenQuote(code); };
-    BindTriggerPad();
+    BindLibrary(library);
     timer_ = new QTimer(this);
     QObject::connect(timer_, &QTimer::timeout, this, [this] { CheckPrices(); });
     timer_->start(kCheckMs);
@@ -111,15 +120,16 @@ void TFormAlertDesk::FormDestroy()
     triggerPad_ = 0;
 }
 
-void TFormAlertDesk::BindTriggerPad()
+void TFormAlertDesk::BindLibrary(int library)
 {
     const std::string folder = PlatformFolder(12);
     if (folder.empty())
         return;
-    const std::string file = folder + (folder.back() == '/' ? "" : "/") + "TriggerPad.dll";
+    const char* name = Libraries[library >= 0 && library < static_cast<int>(std::size(Libraries)) ? library : 0];
+    const std::string file = folder + (folder.back() == '/' ? "" : "/") + name + ".dll";
     triggerPad_ = LoadLibrary(file.c_str());
     if (!triggerPad_) {
-        Trace("TriggerPad not loaded: " + file);
+        Trace(std::string(name) + " not loaded: " + file);
         return;
     }
     PreOrder = reinterpret_cast<decltype(PreOrder)>(GetProcAddress(triggerPad_, "PreOrderExecute"));
@@ -173,7 +183,7 @@ void TFormAlertDesk::Button1Click(TComponent*)
         return;
     }
     if (!PreOrder) {
-        Notice("無法載入警示下單元件 TriggerPad");
+        Notice("無法載入警示下單元件");
         return;
     }
     records::TQuoteSymbolRecord* quote = FindQuote ? FindQuote(code) : nullptr;
@@ -201,8 +211,8 @@ void TFormAlertDesk::Button1Click(TComponent*)
     records::PutField(request.Order.TimeInForce, "ROD");
     records::PutField(request.Order.PriceType, "LMT");
     Trace("alert order asked for " + code);
-    if (!PreOrder(this, quote, &request, reinterpret_cast<std::intptr_t>(this)))
-        Trace("alert order form not shown for " + code);
+    // The compact dialog answers false for a cancel too; the callback says what was defined.
+    PreOrder(this, quote, &request, reinterpret_cast<std::intptr_t>(this));
 }
 
 void TFormAlertDesk::OrderDefined(const records::AccountHeader& header, const records::TOrderRecord& order)

@@ -1,8 +1,9 @@
 // TFormAlertDesk "警示下單": where a user sets alert orders. A symbol code, a condition on its last
-// price and a trigger; 設定委託 opens the alert-order form (TriggerPad's PreOrderExecute) with a
-// limit buy of one unit at the trigger, which the user completes there. The order it hands back
-// waits in the list; once the symbol's last price meets the condition the order goes out through
-// TriggerPad's TriggerListExecute (its ticket, then the order server). 刪除 removes a waiting one.
+// price and a trigger; 設定委託 opens the alert-order form of an alert-order library (TriggerPad's
+// full form, or TriggerList's compact dialog) through its PreOrderExecute, with a limit buy of one
+// unit at the trigger, which the user completes there. The order it hands back waits in the list;
+// once the symbol's last price meets the condition the order goes out through the library's
+// TriggerListExecute (its ticket, then the order server). 刪除 removes a waiting one.
 #pragma once
 
 #include "modules/alertdesk/alertbook.h"
@@ -28,7 +29,11 @@ struct TQuoteSymbolRecord;
 
 class TFormAlertDesk : public TForm {
 public:
-    explicit TFormAlertDesk(TComponent* owner);
+    // The libraries it may use, in CommonLib; any other name falls back to the first.
+    static constexpr const char* Libraries[] = {"TriggerPad", "TriggerList"};
+    static int LibraryIndex(const std::string& name);
+
+    explicit TFormAlertDesk(TComponent* owner, int library = 0);
     ~TFormAlertDesk() override;
 
     TLabel* Label1 = nullptr;
@@ -61,7 +66,7 @@ public:
 
 private:
     void FormDestroy();
-    void BindTriggerPad();
+    void BindLibrary(int library);
     records::TQuoteSymbolRecord* OpenQuote(const std::string& code);
     void ShowList();
     void Notice(const char* text);

@@ -1,7 +1,7 @@
 // An alert order set from the tray's 警示下單, end to end on a virtual display with the run
 // command's start script: after the quote and the order log-in, 2330 with "成交價 >= 觸價" and a
 // trigger above the market is typed into the window and 設定委託 opens the alert-order form, whose
-// order (a limit buy of one lot at the trigger) Enter stores; the alert waits. The market's price
+// order (a limit buy of one lot at the trigger) its OK stores; the alert waits. The market's price
 // is then steered above the trigger through its control file: the alert fires, its ticket is
 // confirmed with F12 and the market receives the buy. Pictures: build/tests/alertorder-<n>-<step>.png.
 // Skipped only where the X tools are not installed.
@@ -68,12 +68,12 @@ TEST_F(AlertOrderEndToEnd, AnAlertOrderSetFromTheTrayFiresWhenThePriceCrossesIt)
         << Diagnostics();
     EXPECT_TRUE(StepShot(2, "alert-form"));
 
-    // 3. Enter walks the form's boxes to the price, where it stores the order.
+    // 3. The form's OK (right of the price) stores the order and closes the form.
     const std::string set = "[TFormAlertDesk] alert set: 2330 成交價 >= 1120";
-    for (int i = 0; i < 12 && !Gone(alert); ++i) {
+    for (int i = 0; i < 3 && !Gone(alert); ++i) {
         ASSERT_EQ(Activate(alert), 0);
-        ASSERT_EQ(Key("Return"), 0);
-        PumpUntil([&] { return Gone(alert); }, 1500);
+        ASSERT_EQ(Click(alert.x + alert.width - 98, alert.y + 58), 0);
+        PumpUntil([&] { return Gone(alert); }, 5000);
     }
     ASSERT_TRUE(WaitFor([&] { return Output().find(set) != std::string::npos; })) << Diagnostics();
     EXPECT_TRUE(StepShot(3, "alert-set"));
