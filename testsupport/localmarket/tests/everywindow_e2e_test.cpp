@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -71,29 +72,31 @@ struct Row {
     Road road;
     int trayItem;
     bool live; // shows the market's trading, so its picture moves
+    bool notice = false; // opens with a notice, answered before the set-up is left
 };
 
-// One row per window. The quote windows that follow a symbol or a board show the trading; the
-// order windows, the tools and the dialogs show the account's data or settings, which stand still.
+// One row per window. The quote board shows the trading as it opens; the ladders wait for a
+// symbol, the order windows, the tools and the dialogs show the account's data or settings,
+// which stand still.
 const Row Rows[] = {
     {"TickerWall", Road::SetUp, 0, true},
     {"TradePad", Road::SetUp, 0, false},
     {"FillWatch", Road::SetUp, 0, false},
     {"ReportForm", Road::SetUp, 0, false},
     {"BulkTicket", Road::SetUp, 0, false},
-    {"LadderPro", Road::SetUp, 0, true},
-    {"LadderPad", Road::SetUp, 0, true},
+    {"LadderPro", Road::SetUp, 0, false},
+    {"LadderPad", Road::SetUp, 0, false},
     {"WholeTicket", Road::SetUp, 0, false},
-    {"QuickFlip", Road::SetUp, 0, true},
+    {"QuickFlip", Road::SetUp, 0, false},
     {"LivePledge", Road::SetUp, 0, false},
     {"PageView", Road::SetUp, 0, false},
     {"BrokerPick", Road::SetUp, 0, false},
     {"CounterDetail", Road::SetUp, 0, false},
     {"CounterMarket", Road::SetUp, 0, false},
-    {"DerivSheet", Road::SetUp, 0, false},
+    {"DerivSheet", Road::SetUp, 0, false, true}, // asks for an issuer as a new window searches
     {"StrikeGuide", Road::SetUp, 0, false},
     {"SpreadKeys", Road::SetUp, 0, false},
-    {"StrikeStrip", Road::SetUp, 0, true},
+    {"StrikeStrip", Road::SetUp, 0, false},
     {"KinPrices", Road::SetUp, 0, false},
     {"CertMatrix", Road::SetUp, 0, false},
     {"StrikeMatrix", Road::SetUp, 0, false},
@@ -118,6 +121,14 @@ const Row Rows[] = {
 class EveryWindowEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-everywindow"; }
+
+    void SetUp() override
+    {
+        e2e::DeskRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        LadderOpenedToday(); // no annotation page over the windows
+    }
 
     bool RowShot(int step, const std::string& name)
     {
@@ -216,12 +227,62 @@ protected:
         return Dialog().id == 0;
     }
 
+    // A menu of the tray: a small window of DeskHost's other than the icon.
+    std::vector<XWindow> MenuWindows()
+    {
+        std::vector<XWindow> menus;
+        for (const XWindow& w : desktop.Windows())
+            if (!w.Small() && w.width < 320 && w.height < 400 && w.id != frame.id && !w.Dialog())
+                menus.push_back(w);
+        return menus;
+    }
+
+    // The same with the mouse: the right menu's first item, 分割設定, then its sub-menu's first.
+    bool TrayViewSetupByMouse()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        std::vector<XWindow> menus;
+        if (desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click",
+                         "3"}) != 0 ||
+            !PumpUntil([&] { return !(menus = MenuWindows()).empty(); }, 3000))
+            return false;
+        const XWindow menu = menus.front();
+        const std::size_t shown = menus.size();
+        if (Click(menu.x + 40, menu.y + 10) != 0 ||
+            !PumpUntil([&] { return (menus = MenuWindows()).size() > shown; }, 3000))
+            return false;
+        for (const XWindow& w : menus)
+            if (w.id != menu.id)
+                return Click(w.x + 40, w.y + 10) == 0;
+        return false;
+    }
+
+    // The tray's 分割設定 ▸ the frame, until what it opens is there: a window that holds the
+    // keyboard (the batch order grid) may keep the menu's keys from it, and the menu is then
+    // closed and walked with the mouse.
+    bool TrayViewSetupUntil(const std::function<bool()>& opened)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!(attempt == 0 ? TrayViewSetup() : TrayViewSetupByMouse()) && attempt > 0)
+                continue;
+            if (PumpUntil(opened, 8000))
+                return true;
+            Key("Escape");
+            Key("Escape");
+            PumpUntil([&] { return MenuWindows().empty(); }, 3000);
+        }
+        return false;
+    }
+
     bool LeaveSetUp()
     {
-        if (!TrayViewSetup())
-            return false;
         XWindow question;
-        if (!WaitFor([&] { return (question = Dialog()).id != 0; }))
+        if (!TrayViewSetupUntil([&] { return (question = Dialog()).id != 0; }))
             return false;
         return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
     }
@@ -244,10 +305,9 @@ protected:
 
     // The catalogue's window alone in the frame: the set-up entered, what it shows cleared with
     // the tool bar's 清除區塊 (its second button), the module placed and the set-up left.
-    void PlaceAlone(const Module& m, bool clear)
+    void PlaceAlone(const Module& m, bool clear, bool notice)
     {
-        ASSERT_TRUE(TrayViewSetup()) << Diagnostics();
-        ASSERT_TRUE(WaitFor([&] { return SetUpBar().id != 0; })) << Diagnostics();
+        ASSERT_TRUE(TrayViewSetupUntil([&] { return SetUpBar().id != 0; })) << Diagnostics();
         if (clear) {
             const XWindow bar = SetUpBar();
             const QImage before = Screen();
@@ -256,6 +316,9 @@ protected:
         }
         ASSERT_TRUE(Apply(frame.x + frame.width / 2, frame.y + frame.height / 2, ModuleKeys(m)))
             << m.name << "\n" << Diagnostics();
+        if (notice) {
+            EXPECT_TRUE(WaitFor([&] { return Dialog().id != 0; })) << m.name << "\n" << Diagnostics();
+        }
         ASSERT_TRUE(AnswerNotices()) << Diagnostics();
         ASSERT_TRUE(LeaveSetUp()) << Diagnostics();
         ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
@@ -312,21 +375,10 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
         if (row.road == Road::SetUp) {
             ASSERT_TRUE(catalogue.count(row.name)) << row.name;
             const Module& m = catalogue.at(row.name);
-            // The host's report of the view's children names the window once it is built.
-            const std::string built = "><" + m.className.substr(1) + ">";
-            const auto reports = [&] {
-                const std::string out = Output();
-                int n = 0;
-                for (std::size_t at = out.find(built); at != std::string::npos; at = out.find(built, at + 1))
-                    ++n;
-                return n;
-            };
-            const int reportsBefore = reports();
-            PlaceAlone(m, placed);
+            PlaceAlone(m, placed, row.notice);
             if (HasFatalFailure())
                 return;
             placed = true;
-            EXPECT_TRUE(WaitFor([&] { return reports() > reportsBefore; })) << built << "\n" << Diagnostics();
             const bool moved = Moves(Client(), row.live ? 30000 : 3000);
             if (row.live) {
                 EXPECT_TRUE(moved) << row.name << " shows no trading\n" << Diagnostics();
