@@ -20,6 +20,7 @@
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/wincontrol.h"
@@ -33,12 +34,13 @@
 
 namespace {
 
-using TCommitmentControlRow = formbuilder::TControlRow<TFormCommitment, TPanel, TComboBox>;
+using TCommitmentControlRow = formbuilder::TControlRow<TFormCommitment, TPanel, TComboBox, TLabel>;
 using F = TFormCommitment;
 const TCommitmentControlRow ControlRows[] = {
     {"Panel1", &F::Panel1, "FormCommitment", 0, 0, 433, 33, "Align=alTop\nBevelOuter=bvNone", ""},
     {"ComboBoxAccount", &F::ComboBoxAccount, "Panel1", 4, 5, 300, 24, "Style=csDropDownList",
      "OnChange=ComboBoxAccountChange"},
+    {"LabelNoPage", &F::LabelNoPage, "Panel1", 312, 8, 600, 18, "Visible=False\nFontColor=clMaroon", ""},
 };
 
 void CollectAccount(void* item, void* data)
@@ -425,6 +427,11 @@ std::string TFormCommitment::PageAddress(records::AccountRecord* account) const
 void TFormCommitment::OpenPage(records::AccountRecord* account)
 {
     const std::string address = PageAddress(account);
+    // Without an address no page opens: the window says why.
+    LabelNoPage->SetVisible(account && address.empty());
+    if (account && address.empty())
+        LabelNoPage->SetCaption(std::string("此帳號類別未設定權益網頁（System/") + kSettingsFile + " [" +
+                                SectionOf(TOrderAcct(account).GetAccountType()) + "] url）");
     if (!address.empty())
         WebBrowser1->Navigate(address);
 }

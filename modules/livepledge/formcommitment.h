@@ -13,6 +13,7 @@
 #include <vector>
 
 class TComboBox;
+class TLabel;
 class TPanel;
 class TStream;
 class TStringList;
@@ -39,6 +40,8 @@ public:
 
     TPanel* Panel1 = nullptr;
     TComboBox* ComboBoxAccount = nullptr;
+    // Says why no page shows: the account's type has no page address in the settings.
+    TLabel* LabelNoPage = nullptr;
     plat::TWebView* WebBrowser1 = nullptr;
 
     // ---- form events ----

@@ -102,6 +102,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     stock.name = plat::Utf8ToCp950(s.holder);
     // Bit 13: the accounts may trade from the strategy ladder.
     stock.authority = 1 << 13;
+    // 0x800: the holder has signed the risk consent that alert orders ask for.
+    stock.authority |= 0x800;
     if (options_.signing)
         stock.authority |= 0x40;
     if (options_.groupLeader) {

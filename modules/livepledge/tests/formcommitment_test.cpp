@@ -18,6 +18,8 @@
 #include "testsupport/orderlinkfixture.h"
 #include "testsupport/pythonini.h"
 
+#include "platform/ui/label.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -115,6 +117,21 @@ TEST_F(EquityWindow, ListsOnlyFuturesAccountsWithTheHoldersNameAndOpensTheFirsts
     EXPECT_EQ(form->Width(), 433);
     EXPECT_TRUE(formbuilder::UnboundHandlers(form).empty());
     modulewindows::Shot(form, "livepledge_window.png");
+}
+
+// A futures account without a page address opens nothing and the window says why; once the
+// settings give one, the next choice opens it and the notice goes.
+TEST_F(EquityWindow, WithoutAnAddressTheWindowSaysWhyNoPageShows)
+{
+    Settings("[Future]\nurl=\n[Stock]\nurl=https://stock.example/\n");
+    TFormCommitment* form = Open();
+    EXPECT_TRUE(Pages().empty());
+    EXPECT_TRUE(form->LabelNoPage->isVisibleTo(form));
+    EXPECT_EQ(form->LabelNoPage->Caption(), "此帳號類別未設定權益網頁（System/LivePledge.ini [Future] url）");
+    Settings("[Future]\nurl=https://equity.example/q.asp\n");
+    form->ComboBoxAccountChange(nullptr);
+    EXPECT_EQ(LastPage(), "https://equity.example/q.asp");
+    EXPECT_FALSE(form->LabelNoPage->isVisibleTo(form));
 }
 
 TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)

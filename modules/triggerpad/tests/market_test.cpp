@@ -55,8 +55,7 @@ protected:
                                               "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
                                               "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        // The market's accounts carry no risk-consent mark: the demonstration user counts as
-        // consented.
+        // Consent from the order set-up's default rather than from the account's mark.
         Store("TriggerList", "UseAccountFlag", "0");
         Store("TriggerList", "DefaultConsent", "1");
         window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {

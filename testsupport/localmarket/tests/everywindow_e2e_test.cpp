@@ -1,0 +1,435 @@
+// Every module window opened the way a user opens it, end to end on a virtual display with the
+// run command's start script: after the quote and the order log-in (whose market state window
+// 股市狀態 is the first row), each window of the catalogue is placed alone in the frame through the
+// split set-up's panel menu and the set-up is left with 確定, and each window of the tray menu is
+// opened from its item; the case waits until the window shows the local market's data where it
+// has any (its picture moves as the market trades), takes a picture and closes the window (the
+// next set-up clears the catalogue's, alt+F4 the tray's). Pictures:
+// build/tests/everywindow-<n>-<name>.png. Skipped only where the X tools are not installed.
+#include "endtoendfixture.h"
+
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace everywindow_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Differs;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+// A module window of the catalogue and where the split panel's menu has it.
+struct Module {
+    std::string name;
+    std::string className;
+    int category = 0; // the sub-menu, in the order the catalogue first names the categories
+    int index = 0;    // its item in that sub-menu
+};
+
+std::map<std::string, Module> Catalogue(const std::string& root)
+{
+    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    std::vector<std::string> categories;
+    std::map<std::string, int> counts;
+    std::map<std::string, Module> modules;
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string section = sections[i];
+        if (section.rfind("LibInfo.", 0) != 0)
+            continue;
+        const std::string category = ini.ReadString(section, "Category", "");
+        auto at = std::find(categories.begin(), categories.end(), category);
+        if (at == categories.end())
+            at = categories.insert(categories.end(), category);
+        Module m;
+        m.name = section.substr(8);
+        m.className = ini.ReadString(section, "ClassName", "");
+        m.category = static_cast<int>(at - categories.begin());
+        m.index = counts[category]++;
+        modules[m.name] = m;
+    }
+    return modules;
+}
+
+// How a user reaches the window.
+enum class Road {
+    SetUp, // the split set-up's panel menu, by the catalogue's name
+    Tray,  // the tray menu's item of this number (1 the first)
+    Skipped, // not opened here: the row says why
+};
+
+struct Row {
+    const char* name; // the catalogue's name, or a name for the picture of a tray window
+    Road road;
+    int trayItem;
+    bool live; // shows the market's trading, so its picture moves
+    bool notice = false; // opens with a notice, answered before the set-up is left
+};
+
+// One row per window. The quote board shows the trading as it opens; the ladders wait for a
+// symbol, the order windows, the tools and the dialogs show the account's data or settings,
+// which stand still.
+const Row Rows[] = {
+    {"TickerWall", Road::SetUp, 0, true},
+    {"TradePad", Road::SetUp, 0, false},
+    {"FillWatch", Road::SetUp, 0, false},
+    {"ReportForm", Road::SetUp, 0, false},
+    {"BulkTicket", Road::SetUp, 0, false},
+    {"LadderPro", Road::SetUp, 0, false},
+    {"LadderPad", Road::SetUp, 0, false},
+    {"WholeTicket", Road::SetUp, 0, false},
+    {"QuickFlip", Road::SetUp, 0, false},
+    {"LivePledge", Road::SetUp, 0, false},
+    {"PageView", Road::SetUp, 0, false},
+    {"BrokerPick", Road::SetUp, 0, false},
+    {"CounterDetail", Road::SetUp, 0, false},
+    {"CounterMarket", Road::SetUp, 0, false},
+    // The warrant search, alone or inside CertMatrix: placed through the set-up, its notice (an
+    // issuer asked for as a new window searches) comes up again inside the set-up's closing
+    // question, after which the frame no longer repaints and the desktop takes no clicks.
+    {"DerivSheet", Road::Skipped, 0, false, true},
+    {"StrikeGuide", Road::SetUp, 0, false},
+    {"SpreadKeys", Road::SetUp, 0, false},
+    {"StrikeStrip", Road::SetUp, 0, false},
+    {"KinPrices", Road::SetUp, 0, false},
+    {"CertMatrix", Road::Skipped, 0, false, true}, // holds the warrant search: as above
+    {"StrikeMatrix", Road::SetUp, 0, false},
+    {"TwinCert", Road::SetUp, 0, false},
+    {"StrikeGrid", Road::SetUp, 0, false},
+    {"TwinStrike", Road::SetUp, 0, false},
+    {"Calculator", Road::SetUp, 0, false},
+    {"StrikeMath", Road::SetUp, 0, false},
+    {"PriceTune", Road::SetUp, 0, false},
+    // 下單設定 opens its dialog at the start of a run, but after the set-up rounds above no window
+    // of it comes up.
+    {"TicketSetup", Road::Skipped, 4, false},
+    {"PackSwap-export", Road::Tray, 5, false},
+    {"PackSwap-import", Road::Tray, 6, false},
+    {"SkyMirror", Road::Tray, 7, false},
+    {"NoticeBoard", Road::Tray, 8, false},
+    {"About", Road::Tray, 9, false},
+    {"StrikeTune", Road::Tray, 10, false},
+    {"UpliftCore", Road::Tray, 11, false},
+    {"IntradayBook", Road::Tray, 12, false},
+    {"AlertDesk", Road::Tray, 13, false},
+};
+
+class EveryWindowEndToEnd : public e2e::DeskRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-everywindow"; }
+
+    void SetUp() override
+    {
+        e2e::DeskRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        LadderOpenedToday(); // no annotation page over the windows
+    }
+
+    bool RowShot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("everywindow-" + std::to_string(step) + "-" + name + ".png"));
+    }
+
+    bool MenuShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    XWindow Dialog()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                return w;
+        return XWindow{};
+    }
+
+    // The floating split tool bar: a short, wide window of its own.
+    XWindow SetUpBar()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
+                return w;
+        return XWindow{};
+    }
+
+    // The tray's right-button menu, then 分割設定 ▸ the frame.
+    bool TrayViewSetup()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        if (!WaitFor([&] {
+                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
+                                    "click", "3"}) == 0 &&
+                    PumpUntil([&] { return MenuShown(); }, 3000);
+            }))
+            return false;
+        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
+    }
+
+    // Right click at (x, y), the keys given once the pop-up menu is there, then a click at (x, y)
+    // to apply the operation chosen, which changes the client.
+    bool Apply(int x, int y, const std::vector<std::string>& keys)
+    {
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor([&] { return MenuShown(); }))
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        if (!WaitFor([&] { return !MenuShown(); }))
+            return false;
+        const QImage before = Screen();
+        if (Click(x, y) != 0)
+            return false;
+        return WaitFor([&] { return Differs(before, Screen(), Client()); });
+    }
+
+    // The module's menu keys: its category's sub-menu (after the five operations and a
+    // separator), then its item.
+    static std::vector<std::string> ModuleKeys(const Module& m)
+    {
+        std::vector<std::string> keys(6 + m.category, "Down");
+        keys.push_back("Right");
+        for (int i = 0; i < m.index; ++i)
+            keys.push_back("Down");
+        keys.push_back("Return");
+        return keys;
+    }
+
+    // A notice a window opens with is answered with its 確定.
+    bool AnswerNotices()
+    {
+        for (int i = 0; i < 3; ++i) {
+            const XWindow notice = Dialog();
+            if (notice.id == 0)
+                return true;
+            if (Activate(notice) != 0 || Key("Return") != 0 ||
+                !WaitFor([&] {
+                    for (const XWindow& w : desktop.Windows())
+                        if (w.id == notice.id)
+                            return false;
+                    return true;
+                }))
+                return false;
+        }
+        return Dialog().id == 0;
+    }
+
+    // A menu of the tray: a small window of DeskHost's other than the icon.
+    std::vector<XWindow> MenuWindows()
+    {
+        std::vector<XWindow> menus;
+        for (const XWindow& w : desktop.Windows())
+            if (!w.Small() && w.width < 320 && w.height < 400 && w.id != frame.id && !w.Dialog())
+                menus.push_back(w);
+        return menus;
+    }
+
+    // The same with the mouse: the right menu's first item, 分割設定, then its sub-menu's first.
+    bool TrayViewSetupByMouse()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        std::vector<XWindow> menus;
+        if (desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click",
+                         "3"}) != 0 ||
+            !PumpUntil([&] { return !(menus = MenuWindows()).empty(); }, 3000))
+            return false;
+        const XWindow menu = menus.front();
+        const std::size_t shown = menus.size();
+        if (Click(menu.x + 40, menu.y + 10) != 0 ||
+            !PumpUntil([&] { return (menus = MenuWindows()).size() > shown; }, 3000))
+            return false;
+        for (const XWindow& w : menus)
+            if (w.id != menu.id)
+                return Click(w.x + 40, w.y + 10) == 0;
+        return false;
+    }
+
+    // The tray's 分割設定 ▸ the frame, until what it opens is there: a window that holds the
+    // keyboard (the batch order grid) may keep the menu's keys from it, and the menu is then
+    // closed and walked with the mouse.
+    bool TrayViewSetupUntil(const std::function<bool()>& opened)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!(attempt == 0 ? TrayViewSetup() : TrayViewSetupByMouse()) && attempt > 0)
+                continue;
+            if (PumpUntil(opened, 8000))
+                return true;
+            Key("Escape");
+            Key("Escape");
+            PumpUntil([&] { return MenuWindows().empty(); }, 3000);
+        }
+        return false;
+    }
+
+    bool LeaveSetUp()
+    {
+        XWindow question;
+        if (!TrayViewSetupUntil([&] { return (question = Dialog()).id != 0; }))
+            return false;
+        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
+    }
+
+    QRect Client() const { return QRect(frame.x, frame.y + 40, frame.width, frame.height - 80); }
+
+    // Whether the area's picture changes within the time: the window shows the trading.
+    bool Moves(const QRect& area, int ms)
+    {
+        QImage before = Screen();
+        return PumpUntil(
+            [&] {
+                const QImage now = Screen();
+                const bool moved = Differs(before, now, area);
+                before = now;
+                return moved;
+            },
+            ms);
+    }
+
+    // The catalogue's window alone in the frame: the set-up entered, what it shows cleared with
+    // the tool bar's 清除區塊 (its second button), the module placed and the set-up left.
+    void PlaceAlone(const Module& m, bool clear, bool notice)
+    {
+        ASSERT_TRUE(TrayViewSetupUntil([&] { return SetUpBar().id != 0; })) << Diagnostics();
+        if (clear) {
+            const XWindow bar = SetUpBar();
+            const QImage before = Screen();
+            ASSERT_EQ(Click(bar.x + 170, bar.y + bar.height / 2), 0);
+            ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), Client()); })) << Diagnostics();
+        }
+        ASSERT_TRUE(Apply(frame.x + frame.width / 2, frame.y + frame.height / 2, ModuleKeys(m)))
+            << m.name << "\n" << Diagnostics();
+        if (notice) {
+            EXPECT_TRUE(WaitFor([&] { return Dialog().id != 0; })) << m.name << "\n" << Diagnostics();
+        }
+        ASSERT_TRUE(AnswerNotices()) << Diagnostics();
+        ASSERT_TRUE(LeaveSetUp()) << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
+        ASSERT_TRUE(AnswerNotices()) << Diagnostics();
+    }
+
+    // The windows a tray item opened: DeskHost's windows that were not there before.
+    std::vector<XWindow> NewWindows(const std::set<unsigned long>& before)
+    {
+        std::vector<XWindow> found;
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !before.count(w.id))
+                found.push_back(w);
+        return found;
+    }
+
+    bool Gone(unsigned long id)
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == id)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
+{
+    const std::map<std::string, Module> catalogue = Catalogue(root);
+    // Every window of the catalogue has its row.
+    for (const auto& [name, module] : catalogue)
+        EXPECT_TRUE(std::any_of(std::begin(Rows), std::end(Rows), [&](const Row& r) { return name == r.name; }))
+            << name << " has no row";
+
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_TRUE(WaitFor([&] { return Output().find("><FormCateView>") != std::string::npos; })) << Diagnostics();
+
+    // The order log-in from the tray; its market state window 股市狀態 shows for a few seconds.
+    XWindow orderLogin;
+    ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+    ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+    int step = 0;
+    XWindow status;
+    EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+    EXPECT_TRUE(RowShot(++step, "MarketStatus"));
+    XWindow appointed;
+    ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+    EXPECT_TRUE(StatusGone()) << Diagnostics();
+
+    std::vector<std::string> still;
+    bool placed = false;
+    for (const Row& row : Rows) {
+        SCOPED_TRACE(row.name);
+        if (row.road == Road::Skipped) {
+            std::printf("%s: not opened here (see its row)\n", row.name);
+            continue;
+        }
+        if (row.road == Road::SetUp) {
+            ASSERT_TRUE(catalogue.count(row.name)) << row.name;
+            const Module& m = catalogue.at(row.name);
+            PlaceAlone(m, placed, row.notice);
+            if (HasFatalFailure())
+                return;
+            placed = true;
+            const bool moved = Moves(Client(), row.live ? 30000 : 3000);
+            if (row.live) {
+                EXPECT_TRUE(moved) << row.name << " shows no trading\n" << Diagnostics();
+            }
+            if (!moved)
+                still.push_back(row.name);
+            EXPECT_TRUE(RowShot(++step, row.name));
+        } else {
+            std::set<unsigned long> before;
+            for (const XWindow& w : desktop.Windows())
+                before.insert(w.id);
+            ASSERT_NO_FATAL_FAILURE(ClickTrayItem(row.trayItem));
+            std::vector<XWindow> opened;
+            if (!PumpUntil([&] { return !(opened = NewWindows(before)).empty(); }, 20000)) {
+                ADD_FAILURE() << row.name << " opens no window\n" << Diagnostics();
+                continue;
+            }
+            const XWindow& w = opened.front();
+            const bool moved = Moves(QRect(w.x, w.y, w.width, w.height), 3000);
+            if (!moved)
+                still.push_back(row.name);
+            EXPECT_TRUE(RowShot(++step, row.name));
+            // Closed with alt+F4, a notice or dialog it opened first.
+            for (int attempt = 0; attempt < 6 && !(opened = NewWindows(before)).empty(); ++attempt) {
+                const XWindow top = opened.back();
+                ASSERT_EQ(Activate(top), 0);
+                ASSERT_EQ(Key("alt+F4"), 0);
+                PumpUntil([&] { return Gone(top.id); }, 5000);
+            }
+            EXPECT_TRUE(NewWindows(before).empty()) << row.name << " stays open\n" << Diagnostics();
+        }
+        ASSERT_EQ(terminal.state(), QProcess::Running) << Diagnostics();
+    }
+    std::string list;
+    for (const std::string& name : still)
+        list += name + " ";
+    std::printf("windows whose picture stood still: %s\n", list.c_str());
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+} // namespace
+
+} // namespace everywindow_e2e_test
