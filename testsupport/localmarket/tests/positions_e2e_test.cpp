@@ -213,10 +213,16 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     EXPECT_TRUE(PosShot(6, "loss-watch-on"));
 
     // 7. The market falls below stop-loss 2: the watch sells what remains, two lots, at the
-    // limit down with the module's order kind, and the market fills the closing order.
+    // limit down with the module's order kind, on its ticket (the shipped settings confirm every
+    // order, F12 sends it), and the market fills the closing order.
     const auto tick = [](double p) { return p >= 1000 ? 5.0 : p >= 500 ? 1.0 : p >= 100 ? 0.5 : 0.1; };
     const double down = std::floor(cost * 0.97 / tick(cost)) * tick(cost);
     std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << down << "\n";
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(PosShot(7, "loss-ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(WaitFor([&] {
         const std::string now = MarketLog();
         const std::size_t at = now.find("filled: 2330 S 2000 at ");
