@@ -10,6 +10,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
+#include "platform/ui/filedialog.h"
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -316,7 +317,7 @@ void TFormQuoteCommand::ButtonReplayRowDataClick()
     if (ChooseReplayFile)
         file = ChooseReplayFile();
     else
-        file = QFileDialog::getOpenFileName(this, QString(), QString(), "Log File(*.log)").toStdString();
+        file = plat::GetOpenFileName(this, QString(), QString(), QString::fromUtf8("記錄檔 (*.log)")).toStdString();
     if (file.empty() || !kernel_)
         return;
     std::optional<std::string> bytes = plat::ReadWholeFile(file);

@@ -27,6 +27,7 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include "platform/ui/filedialog.h"
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 
@@ -36,7 +37,7 @@ static std::string PickLayoutFileByDialog(TVantoro* frame)
 {
     const std::string folder = frame->CurrentView ? frame->CurrentView->Folder() : std::string();
     const QString file =
-        QFileDialog::getSaveFileName(frame, "Save view as ...", QString::fromStdString(folder), "View (*.ini)");
+        plat::GetSaveFileName(frame, QString::fromUtf8("另存版面"), QString::fromStdString(folder), QString::fromUtf8("版面檔 (*.ini)"));
     return file.toStdString();
 }
 

@@ -112,7 +112,7 @@ TEST_F(MenuTest, KitBuildsNestedItemsWithTagsGroupsAndClicks)
     std::vector<TItemData*> clicked;
     kit.OnClick = [&](QAction* sender) { clicked.push_back(MenuItemData(sender)); };
     kit.SetMainMenu(&menu);
-    EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Empty"}));
+    EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"（空白）"}));
     kit.SetMenuItem(definition);
 
     ASSERT_EQ(Captions(&menu), (std::vector<std::string>{"File", "Exit"}));

@@ -26,6 +26,7 @@
 #include "platform/ui/panel.h"
 
 #include <QtWidgets/QFileDialog>
+#include "platform/ui/filedialog.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -226,7 +227,7 @@ void TBulkTicketForm::N3Click(TComponent*)
     QFileDialog dialog(this, "回報轉檔");
     dialog.setObjectName("SaveDialog1");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    plat::PrepareFileDialog(dialog, QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const std::string& f : DialogFilters(kExportFilter))

@@ -177,14 +177,29 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
 
 namespace {
 
+// The field dictionary's captions are the Traditional Chinese ones. The language library numbers
+// its texts in one range for every window, where a field's key may name another window's text
+// (315, the time field, is also a weekday of the message centre), so under Traditional Chinese
+// the dictionary's own caption heads the column.
+bool DictionaryLanguage()
+{
+    TLanguageInfo info{};
+    if (!tonguebox::GetLanguageInfo || !tonguebox::GetLanguageInfo(&info))
+        return true;
+    return info.LanguageId == 0x404 || info.LanguageId == 0xC04;
+}
+
 std::string FieldCaption(const records::TSymbolFieldDef* field)
 {
+    const std::string own = plat::Cp950ToUtf8(records::FieldView(field->Caption));
+    if (!own.empty() && DictionaryLanguage())
+        return own;
     if (tonguebox::GetString) {
         const char* text = tonguebox::GetString(field->Key, 0);
         if (text && *text)
             return text;
     }
-    return plat::Cp950ToUtf8(records::FieldView(field->Caption));
+    return own;
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
+#include "platform/ui/filedialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -58,7 +59,7 @@ bool RunSaveDialog(TFormCateData& form, int dialog, std::string& file, int& filt
     QFileDialog box(&form, dialog == 2 ? "匯出DDE檔案" : "報價轉檔");
     box.setObjectName(dialog == 2 ? "SaveDialog2" : "SaveDialog1");
     box.setOption(QFileDialog::DontUseNativeDialog);
-    box.setAcceptMode(QFileDialog::AcceptSave);
+    plat::PrepareFileDialog(box, QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     box.setDirectory(QString::fromStdString(form.AppRootDir));
     QStringList filters;

@@ -1,6 +1,7 @@
 #include "platform/ui/qtapplication.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/form.h"
 
 #include <stdexcept>
@@ -29,7 +30,10 @@ int& BeforeApplication(int& argc)
 
 } // namespace
 
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(BeforeApplication(argc), argv) { }
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(BeforeApplication(argc), argv)
+{
+    InstallToolkitTexts();
+}
 
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {
