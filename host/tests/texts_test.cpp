@@ -33,6 +33,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <set>
 
 namespace texts_test {
@@ -61,6 +64,20 @@ const std::set<std::string>& AllowedWords()
         "ms", "KB", "MB", "GB", "GMT",
     };
     return words;
+}
+
+// Keeps every library loaded now loaded to the process's end. The walk opens and closes windows
+// of forty libraries, which load the link libraries in turn; a single-shot timer one of them
+// queued may still be due, or be deleted with the application, after its library has gone.
+void PinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD);
+            return 0;
+        },
+        nullptr);
 }
 
 struct TFinding {
@@ -211,8 +228,10 @@ protected:
     void WalkNewWindows(const std::set<QWidget*>& before, const std::string& where)
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.count(w) && w->isVisible())
+            if (!before.count(w) && w->isVisible()) {
+                opened.emplace_back(w);
                 Walk(w, where);
+            }
     }
 
     static std::set<QWidget*> TopLevels()
@@ -256,6 +275,7 @@ protected:
     }
 
     std::string title;
+    std::vector<QPointer<QWidget>> opened; // the windows the walk opened
     std::set<std::string> classNames;
     std::set<std::string> seen;
     std::vector<TFinding> findings;
@@ -291,9 +311,6 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
     for (int i = 0; i < catalogue->GetLibraryCount(); ++i) {
         TLibInfo* entry = catalogue->GetLibrary(i);
         where = entry->ChildName + " (" + entry->FileName + ")";
-        // Held for the whole run: a window's queued timers may still fire after it is gone.
-        const std::string path = root.Path() + "ChildForms/" + entry->FileName;
-        ::LoadLibrary(path.c_str());
         TLibFunctions* functions = entry->GetFunctions();
         ASSERT_NE(functions, nullptr) << where;
         const std::set<QWidget*> before = TopLevels();
@@ -302,6 +319,7 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
             window = functions->ChildCreate(frame, 1);
         else if (functions->Execute)
             window = functions->Execute(Application, frame, "", "");
+        PinLoadedLibraries();
         plat::test::PumpEvents();
         if (window) {
             window->show();
@@ -315,6 +333,7 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
             functions->ChildDestroy(window);
         else if (window)
             window->Free();
+        PinLoadedLibraries();
         plat::test::PumpEvents();
     }
 
@@ -338,15 +357,13 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
         TLaunchRunner::SplitLaunchList(&lines, data, launch, product);
         const std::set<QWidget*> before = TopLevels();
         QPointer<TForm> window = execute(Application, frame, data.c_str(), launch.c_str());
+        PinLoadedLibraries();
         plat::test::PumpEvents();
         if (window)
             Walk(window, where);
         WalkNewWindows(before, where);
         WalkBoxes(boxes, where);
         boxes.Clear();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.count(w) && w->isVisible())
-                w->close();
         plat::test::PumpEvents();
     }
 
@@ -361,6 +378,27 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
         speeder->Free();
     }
     EXPECT_TRUE(findings.empty()) << Report();
+
+    // Every window the walk opened goes while its library is still loaded, timers and threads
+    // with it.
+    modals.stop();
+    auto frames = [frame](QWidget* w) { // the frame's own (its band, menus, owned forms) go with it
+        if (w->parentWidget())
+            return true;
+        for (TComponent* c = dynamic_cast<TComponent*>(w); c; c = c->Owner())
+            if (c == frame)
+                return true;
+        return false;
+    };
+    for (const QPointer<QWidget>& w : opened) {
+        if (!w || frames(w))
+            continue;
+        if (auto* form = dynamic_cast<TForm*>(w.data()))
+            form->Free();
+        else
+            w->deleteLater();
+    }
+    plat::test::PumpEvents();
 }
 
 // The file dialogs every window opens: labels and buttons in Chinese.
