@@ -13,6 +13,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
+#include "testsupport/modulewindows.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -375,6 +376,7 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
         speeder->show();
         plat::test::PumpEvents();
         Walk(speeder, "speed dialog");
+        modulewindows::Shot(speeder, "texts-speed-dialog.png");
         speeder->Free();
     }
     EXPECT_TRUE(findings.empty()) << Report();
@@ -410,6 +412,7 @@ TEST_F(TextWalk, TheFileDialogsSpeakChinese)
         dialog.show();
         plat::test::PumpEvents();
         Walk(&dialog, save ? "save dialog" : "open dialog");
+        modulewindows::Shot(&dialog, save ? "texts-save-dialog.png" : "texts-open-dialog.png");
         for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
                                  QFileDialog::Accept, QFileDialog::Reject})
             Check("file dialog label", dialog.labelText(label));
