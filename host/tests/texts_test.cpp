@@ -3,6 +3,7 @@
 // message texts of a table of cases, walked in process on the offscreen platform. A text fails
 // on a word of Latin letters outside the allow-list below, on a raw "(Code" and on a class name.
 #include "framefixture.h"
+#include "hosttestkit.h"
 
 #include "host/controller/speedmode.h"
 #include "host/services/launchrunner.h"
@@ -51,8 +52,9 @@ using frametest::FrameTest;
 const std::set<std::string>& AllowedWords()
 {
     static const std::set<std::string> words = {
-        // the product, its maker, the maker's company code and the uploader's software name
-        "Vantoro", "Palvenor", "KVTR", "Murzo",
+        // the product, its maker, the maker's company code and the uploader's software name; a
+        // language named in its own words in the language menu
+        "Vantoro", "Palvenor", "KVTR", "Murzo", "English",
         // market, product and order terms written in letters on Taiwanese desks
         "ETF", "ETN", "TXF", "MXF", "TXO", "TWSE", "OTC", "IOC", "FOK", "ROD", "OCO", "TICK", "API", "Proxy",
         "IP", "ID",
@@ -401,6 +403,20 @@ TEST_F(TextWalk, EveryWindowOfTheCatalogueAndTheBandSpeaksChinese)
             w->deleteLater();
     }
     plat::test::PumpEvents();
+}
+
+// The host's own menus: the tray's commands and the tool menu under them.
+TEST_F(TextWalk, TheHostsMenusSpeakChinese)
+{
+    plat::test::MessageBoxRecorder boxes{IDCANCEL};
+    {
+        hosttest::ControllerScope controller;
+        plat::test::PumpEvents();
+        Walk(controller.Get(), "host");
+        WalkBoxes(boxes, "host");
+    }
+    Application->SetMainForm(host);
+    EXPECT_TRUE(findings.empty()) << Report();
 }
 
 // The file dialogs every window opens: labels and buttons in Chinese.
