@@ -21,8 +21,10 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -419,8 +421,9 @@ TEST_F(TextWalk, TheHostsMenusSpeakChinese)
     EXPECT_TRUE(findings.empty()) << Report();
 }
 
-// The file dialogs every window opens: labels and buttons in Chinese.
-TEST_F(TextWalk, TheFileDialogsSpeakChinese)
+// The toolkit's dialogs every window opens (files, fonts, colours): labels and buttons in
+// Chinese.
+TEST_F(TextWalk, TheToolkitsDialogsSpeakChinese)
 {
     for (const bool save : {false, true}) {
         QFileDialog dialog;
@@ -433,6 +436,21 @@ TEST_F(TextWalk, TheFileDialogsSpeakChinese)
                                  QFileDialog::Accept, QFileDialog::Reject})
             Check("file dialog label", dialog.labelText(label));
         dialog.close();
+    }
+    {
+        QFontDialog fonts;
+        fonts.show();
+        plat::test::PumpEvents();
+        Walk(&fonts, "font dialog");
+        fonts.close();
+    }
+    {
+        QColorDialog colours;
+        colours.setOption(QColorDialog::DontUseNativeDialog);
+        colours.show();
+        plat::test::PumpEvents();
+        Walk(&colours, "colour dialog");
+        colours.close();
     }
     EXPECT_TRUE(findings.empty()) << Report();
 }
