@@ -5,12 +5,12 @@
 #include "platform/core/datetime.h"
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
+#include "platform/ui/filedialog.h"
 #include "quote/quotekernel.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

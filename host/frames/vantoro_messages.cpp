@@ -18,6 +18,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QEvent>
@@ -27,7 +28,6 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
 

@@ -56,17 +56,66 @@ const std::set<std::string>& AllowedWords()
     static const std::set<std::string> words = {
         // the product, its maker, the maker's company code and the uploader's software name; a
         // language named in its own words in the language menu
-        "Vantoro", "Palvenor", "KVTR", "Murzo", "English",
+        "Vantoro",
+        "Palvenor",
+        "KVTR",
+        "Murzo",
+        "English",
         // market, product and order terms written in letters on Taiwanese desks
-        "ETF", "ETN", "TXF", "MXF", "TXO", "TWSE", "OTC", "IOC", "FOK", "ROD", "OCO", "TICK", "API", "Proxy",
-        "IP", "ID",
+        "ETF",
+        "ETN",
+        "TXF",
+        "MXF",
+        "TXO",
+        "TWSE",
+        "OTC",
+        "IOC",
+        "FOK",
+        "ROD",
+        "OCO",
+        "TICK",
+        "API",
+        "Proxy",
+        "IP",
+        "ID",
         // chart and indicator names, the options' Greeks
-        "KD", "MACD", "RSI", "MA", "OHLC", "Delta", "Gamma", "Vega", "Theta", "Rho",
+        "KD",
+        "MACD",
+        "RSI",
+        "MA",
+        "OHLC",
+        "Delta",
+        "Gamma",
+        "Vega",
+        "Theta",
+        "Rho",
         // key caps, as printed on the keyboard
-        "Ctrl", "Alt", "Shift", "BackSpace", "TAB", "Esc", "PageUp", "PageDown", "End", "Home", "Left", "Up",
-        "Right", "Down", "Print", "Screen", "Insert", "Delete", "Help", "Enter",
+        "Ctrl",
+        "Alt",
+        "Shift",
+        "BackSpace",
+        "TAB",
+        "Esc",
+        "PageUp",
+        "PageDown",
+        "End",
+        "Home",
+        "Left",
+        "Up",
+        "Right",
+        "Down",
+        "Print",
+        "Screen",
+        "Insert",
+        "Delete",
+        "Help",
+        "Enter",
         // units and time zones
-        "ms", "KB", "MB", "GB", "GMT",
+        "ms",
+        "KB",
+        "MB",
+        "GB",
+        "GMT",
     };
     return words;
 }
@@ -98,9 +147,9 @@ protected:
         FrameTest::SetUp();
         title = Application->Title();
         Application->SetTitle("Vantoro"); // as DeskHost names itself
-        for (const char* part : {"ChildForms", "CommonLib", "CustomLib", "Order", "OrderInitialSetup", "Quote", "Config",
-                                 "Icons", "Language", "MultiFrame", "MDIBand", "System", "Graphics", "Resource",
-                                 "Dialogs", "Update", "Backup", "AutoRun"})
+        for (const char* part : {"ChildForms", "CommonLib", "CustomLib", "Order", "OrderInitialSetup", "Quote",
+                                 "Config", "Icons", "Language", "MultiFrame", "MDIBand", "System", "Graphics",
+                                 "Resource", "Dialogs", "Update", "Backup", "AutoRun"})
             root.CopyFromBuildRoot(part);
         catalogue = std::make_unique<TChildFormLib>(root.Path() + "ChildForms");
         groups = std::make_unique<TViewsGroup>(root.Path());
@@ -293,9 +342,14 @@ TEST_F(TextWalk, TheRuleFindsLatinWordsRawCodesAndClassNames)
         const char* text;
         bool fault;
     } cases[] = {
-        {"委託成交回報", false},  {"Vantoro - 報價訊息", false}, {"K線 MACD 5 ms F8", false},
-        {"Turbo Boost", true},     {"下單主機已關閉連線 (Code : 0)", true}, {"TFormCateView", true},
-        {"連線錯誤: No such host", true},  {"設定檔 (*.vqx)", false},
+        {"委託成交回報", false},
+        {"Vantoro - 報價訊息", false},
+        {"K線 MACD 5 ms F8", false},
+        {"Turbo Boost", true},
+        {"下單主機已關閉連線 (Code : 0)", true},
+        {"TFormCateView", true},
+        {"連線錯誤: No such host", true},
+        {"設定檔 (*.vqx)", false},
         {"工具列設定檔 (CommandStrip_*.ini)", false},
     };
     for (const auto& c : cases)
@@ -432,8 +486,8 @@ TEST_F(TextWalk, TheToolkitsDialogsSpeakChinese)
         plat::test::PumpEvents();
         Walk(&dialog, save ? "save dialog" : "open dialog");
         modulewindows::Shot(&dialog, save ? "texts-save-dialog.png" : "texts-open-dialog.png");
-        for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType,
-                                 QFileDialog::Accept, QFileDialog::Reject})
+        for (const auto label : {QFileDialog::LookIn, QFileDialog::FileName, QFileDialog::FileType, QFileDialog::Accept,
+                                 QFileDialog::Reject})
             Check("file dialog label", dialog.labelText(label));
         dialog.close();
     }
@@ -459,7 +513,7 @@ TEST_F(TextWalk, TheToolkitsDialogsSpeakChinese)
 TEST_F(TextWalk, TheLinksErrorTextsSpeakChinese)
 {
     for (const DWORD code : {WSAECONNREFUSED, WSAHOST_NOT_FOUND, WSAETIMEDOUT, WSAECONNRESET, WSAECONNABORTED,
-                           WSAENETUNREACH, WSAEHOSTUNREACH, WSAENOTCONN, WSAESHUTDOWN, WSANO_DATA, DWORD(0)}) {
+                             WSAENETUNREACH, WSAEHOSTUNREACH, WSAENOTCONN, WSAESHUTDOWN, WSANO_DATA, DWORD(0)}) {
         const std::string text = SysErrorMessage(code);
         EXPECT_FALSE(text.empty()) << code;
         Check("socket error " + std::to_string(code), QString::fromStdString(text));

@@ -23,10 +23,10 @@
 #include "platform/net/spreadsheet.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/panel.h"
 
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 
 #include <algorithm>
 #include <cstdint>

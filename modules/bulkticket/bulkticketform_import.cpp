@@ -14,11 +14,11 @@
 #include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QDir>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 
 #include <cstdio>
 #include <cstring>

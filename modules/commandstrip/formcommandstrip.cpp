@@ -14,12 +14,12 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 

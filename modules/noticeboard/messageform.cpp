@@ -16,6 +16,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
@@ -26,7 +27,6 @@
 #include <QtWidgets/QApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>

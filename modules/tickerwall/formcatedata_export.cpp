@@ -13,6 +13,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QDir>
@@ -24,7 +25,6 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,6 +12,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
@@ -20,7 +21,6 @@
 #include <QtCore/QEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 
 #include <charconv>
 #include <filesystem>

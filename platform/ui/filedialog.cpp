@@ -27,8 +27,8 @@ const struct {
     const char* name;
     const char* text;
 } kToolTips[] = {
-    {"backButton", "上一頁"},           {"forwardButton", "下一頁"},   {"toParentButton", "上一層"},
-    {"newFolderButton", "新增資料夾"}, {"listModeButton", "清單"},    {"detailModeButton", "詳細資料"},
+    {"backButton", "上一頁"},          {"forwardButton", "下一頁"}, {"toParentButton", "上一層"},
+    {"newFolderButton", "新增資料夾"}, {"listModeButton", "清單"},  {"detailModeButton", "詳細資料"},
 };
 
 void TranslateMenu(QMenu* menu)
@@ -37,9 +37,14 @@ void TranslateMenu(QMenu* menu)
         const char* english;
         const char* text;
     } items[] = {
-        {"&Rename", "重新命名"},         {"&Delete", "刪除"},     {"Show &hidden files", "顯示隱藏檔案"},
-        {"&New Folder", "新增資料夾"},   {"Rename", "重新命名"}, {"Delete", "刪除"},
-        {"Show hidden files", "顯示隱藏檔案"}, {"New Folder", "新增資料夾"},
+        {"&Rename", "重新命名"},
+        {"&Delete", "刪除"},
+        {"Show &hidden files", "顯示隱藏檔案"},
+        {"&New Folder", "新增資料夾"},
+        {"Rename", "重新命名"},
+        {"Delete", "刪除"},
+        {"Show hidden files", "顯示隱藏檔案"},
+        {"New Folder", "新增資料夾"},
     };
     for (QAction* action : menu->actions())
         for (const auto& item : items)
@@ -109,11 +114,9 @@ public:
              "「%1」有防寫保護。\n仍要刪除嗎？"},
             {"QFileDialog", "Could not delete directory.", "無法刪除資料夾。"},
             {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "%1 已經存在。\n要取代它嗎？"},
-            {"QFileDialog",
-             "%1\nFile not found.\nPlease verify the correct file name was given.",
+            {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
              "%1\n找不到檔案。\n請確認檔案名稱是否正確。"},
-            {"QFileDialog",
-             "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+            {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
              "%1\n找不到資料夾。\n請確認資料夾名稱是否正確。"},
             {"QFileDialog", "Drive", "磁碟機"},
             {"QFileDialog", "File", "檔案"},

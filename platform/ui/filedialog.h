@@ -22,10 +22,10 @@ PLAT_API void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mod
 
 // The chosen file, or an empty text when the user cancels. `filter` as the toolkit writes it
 // ("音效檔 (*.wav)"), filters apart by ";;".
-PLAT_API QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter, QFileDialog::Options options = {});
-PLAT_API QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& file,
-                                 const QString& filter, QFileDialog::Options options = {});
+PLAT_API QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                                 QFileDialog::Options options = {});
+PLAT_API QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& file, const QString& filter,
+                                 QFileDialog::Options options = {});
 PLAT_API QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& folder);
 
 // Answers every file dialog from now on (save, caption, folder or file, filter) instead of

@@ -5,6 +5,7 @@
 #include "components/forms/formbuilder.h"
 #include "platform/core/folders.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
@@ -13,7 +14,6 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QFileDialog>
-#include "platform/ui/filedialog.h"
 
 #include <filesystem>
 
