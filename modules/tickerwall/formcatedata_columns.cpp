@@ -177,24 +177,20 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
 
 namespace {
 
-// The field dictionary's captions are the Traditional Chinese ones. The language library numbers
-// its texts in one range for every window, where a field's key may name another window's text
-// (315, the time field, is also a weekday of the message centre), so under Traditional Chinese
-// the dictionary's own caption heads the column.
-bool DictionaryLanguage()
+// The language library numbers the texts of every window in one range, and a field's key may
+// name another window's text there (315, the time field, is a weekday of the message centre,
+// kept in the library's part for the module windows). A heading takes the language's text
+// unless it is one of those; then the field dictionary's own caption.
+bool FieldHeadingText(std::int32_t id)
 {
-    TLanguageInfo info{};
-    if (!tonguebox::GetLanguageInfo || !tonguebox::GetLanguageInfo(&info))
-        return true;
-    return info.LanguageId == 0x404 || info.LanguageId == 0xC04;
+    const char* sector = tonguebox::GetSector ? tonguebox::GetSector(id) : nullptr;
+    return !sector || std::strcmp(sector, "Modules") != 0;
 }
 
 std::string FieldCaption(const records::TSymbolFieldDef* field)
 {
     const std::string own = plat::Cp950ToUtf8(records::FieldView(field->Caption));
-    if (!own.empty() && DictionaryLanguage())
-        return own;
-    if (tonguebox::GetString) {
+    if (tonguebox::GetString && FieldHeadingText(field->Key)) {
         const char* text = tonguebox::GetString(field->Key, 0);
         if (text && *text)
             return text;
