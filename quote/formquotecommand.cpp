@@ -5,6 +5,7 @@
 #include "platform/core/datetime.h"
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
+#include "platform/ui/filedialog.h"
 #include "quote/quotekernel.h"
 
 #include <QtGui/QFontMetrics>
@@ -316,7 +317,7 @@ void TFormQuoteCommand::ButtonReplayRowDataClick()
     if (ChooseReplayFile)
         file = ChooseReplayFile();
     else
-        file = QFileDialog::getOpenFileName(this, QString(), QString(), "Log File(*.log)").toStdString();
+        file = plat::GetOpenFileName(this, QString(), QString(), QString::fromUtf8("記錄檔 (*.log)")).toStdString();
     if (file.empty() || !kernel_)
         return;
     std::optional<std::string> bytes = plat::ReadWholeFile(file);

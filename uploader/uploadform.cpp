@@ -136,7 +136,7 @@ void TUploadForm::BuildControls()
 
 void TUploadForm::FormCreate()
 {
-    SetCaption(std::string("Corvane問題回報工具 v") +
+    SetCaption(std::string("Vantoro問題回報工具 v") +
                (variant_ == TVariant::Program ? "1.2022.823.1" : "1.2022.923.1"));
     CompletionMessage();
     ring_ = std::make_unique<TReadBuffer>(TReadBuffer::UploaderCapacity);
@@ -158,7 +158,8 @@ void TUploadForm::FormCreate()
     }
     Label2->SetCaption("公司代碼 : " + settings_.Company);
     Label3->SetCaption("軟體類別 : " + settings_.Software);
-    Label4->SetCaption("使用帳號 : " + settings_.User);
+    // Without a log-in the report goes as the anonymous user, which the trader reads in words.
+    Label4->SetCaption("使用帳號 : " + (settings_.User == "ANONYMOUS" ? std::string("未登入") : settings_.User));
     sendingAllowed_ = settings_.UserKnown() && settings_.IdentityFits();
     if (!settings_.UserKnown()) {
         MessageBox(Handle(), "登入資訊不存在，無法上傳回報！", Caption().c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
@@ -332,7 +333,7 @@ void TUploadForm::Completion(WPARAM wParam)
         if (errorCode_ != 0) {
             if (!fromCommandLine_) {
                 const std::string text =
-                    "雲端備份檔案下載失敗! (Code:" + std::to_string(errorCode_) + ")\n" + backupDownloadPackage_;
+                    "雲端備份檔案下載失敗！\n" + backupDownloadPackage_;
                 MessageBox(Handle(), text.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
             }
             code = errorCode_;
@@ -352,7 +353,7 @@ void TUploadForm::LinkProblem(WPARAM wParam, LPARAM lParam)
         return;
     const int error = static_cast<int>(lParam);
     if (error != 0) {
-        SetStatus("連線錯誤 : " + SysErrorMessage(static_cast<DWORD>(error)) + " (" + std::to_string(error) + ")");
+        SetStatus("連線錯誤 : " + SysErrorMessage(static_cast<DWORD>(error)));
     } else {
         SetStatus("連線訊息 : 主機強制斷線");
         manager_->Disconnect(dmServerOff);
@@ -369,13 +370,13 @@ void TUploadForm::LinkProblem(WPARAM wParam, LPARAM lParam)
         text = "連線錯誤 : \n" + SysErrorMessage(static_cast<DWORD>(error));
         text += configJob
             ? "\n\n請檢查網路連線並點選 "
-              "【Yes】再次重新同步。\n或是點選【No】取消同步並離開本工具。\n雲端同步將於下次報價登入時自動執行。"
-            : "\n\n請檢查網路連線並點選 【Yes】再次重新傳送。\n或是點選【No】取消傳送並離開本工具。";
+              "【是】再次重新同步。\n或是點選【否】取消同步並離開本工具。\n雲端同步將於下次報價登入時自動執行。"
+            : "\n\n請檢查網路連線並點選 【是】再次重新傳送。\n或是點選【否】取消傳送並離開本工具。";
     } else {
         text = configJob ? "傳送逾時或網路連線品質不佳，造成雲端同步失敗。\n請檢查網路連線並點選 "
-                           "【Yes】再次重新同步。\n或是點選【No】取消同步。\n雲端同步將於下次報價登入時自動執行。"
+                           "【是】再次重新同步。\n或是點選【否】取消同步。\n雲端同步將於下次報價登入時自動執行。"
                          : "傳送逾時或網路連線品質不佳，造成傳送失敗。\n請檢查網路連線並點選 "
-                           "【Yes】再次重新傳送。\n或是點選【No】取消傳送並離開本工具。";
+                           "【是】再次重新傳送。\n或是點選【否】取消傳送並離開本工具。";
     }
     if (MessageBox(Handle(), text.c_str(), Caption().c_str(), MB_YESNO | MB_ICONINFORMATION | MB_TOPMOST) != IDYES) {
         BtnCloseClick(nullptr);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -112,6 +113,19 @@ std::string ThreadPriorityName(int priority)
 
 namespace {
 
+// A priority's name as the dialog shows it.
+std::string PriorityText(const std::string& name)
+{
+    static const std::pair<const char*, const char*> texts[] = {
+        {"NORMAL", "一般"}, {"BELOW", "低於一般"}, {"ABOVE", "高於一般"}, {"HIGH", "高"},
+        {"HIGHEST", "最高"}, {"REALTIME", "即時"}, {"CRITICAL", "最高（關鍵）"},
+    };
+    for (const auto& [key, text] : texts)
+        if (name == key)
+            return text;
+    return "--";
+}
+
 // The nice values the speed modes set (0, -5, -10, -20 at most) read back as the Windows
 // priority classes and thread priorities they stand for.
 std::uint32_t ClassOfNice(int nice)
@@ -167,9 +181,9 @@ TFormSpeeder::TFormSpeeder(TComponent* owner) : TForm(owner)
     setWindowFlags(Qt::Dialog);
     resize(271, 226);
     auto* layout = new QVBoxLayout(this);
-    LabelClass = new QLabel("Class : --", this);
+    LabelClass = new QLabel(QString::fromUtf8("程式優先權：--"), this);
     LabelClass->setObjectName("LabelClass");
-    LabelThread = new QLabel("Thread : --", this);
+    LabelThread = new QLabel(QString::fromUtf8("執行緒優先權：--"), this);
     LabelThread->setObjectName("LabelThread");
     GroupBox1 = new QGroupBox(QString::fromUtf8("系統加速"), this);
     GroupBox1->setObjectName("GroupBox1");
@@ -182,11 +196,11 @@ TFormSpeeder::TFormSpeeder(TComponent* owner) : TForm(owner)
         QObject::connect(button, &QRadioButton::clicked, this, [this, click] { (this->*click)(); });
         return button;
     };
-    RadioTurboBoost = radio("RadioTurboBoost", "Turbo Boost", true, &TFormSpeeder::RadioTurboBoostClick);
-    RadioTurbo = radio("RadioTurbo", "Turbo", true, &TFormSpeeder::RadioTurboClick);
-    RadioAboveNormal = radio("RadioAboveNormal", "Above Normal", false, &TFormSpeeder::RadioAboveNormalClick);
-    RadioNormal = radio("RadioNormal", "Normal", true, &TFormSpeeder::RadioNormalClick);
-    RadioBelowNormal = radio("RadioBelowNormal", "Below Normal", false, &TFormSpeeder::RadioBelowNormalClick);
+    RadioTurboBoost = radio("RadioTurboBoost", "極速", true, &TFormSpeeder::RadioTurboBoostClick);
+    RadioTurbo = radio("RadioTurbo", "加速", true, &TFormSpeeder::RadioTurboClick);
+    RadioAboveNormal = radio("RadioAboveNormal", "高於一般", false, &TFormSpeeder::RadioAboveNormalClick);
+    RadioNormal = radio("RadioNormal", "一般", true, &TFormSpeeder::RadioNormalClick);
+    RadioBelowNormal = radio("RadioBelowNormal", "低於一般", false, &TFormSpeeder::RadioBelowNormalClick);
     ButtonClose = new QPushButton(QString::fromUtf8("關閉"), this);
     ButtonClose->setObjectName("ButtonClose");
     QObject::connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(); });
@@ -257,6 +271,7 @@ void TFormSpeeder::Choose(int mode)
 
 void TFormSpeeder::RefreshLabels()
 {
-    LabelClass->setText(QString::fromStdString("Class : " + PriorityClassName(ProcessPriorityClass())));
-    LabelThread->setText(QString::fromStdString("Thread : " + ThreadPriorityName(CurrentThreadPriority())));
+    LabelClass->setText(QString::fromStdString("程式優先權：" + PriorityText(PriorityClassName(ProcessPriorityClass()))));
+    LabelThread->setText(
+        QString::fromStdString("執行緒優先權：" + PriorityText(ThreadPriorityName(CurrentThreadPriority()))));
 }

@@ -171,8 +171,8 @@ bool TFramesList::PromptFrameName(std::string& name)
         return AskFrameName(name);
     bool ok = false;
     const QString answer =
-        QInputDialog::getText(nullptr, QString::fromStdString(Application->Title() + " - Input New MultiFrame Name"),
-                              QStringLiteral("MultiFrame Name : Vantoro_"), QLineEdit::Normal, QString(), &ok);
+        QInputDialog::getText(nullptr, QString::fromStdString(Application->Title() + " - 輸入新視窗名稱"),
+                              QString::fromUtf8("新視窗名稱：Vantoro_"), QLineEdit::Normal, QString(), &ok);
     name = ok ? answer.toStdString() : std::string();
     return ok;
 }

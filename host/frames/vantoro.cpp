@@ -187,6 +187,7 @@ void TVantoro::BuildComponents()
     barLayout->setContentsMargins(0, 0, 0, 0);
     TBSplit = new QToolBar(ControlBar1);
     TBSplit->setObjectName("TBSplit");
+    TBSplit->setWindowTitle(QString::fromUtf8("分割工具列")); // its title when floated
     barLayout->addWidget(TBSplit);
     layout->addWidget(ControlBar1);
 
@@ -198,7 +199,7 @@ void TVantoro::BuildComponents()
 
     MenuHistLoad = new QMenu(this);
     MenuHistLoad->setObjectName("MenuHistLoad");
-    ViewSaveAs = AddMenuItem(MenuHistLoad, "ViewSaveAs", "Save as ...");
+    ViewSaveAs = AddMenuItem(MenuHistLoad, "ViewSaveAs", "另存新檔...");
 
     SaveViewToFile = AddToolButton(TBSplit, "SaveViewToFile", "分割模式儲存", false, 0);
     SaveViewToFile->setPopupMode(QToolButton::MenuButtonPopup);

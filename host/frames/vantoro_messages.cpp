@@ -18,6 +18,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QEvent>
@@ -36,7 +37,7 @@ static std::string PickLayoutFileByDialog(TVantoro* frame)
 {
     const std::string folder = frame->CurrentView ? frame->CurrentView->Folder() : std::string();
     const QString file =
-        QFileDialog::getSaveFileName(frame, "Save view as ...", QString::fromStdString(folder), "View (*.ini)");
+        plat::GetSaveFileName(frame, QString::fromUtf8("另存版面"), QString::fromStdString(folder), QString::fromUtf8("版面檔 (*.ini)"));
     return file.toStdString();
 }
 

@@ -232,7 +232,7 @@ void TVantoro::SaveViewToFileClick()
     }
     const std::string name = record->Caption + " (" + record->Name + ")";
     const std::string text = FillText(LangText(SaveViewText), {name});
-    if (::MessageBox(Handle(), text.c_str(), "Save view as ...", MB_OKCANCEL | MB_TOPMOST) != IDOK)
+    if (::MessageBox(Handle(), text.c_str(), "另存版面", MB_OKCANCEL | MB_TOPMOST) != IDOK)
         return;
     const QSize client = size();
     panel->SaveView(record, client.width() - FClientArea.Width(), client.height() - FClientArea.Height());

@@ -86,7 +86,7 @@ void TMenuKit::CreateMenu()
         ClearMenu(FMainMenu);
     }
     if (FMainMenu->actions().isEmpty())
-        FMainMenu->addAction(new QAction(QStringLiteral("Empty"), FMainMenu));
+        FMainMenu->addAction(new QAction(QString::fromUtf8("（空白）"), FMainMenu));
 }
 
 void TMenuKit::SubMenuCreate(QAction* parentItem, TItemData* parentEntry, const std::string& parentCode)

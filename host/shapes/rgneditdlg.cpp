@@ -10,6 +10,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
+#include "platform/ui/filedialog.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -98,9 +99,9 @@ QFileDialog* MakeFileDialog(QWidget* parent, const char* name, const char* title
     auto* dialog = new QFileDialog(parent, title);
     dialog->setObjectName(name);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
+    plat::PrepareFileDialog(*dialog, mode);
     dialog->setDefaultSuffix("txt");
-    dialog->setNameFilters({"Text files (*.txt)", "All files (*)"});
+    dialog->setNameFilters({QString::fromUtf8("文字檔 (*.txt)"), QString::fromUtf8("所有檔案 (*)")});
     if (mode == QFileDialog::AcceptSave)
         dialog->setFileMode(QFileDialog::AnyFile);
     else

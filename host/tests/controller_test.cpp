@@ -359,7 +359,7 @@ TEST_F(ControllerTest, ABrokenTrayMenuLeavesTheEmptyItemAndTheHostStarts)
     EXPECT_TRUE(boxes.Saw("TrayIconMenu.ini"));
     const QList<QAction*> items = controller->PopupMenu1->actions();
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0]->text(), "Empty");
+    EXPECT_EQ(items[0]->text(), "（空白）");
     EXPECT_NE(controller->ChildFormLib(), nullptr);
 }
 

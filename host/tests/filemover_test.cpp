@@ -162,7 +162,7 @@ TEST_F(FileMoverTest, CancelStopsAfterTheCurrentEntryWithoutRegistryValues)
     EXPECT_EQ(reports.back(), Report("a.dat", filemoved::Cancelled, ERROR_REQUEST_ABORTED));
     EXPECT_FALSE(mover->Running());
     EXPECT_FALSE(Product()["Title"]);
-    EXPECT_EQ(SysErrorMessage(ERROR_REQUEST_ABORTED), "The request was aborted.");
+    EXPECT_EQ(SysErrorMessage(ERROR_REQUEST_ABORTED), "要求已中止。");
 }
 
 TEST_F(FileMoverTest, ListFilesFiltersByInstallTypeAndSerialNumber)

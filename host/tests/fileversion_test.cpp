@@ -172,8 +172,7 @@ TEST(FileVersion, FilesWithoutTheNoteGiveTheResourceError)
         EXPECT_EQ(version.FixedInfo.dwSignature, 0u);
         EXPECT_EQ(version.ProductName, "");
     }
-    EXPECT_EQ(SysErrorMessage(ERROR_RESOURCE_TYPE_NOT_FOUND),
-              "The specified resource type cannot be found in the image file.");
+    EXPECT_EQ(SysErrorMessage(ERROR_RESOURCE_TYPE_NOT_FOUND), "在映像檔中找不到指定的資源類型。");
 }
 
 class FileVersionReport : public ::testing::Test {
@@ -214,7 +213,7 @@ TEST_F(FileVersionReport, ListsEveryProgramFileWithItsVersionOrItsError)
     EXPECT_EQ(ini.Value("framesamplea.so", "FixedFileVersion"), ini.Value("framesamplea.so", "FileVersion"));
     EXPECT_FALSE(ini.Value("framesamplea.so", "LastError"));
     EXPECT_EQ(ini.Value("Broken.so", "LastError"), "1813");
-    EXPECT_EQ(ini.Value("Broken.so", "Message"), "The specified resource type cannot be found in the image file.");
+    EXPECT_EQ(ini.Value("Broken.so", "Message"), "在映像檔中找不到指定的資源類型。");
     EXPECT_FALSE(ini.Value("Broken.so", "LangID"));
     EXPECT_EQ(ini.Value("System", "FileCount"), std::to_string(sections.size() - 1));
     EXPECT_TRUE(QString::fromStdString(ini.Value("System", "GenerationTime").value_or(""))

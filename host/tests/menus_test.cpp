@@ -1,5 +1,5 @@
 // Menu definition files and the menu kit: parsing into entries, the menu built from them
-// (nesting, hidden entries, group index, tags and the click event), the "Empty" menu of a bad
+// (nesting, hidden entries, group index, tags and the click event), the empty ("（空白）") menu of a bad
 // file, saving, names in a store and the kit's parameters.
 #include "host/menus/menuimagelist.h"
 #include "host/menus/menukit.h"
@@ -112,7 +112,7 @@ TEST_F(MenuTest, KitBuildsNestedItemsWithTagsGroupsAndClicks)
     std::vector<TItemData*> clicked;
     kit.OnClick = [&](QAction* sender) { clicked.push_back(MenuItemData(sender)); };
     kit.SetMainMenu(&menu);
-    EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Empty"}));
+    EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"（空白）"}));
     kit.SetMenuItem(definition);
 
     ASSERT_EQ(Captions(&menu), (std::vector<std::string>{"File", "Exit"}));
@@ -149,7 +149,7 @@ TEST_F(MenuTest, ABadHeadGivesTheEmptyItemAndAMessage)
     TMenuKit kit;
     kit.SetMainMenu(&menu);
     kit.SetMenuItem(definition);
-    EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"Empty"}));
+    EXPECT_EQ(Captions(&menu), (std::vector<std::string>{"（空白）"}));
     EXPECT_TRUE(definition->Loaded());
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().caption, "TMenuStore Error Message");

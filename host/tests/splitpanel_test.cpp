@@ -141,12 +141,12 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsRea
     EXPECT_EQ(Root()->HookedSplitter(), splitter);
     EXPECT_EQ(dynamic_cast<TOwnerPanel*>(controls[2])->Align(), alClient);
 
-    // Saving before any view was loaded opens the button's menu with "Save as ...".
+    // Saving before any view was loaded opens the button's menu with "另存新檔...".
     TVantoro* other = OpenFrame();
     other->SplitPanelClick();
     other->SaveViewToFileClick();
     EXPECT_TRUE(other->MenuHistLoad->isVisible());
-    EXPECT_EQ(other->ViewSaveAs->text().toStdString(), "Save as ...");
+    EXPECT_EQ(other->ViewSaveAs->text().toStdString(), "另存新檔...");
     other->MenuHistLoad->hide();
 }
 
@@ -201,7 +201,7 @@ TEST_F(SplitPanelTest, SavingWritesTheViewAndItsLayoutAndLoadingBringsBothBack)
 
     frame->SaveViewToFileClick();
     ASSERT_GE(boxes.size(), 2u);
-    EXPECT_EQ(boxes.back(), "Save view as ...");
+    EXPECT_EQ(boxes.back(), "另存版面");
     EXPECT_TRUE(frame->PanelViewSaved());
     const std::string group = Group();
     TMemIniFile view(group + "View1.ini");

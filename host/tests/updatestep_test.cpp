@@ -266,9 +266,9 @@ TEST_F(UpdateStepTest, ReportLinesCarryTheKindTheEntryAndTheSystemMessage)
     ASSERT_NE(UpdateWindow(), nullptr);
     EXPECT_EQ(UpdateWindow()->Text(),
               "(001) " + LangText(34069) + "a.dll - OK.\n(002) " + LangText(34065) +
-                  "b.dll - Error : Access is denied.\n(003) " + LangText(34071) +
-                  "c.dll - Error : The request was aborted.\n(004) " + LangText(34070) +
-                  "d.dll - Error : The data is invalid.");
+                  "b.dll - Error : " + SysErrorMessage(ERROR_ACCESS_DENIED) + "\n(003) " + LangText(34071) +
+                  "c.dll - Error : " + SysErrorMessage(ERROR_REQUEST_ABORTED) + "\n(004) " + LangText(34070) +
+                  "d.dll - Error : " + SysErrorMessage(ERROR_INVALID_DATA));
     HideUpdateWindow();
 }
 

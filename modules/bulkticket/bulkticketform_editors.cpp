@@ -23,6 +23,7 @@
 #include "platform/net/spreadsheet.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/panel.h"
 
 #include <QtWidgets/QComboBox>
@@ -286,7 +287,7 @@ void TBulkTicketForm::N3Click(TComponent*)
     QFileDialog dialog(this, "回報轉檔");
     dialog.setObjectName("SaveDialog1");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    plat::PrepareFileDialog(dialog, QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
     for (const std::string& f : DialogFilters(kExportFilter))

@@ -14,6 +14,7 @@
 #include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QDir>
@@ -138,7 +139,7 @@ void TBulkTicketForm::BitBtn2Click(TComponent*)
     QFileDialog dialog(this, "匯入檔案設定", QString::fromStdString(folder));
     dialog.setObjectName("OpenDialog1");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    plat::PrepareFileDialog(dialog, QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList filters;
     for (const std::string& f : DialogFilters(kWorkbookFilter))

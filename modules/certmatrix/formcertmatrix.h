@@ -18,7 +18,7 @@ class TStrings;
 
 class TFormCertMatrix : public TMDIChild {
 public:
-    static constexpr const char* DefaultCaption = "Warrant Board";
+    static constexpr const char* DefaultCaption = "權證看板";
     static constexpr int FormWidth = 870;
     static constexpr int FormHeight = 640;
 

@@ -102,7 +102,8 @@ std::string KeyText(std::uint16_t key, int flags)
         text += "Alt + ";
     if (flags & 1)
         text += "Shift + ";
-    return text + KeyName(key) + " (" + std::to_string(flags * 65536 + key) + ")";
+    // The key as printed on the keyboard; its stored value means nothing to a trader.
+    return text + KeyName(key);
 }
 
 TPageControl::TPageControl(TComponent* owner) : TWinControlOf<QTabWidget>(owner, dynamic_cast<QWidget*>(owner))

@@ -14,6 +14,7 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QEvent>
@@ -33,17 +34,17 @@ using TBandControlRow =
 const TBandControlRow ControlRows[] = {
     {"ControlBar1", &TFormCommandStrip::ControlBar1, "FormCommandStrip", 0, 0, 800, 27, "RowSize=27",
      "OnResize=ControlBar1Resize"},
-    {"TBMenu", &TFormCommandStrip::TBMenu, "ControlBar1", 0, 2, 200, 22, "Caption=Main Menu  Bar", ""},
+    {"TBMenu", &TFormCommandStrip::TBMenu, "ControlBar1", 0, 2, 200, 22, "Caption=主選單列", ""},
     {"TBViews", &TFormCommandStrip::TBViews, "ControlBar1", 200, 2, 40, 23,
-     "Caption=View Switch Control Bar\nButtonHeight=23\nShowCaptions=False", ""},
+     "Caption=模式切換列\nButtonHeight=23\nShowCaptions=False", ""},
     {"LoadView", &TFormCommandStrip::LoadView, "TBViews", 0, 0, 23, 23, "Caption=模式\nHint=模式\nImageIndex=0",
      "OnClick=LoadViewClick"},
     {"TBForks", &TFormCommandStrip::TBForks, "ControlBar1", 240, 2, 22, 22,
-     "Caption=Fork Window Control Bar\nButtonWidth=22\nShowCaptions=False", ""},
+     "Caption=分割視窗列\nButtonWidth=22\nShowCaptions=False", ""},
     {"TBControl", &TFormCommandStrip::TBControl, "ControlBar1", 262, 2, 126, 22,
-     "Caption=Popup Forms Control Bar\nButtonWidth=63\nShowCaptions=True", ""},
+     "Caption=小視窗列\nButtonWidth=63\nShowCaptions=True", ""},
     {"FullScreen", &TFormCommandStrip::FullScreen, "TBControl", 0, 0, 63, 22,
-     "Caption=縮放\nHint=Full View\nImageIndex=0\nVisible=False", "OnClick=FullScreenClick"},
+     "Caption=縮放\nHint=全畫面\nImageIndex=0\nVisible=False", "OnClick=FullScreenClick"},
     {"SingleWindow", &TFormCommandStrip::SingleWindow, "TBControl", 63, 0, 63, 22,
      "Caption=小視窗\nHint=彈出小視窗\nImageIndex=1", "OnClick=SingleWindowClick"},
     {"MainMenu1", &TFormCommandStrip::MainMenu1, "FormCommandStrip", 0, 0, 0, 0, "", ""},
@@ -121,7 +122,7 @@ TFormCommandStrip::TFormCommandStrip(TComponent* owner) : TForm(owner)
     TBMenu->setFont(BarFont());
     TBMenu->setIconSize(QSize(0, 0));
     TBMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    SaveConfigToFile = PopupMenuOption->addAction(QStringLiteral("Saving Configuration To File"));
+    SaveConfigToFile = PopupMenuOption->addAction(QString::fromUtf8("儲存工具列設定至檔案"));
     SaveConfigToFile->setObjectName("SaveConfigToFile");
     QObject::connect(SaveConfigToFile, &QAction::triggered, this, [this] { SaveConfigToFileClick(); });
     QObject::connect(PopupMenuOption, &QMenu::aboutToShow, this, [this] { PopupMenuOptionPopup(); });
@@ -392,8 +393,8 @@ void TFormCommandStrip::PopupMenuOptionPopup()
     PopupMenuOption->addSeparator();
     for (int i = 0; i < ControlBar1->ControlCount(); ++i) {
         QWidget* control = ControlBar1->Controls(i);
-        QAction* item = PopupMenuOption->addAction(
-            QString::fromStdString(ControlCaption(control) + " (" + ControlName(control) + ")"));
+        // The bar's caption only: its control name means nothing to a trader.
+        QAction* item = PopupMenuOption->addAction(QString::fromStdString(ControlCaption(control)));
         item->setCheckable(true);
         item->setChecked(!control->isHidden());
         item->setData(QVariant::fromValue(static_cast<QObject*>(control)));
@@ -420,9 +421,9 @@ void TFormCommandStrip::SaveConfigToFileClick()
         file = PickSaveFile(folder, DefaultConfigFileName());
     } else {
         file =
-            QFileDialog::getSaveFileName(
+            plat::GetSaveFileName(
                 this, QString(), QString::fromStdString(IncludeTrailingPathDelimiter(folder) + DefaultConfigFileName()),
-                QStringLiteral("CommandStrip Setting (CommandStrip_*.ini)"))
+                QString::fromUtf8("工具列設定檔 (CommandStrip_*.ini)"))
                 .toStdString();
     }
     if (file.empty())
@@ -435,7 +436,7 @@ void TFormCommandStrip::SaveConfigToFileClick()
         MessageBox(Handle(), e.what(), appProperty_.Title.c_str(), MB_OK | MB_ICONERROR);
         return;
     }
-    MessageBox(Handle(), "Saving Configuration Successfully.", appProperty_.Title.c_str(), MB_OK);
+    MessageBox(Handle(), "工具列設定已儲存。", appProperty_.Title.c_str(), MB_OK);
 }
 
 void TFormCommandStrip::MenuKitClick(QAction* sender)

@@ -68,7 +68,7 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* 
                                height);
     else
         window->SetOuterSize(width, height);
-    window->SetCaption(GetParamText(CL_NAME_INDEX, &list, "推薦券商"));
+    window->SetCaption(GetParamText(CL_NAME_INDEX, &list, "興櫃大盤資訊"));
     window->ShowMarket();
     return window;
 }

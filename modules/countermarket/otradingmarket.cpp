@@ -38,7 +38,7 @@ constexpr int kFields[kRows] = {54, 8, 30, 55, 56, 31, 32};
 TOTradingMarket::TOTradingMarket(TComponent* owner) : TMDIChild(owner)
 {
     SetName("OTradingMarket");
-    SetCaption("推薦券商");
+    SetCaption("興櫃大盤資訊"); // as the catalogue names it
     resize(479, 320);
     formbuilder::Build(this, "OTradingMarket", ControlRows, formbuilder::Handlers());
     AdvColumnGrid1->OnGetAlignment = [this](TAdvStringGrid* g, int r, int c, TAlignment& h, TVAlignment& v) {

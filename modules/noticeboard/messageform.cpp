@@ -16,6 +16,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
@@ -61,12 +62,12 @@ const TMessageControlRow ControlRows[] = {
     {"RadioButtonSmall", &TMessageForm::RadioButtonSmall, "MessageForm", 150, 12, 16, 18, "Visible=False",
      "OnClick=RadioButtonSmallClick"},
     {"LabelSmall", &TMessageForm::LabelSmall, "MessageForm", 170, 12, 300, 18,
-     "Caption=新訊息進來時 - 只顯示訊息提示\nVisible=False", ""},
+     "Caption=新訊息進來時 - 只顯示訊息提示\nVisible=False\nFontColor=clWhite", ""},
     {"RadioButtonLarge", &TMessageForm::RadioButtonLarge, "MessageForm", 150, 34, 16, 18, "Visible=False",
      "OnClick=RadioButtonLargeClick"},
     {"LabelLarge", &TMessageForm::LabelLarge, "MessageForm", 170, 34, 300, 18,
-     "Caption=新訊息進來時 - 顯示完整訊息\nVisible=False", ""},
-    {"Label4", &TMessageForm::Label4, "MessageForm", 150, 58, 200, 18, "Caption=訊息提示音效檔\nVisible=False", ""},
+     "Caption=新訊息進來時 - 顯示完整訊息\nVisible=False\nFontColor=clWhite", ""},
+    {"Label4", &TMessageForm::Label4, "MessageForm", 150, 58, 200, 18, "Caption=訊息提示音效檔\nVisible=False\nFontColor=clWhite", ""},
     {"Edit1", &TMessageForm::Edit1, "MessageForm", 150, 78, 260, 22, "Visible=False", ""},
     {"ButtonOpen", &TMessageForm::ButtonOpen, "MessageForm", 412, 78, 46, 22, "Caption=瀏覽\nVisible=False",
      "OnClick=ButtonOpenClick"},
@@ -246,7 +247,7 @@ QVariant TMessagePane::loadResource(int type, const QUrl& name)
 TMessageForm::TMessageForm(TComponent* owner) : TForm(owner), messenger_(std::make_unique<TMessenger>())
 {
     SetName("MessageForm");
-    SetCaption("Nuvrex  即時訊息");
+    SetCaption("Vantoro  即時訊息");
     resize(600, 420);
     formbuilder::Build(
         this, "MessageForm", ControlRows,
@@ -689,7 +690,7 @@ void TMessageForm::ButtonDefaultClick(TComponent*)
 
 void TMessageForm::ButtonOpenClick(TComponent*)
 {
-    const QString chosen = QFileDialog::getOpenFileName(this, QString(), Qs(Edit1->Text()), "音效檔 (*.wav)");
+    const QString chosen = plat::GetOpenFileName(this, QString(), Qs(Edit1->Text()), "音效檔 (*.wav)");
     if (!chosen.isEmpty())
         Edit1->SetText(chosen.toStdString());
 }

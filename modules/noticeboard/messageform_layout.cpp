@@ -30,9 +30,9 @@ const char* const PopupKey = "以小視窗顯示";
 
 std::string TMessageForm::BuildCaption(const std::string& captionText, const std::string& suffix)
 {
-    // Six bytes of the code page the caption was designed in: three Chinese characters or six
-    // Latin letters, never half a character.
-    const std::string head = plat::Cp950CutToWidth(plat::Utf8ToCp950(captionText), 6);
+    // Seven bytes of the code page the caption was designed in: the product's name whole, or
+    // three Chinese characters, never half a character.
+    const std::string head = plat::Cp950CutToWidth(plat::Utf8ToCp950(captionText), 7);
     return plat::Cp950ToUtf8(head) + suffix;
 }
 

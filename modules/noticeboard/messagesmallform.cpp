@@ -66,7 +66,7 @@ std::string FormatBoardLine(const std::string& format, int h, int m, int s, cons
 TMessageSmallForm::TMessageSmallForm(TComponent* owner) : TForm(owner), line_(std::make_unique<TMessenger>())
 {
     SetName("MessageSmallForm");
-    SetCaption("Nuvrex訊息");
+    SetCaption("Vantoro訊息");
     setFixedSize(304, 114);
     formbuilder::Build(this, "MessageSmallForm", ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("LabelClick", &TMessageSmallForm::LabelClick)));

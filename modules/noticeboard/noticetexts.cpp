@@ -19,7 +19,7 @@ const TTextSlot Slots[] = {
     {31079, &TNoticeTexts::ColumnDate, "日期"},
     {32229, &TNoticeTexts::ColumnTime, "時間"},
     {32287, &TNoticeTexts::ColumnSubject, "主旨"},
-    {20273, &TNoticeTexts::DefaultCaption, "Nuvrex  即時訊息"},
+    {20273, &TNoticeTexts::DefaultCaption, "Vantoro  即時訊息"},
     {20275, &TNoticeTexts::CaptionSuffix, "  即時訊息"},
     {32706, &TNoticeTexts::BulletinTitle, "本日公告"},
     {34341, &TNoticeTexts::NoMessageTitle, "目前沒有訊息"},

@@ -950,7 +950,7 @@ void TFormLoginQuote::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
         }
         if (reconnDialog_)
             reconnDialog_->Close();
-        const std::string resultText = Text(logingate::LoginResultText(subtype), "Login failed");
+        const std::string resultText = Text(logingate::LoginResultText(subtype), "登入失敗");
         // PriceLink keeps the server's words only for the known results (1 to 11); any other
         // subtype shows the general text instead of an index error.
         const bool hasEcho = logingate::LoginResultText(subtype) != logingate::UnknownResultText;

@@ -65,7 +65,7 @@ std::string SplitHintLine(const std::string& text)
 TMDICSpreadKeys::TMDICSpreadKeys(TComponent* owner) : TMDIChild(owner)
 {
     SetName("MDICSpreadKeys");
-    SetCaption("MDICSpreadKeys");
+    SetCaption("選擇權策略按鈕");
     resize(320, 160);
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);

@@ -20,7 +20,7 @@ class TFormStrikeMatrix : public TMDIChild {
 public:
     static constexpr const char* BasicMode = "OptionBasic";
     static constexpr const char* AdvanceMode = "OptionAdvance";
-    static constexpr const char* DefaultCaption = "Option Board";
+    static constexpr const char* DefaultCaption = "選擇權看板";
 
     explicit TFormStrikeMatrix(TComponent* owner);
     TFormStrikeMatrix(TComponent* owner, TFormStyle style);

@@ -92,7 +92,7 @@ records::TQuoteSymbolRecord* OpenKey(HWND window, records::TSymbolKey key)
 TMDICOptBanner::TMDICOptBanner(TComponent* owner) : TMDIChild(owner)
 {
     SetName("MDICOptBanner");
-    SetCaption("MDICOptBanner");
+    SetCaption("指數期貨看板");
     resize(900, 30);
     setAutoFillBackground(true);
     QPalette p = palette();

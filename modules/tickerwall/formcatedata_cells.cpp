@@ -25,6 +25,19 @@ namespace bk = boardkind;
 
 namespace {
 
+// A change too small to show reads "0", as an unchanged price does, whatever its sign: "+0",
+// "-0" and "0" side by side would say three things of one value.
+std::string ZeroChangeAsZero(const std::string& text)
+{
+    bool zero = false;
+    for (const char c : text) {
+        if (c >= '1' && c <= '9')
+            return text;
+        zero = zero || c == '0';
+    }
+    return zero ? std::string("0") : text;
+}
+
 constexpr TColor kRed = 0x0000DB;
 constexpr TColor kGreen = 0x00C800;
 constexpr TColor kGrey = 0xC2C2C2;
@@ -267,7 +280,7 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
             return "--";
         if (v == 0)
             return "0";
-        return QuoteDisplay(WorkSpread->GetText(fieldId));
+        return ZeroChangeAsZero(QuoteDisplay(WorkSpread->GetText(fieldId)));
     }
     case fields::FUTTRDSTAT:
         switch (symbol.GetFuturesState()) {

@@ -177,14 +177,25 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
 
 namespace {
 
+// The language library numbers the texts of every window in one range, and a field's key may
+// name another window's text there (315, the time field, is a weekday of the message centre,
+// kept in the library's part for the module windows). A heading takes the language's text
+// unless it is one of those; then the field dictionary's own caption.
+bool FieldHeadingText(std::int32_t id)
+{
+    const char* sector = tonguebox::GetSector ? tonguebox::GetSector(id) : nullptr;
+    return !sector || std::strcmp(sector, "Modules") != 0;
+}
+
 std::string FieldCaption(const records::TSymbolFieldDef* field)
 {
-    if (tonguebox::GetString) {
+    const std::string own = plat::Cp950ToUtf8(records::FieldView(field->Caption));
+    if (tonguebox::GetString && FieldHeadingText(field->Key)) {
         const char* text = tonguebox::GetString(field->Key, 0);
         if (text && *text)
             return text;
     }
-    return plat::Cp950ToUtf8(records::FieldView(field->Caption));
+    return own;
 }
 
 } // namespace

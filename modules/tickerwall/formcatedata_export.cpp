@@ -13,6 +13,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QDir>
@@ -58,7 +59,7 @@ bool RunSaveDialog(TFormCateData& form, int dialog, std::string& file, int& filt
     QFileDialog box(&form, dialog == 2 ? "匯出DDE檔案" : "報價轉檔");
     box.setObjectName(dialog == 2 ? "SaveDialog2" : "SaveDialog1");
     box.setOption(QFileDialog::DontUseNativeDialog);
-    box.setAcceptMode(QFileDialog::AcceptSave);
+    plat::PrepareFileDialog(box, QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     box.setDirectory(QString::fromStdString(form.AppRootDir));
     QStringList filters;

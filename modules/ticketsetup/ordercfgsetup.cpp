@@ -173,7 +173,7 @@ void TOrderCfgSetup::FormCreate()
     // once; only the first page (kept by BookKeep) is shown then.
     prefsMissing_ = !prefs_->Handle();
     if (prefsMissing_)
-        MessageBox(0, "找不到下單設定程式庫 TicketPrefs，設定無法讀取或儲存。", "下單訊息 - 無法變更",
+        MessageBox(0, "找不到下單設定程式庫，設定無法讀取或儲存。", "下單訊息 - 無法變更",
                    MB_OK | MB_ICONERROR | MB_TOPMOST);
     LoadTabVisibility();
     BuildPages();

@@ -12,6 +12,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
@@ -368,8 +369,8 @@ void TOrderCfgSetup::lblCaptionDblClick(bool toggle)
 
 void TOrderCfgSetup::SoundBrowseClick(int row)
 {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QStringLiteral("wav (*.wav);;mp3 (*.mp3);;wma (*wma);;midi (*.mid)"));
+    const QString chosen = plat::GetOpenFileName(
+        this, QString(), QString(), QString::fromUtf8("音效檔 (*.wav);;音效檔 (*.mp3);;音效檔 (*.wma);;音效檔 (*.mid)"));
     if (chosen.isEmpty() || chosen.toStdString() == SoundEdits[row]->Text())
         return;
     SoundEdits[row]->SetText(chosen.toStdString());

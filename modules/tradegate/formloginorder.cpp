@@ -112,7 +112,7 @@ void LimitToField(QLineEdit* edit)
 // The dialog's controls. The panels stand in a column whose height is summed from the shown
 // panels (ArrangePanels), so the table gives each panel its height and no places.
 using TRow = formbuilder::TControlRow<TFormLoginOrder, TPanel, QLabel, QComboBox, QLineEdit, TLoginEdit, TCheckBox,
-                                      TBitBtn, QGroupBox>;
+                                      TBitBtn, TGroupBox>;
 const TRow Rows[] = {
     {"BevelTopSpacer", &TFormLoginOrder::BevelTopSpacer, "FormLoginOrder", 0, 0, 0, 15, "BevelOuter=bvNone", ""},
     {"PanelHost", &TFormLoginOrder::PanelHost, "FormLoginOrder", 0, 0, 0, 30, "BevelOuter=bvNone", ""},
@@ -139,16 +139,16 @@ const TRow Rows[] = {
      "OnClick=SBtnTransferClick"},
     {"PanelProxy", &TFormLoginOrder::PanelProxy, "FormLoginOrder", 0, 0, 0, 92, "BevelOuter=bvNone", ""},
     {"GroupBoxProxy", &TFormLoginOrder::GroupBoxProxy, "PanelProxy", 0, 0, 0, 0, "Caption=使用 Proxy 連接網路", ""},
-    {"LabelProxyHost", &TFormLoginOrder::LabelProxyHost, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Proxy Host", ""},
+    {"LabelProxyHost", &TFormLoginOrder::LabelProxyHost, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Proxy 主機", ""},
     {"EditProxyHost", &TFormLoginOrder::EditProxyHost, "GroupBoxProxy", 0, 0, 0, 0, "", ""},
-    {"LabelProxyPort", &TFormLoginOrder::LabelProxyPort, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Proxy Port", ""},
+    {"LabelProxyPort", &TFormLoginOrder::LabelProxyPort, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Proxy 連接埠", ""},
     {"EditProxyPort", &TFormLoginOrder::EditProxyPort, "GroupBoxProxy", 0, 0, 0, 0, "Text=80", ""},
     {"Label9", &TFormLoginOrder::Label9, "GroupBoxProxy", 0, 0, 0, 0, "Caption=請視需要輸入使用者名稱及密碼", ""},
-    {"LabelProxyUsername", &TFormLoginOrder::LabelProxyUsername, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Username", ""},
+    {"LabelProxyUsername", &TFormLoginOrder::LabelProxyUsername, "GroupBoxProxy", 0, 0, 0, 0, "Caption=使用者名稱", ""},
     // The tunnel sends no credentials: the user name and password stay disabled, and the
     // password is never shown in the clear.
     {"EditProxyUsername", &TFormLoginOrder::EditProxyUsername, "GroupBoxProxy", 0, 0, 0, 0, "Enabled=False", ""},
-    {"LabelProxyPassword", &TFormLoginOrder::LabelProxyPassword, "GroupBoxProxy", 0, 0, 0, 0, "Caption=Password", ""},
+    {"LabelProxyPassword", &TFormLoginOrder::LabelProxyPassword, "GroupBoxProxy", 0, 0, 0, 0, "Caption=密碼", ""},
     {"EditProxyPassword", &TFormLoginOrder::EditProxyPassword, "GroupBoxProxy", 0, 0, 0, 0,
      "Enabled=False\nEchoMode=Password", ""},
     {"PanelLogin", &TFormLoginOrder::PanelLogin, "FormLoginOrder", 0, 0, 0, 49, "BevelOuter=bvNone", ""},
@@ -567,8 +567,9 @@ void TFormLoginOrder::ApplyLanguage()
     if (const int type = ChosenType(); type >= 0 && EditUsername->isVisible())
         Label3->setText(Q(ordergate::AccountTypeTable()[type].Name));
     const bool fromOrderServer = brokerlink::LoadSymbolFromOrderServer && brokerlink::LoadSymbolFromOrderServer();
-    SetCaption(fromOrderServer ? std::string()
-                               : ordergate::FillChecked("%s (OrderKernel v%s)", Text(3082, "下單登入"), kVersionText));
+    // Never an empty title: the window manager would show the program's file name instead.
+    SetCaption(fromOrderServer ? Text(3082, "下單登入")
+                               : ordergate::FillChecked("%s (v%s)", Text(3082, "下單登入"), kVersionText));
 }
 
 void TFormLoginOrder::ArrangePanels()

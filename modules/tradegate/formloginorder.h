@@ -16,6 +16,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/form.h"
+#include "platform/ui/listbox.h"
 #include "platform/ui/panel.h"
 
 #include <QtCore/QPointer>
@@ -59,7 +60,7 @@ public:
     TCheckBox* CheckBoxProxy = nullptr;
     TBitBtn* SBtnTransfer = nullptr;
     TPanel* PanelProxy = nullptr;
-    QGroupBox* GroupBoxProxy = nullptr;
+    TGroupBox* GroupBoxProxy = nullptr; // a component, so that the proxy controls find their parent by name
     QLabel* LabelProxyHost = nullptr;
     QLineEdit* EditProxyHost = nullptr;
     QLabel* LabelProxyPort = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/desktopstate.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/messagebox.h"
 #include "platform/web/webview.h"
 
@@ -99,6 +100,7 @@ bool DefaultChooseFolder(QWidget* over, const std::string& start, std::string& c
 bool DefaultChooseFile(QWidget* over, const std::string& start, const std::string& filter, std::string& chosen)
 {
     QFileDialog dialog(over, QString::fromUtf8("憑證選取"), QString::fromStdString(start), QtFilter(filter));
+    plat::PrepareFileDialog(dialog, QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix("pfx");
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

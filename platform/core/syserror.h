@@ -13,6 +13,6 @@ inline constexpr DWORD ERROR_INVALID_NAME = 123;
 inline constexpr DWORD ERROR_REQUEST_ABORTED = 1235;
 inline constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 
-// The system's message for an error number, as shown to the user ("The system cannot find the
-// file specified."); a number without a text of its own gives "Unknown error <n>.".
+// The system's message for an error number, as shown to the user ("系統找不到指定的檔案。"); a
+// number without a text of its own gives "未知的錯誤 <n>。".
 PLAT_API std::string SysErrorMessage(DWORD code);

@@ -1,6 +1,7 @@
 #include "platform/ui/qtapplication.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/form.h"
 
 #include <stdexcept>
@@ -23,7 +24,10 @@ TComponent* SenderOf(QObject* receiver)
 
 // The shared GL context a web view needs is made by the web library when its first page opens,
 // not asked for here: made as the application starts it loads the GL driver into every run.
-QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) { }
+QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallToolkitTexts();
+}
 
 bool QtApplication::notify(QObject* receiver, QEvent* event)
 {

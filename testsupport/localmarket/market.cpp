@@ -5,6 +5,7 @@
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -647,6 +648,8 @@ std::string Market::Next(std::uint64_t sequence, Trade* trade, const WalkStep& s
     in.high = std::max(in.high, in.last);
     in.low = std::min(in.low, in.last);
     in.volume += size;
+    if (in.kind == 'S')
+        in.amount += double(in.last) / std::pow(10.0, in.decimals) * double(size) * 1000.0;
     std::vector<std::int64_t>& sizes = bookSizes_[index];
     for (std::int64_t& v : sizes)
         v = 1 + static_cast<std::int64_t>(Random() % 50);
@@ -662,6 +665,8 @@ std::string Market::Next(std::uint64_t sequence, Trade* trade, const WalkStep& s
         fields += field(1, in.open);
     fields += field(4, in.last) + field(2, in.high) + field(3, in.low) +
         field(10, step.sizeStamp ? std::int64_t(*step.sizeStamp) : size) + field(8, in.volume);
+    if (in.kind == 'S') // the value field counts tens of dollars
+        fields += field(54, static_cast<std::int64_t>(in.amount / 10));
     fields += field(6, in.last) + field(11, sizes[0]);
     const std::int64_t ask = in.last + TickAbove(*in.ticks, in.last);
     if (ask <= in.ceiling)
@@ -686,6 +691,8 @@ std::string Market::Snapshot(std::size_t index) const
     auto field = [](int id, std::int64_t v) { return QuoteServer::Field(id, static_cast<std::uint32_t>(v)); };
     std::string fields = field(15, ClockAt(sequence_)) + field(5, in.reference) + field(43, in.ceiling) +
         field(44, in.floor) + field(4, in.last) + field(8, in.volume);
+    if (in.kind == 'S' && in.amount > 0)
+        fields += field(54, static_cast<std::int64_t>(in.amount / 10));
     if (in.open)
         fields += field(1, in.open) + field(2, in.high) + field(3, in.low);
     const std::vector<std::int64_t>& sizes = bookSizes_[index];

@@ -62,6 +62,7 @@ struct Instrument {
     std::int64_t high = 0;
     std::int64_t low = 0;
     std::int64_t volume = 0;
+    double amount = 0; // a stock's traded value so far, in NT$ (shares x price)
 };
 
 // The data file's [Market] section.

@@ -5,6 +5,7 @@
 #include "components/forms/formbuilder.h"
 #include "platform/core/folders.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/filedialog.h"
 #include "platform/ui/label.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
@@ -35,14 +36,12 @@ const TZipFileControlRow ControlRows[] = {
 
 std::string DefaultChooser(TZipFile* form, bool save, const std::string& folder)
 {
-    const QString filter = QStringLiteral("*.vqx");
+    const QString filter = QString::fromUtf8("設定檔 (*.vqx)");
     // Qt's own dialog: the same on every desktop, and it runs inside our event loop.
     const auto options = QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
     const QString chosen = save
-        ? QFileDialog::getSaveFileName(form, QStringLiteral("匯出"), QString::fromStdString(folder), filter, nullptr,
-                                       options)
-        : QFileDialog::getOpenFileName(form, QStringLiteral("匯入"), QString::fromStdString(folder), filter, nullptr,
-                                       options);
+        ? plat::GetSaveFileName(form, QStringLiteral("匯出"), QString::fromStdString(folder), filter, options)
+        : plat::GetOpenFileName(form, QStringLiteral("匯入"), QString::fromStdString(folder), filter, options);
     return chosen.toStdString();
 }
 

@@ -67,7 +67,7 @@ TEST_F(UpliftCoreModule, ExecuteSharesOneWindowUnlessANewOneIsAskedFor)
     EXPECT_EQ(first, again);
     EXPECT_EQ(first, *shared);
     EXPECT_NE(first, fresh);
-    EXPECT_EQ("Corvane問題回報工具 v1.2022.923.1", first->Caption());
+    EXPECT_EQ("Vantoro問題回報工具 v1.2022.923.1", first->Caption());
     EXPECT_TRUE(first->Visible()); // the report page waits for the user
     first->Free();
     EXPECT_EQ(nullptr, *shared);

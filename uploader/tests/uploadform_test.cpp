@@ -410,7 +410,7 @@ TEST_F(UploadWindow, AReportThatCannotConnectAsksAndNoClosesTheWindow)
     form->Dispatch({}, false);
     QTest::mouseClick(form->Button3, Qt::LeftButton);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return form_.isNull(); }));
-    EXPECT_TRUE(boxes_.Saw("請檢查網路連線並點選 【Yes】再次重新傳送。")) << boxes_.Last().text;
+    EXPECT_TRUE(boxes_.Saw("請檢查網路連線並點選 【是】再次重新傳送。")) << boxes_.Last().text;
     EXPECT_FALSE(boxes_.Saw("問題回報傳送成功"));
     EXPECT_EQ(0, code_); // a report names no window to tell
 }

@@ -46,7 +46,7 @@ TEST(KeyName, NamesLettersDigitsFunctionKeysAndTheTableAndABlankForTheRest)
     };
     for (const auto& [key, name] : cases)
         EXPECT_EQ(name, KeyName(key)) << key;
-    EXPECT_EQ("Ctrl + Shift + F5 (327796)", KeyText(116, 5));
+    EXPECT_EQ("Ctrl + Shift + F5", KeyText(116, 5));
     EXPECT_EQ("", KeyText(0, 4));
 }
 
@@ -138,18 +138,18 @@ TEST_F(ChordMapDialog, ShowsOneTabPerHotkeyFileThatExistsAndTheFunctionsOfItsFil
     // The first file has no FunctionFile: its own functions, the current set's keys.
     EXPECT_EQ(4, dialog_->StringGrid1->RowCount());
     EXPECT_EQ("看盤", dialog_->StringGrid1->Cell(0, 1));
-    EXPECT_EQ("F1 (112)", dialog_->StringGrid1->Cell(1, 1));
+    EXPECT_EQ("F1", dialog_->StringGrid1->Cell(1, 1));
     EXPECT_EQ("", dialog_->StringGrid1->Cell(1, 3));
     EXPECT_TRUE(dialog_->CBDuplicate->isHidden());
     // The second lists the functions its FunctionFile names.
     dialog_->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(3, dialog_->StringGrid1->RowCount());
     EXPECT_EQ("G", dialog_->StringGrid1->Cell(0, 2));
-    EXPECT_EQ("A (65)", dialog_->StringGrid1->Cell(1, 1));
+    EXPECT_EQ("A", dialog_->StringGrid1->Cell(1, 1));
     // 預設 on the first file selects its DefaultSets.
     dialog_->PageControl1->setCurrentIndex(0);
     dialog_->ButtonDefault->click();
-    EXPECT_EQ("Ctrl + 1 (262193)", dialog_->StringGrid1->Cell(1, 1));
+    EXPECT_EQ("Ctrl + 1", dialog_->StringGrid1->Cell(1, 1));
     EXPECT_EQ(formbuilder::UnboundHandlers(dialog_), (std::vector<std::string>{}));
 }
 
@@ -158,12 +158,12 @@ TEST_F(ChordMapDialog, KeysOnTheUserSetStoreTheirValueAndAUsedKeyAsksToMove)
     Open();
     PickSet("自訂");
     EXPECT_EQ("USER", dialog_->ShownKeys());
-    EXPECT_EQ("F9 (120)", dialog_->StringGrid1->Cell(1, 1)); // no user's file yet: Default
+    EXPECT_EQ("F9", dialog_->StringGrid1->Cell(1, 1)); // no user's file yet: Default
     EXPECT_FALSE(dialog_->CBDuplicate->isHidden());
 
     Press(2, Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(327796, dialog_->StringGrid1->Object(2));
-    EXPECT_EQ("Ctrl + Shift + F5 (327796)", dialog_->StringGrid1->Cell(1, 2));
+    EXPECT_EQ("Ctrl + Shift + F5", dialog_->StringGrid1->Cell(1, 2));
 
     Press(3, Qt::Key_Shift, Qt::ShiftModifier);
     EXPECT_EQ(0, dialog_->StringGrid1->Object(3));
@@ -218,7 +218,7 @@ TEST_F(ChordMapDialog, CopyingAPresetSavesNothingAndSavingAPresetWritesOnlyTheCh
     const std::string before = UserFile();
     Open();
     EXPECT_EQ("USER", dialog_->ShownKeys());
-    EXPECT_EQ("A (65)", dialog_->StringGrid1->Cell(1, 1));
+    EXPECT_EQ("A", dialog_->StringGrid1->Cell(1, 1));
     {
         plat::test::MessageBoxRecorder boxes(IDYES);
         dialog_->CBDuplicate->SetItemIndex(0); // 預設一
@@ -226,7 +226,7 @@ TEST_F(ChordMapDialog, CopyingAPresetSavesNothingAndSavingAPresetWritesOnlyTheCh
         ASSERT_EQ(1u, boxes.Shown().size());
         EXPECT_EQ("確定由 預設一 複製到 自訂 ??", boxes.Shown()[0].text);
     }
-    EXPECT_EQ("F1 (112)", dialog_->StringGrid1->Cell(1, 1));
+    EXPECT_EQ("F1", dialog_->StringGrid1->Cell(1, 1));
     EXPECT_EQ("USER", dialog_->ShownKeys());
     dialog_->Free();
     dialog_ = nullptr;

@@ -350,12 +350,12 @@ TEST_F(BandHost, TheOptionsMenuListsTheBarsAndUncheckingHidesOnlyABarWithAPositi
     band->PopupMenuOptionPopup();
     const auto items = band->PopupMenuOption->actions();
     ASSERT_EQ(2 + band->ControlBar1->ControlCount(), items.size());
-    EXPECT_EQ("Saving Configuration To File", items[0]->text().toStdString());
+    EXPECT_EQ("儲存工具列設定至檔案", items[0]->text().toStdString());
     EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ("Main Menu  Bar (TBMenu)", items[2]->text().toStdString());
+    EXPECT_EQ("主選單列", items[2]->text().toStdString());
     auto itemFor = [&](const std::string& name) -> QAction* {
         for (QAction* a : band->PopupMenuOption->actions())
-            if (a->text().toStdString().find("(" + name + ")") != std::string::npos)
+            if (a->data().value<QObject*>() && a->data().value<QObject*>()->objectName().toStdString() == name)
                 return a;
         return nullptr;
     };
@@ -380,7 +380,7 @@ TEST_F(BandHost, SavingToAFileKeepsItsOtherSections)
     EXPECT_EQ("kept", saved.ReadString("Other", "Key", ""));
     EXPECT_EQ("TFormCommandStrip", saved.ReadString("Property", "ClassName", ""));
     ASSERT_EQ(1u, boxes.Shown().size());
-    EXPECT_EQ("Saving Configuration Successfully.", boxes.Shown()[0].text);
+    EXPECT_EQ("工具列設定已儲存。", boxes.Shown()[0].text);
 }
 
 TEST_F(BandHost, ViewButtonsFollowTheViewCountSwitchTheFrameAndCaptionIt)

@@ -286,7 +286,7 @@ TEST_F(MessageCentre, ABoardMessageGetsItsPageAndItsInvestmentBoard)
 
 TEST_F(MessageCentre, TheSettingsPlaceAndNameTheWindow)
 {
-    root.Write("System/NoticeBoardCfg.Ini", "[Config]\nIAButton=0\nWidth=640\nHeight=480\n[System]\nCaption=Nuvrex  即時訊息\n");
+    root.Write("System/NoticeBoardCfg.Ini", "[Config]\nIAButton=0\nWidth=640\nHeight=480\n[System]\nCaption=Vantoro  即時訊息\n");
     root.Write("Config/NoticeBoard.Ini", "[Config]\nLeft=-5\nTop=30\n[System]\nCaption=交易訊息中心\n");
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(form->Left(), (Screen->Width() - 640) / 2);
@@ -294,11 +294,12 @@ TEST_F(MessageCentre, TheSettingsPlaceAndNameTheWindow)
     EXPECT_EQ(form->width(), 640);
     EXPECT_FALSE(form->BoardButtonShown());
     // The system file's caption holds after the start (it is read again at each language change).
-    EXPECT_EQ(form->Caption(), "Nuvrex" + noticeboard::Texts().CaptionSuffix);
+    EXPECT_EQ(form->Caption(), "Vantoro" + noticeboard::Texts().CaptionSuffix);
     EXPECT_EQ(TMessageForm::BuildCaption("交易訊息中心", "-X"), "交易訊-X");
     EXPECT_EQ(TMessageForm::BuildCaption("ab交易", "-X"), "ab交易-X");
-    EXPECT_EQ(TMessageForm::BuildCaption("abc交易", "-X"), "abc交-X");
-    EXPECT_EQ(TMessageForm::BuildCaption("abcde交易", "-X"), "abcde-X") << "never half a character";
+    EXPECT_EQ(TMessageForm::BuildCaption("abc交易", "-X"), "abc交易-X");
+    EXPECT_EQ(TMessageForm::BuildCaption("abcdef交易", "-X"), "abcdef-X") << "never half a character";
+    EXPECT_EQ(TMessageForm::BuildCaption("Vantoro  即時訊息", "  即時訊息"), "Vantoro  即時訊息");
 
     // The settings panel: the pop-up choice and the sound file, saved by OK.
     form->SetupButtonClick(form->SetupButton);

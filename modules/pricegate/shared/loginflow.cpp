@@ -22,53 +22,24 @@ int LoginResultText(int subtype)
 
 std::string RefusalCaption(const std::string& title, const std::string& resultText, int subtype)
 {
-    return Format("%s - %s(%d)", title, resultText, subtype);
+    // The server's result number stays in the log: a trader reads the reason, not the code.
+    (void)subtype;
+    return title + " - " + resultText;
 }
 
 std::string LinkErrorSentence(int code)
 {
-    switch (code) {
-    case 0:
+    if (code == 0)
         return "伺服器已關閉連線。";
-    case -2:
+    if (code == -2)
         return "連線逾時。";
-    case WSAEWOULDBLOCK:
-        return "伺服器忙碌中。";
-    case WSAEADDRINUSE:
-        return "本機的連線位址已在使用中。";
-    case 10049: // address not available
-        return "無法使用所指定的連線位址。";
-    case WSAENETDOWN:
-        return "網路已中斷，請檢查網路連線。";
-    case WSAENETUNREACH:
-        return "無法連到網路，請檢查網路連線。";
-    case WSAENETRESET:
-        return "網路連線逾時已中斷。";
-    case WSAECONNABORTED:
-        return "連線已被本機中止。";
-    case WSAECONNRESET:
-        return "連線已被主機中斷。";
-    case WSAENOTCONN:
-        return "尚未連線到主機。";
-    case WSAESHUTDOWN:
-        return "連線已關閉。";
-    case WSAETIMEDOUT:
-        return "連線逾時，主機沒有回應。";
-    case WSAECONNREFUSED:
-        return "主機拒絕連線，伺服器可能尚未啟動或暫停服務。";
-    case 10064: // host down
-    case WSAEHOSTUNREACH:
-        return "無法連到主機，請檢查網路連線。";
-    case WSAHOST_NOT_FOUND:
-        return "找不到主機名稱。";
-    case WSATRY_AGAIN:
-        return "暫時無法查詢主機名稱，請稍後再試。";
-    case 11003: // no recovery
-    case WSANO_DATA:
-        return "查不到主機的位址。";
-    default:
-        return "網路連線發生錯誤。";
+    // The socket errors' sentences are the platform's, one table for every link and window.
+    if (code >= 10000 && code < 12000) {
+        const std::string text = SysErrorMessage(static_cast<DWORD>(code));
+        if (text.rfind("未知的錯誤", 0) != 0)
+            return text;
     }
+    return "網路連線發生錯誤。";
 }
 
 std::string SystemErrorText(int code)
@@ -92,7 +63,8 @@ std::string LoginCallFailedText(int result, const std::string& text33550)
 {
     if (result == 9256)
         return text33550;
-    return Format("Fail to call LoginServer(...). ErrorCode:%d", result);
+    (void)result; // the number is the log's, not the trader's
+    return "無法向報價主機登入，請稍後再試。";
 }
 
 TDropAction DropActionFor(int code)

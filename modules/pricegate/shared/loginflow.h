@@ -17,7 +17,7 @@ int LoginResultText(int subtype);
 inline constexpr int UnknownResultText = 33551;
 inline constexpr int LoginAccepted = 25;
 
-// "%s - %s(%d)": the application title, the result text and the subtype.
+// "title - result"; the result number itself is not shown.
 std::string RefusalCaption(const std::string& title, const std::string& resultText, int subtype);
 
 // The connect failure's text: for a code from -3 to 0 the language format (text 20368) filled

@@ -225,8 +225,7 @@ TEST_F(PriceGateDialog, RefusalShowsTheServersWordsUnderTheResultCaption)
     ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000));
     EXPECT_EQ(boxes.Last().text, "Bad password");
     const std::string caption = boxes.Last().caption;
-    ASSERT_GE(caption.size(), 3u);
-    EXPECT_EQ(caption.substr(caption.size() - 3), "(3)") << caption;
+    EXPECT_EQ(caption.find("(3)"), std::string::npos) << "no result number: " << caption;
     EXPECT_NE(caption.find(" - "), std::string::npos) << caption;
     EXPECT_EQ(boxes.Last().owner, form->Handle()) << "the box stands in front of the dialog";
     EXPECT_TRUE(form->isVisible());
@@ -624,7 +623,7 @@ TEST_F(PriceGateDialog, RefusalEchoIsTheServersCp950TextAndUnknownSubtypesGetThe
     struct Case {
         int subtype;
         const char* ending;
-    } cases[] = {{3, "(3)"}, {99, "(99)"}};
+    } cases[] = {{3, "(3)"}, {99, "(99)"}}; // the result numbers, which the caption does not show
     TForm* form = Execute("Flag=4");
     for (const Case& c : cases) {
         script_.refusal = c.subtype;
@@ -637,13 +636,12 @@ TEST_F(PriceGateDialog, RefusalEchoIsTheServersCp950TextAndUnknownSubtypesGetThe
         LogIn(form, "wrong");
         ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000)) << c.subtype;
         if (c.subtype == 99) // no words kept for an unknown result: its general text
-            EXPECT_NE(boxes.Last().caption.find(" - " + boxes.Last().text + "(99)"), std::string::npos)
+            EXPECT_NE(boxes.Last().caption.find(" - " + boxes.Last().text), std::string::npos)
                 << boxes.Last().caption;
         else
             EXPECT_EQ(boxes.Last().text, words) << c.subtype << " " << boxes.Last().caption;
         const std::string caption = boxes.Last().caption;
-        ASSERT_GE(caption.size(), std::strlen(c.ending));
-        EXPECT_EQ(caption.substr(caption.size() - std::strlen(c.ending)), c.ending) << caption;
+        EXPECT_EQ(caption.find(c.ending), std::string::npos) << caption;
         Execute("Flag=1"); // back off line for the next case
         ASSERT_TRUE(PumpUntil(
             [&] {

@@ -114,7 +114,7 @@ TEST_F(StrikeMatrixShell, APlainLaunchBuildsTheBasicBoardAndAgainOnlyShowsIt)
     TFormStrikeMatrix* shell = Launch("");
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->Mode(), "OptionBasic");
-    EXPECT_EQ(shell->Caption(), "Option Board");
+    EXPECT_EQ(shell->Caption(), "選擇權看板");
     EXPECT_EQ(shell->Width(), 1200);
     EXPECT_EQ(shell->Height(), 800);
     const TRect area = Screen->WorkAreaRect();

@@ -105,7 +105,7 @@ TEST_F(SetupDialog, WithoutTicketPrefsItSaysSoAndShowsTheFirstPageAlone)
     NewDialog();
     EXPECT_TRUE(Dialog->PrefsMissing());
     ASSERT_EQ(1, boxes.Count());
-    EXPECT_NE(std::string::npos, boxes.Last().text.find("TicketPrefs"));
+    EXPECT_NE(std::string::npos, boxes.Last().text.find("找不到下單設定程式庫"));
     EXPECT_EQ(std::vector<int>{0}, ShownPages(Dialog));
 }
 

@@ -1734,7 +1734,7 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThen
     marketArgs = "--no-principals";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "messages-"));
     XWindow centre;
-    ASSERT_TRUE(WaitForWindow("Nuvrex  即時訊息", centre)) << Diagnostics();
+    ASSERT_TRUE(WaitForWindow("Vantoro  即時訊息", centre)) << Diagnostics();
     // Centred on the screen, as the shipped settings place it.
     EXPECT_NEAR(centre.x + centre.width / 2, 640, 40);
     EXPECT_TRUE(Shot(2, "messages-centre"));
@@ -1758,7 +1758,7 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThen
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(8));
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
-            if (w.title.rfind("Nuvrex  即時訊息", 0) == 0)
+            if (w.title.rfind("Vantoro  即時訊息", 0) == 0)
                 centre = w;
         return centre.width >= 700;
     })) << Diagnostics();

@@ -3,7 +3,8 @@
 // quote board above an order form); the demonstration user logs in on both links; the market is
 // stopped and, once the board shows that its prices are not live, started again with the same
 // command line (the same ports). Both links come back without a hand, without the first log-in's
-// pop-ups: the board is live and unmarked again, and a buy placed afterwards is filled. Pictures: build/tests/e2e-linkdrop-*.png.
+// pop-ups: the board (its futures tab) is live and unmarked again, and a buy placed afterwards is
+// filled. Pictures: build/tests/e2e-linkdrop-*.png.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
@@ -179,8 +180,9 @@ protected:
 TEST_F(LinkDropEndToEnd, LinkDropRecoversBothLinksAndTheBoardWithoutAHand)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    // The board's industry tab: rows that trade.
-    ASSERT_EQ(Click(frame.x + 148, frame.y + 40), 0);
+    // The board's futures tab: contracts that trade, registered before the drop, so that their
+    // moving again afterwards shows the quote link found them again by itself.
+    ASSERT_EQ(Click(frame.x + 31, frame.y + 40), 0);
     ASSERT_TRUE(BoardMoves()) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
     ASSERT_TRUE(BoardMoves()) << Diagnostics();

@@ -1062,6 +1062,14 @@ TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
             f.fields.at(43) == 116500 && f.fields.at(44) == 95400;
     }));
     EXPECT_GE(count(quotes), 4);
+    // A stock's trades carry its traded value so far (field 54, in tens of dollars): the day's
+    // lots of 1000 shares at a price within the day's limits (954.00 to 1165.00).
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QuoteFrame& f) {
+        if (f.format != 1 || f.code != "2330" || !f.fields.count(54) || !f.fields.count(8))
+            return false;
+        const std::int64_t lots = f.fields.at(8), value = f.fields.at(54);
+        return lots > 0 && value >= lots * 95400 && value <= lots * 116500;
+    }));
     EXPECT_GE(count(books), 3);
     EXPECT_EQ(count([](const QuoteFrame& f) { return f.format == 1 || f.format == 5; }), count(quotes) + count(books));
     // The first subscription brought the day's messages.

@@ -19,8 +19,8 @@ TEST(LoginFlow, ResultTextsAndRefusalCaption)
     EXPECT_EQ(LoginResultText(99), 33551);
     EXPECT_EQ(LoginResultText(0), 33551);
     EXPECT_EQ(LoginResultText(25), 0);
-    EXPECT_EQ(RefusalCaption("Vantoro", "\xE5\xAF\x86\xE7\xA2\xBC", 3), "Vantoro - \xE5\xAF\x86\xE7\xA2\xBC(3)");
-    EXPECT_EQ(RefusalCaption("Vantoro", "%s%d", 99), "Vantoro - %s%d(99)"); // texts are not formats
+    EXPECT_EQ(RefusalCaption("Vantoro", "\xE5\xAF\x86\xE7\xA2\xBC", 3), "Vantoro - \xE5\xAF\x86\xE7\xA2\xBC");
+    EXPECT_EQ(RefusalCaption("Vantoro", "%s%d", 99), "Vantoro - %s%d"); // texts are not formats
 }
 
 TEST(LoginFlow, FailureTexts)
@@ -48,7 +48,7 @@ TEST(LoginFlow, FailureTexts)
     }
     EXPECT_EQ(ConnectErrorText(10061, "unused %d"), "主機拒絕連線，伺服器可能尚未啟動或暫停服務。");
     EXPECT_EQ(LoginCallFailedText(9256, "text 33550"), "text 33550");
-    EXPECT_EQ(LoginCallFailedText(7, "text 33550"), "Fail to call LoginServer(...). ErrorCode:7");
+    EXPECT_EQ(LoginCallFailedText(7, "text 33550"), "無法向報價主機登入，請稍後再試。");
 }
 
 TEST(LoginFlow, DroppedLinkAndPolicy)
