@@ -110,6 +110,8 @@ const std::set<std::string>& AllowedWords()
         "Delete",
         "Help",
         "Enter",
+        // the calculator's all-clear key, as calculators print it
+        "AC",
         // units and time zones
         "ms",
         "KB",
