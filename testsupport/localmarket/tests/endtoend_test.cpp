@@ -205,9 +205,16 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     // no log-in and the window is still there, the window is looked up again and filled anew.
     bool loggedIn = false;
     for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-        for (const XWindow& w : desktop.Windows())
-            if (w.id == orderLogin.id)
-                orderLogin = w;
+        // The window where it has come to rest: the same place in two looks running.
+        XWindow last;
+        WaitFor([&] {
+            last = orderLogin;
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == orderLogin.id)
+                    orderLogin = w;
+            return orderLogin.x == last.x && orderLogin.y == last.y && orderLogin.width == last.width &&
+                orderLogin.height == last.height;
+        });
         ASSERT_EQ(Activate(orderLogin), 0);
         ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
         ASSERT_EQ(Key("ctrl+a"), 0);
@@ -932,6 +939,21 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     ASSERT_EQ(Key("Return"), 0);
     ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    // The panel lists its products and months once the order link's products are in, which on a
+    // busy machine may be after the panel shows: the month box's text (dark on its light
+    // ground) is waited for before it is dropped down.
+    const QRect monthText(months.x() - 60, months.y() - 6, 90, 12);
+    const auto monthShown = [&] {
+        const QImage screen = Screen();
+        if (!screen.rect().contains(monthText))
+            return false;
+        int dark = 0;
+        for (int y = monthText.top(); y <= monthText.bottom(); ++y)
+            for (int x = monthText.left(); x <= monthText.right(); ++x)
+                dark += qGray(screen.pixel(x, y)) < 70;
+        return dark > 20;
+    };
+    EXPECT_TRUE(WaitFor(monthShown)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "futures-b-panel"));
     // The months of 臺股期貨 dropped down: the near and the next month.
     const QImage closed = Screen();
