@@ -1603,7 +1603,11 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     EXPECT_TRUE(Shot(5, "condition-pad"));
 
     // 6. The futures account (the second in the pad's account box) and the futures tab.
+    // The pad lies over the frame: the clicks below are the pad's only while it is on top, and
+    // the market state's window closing on its own may hand the frame the top meanwhile, so
+    // the pad is brought up before each step.
     const QRect padPanels(pad.x + 240, pad.y + 5, 520, 50);
+    ASSERT_EQ(Activate(pad), 0);
     const QImage stockShown = Screen();
     ASSERT_EQ(Click(pad.x + 115, pad.y + 36), 0);
     ASSERT_EQ(Key("Down"), 0);
@@ -1614,6 +1618,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     EXPECT_TRUE(Shot(6, "condition-futures"));
 
     // 7. 條件下單 ticked: the bar shows above the panels.
+    ASSERT_EQ(Activate(pad), 0);
     const QImage noBar = Screen();
     ASSERT_EQ(Click(pad.x + 855, pad.y + 38), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(noBar, Screen(), QRect(pad.x, pad.y, pad.width, 120)); }))
@@ -1625,6 +1630,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
 
     // 8. The condition: the near TXF contract typed into the bar's symbol box and left, >= and a
     // price above the market (22800).
+    ASSERT_EQ(Activate(pad), 0);
     ASSERT_EQ(Click(pad.x + 236, pad.y + 14), 0);
     std::string typed = nearCode;
     for (char& c : typed)
@@ -1637,6 +1643,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     ASSERT_EQ(Click(pad.x + 439, pad.y + 14), 0);
     ASSERT_EQ(Type("23500"), 0);
     // 9. The order: one near TXF lot to buy at 22800.
+    ASSERT_EQ(Activate(pad), 0);
     ASSERT_EQ(Click(pad.x + 523, pad.y + 40), 0);
     ASSERT_EQ(Type(typed), 0);
     ASSERT_EQ(Click(pad.x + 711, pad.y + 40), 0); // leaving the contract box resolves it
@@ -1650,6 +1657,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
 
     // 10. 條件下單: the risk notice first; OK sends the condition batch, which the market logs and
     // answers.
+    ASSERT_EQ(Activate(pad), 0);
     ASSERT_EQ(Click(pad.x + 806, pad.y + 41), 0);
     XWindow notice;
     ASSERT_TRUE(WaitForWindow("風險告知", notice)) << Diagnostics();
