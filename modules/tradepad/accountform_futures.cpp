@@ -402,6 +402,10 @@ void TTAccountForm::ReloadAdvancedSymbols()
 
 void TTAccountForm::FillFuturesProductsByGroup()
 {
+    // The products the order link has even when its notice that they are in is still on its
+    // way: a panel shown in between would otherwise lose the list it has just been given.
+    if (AdvSymbols.empty())
+        AdvSymbols = ListProducts();
     const std::string remembered = ComboBox102B->Text();
     ComboBox102B->Clear();
     const int group = ComboBox107B->ItemIndex();

@@ -205,9 +205,16 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     // no log-in and the window is still there, the window is looked up again and filled anew.
     bool loggedIn = false;
     for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-        for (const XWindow& w : desktop.Windows())
-            if (w.id == orderLogin.id)
-                orderLogin = w;
+        // The window where it has come to rest: the same place in two looks running.
+        XWindow last;
+        WaitFor([&] {
+            last = orderLogin;
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == orderLogin.id)
+                    orderLogin = w;
+            return orderLogin.x == last.x && orderLogin.y == last.y && orderLogin.width == last.width &&
+                orderLogin.height == last.height;
+        });
         ASSERT_EQ(Activate(orderLogin), 0);
         ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
         ASSERT_EQ(Key("ctrl+a"), 0);
@@ -932,6 +939,21 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     ASSERT_EQ(Key("Return"), 0);
     ASSERT_EQ(Click(futuresTab.x(), futuresTab.y()), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(stockShown, Screen(), panelArea); })) << Diagnostics();
+    // The panel lists its products and months once the order link's products are in, which on a
+    // busy machine may be after the panel shows: the month box's text (dark on its light
+    // ground) is waited for before it is dropped down.
+    const QRect monthText(months.x() - 60, months.y() - 6, 90, 12);
+    const auto monthShown = [&] {
+        const QImage screen = Screen();
+        if (!screen.rect().contains(monthText))
+            return false;
+        int dark = 0;
+        for (int y = monthText.top(); y <= monthText.bottom(); ++y)
+            for (int x = monthText.left(); x <= monthText.right(); ++x)
+                dark += qGray(screen.pixel(x, y)) < 70;
+        return dark > 20;
+    };
+    EXPECT_TRUE(WaitFor(monthShown)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "futures-b-panel"));
     // The months of 臺股期貨 dropped down: the near and the next month.
     const QImage closed = Screen();
@@ -1574,6 +1596,19 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
         return pad.id != 0;
     })) << Diagnostics();
     keptWindow = pad.id;
+    // Where the pad is now, once the window manager has put it in its place (two looks running
+    // alike), brought up over the frame.
+    const auto bringUp = [&] {
+        XWindow last;
+        WaitFor([&] {
+            last = pad;
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == pad.id)
+                    pad = w;
+            return pad.x == last.x && pad.y == last.y && pad.width == last.width && pad.height == last.height;
+        });
+        return Activate(pad);
+    };
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("condition-"));
     const std::string nearCode = NearTxfCode();
     std::cout << "pad " << pad.x << "," << pad.y << " " << pad.width << "x" << pad.height << " '" << pad.title << "'"
@@ -1581,6 +1616,10 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     EXPECT_TRUE(Shot(5, "condition-pad"));
 
     // 6. The futures account (the second in the pad's account box) and the futures tab.
+    // The pad lies over the frame: the clicks below are the pad's only while it is on top and
+    // where the test last saw it, and the market state's window closing on its own may hand the
+    // frame the top meanwhile, so the pad is looked up and brought up before each step.
+    ASSERT_EQ(bringUp(), 0);
     const QRect padPanels(pad.x + 240, pad.y + 5, 520, 50);
     const QImage stockShown = Screen();
     ASSERT_EQ(Click(pad.x + 115, pad.y + 36), 0);
@@ -1592,10 +1631,20 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     EXPECT_TRUE(Shot(6, "condition-futures"));
 
     // 7. 條件下單 ticked: the bar shows above the panels.
+    ASSERT_EQ(bringUp(), 0);
     const QImage noBar = Screen();
+    const int withoutBar = pad.height;
     ASSERT_EQ(Click(pad.x + 855, pad.y + 38), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(noBar, Screen(), QRect(pad.x, pad.y, pad.width, 120)); }))
         << Diagnostics();
+    // The pad grows by the bar: its controls are where the test clicks once it has.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == pad.id)
+                pad = w;
+        return pad.height > withoutBar;
+    })) << Diagnostics();
+    ASSERT_EQ(bringUp(), 0);
     EXPECT_TRUE(Shot(7, "condition-bar"));
     // The bar's symbol box is black (its text yellow).
     const QColor symbolBox = Screen().pixelColor(pad.x + 300, pad.y + 14);
@@ -1603,6 +1652,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
 
     // 8. The condition: the near TXF contract typed into the bar's symbol box and left, >= and a
     // price above the market (22800).
+    ASSERT_EQ(bringUp(), 0);
     ASSERT_EQ(Click(pad.x + 236, pad.y + 14), 0);
     std::string typed = nearCode;
     for (char& c : typed)
@@ -1615,6 +1665,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
     ASSERT_EQ(Click(pad.x + 439, pad.y + 14), 0);
     ASSERT_EQ(Type("23500"), 0);
     // 9. The order: one near TXF lot to buy at 22800.
+    ASSERT_EQ(bringUp(), 0);
     ASSERT_EQ(Click(pad.x + 523, pad.y + 40), 0);
     ASSERT_EQ(Type(typed), 0);
     ASSERT_EQ(Click(pad.x + 711, pad.y + 40), 0); // leaving the contract box resolves it
@@ -1628,6 +1679,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
 
     // 10. 條件下單: the risk notice first; OK sends the condition batch, which the market logs and
     // answers.
+    ASSERT_EQ(bringUp(), 0);
     ASSERT_EQ(Click(pad.x + 806, pad.y + 41), 0);
     XWindow notice;
     ASSERT_TRUE(WaitForWindow("風險告知", notice)) << Diagnostics();

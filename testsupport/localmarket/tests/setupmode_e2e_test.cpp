@@ -184,13 +184,17 @@ TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestar
         PlaceGroup(++step, frame, group, clear);
         if (HasFatalFailure())
             return;
-        // The view file holds the group and nothing of the group before.
-        std::vector<std::string> classes = ViewClasses();
+        // The view file holds the group and nothing of the group before. The host writes it
+        // after the leave question has closed and the tool bar has gone, so a busy machine may
+        // still show the file of the group before for a moment.
         std::vector<std::string> expected;
         for (const Module& m : group)
             expected.push_back(m.className);
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(classes, expected) << ReadText(root + "MultiFrame/Palvenor/0.ini");
+        std::vector<std::string> classes;
+        EXPECT_TRUE(WaitFor([&] { return (classes = ViewClasses()) == expected; }))
+            << ReadText(root + "MultiFrame/Palvenor/0.ini");
+        EXPECT_EQ(classes, expected);
         lastClasses = expected;
         ASSERT_EQ(terminal.state(), QProcess::Running) << Diagnostics();
     }
