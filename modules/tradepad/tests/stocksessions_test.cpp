@@ -212,6 +212,13 @@ struct DefaultLotCase {
     const char* afterD;
 };
 
+// Named by its set-up, so the listed test names stay the same from build to build.
+void PrintTo(const DefaultLotCase& c, std::ostream* os)
+{
+    for (const char* p = c.lots; *p; ++p)
+        *os << (*p == '\n' ? ' ' : *p);
+}
+
 class TradePadStockDefaultLots : public TradePadStockSessions, public ::testing::WithParamInterface<DefaultLotCase> {
 protected:
     std::string DefaultLots() const override { return GetParam().lots; }
