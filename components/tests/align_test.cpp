@@ -36,6 +36,11 @@ struct TearDownCase {
     std::function<void(LeavingControl*)> onLeave;
 };
 
+void PrintTo(const TearDownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AlignTearDown : public ::testing::TestWithParam<TearDownCase> {};
 
 TEST_P(AlignTearDown, AParentDeletingItsAlignedChildrenSurvivesWhatTheyDoAsTheyGo)

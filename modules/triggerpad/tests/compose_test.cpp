@@ -219,6 +219,12 @@ struct TConsentCase {
     bool blocked;
 };
 
+// Printed by its values, so the listed test names stay the same from build to build.
+void PrintTo(const TConsentCase& c, std::ostream* os)
+{
+    *os << c.useAccount << " " << c.defaultConsent << (c.blocked ? " blocked" : " open");
+}
+
 class AlertFormConsent : public triggerpadtest::TriggerPadHost, public ::testing::WithParamInterface<TConsentCase> {
 protected:
     bool ConsentForAll() const override { return false; }

@@ -127,6 +127,12 @@ struct TAmountCase {
     const char* shown; // the limit as the message writes it
 };
 
+// Printed by its values, so the listed test names stay the same from build to build.
+void PrintTo(const TAmountCase& c, std::ostream* os)
+{
+    *os << c.limit << " " << c.lots << "x" << c.price << (c.allowed ? " allowed" : " refused");
+}
+
 class AlertFormAmount : public AlertFormStockButtons, public ::testing::WithParamInterface<TAmountCase> {
 protected:
     void WriteRootFiles() override
@@ -192,6 +198,11 @@ struct TMaskCase {
     int authority;
     bool blocked;
 };
+
+void PrintTo(const TMaskCase& c, std::ostream* os)
+{
+    *os << c.authority << (c.blocked ? " blocked" : " open");
+}
 
 class AlertFormConsentMask : public AlertFormStockButtons, public ::testing::WithParamInterface<TMaskCase> {
 protected:
