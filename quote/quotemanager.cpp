@@ -978,8 +978,13 @@ void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, const TRealT
     const std::int32_t tickControl = control ? integer[20] : 0;
     if (!trial && !((tickControl & 2) != 0 || ((tickControl & 1) == 0 && sizeOrVolume)))
         return;
-    auto* history =
-        r.Relation ? static_cast<records::THistRecord*>(trial ? r.Relation->HistMatch : r.Relation->HistData) : nullptr;
+    // A window opens the symbol's history on its own thread and hangs it on the relation under
+    // the history lock.
+    records::THistRecord* history = nullptr;
+    if (r.Relation) {
+        TLockGuard lock(historyLock_);
+        history = static_cast<records::THistRecord*>(trial ? r.Relation->HistMatch : r.Relation->HistData);
+    }
     if (!history)
         return;
     records::TTickEntry tick;

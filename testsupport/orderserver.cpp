@@ -217,18 +217,10 @@ void OrderServer::Reset()
         socket = std::move(client_);
         connected_ = false;
     }
-    if (!socket)
-        return;
-    // A zero linger time makes the close send a reset; the socket object keeps its descriptor
-    // number with an unconnected socket in its place, and closing the original resets the link.
-    linger l{1, 0};
-    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (placeholder >= 0) {
-        ::dup2(placeholder, socket->Handle());
-        ::close(placeholder);
-    }
-    socket->Cancel();
+    // The reader wakes and lets go of the socket; its close, once nobody holds it, resets the
+    // link (the descriptor is never closed under the reader's feet).
+    if (socket)
+        socket->CancelWithReset();
 }
 
 void OrderServer::SetResponder(Responder responder)

@@ -550,20 +550,10 @@ void QuoteServer::Drop()
 
 void QuoteServer::Reset()
 {
-    std::shared_ptr<TcpSocket> socket = Client();
-    if (!socket)
-        return;
-    // Closing the connection with a zero linger time sends a reset. The socket object keeps its
-    // descriptor number: an unconnected socket takes its place, and closing the original's
-    // last descriptor is what resets the link.
-    linger l{1, 0};
-    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (placeholder >= 0) {
-        ::dup2(placeholder, socket->Handle());
-        ::close(placeholder);
-    }
-    socket->Cancel();
+    // The reader wakes and lets go of the socket; its close, once nobody holds it, resets the
+    // link (the descriptor is never closed under the reader's feet).
+    if (std::shared_ptr<TcpSocket> socket = Client())
+        socket->CancelWithReset();
 }
 
 // ---- what the client sent --------------------------------------------------------------------------
