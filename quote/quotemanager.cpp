@@ -8,6 +8,7 @@
 #include "platform/core/stringlist.h"
 #include "quote/storefiles.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -800,6 +801,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         }
         return 0;
     }
+    std::optional<TLockGuard> fields;
+    fields.emplace(recordFieldsLock_);
     r->PriceDecimals = decimals;
 
     const bool ceilFloorOk = IsNumber(real[43]) && IsNumber(real[44]) && !(exchange == 1 && real[43] - real[44] > 9000);
@@ -953,6 +956,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         }
     }
     ++r->UpdateCount;
+    fields.reset();
     Post(r, QuoteNotice(89, 1));
     RecordRealTimeTick(*r, entry, integer);
     const std::int32_t ringPosition = realTime_.Write(&entry);

@@ -1043,8 +1043,11 @@ void TQuoteManager::LinkTimeZones(int exchange)
     };
     for (int e : ExchangesOf(exchange))
         for (TQuoteSymbolRecord* r : CollectSymbols(e))
-            if (r->Relation && !r->Relation->TimeZone)
-                r->Relation->TimeZone = find(r->Key.exc, r->Key.sexc);
+            if (r->Relation && !r->Relation->TimeZone) {
+                TTimeZoneEntry* zone = find(r->Key.exc, r->Key.sexc);
+                TLockGuard fields(recordFieldsLock_);
+                r->Relation->TimeZone = zone;
+            }
 }
 
 void TQuoteManager::ResolveRelations()
