@@ -1008,6 +1008,7 @@ void TQuoteManager::LinkRelationInfo(int exchange)
                 continue;
             for (TRelInfoRecord* rel : it->second)
                 if (r->Key.sexc == 0xFFFF || static_cast<std::uint16_t>(rel->SubExchange) == r->Key.sexc) {
+                    TLockGuard fields(recordFieldsLock_);
                     r->Relation->RelInfo = rel;
                     break;
                 }
