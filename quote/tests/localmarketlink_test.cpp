@@ -8,6 +8,7 @@
 #include "common/contracts/quotenotices.h"
 #include "common/quotes/symbol.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/core/namedlock.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "quote/quotekernel.h"
@@ -113,6 +114,8 @@ struct LocalMarketLinkFixture : ::testing::Test {
     Counter account;
     Counter utility;
     std::unique_ptr<TQuoteKernel> kernel;
+    // The lock the link's frame thread writes a record's fields under, by its name.
+    const TNamedLock fieldsLock{"KVRTQ_SymbolRecordFields"};
 
     LocalMarketLinkFixture()
     {
@@ -322,8 +325,13 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     Counter board;
     kernel->RegisterSymbol(board.Handle(), Symbol(1, "2330"));
     kernel->RegisterSymbol(board.Handle(), Symbol(2, "TXFA7"));
-    ASSERT_TRUE(
-        PumpUntil([&] { return !std::isnan(Symbol(1, "2330")->PREV) && !std::isnan(Symbol(2, "TXFA7")->PREV); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        TQuoteSymbolRecord* stock = Symbol(1, "2330");
+        TQuoteSymbolRecord* future = Symbol(2, "TXFA7");
+        // The frame thread writes the records' fields under the record fields' lock.
+        TLockGuard held(fieldsLock);
+        return !std::isnan(stock->PREV) && !std::isnan(future->PREV);
+    }));
     EXPECT_DOUBLE_EQ(Symbol(1, "2330")->PREV, 1060);
     EXPECT_DOUBLE_EQ(Symbol(1, "2330")->CEIL, 1165);
     EXPECT_DOUBLE_EQ(Symbol(2, "TXFA7")->PREV, 22800);
@@ -336,7 +344,10 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     Counter board;
     TQuoteSymbolRecord* watched = Symbol(1, "2330");
     kernel->RegisterSymbol(board.Handle(), watched);
-    ASSERT_TRUE(PumpUntil([&] { return !std::isnan(watched->PREV); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        TLockGuard held(fieldsLock);
+        return !std::isnan(watched->PREV);
+    }));
     market->Start();
     // The walk moves every instrument; the client hears of 2330 only. Once a trade of 2330 made
     // after 2317's first one has reached the store, 2317's would have too, had it been sent.
