@@ -356,11 +356,17 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     const std::size_t after = walk.DayTicks(Index("2330")).size();
     ASSERT_TRUE(PumpUntil([&] { return walk.DayTicks(Index("2330")).size() > after; }, 20000));
     const auto target = static_cast<std::uint32_t>(walk.DayTicks(Index("2330"))[after].volume);
-    ASSERT_TRUE(PumpUntil([&] { return watched->VOLUME >= target; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        TLockGuard held(fieldsLock);
+        return watched->VOLUME >= target;
+    }));
     const TQuoteSymbolRecord* other = Symbol(1, "2317");
-    EXPECT_TRUE(std::isnan(other->PREV));
-    EXPECT_TRUE(std::isnan(other->LAST));
-    EXPECT_EQ(other->UpdateCount, 0u);
+    {
+        TLockGuard held(fieldsLock);
+        EXPECT_TRUE(std::isnan(other->PREV));
+        EXPECT_TRUE(std::isnan(other->LAST));
+        EXPECT_EQ(other->UpdateCount, 0u);
+    }
 
     // The day's ticks of 2330, then its one-minute bars.
     const std::vector<DayTick> before = walk.DayTicks(Index("2330"));
