@@ -406,7 +406,10 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     auto mark = [&](const char* code) {
         TQuoteSymbolRecord* marker = Symbol(1, code);
         kernel->RegisterSymbol(board.Handle(), marker);
-        return PumpUntil([&] { return !std::isnan(marker->PREV); });
+        return PumpUntil([&] {
+            TLockGuard held(fieldsLock);
+            return !std::isnan(marker->PREV);
+        });
     };
     kernel->UnregisterSymbol(board.Handle(), watched);
     ASSERT_TRUE(market->Quotes().WaitUntil([&] {
@@ -420,6 +423,7 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     const std::size_t walked = walk.DayTicks(Index("2330")).size();
     ASSERT_TRUE(PumpUntil([&] { return walk.DayTicks(Index("2330")).size() >= walked + 3; }, 20000));
     ASSERT_TRUE(mark("2308"));
+    TLockGuard held(fieldsLock);
     EXPECT_LE(static_cast<std::int64_t>(watched->VOLUME), volumeThen);
     EXPECT_LT(static_cast<std::int64_t>(watched->VOLUME), walk.Get(Index("2330")).volume);
 }
