@@ -72,6 +72,14 @@ add_compile_options(-finput-charset=UTF-8 -fexec-charset=UTF-8)
 # undefined-behaviour checker's vptr check would ask them for type information that the
 # libraries keep hidden).
 set(_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:VANTORO_UNINSTRUMENTED>>>")
+# ThreadSanitizer is the exception: it needs every copy of an inline function instrumented. The
+# linker keeps one copy of each (a shared pointer's count, a function object's manager) from
+# whichever object comes first, often a test source's, and a plain copy hides the hand-over it
+# makes from the sanitizer, which then reports the sockets and records handed over by a test's
+# threads as races. Its build is not part of CI, so the slower compile costs nothing there.
+if(VANTORO_SANITIZE STREQUAL "thread")
+  set(_instrumented 1)
+endif()
 # Of the undefined-behaviour checks, null and alignment are left out: instrumenting every access
 # for them makes an instrumented compile about three times as long, a null access still ends in
 # AddressSanitizer's report, and a misaligned access is harmless on the processors this runs on

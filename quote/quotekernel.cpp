@@ -767,6 +767,8 @@ bool TQuoteKernel::SendHistoryRequest(THistDataReg& reg)
     context.MarginWithoutData = marginWithoutData;
     if (!requests_->RequestHistory(reg.Request, target, context))
         return false;
+    // The frame thread marks the record's transfer ended in the same flags.
+    TLockGuard flags(store_->HistoryLock());
     r->Flags = target.Flags;
     return true;
 }

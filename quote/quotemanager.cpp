@@ -8,6 +8,7 @@
 #include "platform/core/stringlist.h"
 #include "quote/storefiles.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -800,6 +801,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         }
         return 0;
     }
+    std::optional<TLockGuard> fields;
+    fields.emplace(recordFieldsLock_);
     r->PriceDecimals = decimals;
 
     const bool ceilFloorOk = IsNumber(real[43]) && IsNumber(real[44]) && !(exchange == 1 && real[43] - real[44] > 9000);
@@ -953,6 +956,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         }
     }
     ++r->UpdateCount;
+    fields.reset();
     Post(r, QuoteNotice(89, 1));
     RecordRealTimeTick(*r, entry, integer);
     const std::int32_t ringPosition = realTime_.Write(&entry);
@@ -978,8 +982,13 @@ void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, const TRealT
     const std::int32_t tickControl = control ? integer[20] : 0;
     if (!trial && !((tickControl & 2) != 0 || ((tickControl & 1) == 0 && sizeOrVolume)))
         return;
-    auto* history =
-        r.Relation ? static_cast<records::THistRecord*>(trial ? r.Relation->HistMatch : r.Relation->HistData) : nullptr;
+    // A window opens the symbol's history on its own thread and hangs it on the relation under
+    // the history lock.
+    records::THistRecord* history = nullptr;
+    if (r.Relation) {
+        TLockGuard lock(historyLock_);
+        history = static_cast<records::THistRecord*>(trial ? r.Relation->HistMatch : r.Relation->HistData);
+    }
     if (!history)
         return;
     records::TTickEntry tick;

@@ -455,6 +455,9 @@ private:
     TProgressCallback progress_ = nullptr;
 
     TNamedLock symbolLock_;
+    // A symbol record's quote fields and its relation's links, written here on the frame thread
+    // and read by the windows' symbol objects (the same name there) on theirs.
+    TNamedLock recordFieldsLock_{"KVRTQ_SymbolRecordFields"};
     TNamedLock loginEchoLock_;
     TNamedLock historyLock_;
     TNamedLock aboardLock_;

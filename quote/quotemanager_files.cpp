@@ -1008,6 +1008,7 @@ void TQuoteManager::LinkRelationInfo(int exchange)
                 continue;
             for (TRelInfoRecord* rel : it->second)
                 if (r->Key.sexc == 0xFFFF || static_cast<std::uint16_t>(rel->SubExchange) == r->Key.sexc) {
+                    TLockGuard fields(recordFieldsLock_);
                     r->Relation->RelInfo = rel;
                     break;
                 }
@@ -1043,8 +1044,11 @@ void TQuoteManager::LinkTimeZones(int exchange)
     };
     for (int e : ExchangesOf(exchange))
         for (TQuoteSymbolRecord* r : CollectSymbols(e))
-            if (r->Relation && !r->Relation->TimeZone)
-                r->Relation->TimeZone = find(r->Key.exc, r->Key.sexc);
+            if (r->Relation && !r->Relation->TimeZone) {
+                TTimeZoneEntry* zone = find(r->Key.exc, r->Key.sexc);
+                TLockGuard fields(recordFieldsLock_);
+                r->Relation->TimeZone = zone;
+            }
 }
 
 void TQuoteManager::ResolveRelations()

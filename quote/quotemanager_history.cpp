@@ -145,8 +145,10 @@ THistRecord* TQuoteManager::OpenHistory(std::uint32_t key, const char* code, THi
     if (entry)
         *entry = cls;
     if (THistRecord* found = FindHistory(key, code, period, kind)) {
-        if (match && kind == 0 && symbol && symbol->Relation)
+        if (match && kind == 0 && symbol && symbol->Relation) {
+            TLockGuard lock(historyLock_);
             *match = static_cast<THistRecord*>(symbol->Relation->HistMatch);
+        }
         return found;
     }
     const std::uint16_t recordPeriod = kind == 0 ? 1 : period;
@@ -173,14 +175,16 @@ THistRecord* TQuoteManager::OpenHistory(std::uint32_t key, const char* code, THi
         trial->Kind = r->Kind;
         trial->Period = r->Period;
         trial->grp = r->grp;
-        symbol->Relation->HistData = r;
-        symbol->Relation->HistMatch = trial;
         r->LastTime = 0;
     }
     r->Flags = 0;
     TLockGuard lock(historyLock_);
-    if (trial)
+    // The frame thread reads the relation's histories as ticks come in.
+    if (trial) {
+        symbol->Relation->HistData = r;
+        symbol->Relation->HistMatch = trial;
         matches_.push_back(trial);
+    }
     histories_.push_back(r);
     if (match)
         *match = trial;

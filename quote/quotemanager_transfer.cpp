@@ -250,7 +250,10 @@ int TQuoteManager::HistoryControl(std::uint16_t exchange, const char* code, cons
                 SavePriceTable(currentPriceTable_);
             if ((currentHistory_->Exchange & 0xFFFF) == exchange &&
                 SameCode(currentHistory_->Code, sizeof currentHistory_->Code, code)) {
-                currentHistory_->Flags |= 2;
+                {
+                    TLockGuard flags(historyLock_);
+                    currentHistory_->Flags |= 2;
+                }
                 SaveHistory(currentHistory_);
                 PostNotice(reinterpret_cast<WPARAM>(currentHistory_), QuoteNotice(7, kHistoryEnd));
             }

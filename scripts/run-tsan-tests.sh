@@ -28,7 +28,8 @@ echo "ThreadSanitizer build took $((built - start)) s"
 tests='^(quote|order)\.|^tickerwall\.[A-Za-z]*Links?\.|^tradepad\.(TradePadLinked|TradePadQuoteLines|TradePadTradeContents)\.'
 # A report fails its test; the report names both threads' stacks and the locks they held. A huge
 # block asked of the allocator comes back as null, as it does without the sanitizer.
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1}
+# Races inside Qt's own threads are suppressed (tsan-qt.supp says why); none of ours is.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1:suppressions=$root/scripts/tsan-qt.supp}
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" -R "$tests" "$@"
 echo "ThreadSanitizer tests took $(( $(date +%s) - built )) s"

@@ -199,36 +199,39 @@ bool OrderServer::SendCompressed(const std::vector<std::string>& innerBodies, st
 
 void OrderServer::Drop()
 {
-    std::shared_ptr<plat::TcpSocket> socket;
-    {
-        std::lock_guard lock(mutex_);
-        socket = std::move(client_);
-        connected_ = false;
-    }
+    std::thread reader;
+    std::shared_ptr<plat::TcpSocket> socket = TakeClient(reader);
     if (socket)
         socket->Cancel();
+    // The reader is done with the socket before it goes.
+    if (reader.joinable())
+        reader.join();
 }
 
 void OrderServer::Reset()
 {
-    std::shared_ptr<plat::TcpSocket> socket;
-    {
-        std::lock_guard lock(mutex_);
-        socket = std::move(client_);
-        connected_ = false;
+    std::thread reader;
+    std::shared_ptr<plat::TcpSocket> socket = TakeClient(reader);
+    // The reader wakes and lets go of the socket; the close, once it has, resets the link (the
+    // descriptor is never closed under the reader's feet).
+    if (socket)
+        socket->CancelWithReset();
+    if (reader.joinable())
+        reader.join();
+}
+
+std::shared_ptr<plat::TcpSocket> OrderServer::TakeClient(std::thread& reader)
+{
+    // The client's reader is the last one started (each accept replaces the client and starts
+    // its reader under the lock), unless it is the calling thread (a responder dropping the link).
+    std::lock_guard lock(mutex_);
+    std::shared_ptr<plat::TcpSocket> socket = std::move(client_);
+    connected_ = false;
+    if (socket && !readers_.empty() && readers_.back().get_id() != std::this_thread::get_id()) {
+        reader = std::move(readers_.back());
+        readers_.pop_back();
     }
-    if (!socket)
-        return;
-    // A zero linger time makes the close send a reset; the socket object keeps its descriptor
-    // number with an unconnected socket in its place, and closing the original resets the link.
-    linger l{1, 0};
-    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (placeholder >= 0) {
-        ::dup2(placeholder, socket->Handle());
-        ::close(placeholder);
-    }
-    socket->Cancel();
+    return socket;
 }
 
 void OrderServer::SetResponder(Responder responder)

@@ -183,6 +183,8 @@ public:
 private:
     void AcceptLoop();
     void ReadLoop(std::shared_ptr<plat::TcpSocket> socket);
+    // The client taken over, and its reader into reader when it is not the calling thread.
+    std::shared_ptr<plat::TcpSocket> TakeClient(std::thread& reader);
     void Consume(std::string& pending);
     void Take(const std::string& envelope);
     std::vector<std::string> LoginAnswers(const std::string& body);

@@ -543,27 +543,38 @@ bool QuoteServer::SendChunks(std::string_view bytes, const std::vector<std::size
 
 void QuoteServer::Drop()
 {
-    std::shared_ptr<TcpSocket> socket = Client();
+    std::thread reader;
+    std::shared_ptr<TcpSocket> socket = TakeClient(reader);
     if (socket)
         ::shutdown(socket->Handle(), SHUT_RDWR);
+    // The reader is done with the socket before it goes.
+    if (reader.joinable())
+        reader.join();
 }
 
 void QuoteServer::Reset()
 {
-    std::shared_ptr<TcpSocket> socket = Client();
-    if (!socket)
-        return;
-    // Closing the connection with a zero linger time sends a reset. The socket object keeps its
-    // descriptor number: an unconnected socket takes its place, and closing the original's
-    // last descriptor is what resets the link.
-    linger l{1, 0};
-    setsockopt(socket->Handle(), SOL_SOCKET, SO_LINGER, &l, sizeof l);
-    const int placeholder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (placeholder >= 0) {
-        ::dup2(placeholder, socket->Handle());
-        ::close(placeholder);
+    std::thread reader;
+    std::shared_ptr<TcpSocket> socket = TakeClient(reader);
+    // The reader wakes and lets go of the socket; the close, once it has, resets the link (the
+    // descriptor is never closed under the reader's feet).
+    if (socket)
+        socket->CancelWithReset();
+    if (reader.joinable())
+        reader.join();
+}
+
+std::shared_ptr<TcpSocket> QuoteServer::TakeClient(std::thread& reader)
+{
+    // The client's reader is the last one started (each accept replaces the client and starts
+    // its reader under the lock), unless it is the calling thread (a responder dropping the link).
+    std::lock_guard lock(mutex_);
+    std::shared_ptr<TcpSocket> socket = client_;
+    if (socket && !readers_.empty() && readers_.back().get_id() != std::this_thread::get_id()) {
+        reader = std::move(readers_.back());
+        readers_.pop_back();
     }
-    socket->Cancel();
+    return socket;
 }
 
 // ---- what the client sent --------------------------------------------------------------------------

@@ -215,6 +215,8 @@ public:
 
 private:
     void AcceptLoop();
+    // The connected client, and its reader into reader when it is not the calling thread.
+    std::shared_ptr<TcpSocket> TakeClient(std::thread& reader);
     void ReadLoop(std::shared_ptr<TcpSocket> socket);
     void Parse(std::string& pending);
     std::string LoginReply(const QuoteClientFrame& frame);

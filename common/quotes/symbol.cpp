@@ -4,6 +4,7 @@
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/core/namedlock.h"
 
 #include <array>
 #include <cmath>
@@ -127,6 +128,18 @@ Slot SlotOf(int id)
         return {};
     return Slots()[std::size_t(id)];
 }
+
+} // namespace
+
+// The quote link writes a record's fields and its relation's links on its frame thread under
+// this lock (by name, the same lock in the link's library and in every window's).
+const TNamedLock& SymbolRecordFieldsLock()
+{
+    static const TNamedLock lock("KVRTQ_SymbolRecordFields");
+    return lock;
+}
+
+namespace {
 
 double ReadF64(const TQuoteSymbolRecord* r, std::size_t offset)
 {
@@ -356,6 +369,7 @@ void TSymbol::LoadSymbol()
     FLocalOffset = 0;
     FKey = records::TSymbolKey{};
     if (r) {
+        FieldsScope fields(*this);
         FKey = r->Key;
         const auto* relation = RelationOf(r);
         if (const auto* zone = relation ? relation->TimeZone : nullptr) {
@@ -529,11 +543,24 @@ std::uint32_t TSymbol::GetTradeUnit() const
     return r ? r->unit : 0;
 }
 
+TSymbol::FieldsScope::FieldsScope(const TSymbol& symbol) : symbol_(symbol)
+{
+    if (symbol_.FFieldsDepth++ == 0)
+        held_ = SymbolRecordFieldsLock().Acquire();
+}
+
+TSymbol::FieldsScope::~FieldsScope()
+{
+    if (--symbol_.FFieldsDepth == 0 && held_)
+        SymbolRecordFieldsLock().Release();
+}
+
 double TSymbol::GetValue(int id)
 {
     const auto* r = Rec();
     if (!r)
         return kNaN;
+    FieldsScope fields(*this);
     FUpdateCount = r->UpdateCount;
     double value = kNaN;
     const Slot slot = SlotOf(id);
@@ -662,6 +689,7 @@ CodePageText TSymbol::GetText(int id)
     const auto* r = Rec();
     if (!r)
         return CodePageText(EmptyText);
+    FieldsScope fields(*this);
     FUpdateCount = r->UpdateCount;
     const Slot slot = SlotOf(id);
     const int decimals = FDecimalPoint;

@@ -27,6 +27,11 @@ enum class TFieldValueForm { Common, Variant };
 void SetFieldValueForm(TFieldValueForm form);
 TFieldValueForm GetFieldValueForm();
 
+class TNamedLock;
+// The lock under which the quote link writes a record's fields and its relation's links, and
+// under which a symbol object reads them.
+const TNamedLock& SymbolRecordFieldsLock();
+
 class TSymbol : public TAttendant {
 public:
     explicit TSymbol(records::TQuoteSymbolRecord* record = nullptr);
@@ -119,6 +124,20 @@ protected:
     // Prints a decimal value the way GetText prints decimal fields.
     records::CodePageText DecimalText(int id, double value, int decimals, bool trim) const;
     void LoadSymbol();
+    // Holds the record fields' lock while this object reads the record; a reading inside another
+    // (GetText through GetValue) takes it once.
+    class FieldsScope {
+    public:
+        explicit FieldsScope(const TSymbol& symbol);
+        ~FieldsScope();
+        FieldsScope(const FieldsScope&) = delete;
+        FieldsScope& operator=(const FieldsScope&) = delete;
+
+    private:
+        const TSymbol& symbol_;
+        bool held_ = false;
+    };
+    mutable int FFieldsDepth = 0;
 
     std::uint16_t FDecimalPoint = 0;
     std::uint8_t FDisplayShift = 0;

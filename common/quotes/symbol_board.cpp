@@ -2,6 +2,7 @@
 #include "common/quotes/symbol.h"
 
 #include "common/records/quoterecords.h"
+#include "platform/core/namedlock.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,10 @@ std::string FormatTimeText(std::uint32_t hhmmss, int style)
 
 std::uint32_t TSymbol::GetUpdateCounter() const
 {
-    return Rec() ? Rec()->UpdateCount : 0;
+    if (!Rec())
+        return 0;
+    FieldsScope fields(*this);
+    return Rec()->UpdateCount;
 }
 
 void TSymbol::SetTextMode(int mode)

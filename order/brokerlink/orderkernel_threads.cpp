@@ -17,6 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/net/socket.h"
 
+#include <atomic>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -520,7 +521,8 @@ void TOrderKernel::SendDrain()
         }
         if ((!socket || result.error != 0) && !command.clientKey.empty())
             MarkUnsent(command.clientKey);
-        if (system_.BreakAfterSend)
+        // The pause between sends may be switched while this thread runs.
+        if (std::atomic_ref<bool>(system_.BreakAfterSend).load(std::memory_order_relaxed))
             Sleep(10);
     }
 }

@@ -245,7 +245,7 @@ bool TcpSocket::ConnectOne(const void* addr, unsigned addrLen, int family, int t
     }
     int ready = WaitReady(POLLOUT, timeoutMs);
     if (ready <= 0) {
-        DWORD err = ready == 0 ? WSAETIMEDOUT : lastError_;
+        DWORD err = ready == 0 ? WSAETIMEDOUT : lastError_.load();
         Close();
         return Fail(err);
     }
@@ -290,7 +290,7 @@ bool TcpSocket::Connect(const std::string& host, int port, int timeoutMs)
         }
         if (ConnectOne(ai->ai_addr, ai->ai_addrlen, ai->ai_family, left))
             return true;
-        lastErr = lastError_;
+        lastErr = lastError_.load();
         if (lastErr == WSAEINTR)
             break;
     }
@@ -373,17 +373,33 @@ void TcpSocket::Cancel()
         [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
     }
     std::lock_guard<std::mutex> lock(fdMutex_);
-    if (fd_ >= 0)
-        ::shutdown(fd_, SHUT_RDWR);
+    if (const int fd = fd_.load(); fd >= 0)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+void TcpSocket::CancelWithReset()
+{
+    {
+        std::lock_guard<std::mutex> lock(fdMutex_);
+        if (const int fd = fd_.load(); fd >= 0) {
+            linger l{1, 0}; // a zero linger time: the close sends a reset
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        }
+    }
+    cancelled_.store(true, std::memory_order_release);
+    if (wakeFd_ >= 0) {
+        std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd_, &one, sizeof one);
+    }
 }
 
 void TcpSocket::Close()
 {
     std::lock_guard<std::mutex> lock(fdMutex_);
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
+    const int fd = fd_.exchange(-1);
     connected_ = false;
+    if (fd >= 0)
+        ::close(fd);
 }
 
 std::string TcpSocket::LocalAddress() const

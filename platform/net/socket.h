@@ -50,15 +50,18 @@ public:
     // A cancelled socket stays cancelled; reconnecting takes a new socket.
     void Cancel();
     bool Cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+    // Thread-safe: as Cancel(), but the link is not shut down in order: closing the socket (when
+    // its owner is done with it) resets the link.
+    void CancelWithReset();
 
     // Closes the link (on the thread that uses the socket; only Cancel may come from another).
     void Close();
 
-    bool Connected() const { return fd_ >= 0 && connected_; }
+    bool Connected() const { return fd_.load() >= 0 && connected_.load(); }
     // The descriptor, -1 when closed.
-    int Handle() const { return fd_; }
+    int Handle() const { return fd_.load(); }
     // The error of the last failed call on this socket (0 when none failed).
-    DWORD LastError() const { return lastError_; }
+    DWORD LastError() const { return lastError_.load(); }
 
     // The numeric address and port of each end; empty and 0 when not connected.
     std::string LocalAddress() const;
@@ -72,10 +75,12 @@ private:
     int WaitReady(short events, int timeoutMs);
     bool ConnectOne(const void* addr, unsigned addrLen, int family, int timeoutMs);
 
-    int fd_ = -1;
+    // The descriptor, the state and the last error are read by Cancel() and by the other
+    // thread that owns a shared socket (a server's reader beside its sender), so each is atomic.
+    std::atomic<int> fd_{-1};
     int wakeFd_ = -1; // eventfd that Cancel() signals; polled beside the socket
-    bool connected_ = false;
-    DWORD lastError_ = 0;
+    std::atomic<bool> connected_{false};
+    std::atomic<DWORD> lastError_{0};
     std::atomic<bool> cancelled_{false};
     std::mutex fdMutex_; // keeps Cancel()'s shutdown away from a concurrent close
 };

@@ -7,6 +7,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
+#include "platform/core/namedlock.h"
 #include "quote/quotetypes.h"
 #include "testsupport/hostilecases.h"
 #include "testsupport/quoteserver.h"
@@ -185,7 +186,11 @@ protected:
             auto answered = [&] {
                 GuiStep();
                 const char* echo = Call<const char*(std::int32_t)>("LoginEchoMessage", lastEcho_);
-                return echo && echo == text && probeSymbol_->LAST == last / 100.0 && requests() > asked;
+                if (!echo || echo != text || requests() <= asked)
+                    return false;
+                // The link's frame thread writes the record's fields under the record fields' lock.
+                TLockGuard fields(fieldsLock_);
+                return probeSymbol_->LAST == last / 100.0;
             };
             if (PumpUntil([&] { return answered() || Count(90, 2) > downs; }, 60000) && answered())
                 break;
@@ -202,6 +207,8 @@ protected:
     std::int32_t lastEcho_ = 0;
     records::TSymbolKey probeKey_{1, 0xFFFF, "PRB1"};
     records::TQuoteSymbolRecord* probeSymbol_ = nullptr;
+    // The lock the quote link writes a record's fields under, by its name.
+    TNamedLock fieldsLock_{"KVRTQ_SymbolRecordFields"};
     int probes_ = 0;
     double longestGuiStepMs_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "common/contracts/quotenotices.h"
 #include "common/quotes/symbol.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/core/namedlock.h"
 #include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "quote/quotekernel.h"
@@ -113,6 +114,8 @@ struct LocalMarketLinkFixture : ::testing::Test {
     Counter account;
     Counter utility;
     std::unique_ptr<TQuoteKernel> kernel;
+    // The lock the link's frame thread writes a record's fields under, by its name.
+    const TNamedLock fieldsLock{"KVRTQ_SymbolRecordFields"};
 
     LocalMarketLinkFixture()
     {
@@ -322,8 +325,13 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     Counter board;
     kernel->RegisterSymbol(board.Handle(), Symbol(1, "2330"));
     kernel->RegisterSymbol(board.Handle(), Symbol(2, "TXFA7"));
-    ASSERT_TRUE(
-        PumpUntil([&] { return !std::isnan(Symbol(1, "2330")->PREV) && !std::isnan(Symbol(2, "TXFA7")->PREV); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        TQuoteSymbolRecord* stock = Symbol(1, "2330");
+        TQuoteSymbolRecord* future = Symbol(2, "TXFA7");
+        // The frame thread writes the records' fields under the record fields' lock.
+        TLockGuard held(fieldsLock);
+        return !std::isnan(stock->PREV) && !std::isnan(future->PREV);
+    }));
     EXPECT_DOUBLE_EQ(Symbol(1, "2330")->PREV, 1060);
     EXPECT_DOUBLE_EQ(Symbol(1, "2330")->CEIL, 1165);
     EXPECT_DOUBLE_EQ(Symbol(2, "TXFA7")->PREV, 22800);
@@ -336,7 +344,10 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     Counter board;
     TQuoteSymbolRecord* watched = Symbol(1, "2330");
     kernel->RegisterSymbol(board.Handle(), watched);
-    ASSERT_TRUE(PumpUntil([&] { return !std::isnan(watched->PREV); }));
+    ASSERT_TRUE(PumpUntil([&] {
+        TLockGuard held(fieldsLock);
+        return !std::isnan(watched->PREV);
+    }));
     market->Start();
     // The walk moves every instrument; the client hears of 2330 only. Once a trade of 2330 made
     // after 2317's first one has reached the store, 2317's would have too, had it been sent.
@@ -345,11 +356,17 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     const std::size_t after = walk.DayTicks(Index("2330")).size();
     ASSERT_TRUE(PumpUntil([&] { return walk.DayTicks(Index("2330")).size() > after; }, 20000));
     const auto target = static_cast<std::uint32_t>(walk.DayTicks(Index("2330"))[after].volume);
-    ASSERT_TRUE(PumpUntil([&] { return watched->VOLUME >= target; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        TLockGuard held(fieldsLock);
+        return watched->VOLUME >= target;
+    }));
     const TQuoteSymbolRecord* other = Symbol(1, "2317");
-    EXPECT_TRUE(std::isnan(other->PREV));
-    EXPECT_TRUE(std::isnan(other->LAST));
-    EXPECT_EQ(other->UpdateCount, 0u);
+    {
+        TLockGuard held(fieldsLock);
+        EXPECT_TRUE(std::isnan(other->PREV));
+        EXPECT_TRUE(std::isnan(other->LAST));
+        EXPECT_EQ(other->UpdateCount, 0u);
+    }
 
     // The day's ticks of 2330, then its one-minute bars.
     const std::vector<DayTick> before = walk.DayTicks(Index("2330"));
@@ -389,7 +406,10 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     auto mark = [&](const char* code) {
         TQuoteSymbolRecord* marker = Symbol(1, code);
         kernel->RegisterSymbol(board.Handle(), marker);
-        return PumpUntil([&] { return !std::isnan(marker->PREV); });
+        return PumpUntil([&] {
+            TLockGuard held(fieldsLock);
+            return !std::isnan(marker->PREV);
+        });
     };
     kernel->UnregisterSymbol(board.Handle(), watched);
     ASSERT_TRUE(market->Quotes().WaitUntil([&] {
@@ -403,6 +423,7 @@ TEST_F(LocalMarketLink, OnlySubscribedSymbolsMoveAndHistoriesHoldTheDaySoFar)
     const std::size_t walked = walk.DayTicks(Index("2330")).size();
     ASSERT_TRUE(PumpUntil([&] { return walk.DayTicks(Index("2330")).size() >= walked + 3; }, 20000));
     ASSERT_TRUE(mark("2308"));
+    TLockGuard held(fieldsLock);
     EXPECT_LE(static_cast<std::int64_t>(watched->VOLUME), volumeThen);
     EXPECT_LT(static_cast<std::int64_t>(watched->VOLUME), walk.Get(Index("2330")).volume);
 }

@@ -6,6 +6,7 @@
 
 #include "common/codecs/encodetext.h"
 #include "quote/formquotecommand.h"
+#include "platform/core/namedlock.h"
 #include "platform/core/messages.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/tcplistener.h"
@@ -604,9 +605,14 @@ TEST_F(QuoteKernel, AnOldConnectionsLateEndLeavesTheLiveLinkReading)
     // The late report of a connection that has gone, as the manager gives it.
     kernel->Connection()->OnDisconnected(kernel->Connection());
     EXPECT_TRUE(kernel->OnLine());
+    const TNamedLock fieldsLock("KVRTQ_SymbolRecordFields");
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 12300 + i, 4))));
-        ASSERT_TRUE(PumpUntil([&] { return symbol->LAST == (12300 + i) / 100.0; })) << "update " << i;
+        ASSERT_TRUE(PumpUntil([&] {
+            // The frame thread writes the record's fields under the record fields' lock.
+            TLockGuard held(fieldsLock);
+            return symbol->LAST == (12300 + i) / 100.0;
+        })) << "update " << i;
     }
     EXPECT_EQ(utility.Count(90, 2), downs) << "the live link reported no end";
     kernel->UnregisterSymbol(window.Handle(), symbol);

@@ -23,6 +23,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/core/library.h"
+#include "platform/core/namedlock.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -106,7 +107,11 @@ struct OptionBoardFixture : ::testing::Test, plat::test::QuoteLink {
         ASSERT_TRUE(PumpUntil([&] {
             records::TQuoteSymbolRecord* option =
                 strikes.empty() ? Symbol("TXFA6") : Symbol(OptionCode(strikes[0], true));
-            return option && (strikes.empty() || (option->Relation && option->Relation->RelInfo));
+            if (!option || strikes.empty())
+                return option != nullptr;
+            // The link's frame thread hangs the relation on under the record fields' lock.
+            TLockGuard fields(SymbolRecordFieldsLock());
+            return option->Relation && option->Relation->RelInfo;
         })) << "the relation reaches the options";
     }
     static records::TQuoteSymbolRecord* Symbol(const std::string& code)

@@ -4,6 +4,8 @@
 // click and double-click fields, the text rules (thousands separators, sub-second time, change
 // percent, change colours) and the two views' screenshots.
 #include "modules/tickerwall/shared/formeasyboard.h"
+#include "common/quotes/symbol.h"
+#include "platform/core/namedlock.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -113,9 +115,14 @@ struct EasyBoardLink : ::testing::Test, plat::test::QuoteLink {
             fields += QuoteServer::Field(2, static_cast<std::uint32_t>(high), 4) +
                 QuoteServer::Field(3, static_cast<std::uint32_t>(low), 4);
         records::TQuoteSymbolRecord* record = symbols[static_cast<std::size_t>(i)];
-        const std::uint32_t before = record->UpdateCount;
+        // The link's frame thread counts a record's updates under the record fields' lock.
+        const auto count = [&] {
+            TLockGuard held(SymbolRecordFieldsLock());
+            return record->UpdateCount;
+        };
+        const std::uint32_t before = count();
         ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, Code(i), 2, fields)));
-        ASSERT_TRUE(PumpUntil([&] { return record->UpdateCount != before; }));
+        ASSERT_TRUE(PumpUntil([&] { return count() != before; }));
     }
     // A board whose grid holds exactly columns x rows tiles of the middle size.
     std::unique_ptr<TFormEasyBoard> TileBoard(int columns, int rows)

@@ -4,6 +4,8 @@
 // part; the months of a strike put weekly series first, each group by remaining days; a strike
 // with a fraction never matches; a reselection reloads nothing; and the notices map to the board.
 #include "modules/tickerwall/shared/optionbasicobj.h"
+#include "common/quotes/symbol.h"
+#include "platform/core/namedlock.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -102,7 +104,11 @@ struct OptionLinkFixture : ::testing::Test, plat::test::QuoteLink {
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
             records::TQuoteSymbolRecord* mxo = Symbol("MXO50C");
-            return mxo && mxo->Relation && mxo->Relation->RelInfo;
+            if (!mxo)
+                return false;
+            // The link's frame thread hangs the relation on under the record fields' lock.
+            TLockGuard held(SymbolRecordFieldsLock());
+            return mxo->Relation && mxo->Relation->RelInfo;
         })) << "the relations reach the options";
         g_realCodeFinder = pricelink::CodeFinder;
         pricelink::CodeFinder = &CountedCodeFinder;

@@ -18,6 +18,7 @@
 
 #include "platform/core/messages.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -671,7 +672,8 @@ TEST_F(OrderSendingOnLink, PendingEntriesAndOrdersDroppedUnsent)
     ASSERT_EQ(Sent({"195=VN0001ABC1;"}).size(), 1u);
 
     // A command queue that is cleared before the order went out: the pending record says so.
-    kernel_->MutableSettings().BreakAfterSend = true;
+    // The send thread reads the switch as it goes.
+    std::atomic_ref<bool>(kernel_->MutableSettings().BreakAfterSend).store(true);
     for (int i = 0; i < 60; ++i)
         ASSERT_TRUE(kernel_->SendCommand("1=8;2=9;"));
     records::ReportEntry* dropped = nullptr;
