@@ -2322,8 +2322,8 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
                     return true;
         return false;
     };
-    if (!WaitFor([&] { return Differs(opened, Screen(), label); }))
-        EXPECT_TRUE(inked(Screen())) << "the volatility label shows nothing";
+    EXPECT_TRUE(WaitFor([&] { return inked(opened) || Differs(opened, Screen(), label); })) << Diagnostics();
+    EXPECT_TRUE(inked(Screen())) << "the volatility label shows nothing";
     EXPECT_TRUE(Shot(4, "options-parameters"));
 
     ASSERT_EQ(Activate(dialog), 0);
