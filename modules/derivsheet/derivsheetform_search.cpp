@@ -12,6 +12,7 @@
 #include "platform/core/debugoutput.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -191,7 +192,14 @@ void TDerivSheetForm::Button1Click(TComponent* sender)
         PublishResults({});
         if (sender != kRestoreMarker) {
             IssuerSymbols.clear();
-            MessageBox(Handle(), "請設定發行券商；\n或輸入標的商品、權證代碼!!", "提示", MB_OK);
+            // A search the window runs by itself (new, restored, boards arrived) asks once, and
+            // never from inside another box's loop: placed while the frame's set-up asks its
+            // closing question, a nested box would hold that question and the frame with it.
+            const bool ask = !AutoSearch || (!AutoSearchAsked && plat::OpenMessageBoxes().empty());
+            if (AutoSearch)
+                AutoSearchAsked = true;
+            if (ask)
+                MessageBox(Handle(), "請設定發行券商；\n或輸入標的商品、權證代碼!!", "提示", MB_OK);
         }
     }
     if (!boxesEmpty) {

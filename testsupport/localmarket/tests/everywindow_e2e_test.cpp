@@ -94,15 +94,14 @@ const Row Rows[] = {
     {"BrokerPick", Road::SetUp, 0, false},
     {"CounterDetail", Road::SetUp, 0, false},
     {"CounterMarket", Road::SetUp, 0, false},
-    // The warrant search, alone or inside CertMatrix: placed through the set-up, its notice (an
-    // issuer asked for as a new window searches) comes up again inside the set-up's closing
-    // question, after which the frame no longer repaints and the desktop takes no clicks.
-    {"DerivSheet", Road::Skipped, 0, false, true},
+    // The warrant search, alone or inside CertMatrix, opens with its notice (an issuer asked for
+    // as a new window searches), once, answered before the set-up is left.
+    {"DerivSheet", Road::SetUp, 0, false, true},
     {"StrikeGuide", Road::SetUp, 0, false},
     {"SpreadKeys", Road::SetUp, 0, false},
     {"StrikeStrip", Road::SetUp, 0, false},
     {"KinPrices", Road::SetUp, 0, false},
-    {"CertMatrix", Road::Skipped, 0, false, true}, // holds the warrant search: as above
+    {"CertMatrix", Road::SetUp, 0, false, true}, // holds the warrant search: as above
     {"StrikeMatrix", Road::SetUp, 0, false},
     {"TwinCert", Road::SetUp, 0, false},
     {"StrikeGrid", Road::SetUp, 0, false},
