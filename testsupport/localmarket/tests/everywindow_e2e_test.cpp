@@ -109,9 +109,8 @@ const Row Rows[] = {
     {"Calculator", Road::SetUp, 0, false},
     {"StrikeMath", Road::SetUp, 0, false},
     {"PriceTune", Road::SetUp, 0, false},
-    // 下單設定 opens its dialog at the start of a run, but after the set-up rounds above no window
-    // of it comes up.
-    {"TicketSetup", Road::Skipped, 4, false},
+    // 下單設定 opens a dialog of its own, while PriceTune above still holds the shared one as its page.
+    {"TicketSetup", Road::Tray, 4, false},
     {"PackSwap-export", Road::Tray, 5, false},
     {"PackSwap-import", Road::Tray, 6, false},
     {"SkyMirror", Road::Tray, 7, false},
