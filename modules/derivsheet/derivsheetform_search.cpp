@@ -13,6 +13,8 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
+
+#include <QTimer>
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -185,6 +187,10 @@ TDerivSheetForm::FilterRest(const std::vector<records::TQuoteSymbolRecord*>& kep
     return out;
 }
 
+namespace {
+constexpr const char* kIssuerNotice = "請設定發行券商；\n或輸入標的商品、權證代碼!!";
+} // namespace
+
 void TDerivSheetForm::Button1Click(TComponent* sender)
 {
     const bool boxesEmpty = Edit1->Text().empty() && Edit2->Text().empty();
@@ -195,11 +201,16 @@ void TDerivSheetForm::Button1Click(TComponent* sender)
             // A search the window runs by itself (new, restored, boards arrived) asks once, and
             // never from inside another box's loop: placed while the frame's set-up asks its
             // closing question, a nested box would hold that question and the frame with it.
-            const bool ask = !AutoSearch || (!AutoSearchAsked && plat::OpenMessageBoxes().empty());
-            if (AutoSearch)
+            // It is asked from the event loop, after whatever made or placed the window is done.
+            if (!AutoSearch) {
+                MessageBox(Handle(), kIssuerNotice, "提示", MB_OK);
+            } else if (!AutoSearchAsked) {
                 AutoSearchAsked = true;
-            if (ask)
-                MessageBox(Handle(), "請設定發行券商；\n或輸入標的商品、權證代碼!!", "提示", MB_OK);
+                QTimer::singleShot(0, this, [this] {
+                    if (!destroyed_ && plat::OpenMessageBoxes().empty())
+                        MessageBox(Handle(), kIssuerNotice, "提示", MB_OK);
+                });
+            }
         }
     }
     if (!boxesEmpty) {
