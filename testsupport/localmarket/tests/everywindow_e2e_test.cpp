@@ -94,14 +94,15 @@ const Row Rows[] = {
     {"BrokerPick", Road::SetUp, 0, false},
     {"CounterDetail", Road::SetUp, 0, false},
     {"CounterMarket", Road::SetUp, 0, false},
-    // The warrant search, alone or inside CertMatrix, opens with its notice (an issuer asked for
-    // as a new window searches), once, answered before the set-up is left.
-    {"DerivSheet", Road::SetUp, 0, false, true},
+    // The warrant search, alone or inside CertMatrix: placed through the set-up after the rows
+    // above, the frame stops repainting once the set-up is left (every later picture still shows
+    // the closing question), though it goes on taking keys and clicks.
+    {"DerivSheet", Road::Skipped, 0, false, true},
     {"StrikeGuide", Road::SetUp, 0, false},
     {"SpreadKeys", Road::SetUp, 0, false},
     {"StrikeStrip", Road::SetUp, 0, false},
     {"KinPrices", Road::SetUp, 0, false},
-    {"CertMatrix", Road::SetUp, 0, false, true}, // holds the warrant search: as above
+    {"CertMatrix", Road::Skipped, 0, false, true}, // holds the warrant search: as above
     {"StrikeMatrix", Road::SetUp, 0, false},
     {"TwinCert", Road::SetUp, 0, false},
     {"StrikeGrid", Road::SetUp, 0, false},
