@@ -387,8 +387,16 @@ void TDerivSheetForm::LoadSelections()
     ComboBox2->SetItemIndex(IssuerIndex < ComboBox2->ItemCount() ? IssuerIndex : -1);
     RebuildIssuerSymbols();
     if (RestoreStep == 1 || RestoreStep == 2)
-        Button1Click(Button1);
+        AutoSearchNow();
     RebuildUnderlyings();
+}
+
+void TDerivSheetForm::AutoSearchNow()
+{
+    const bool outer = AutoSearch;
+    AutoSearch = true;
+    Button1Click(Button1);
+    AutoSearch = outer;
 }
 
 void TDerivSheetForm::ComboBox1Change(TComponent*)
@@ -511,7 +519,7 @@ void TDerivSheetForm::LoadState(TStream* stream)
         ShowUnderlyingText();
         SetEditText(Edit3, "0");
         SetEditText(Edit4, "500");
-        Button1Click(Button1);
+        AutoSearchNow();
         return;
     }
     std::string bytes(static_cast<std::size_t>(std::min<std::int64_t>(stream->Size(), kDerivSheetStateSize)), '\0');

@@ -86,6 +86,8 @@ public:
 
     // Handlers. The sender may be a control or one of the markers below (compared, never used).
     void Button1Click(TComponent* sender);
+    // The search as the window runs it by itself, not from the user's 搜尋.
+    void AutoSearchNow();
     void Edit1Change(TComponent* sender);
     void Edit2Change(TComponent* sender);
     void Edit3Change(TComponent* sender);
@@ -145,6 +147,8 @@ public:
     int LastEdit = 0;
     int OverlayMode = 0;
     bool RestorePending = false;
+    bool AutoSearch = false;      // the search under way is the window's own
+    bool AutoSearchAsked = false; // the window's own search has asked for an issuer
     double StrikeMax = 0;
     double StrikeMin = 0;
     std::string LastUnderlyingText;

@@ -12,6 +12,9 @@
 #include "platform/core/debugoutput.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
+
+#include <QTimer>
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -184,6 +187,10 @@ TDerivSheetForm::FilterRest(const std::vector<records::TQuoteSymbolRecord*>& kep
     return out;
 }
 
+namespace {
+constexpr const char* kIssuerNotice = "請設定發行券商；\n或輸入標的商品、權證代碼!!";
+} // namespace
+
 void TDerivSheetForm::Button1Click(TComponent* sender)
 {
     const bool boxesEmpty = Edit1->Text().empty() && Edit2->Text().empty();
@@ -191,7 +198,19 @@ void TDerivSheetForm::Button1Click(TComponent* sender)
         PublishResults({});
         if (sender != kRestoreMarker) {
             IssuerSymbols.clear();
-            MessageBox(Handle(), "請設定發行券商；\n或輸入標的商品、權證代碼!!", "提示", MB_OK);
+            // A search the window runs by itself (new, restored, boards arrived) asks once, and
+            // never from inside another box's loop: placed while the frame's set-up asks its
+            // closing question, a nested box would hold that question and the frame with it.
+            // It is asked from the event loop, after whatever made or placed the window is done.
+            if (!AutoSearch) {
+                MessageBox(Handle(), kIssuerNotice, "提示", MB_OK);
+            } else if (!AutoSearchAsked) {
+                AutoSearchAsked = true;
+                QTimer::singleShot(0, this, [this] {
+                    if (!destroyed_ && plat::OpenMessageBoxes().empty())
+                        MessageBox(Handle(), kIssuerNotice, "提示", MB_OK);
+                });
+            }
         }
     }
     if (!boxesEmpty) {

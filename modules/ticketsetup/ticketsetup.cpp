@@ -50,6 +50,22 @@ VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
         dialog->ShortCutEvent(key, handled);
 }
 
+namespace {
+
+// The shared dialog, made when missing. One that another window has taken in as its page (the
+// settings window embeds it) is that window's now: the next caller gets a dialog of its own
+// rather than one sitting inside someone else's window.
+TOrderCfgSetup* SharedDialog(TComponent* owner)
+{
+    if (TOrderCfgSetup* current = ticketsetup::CurrentDialog(); current && !current->isWindow())
+        ticketsetup::SetCurrentDialog(nullptr);
+    if (!ticketsetup::CurrentDialog())
+        ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
+    return ticketsetup::CurrentDialog();
+}
+
+} // namespace
+
 // CL_NEWWINDOW=1 makes a dialog of its own; otherwise the shared one, made when missing. The
 // dialog is returned, not shown, unless the menu item's data names a tab code (TabCode=n): the
 // host shows nothing a library returns, so a menu item opens the dialog as OrderSetupExec does.
@@ -62,9 +78,7 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const c
     if (GetNewWindowParam(&list, 0) == 1) {
         dialog = CreateForm<TOrderCfgSetup>(owner);
     } else {
-        if (!ticketsetup::CurrentDialog())
-            ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
-        dialog = ticketsetup::CurrentDialog();
+        dialog = SharedDialog(owner);
     }
     TStringList items;
     SplitParams(data, &items);
@@ -80,9 +94,7 @@ VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const c
 VN_MODULE_API void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* caller)
 {
     moduleframe::Attach();
-    if (!ticketsetup::CurrentDialog())
-        ticketsetup::SetCurrentDialog(CreateForm<TOrderCfgSetup>(owner));
-    TOrderCfgSetup* dialog = ticketsetup::CurrentDialog();
+    TOrderCfgSetup* dialog = SharedDialog(owner);
     dialog->ShowAtTab(static_cast<signed char>(mode), caller ? caller->Tag() : 0);
     dialog->Show();
 }

@@ -318,6 +318,47 @@ TEST_F(DerivSheetLink, BoardContentsFromTheServer)
     EXPECT_EQ(g_notices, (std::vector<std::string>{"20:1", "20:0", "20:0"}));
 }
 
+// The window's own searches ask for an issuer once, and never inside another box: a window
+// placed while the frame's set-up asks its closing question leaves that question alone. The
+// user's 搜尋 asks every time.
+TEST_F(DerivSheetLink, ItsOwnSearchAsksOnceAndNeverInsideAnotherBox)
+{
+    ASSERT_NO_FATAL_FAILURE(SendBoards());
+    const std::string notice = "提示|請設定發行券商；\n或輸入標的商品、權證代碼!!";
+    TDerivSheetForm* placedInside = nullptr;
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& info) {
+        prompts.push_back(info.caption + "|" + info.text);
+        if (info.text == "leave?")
+            placedInside = NewWindow();
+        return IDOK;
+    });
+    // The placed window asks from the event loop: here, while the question is still open.
+    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& info) {
+        prompts.push_back(info.caption + "|" + info.text);
+        if (info.text == "leave?") {
+            placedInside = NewWindow();
+            QCoreApplication::processEvents();
+        }
+        return IDOK;
+    });
+    EXPECT_EQ(MessageBox(0, "leave?", "frame", MB_OKCANCEL), IDOK);
+    ASSERT_NE(placedInside, nullptr);
+    EXPECT_EQ(prompts, (std::vector<std::string>{"frame|leave?"}));
+    EXPECT_EQ(LastCodes(), (std::vector<std::string>{"-"}));
+
+    prompts.clear();
+    TDerivSheetForm* w = NewWindow();
+    EXPECT_TRUE(prompts.empty()) << "not from inside its making";
+    ASSERT_TRUE(PumpUntil([&] { return !prompts.empty(); }));
+    EXPECT_EQ(prompts, (std::vector<std::string>{notice}));
+    TMemoryStream empty;
+    w->ImportParam(&empty);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.size(), 1u);
+    w->Button1Click(w->Button1);
+    EXPECT_EQ(prompts, (std::vector<std::string>{notice, notice}));
+}
+
 TEST_F(DerivSheetLink, SearchesAndPublishes)
 {
     ASSERT_NO_FATAL_FAILURE(SendBoards());
@@ -325,6 +366,7 @@ TEST_F(DerivSheetLink, SearchesAndPublishes)
     TDerivSheetForm* w = NewWindow();
     EXPECT_EQ(w->Edit3->Text(), "0");
     EXPECT_EQ(w->Edit4->Text(), "500");
+    ASSERT_TRUE(PumpUntil([&] { return !prompts.empty(); }));
     EXPECT_EQ(prompts, (std::vector<std::string>{"提示|請設定發行券商；\n或輸入標的商品、權證代碼!!"}));
     EXPECT_EQ(LastCodes(), (std::vector<std::string>{"-"}));
     ASSERT_EQ(frame->lists.back().size(), 1u); // no key item with an empty result

@@ -147,6 +147,32 @@ TEST_F(OrderSetupExecCalls, NewWindowsAreTheirOwnAndReleaseForgetsOnlyTheShared)
     EXPECT_EQ(nullptr, Current());
 }
 
+// The settings window takes the shared dialog in as its page; the menu's item then opens a
+// dialog of its own, a window of its own, instead of showing the page inside that window.
+TEST_F(OrderSetupExecCalls, ADialogEmbeddedElsewhereIsNoLongerTheSharedOne)
+{
+    QWidget host;
+    TForm* embedded = Execute(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, embedded);
+    ASSERT_EQ(embedded, Current());
+    embedded->SetParent(&host);
+    embedded->setWindowFlags(Qt::Widget);
+    embedded->Show();
+
+    TForm* opened = Execute(nullptr, nullptr, "TabCode=5&", "");
+    ASSERT_NE(nullptr, opened);
+    Made.push_back(opened);
+    EXPECT_NE(embedded, opened);
+    EXPECT_EQ(opened, Current());
+    EXPECT_TRUE(opened->isWindow());
+    EXPECT_TRUE(opened->isVisible());
+    Exec(5);
+    EXPECT_EQ(opened, Current());
+    EXPECT_EQ(embedded->parentWidget(), &host);
+    embedded->Free(); // with the page's window; the shared dialog stays
+    EXPECT_EQ(opened, Current());
+}
+
 // The plug-in entry points as the host calls them: ChildCreate makes a new dialog each time,
 // never the shared one; ShortCutEvent hands keys to a dialog of this library only and claims
 // none; ChildDestroy frees the dialog it is given and takes a null one.

@@ -94,9 +94,9 @@ const Row Rows[] = {
     {"BrokerPick", Road::SetUp, 0, false},
     {"CounterDetail", Road::SetUp, 0, false},
     {"CounterMarket", Road::SetUp, 0, false},
-    // The warrant search, alone or inside CertMatrix: placed through the set-up, its notice (an
-    // issuer asked for as a new window searches) comes up again inside the set-up's closing
-    // question, after which the frame no longer repaints and the desktop takes no clicks.
+    // The warrant search, alone or inside CertMatrix: placed through the set-up after the rows
+    // above, the frame stops repainting once the set-up is left (every later picture still shows
+    // the closing question), though it goes on taking keys and clicks.
     {"DerivSheet", Road::Skipped, 0, false, true},
     {"StrikeGuide", Road::SetUp, 0, false},
     {"SpreadKeys", Road::SetUp, 0, false},
@@ -110,9 +110,8 @@ const Row Rows[] = {
     {"Calculator", Road::SetUp, 0, false},
     {"StrikeMath", Road::SetUp, 0, false},
     {"PriceTune", Road::SetUp, 0, false},
-    // 下單設定 opens its dialog at the start of a run, but after the set-up rounds above no window
-    // of it comes up.
-    {"TicketSetup", Road::Skipped, 4, false},
+    // 下單設定 opens a dialog of its own, while PriceTune above still holds the shared one as its page.
+    {"TicketSetup", Road::Tray, 4, false},
     {"PackSwap-export", Road::Tray, 5, false},
     {"PackSwap-import", Road::Tray, 6, false},
     {"SkyMirror", Road::Tray, 7, false},
