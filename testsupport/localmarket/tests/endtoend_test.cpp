@@ -2355,7 +2355,7 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "uploader-"));
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(11));
     XWindow window;
-    ASSERT_TRUE(WaitForWindow("Corvane問題回報工具", window)) << Diagnostics();
+    ASSERT_TRUE(WaitForWindow("Vantoro問題回報工具", window)) << Diagnostics();
     ASSERT_EQ(Activate(window), 0);
     EXPECT_TRUE(Shot(2, "uploader-report"));
     ASSERT_EQ(Click(window.x + 187, window.y + 174), 0); // 回報，但不傳送畫面
@@ -2366,7 +2366,7 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
     XWindow done;
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
-            if (w.title.rfind("Corvane問題回報工具", 0) == 0 && w.id != window.id) {
+            if (w.title.rfind("Vantoro問題回報工具", 0) == 0 && w.id != window.id) {
                 done = w;
                 return true;
             }
@@ -3029,6 +3029,10 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
         << Diagnostics();
     EXPECT_TRUE(Shot(9, "daytrade-touched"));
     std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << down << "\n";
+    // The closing order comes on its ticket under the shipped settings; F12 sends it.
+    ASSERT_TRUE(WaitForWindow("委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(WaitFor([&] {
         return MarketLog().find("filled: 2330 S 1000 at ") != std::string::npos &&
             MarketLog().find(", kind R0") != std::string::npos;
