@@ -6,6 +6,7 @@
 #include "common/forms/stalebanner.h"
 
 #include "modules/ladderpad/ladderrules.h"
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -115,20 +116,7 @@ void TPointForm::SetupGrid()
     GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         GridQuoteMouseDown(button, x, y);
     };
-    // Off the rows (onto the header or the footer, or out of the grid) the ladder follows the
-    // market again at once.
-    const auto followPointer = [this] {
-        const bool onRows = PointerOnPriceRows();
-        if (pointerOnRows_ && !onRows) {
-            pointerOnRows_ = false;
-            FillLadder();
-        }
-        pointerOnRows_ = onRows;
-    };
-    // Moves without a button too.
-    GridQuote->viewport()->setMouseTracking(true);
-    GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
-    GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
+    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
         handled = true;
         if (delta > 0)
@@ -178,7 +166,7 @@ void TPointForm::ClearRows()
 
 bool TPointForm::PointerOnPriceRows() const
 {
-    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+    return ladder::PointerOnPriceRows(GridQuote);
 }
 
 void TPointForm::FillLadder()

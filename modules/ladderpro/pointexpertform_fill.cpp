@@ -3,6 +3,7 @@
 // the footer's totals; ScrollLadder moves the centre a tick.
 #include "modules/ladderpro/pointexpertform.h"
 
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
@@ -94,7 +95,7 @@ void TPointExpertForm::ClearLadderRows()
 
 bool TPointExpertForm::PointerOnPriceRows() const
 {
-    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+    return ladder::PointerOnPriceRows(GridQuote);
 }
 
 void TPointExpertForm::FillLadder()

@@ -4,6 +4,7 @@
 
 #include "common/forms/stalebanner.h"
 
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
@@ -126,20 +127,7 @@ void TPointExpertForm::SetupGrid()
     GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         GridQuoteMouseDown(button, x, y);
     };
-    // Off the rows (onto the header or the footer, or out of the grid) the ladder follows the
-    // market again at once.
-    const auto followPointer = [this] {
-        const bool onRows = PointerOnPriceRows();
-        if (pointerOnRows_ && !onRows) {
-            pointerOnRows_ = false;
-            FillLadder();
-        }
-        pointerOnRows_ = onRows;
-    };
-    // Moves without a button too.
-    GridQuote->viewport()->setMouseTracking(true);
-    GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
-    GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
+    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
         handled = true;
         if (delta > 0)

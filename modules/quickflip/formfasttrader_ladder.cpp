@@ -2,6 +2,7 @@
 // the rows by price, the account's working and matched lots, scrolling, and the grid's events.
 #include "modules/quickflip/formfasttrader.h"
 
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -112,20 +113,7 @@ void TFormFastTrader::SetupLadderGrid()
     GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
         GridQuoteMouseDown(button, x, y);
     };
-    // Off the rows (onto the header or the footer, or out of the grid) the ladder follows the
-    // market again at once.
-    const auto followPointer = [this] {
-        const bool onRows = PointerOnPriceRows();
-        if (pointerOnRows_ && !onRows) {
-            pointerOnRows_ = false;
-            RefreshLadder("", false, false, false);
-        }
-        pointerOnRows_ = onRows;
-    };
-    // Moves without a button too.
-    GridQuote->viewport()->setMouseTracking(true);
-    GridQuote->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
-    GridQuote->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
+    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); });
     GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
         handled = true;
         if (delta > 0)
@@ -139,7 +127,7 @@ void TFormFastTrader::SetupLadderGrid()
 
 bool TFormFastTrader::PointerOnPriceRows() const
 {
-    return GridQuote && GridQuote->PointerOverRows(1, GridQuote->RowCount() - 2);
+    return ladder::PointerOnPriceRows(GridQuote);
 }
 
 bool TFormFastTrader::LastPriceOffRows() const

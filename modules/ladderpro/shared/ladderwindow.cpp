@@ -6,6 +6,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/orderacct.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/advstringgrid.h"
 
 #include <QWidget>
 
@@ -88,6 +89,26 @@ void SetLadderNotices(HWND handle, bool open, const TPointerSymbol* symbol, reco
         f(handle);
     if (account && brokerlink::QueryReserveWhenRecvMatch)
         brokerlink::QueryReserveWhenRecvMatch(0, account, open);
+}
+
+bool PointerOnPriceRows(const TAdvStringGrid* grid)
+{
+    return grid && grid->PointerOverRows(1, grid->RowCount() - 2);
+}
+
+void HoldRowsUnderPointer(TAdvStringGrid* grid, bool& onRows, std::function<void()> follow)
+{
+    const auto followPointer = [grid, &onRows, follow = std::move(follow)] {
+        const bool now = PointerOnPriceRows(grid);
+        if (onRows && !now) {
+            onRows = false;
+            follow();
+        }
+        onRows = now;
+    };
+    grid->viewport()->setMouseTracking(true);
+    grid->OnMouseMove = [followPointer](TAdvStringGrid*, int, int) { followPointer(); };
+    grid->OnMouseLeave = [followPointer](TAdvStringGrid*) { followPointer(); };
 }
 
 } // namespace ladder

@@ -5,9 +5,11 @@
 
 #include "platform/core/wintypes.h"
 
+#include <functional>
 #include <string>
 
 class QWidget;
+class TAdvStringGrid;
 class TPointerSymbol;
 
 namespace records {
@@ -30,5 +32,14 @@ void ClearTopMostWindow(QWidget* window);
 // reports, and the account's reserve query after fills. Nothing without a handle.
 void SetLadderNotices(HWND handle, bool open, const TPointerSymbol* symbol, records::AccountRecord* account,
                       bool withExchange);
+
+// Whether the pointer is over the ladder's price rows (every row but the header and the footer).
+bool PointerOnPriceRows(const TAdvStringGrid* grid);
+
+// The rows hold still under the pointer, so a click orders at the price the trader saw there:
+// tracks the pointer over the grid (moves without a button too) and calls follow once it leaves
+// the price rows (onto the header or the footer, or out of the grid), so the ladder follows the
+// market again at once. onRows is the window's flag its fill reads.
+void HoldRowsUnderPointer(TAdvStringGrid* grid, bool& onRows, std::function<void()> follow);
 
 } // namespace ladder
