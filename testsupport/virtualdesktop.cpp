@@ -67,12 +67,17 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     FEnvironment.insert("HOME", QString::fromStdString(folder)); // the window manager's files go there
     if (!windowManager)
         return true;
+    // fluxbox that finds no folder of its own in $HOME sets one up and writes its default
+    // settings over the file given with -rc: the folder is made first so the file below stands.
+    ::mkdir((folder + ".fluxbox").c_str(), 0755);
     const std::string rc = folder + "fluxbox-init";
     WriteFile(rc,
               "session.screen0.toolbar.tools: iconbar, systemtray, clock\n"
               "session.screen0.toolbar.visible: true\n"
               "session.screen0.toolbar.placement: BottomCenter\n"
               "session.screen0.workspaces: 1\n"
+              // without a version fluxbox takes the file for an old one and rewrites it
+              "session.configVersion: 13\n"
               "session.styleOverlay: " +
                   folder +
                   "fluxbox-overlay\n"
@@ -84,7 +89,8 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
                   "fluxbox-keys\n"
                   "session.appsFile: " +
                   folder + "fluxbox-apps\n");
-    WriteFile(folder + "fluxbox-overlay", "background: none\n");
+    // The style's own title font has no CJK glyphs: the windows' Chinese titles would show boxes.
+    WriteFile(folder + "fluxbox-overlay", "background: none\n*font: WenQuanYi Micro Hei-10\n");
     WriteFile(folder + "fluxbox-menu", "[begin] (menu) [end]\n");
     WriteFile(folder + "fluxbox-keys", "");
     WriteFile(folder + "fluxbox-apps", "");
