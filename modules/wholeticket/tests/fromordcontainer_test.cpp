@@ -309,6 +309,7 @@ TEST_F(WholeTicketContainer, TheMenuAndTheMessagesReachTheirTargets)
 
     c->N8->trigger();
     c->SetPassword1->trigger();
+    EXPECT_EQ("下單Bar", c->Bar1->text().toStdString()) << "the order-bar preset as the form names it";
     c->N7->trigger();
     EXPECT_EQ(1000, c->Height()) << "全螢幕";
     TOrderFormAccountChoice choice{};
