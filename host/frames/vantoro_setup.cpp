@@ -191,8 +191,9 @@ void TVantoro::SetupViewClick()
     g_leaveQuestionShown = false;
     if (answer != IDOK)
         return;
-    TBSplit->hide();
+    // The layout is saved before the tool bar goes: nothing between the two can lose it.
     ExitViewSetupClick();
+    TBSplit->hide();
 }
 
 void TVantoro::SplitToolClick(int tool)

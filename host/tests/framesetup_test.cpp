@@ -22,6 +22,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace framesetup_test {
@@ -327,6 +328,56 @@ TEST_F(FrameSetupTest, SplitSetupShowsTheFramesOwnSplitLayoutAgain)
     plat::test::PumpEvents();
     ASSERT_EQ(frame->CurrentView->Count(), 1);
     EXPECT_EQ(frame->CurrentView->Get(0)->ClassName, "TFormSampleB");
+}
+
+// Leaving the split set-up with its question answered: the layout is in the view file by the
+// time the floating tool bar goes, so nothing that happens between the two can lose it.
+TEST_F(FrameSetupTest, LeavingTheSplitSetUpSavesTheLayoutBeforeTheToolBarGoes)
+{
+    TVantoro* frame = OpenFrame();
+    frame->SwitchView(frame->ViewItem.get());
+    frame->SetupViewClick();
+    auto* panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+    ASSERT_NE(panel, nullptr);
+    PlaceInRoot(panel, "TFormSampleB");
+    ASSERT_TRUE(frame->TBSplit->isVisible());
+    const std::string file = Group() + frame->CurrentView->FileName();
+
+    const auto savedSampleB = [&file] {
+        if (!FileExists(file))
+            return false;
+        TMemIniFile ini(file);
+        TStringList sections;
+        ini.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i)
+            if (ini.ReadString(sections[i], "ClassName", "") == "TFormSampleB")
+                return true;
+        return false;
+    };
+    struct HideWatch : QObject {
+        std::function<bool()> saved;
+        int hides = 0;
+        bool savedAtHide = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide && hides++ == 0)
+                savedAtHide = saved();
+            return false;
+        }
+    } watch;
+    watch.saved = savedSampleB;
+    frame->TBSplit->installEventFilter(&watch);
+    auto previous = plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo&) { return IDOK; });
+    frame->SetupViewClick();
+    plat::SetMessageBoxAnswerer(previous);
+    frame->TBSplit->removeEventFilter(&watch);
+    plat::test::PumpEvents();
+
+    EXPECT_EQ(frame->Mode(), 0);
+    EXPECT_FALSE(frame->TBSplit->isVisible());
+    EXPECT_GE(watch.hides, 1);
+    EXPECT_TRUE(watch.savedAtHide);
+    EXPECT_TRUE(savedSampleB());
 }
 
 // Two frames of one view group, each without a view of the group current: each keeps its own

@@ -194,6 +194,10 @@ public:
     void ShortCutEvent(TWMKey* key, bool* handled);
     // Shows the dialog at a tab: kinds 0-5 (see the tab-code table); sub is the caller's Tag.
     void ShowAtTab(int kind, std::intptr_t sub);
+    // The font sub-page as a report window's font command opens it (OrderSetupExec, code 1): the
+    // panel reads "示範字型", the password panel is hidden, and a free dialog with a report grid
+    // chosen comes to the top.
+    void ShowFontsForCaller();
     bool IsTabShown(int index) const;
     void LoadTabVisibility();
     bool EnsureCovers();

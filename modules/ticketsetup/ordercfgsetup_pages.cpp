@@ -99,6 +99,19 @@ void TOrderCfgSetup::ShowAtTab(int kind, std::intptr_t sub)
     lastTabCode_ = kind;
 }
 
+void TOrderCfgSetup::ShowFontsForCaller()
+{
+    PanelFonts->SetCaption("示範字型");
+    PanelPassword->Hide();
+    const int grid = ComboBox3->ItemIndex() < 0
+        ? -1
+        : static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox3->SelectedObject()));
+    if (grid >= 0 && grid <= 30 && !parentWidget()) {
+        raise();
+        activateWindow();
+    }
+}
+
 void TOrderCfgSetup::OpenColumnView()
 {
     firstPageView_ = 0;

@@ -2,6 +2,7 @@
 // that the order windows call to open it at a tab and to let it go.
 #include "modules/ticketsetup/currentdialog.h"
 #include "modules/ticketsetup/ordercfgsetup.h"
+#include "modules/ticketsetup/setuppages.h"
 
 #include "common/base/launchparams.h"
 #include "common/forms/moduleframeexports.h"
@@ -97,6 +98,8 @@ VN_MODULE_API void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* call
     TOrderCfgSetup* dialog = SharedDialog(owner);
     dialog->ShowAtTab(static_cast<signed char>(mode), caller ? caller->Tag() : 0);
     dialog->Show();
+    if (static_cast<signed char>(mode) == ticketsetup::TabReportFonts)
+        dialog->ShowFontsForCaller();
 }
 
 VN_MODULE_API void ReleaseOrderSetup(TForm* form)

@@ -198,13 +198,13 @@ void TTAccountForm::RestoreTradeContents()
         if (quote)
             StockHintFlag = false;
         applySymbol();
-        // A stock order starts from the session's default lot, never from the saved count.
+        // The session's default lot when one is set, else the saved count, as on the other tabs.
         const char session = CodeOf(ComboBox002, ComboBox002->ItemIndex());
-        int quantity = 0;
+        int quantity = saved.Quantity;
         if (session == 'C' || session == 'D' || session == 'F')
-            quantity = RestoredQuantity(std::string(1, session).c_str(), 0);
+            quantity = RestoredQuantity(std::string(1, session).c_str(), saved.Quantity);
         else if (session == 'L')
-            quantity = RestoredQuantity("D", 0);
+            quantity = RestoredQuantity("D", saved.Quantity);
         Edit001->SetText(std::to_string(quantity));
         if (WholeNonZero(price))
             Edit002->SetText(price);

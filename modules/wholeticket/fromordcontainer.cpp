@@ -177,7 +177,7 @@ void TFromOrdContainer::BuildMenu()
     N7 = item(sizes, "N7", "全螢幕", preset(4));
     N121 = item(sizes, "N121", "1/2畫面", preset(1));
     N131 = item(sizes, "N131", "1/3畫面", preset(2));
-    Bar1 = item(sizes, "Bar1", "下單列", preset(3));
+    Bar1 = item(sizes, "Bar1", "下單Bar", preset(3));
     N5 = item(setup, "N5", "更新下單資訊", [this] {
         if (brokerlink::OnLine && brokerlink::OnLine() && bookKeep_)
             bookKeep_->ExecuteOrder(2, this);

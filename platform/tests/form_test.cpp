@@ -12,6 +12,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -189,6 +190,62 @@ TEST(Form, ANewDialogTakesTheFocusAndTheFirstClick)
     EXPECT_EQ(modal.ShowModal(), mrOk);
     EXPECT_TRUE(modalActive);
     EXPECT_EQ(behindClicks, 0);
+}
+
+// A dialog hidden and shown again at once, modally a second time or by Hide and Show, is the
+// active window again and answers the first click, also when the window system's word that the
+// window behind took the focus (as the dialog hid) comes only after the dialog shows again.
+TEST(Form, ADialogShownModallyASecondTimeTakesTheFocusAndTheFirstClick)
+{
+    const auto windowClick = [](QWidget* w) {
+        QWidget* top = w->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    };
+    TForm frame;
+    frame.resize(600, 400);
+    auto* behind = new QPushButton(QStringLiteral("市價賣出"), &frame);
+    behind->setGeometry(0, 0, 600, 400);
+    int behindClicks = 0;
+    QObject::connect(behind, &QPushButton::clicked, [&] { ++behindClicks; });
+    frame.Show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &frame; }));
+
+    TForm modal(&frame);
+    modal.resize(300, 200);
+    auto* yes = new QPushButton(QStringLiteral("確定"), &modal);
+    yes->setGeometry(100, 150, 96, 28);
+    QObject::connect(yes, &QPushButton::clicked, [&] { modal.SetModalResult(mrOk); });
+    for (const bool lateWord : {false, false, true, true}) {
+        SCOPED_TRACE(lateWord ? "the window behind's focus reported late" : "plain");
+        bool modalActive = false;
+        QTimer::singleShot(0, [&] {
+            if (lateWord)
+                frame.windowHandle()->requestActivate();
+            modalActive = PumpUntil([&] { return QApplication::activeWindow() == &modal; }, 3000);
+            windowClick(behind);
+            windowClick(yes);
+            if (modal.Modal() && modal.ModalResult() == mrNone)
+                modal.SetModalResult(mrCancel); // the click was lost: end the loop all the same
+        });
+        EXPECT_EQ(modal.ShowModal(), mrOk);
+        EXPECT_TRUE(modalActive);
+        EXPECT_EQ(behindClicks, 0);
+    }
+
+    // Hidden and shown again at once, not modal.
+    TForm dialog(&frame);
+    dialog.resize(300, 200);
+    auto* ok = new QPushButton(QStringLiteral("確定"), &dialog);
+    ok->setGeometry(100, 150, 96, 28);
+    int okClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    dialog.Show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &dialog; }));
+    dialog.Hide();
+    dialog.Show();
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &dialog; }, 3000));
+    windowClick(ok);
+    EXPECT_EQ(okClicks, 1);
 }
 
 TEST(Form, ModalFormThatRefusesToCloseStaysOpen)

@@ -8,7 +8,10 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <memory>
@@ -214,6 +217,12 @@ void TForm::DoShow()
     if (isWindow()) {
         raise();
         activateWindow();
+        // Hidden and shown again before the window system has reported the focus anywhere else,
+        // the form is still the focus window, so activateWindow asks for nothing, while its
+        // widgets lost their active window as it hid: the first click would only activate it.
+        if (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == windowHandle() &&
+            QApplication::activeWindow() != this)
+            QApplication::setActiveWindow(this);
     }
 }
 
@@ -283,6 +292,20 @@ TModalResult TForm::ShowModal()
         QWidget::hide();
     setWindowModality(Qt::ApplicationModal);
     Show();
+    // A window this form blocks that gets the focus while it is shown (the window system hands
+    // it to the owner as the form hides, and may say so only after it shows again) gives it back.
+    const QMetaObject::Connection focusBack =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            QWindow* own = windowHandle();
+            if (!focus || !own || focus == own || QGuiApplication::modalWindow() != own || !isVisible())
+                return;
+            if (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip)
+                return;
+            for (QWindow* w = focus; w; w = w->transientParent())
+                if (w == own)
+                    return;
+            own->requestActivate();
+        });
 
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -307,6 +330,7 @@ TModalResult TForm::ShowModal()
             break;
         modalResult_ = mrNone;
     }
+    QObject::disconnect(focusBack);
     modalLoop_ = nullptr;
     const TModalResult result = modalResult_;
     modal_ = false;

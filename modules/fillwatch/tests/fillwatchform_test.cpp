@@ -43,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,23 +222,101 @@ protected:
     }
 };
 
-TEST_F(FillWatchAccountOrder, AccountSortingTypeOneSortsThePairsByAccountType)
+// AccountSortingType 2 hands the pairs to BookKeep's set-up order: the log-in's "_SetAct.ini"
+// names the accounts shown, in its own order; an account set to 0 is left out; without the file
+// the server's order stays.
+TEST_F(FillWatchAccountOrder, AccountSortingTypeSortsThePairsByTypeOrByTheSetUpFile)
 {
+    const fs::path setAct = fs::path(TFillWatchForm::ModeSettingsPath()).parent_path() / "9A95-1111111_SetAct.ini";
     struct Case {
         const char* sorting;
+        const char* file; // the set-up file, or none
         std::vector<std::string> numbers;
-    } const cases[] = {{"0", {"2222222", "1111111"}}, {"1", {"1111111", "2222222"}}};
+    } const cases[] = {
+        {"0", nullptr, {"2222222", "1111111"}},
+        {"1", nullptr, {"1111111", "2222222"}},
+        {"2", nullptr, {"2222222", "1111111"}},
+        {"2", "[00000000000]\n9A95_1111111_84=1\n9A95_2222222_83=1\n", {"1111111", "2222222"}},
+        {"2", "[00000000000]\n9A95_2222222_83=1\n9A95_1111111_84=0\n", {"2222222"}},
+    };
     for (const Case& c : cases) {
         Store("Property", "AccountSortingType", c.sorting);
+        std::error_code ec;
+        fs::remove(setAct, ec);
+        if (c.file) {
+            fs::create_directories(setAct.parent_path());
+            std::ofstream(setAct) << c.file;
+        }
         form_ = CreateForm<TFillWatchForm>(nullptr);
         form_->Show();
-        ASSERT_TRUE(PumpUntil([&] { return form_->cbbAcct->ItemCount() == 2; }));
-        EXPECT_EQ(c.numbers, AccountNumbers()) << "AccountSortingType " << c.sorting;
+        ASSERT_TRUE(PumpUntil([&] { return form_->cbbAcct->ItemCount() == static_cast<int>(c.numbers.size()); }))
+            << "AccountSortingType " << c.sorting << (c.file ? " with the file" : "") << ": "
+            << form_->cbbAcct->ItemCount();
+        EXPECT_EQ(c.numbers, AccountNumbers()) << "AccountSortingType " << c.sorting << (c.file ? " with the file" : "");
         EXPECT_EQ(0, form_->cbbAcct->ItemIndex()) << "the first pair chosen";
+        EXPECT_EQ(form_->cbbAcct->ItemObject(0), form_->CurrentPair());
         form_->Free();
         form_ = nullptr;
         plat::test::PumpEvents();
     }
+}
+
+// More orders than a page holds: the page buttons and the wheel turn the pages, the labels follow
+// and the rows are those of the page, newest first; turning stops at either end.
+TEST_F(FillWatchWindow, ThePageButtonsAndTheWheelTurnThePages)
+{
+    constexpr int total = 25;
+    std::string bytes;
+    for (int i = 1; i <= total; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "P%04d", i);
+        bytes += OrderServer::Envelope(OrderServer::ReportBody(1, 1, Stock(), Order(number, "")));
+    }
+    bytes += OrderServer::Envelope("1=12;2=4;");
+    const int before = CountKind(NoticeKind(12, 4));
+    ASSERT_TRUE(server_.SendRaw(bytes));
+    ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(12, 4)) > before; }));
+    ASSERT_NO_FATAL_FAILURE(Open(total));
+    plat::test::PumpEvents();
+
+    const int perPage = form_->Adapter()->Engine()->RowsPerPage();
+    ASSERT_GT(perPage, 0);
+    ASSERT_LT(perPage, total) << "the window shows every order on one page";
+    const int pages = (total + perPage - 1) / perPage;
+    auto page = [&](int n) { return std::to_string(n) + "/" + std::to_string(pages) + "頁"; };
+    auto topRow = [&]() -> std::string {
+        auto* row = static_cast<TOrdRptExt*>(FirstRowObject());
+        return row ? static_cast<records::ReportEntry*>(row->Record())->Main->OrderNo : "";
+    };
+    auto newest = [&](int index) { return std::string(form_->ShownReports()[index]->Main->OrderNo); };
+    EXPECT_EQ(page(1), form_->LabelReportPage->Caption());
+    EXPECT_EQ(newest(0), topRow());
+    EXPECT_EQ("P0025", newest(0));
+
+    QTest::mouseClick(form_->ButtonDown, Qt::LeftButton);
+    EXPECT_EQ(page(2), form_->LabelReportPage->Caption());
+    EXPECT_EQ(newest(perPage), topRow());
+    for (int i = 0; i < pages + 2; ++i)
+        QTest::mouseClick(form_->ButtonDown, Qt::LeftButton);
+    EXPECT_EQ(page(pages), form_->LabelReportPage->Caption()) << "past the last page";
+    EXPECT_EQ(newest((pages - 1) * perPage), topRow());
+    for (int i = 0; i < pages + 2; ++i)
+        QTest::mouseClick(form_->ButtonUp, Qt::LeftButton);
+    EXPECT_EQ(page(1), form_->LabelReportPage->Caption()) << "before the first page";
+    EXPECT_EQ(newest(0), topRow());
+
+    // The wheel pages as the buttons do and the labels follow (the window is not in a frame).
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(10, 60), form_->AdvColumnGrid->mapToGlobal(QPointF(10, 60)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form_->AdvColumnGrid->viewport(), &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(page(2), form_->LabelReportPage->Caption());
+    EXPECT_EQ(newest(perPage), topRow());
+    wheel(120);
+    EXPECT_EQ(page(1), form_->LabelReportPage->Caption());
+    EXPECT_EQ(newest(0), topRow());
 }
 
 TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)

@@ -300,6 +300,64 @@ TEST_F(UnderlyingBoxesLink, TheFuturesBoardsSessionButtonsFollowTheBoardShown)
     EXPECT_FALSE(form->PanelDayNight_F->isVisible());
 }
 
+// The 2018 option board pairs its sessions as the futures board does: the pair shows with the
+// shown board's button pressed while the underlying has a board in the other session, a click
+// on the other button moves to that board, and an underlying of one session hides the pair.
+TEST_F(UnderlyingBoxesLink, TheOptionBoardsSessionButtonsFollowTheBoardShown)
+{
+    auto index = [](int exchange, int grpid, const std::string& name) {
+        return QuoteServer::TextFrame(exchange, "0", 9, 14,
+                                      "cnt=1,exc=" + std::to_string(exchange) + ",grptp=6,sgrp=0,grpid=" +
+                                          std::to_string(grpid) + ",qtetp=1,seq=" + std::to_string(grpid + 10) +
+                                          ",sset=TWFX_QG_QOPT|,cn=" + name + ",");
+    };
+    ASSERT_TRUE(server.Send(index(2, -1, "Day") + index(2, 1, "TXOday") + index(2, 2, "TEOday") +
+                            index(12, -1, "Night") + index(12, 1, "TXOnight") + IndexEnd() +
+                            QuoteServer::TextFrame(12, "0", 9, 14, "cnt=-1,xtime=20260310,")));
+    form = grid.Create(900, 260);
+    ASSERT_TRUE(PumpUntil([&] {
+        form->Option2018->BuildBoardTable();
+        return form->Option2018->CategoryTable().size() == 2;
+    }));
+    grid.Build(grid.AddTitle("選擇權2018", "OPTION2018", boardkind::OPTION2018));
+    ASSERT_FALSE(form->ComboBox1->Text().empty());
+    const bool startedAtNight = form->ComboBox1->Text() == "TXOnight";
+    ASSERT_TRUE(startedAtNight || form->ComboBox1->Text() == "TXOday") << form->ComboBox1->Text();
+    ASSERT_NE(nullptr, form->BoardPair2) << "the board has a twin in the other session";
+    EXPECT_TRUE(form->PanelDayNight_O->isVisible());
+    EXPECT_EQ(startedAtNight, form->cbtNight_O->Down());
+    EXPECT_EQ(!startedAtNight, form->cbtDay_O->Down());
+    EXPECT_EQ(startedAtNight ? 1u : 0u, form->NightSession);
+
+    // The other session's button: its board heads the box and its button stays pressed.
+    TSpeedButton* other = startedAtNight ? form->cbtDay_O : form->cbtNight_O;
+    other->Click();
+    EXPECT_EQ(startedAtNight ? "TXOday" : "TXOnight", form->ComboBox1->Text());
+    EXPECT_TRUE(other->Down());
+    EXPECT_EQ(startedAtNight ? 0u : 1u, form->NightSession);
+    ASSERT_NE(nullptr, form->BoardPair2) << "and the pair now points back";
+    EXPECT_TRUE(form->PanelDayNight_O->isVisible());
+    other = startedAtNight ? form->cbtNight_O : form->cbtDay_O;
+    other->Click();
+    EXPECT_EQ(startedAtNight ? "TXOnight" : "TXOday", form->ComboBox1->Text());
+    EXPECT_TRUE(other->Down());
+
+    // TEO has a day board only: no session pair.
+    TBoardTableItem* day = nullptr;
+    TBoardTableItem* teo = nullptr;
+    for (const auto& item : form->Option2018->CategoryTable())
+        for (int c = 0; c < item->GetChildCount(); ++c)
+            if (item->GetChild(c)->Caption == "TEOday") {
+                day = item.get();
+                teo = item->GetChild(c);
+            }
+    ASSERT_NE(nullptr, teo);
+    form->PickOptionTableItem(day, teo);
+    EXPECT_EQ("TEOday", form->ComboBox1->Text());
+    EXPECT_EQ(nullptr, form->BoardPair2);
+    EXPECT_FALSE(form->PanelDayNight_O->isVisible());
+}
+
 TEST_F(UnderlyingBoxesLink, TheForeignOptionBoardListsItsProductsChainAndStrikes)
 {
     auto index = [](int grpid, const std::string& name) {

@@ -5,9 +5,11 @@
 
 #include "common/forms/moduleroutines.h"
 #include "platform/core/library.h"
+#include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QTabWidget>
 
@@ -112,6 +114,33 @@ TEST_F(OrderSetupExecCalls, CallerTagPreselectsAFontGrid)
         Exec(1, c.tag);
         EXPECT_EQ(c.index, FontGrid()) << c.tag;
     }
+}
+
+// A report window's font command (code 1) shows the font sub-page as a sample: its panel reads
+// "示範字型", the password panel is hidden and the free dialog comes to the front, above another
+// window that was active. The menu's own opening of the same page (Execute with TabCode=1) keeps
+// the panel as it was.
+TEST_F(OrderSetupExecCalls, TheFontCommandShowsASampleFontPageInFront)
+{
+    auto panelCaption = [&](TForm* dialog) {
+        auto* panel = dynamic_cast<TPanel*>(dialog->findChild<QWidget*>("PanelFonts"));
+        return panel ? panel->Caption() : std::string("?");
+    };
+    TForm* menuDialog = Execute(nullptr, nullptr, "TabCode=1", "CL_NEWWINDOW=1");
+    ASSERT_NE(nullptr, menuDialog);
+    Made.push_back(menuDialog);
+    EXPECT_NE("示範字型", panelCaption(menuDialog));
+
+    Caller->Show();
+    Caller->activateWindow();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return QApplication::activeWindow() == Caller; }));
+    Exec(1, 5);
+    ASSERT_NE(nullptr, Current());
+    EXPECT_EQ("示範字型", panelCaption(Current()));
+    EXPECT_FALSE(Current()->findChild<QWidget*>("PanelPassword")->isVisibleTo(Current()));
+    EXPECT_TRUE(FontsShown());
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return QApplication::activeWindow() == Current(); }))
+        << "the dialog comes to the front";
 }
 
 TEST_F(OrderSetupExecCalls, NewWindowsAreTheirOwnAndReleaseForgetsOnlyTheShared)

@@ -11,6 +11,8 @@
 #include "common/contracts/ordernotices.h"
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/vantoroplatform.h"
+#include "platform/ui/application.h"
 #include "common/records/orderrecords.h"
 #include "host/menus/menutoolbar.h"
 #include "platform/ui/buttons.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -306,6 +309,7 @@ TEST_F(WholeTicketContainer, TheMenuAndTheMessagesReachTheirTargets)
 
     c->N8->trigger();
     c->SetPassword1->trigger();
+    EXPECT_EQ("下單Bar", c->Bar1->text().toStdString()) << "the order-bar preset as the form names it";
     c->N7->trigger();
     EXPECT_EQ(1000, c->Height()) << "全螢幕";
     TOrderFormAccountChoice choice{};
@@ -391,6 +395,60 @@ TEST_F(WholeTicketContainer, TheOrderMenuEntriesCallTheOrderStepsWithTheirKinds)
     brokerlink::RequestAppointAccount = appoint;
     bookkeep::AppointAcctFormCreate = manager;
     brokerlink::Disconnect = disconnect;
+}
+
+// "下單設定" and "群組設定" open the order settings window (the catalogue's setup form and the
+// TicketSetup dialog) with their pages 5 and 3, owned by the application and placed by the
+// container; "憑證匯入" is in "設定" only with ShowCertSetupMenuItem and asks the order form for its
+// certificate set-up.
+TEST_F(WholeTicketContainer, TheSetupEntriesOpenTheirSettingsPagesAndTheCertificateEntryAsksTheOrderForm)
+{
+    ASSERT_NO_FATAL_FAILURE(OfferStandIns({"TTAccountForm", "TTReportForm", "TQSetupForm"}));
+    const std::string customLib = PlatformFolder(13);
+    ASSERT_FALSE(customLib.empty());
+    std::filesystem::create_directories(customLib);
+    std::filesystem::copy_file(std::string(std::getenv("VANTORO_TEST_LIBS")) + "/sample_frame_ticketsetup.so",
+                               std::filesystem::path(customLib) / "TicketSetup.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto lastSetupCall = [] {
+        HMODULE library = GetModuleHandle("TicketSetup.so");
+        auto last = reinterpret_cast<const char* (*)()>(GetProcAddress(library, "TicketSetupLastCall"));
+        return std::string(last ? last() : "(not loaded)");
+    };
+
+    TFromOrdContainer* plain = Shown();
+    EXPECT_EQ(nullptr, plain->CertImport) << "no certificate entry as shipped";
+    const std::string owner =
+        std::to_string(reinterpret_cast<std::uintptr_t>(static_cast<TComponent*>(moduleframe::ModuleApplication())));
+    const std::string item = std::to_string(reinterpret_cast<std::uintptr_t>(static_cast<TComponent*>(plain)));
+    struct Case {
+        const char* entry;
+        QAction* action;
+        const char* page;
+    } const cases[] = {{"下單設定", plain->N3, "5"}, {"群組設定", plain->GroupSet, "3"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(nullptr, c.action) << c.entry;
+        EXPECT_EQ(c.entry, c.action->text().toStdString());
+        c.action->trigger();
+        EXPECT_EQ(std::string(c.page) + "|" + owner + "|" + item, lastSetupCall()) << c.entry;
+    }
+    FreeContainer(plain);
+
+    Store("VenderCommand", "ShowCertSetupMenuItem", "1");
+    TFromOrdContainer* c = Shown();
+    ASSERT_NE(nullptr, c->CertImport);
+    const QList<QAction*> setup = c->NSetup->menu()->actions();
+    ASSERT_FALSE(setup.isEmpty());
+    EXPECT_EQ(c->CertImport, setup.back()) << "appended at the end of 設定";
+    EXPECT_EQ("憑證匯入", c->CertImport->text().toStdString());
+    Entry("TTAccountForm")->ClearLog();
+    Entry("TTReportForm")->ClearLog();
+    c->CertImport->trigger();
+    EXPECT_NE(std::string::npos, LogOf("TTAccountForm").find("Msg(1044,1,0);")) << LogOf("TTAccountForm");
+    EXPECT_EQ(std::string::npos, LogOf("TTReportForm").find("Msg(1044")) << "the order form only";
+    HMODULE library = GetModuleHandle("TicketSetup.so");
+    while (library && FreeLibrary(library)) {
+    }
 }
 
 TEST_F(WholeTicketContainer, ShiftAndAltAloneNeverReachAHostedForm)

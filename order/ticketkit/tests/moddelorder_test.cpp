@@ -4,6 +4,7 @@
 #include "order/ticketkit/tests/moddelhost.h"
 
 #include "order/ticketkit/formmoddelorder.h"
+#include "order/ticketkit/formpricetable.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -15,7 +16,9 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "testsupport/ticktable.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -389,6 +392,88 @@ TEST_F(TicketKitModDel, AForeignPriceChangeNeedsTheExchangeCategory)
             EXPECT_EQ('Y', ticket.PriceChangeFlag);
             EXPECT_EQ("98", ticket.Price.bytes.substr(ticket.Price.bytes.find_first_not_of(' '))) << c.symbol;
         }
+    }
+}
+
+// The price table of a foreign ticket reads its exchange category: the trust type of the ticket's
+// time in force decides the market rows ("T0" the range market, "S0" the market, any other mode
+// neither); a time in force the category does not offer, or an exchange without a category,
+// opens no table.
+TEST_F(TicketKitModDel, AForeignTicketsPriceTableFollowsItsCategorysTrustType)
+{
+    const auto big5 = [](const char* text) { return plat::Utf8ToCp950(text); };
+    std::vector<Pairs> refs;
+    for (const char* code : {"ROD", "IOC", "GTC", "FOK"})
+        refs.push_back({{131, "101"}, {130, "F"}, {132, code}, {53, code}, {67, "1"}, {90, "1"}});
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 26, refs));
+    ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
+                                     {{{126, "7"}, {127, "-1"}, {51, "17"}, {52, "-1"}, {109, "CBT"},
+                                       {53, big5("芝加哥期交所")}, {67, "1"}, {90, "1"}},
+                                      {{126, "8"}, {127, "7"}, {51, "17"}, {52, "-1"}, {109, "Z"}, {130, "F"},
+                                       {129, "ROD:mkt=T0|IOC:mkt=S0|GTC:mkt=X"}, {53, big5("美國公債")},
+                                       {67, "1"}, {90, "2"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(17, -1, {{{13, "ZBH4"}, {109, "Z"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(18, -1, {{{13, "QQQH4"}, {109, "QQQ"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        PushExchangeInfo({{51, "17"}, {12, "S"}, {32, "16"}, {42, "1"}, {21, "20240102"}, {109, "Z"}}));
+    // The tick table of both exchanges' symbols.
+    HMODULE link = GetModuleHandle("BrokerLink.so");
+    auto importTicks = reinterpret_cast<void (*)(records::TTickBeatEntry*)>(GetProcAddress(link, "ImportTickBeat"));
+    ASSERT_NE(nullptr, importTicks);
+    ticktest::TickTable ticks(2, {{0, 100000, 0.5}});
+    ticks.entry.StartDate = 20000101;
+    ticks.entry.dtFinal = 20991231;
+    for (std::int16_t exchange : {std::int16_t(17), std::int16_t(18)}) {
+        ticks.entry.Exchange = exchange;
+        importTicks(&ticks.entry);
+    }
+    auto** table = reinterpret_cast<TFormPriceTable**>(GetProcAddress(Kit, "_FormPriceTable"));
+    ASSERT_NE(nullptr, table);
+
+    struct TCase {
+        const char* symbol;
+        std::int16_t exchange;
+        const char* timeInForce;
+        bool opens;
+        bool market; // the market row
+        bool rangeMarket; // the range-market row
+    } const cases[] = {
+        {"ZBH4", 17, "ROD", true, false, true},   {"ZBH4", 17, "IOC", true, true, false},
+        {"ZBH4", 17, "GTC", true, false, false},  {"ZBH4", 17, "FOK", false, false, false},
+        {"QQQH4", 18, "ROD", false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + c.timeInForce);
+        // A foreign ticket not yet sent: the table of its own kind, whose market rows the
+        // category's trust type decides.
+        TOrderForm ticket = StockTicket(c.symbol, 'S');
+        ticket.Exchange = c.exchange;
+        ticket.SubExchange = -1;
+        ticket.OrderQty = 2;
+        ticket.Price = records::CodePageText(" 97.5");
+        ticket.TimeInForce = records::CodePageText(c.timeInForce);
+        ticket.FunctionCode = 'C';
+        records::TModDelRequest r{};
+        r.FunctionCode = 'C';
+        r.SubMode = 1;
+        r.Ticket = &ticket;
+        if (*table)
+            (*table)->Hide();
+        Show(r, 1, [&](TFormModDelOrder* d) {
+            d->SpeedButton2->Click();
+            plat::test::PumpEvents();
+            const bool shown = *table && (*table)->isVisible();
+            EXPECT_EQ(c.opens, shown);
+            if (shown) {
+                EXPECT_EQ(c.market, (*table)->Panels[TFormPriceTable::P1Market]->Visible());
+                EXPECT_EQ(c.rangeMarket, (*table)->Panels[TFormPriceTable::P5Mtl]->Visible());
+                EXPECT_TRUE((*table)->Panels[TFormPriceTable::P0]->Visible());
+                (*table)->Hide();
+            }
+            d->BitBtn2->Click();
+        });
     }
 }
 
