@@ -78,6 +78,8 @@ const std::set<std::string>& AllowedWords()
         "Proxy",
         "IP",
         "ID",
+        // the order bar, as the order windows' language file names its preset (下單Bar)
+        "Bar",
         // chart and indicator names, the options' Greeks
         "KD",
         "MACD",
