@@ -294,10 +294,18 @@ TModalResult TForm::ShowModal()
     Show();
     // A window this form blocks that gets the focus while it is shown (the window system hands
     // it to the owner as the form hides, and may say so only after it shows again) gives it back.
-    const QMetaObject::Connection focusBack =
-        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+    // Only windows that were up before the form: one the form opens itself (a price table beside
+    // a dialog) keeps the focus it was given.
+    QList<QPointer<QWindow>> blocked;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->isVisible() && w != windowHandle())
+            blocked.append(w);
+    const QMetaObject::Connection focusBack = QObject::connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, blocked](QWindow* focus) {
             QWindow* own = windowHandle();
             if (!focus || !own || focus == own || QGuiApplication::modalWindow() != own || !isVisible())
+                return;
+            if (!blocked.contains(QPointer<QWindow>(focus)))
                 return;
             if (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip)
                 return;
