@@ -10,7 +10,7 @@
 
 #include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
-#include "components/workthread.h"
+#include "platform/core/workthread.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/lasterror.h"
