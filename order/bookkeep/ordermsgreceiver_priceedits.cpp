@@ -4,11 +4,12 @@
 // formats.
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
-#include "order/bookkeep/pricetexts.h"
+#include "common/orders/pricetexts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/orders/pricerule.h"
 #include "common/quotes/tickbeat.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
@@ -88,7 +89,23 @@ std::string TickMessages(const TTickBeat& tick, double price, int& counter, bool
     return onlyOffTick ? Format("%d. 價格檔數錯誤！\n\n", ++counter) : Format("%d. 檔數錯誤！\n\n", ++counter);
 }
 
-const std::string kConfirmTail = "\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
+const std::string kConfirmTail = orders::kPriceConfirmTail;
+
+// A symbol's tick table as the price rule reads it.
+class TickTable final : public orders::TPriceTicks {
+public:
+    explicit TickTable(const TTickBeat& tick) : tick_(tick) { }
+    int DecimalPoint() const override { return tick_.GetDecimalPoint(); }
+    bool IsOnTick(double price) const override { return tick_.IsOnTick(price); }
+    bool Band(double price, double& low, double& high, double& size) const override
+    {
+        return tick_.FindBand(low, high, 0, size, price);
+    }
+    double Nearest(double price) const override { return tick_.OffsetTicks(price, TTickBeat::AlignNearest, 0); }
+
+private:
+    const TTickBeat& tick_;
+};
 
 records::TTickBeatEntry* FoundTickBeat(const TOrdSym& symbol)
 {
@@ -307,75 +324,48 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orde
 {
     if (!edit || !code)
         return 0;
-    const std::string t = TrimLeft(EditText(edit));
-    const std::string name = plat::Utf8ToCp950(t);
-    const TPriceKeyword* rows = PriceKeywords();
-    for (int i = 0; rows[i].Code[0]; ++i) {
-        const bool byName = name == rows[i].Name;
-        if (!byName && t != rows[i].Code)
-            continue;
-        if (i == KeywordMarket || i == KeywordMarketBlank) {
-            if (market == 'C') {
-                Put(code, "S0");
-                return 1;
-            }
-            break; // the number test refuses it
+    orders::TPriceRequest request;
+    request.Text = EditText(edit);
+    request.Market = static_cast<char>(market);
+    request.LimitKeywords = limitKeywords != 0;
+    request.Texts = [this](int id) { return TextById(id); };
+    const TOrdSym symbol(orderSymbol);
+    std::optional<TTickBeat> tick;
+    std::optional<TickTable> ticks;
+    if (records::TTickBeatEntry* entry = FoundTickBeat(symbol)) {
+        tick.emplace(entry);
+        ticks.emplace(*tick);
+        request.Ticks = &*ticks;
+        if (cfgTypeCover_ && cfgTypeCover_->GetCheckUpDownLimit() && symbol.GetKey().sexc != 4 &&
+            !IsInitialPublicOffering(orderSymbol)) {
+            orders::TPriceLimits limits;
+            AssignCeilFloor(orderSymbol, &limits.Ceiling, &limits.Floor,
+                            GetOrdExchangeEx(static_cast<char>(market), orderSymbol));
+            limits.SymbolName = plat::Cp950ToUtf8(symbol.GetName().bytes);
+            request.Limits = limits;
         }
-        if (i == KeywordRangeMarket || (i == KeywordFlat && !byName))
-            break;
-        if ((i == KeywordLimitUp || i == KeywordLimitDown) && byName && !limitKeywords) {
-            Put(code, rows[i].Name);
-            ShowPriceBox("價位不允許漲跌停價位!!", "ERROR", MB_OK | MB_ICONERROR, false);
+    }
+    const orders::TPriceCheck check = orders::CheckTicketPrice(request);
+    switch (check.Verdict) {
+    case orders::TPriceVerdict::Accepted:
+        Put(code, check.Code);
+        return 1;
+    case orders::TPriceVerdict::Ask:
+        if (ShowPriceBox(check.Message, check.Caption, MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
+            ClearEdit(edit, true);
             return 0;
         }
-        Put(code, rows[i].Code);
+        Put(code, check.Code);
         return 1;
+    case orders::TPriceVerdict::Refused:
+        break;
     }
-    const auto value = PriceValue(t);
-    if (!value) {
-        // A text that is no number is refused as such, not as a price below zero; the text stays
-        // for the trader to mend.
-        ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, true);
-        return 0;
-    }
-    if (*value <= 0) {
-        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
-                     MB_OK | MB_ICONERROR, true);
-        return 0;
-    }
-    if (t[0] == '+') {
-        ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, true);
+    if (check.Refusal == orders::TPriceRefusal::LimitKeyword)
+        Put(code, check.Code);
+    // Only the limit keyword's box may stand beside another one.
+    ShowPriceBox(check.Message, check.Caption, MB_OK | MB_ICONERROR,
+                 check.Refusal != orders::TPriceRefusal::LimitKeyword);
+    if (check.ClearText)
         ClearEdit(edit, true);
-        return 0;
-    }
-    const TOrdSym symbol(orderSymbol);
-    records::TTickBeatEntry* entry = FoundTickBeat(symbol);
-    if (!entry) {
-        Put(code, " " + t);
-        return 1;
-    }
-    const TTickBeat tick(entry);
-    std::string messages;
-    int counter = 0;
-    messages += TickMessages(tick, *value, counter, true);
-    if (cfgTypeCover_ && cfgTypeCover_->GetCheckUpDownLimit() && symbol.GetKey().sexc != 4 &&
-        !IsInitialPublicOffering(orderSymbol)) {
-        double ceiling = 0, floor = 0;
-        AssignCeilFloor(orderSymbol, &ceiling, &floor, GetOrdExchangeEx(static_cast<char>(market), orderSymbol));
-        ceiling = tick.OffsetTicks(ceiling, TTickBeat::AlignNearest, 0);
-        floor = tick.OffsetTicks(floor, TTickBeat::AlignNearest, 0);
-        const int d = tick.GetDecimalPoint();
-        const std::int64_t p = PriceAsInteger(*value, d);
-        if (ceiling != floor && (p > PriceAsInteger(ceiling, d) || p < PriceAsInteger(floor, d)))
-            messages += Format("%d. 商品:%s,超過漲跌停價：%.*f ~ %.*f\n\n", ++counter,
-                               plat::Cp950ToUtf8(symbol.GetName().bytes), d, floor, d, ceiling);
-    }
-    if (!messages.empty() &&
-        ShowPriceBox(messages + kConfirmTail, FillText(TextById(20286), {t}), MB_OKCANCEL | MB_ICONQUESTION, false) ==
-            IDCANCEL) {
-        ClearEdit(edit, true);
-        return 0;
-    }
-    Put(code, " " + t);
-    return 1;
+    return 0;
 }

@@ -1,0 +1,127 @@
+#include "common/orders/pricerule.h"
+
+#include "common/orders/pricetexts.h"
+
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+
+namespace orders {
+
+const char* const kPriceConfirmTail = "\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
+
+namespace {
+
+// Language texts of the refusals: the caption of a price that is no number, the "price text"
+// line, the message of a price of 0 or below, and the question's caption.
+constexpr int kTextBadPrice = 30175;
+constexpr int kTextPriceLine = 20031;
+constexpr int kTextNotPositive = 20408;
+constexpr int kTextAskLine = 20286;
+
+std::string Text(const TPriceRequest& request, int id)
+{
+    return request.Texts ? request.Texts(id) : std::string();
+}
+
+TPriceCheck Accepted(std::string code, std::optional<double> price = std::nullopt)
+{
+    TPriceCheck check;
+    check.Verdict = TPriceVerdict::Accepted;
+    check.Code = std::move(code);
+    check.Price = price;
+    return check;
+}
+
+TPriceCheck Refused(TPriceRefusal why, std::string message, std::string caption, bool clear = false)
+{
+    TPriceCheck check;
+    check.Refusal = why;
+    check.Message = std::move(message);
+    check.Caption = std::move(caption);
+    check.ClearText = clear;
+    return check;
+}
+
+// The tick message of a number off its tick, numbered from counter; nothing for one on its tick.
+std::string OffTickMessage(const TPriceTicks& ticks, double price, int& counter)
+{
+    if (ticks.IsOnTick(price))
+        return {};
+    double low = 0, high = 0, size = 0;
+    // Only the band that holds the price is named.
+    if (ticks.Band(price, low, high, size) && low <= price && price < high) {
+        const int d = ticks.DecimalPoint();
+        return Format("%d. 價格檔數錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,
+                      size);
+    }
+    return Format("%d. 價格檔數錯誤！\n\n", ++counter);
+}
+
+std::string LimitMessage(const TPriceTicks& ticks, const TPriceLimits& limits, double price, int& counter)
+{
+    const double ceiling = ticks.Nearest(limits.Ceiling);
+    const double floor = ticks.Nearest(limits.Floor);
+    const int d = ticks.DecimalPoint();
+    const std::int64_t p = PriceAsInteger(price, d);
+    // Equal limits are no limits (a symbol without them).
+    if (ceiling == floor || (p <= PriceAsInteger(ceiling, d) && p >= PriceAsInteger(floor, d)))
+        return {};
+    return Format("%d. 商品:%s,超過漲跌停價：%.*f ~ %.*f\n\n", ++counter, limits.SymbolName, d, floor, d, ceiling);
+}
+
+} // namespace
+
+TPriceCheck CheckTicketPrice(const TPriceRequest& request)
+{
+    const std::string t = TrimLeft(request.Text);
+    const std::string name = plat::Utf8ToCp950(t);
+    const TPriceKeyword* rows = PriceKeywords();
+    for (int i = 0; rows[i].Code[0]; ++i) {
+        const bool byName = name == rows[i].Name;
+        if (!byName && t != rows[i].Code)
+            continue;
+        if (i == KeywordMarket || i == KeywordMarketBlank) {
+            if (request.Market == 'C')
+                return Accepted(rows[KeywordMarket].Code);
+            break; // the number test refuses it
+        }
+        // The range market price is no ticket price, and "0" is the number 0 rather than flat.
+        if (i == KeywordRangeMarket || (i == KeywordFlat && !byName))
+            break;
+        if ((i == KeywordLimitUp || i == KeywordLimitDown) && byName && !request.LimitKeywords) {
+            TPriceCheck check = Refused(TPriceRefusal::LimitKeyword, "價位不允許漲跌停價位!!", "ERROR");
+            check.Code = rows[i].Name;
+            return check;
+        }
+        return Accepted(rows[i].Code);
+    }
+
+    const std::string line = FillText(Text(request, kTextPriceLine), {t});
+    const auto value = PriceValue(t);
+    // A text that is no number is refused as such, not as a price below zero; the text stays for
+    // the trader to mend.
+    if (!value)
+        return Refused(TPriceRefusal::NotNumber, Text(request, kTextBadPrice), line);
+    if (*value <= 0)
+        return Refused(TPriceRefusal::NotPositive, FillText(Text(request, kTextNotPositive), {PlainNumberText(*value)}),
+                       line);
+    if (t[0] == '+')
+        return Refused(TPriceRefusal::LeadingPlus, Text(request, kTextBadPrice), line, true);
+
+    // The number goes on as typed.
+    TPriceCheck check = Accepted(" " + t, value);
+    if (!request.Ticks)
+        return check;
+    int counter = 0;
+    std::string messages = OffTickMessage(*request.Ticks, *value, counter);
+    if (request.Limits)
+        messages += LimitMessage(*request.Ticks, *request.Limits, *value, counter);
+    if (!messages.empty()) {
+        check.Verdict = TPriceVerdict::Ask;
+        check.Message = messages + kPriceConfirmTail;
+        check.Caption = FillText(Text(request, kTextAskLine), {t});
+    }
+    return check;
+}
+
+} // namespace orders

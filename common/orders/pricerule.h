@@ -1,0 +1,76 @@
+// The rule of a price typed for an order: the typed text and what the symbol's tables say in, the
+// order code the server takes out, or the reason the text is refused and the message that tells
+// the trader so. It touches no widget: the order data store's edit-reading exports wrap it and
+// show its message.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orders {
+
+// A symbol's tick table as the rule reads it.
+class TPriceTicks {
+public:
+    virtual ~TPriceTicks() = default;
+    virtual int DecimalPoint() const = 0;
+    virtual bool IsOnTick(double price) const = 0;
+    // The band that answers price (a price beyond the table gets the end band): its bounds and
+    // tick size; false when the table has none.
+    virtual bool Band(double price, double& low, double& high, double& tick) const = 0;
+    // price put onto the nearest tick of its band.
+    virtual double Nearest(double price) const = 0;
+};
+
+// The day's limit prices of a symbol whose orders are checked against them.
+struct TPriceLimits {
+    double Ceiling = 0;
+    double Floor = 0;
+    std::string SymbolName; // UTF-8
+};
+
+struct TPriceRequest {
+    std::string Text; // as typed, UTF-8; leading blanks do not count
+    char Market = 0; // the order's market letter ('C' takes the market keywords)
+    bool LimitKeywords = false; // the limit-up and limit-down names are allowed
+    const TPriceTicks* Ticks = nullptr; // null: the symbol has no tick table, nothing is checked
+    std::optional<TPriceLimits> Limits; // set when the order is checked against the limits
+    // The language texts by number (the refusals' texts and captions).
+    std::function<std::string(int id)> Texts;
+};
+
+enum class TPriceVerdict {
+    Accepted, // Code is the order's price code
+    Ask, // Code is the price code once the trader confirms Message; declined, the edit is cleared
+    Refused, // Refusal says why; Message tells the trader
+};
+
+enum class TPriceRefusal {
+    None,
+    LimitKeyword, // a limit-up or limit-down name where they are not allowed
+    NotNumber, // neither a keyword nor a number
+    NotPositive, // a number of 0 or below
+    LeadingPlus, // a number written with "+"
+};
+
+struct TPriceCheck {
+    TPriceVerdict Verdict = TPriceVerdict::Refused;
+    TPriceRefusal Refusal = TPriceRefusal::None;
+    // The order code (" 12.5", "S0", a keyword's code); a refused limit keyword gives its name in
+    // the order server's code page, as the order code field shows it.
+    std::string Code;
+    std::optional<double> Price; // the number typed, when it is one
+    std::string Message; // UTF-8; empty when accepted without a question
+    std::string Caption;
+    bool ClearText = false; // a refusal that clears the typed text
+};
+
+// The text of a price for an order ticket of the given market: a keyword (market, limit-up, flat,
+// ...) or a positive number; a number off its tick or beyond the day's limits is asked about.
+TPriceCheck CheckTicketPrice(const TPriceRequest& request);
+
+// The question's last line, after the list of what is wrong with the price.
+extern const char* const kPriceConfirmTail;
+
+} // namespace orders
