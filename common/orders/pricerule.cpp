@@ -5,6 +5,8 @@
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 
+#include <cmath>
+
 namespace orders {
 
 const char* const kPriceConfirmTail = "\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
@@ -17,6 +19,9 @@ constexpr int kTextBadPrice = 30175;
 constexpr int kTextPriceLine = 20031;
 constexpr int kTextNotPositive = 20408;
 constexpr int kTextAskLine = 20286;
+// The same refusal of a number typed in a second edit.
+constexpr int kTextSecondBadPrice = 32257;
+constexpr int kTextSecondPriceLine = 20284;
 
 std::string Text(const TPriceRequest& request, int id)
 {
@@ -32,18 +37,53 @@ TPriceCheck Accepted(std::string code, std::optional<double> price = std::nullop
     return check;
 }
 
-TPriceCheck Refused(TPriceRefusal why, std::string message, std::string caption, bool clear = false)
+TPriceCheck Refused(TPriceRefusal why, std::string message, std::string caption, bool clear = false,
+                    bool guarded = true)
 {
     TPriceCheck check;
     check.Refusal = why;
     check.Message = std::move(message);
     check.Caption = std::move(caption);
     check.ClearText = clear;
+    check.Guarded = guarded;
     return check;
 }
 
+TPriceCheck Accepted(std::string code, const char* priceType)
+{
+    TPriceCheck check = Accepted(std::move(code));
+    check.PriceType = priceType;
+    return check;
+}
+
+// A number the derivatives' and the plain rule take: one not written with "+".
+std::optional<double> UnsignedNumber(const std::string& text)
+{
+    if (text.empty() || text[0] == '+')
+        return std::nullopt;
+    return PriceValue(text);
+}
+
+// A text that is no number, refused with the texts of the edit it was typed in; cleared.
+TPriceCheck NoNumber(const TPriceRequest& request, const std::string& t)
+{
+    return Refused(TPriceRefusal::NotNumber, Text(request, request.SecondTexts ? kTextSecondBadPrice : kTextBadPrice),
+                   FillText(Text(request, request.SecondTexts ? kTextSecondPriceLine : kTextPriceLine), {t}), true);
+}
+
+// The accepted number as the order code carries it: the shortest decimal text, and for a small
+// non-zero number at most eight decimals, never with an exponent.
+std::string Reformatted(double value)
+{
+    if (value == 0 || std::fabs(value) >= 0.05)
+        return PlainNumberText(value);
+    return FormatFloat("0.########", value);
+}
+
 // The tick message of a number off its tick, numbered from counter; nothing for one on its tick.
-std::string OffTickMessage(const TPriceTicks& ticks, double price, int& counter)
+// offTable: the line of a number the table has no band for.
+std::string OffTickMessage(const TPriceTicks& ticks, double price, int& counter,
+                           const char* offTable = "%d. 價格檔數錯誤！\n\n")
 {
     if (ticks.IsOnTick(price))
         return {};
@@ -54,7 +94,7 @@ std::string OffTickMessage(const TPriceTicks& ticks, double price, int& counter)
         return Format("%d. 價格檔數錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,
                       size);
     }
-    return Format("%d. 價格檔數錯誤！\n\n", ++counter);
+    return Format(offTable, ++counter);
 }
 
 std::string LimitMessage(const TPriceTicks& ticks, const TPriceLimits& limits, double price, int& counter)
@@ -89,7 +129,7 @@ TPriceCheck CheckTicketPrice(const TPriceRequest& request)
         if (i == KeywordRangeMarket || (i == KeywordFlat && !byName))
             break;
         if ((i == KeywordLimitUp || i == KeywordLimitDown) && byName && !request.LimitKeywords) {
-            TPriceCheck check = Refused(TPriceRefusal::LimitKeyword, "價位不允許漲跌停價位!!", "ERROR");
+            TPriceCheck check = Refused(TPriceRefusal::LimitKeyword, "價位不允許漲跌停價位!!", "ERROR", false, false);
             check.Code = rows[i].Name;
             return check;
         }
@@ -121,6 +161,71 @@ TPriceCheck CheckTicketPrice(const TPriceRequest& request)
         check.Message = messages + kPriceConfirmTail;
         check.Caption = FillText(Text(request, kTextAskLine), {t});
     }
+    return check;
+}
+
+TPriceCheck CheckDerivativePrice(const TPriceRequest& request)
+{
+    const std::string t = TrimLeft(request.Text);
+    const std::string name = plat::Utf8ToCp950(t);
+    const TPriceKeyword* rows = PriceKeywords();
+    for (int i = 0; rows[i].Code[0]; ++i) {
+        if (name == rows[i].Name) {
+            if (i == KeywordMarket)
+                return Accepted(rows[i].Code, "MKT");
+            // Limit-up, flat and limit-down are no derivatives' prices: the number test refuses them.
+            if (i <= KeywordLimitDown)
+                break;
+            return Accepted(rows[i].Code, i == KeywordRangeMarket ? "MTL" : "LMT");
+        }
+        if (t == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown))
+            return Refused(TPriceRefusal::LimitKeyword, Text(request, kTextBadPrice),
+                           FillText(Text(request, kTextPriceLine), {t}), false, false);
+    }
+    const auto value = UnsignedNumber(t);
+    if (!value)
+        return NoNumber(request, t);
+    TPriceCheck check = Accepted(" " + Reformatted(*value), value);
+    if (request.SkipChecks)
+        return check;
+    if (*value <= 0) {
+        TPriceCheck refused =
+            Refused(TPriceRefusal::NotPositive, FillText(Text(request, kTextNotPositive), {PlainNumberText(*value)}),
+                    FillText(Text(request, kTextPriceLine), {t}), false, false);
+        refused.FocusText = true;
+        return refused;
+    }
+    int counter = 0;
+    std::string messages;
+    if (request.Ticks)
+        messages += OffTickMessage(*request.Ticks, *value, counter, "%d. 檔數錯誤！\n\n");
+    if (request.Range) {
+        const std::string range = request.Range(*value);
+        if (!range.empty())
+            messages += Format("%d. ", ++counter) + range;
+    }
+    if (!messages.empty()) {
+        check.Verdict = TPriceVerdict::Ask;
+        check.Message = messages + kPriceConfirmTail;
+        check.Caption = FillText(Text(request, kTextAskLine), {t});
+    }
+    return check;
+}
+
+TPriceCheck CheckPlainPrice(const TPriceRequest& request)
+{
+    const std::string t = TrimLeft(request.Text);
+    const std::string name = plat::Utf8ToCp950(t);
+    const TPriceKeyword* rows = PriceKeywords();
+    if (name == rows[KeywordMarket].Name)
+        return Accepted("S0", "MKT");
+    if (name == rows[KeywordRangeMarket].Name)
+        return Accepted("T0", "MKT");
+    const auto value = UnsignedNumber(t);
+    if (!value)
+        return NoNumber(request, t);
+    // The price goes on as typed; this rule asks nothing.
+    TPriceCheck check = Accepted(" " + t, value);
     return check;
 }
 

@@ -1,7 +1,7 @@
-// The rule of a price typed for an order: the typed text and what the symbol's tables say in, the
-// order code the server takes out, or the reason the text is refused and the message that tells
-// the trader so. It touches no widget: the order data store's edit-reading exports wrap it and
-// show its message.
+// The rules of a price typed for an order: the typed text and what the symbol's tables say in,
+// the order code the server takes out, or the reason the text is refused and the message that
+// tells the trader so. They touch no widget: the order data store's edit-reading exports wrap
+// them and show their messages.
 #pragma once
 
 #include <functional>
@@ -38,6 +38,12 @@ struct TPriceRequest {
     std::optional<TPriceLimits> Limits; // set when the order is checked against the limits
     // The language texts by number (the refusals' texts and captions).
     std::function<std::string(int id)> Texts;
+    // The derivatives' rule: no tick, range or confirmation step (a time spread's price).
+    bool SkipChecks = false;
+    // The derivatives' and the plain rule: a number is refused with the second edit's texts.
+    bool SecondTexts = false;
+    // The derivatives' rule: the exchange's range message of a number, empty when it is inside.
+    std::function<std::string(double price)> Range;
 };
 
 enum class TPriceVerdict {
@@ -57,18 +63,31 @@ enum class TPriceRefusal {
 struct TPriceCheck {
     TPriceVerdict Verdict = TPriceVerdict::Refused;
     TPriceRefusal Refusal = TPriceRefusal::None;
-    // The order code (" 12.5", "S0", a keyword's code); a refused limit keyword gives its name in
-    // the order server's code page, as the order code field shows it.
+    // The order code (" 12.5", "S0", a keyword's code); a limit keyword the ticket rule refuses
+    // gives its name in the order server's code page, as the order code field shows it.
     std::string Code;
+    std::string PriceType = "LMT"; // the derivatives' and the plain rule: LMT, MKT or MTL
     std::optional<double> Price; // the number typed, when it is one
     std::string Message; // UTF-8; empty when accepted without a question
     std::string Caption;
-    bool ClearText = false; // a refusal that clears the typed text
+    bool ClearText = false; // a refusal that clears the typed text (and puts the caret there)
+    bool FocusText = false; // a refusal that puts the caret on the text as it stands
+    // The message is left out while another price message is up.
+    bool Guarded = false;
 };
 
 // The text of a price for an order ticket of the given market: a keyword (market, limit-up, flat,
 // ...) or a positive number; a number off its tick or beyond the day's limits is asked about.
 TPriceCheck CheckTicketPrice(const TPriceRequest& request);
+
+// The text of a futures or options price: the market keywords the order server takes, the
+// other keywords but the limit names, or a positive number (put in its shortest form); unless
+// the checks are skipped, a number off its tick or beyond the exchange's range is asked about.
+TPriceCheck CheckDerivativePrice(const TPriceRequest& request);
+
+// The text of a price that goes on as typed: the market keywords or a number not written with
+// "+"; nothing is asked.
+TPriceCheck CheckPlainPrice(const TPriceRequest& request);
 
 // The question's last line, after the list of what is wrong with the price.
 extern const char* const kPriceConfirmTail;

@@ -115,6 +115,36 @@ records::TTickBeatEntry* FoundTickBeat(const TOrdSym& symbol)
                                     static_cast<std::int32_t>(symbol.GetPriceDate()));
 }
 
+// Answers a price rule's verdict as the edit-reading exports do: the code (and price type) written
+// out, the rule's message shown through box (text, caption, flags, guarded), the edit cleared or
+// given the caret as the rule says.
+template <typename Box>
+std::int32_t Answer(const orders::TPriceCheck& check, QLineEdit* edit, char* code, char* priceType, Box box)
+{
+    switch (check.Verdict) {
+    case orders::TPriceVerdict::Accepted:
+        break;
+    case orders::TPriceVerdict::Ask:
+        if (box(check.Message, check.Caption, MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
+            ClearEdit(edit, true);
+            return 0;
+        }
+        break;
+    case orders::TPriceVerdict::Refused:
+        if (!check.Code.empty())
+            Put(code, check.Code);
+        box(check.Message, check.Caption, MB_OK | MB_ICONERROR, check.Guarded);
+        if (check.ClearText)
+            ClearEdit(edit, true);
+        else if (check.FocusText && edit)
+            edit->setFocus();
+        return 0;
+    }
+    Put(code, check.Code);
+    Put(priceType, check.PriceType);
+    return 1;
+}
+
 } // namespace
 
 std::int32_t TOrderMsgReceiver::FormatPriceStringFA(records::SymbolRecord* orderSymbol, BYTE market,
@@ -123,62 +153,27 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringFA(records::SymbolRecord* order
 {
     if (!edit || !code || !priceType)
         return 0;
-    const std::string t = TrimLeft(EditText(edit));
-    const std::string name = plat::Utf8ToCp950(t);
     Put(priceType, kPriceTypeLMT);
-    const TPriceKeyword* rows = PriceKeywords();
-    for (int i = 0; rows[i].Code[0]; ++i) {
-        if (name == rows[i].Name) {
-            if (i == KeywordMarket) {
-                Put(code, rows[i].Code);
-                Put(priceType, kPriceTypeMKT);
-                return 1;
-            }
-            if (i <= KeywordLimitDown)
-                break;
-            Put(code, rows[i].Code);
-            if (i == KeywordRangeMarket)
-                Put(priceType, kPriceTypeMTL);
-            return 1;
-        }
-        if (t == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown)) {
-            ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, false);
-            return 0;
-        }
+    orders::TPriceRequest request;
+    request.Text = EditText(edit);
+    request.SkipChecks = skipChecks != 0;
+    request.SecondTexts = EditTag(edit) == 5;
+    request.Texts = [this](int id) { return TextById(id); };
+    const TOrdSym symbol(orderSymbol);
+    std::optional<TTickBeat> tick;
+    std::optional<TickTable> ticks;
+    if (records::TTickBeatEntry* entry = FoundTickBeat(symbol)) {
+        tick.emplace(entry);
+        ticks.emplace(*tick);
+        request.Ticks = &*ticks;
     }
-    const auto value = ReadNumber(t);
-    if (!value) {
-        const bool minor = EditTag(edit) == 5;
-        ShowPriceBox(TextById(minor ? 32257 : 30175), FillText(TextById(minor ? 20284 : 20031), {t}),
-                     MB_OK | MB_ICONERROR, true);
-        ClearEdit(edit, true);
-        return 0;
-    }
-    if (!skipChecks) {
-        if (*value <= 0) {
-            ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
-                         MB_OK | MB_ICONERROR, false);
-            edit->setFocus();
-            return 0;
-        }
-        const TOrdSym symbol(orderSymbol);
-        std::string messages;
-        int counter = 0;
-        if (records::TTickBeatEntry* entry = FoundTickBeat(symbol))
-            messages += TickMessages(TTickBeat(entry), *value, counter, false);
-        const std::string range =
-            RangeMessage(GetOrdExchangeEx(static_cast<char>(market), orderSymbol), orderSymbol, *value);
-        if (!range.empty())
-            messages += Format("%d. ", ++counter) + range;
-        if (!messages.empty() &&
-            ShowPriceBox(messages + kConfirmTail, FillText(TextById(20286), {t}), MB_OKCANCEL | MB_ICONQUESTION,
-                         false) == IDCANCEL) {
-            ClearEdit(edit, true);
-            return 0;
-        }
-    }
-    Put(code, " " + Reformatted(*value));
-    return 1;
+    request.Range = [this, market, orderSymbol](double price) {
+        return RangeMessage(GetOrdExchangeEx(static_cast<char>(market), orderSymbol), orderSymbol, price);
+    };
+    return Answer(orders::CheckDerivativePrice(request), edit, code, priceType,
+                  [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+                      return ShowPriceBox(text, caption, flags, guarded);
+                  });
 }
 
 std::int32_t TOrderMsgReceiver::FormatPriceStringFB(records::SymbolRecord* orderSymbol,
@@ -293,30 +288,20 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringFB(records::SymbolRecord* order
     return 1;
 }
 
-std::int32_t TOrderMsgReceiver::FormatPriceStringFC(BYTE, records::SymbolRecord* orderSymbol, QLineEdit* edit,
-                                                    char* code, char* priceType)
+std::int32_t TOrderMsgReceiver::FormatPriceStringFC(BYTE, records::SymbolRecord*, QLineEdit* edit, char* code,
+                                                    char* priceType)
 {
     if (!edit || !code)
         return 0;
-    const std::string t = TrimLeft(EditText(edit));
-    const std::string name = plat::Utf8ToCp950(t);
     Put(priceType, kPriceTypeLMT);
-    if (name == PriceKeywords()[KeywordMarket].Name || name == PriceKeywords()[KeywordRangeMarket].Name) {
-        Put(code, name == PriceKeywords()[KeywordMarket].Name ? "S0" : "T0");
-        Put(priceType, kPriceTypeMKT);
-        return 1;
-    }
-    if (!ReadNumber(t)) {
-        const bool minor = EditTag(edit) == 5;
-        ShowPriceBox(TextById(minor ? 32257 : 30175), FillText(TextById(minor ? 20284 : 20031), {t}),
-                     MB_OK | MB_ICONERROR, true);
-        ClearEdit(edit, true);
-        return 0;
-    }
-    // The price goes on as typed; this variant shows neither tick nor range messages.
-    (void)orderSymbol;
-    Put(code, " " + t);
-    return 1;
+    orders::TPriceRequest request;
+    request.Text = EditText(edit);
+    request.SecondTexts = EditTag(edit) == 5;
+    request.Texts = [this](int id) { return TextById(id); };
+    return Answer(orders::CheckPlainPrice(request), edit, code, priceType,
+                  [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+                      return ShowPriceBox(text, caption, flags, guarded);
+                  });
 }
 
 std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orderSymbol, BYTE market, QLineEdit* edit,
@@ -345,27 +330,8 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orde
             request.Limits = limits;
         }
     }
-    const orders::TPriceCheck check = orders::CheckTicketPrice(request);
-    switch (check.Verdict) {
-    case orders::TPriceVerdict::Accepted:
-        Put(code, check.Code);
-        return 1;
-    case orders::TPriceVerdict::Ask:
-        if (ShowPriceBox(check.Message, check.Caption, MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
-            ClearEdit(edit, true);
-            return 0;
-        }
-        Put(code, check.Code);
-        return 1;
-    case orders::TPriceVerdict::Refused:
-        break;
-    }
-    if (check.Refusal == orders::TPriceRefusal::LimitKeyword)
-        Put(code, check.Code);
-    // Only the limit keyword's box may stand beside another one.
-    ShowPriceBox(check.Message, check.Caption, MB_OK | MB_ICONERROR,
-                 check.Refusal != orders::TPriceRefusal::LimitKeyword);
-    if (check.ClearText)
-        ClearEdit(edit, true);
-    return 0;
+    return Answer(orders::CheckTicketPrice(request), edit, code, nullptr,
+                  [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+                      return ShowPriceBox(text, caption, flags, guarded);
+                  });
 }

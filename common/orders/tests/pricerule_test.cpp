@@ -41,7 +41,8 @@ private:
 std::string Texts(int id)
 {
     static const std::map<int, std::string> texts{
-        {30175, "價格錯誤"}, {20031, "價格：%s"}, {20408, "價格(%s)需大於零"}, {20286, "確認價格：%s"}};
+        {30175, "價格錯誤"},        {20031, "價格：%s"}, {20408, "價格(%s)需大於零"},
+        {20286, "確認價格：%s"},    {32257, "分子錯誤"}, {20284, "分子：%s"}};
     const auto it = texts.find(id);
     return it == texts.end() ? "?" : it->second;
 }
@@ -132,6 +133,113 @@ TEST(TicketPrice, KeywordsNumbersTicksAndLimitsAsTheExportAnswersThem)
         EXPECT_EQ(check.Message, c.message);
         EXPECT_EQ(check.Caption, c.caption);
         EXPECT_EQ(check.ClearText, c.clear);
+    }
+}
+
+struct DerivativeCase {
+    const char* text;
+    bool skipChecks;
+    bool second;
+    TPriceVerdict verdict;
+    TPriceRefusal refusal;
+    std::string code;
+    std::string priceType;
+    std::string message;
+    std::string caption;
+    bool clear;
+    bool focus;
+    bool guarded;
+};
+
+TEST(DerivativePrice, KeywordsNumbersTicksAndTheExchangeRange)
+{
+    const std::string range = "超過漲跌幅\n\n";
+    const DerivativeCase cases[] = {
+        {"市價", false, false, TPriceVerdict::Accepted, TPriceRefusal::None, "S0", "MKT", "", "", false, false, false},
+        {"範圍市價", false, false, TPriceVerdict::Accepted, TPriceRefusal::None, "T0", "MTL", "", "", false, false,
+         false},
+        {"定盤價", false, false, TPriceVerdict::Accepted, TPriceRefusal::None, " 0a", "LMT", "", "", false, false,
+         false},
+        // The limit names and flat are no prices here; the limit codes are refused as they stand.
+        {"漲停", false, false, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "", "LMT", "價格錯誤", "價格：漲停",
+         true, false, true},
+        {"-0", false, false, TPriceVerdict::Refused, TPriceRefusal::LimitKeyword, "", "LMT", "價格錯誤", "價格：-0",
+         false, false, false},
+        // A number typed with "+" is none; the second edit's texts.
+        {"+12", false, true, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "", "LMT", "分子錯誤", "分子：+12",
+         true, false, true},
+        {"0", false, false, TPriceVerdict::Refused, TPriceRefusal::NotPositive, "", "LMT", "價格(0)需大於零",
+         "價格：0", false, true, false},
+        // Skipped checks take any number, in its shortest form.
+        {"-3.50", true, false, TPriceVerdict::Accepted, TPriceRefusal::None, " -3.5", "LMT", "", "", false, false,
+         false},
+        {"0.001", true, false, TPriceVerdict::Accepted, TPriceRefusal::None, " 0.001", "LMT", "", "", false, false,
+         false},
+        {"12.50", false, false, TPriceVerdict::Accepted, TPriceRefusal::None, " 12.5", "LMT", "", "", false, false,
+         false},
+        {"12.53", false, false, TPriceVerdict::Ask, TPriceRefusal::None, " 12.53", "LMT",
+         "1. 價格檔數錯誤：價格範圍(10.00 ~ 50.00)，跳動檔數(0.05)\n\n" + kTail, "確認價格：12.53", false, false,
+         false},
+        // The exchange's range, numbered after the tick message.
+        {"60.05", false, false, TPriceVerdict::Ask, TPriceRefusal::None, " 60.05", "LMT",
+         "1. 價格檔數錯誤：價格範圍(50.00 ~ 1000000000.00)，跳動檔數(0.10)\n\n2. " + range + kTail,
+         "確認價格：60.05", false, false, false},
+        {"60", false, false, TPriceVerdict::Ask, TPriceRefusal::None, " 60", "LMT", "1. " + range + kTail,
+         "確認價格：60", false, false, false},
+        {"60", true, false, TPriceVerdict::Accepted, TPriceRefusal::None, " 60", "LMT", "", "", false, false, false},
+    };
+    const Ticks ticks;
+    for (const DerivativeCase& c : cases) {
+        orders::TPriceRequest request;
+        request.Text = c.text;
+        request.SkipChecks = c.skipChecks;
+        request.SecondTexts = c.second;
+        request.Ticks = &ticks;
+        request.Range = [&](double price) { return price > 55 ? range : std::string(); };
+        request.Texts = Texts;
+        const orders::TPriceCheck check = orders::CheckDerivativePrice(request);
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        EXPECT_EQ(check.Verdict, c.verdict);
+        EXPECT_EQ(check.Refusal, c.refusal);
+        EXPECT_EQ(check.Code, c.code);
+        EXPECT_EQ(check.PriceType, c.priceType);
+        EXPECT_EQ(check.Message, c.message);
+        EXPECT_EQ(check.Caption, c.caption);
+        EXPECT_EQ(check.ClearText, c.clear);
+        EXPECT_EQ(check.FocusText, c.focus);
+        EXPECT_EQ(check.Guarded, c.guarded);
+    }
+}
+
+TEST(PlainPrice, MarketKeywordsOrTheNumberAsTyped)
+{
+    const struct {
+        const char* text;
+        bool second;
+        TPriceVerdict verdict;
+        std::string code;
+        std::string priceType;
+        std::string message;
+    } cases[] = {
+        {"市價", false, TPriceVerdict::Accepted, "S0", "MKT", ""},
+        {"範圍市價", false, TPriceVerdict::Accepted, "T0", "MKT", ""},
+        {" 12.53", false, TPriceVerdict::Accepted, " 12.53", "LMT", ""},
+        {"-1", false, TPriceVerdict::Accepted, " -1", "LMT", ""},
+        {"漲停", false, TPriceVerdict::Refused, "", "LMT", "價格錯誤"},
+        {"+1", true, TPriceVerdict::Refused, "", "LMT", "分子錯誤"},
+    };
+    for (const auto& c : cases) {
+        orders::TPriceRequest request;
+        request.Text = c.text;
+        request.SecondTexts = c.second;
+        request.Texts = Texts;
+        const orders::TPriceCheck check = orders::CheckPlainPrice(request);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(check.Verdict, c.verdict);
+        EXPECT_EQ(check.Code, c.code);
+        EXPECT_EQ(check.PriceType, c.priceType);
+        EXPECT_EQ(check.Message, c.message);
+        EXPECT_EQ(check.ClearText, c.verdict == TPriceVerdict::Refused);
     }
 }
 
