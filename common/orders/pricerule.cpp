@@ -22,6 +22,12 @@ constexpr int kTextAskLine = 20286;
 // The same refusal of a number typed in a second edit.
 constexpr int kTextSecondBadPrice = 32257;
 constexpr int kTextSecondPriceLine = 20284;
+// The caption of a fraction price, and the numerator's refusals (below 0, not below the
+// denominator).
+constexpr int kTextFractionLine = 20285;
+constexpr int kTextNumeratorNegative = 20411;
+constexpr int kTextNumeratorTooLarge = 20410;
+constexpr std::int32_t kNoInteger = -9999;
 
 std::string Text(const TPriceRequest& request, int id)
 {
@@ -45,6 +51,7 @@ TPriceCheck Refused(TPriceRefusal why, std::string message, std::string caption,
     check.Message = std::move(message);
     check.Caption = std::move(caption);
     check.ClearText = clear;
+    check.FocusText = clear;
     check.Guarded = guarded;
     return check;
 }
@@ -208,6 +215,99 @@ TPriceCheck CheckDerivativePrice(const TPriceRequest& request)
         check.Verdict = TPriceVerdict::Ask;
         check.Message = messages + kPriceConfirmTail;
         check.Caption = FillText(Text(request, kTextAskLine), {t});
+    }
+    return check;
+}
+
+TPriceCheck CheckForeignPrice(const TPriceRequest& request)
+{
+    const std::string t0 = TrimLeft(request.Text);
+    const std::string name = plat::Utf8ToCp950(t0);
+    const TPriceKeyword* rows = PriceKeywords();
+    for (int i = 0; rows[i].Code[0]; ++i) {
+        if (name == rows[i].Name) {
+            if (i == KeywordMarketBlank)
+                continue;
+            // The market kinds only where the symbol's exchange category offers them.
+            if (i == KeywordMarket || i == KeywordRangeMarket) {
+                if (request.MarketKinds && request.MarketKinds(rows[i].Code))
+                    return Accepted(rows[i].Code, "MKT");
+                continue;
+            }
+            if (i == KeywordLimitUp || i == KeywordLimitDown)
+                break;
+            return Accepted(rows[i].Code, "LMT");
+        }
+        if (t0 == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown)) {
+            TPriceCheck check = NoNumber(request, t0);
+            check.Refusal = TPriceRefusal::LimitKeyword;
+            check.FocusText = false;
+            check.Guarded = false;
+            return check;
+        }
+    }
+
+    std::string t = t0;
+    std::string caption;
+    if (const auto& f = request.Fraction) {
+        std::int32_t integer = 0;
+        if (!TryStrToInt(t0, integer) || integer == kNoInteger) {
+            TPriceCheck check = Refused(TPriceRefusal::NotNumber, Text(request, kTextBadPrice),
+                                        FillText(Text(request, kTextPriceLine), {t0}), true);
+            check.FocusText = false;
+            check.Silent = !f->IntegerAnswered;
+            return check;
+        }
+        const std::string numeratorText = TrimLeft(f->Numerator);
+        const auto numerator = PriceValue(numeratorText);
+        if (!numerator) {
+            TPriceCheck check = Refused(TPriceRefusal::NotNumber, Text(request, kTextBadPrice),
+                                        FillText(Text(request, kTextPriceLine), {numeratorText}), true);
+            check.Field = TPriceField::Numerator;
+            check.Silent = !f->NumeratorAnswered;
+            return check;
+        }
+        t = BindNatureText(f->NumeratorDigits, f->Width, integer, *numerator);
+        caption = FillText(Text(request, kTextFractionLine), {t0, numeratorText, f->Denominator});
+        if (*numerator >= f->Denominator || *numerator < 0) {
+            TPriceCheck check = Refused(
+                TPriceRefusal::BadNumerator,
+                FillText(Text(request, *numerator < 0 ? kTextNumeratorNegative : kTextNumeratorTooLarge),
+                         {f->Denominator}),
+                caption);
+            check.Field = TPriceField::Numerator;
+            return check;
+        }
+    } else {
+        caption = FillText(Text(request, kTextAskLine), {t});
+    }
+
+    const auto value = UnsignedNumber(t);
+    if (!value)
+        return NoNumber(request, t0);
+    if (*value <= 0 && !request.Spread) {
+        TPriceCheck check =
+            Refused(TPriceRefusal::NotPositive, FillText(Text(request, kTextNotPositive), {PlainNumberText(*value)}),
+                    FillText(Text(request, kTextPriceLine), {t}), false, false);
+        check.FocusText = true;
+        return check;
+    }
+    // A fraction goes on as it was bound; a decimal in its shortest form.
+    TPriceCheck check = Accepted(" " + (request.Fraction ? t : Reformatted(*value)), value);
+    // Without a tick table nothing more is checked.
+    if (!request.Ticks)
+        return check;
+    int counter = 0;
+    std::string messages = OffTickMessage(*request.Ticks, *value, counter, "%d. 檔數錯誤！\n\n");
+    if (request.Range) {
+        const std::string range = request.Range(*value);
+        if (!range.empty())
+            messages += Format("%d. ", ++counter) + range;
+    }
+    if (!messages.empty()) {
+        check.Verdict = TPriceVerdict::Ask;
+        check.Message = messages + kPriceConfirmTail;
+        check.Caption = caption;
     }
     return check;
 }

@@ -42,9 +42,27 @@ struct TPriceRequest {
     bool SkipChecks = false;
     // The derivatives' and the plain rule: a number is refused with the second edit's texts.
     bool SecondTexts = false;
-    // The derivatives' rule: the exchange's range message of a number, empty when it is inside.
+    // The derivatives' and the foreign rule: the exchange's range message of a number, empty when
+    // it is inside.
     std::function<std::string(double price)> Range;
+    // The foreign rule: whether the symbol's exchange category takes the market kind of a code.
+    std::function<bool(const std::string& code)> MarketKinds;
+    // The foreign rule: the price is typed as an integer and a numerator of 1/Denominator.
+    struct TFraction {
+        int Denominator = 0;
+        int NumeratorDigits = 0; // the decimals the numerator gives the price
+        int Width = 0; // the width they are written with
+        std::string Numerator; // as typed, UTF-8
+        bool IntegerAnswered = false; // a bad integer is answered with a message
+        bool NumeratorAnswered = false; // a bad numerator is answered with a message
+    };
+    std::optional<TFraction> Fraction;
+    // The foreign rule: the symbol is a spread, whose price may be 0 or below.
+    bool Spread = false;
 };
+
+// The edit a refusal is about.
+enum class TPriceField { Price, Numerator };
 
 enum class TPriceVerdict {
     Accepted, // Code is the order's price code
@@ -58,6 +76,7 @@ enum class TPriceRefusal {
     NotNumber, // neither a keyword nor a number
     NotPositive, // a number of 0 or below
     LeadingPlus, // a number written with "+"
+    BadNumerator, // a fraction's numerator below 0 or not below its denominator
 };
 
 struct TPriceCheck {
@@ -70,8 +89,10 @@ struct TPriceCheck {
     std::optional<double> Price; // the number typed, when it is one
     std::string Message; // UTF-8; empty when accepted without a question
     std::string Caption;
-    bool ClearText = false; // a refusal that clears the typed text (and puts the caret there)
-    bool FocusText = false; // a refusal that puts the caret on the text as it stands
+    TPriceField Field = TPriceField::Price;
+    bool ClearText = false; // a refusal that clears the field's text
+    bool FocusText = false; // a refusal that puts the caret on the field
+    bool Silent = false; // a refusal that shows no message
     // The message is left out while another price message is up.
     bool Guarded = false;
 };
@@ -84,6 +105,12 @@ TPriceCheck CheckTicketPrice(const TPriceRequest& request);
 // other keywords but the limit names, or a positive number (put in its shortest form); unless
 // the checks are skipped, a number off its tick or beyond the exchange's range is asked about.
 TPriceCheck CheckDerivativePrice(const TPriceRequest& request);
+
+// The text of a foreign futures price, typed as a decimal or as an integer and a numerator: the
+// market keywords where the exchange category takes them, the other keywords but the limit names,
+// or a number (above 0 unless a spread); a number off its tick or beyond the exchange's range is
+// asked about.
+TPriceCheck CheckForeignPrice(const TPriceRequest& request);
 
 // The text of a price that goes on as typed: the market keywords or a number not written with
 // "+"; nothing is asked.

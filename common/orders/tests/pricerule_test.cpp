@@ -42,7 +42,8 @@ std::string Texts(int id)
 {
     static const std::map<int, std::string> texts{
         {30175, "價格錯誤"},        {20031, "價格：%s"}, {20408, "價格(%s)需大於零"},
-        {20286, "確認價格：%s"},    {32257, "分子錯誤"}, {20284, "分子：%s"}};
+        {20286, "確認價格：%s"},    {32257, "分子錯誤"}, {20284, "分子：%s"},
+        {20285, "%s 又 %s/%d"},     {20410, "分子需小於%d"}, {20411, "分子不可小於零(%d)"}};
     const auto it = texts.find(id);
     return it == texts.end() ? "?" : it->second;
 }
@@ -162,12 +163,12 @@ TEST(DerivativePrice, KeywordsNumbersTicksAndTheExchangeRange)
          false},
         // The limit names and flat are no prices here; the limit codes are refused as they stand.
         {"漲停", false, false, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "", "LMT", "價格錯誤", "價格：漲停",
-         true, false, true},
+         true, true, true},
         {"-0", false, false, TPriceVerdict::Refused, TPriceRefusal::LimitKeyword, "", "LMT", "價格錯誤", "價格：-0",
          false, false, false},
         // A number typed with "+" is none; the second edit's texts.
         {"+12", false, true, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "", "LMT", "分子錯誤", "分子：+12",
-         true, false, true},
+         true, true, true},
         {"0", false, false, TPriceVerdict::Refused, TPriceRefusal::NotPositive, "", "LMT", "價格(0)需大於零",
          "價格：0", false, true, false},
         // Skipped checks take any number, in its shortest form.
@@ -207,6 +208,82 @@ TEST(DerivativePrice, KeywordsNumbersTicksAndTheExchangeRange)
         EXPECT_EQ(check.Caption, c.caption);
         EXPECT_EQ(check.ClearText, c.clear);
         EXPECT_EQ(check.FocusText, c.focus);
+        EXPECT_EQ(check.Guarded, c.guarded);
+    }
+}
+
+TEST(ForeignPrice, MarketKindsOfTheCategoryFractionsAndSpreads)
+{
+    using TFraction = orders::TPriceRequest::TFraction;
+    // 1/32, the numerator written in two digits: 101 and 16 make 101.16.
+    const TFraction thirtySeconds{32, 0, 2, "16", true, true};
+    const struct {
+        const char* text;
+        std::optional<TFraction> fraction;
+        bool spread;
+        TPriceVerdict verdict;
+        TPriceRefusal refusal;
+        std::string code;
+        std::string priceType;
+        std::string message;
+        std::string caption;
+        orders::TPriceField field;
+        bool clear, focus, silent, guarded;
+    } cases[] = {
+        // Only the market kinds the category takes ("S0" here); the other is no number.
+        {"市價", {}, false, TPriceVerdict::Accepted, TPriceRefusal::None, "S0", "MKT", "", "", orders::TPriceField::Price,
+         false, false, false, false},
+        {"範圍市價", {}, false, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "", "LMT", "價格錯誤",
+         "價格：範圍市價", orders::TPriceField::Price, true, true, false, true},
+        {"平盤", {}, false, TPriceVerdict::Accepted, TPriceRefusal::None, "0", "LMT", "", "", orders::TPriceField::Price,
+         false, false, false, false},
+        // A limit code is cleared where it stands, the caret left alone.
+        {"+0", {}, false, TPriceVerdict::Refused, TPriceRefusal::LimitKeyword, "", "LMT", "價格錯誤", "價格：+0",
+         orders::TPriceField::Price, true, false, false, false},
+        {"0", {}, false, TPriceVerdict::Refused, TPriceRefusal::NotPositive, "", "LMT", "價格(0)需大於零", "價格：0",
+         orders::TPriceField::Price, false, true, false, false},
+        // A spread's price may be below 0; decimals in their shortest form.
+        {"-0.50", {}, true, TPriceVerdict::Accepted, TPriceRefusal::None, " -0.5", "LMT", "", "",
+         orders::TPriceField::Price, false, false, false, false},
+        {"12.53", {}, false, TPriceVerdict::Ask, TPriceRefusal::None, " 12.53", "LMT",
+         "1. 價格檔數錯誤：價格範圍(10.00 ~ 50.00)，跳動檔數(0.05)\n\n" + kTail, "確認價格：12.53",
+         orders::TPriceField::Price, false, false, false, false},
+        // Fractions: bound to a decimal text, asked about with the fraction's caption.
+        {"101", thirtySeconds, false, TPriceVerdict::Ask, TPriceRefusal::None, " 101.16", "LMT",
+         "1. 價格檔數錯誤：價格範圍(50.00 ~ 1000000000.00)，跳動檔數(0.10)\n\n" + kTail, "101 又 16/32",
+         orders::TPriceField::Price, false, false, false, false},
+        {"101.5", thirtySeconds, false, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "", "LMT", "價格錯誤",
+         "價格：101.5", orders::TPriceField::Price, true, false, false, true},
+        {"101.5", TFraction{32, 0, 2, "16", false, true}, false, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "",
+         "LMT", "價格錯誤", "價格：101.5", orders::TPriceField::Price, true, false, true, true},
+        {"101", TFraction{32, 0, 2, "x", true, true}, false, TPriceVerdict::Refused, TPriceRefusal::NotNumber, "",
+         "LMT", "價格錯誤", "價格：x", orders::TPriceField::Numerator, true, true, false, true},
+        {"101", TFraction{32, 0, 2, "32", true, true}, false, TPriceVerdict::Refused, TPriceRefusal::BadNumerator, "",
+         "LMT", "分子需小於32", "101 又 32/32", orders::TPriceField::Numerator, false, false, false, true},
+        {"101", TFraction{32, 0, 2, "-1", true, true}, false, TPriceVerdict::Refused, TPriceRefusal::BadNumerator, "",
+         "LMT", "分子不可小於零(32)", "101 又 -1/32", orders::TPriceField::Numerator, false, false, false, true},
+    };
+    const Ticks ticks;
+    for (const auto& c : cases) {
+        orders::TPriceRequest request;
+        request.Text = c.text;
+        request.Fraction = c.fraction;
+        request.Spread = c.spread;
+        request.Ticks = &ticks;
+        request.MarketKinds = [](const std::string& code) { return code == "S0"; };
+        request.Texts = Texts;
+        const orders::TPriceCheck check = orders::CheckForeignPrice(request);
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        EXPECT_EQ(check.Verdict, c.verdict);
+        EXPECT_EQ(check.Refusal, c.refusal);
+        EXPECT_EQ(check.Code, c.code);
+        EXPECT_EQ(check.PriceType, c.priceType);
+        EXPECT_EQ(check.Message, c.message);
+        EXPECT_EQ(check.Caption, c.caption);
+        EXPECT_EQ(check.Field, c.field);
+        EXPECT_EQ(check.ClearText, c.clear);
+        EXPECT_EQ(check.FocusText, c.focus);
+        EXPECT_EQ(check.Silent, c.silent);
         EXPECT_EQ(check.Guarded, c.guarded);
     }
 }
