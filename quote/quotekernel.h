@@ -27,7 +27,7 @@
 #include "common/base/postgate.h"
 #include "common/base/manager.h"
 #include "common/base/routinelog.h"
-#include "components/workthread.h"
+#include "platform/core/workthread.h"
 #include "platform/core/lockedqueue.h"
 #include "platform/core/namedlock.h"
 #include "quote/frameassembler.h"

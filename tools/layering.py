@@ -106,9 +106,12 @@ RULES = [
     ("mdichild", {"allow": ["mdichild/", "common/", "components/", "platform/"]}),
     # Service libraries: PriceLink and the order side's libraries. The links' kernels and the test
     # kit (which every test program links) never use the widget part of common/.
-    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"], "deny": ["common/forms/", "common/web/"]}),
+    # The two server links (PriceLink, BrokerLink) build on no widget library of ours: neither the
+    # component package nor the widget part of common/ (their threads are platform/core's).
+    ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"],
+               "deny": ["common/forms/", "common/web/", "components/"]}),
     ("order/brokerlink", {"allow": ["@self", "common/", "components/", "platform/", "@shared"],
-                          "deny": ["common/forms/", "common/web/"]}),
+                          "deny": ["common/forms/", "common/web/", "components/"]}),
     ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     # The order side's benches and fuzz targets that are not yet inside a library's folder.
     ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
@@ -121,6 +124,38 @@ RULES = [
     ("transfer", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     ("testsupport", {"allow": ["testsupport/", "common/", "components/", "platform/"], "deny": ["common/forms/", "common/web/"]}),
 ]
+
+
+# Libraries that the widget code of the tree builds: the component package and its controls, the
+# window frame and the widget part of common/.
+WIDGET_LINK_LIBRARIES = ("components", "controls", "mdichild", "common_forms", "common_web")
+# What a deliverable's libraries may not link: (CMakeLists.txt, the targets it makes, refused).
+LINK_RULES = [
+    # The server links: their kernels and their modules link no widget library.
+    ("quote/CMakeLists.txt", ("pricelink_core", "PriceLink"), WIDGET_LINK_LIBRARIES),
+    ("order/brokerlink/CMakeLists.txt", ("brokerlink_core", "BrokerLink"), WIDGET_LINK_LIBRARIES),
+]
+TARGET_CALL = re.compile(r'\b(vantoro_static|vantoro_module|vantoro_shared|target_link_libraries)\s*\(([^)]*)\)', re.S)
+
+
+def link_violations(root):
+    """The refused libraries a deliverable's targets link, as messages."""
+    found = []
+    for cmake_file, targets, refused in LINK_RULES:
+        path = os.path.join(root, cmake_file)
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            text = "\n".join(line.rstrip("\n").split("#", 1)[0] for line in f)
+        for m in TARGET_CALL.finditer(text):
+            words = m.group(2).split()
+            if not words or words[0] not in targets:
+                continue
+            line = text.count("\n", 0, m.start()) + 1
+            for lib in words[1:]:
+                if lib in refused:
+                    found.append(f"{cmake_file}:{line}: {words[0]} links {lib}: it may link no widget library")
+    return found
 
 
 def unit_of(path):
@@ -350,10 +385,15 @@ def main():
                     else:
                         cycle_host.add((sa, sb))
 
+    violations += link_violations(root)
+
     print("Rules of the common libraries (each may include its own folder and the folders listed):")
     for folder, prefixes, what in COMMON_LIBRARIES:
         kind = "widgets" if folder in WIDGET_LIBRARIES else "no widgets"
         print(f"  common/{folder + '/':<11} {', '.join(prefixes) or '(nothing else)'}  [{kind}; {what}]")
+    print("Libraries that link no widget library (" + ", ".join(WIDGET_LINK_LIBRARIES) + "):")
+    for cmake_file, targets, _ in LINK_RULES:
+        print(f"  {', '.join(targets)}  [{cmake_file}]")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
     print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)
     print_graph("Include graph between common/'s libraries (code, not tests):", common_edges, common_tolerated)

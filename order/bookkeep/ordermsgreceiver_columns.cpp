@@ -5,7 +5,7 @@
 
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/gridconfig.h"
-#include "order/bookkeep/pricetexts.h"
+#include "common/orders/pricetexts.h"
 #include "order/bookkeep/reportcolumns.h"
 
 #include "common/bindings/bookkeeptext.h"

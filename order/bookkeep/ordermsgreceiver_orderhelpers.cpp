@@ -230,8 +230,9 @@ records::TExchCateData* TOrderMsgReceiver::GetIntFutExch(records::SymbolRecord* 
     TExchCate category;
     for (void* item : categories) {
         category.Attach(item);
+        // A category covers the symbols of its own exchange; its sub-exchange is no exchange number.
         if (category.GetKind() == 0 || category.IsTopLevel() ||
-            static_cast<std::uint16_t>(category.GetSubExchange()) != key.exc)
+            static_cast<std::uint16_t>(category.GetExchange()) != key.exc)
             continue;
         // The member key lists the category code and its members, each after a '|'; the last one
         // is closed here so that it matches like the others.

@@ -1,14 +1,15 @@
-// TOrderMsgReceiver: the checks of a price typed into an order window's edit. The edit's text is
-// UTF-8; the price code written out is in the order server's code page (keyword codes and
-// numbers are ASCII). Language texts are filled by the checked Format, never used as printf
-// formats.
+// TOrderMsgReceiver: the checks of a price typed into an order window's edit. Each export reads
+// its edit, asks the price rule of common/orders and answers the verdict: the code written out,
+// the rule's message box, the edit cleared or given the caret. The edit's text is UTF-8; the price
+// code written out is in the order server's code page (keyword codes and numbers are ASCII).
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
-#include "order/bookkeep/pricetexts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/orders/pricerule.h"
+#include "common/orders/pricetexts.h"
 #include "common/quotes/tickbeat.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
@@ -23,8 +24,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::int32_t kNoInteger = -9999;
 
 std::string EditText(const QLineEdit* edit)
 {
@@ -51,44 +50,21 @@ void Put(char* buffer, const std::string& text)
         CopyOutText(text, buffer);
 }
 
-// The accepted number as the order code carries it: the shortest decimal text, and for a small
-// non-zero number at most eight decimals, never with an exponent.
-std::string Reformatted(double value)
-{
-    if (value == 0 || std::fabs(value) >= 0.05)
-        return PlainNumberText(value);
-    return FormatFloat("0.########", value);
-}
-
-// The number rule shared by the family: a number that does not begin with "+".
-std::optional<double> ReadNumber(const std::string& text)
-{
-    if (text.empty() || text[0] == '+')
-        return std::nullopt;
-    return PriceValue(text);
-}
-
-// The tick messages of a typed price, numbered from counter.
-std::string TickMessages(const TTickBeat& tick, double price, int& counter, bool onlyOffTick)
-{
-    const int d = tick.GetDecimalPoint();
-    double low = 0, high = 0, size = 0;
-    // A price beyond the table is answered with the end band; these messages name only the band
-    // that holds the price.
-    const bool band = tick.FindBand(low, high, 0, size, price) && low <= price && price < high;
-    if (tick.IsOnTick(price)) {
-        if (!onlyOffTick && band && (price < low || price > high))
-            return Format("%d. 價格範圍錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,
-                          size);
-        return {};
+// A symbol's tick table as the price rule reads it.
+class TickTable final : public orders::TPriceTicks {
+public:
+    explicit TickTable(const TTickBeat& tick) : tick_(tick) { }
+    int DecimalPoint() const override { return tick_.GetDecimalPoint(); }
+    bool IsOnTick(double price) const override { return tick_.IsOnTick(price); }
+    bool Band(double price, double& low, double& high, double& size) const override
+    {
+        return tick_.FindBand(low, high, 0, size, price);
     }
-    if (band)
-        return Format("%d. 價格檔數錯誤：價格範圍(%.*f ~ %.*f)，跳動檔數(%.*f)\n\n", ++counter, d, low, d, high, d,
-                      size);
-    return onlyOffTick ? Format("%d. 價格檔數錯誤！\n\n", ++counter) : Format("%d. 檔數錯誤！\n\n", ++counter);
-}
+    double Nearest(double price) const override { return tick_.OffsetTicks(price, TTickBeat::AlignNearest, 0); }
 
-const std::string kConfirmTail = "\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
+private:
+    const TTickBeat& tick_;
+};
 
 records::TTickBeatEntry* FoundTickBeat(const TOrdSym& symbol)
 {
@@ -96,6 +72,41 @@ records::TTickBeatEntry* FoundTickBeat(const TOrdSym& symbol)
         return nullptr;
     return brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol.GetKey().exc), symbol.GetTickTableId(),
                                     static_cast<std::int32_t>(symbol.GetPriceDate()));
+}
+
+// Answers a price rule's verdict as the edit-reading exports do: the code (and price type) written
+// out, the rule's message shown through box (text, caption, flags, guarded), the edit cleared or
+// given the caret as the rule says.
+template <typename Box>
+std::int32_t Answer(const orders::TPriceCheck& check, QLineEdit* edit, char* code, char* priceType, Box box,
+                    QLineEdit* numeratorEdit = nullptr)
+{
+    switch (check.Verdict) {
+    case orders::TPriceVerdict::Accepted:
+        break;
+    case orders::TPriceVerdict::Ask:
+        if (box(check.Message, check.Caption, MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
+            ClearEdit(numeratorEdit, false);
+            ClearEdit(edit, true);
+            return 0;
+        }
+        break;
+    case orders::TPriceVerdict::Refused: {
+        if (!check.Code.empty())
+            Put(code, check.Code);
+        if (!check.Silent)
+            box(check.Message, check.Caption, MB_OK | MB_ICONERROR, check.Guarded);
+        QLineEdit* field = check.Field == orders::TPriceField::Numerator ? numeratorEdit : edit;
+        if (check.ClearText)
+            ClearEdit(field, check.FocusText);
+        else if (check.FocusText && field)
+            field->setFocus();
+        return 0;
+    }
+    }
+    Put(code, check.Code);
+    Put(priceType, check.PriceType);
+    return 1;
 }
 
 } // namespace
@@ -106,62 +117,27 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringFA(records::SymbolRecord* order
 {
     if (!edit || !code || !priceType)
         return 0;
-    const std::string t = TrimLeft(EditText(edit));
-    const std::string name = plat::Utf8ToCp950(t);
     Put(priceType, kPriceTypeLMT);
-    const TPriceKeyword* rows = PriceKeywords();
-    for (int i = 0; rows[i].Code[0]; ++i) {
-        if (name == rows[i].Name) {
-            if (i == KeywordMarket) {
-                Put(code, rows[i].Code);
-                Put(priceType, kPriceTypeMKT);
-                return 1;
-            }
-            if (i <= KeywordLimitDown)
-                break;
-            Put(code, rows[i].Code);
-            if (i == KeywordRangeMarket)
-                Put(priceType, kPriceTypeMTL);
-            return 1;
-        }
-        if (t == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown)) {
-            ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, false);
-            return 0;
-        }
+    orders::TPriceRequest request;
+    request.Text = EditText(edit);
+    request.SkipChecks = skipChecks != 0;
+    request.SecondTexts = EditTag(edit) == 5;
+    request.Texts = [this](int id) { return TextById(id); };
+    const TOrdSym symbol(orderSymbol);
+    std::optional<TTickBeat> tick;
+    std::optional<TickTable> ticks;
+    if (records::TTickBeatEntry* entry = FoundTickBeat(symbol)) {
+        tick.emplace(entry);
+        ticks.emplace(*tick);
+        request.Ticks = &*ticks;
     }
-    const auto value = ReadNumber(t);
-    if (!value) {
-        const bool minor = EditTag(edit) == 5;
-        ShowPriceBox(TextById(minor ? 32257 : 30175), FillText(TextById(minor ? 20284 : 20031), {t}),
-                     MB_OK | MB_ICONERROR, true);
-        ClearEdit(edit, true);
-        return 0;
-    }
-    if (!skipChecks) {
-        if (*value <= 0) {
-            ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
-                         MB_OK | MB_ICONERROR, false);
-            edit->setFocus();
-            return 0;
-        }
-        const TOrdSym symbol(orderSymbol);
-        std::string messages;
-        int counter = 0;
-        if (records::TTickBeatEntry* entry = FoundTickBeat(symbol))
-            messages += TickMessages(TTickBeat(entry), *value, counter, false);
-        const std::string range =
-            RangeMessage(GetOrdExchangeEx(static_cast<char>(market), orderSymbol), orderSymbol, *value);
-        if (!range.empty())
-            messages += Format("%d. ", ++counter) + range;
-        if (!messages.empty() &&
-            ShowPriceBox(messages + kConfirmTail, FillText(TextById(20286), {t}), MB_OKCANCEL | MB_ICONQUESTION,
-                         false) == IDCANCEL) {
-            ClearEdit(edit, true);
-            return 0;
-        }
-    }
-    Put(code, " " + Reformatted(*value));
-    return 1;
+    request.Range = [this, market, orderSymbol](double price) {
+        return RangeMessage(GetOrdExchangeEx(static_cast<char>(market), orderSymbol), orderSymbol, price);
+    };
+    return Answer(orders::CheckDerivativePrice(request), edit, code, priceType,
+                  [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+                      return ShowPriceBox(text, caption, flags, guarded);
+                  });
 }
 
 std::int32_t TOrderMsgReceiver::FormatPriceStringFB(records::SymbolRecord* orderSymbol,
@@ -171,135 +147,61 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringFB(records::SymbolRecord* order
     if (!integerEdit || !code)
         return 0;
     const TOrdSym symbol(orderSymbol);
-    const std::string t0 = TrimLeft(EditText(integerEdit));
-    const std::string name = plat::Utf8ToCp950(t0);
     Put(priceType, kPriceTypeLMT);
-    auto refuse = [&](QLineEdit* box, bool guarded, bool focus) {
-        const bool minor = EditTag(box) == 5;
-        ShowPriceBox(TextById(minor ? 32257 : 30175),
-                     FillText(TextById(minor ? 20284 : 20031), {TrimLeft(EditText(box))}), MB_OK | MB_ICONERROR,
-                     guarded);
-        ClearEdit(box, focus);
-        return 0;
+    orders::TPriceRequest request;
+    request.Text = EditText(integerEdit);
+    request.SecondTexts = EditTag(integerEdit) == 5;
+    request.Texts = [this](int id) { return TextById(id); };
+    request.MarketKinds = [this, orderSymbol](const std::string& kind) {
+        return HasTrustMode(GetIntFutExch(orderSymbol), kind.c_str());
     };
-
-    // Keywords: the market kinds only where the symbol's exchange category offers them.
-    const TPriceKeyword* rows = PriceKeywords();
-    for (int i = 0; rows[i].Code[0]; ++i) {
-        if (name == rows[i].Name) {
-            if (i == KeywordMarketBlank)
-                continue;
-            if (i == KeywordMarket || i == KeywordRangeMarket) {
-                if (HasTrustMode(GetIntFutExch(orderSymbol), rows[i].Code)) {
-                    Put(code, rows[i].Code);
-                    Put(priceType, kPriceTypeMKT);
-                    return 1;
-                }
-                continue;
-            }
-            if (i == KeywordLimitUp || i == KeywordLimitDown)
-                break;
-            Put(code, rows[i].Code);
-            return 1;
-        }
-        if (t0 == rows[i].Code && (i == KeywordLimitUp || i == KeywordLimitDown))
-            return refuse(integerEdit, false, false);
-    }
-
-    const bool fractionMode =
-        symbol.GetDenominator() != 0 && numeratorEdit && !numeratorEdit->isHidden() && symbol.GetFractionShift() == 0;
-    std::string t = t0;
-    std::string caption;
-    if (fractionMode) {
-        std::int32_t integer = 0;
-        if (!TryStrToInt(t0, integer) || integer == kNoInteger) {
-            const std::intptr_t tag = EditTag(integerEdit);
-            if (tag == 3 || tag == 4)
-                ShowPriceBox(TextById(30175), FillText(TextById(20031), {t0}), MB_OK | MB_ICONERROR, true);
-            ClearEdit(integerEdit, false);
-            return 0;
-        }
-        const std::string numeratorText = TrimLeft(EditText(numeratorEdit));
-        const auto numerator = PriceValue(numeratorText);
-        if (!numerator) {
-            const std::intptr_t tag = EditTag(numeratorEdit);
-            if (tag == 1 || tag == 2)
-                ShowPriceBox(TextById(30175), FillText(TextById(20031), {numeratorText}), MB_OK | MB_ICONERROR, true);
-            ClearEdit(numeratorEdit, true);
-            return 0;
-        }
-        const int denominator = symbol.GetDenominator();
+    // A fraction price where the symbol has a denominator, its numerator edit shows and the price
+    // is not shifted.
+    if (symbol.GetDenominator() != 0 && numeratorEdit && !numeratorEdit->isHidden() &&
+        symbol.GetFractionShift() == 0) {
         const TFractionString& f = symbol.GetFractionString();
-        t = BindNatureText(f.NumeratorDP(), f.DecimalPoint(), integer, *numerator);
-        caption = FillText(TextById(20285), {t0, numeratorText, denominator});
-        if (*numerator >= denominator || *numerator < 0) {
-            ShowPriceBox(FillText(TextById(*numerator < 0 ? 20411 : 20410), {denominator}), caption,
-                         MB_OK | MB_ICONERROR, true);
-            return 0;
-        }
-    } else {
-        caption = FillText(TextById(20286), {t});
-        if (symbol.GetDenominator() == 0 && !PriceValue(t))
-            return refuse(integerEdit, true, true);
+        orders::TPriceRequest::TFraction fraction;
+        fraction.Denominator = symbol.GetDenominator();
+        fraction.NumeratorDigits = f.NumeratorDP();
+        fraction.Width = f.DecimalPoint();
+        fraction.Numerator = EditText(numeratorEdit);
+        const std::intptr_t integerTag = EditTag(integerEdit);
+        const std::intptr_t numeratorTag = EditTag(numeratorEdit);
+        fraction.IntegerAnswered = integerTag == 3 || integerTag == 4;
+        fraction.NumeratorAnswered = numeratorTag == 1 || numeratorTag == 2;
+        request.Fraction = fraction;
     }
-
-    const auto value = ReadNumber(t);
-    if (!value)
-        return refuse(integerEdit, true, true);
-    const bool spread = symbol.GetContractMonthText().bytes.find('-') != std::string::npos;
-    if (*value <= 0 && !spread) {
-        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
-                     MB_OK | MB_ICONERROR, false);
-        integerEdit->setFocus();
-        return 0;
+    request.Spread = symbol.GetContractMonthText().bytes.find('-') != std::string::npos;
+    std::optional<TTickBeat> tick;
+    std::optional<TickTable> ticks;
+    if (records::TTickBeatEntry* entry = symbol.GetTickBeatRecord()) {
+        tick.emplace(entry);
+        ticks.emplace(*tick);
+        request.Ticks = &*ticks;
     }
-    // Without a tick entry nothing more is checked; the code still carries the accepted price.
-    const std::string accepted = fractionMode ? t : Reformatted(*value);
-    records::TTickBeatEntry* entry = symbol.GetTickBeatRecord();
-    if (!entry) {
-        Put(code, " " + accepted);
-        return 1;
-    }
-    std::string messages;
-    int counter = 0;
-    messages += TickMessages(TTickBeat(entry), *value, counter, false);
-    const std::string range = RangeMessage(exchange, orderSymbol, *value);
-    if (!range.empty())
-        messages += Format("%d. ", ++counter) + range;
-    if (!messages.empty() &&
-        ShowPriceBox(messages + kConfirmTail, caption, MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
-        ClearEdit(numeratorEdit, false);
-        ClearEdit(integerEdit, true);
-        return 0;
-    }
-    Put(code, " " + accepted);
-    return 1;
+    request.Range = [this, exchange, orderSymbol](double price) { return RangeMessage(exchange, orderSymbol, price); };
+    return Answer(
+        orders::CheckForeignPrice(request), integerEdit, code, priceType,
+        [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+            return ShowPriceBox(text, caption, flags, guarded);
+        },
+        numeratorEdit);
 }
 
-std::int32_t TOrderMsgReceiver::FormatPriceStringFC(BYTE, records::SymbolRecord* orderSymbol, QLineEdit* edit,
-                                                    char* code, char* priceType)
+std::int32_t TOrderMsgReceiver::FormatPriceStringFC(BYTE, records::SymbolRecord*, QLineEdit* edit, char* code,
+                                                    char* priceType)
 {
     if (!edit || !code)
         return 0;
-    const std::string t = TrimLeft(EditText(edit));
-    const std::string name = plat::Utf8ToCp950(t);
     Put(priceType, kPriceTypeLMT);
-    if (name == PriceKeywords()[KeywordMarket].Name || name == PriceKeywords()[KeywordRangeMarket].Name) {
-        Put(code, name == PriceKeywords()[KeywordMarket].Name ? "S0" : "T0");
-        Put(priceType, kPriceTypeMKT);
-        return 1;
-    }
-    if (!ReadNumber(t)) {
-        const bool minor = EditTag(edit) == 5;
-        ShowPriceBox(TextById(minor ? 32257 : 30175), FillText(TextById(minor ? 20284 : 20031), {t}),
-                     MB_OK | MB_ICONERROR, true);
-        ClearEdit(edit, true);
-        return 0;
-    }
-    // The price goes on as typed; this variant shows neither tick nor range messages.
-    (void)orderSymbol;
-    Put(code, " " + t);
-    return 1;
+    orders::TPriceRequest request;
+    request.Text = EditText(edit);
+    request.SecondTexts = EditTag(edit) == 5;
+    request.Texts = [this](int id) { return TextById(id); };
+    return Answer(orders::CheckPlainPrice(request), edit, code, priceType,
+                  [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+                      return ShowPriceBox(text, caption, flags, guarded);
+                  });
 }
 
 std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orderSymbol, BYTE market, QLineEdit* edit,
@@ -307,75 +209,29 @@ std::int32_t TOrderMsgReceiver::FormatPriceStringTEx(records::SymbolRecord* orde
 {
     if (!edit || !code)
         return 0;
-    const std::string t = TrimLeft(EditText(edit));
-    const std::string name = plat::Utf8ToCp950(t);
-    const TPriceKeyword* rows = PriceKeywords();
-    for (int i = 0; rows[i].Code[0]; ++i) {
-        const bool byName = name == rows[i].Name;
-        if (!byName && t != rows[i].Code)
-            continue;
-        if (i == KeywordMarket || i == KeywordMarketBlank) {
-            if (market == 'C') {
-                Put(code, "S0");
-                return 1;
-            }
-            break; // the number test refuses it
-        }
-        if (i == KeywordRangeMarket || (i == KeywordFlat && !byName))
-            break;
-        if ((i == KeywordLimitUp || i == KeywordLimitDown) && byName && !limitKeywords) {
-            Put(code, rows[i].Name);
-            ShowPriceBox("價位不允許漲跌停價位!!", "ERROR", MB_OK | MB_ICONERROR, false);
-            return 0;
-        }
-        Put(code, rows[i].Code);
-        return 1;
-    }
-    const auto value = PriceValue(t);
-    if (!value) {
-        // A text that is no number is refused as such, not as a price below zero; the text stays
-        // for the trader to mend.
-        ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, true);
-        return 0;
-    }
-    if (*value <= 0) {
-        ShowPriceBox(FillText(TextById(20408), {PlainNumberText(*value)}), FillText(TextById(20031), {t}),
-                     MB_OK | MB_ICONERROR, true);
-        return 0;
-    }
-    if (t[0] == '+') {
-        ShowPriceBox(TextById(30175), FillText(TextById(20031), {t}), MB_OK | MB_ICONERROR, true);
-        ClearEdit(edit, true);
-        return 0;
-    }
+    orders::TPriceRequest request;
+    request.Text = EditText(edit);
+    request.Market = static_cast<char>(market);
+    request.LimitKeywords = limitKeywords != 0;
+    request.Texts = [this](int id) { return TextById(id); };
     const TOrdSym symbol(orderSymbol);
-    records::TTickBeatEntry* entry = FoundTickBeat(symbol);
-    if (!entry) {
-        Put(code, " " + t);
-        return 1;
+    std::optional<TTickBeat> tick;
+    std::optional<TickTable> ticks;
+    if (records::TTickBeatEntry* entry = FoundTickBeat(symbol)) {
+        tick.emplace(entry);
+        ticks.emplace(*tick);
+        request.Ticks = &*ticks;
+        if (cfgTypeCover_ && cfgTypeCover_->GetCheckUpDownLimit() && symbol.GetKey().sexc != 4 &&
+            !IsInitialPublicOffering(orderSymbol)) {
+            orders::TPriceLimits limits;
+            AssignCeilFloor(orderSymbol, &limits.Ceiling, &limits.Floor,
+                            GetOrdExchangeEx(static_cast<char>(market), orderSymbol));
+            limits.SymbolName = plat::Cp950ToUtf8(symbol.GetName().bytes);
+            request.Limits = limits;
+        }
     }
-    const TTickBeat tick(entry);
-    std::string messages;
-    int counter = 0;
-    messages += TickMessages(tick, *value, counter, true);
-    if (cfgTypeCover_ && cfgTypeCover_->GetCheckUpDownLimit() && symbol.GetKey().sexc != 4 &&
-        !IsInitialPublicOffering(orderSymbol)) {
-        double ceiling = 0, floor = 0;
-        AssignCeilFloor(orderSymbol, &ceiling, &floor, GetOrdExchangeEx(static_cast<char>(market), orderSymbol));
-        ceiling = tick.OffsetTicks(ceiling, TTickBeat::AlignNearest, 0);
-        floor = tick.OffsetTicks(floor, TTickBeat::AlignNearest, 0);
-        const int d = tick.GetDecimalPoint();
-        const std::int64_t p = PriceAsInteger(*value, d);
-        if (ceiling != floor && (p > PriceAsInteger(ceiling, d) || p < PriceAsInteger(floor, d)))
-            messages += Format("%d. 商品:%s,超過漲跌停價：%.*f ~ %.*f\n\n", ++counter,
-                               plat::Cp950ToUtf8(symbol.GetName().bytes), d, floor, d, ceiling);
-    }
-    if (!messages.empty() &&
-        ShowPriceBox(messages + kConfirmTail, FillText(TextById(20286), {t}), MB_OKCANCEL | MB_ICONQUESTION, false) ==
-            IDCANCEL) {
-        ClearEdit(edit, true);
-        return 0;
-    }
-    Put(code, " " + t);
-    return 1;
+    return Answer(orders::CheckTicketPrice(request), edit, code, nullptr,
+                  [this](const std::string& text, const std::string& caption, UINT flags, bool guarded) {
+                      return ShowPriceBox(text, caption, flags, guarded);
+                  });
 }

@@ -2,7 +2,7 @@
 // warnings, and the price texts of orders, tickets and quotes.
 #include "order/bookkeep/frameexports.h"
 #include "order/bookkeep/ordermsgreceiver.h"
-#include "order/bookkeep/pricetexts.h"
+#include "common/orders/pricetexts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"

@@ -4,7 +4,7 @@
 #include "order/bookkeep/ordermsgreceiver.h"
 
 #include "order/bookkeep/frameexports.h"
-#include "order/bookkeep/pricetexts.h"
+#include "common/orders/pricetexts.h"
 #include "order/bookkeep/reportcolumns.h"
 
 #include "common/bindings/bookkeeptext.h"

@@ -19,7 +19,7 @@
 #include "common/net/connectmanager.h"
 #include "common/quotes/format009.h"
 #include "common/records/orderrecords.h"
-#include "components/workthread.h"
+#include "platform/core/workthread.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/debugoutput.h"

@@ -52,6 +52,7 @@
 #include "order/brokerlink/orderlists.h"
 #include "order/brokerlink/parsedbody.h"
 #include "order/brokerlink/reportlookups.h"
+#include "order/brokerlink/sendresult.h"
 
 #include "platform/core/datetime.h"
 #include "platform/core/lockedqueue.h"
@@ -485,9 +486,8 @@ private:
 
     // The next serial number of tag 195 (the test source when one is set).
     std::string NextSerial();
-    // SendCommand with the client key of the order it carries.
-    bool QueueCommand(const char* body, const char* signature, bool log, const char* sentCopy, const char* fieldNames,
-                      const char* caCode, const char* certText, const std::string& clientKey);
+    // Builds the command's envelope and puts it on the send queue: false when it was not queued.
+    bool QueueCommand(const ordersend::TOutgoingCommand& command);
     // An order dropped unsent: its pending record becomes an error record, announced (send thread).
     void MarkUnsent(const std::string& clientKey);
 
@@ -506,11 +506,15 @@ private:
     // Signing texts: false when they cannot be built.
     bool SigningTexts(orderfields::TOrderFieldTable& t, const std::string& body, bool newOrder, int spread,
                       std::string& text, std::string& names, std::string& copy);
-    // Signs (when the account must) and sends: 0, or the code of the failure (signed refused,
-    // signing failed, unsigned refused).
-    int SignAndSend(records::AccountRecord* signer, bool sign, const std::string& body, const std::string& text,
-                    const std::string& names, const std::string& copy, const std::string& clientKey, int signedRefused,
-                    int signFailed, int unsignedRefused);
+    // Signs (when the account must) and sends: Queued, SignedRefused, SigningFailed or
+    // UnsignedRefused.
+    ordersend::TOrderSendResult SignAndSend(records::AccountRecord* signer, bool sign, const std::string& body,
+                                            const std::string& text, const std::string& names,
+                                            const std::string& copy, const std::string& clientKey);
+    // OpenNewOrder and RecoverOrder before their answers become the exports' numbers.
+    ordersend::TOrderSendResult SendNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
+                                             records::ReportEntry** entry, bool conditional);
+    ordersend::TOrderSendResult SendRecover(records::ReportEntry* entry, const records::ChangeRequest* request);
     records::ReportEntry* MakePendingEntry(orderfields::TOrderFieldTable& t, records::AccountRecord* account,
                                            const records::TOrderRecord* order);
     void AddPendingCopy(orderfields::TOrderFieldTable& t, records::ReportEntry* entry);

@@ -55,20 +55,20 @@ std::int32_t TOrderKernel::FlushBatch(AccountRecord* account)
     AccountRecord* signer = bulk_.leader ? bulk_.leader : bulk_.first ? bulk_.first : account;
     const bool sign = AccountMustSign(signer);
     int code = 0;
+    ordersend::TOutgoingCommand command;
+    command.Body = message.c_str();
     if (!sign) {
-        code =
-            QueueCommand(message.c_str(), nullptr, true, nullptr, nullptr, nullptr, nullptr, std::string()) ? 0 : 309;
+        code = QueueCommand(command) ? 0 : 309;
     } else {
         std::string signature;
         if (!signer_->SignOrder(signer, message.c_str(), signature) || signature.empty()) {
             code = 308;
         } else {
             const std::string cert = signer_->CertificateText();
-            code = QueueCommand(message.c_str(), signature.c_str(), true, nullptr, nullptr,
-                                system_.CertKindCode.empty() ? nullptr : system_.CertKindCode.c_str(),
-                                cert.empty() ? nullptr : cert.c_str(), std::string())
-                ? 0
-                : 307;
+            command.Signature = signature.c_str();
+            command.CaCode = system_.CertKindCode.empty() ? nullptr : system_.CertKindCode.c_str();
+            command.CertText = cert.empty() ? nullptr : cert.c_str();
+            code = QueueCommand(command) ? 0 : 307;
         }
     }
     // The collected orders are let go only once the message was taken.

@@ -30,6 +30,7 @@ using orderfields::TOrderFieldTable;
 using records::AccountRecord;
 using records::EntrustRecord;
 using records::ReportEntry;
+using ordersend::TOrderSendResult;
 namespace of = orderfields;
 
 namespace {
@@ -436,23 +437,26 @@ bool TOrderKernel::SigningTexts(TOrderFieldTable& t, const std::string& body, bo
     return true;
 }
 
-int TOrderKernel::SignAndSend(AccountRecord* signer, bool sign, const std::string& body, const std::string& text,
-                              const std::string& names, const std::string& copy, const std::string& clientKey,
-                              int signedRefused, int signFailed, int unsignedRefused)
+TOrderSendResult TOrderKernel::SignAndSend(AccountRecord* signer, bool sign, const std::string& body,
+                                           const std::string& text, const std::string& names, const std::string& copy,
+                                           const std::string& clientKey)
 {
+    auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    ordersend::TOutgoingCommand command;
+    command.Body = body.c_str();
+    command.ClientKey = clientKey;
     if (!sign)
-        return QueueCommand(body.c_str(), nullptr, true, nullptr, nullptr, nullptr, nullptr, clientKey)
-            ? 0
-            : unsignedRefused;
+        return QueueCommand(command) ? TOrderSendResult::Queued : TOrderSendResult::UnsignedRefused;
     std::string signature;
     if (!signer_->SignOrder(signer, text.c_str(), signature) || signature.empty())
-        return signFailed;
+        return TOrderSendResult::SigningFailed;
     const std::string cert = signer_->CertificateText();
-    const bool queued = QueueCommand(body.c_str(), signature.c_str(), true, copy.empty() ? nullptr : copy.c_str(),
-                                     names.empty() ? nullptr : names.c_str(),
-                                     system_.CertKindCode.empty() ? nullptr : system_.CertKindCode.c_str(),
-                                     cert.empty() ? nullptr : cert.c_str(), clientKey);
-    return queued ? 0 : signedRefused;
+    command.Signature = signature.c_str();
+    command.SentCopy = orNull(copy);
+    command.FieldNames = orNull(names);
+    command.CaCode = orNull(system_.CertKindCode);
+    command.CertText = orNull(cert);
+    return QueueCommand(command) ? TOrderSendResult::Queued : TOrderSendResult::SignedRefused;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -461,30 +465,36 @@ int TOrderKernel::SignAndSend(AccountRecord* signer, bool sign, const std::strin
 std::int32_t TOrderKernel::OpenNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
                                         ReportEntry** entry, bool conditional)
 {
+    return ordersend::NewOrderCode(SendNewOrder(header, order, entry, conditional));
+}
+
+TOrderSendResult TOrderKernel::SendNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
+                                            ReportEntry** entry, bool conditional)
+{
     if (entry)
         *entry = nullptr;
     if (!header)
-        return 1;
+        return TOrderSendResult::NoAccountKey;
     if (!order)
-        return 2;
+        return TOrderSendResult::NoTicket;
     AccountRecord* account = OrderAccount(header);
     if (!account) {
         LogMissingAccount(header);
-        return 3;
+        return TOrderSendResult::UnknownAccount;
     }
     AccountRecord* signer = account;
     if (AccountRecord* leader = FirstLeader()) {
         if ((leader->Authority & 0x20) || (account->Authority & 0x20))
-            return 4;
+            return TOrderSendResult::AccountBarred;
         signer = leader;
     }
     TOrderFieldTable t;
     std::int32_t sub = -1;
     if (!FillNewOrder(t, account, order, conditional, sub))
-        return 5;
+        return TOrderSendResult::TicketRefused;
     const int spread = OrderLegs(t, order, sub);
     if (t.Overflowed() || !of::SafeValues(t))
-        return 5;
+        return TOrderSendResult::TicketRefused;
     const bool pending = system_.SerialNumberEnabled;
     if (pending)
         t.Set(of::sSerial, NextSerial());
@@ -492,49 +502,54 @@ std::int32_t TOrderKernel::OpenNewOrder(const records::AccountHeader* header, re
     const bool sign = AccountMustSign(signer) && !conditional;
     std::string text, names, copy;
     if (sign && !SigningTexts(t, body, true, spread, text, names, copy))
-        return 6;
+        return TOrderSendResult::NoSigningTexts;
     // A drop by the send thread waits until the pending entry exists.
     std::unique_lock<std::recursive_mutex> hold(EntriesLock(), std::defer_lock);
     if (pending)
         hold.lock();
-    const int code = SignAndSend(signer, sign, body, text, names, copy, t.Ref(of::sSerial), 7, 8, 9);
-    if (code != 0)
-        return code;
+    const TOrderSendResult sent = SignAndSend(signer, sign, body, text, names, copy, t.Ref(of::sSerial));
+    if (sent != TOrderSendResult::Queued)
+        return sent;
     if (pending) {
         ReportEntry* made = MakePendingEntry(t, account, order);
         if (entry)
             *entry = made;
     }
-    return 0;
+    return TOrderSendResult::Queued;
 }
 
 std::int32_t TOrderKernel::RecoverOrder(ReportEntry* entry, const records::ChangeRequest* request)
 {
+    return ordersend::RecoverOrderCode(SendRecover(entry, request));
+}
+
+TOrderSendResult TOrderKernel::SendRecover(ReportEntry* entry, const records::ChangeRequest* request)
+{
     using clock = std::chrono::steady_clock;
     if (!entry)
-        return 101;
+        return TOrderSendResult::NoEntry;
     if (!request)
-        return 102;
+        return TOrderSendResult::NoRequest;
     if (request->FunctionCode != 'C' && request->FunctionCode != 'D')
-        return 103;
+        return TOrderSendResult::BadFunction;
     if (!entry->Account)
-        return 104;
+        return TOrderSendResult::NoEntryAccount;
     if (!entry->Main)
-        return 105;
+        return TOrderSendResult::NoEntryRecord;
     AccountRecord* signer = entry->Account;
     if (AccountRecord* leader = FirstLeader()) {
         if ((leader->Authority & 0x20) || (entry->Account->Authority & 0x20))
-            return 106;
+            return TOrderSendResult::AccountBarred;
         signer = leader;
     }
     TOrderFieldTable t;
     {
         std::lock_guard lock(EntriesLock());
         if (!FillRecover(t, entry, request))
-            return 107;
+            return TOrderSendResult::TicketRefused;
     }
     if (t.Overflowed() || !of::SafeValues(t))
-        return 107;
+        return TOrderSendResult::TicketRefused;
     const bool pending = system_.SerialNumberEnabled;
     if (pending)
         t.Set(of::sSerial, NextSerial());
@@ -550,16 +565,16 @@ std::int32_t TOrderKernel::RecoverOrder(ReportEntry* entry, const records::Chang
     std::string text, names, copy;
     if (sign) {
         if (!SigningTexts(t, body, false, 0, text, names, copy))
-            return 108;
+            return TOrderSendResult::NoSigningTexts;
         lap(0);
     }
     std::unique_lock<std::recursive_mutex> hold(EntriesLock(), std::defer_lock);
     if (pending)
         hold.lock();
-    const int code = SignAndSend(signer, sign, body, text, names, copy, t.Ref(of::sSerial), 109, 110, 111);
+    const TOrderSendResult sent = SignAndSend(signer, sign, body, text, names, copy, t.Ref(of::sSerial));
     lap(4);
-    if (code != 0)
-        return code;
+    if (sent != TOrderSendResult::Queued)
+        return sent;
     if (pending) {
         AddPendingCopy(t, entry);
         lap(5);
@@ -570,7 +585,7 @@ std::int32_t TOrderKernel::RecoverOrder(ReportEntry* entry, const records::Chang
                   "<Step6=%03lld>",
                   steps[0], steps[1], steps[2], steps[3], steps[4], steps[5]);
     OutputDebugString(line);
-    return 0;
+    return TOrderSendResult::Queued;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@
 
 #include "common/net/connectmanager.h"
 #include "common/records/orderrecords.h"
-#include "components/workthread.h"
+#include "platform/core/workthread.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/lasterror.h"
@@ -398,22 +398,29 @@ void TOrderKernel::AcceptUnzippedBody(void* context, orderwire::TParseFix* scann
 bool TOrderKernel::SendCommand(const char* body, const char* signature, bool log, const char* sentCopy,
                                const char* fieldNames, const char* caCode, const char* certText)
 {
-    return QueueCommand(body, signature, log, sentCopy, fieldNames, caCode, certText, std::string());
+    ordersend::TOutgoingCommand command;
+    command.Body = body;
+    command.Signature = signature;
+    command.Log = log;
+    command.SentCopy = sentCopy;
+    command.FieldNames = fieldNames;
+    command.CaCode = caCode;
+    command.CertText = certText;
+    return QueueCommand(command);
 }
 
-bool TOrderKernel::QueueCommand(const char* body, const char* signature, bool log, const char* sentCopy,
-                                const char* fieldNames, const char* caCode, const char* certText,
-                                const std::string& clientKey)
+bool TOrderKernel::QueueCommand(const ordersend::TOutgoingCommand& outgoing)
 {
+    const char* body = outgoing.Body;
     if (!body || !OnLine())
         return false;
     const std::string timeText = FormatDateTime("hhnnss", Now());
     orderwire::TSignatureBlock sig;
-    sig.Signature = signature;
-    sig.CertText = certText;
-    sig.CaCode = caCode;
-    sig.FieldNames = fieldNames;
-    sig.SentCopy = sentCopy;
+    sig.Signature = outgoing.Signature;
+    sig.CertText = outgoing.CertText;
+    sig.CaCode = outgoing.CaCode;
+    sig.FieldNames = outgoing.FieldNames;
+    sig.SentCopy = outgoing.SentCopy;
     TSendCommand command;
     const std::string_view view(body);
     orderwire::BuildEnvelope(command.envelope, view, encodingId_.c_str(), timeText.c_str(), &sig);
@@ -422,9 +429,9 @@ bool TOrderKernel::QueueCommand(const char* body, const char* signature, bool lo
         orderwire::BuildEnvelope(command.logCopy, orderwire::MaskPassword(view), encodingId_.c_str(), timeText.c_str(),
                                  &sig);
     }
-    command.log = log;
-    command.clientKey = clientKey;
-    if (log) {
+    command.log = outgoing.Log;
+    command.clientKey = outgoing.ClientKey;
+    if (command.log) {
         const std::string& copy = command.logCopy.empty() ? command.envelope : command.logCopy;
         sendLog_.Write(copy.data(), copy.size(), true);
     }

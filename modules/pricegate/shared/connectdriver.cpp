@@ -1,7 +1,7 @@
 #include "modules/pricegate/shared/connectdriver.h"
 
 #include "common/net/connectmanager.h"
-#include "components/workthread.h"
+#include "platform/core/workthread.h"
 #include "platform/core/messages.h"
 
 TConnectDriver::TConnectDriver() = default;

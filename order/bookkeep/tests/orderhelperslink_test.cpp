@@ -182,24 +182,25 @@ TEST_F(OrderHelpersLink, ExchangeRecordsByClassAndSymbol)
 TEST_F(OrderHelpersLink, InternationalFuturesCategoryAndTrustModes)
 {
     // Trust types of every product type, then the categories of exchange 16's members: a
-    // top-level one and a switched-off one that would match, one of another exchange, and the
-    // one that lists NQ last among its members.
+    // top-level one and a switched-off one that would match, one of another exchange, one of
+    // exchange 4 whose sub-exchange number is 16, and the one that lists NQ last among its members.
     PushList(2, 26,
              {{{131, "101"}, {132, "GTC"}, {53, "GTC"}, {67, "1"}, {90, "1"}},
               {{131, "101"}, {132, "DAY"}, {53, "DAY"}, {67, "1"}, {90, "2"}},
               {{131, "101"}, {132, "IOC"}, {53, "IOC"}, {67, "1"}, {90, "3"}}});
     std::vector<Pairs> categoryList{
-        {{126, "7"}, {127, "-1"}, {51, "4"}, {52, "16"}, {109, "NQ"}, {67, "1"}, {90, "1"}, {129, "GTC"}},
-        {{126, "7"}, {127, "1"}, {51, "4"}, {52, "16"}, {109, "NQ"}, {67, "0"}, {90, "2"}},
-        {{126, "7"}, {127, "2"}, {51, "4"}, {52, "17"}, {109, "NQ"}, {67, "1"}, {90, "3"}},
+        {{126, "7"}, {127, "-1"}, {51, "16"}, {52, "-1"}, {109, "NQ"}, {67, "1"}, {90, "1"}, {129, "GTC"}},
+        {{126, "7"}, {127, "1"}, {51, "16"}, {52, "-1"}, {109, "NQ"}, {67, "0"}, {90, "2"}},
+        {{126, "7"}, {127, "2"}, {51, "17"}, {52, "-1"}, {109, "NQ"}, {67, "1"}, {90, "3"}},
+        {{126, "7"}, {127, "3"}, {51, "4"}, {52, "16"}, {109, "NQ"}, {67, "1"}, {90, "4"}},
         {{126, "7"},
-         {127, "3"},
-         {51, "4"},
-         {52, "16"},
+         {127, "4"},
+         {51, "16"},
+         {52, "-1"},
          {109, "ES"},
          {609, "YM|NQ"},
          {67, "1"},
-         {90, "4"},
+         {90, "5"},
          {129, "GTC:mkt=Y|DAY:mkt=N|XYZ:mkt=Q"}}};
     PushList(2, 25, categoryList);
     // The NQ product of exchange 16 and two order symbols on it; only the first is of NQ.
@@ -212,7 +213,7 @@ TEST_F(OrderHelpersLink, InternationalFuturesCategoryAndTrustModes)
     std::vector<void*> categories;
     brokerlink::ListExchCategory(
         [](void* item, void* data) { static_cast<std::vector<void*>*>(data)->push_back(item); }, &categories);
-    ASSERT_EQ(categories.size(), 4u);
+    ASSERT_EQ(categories.size(), 5u);
     const records::TSymbolKey nqKey{16, 0xFFFF, "NQH4"};
     const records::TSymbolKey zbKey{16, 0xFFFF, "ZBH4"};
     records::SymbolRecord* nq = brokerlink::FindOrderSymbol(&nqKey);
@@ -221,7 +222,7 @@ TEST_F(OrderHelpersLink, InternationalFuturesCategoryAndTrustModes)
     ASSERT_NE(nq->ProductInfo, nullptr);
 
     records::TExchCateData* category = receiver->GetIntFutExch(nq);
-    ASSERT_EQ(category, categories[3]);
+    ASSERT_EQ(category, categories[4]);
     EXPECT_EQ(receiver->GetIntFutExch(zb), nullptr); // no product
     EXPECT_EQ(receiver->GetIntFutExch(nullptr), nullptr);
 
@@ -233,7 +234,7 @@ TEST_F(OrderHelpersLink, InternationalFuturesCategoryAndTrustModes)
     EXPECT_FALSE(receiver->HasTrustMode(nullptr, "Y"));
     EXPECT_FALSE(receiver->HasTrustMode(category, nullptr));
     // A category that no longer lists DAY keeps its entry, switched off.
-    categoryList[3].back() = {129, "GTC:mkt=Y"};
+    categoryList[4].back() = {129, "GTC:mkt=Y"};
     PushList(2, 25, categoryList);
     EXPECT_TRUE(receiver->HasTrustMode(category, "Y"));
     EXPECT_FALSE(receiver->HasTrustMode(category, "N"));

@@ -1,7 +1,7 @@
 // The price rules of the order data store on their own: fraction prices and the display shift,
 // the release and over-limit checks with their warnings, ceiling and floor, the daily price range
 // and the price texts of orders, tickets and quotes.
-#include "order/bookkeep/pricetexts.h"
+#include "common/orders/pricetexts.h"
 #include "order/bookkeep/tests/pricefixture.h"
 
 #include "common/orders/orderexch.h"

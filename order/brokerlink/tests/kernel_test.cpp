@@ -4,7 +4,7 @@
 #include "order/brokerlink/sysstring.h"
 
 #include "common/net/connectmanager.h"
-#include "components/workthread.h"
+#include "platform/core/workthread.h"
 #include "common/records/orderrecords.h"
 #include "testsupport/orderkernelfixture.h"
 #include "testsupport/orderserver.h"

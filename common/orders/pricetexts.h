@@ -1,6 +1,7 @@
-// The price vocabulary of the order data store: the price keyword table (codes the order server
-// takes for market, limit-up, flat and similar prices, and their names), the price type texts,
-// and the small number texts that the price checks and price texts share.
+// The price vocabulary of the order side: the price keyword table (codes the order server takes
+// for market, limit-up, flat and similar prices, and their names), the price type texts, and the
+// small number texts that the price rule, the order data store's price checks and its price
+// texts share.
 //
 // Keyword names are kept in the order server's code page, as every order text of the store is;
 // the texts of message boxes are UTF-8.

@@ -1,4 +1,4 @@
-#include "order/bookkeep/pricetexts.h"
+#include "common/orders/pricetexts.h"
 
 #include "platform/core/exceptions.h"
 #include "platform/core/sysutils.h"
