@@ -28,11 +28,6 @@ SPLIT_FOLDERS = ("order", "modules", "outside", "common")
 # other modules and services may include, as folder paths ending in "/", e.g.
 # "modules/tradepad/shared/".
 SHARED_LIBRARIES = [
-    # The host's menu definitions, menu kit and menu tool bar, which the menu bar band shows.
-    "host/menus/",
-    # The file list of a folder tree, which the ladder's log calendar lists its logs with, and the
-    # version resources the uploader's version list reads.
-    "host/filelist/",
     # What both log-in modules carry (connect driver, reconnect count-down, log-in rules, saved
     # log-in fields), owned by PriceGate and linked by TradeGate.
     "modules/pricegate/shared/",
@@ -112,7 +107,10 @@ RULES = [
     ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     # The order side's benches and fuzz targets that are not yet inside a library's folder.
     ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
-    ("modules/*", {"allow": ["@self", "common/", "mdichild/", "components/", "platform/", "@shared"]}),
+    # A module reaches the host only through the plug-in contract and the bindings: what the host
+    # shares with modules (the menu kit, the file list) lives in components/.
+    ("modules/*", {"allow": ["@self", "common/", "mdichild/", "components/", "platform/", "@shared"],
+                   "deny": ["host/"]}),
     # Stand-ins for the maker's outside libraries, each a library of its own.
     ("outside/*", {"allow": ["@self", "common/", "platform/"]}),
     ("outside", {"allow": ["outside/", "common/", "platform/"]}),

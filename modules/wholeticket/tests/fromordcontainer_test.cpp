@@ -12,7 +12,7 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
-#include "host/menus/menutoolbar.h"
+#include "components/menus/menutoolbar.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"
