@@ -51,6 +51,7 @@
 // host catches around every plug-in call to name the failing module.
 #pragma once
 
+#include "common/base/launchparams.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/forms/moduleframe.h"
 #include "platform/ui/form.h"
@@ -86,6 +87,18 @@ struct TFormClass {
 void Attach(const TFormClass& cls);
 // A frame with no differences.
 struct TNoHooks {};
+
+// The window a launch asks for: a new one when its keys ask for a new window (CL_NEWWINDOW=1),
+// else the shared one, made when missing.
+template <class T>
+T* LaunchWindow(const TStrings* list, T*& shared, TComponent* owner)
+{
+    if (GetNewWindowParam(list, 0) == 1)
+        return CreateForm<T>(owner);
+    if (!shared)
+        shared = CreateForm<T>(owner);
+    return shared;
+}
 
 // The export bodies. A form argument that is not of the class (or null) is left alone.
 void Initialize(TApplication* application);

@@ -22,14 +22,7 @@ struct TIntradayBookFrame {
         // before the host lets the library go; a window of the application object would outlive
         // the library.
         TComponent* parent = owner ? owner : static_cast<TComponent*>(moduleframe::ModuleApplication());
-        TFormPosProfit* form = nullptr;
-        if (GetNewWindowParam(&list, 0) == 1) {
-            form = CreateForm<TFormPosProfit>(parent);
-        } else {
-            if (!PosProfitSingle)
-                PosProfitSingle = CreateForm<TFormPosProfit>(parent);
-            form = PosProfitSingle;
-        }
+        TFormPosProfit* form = moduleframe::LaunchWindow(&list, PosProfitSingle, parent);
         form->ApplyLaunchParams(&list, data);
         return form;
     }

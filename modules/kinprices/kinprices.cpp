@@ -46,14 +46,7 @@ struct TKinPricesFrame {
     {
         TStringList list;
         SplitParams(params, &list);
-        TWarrantBoardForm* window = nullptr;
-        if (GetNewWindowParam(&list, 0) == 1) {
-            window = CreateForm<TWarrantBoardForm>(owner);
-        } else {
-            if (!_WarrantBoardForm)
-                _WarrantBoardForm = CreateForm<TWarrantBoardForm>(owner);
-            window = _WarrantBoardForm;
-        }
+        TWarrantBoardForm* window = moduleframe::LaunchWindow(&list, _WarrantBoardForm, owner);
         window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
                                GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
         records::TSymbolKey key{};

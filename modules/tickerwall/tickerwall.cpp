@@ -89,14 +89,7 @@ struct TTickerWallFrame {
     {
         TStringList list;
         SplitParams(params, &list);
-        TFormCateView* frame = nullptr;
-        if (GetNewWindowParam(&list, 0) == 1) {
-            frame = CreateForm<TFormCateView>(owner);
-        } else {
-            if (!_FormCateView)
-                _FormCateView = CreateForm<TFormCateView>(owner);
-            frame = _FormCateView;
-        }
+        TFormCateView* frame = moduleframe::LaunchWindow(&list, _FormCateView, owner);
         tickerwall::AddBoardView(frame);
         frame->BitBtn1->Hide();
         frame->ApplyLaunchParams(&list, data);

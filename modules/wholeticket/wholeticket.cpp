@@ -43,16 +43,8 @@ struct TWholeTicketFrame {
         const auto started = std::chrono::steady_clock::now();
         TStringList list;
         SplitParams(params, &list);
-        const int newWindow = GetNewWindowParam(&list, 0);
         const std::string caption = GetParamText(CL_NAME_INDEX, &list, "下單帳務");
-        TFromOrdContainer* container = nullptr;
-        if (newWindow == 1) {
-            container = NewContainer(owner);
-        } else {
-            if (!_FromOrdContainer)
-                _FromOrdContainer = NewContainer(owner);
-            container = _FromOrdContainer;
-        }
+        TFromOrdContainer* container = moduleframe::LaunchWindow(&list, _FromOrdContainer, owner);
         container->SetBaseCaption(caption == "None" ? std::string("下單帳務") : caption);
         container->ShowWithData(data);
         const auto elapsed =
