@@ -107,10 +107,7 @@ RULES = [
     ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     # The order side's benches and fuzz targets that are not yet inside a library's folder.
     ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
-    # A module reaches the host only through the plug-in contract and the bindings: what the host
-    # shares with modules (the menu kit, the file list) lives in components/.
-    ("modules/*", {"allow": ["@self", "common/", "mdichild/", "components/", "platform/", "@shared"],
-                   "deny": ["host/"]}),
+    ("modules/*", {"allow": ["@self", "common/", "mdichild/", "components/", "platform/", "@shared"]}),
     # Stand-ins for the maker's outside libraries, each a library of its own.
     ("outside/*", {"allow": ["@self", "common/", "platform/"]}),
     ("outside", {"allow": ["outside/", "common/", "platform/"]}),
@@ -285,6 +282,14 @@ def print_graph(title, edges, tolerated):
         known = tolerated.get((a, b), 0)
         note = f"  ({known} allow-listed)" if known else ""
         print(f"  {a:<16} -> {b:<16} {n:>4}{note}")
+
+
+# A module reaches the host only through the plug-in contract and the bindings: what the host
+# shares with modules (the menu kit, the file list) lives in components/, so no module includes a
+# header of host/.
+for _pattern, _rule in RULES:
+    if _pattern == "modules/*":
+        _rule.setdefault("deny", []).append("host/")
 
 
 def main():
