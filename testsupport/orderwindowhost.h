@@ -19,9 +19,9 @@ protected:
     // Every library an order window binds, and the language texts.
     static std::vector<std::string> OrderWindowLibraries()
     {
-        return {"CommonLib/DeskApi.so",   "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
-                "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so",  "CommonLib/TongueBox.so",
-                "CommonLib/TicketKit.so",  "Language"};
+        return {
+            "CommonLib/DeskApi.so",   "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",  "CommonLib/BrokerLink.so",
+            "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",   "CommonLib/TicketKit.so", "Language"};
     }
 
     // The order settings, the parts copied from the build's root (DeskApi and TicketPrefs among

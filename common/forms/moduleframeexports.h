@@ -86,7 +86,7 @@ struct TFormClass {
 // Attaches the module, then makes what the class's Attach hook adds.
 void Attach(const TFormClass& cls);
 // A frame with no differences.
-struct TNoHooks {};
+struct TNoHooks { };
 
 // The window a launch asks for: a new one when its keys ask for a new window (CL_NEWWINDOW=1),
 // else the shared one, made when missing.
@@ -172,18 +172,23 @@ struct TFormClassOf {
         TFormClass t{&Create, &IsInstance, &Shared, &SetShared, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
         if constexpr (requires(T * f, TStrings * l, const char* d) { f->ApplyLaunchParams(l, d); })
             t.ApplyLaunchParams = &ApplyLaunchParams;
-        if constexpr (requires(T * f, TStream * s) { f->ImportParam(s); } ||
-                      requires(T * f, TStream * s) { Hooks::ImportState(f, s); })
+        if constexpr (
+            requires(T * f, TStream * s) { f->ImportParam(s); } ||
+            requires(T * f, TStream * s) { Hooks::ImportState(f, s); })
             t.ImportParam = &ImportParam;
-        if constexpr (requires(T * f, TStream * s) { f->ExportParam(s); } ||
-                      requires(T * f, TStream * s) { Hooks::ExportState(f, s); })
+        if constexpr (
+            requires(T * f, TStream * s) { f->ExportParam(s); } ||
+            requires(T * f, TStream * s) { Hooks::ExportState(f, s); })
             t.ExportParam = &ExportParam;
-        if constexpr (requires(T * f) { f->GoSleep(); } || requires(T * f) { Hooks::Sleep(f); })
+        if constexpr (
+            requires(T * f) { f->GoSleep(); } || requires(T * f) { Hooks::Sleep(f); })
             t.GoSleep = &GoSleep;
-        if constexpr (requires(T * f) { f->WakeUp(); } || requires(T * f) { Hooks::Wake(f); })
+        if constexpr (
+            requires(T * f) { f->WakeUp(); } || requires(T * f) { Hooks::Wake(f); })
             t.WakeUp = &WakeUp;
-        if constexpr (requires(T * f, TWMKey * k, bool* h) { f->ShortCutEvent(k, h); } ||
-                      requires(T * f, TWMKey * k, bool* h) { Hooks::ShortCut(f, k, h); })
+        if constexpr (
+            requires(T * f, TWMKey * k, bool* h) { f->ShortCutEvent(k, h); } ||
+            requires(T * f, TWMKey * k, bool* h) { Hooks::ShortCut(f, k, h); })
             t.ShortCutEvent = &ShortCutEvent;
         if constexpr (requires { Hooks::Attach(); })
             t.Attach = &Hooks::Attach;
@@ -201,7 +206,7 @@ struct TFormClassOf {
 
 #define VN_MODULE_FRAME(FormClass, SharedForm) VN_MODULE_FRAME_WITH(FormClass, SharedForm, ::moduleframe::TNoHooks)
 
-#define VN_MODULE_SHARED_FORM(FormClass, SharedForm)                                                                  \
+#define VN_MODULE_SHARED_FORM(FormClass, SharedForm)                                                                   \
     extern "C" {                                                                                                       \
     __attribute__((visibility("default"))) FormClass* SharedForm = nullptr;                                            \
     }

@@ -32,7 +32,6 @@
 #include <cstring>
 #include <utility>
 
-
 namespace {
 
 constexpr const char* InitCaption = "下單訊息(M) - 國外警示下單初始失敗";

@@ -30,7 +30,6 @@
 #include <cstring>
 #include <iterator>
 
-
 std::string TFormTriggerList::TypedFuturesCode(const std::string& utf8)
 {
     std::string code = plat::Utf8ToCp950(utf8.substr(0, utf8.find(' ')));

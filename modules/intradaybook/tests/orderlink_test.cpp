@@ -42,7 +42,8 @@ class WatchOrderLink : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
         ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
         ASSERT_NO_FATAL_FAILURE(Download(1, 0, {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}}}));
         auto* bytes = reinterpret_cast<unsigned char*>(&quote);

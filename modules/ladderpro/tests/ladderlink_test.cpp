@@ -43,7 +43,8 @@ class LadderOrderLink : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
         plat::SetFixedNow(EncodeDateTime(2024, 1, 2, 9, 30, 0, 0));
         ASSERT_NO_FATAL_FAILURE(LogInAndWait('F', "7654321", 1 << 13));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "2", "TXF", "台指")}));

@@ -90,9 +90,9 @@ class TriggerHost : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        std::vector<std::string> parts = {"CommonLib/DeskApi.so",   "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
-                                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so",  "CommonLib/TongueBox.so",
-                                          "CommonLib/TriggerList.so", "Language"};
+        std::vector<std::string> parts = {
+            "CommonLib/DeskApi.so",   "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",    "CommonLib/BrokerLink.so",
+            "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",   "CommonLib/TriggerList.so", "Language"};
         if (WithTicketKit())
             parts.push_back("CommonLib/TicketKit.so");
         ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(parts));

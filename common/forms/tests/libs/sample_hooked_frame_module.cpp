@@ -55,7 +55,10 @@ struct THookedFrame {
         HookedFrameForm->Note(data ? data : "null");
         return HookedFrameForm;
     }
-    static TForm* ChildCreate(TComponent* owner, std::int32_t mode) { return CreateForm<THookedFrameForm>(owner, mode); }
+    static TForm* ChildCreate(TComponent* owner, std::int32_t mode)
+    {
+        return CreateForm<THookedFrameForm>(owner, mode);
+    }
     static void ImportState(THookedFrameForm* form, TStream* params) { form->LoadState(params); }
     static void ExportState(THookedFrameForm* form, TStream* params) { form->SaveState(params); }
     static void ShortCut(THookedFrameForm* form, TWMKey* key, bool* handled) { form->ForwardShortCut(key, handled); }

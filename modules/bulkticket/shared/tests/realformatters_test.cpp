@@ -57,10 +57,9 @@ class RealFormatters : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                                     "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                                     "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "Language",
-                                                     "CommonLib/OrderInitialSetup"}));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "Language", "CommonLib/OrderInitialSetup"}));
         ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "2222222"));
         ASSERT_NO_FATAL_FAILURE(
             PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));

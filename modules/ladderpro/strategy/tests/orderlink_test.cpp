@@ -30,7 +30,8 @@ class StopOrderLink : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
         plat::SetFixedNow(EncodeDateTime(2024, 1, 2, 9, 30, 0, 0));
         ASSERT_TRUE(log.SwitchFile(Root.Write("Log/003_TUE_PointExpertForm.log", ""), true));
     }
