@@ -5,6 +5,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
 #include "quote/quotemanager.h"
+#include "common/records/codepagetext.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,7 +86,7 @@ int LoginResultFormat(TQuoteManager& store, std::uint16_t, const char*, const st
     std::string text;
     if (n >= 3) {
         const char* t = reinterpret_cast<const char*>(body) + 3;
-        text.assign(t, ::strnlen(t, n - 2));
+        text = records::FieldString(t, n - 2);
     }
     if (subtype >= 1 && subtype <= 11) {
         const int index = store.AddLoginEcho(text);
@@ -117,7 +118,7 @@ int UserNameFormat(TQuoteManager& store, std::uint16_t exchange, const char* cod
     std::string text;
     if (n >= 2) {
         const char* t = reinterpret_cast<const char*>(body) + 2;
-        text.assign(t, ::strnlen(t, n - 1));
+        text = records::FieldString(t, n - 1);
     }
     if (plat::DebugOutputEnabled()) {
         char line[384];

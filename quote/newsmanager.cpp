@@ -1,6 +1,7 @@
 #include "quote/newsmanager.h"
 
 #include "common/contracts/quotenotices.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr std::size_t kSlotSize = sizeof(TNewsHeader);
 constexpr std::uint32_t kSlots = 1000;
-
-std::string Cut(const char* text, std::size_t width)
-{
-    return std::string(text, ::strnlen(text, width));
-}
 
 void Put(char* field, std::size_t width, const std::string& text)
 {
@@ -262,7 +258,7 @@ int TNewsManager::NewsFormat(std::uint16_t, const char* code, const std::uint8_t
     std::string payload;
     if (n >= 2) {
         const char* text = reinterpret_cast<const char*>(body) + 2;
-        payload.assign(text, ::strnlen(text, n - 1));
+        payload = records::FieldString(text, n - 1);
     }
     const std::uint8_t subtype = body[1];
     bool taken = false;
@@ -276,7 +272,7 @@ int TNewsManager::NewsFormat(std::uint16_t, const char* code, const std::uint8_t
             taken = Headline(*id, payload);
         break;
     case 3:
-        taken = Category(Cut(code, 20), payload);
+        taken = Category(records::FieldString(code, 20), payload);
         break;
     case 4:
     case 5:
@@ -421,7 +417,7 @@ bool TNewsManager::Category(const std::string& code, const std::string& payload)
         if (!c) {
             auto made = std::make_unique<TCategory>();
             Put(made->Record.Code, sizeof made->Record.Code, code);
-            const std::string key = Cut(made->Record.Code, sizeof made->Record.Code);
+            const std::string key = records::FieldString(made->Record.Code);
             auto at =
                 std::lower_bound(categories_.begin(), categories_.end(), key, [](const auto& x, const std::string& k) {
                     return std::strncmp(x->Record.Code, k.c_str(), sizeof x->Record.Code) < 0;

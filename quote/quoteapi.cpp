@@ -372,7 +372,7 @@ VN_MODULE_API records::TOtcSymbolRecord* FindOtcSymbol(const records::TSymbolKey
     if (!key)
         return nullptr;
     return Guarded<records::TOtcSymbolRecord*>(nullptr, [&](TQuoteKernel& k) {
-        const std::string code(key->sno, ::strnlen(key->sno, sizeof key->sno));
+        const std::string code = records::FieldString(key->sno);
         return reinterpret_cast<records::TOtcSymbolRecord*>(
             k.Store().FindRecommendSymbol(key->exc, key->sexc, code.c_str()));
     });
@@ -397,7 +397,7 @@ VN_MODULE_API records::TAboardRecord* OpenAboardData(std::int32_t tag, const rec
     if (tag == 0 || !key)
         return nullptr;
     return Guarded<records::TAboardRecord*>(nullptr, [&](TQuoteKernel& k) {
-        const std::string code(key->Code, ::strnlen(key->Code, sizeof key->Code));
+        const std::string code = records::FieldString(key->Code);
         return k.Store().MakeAboardData(key->Exchange, code.c_str());
     });
 }
@@ -407,7 +407,7 @@ VN_MODULE_API records::TPriceTableRecord* OpenPriceTable(std::int32_t tag, const
     if (tag == 0 || !key)
         return nullptr;
     return Guarded<records::TPriceTableRecord*>(nullptr, [&](TQuoteKernel& k) {
-        const std::string code(key->Code, ::strnlen(key->Code, sizeof key->Code));
+        const std::string code = records::FieldString(key->Code);
         return k.Store().MakePriceTable(key->Exchange, code.c_str());
     });
 }
@@ -445,12 +445,12 @@ VN_MODULE_API records::TExchClassEntry* ExchangeInfo(const records::TExchClassKe
     if (!key)
         return nullptr;
     return Guarded<records::TExchClassEntry*>(nullptr, [&](TQuoteKernel& k) -> records::TExchClassEntry* {
-        const std::string text(key->ClassText, ::strnlen(key->ClassText, sizeof key->ClassText));
+        const std::string text = records::FieldString(key->ClassText);
         records::TExchClassEntry* fallback = nullptr;
         for (records::TExchClassEntry* e : k.Store().ExchangeClasses()) {
             if (e->Exchange != static_cast<std::uint16_t>(key->Exchange))
                 continue;
-            const std::string entryText(e->ClassText, ::strnlen(e->ClassText, sizeof e->ClassText));
+            const std::string entryText = records::FieldString(e->ClassText);
             if (text.empty() || entryText == text)
                 return e;
             if (!fallback && entryText == "-")
@@ -465,7 +465,7 @@ VN_MODULE_API records::TRelInfoRecord* RelationInfo(const records::TSymbolKey* k
     if (!key)
         return nullptr;
     return Guarded<records::TRelInfoRecord*>(nullptr, [&](TQuoteKernel& k) {
-        const std::string code(key->sno, ::strnlen(key->sno, sizeof key->sno));
+        const std::string code = records::FieldString(key->sno);
         return k.Store().FindRelation(key->exc, key->sexc, code.c_str());
     });
 }
@@ -485,7 +485,7 @@ VN_MODULE_API records::TDividendRecord* DividendInfo(const records::TSymbolKey* 
     if (!key)
         return nullptr;
     return Guarded<records::TDividendRecord*>(nullptr, [&](TQuoteKernel& k) {
-        const std::string code(key->sno, ::strnlen(key->sno, sizeof key->sno));
+        const std::string code = records::FieldString(key->sno);
         return k.Store().FindDividend(code.c_str());
     });
 }

@@ -775,7 +775,7 @@ bool TQuoteKernel::SendHistoryRequest(THistDataReg& reg)
 
 records::THistRecord* TQuoteKernel::OpenHistory(HWND window, const records::THistRequest& request)
 {
-    const std::string code(request.Key.sno, ::strnlen(request.Key.sno, sizeof request.Key.sno));
+    const std::string code = records::FieldString(request.Key.sno);
     records::TExchClassEntry* entry = nullptr;
     records::THistRecord* record = store_->OpenHistory(TQuoteManager::MakeKey(request.Key.exc, request.Key.sexc),
                                                        code.c_str(), nullptr, &entry, request.Period, request.Kind);

@@ -3,6 +3,7 @@
 
 #include "quote/quotemanager.h"
 #include "quote/quoterequests.h"
+#include "common/records/codepagetext.h"
 
 #include <algorithm>
 #include <mutex>
@@ -105,7 +106,7 @@ void TQuoteKernel::RequestBoardContents(const TBoardContents* contents, bool zer
     {
         std::lock_guard lock(store_->BoardsMutex());
         index = *contents->Index;
-        time.assign(contents->UpdateTime, ::strnlen(contents->UpdateTime, sizeof contents->UpdateTime));
+        time = records::FieldString(contents->UpdateTime);
     }
     requests_->RequestBoardContents(index.exc, index.grptp, index.sgrp, index.grpid, 0, time, zeroTime);
 }

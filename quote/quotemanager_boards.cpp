@@ -72,12 +72,12 @@ std::string FrameText(const std::uint8_t* body, std::uint32_t n, std::uint32_t f
     if (!body || n + 1 <= from)
         return std::string();
     const char* text = reinterpret_cast<const char*>(body) + from;
-    return std::string(text, ::strnlen(text, n + 1 - from));
+    return records::FieldString(text, n + 1 - from);
 }
 
 std::string CodeText(const char* code, std::size_t width = 20)
 {
-    return code ? std::string(code, ::strnlen(code, width)) : std::string();
+    return code ? records::FieldString(code, width) : std::string();
 }
 
 long Int(const std::string& text)

@@ -69,11 +69,6 @@ std::string FileText(const char (&field)[N])
     return plat::Cp950ToUtf8(records::FieldView(field));
 }
 
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, ::strnlen(field, size));
-}
-
 std::string ReadFileOrRaise(const std::string& path)
 {
     std::optional<std::string> bytes = plat::ReadWholeFile(path);
@@ -509,7 +504,7 @@ std::uint8_t TQuoteManager::SoftwareDoRegister(const std::string& key)
 {
     std::lock_guard lock(referenceMutex_);
     for (const auto& d : software_)
-        if (FieldText(d->Key, sizeof d->Key) == key)
+        if (records::FieldString(d->Key) == key)
             return d->DoRegister;
     return 1;
 }
@@ -962,10 +957,10 @@ TRelInfoRecord* TQuoteManager::FindRelation(std::uint16_t exchange, std::uint16_
 
 std::string TQuoteManager::RelInfoKeyOf(const TQuoteSymbolRecord& record)
 {
-    const std::string comn = FieldText(record.comn, sizeof record.comn);
+    const std::string comn = records::FieldString(record.comn);
     if (!comn.empty() && comn[0] != '-')
         return comn;
-    const std::string code = FieldText(record.Key.sno, sizeof record.Key.sno);
+    const std::string code = records::FieldString(record.Key.sno);
     if (record.grp == 243)
         return code.size() > 2 ? code.substr(2) : std::string();
     if (code.size() == 10)
@@ -992,7 +987,7 @@ void TQuoteManager::LinkRelationInfo(int exchange)
     // FindRelation would without a walk over the whole list.
     std::unordered_map<std::string, std::vector<TRelInfoRecord*>> byCode;
     for (TRelInfoRecord* r : Relations()) {
-        std::string key = FieldText(r->Code, sizeof r->Code);
+        std::string key = records::FieldString(r->Code);
         key += '|';
         key += std::to_string(static_cast<std::uint16_t>(r->Exchange));
         byCode[key].push_back(r);
@@ -1055,14 +1050,13 @@ void TQuoteManager::ResolveRelations()
 {
     for (TRelInfoRecord* r : Relations()) {
         if (r->UnderlyingKey != 0xFFFFFFFFu && static_cast<std::int16_t>(r->UnderlyingKey & 0xFFFF) != -1)
-            r->Underlying =
-                LookupSymbol(r->UnderlyingKey, FieldText(r->UnderlyingCode, sizeof r->UnderlyingCode).c_str());
+            r->Underlying = LookupSymbol(r->UnderlyingKey, records::FieldString(r->UnderlyingCode).c_str());
         for (std::int32_t i = 0; i < records::RecordListCount(r->Members); ++i) {
             auto* m = static_cast<TRelInfoMember*>(records::RecordListItem(r->Members, i));
             if (m)
                 m->Record = LookupSymbol(
                     MakeKey(static_cast<std::uint16_t>(m->Exchange), static_cast<std::uint16_t>(m->SubExchange)),
-                    FieldText(m->Code, sizeof m->Code).c_str());
+                    records::FieldString(m->Code).c_str());
         }
     }
 }
@@ -1221,7 +1215,7 @@ bool TQuoteManager::ConvertOldBars(int kind, const std::string& path)
         std::uint16_t period = 0;
         std::memcpy(&exchange, head.data(), 4);
         std::memcpy(&period, head.data() + 26, 2);
-        const std::string target = HistoryFileName(kind, exchange, period, FieldText(head.data() + 4, 20));
+        const std::string target = HistoryFileName(kind, exchange, period, records::FieldString(head.data() + 4, 20));
         if (target.empty() || !plat::WriteFileAtomic(target, out))
             return false;
         if (target != path)

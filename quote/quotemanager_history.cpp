@@ -8,6 +8,7 @@
 #include "platform/core/folders.h"
 #include "quote/histrequest.h"
 #include "quote/storefiles.h"
+#include "common/records/codepagetext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ constexpr std::uint8_t kComplete = 0x02;
 
 std::string CodeOf(const char* field)
 {
-    return std::string(field, ::strnlen(field, 20));
+    return records::FieldString(field, 20);
 }
 
 bool ValidDate(std::uint32_t date)

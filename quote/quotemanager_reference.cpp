@@ -8,6 +8,7 @@
 
 #include "common/base/utilityroutines.h"
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
@@ -41,7 +42,7 @@ std::string FrameText(const std::uint8_t* body, std::uint32_t n, std::uint32_t f
     if (!body || n + 1 <= from)
         return std::string();
     const char* text = reinterpret_cast<const char*>(body) + from;
-    return std::string(text, ::strnlen(text, n + 1 - from));
+    return records::FieldString(text, n + 1 - from);
 }
 
 // NextToken over a writable copy: tokens, each present or missing.
@@ -97,7 +98,7 @@ void PutText(char (&field)[N], const std::string& text, std::size_t width = N - 
 
 std::string CodeText(const char* code)
 {
-    return code ? std::string(code, ::strnlen(code, 20)) : std::string();
+    return code ? records::FieldString(code, 20) : std::string();
 }
 
 // A keyed list (string list at ","): the value of the first item "key=...", or nullopt.

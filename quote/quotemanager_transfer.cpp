@@ -8,6 +8,7 @@
 #include "quote/quotemanager.h"
 
 #include "common/contracts/quotenotices.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/messages.h"
@@ -116,7 +117,7 @@ std::string TextFrom(const std::uint8_t* body, std::uint32_t n, std::uint32_t fr
     if (!body || n + 1 <= from)
         return std::string();
     const char* text = reinterpret_cast<const char*>(body) + from;
-    return std::string(text, ::strnlen(text, n + 1 - from));
+    return records::FieldString(text, n + 1 - from);
 }
 
 std::vector<std::string> SplitText(const std::string& text, char separator)

@@ -1,6 +1,7 @@
 #include "quote/quoterequests.h"
 
 #include "common/codecs/encodetext.h"
+#include "common/records/codepagetext.h"
 #include "quote/histrequest.h"
 #include "quote/quotetypes.h"
 
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr int kExchangeCount = 31; // exchanges 0..30 may be asked for
-
-std::string Field(const char* text, std::size_t size)
-{
-    return std::string(text, ::strnlen(text, size));
-}
 
 // An exchange in the low half with the high half set, as request-status notices carry it.
 WPARAM ExchangeWithHighHalf(int exchange)
@@ -94,12 +90,11 @@ std::int32_t TQuoteRequests::LoginStamp(TDateTime now)
 
 std::string TQuoteRequests::LoginText(const records::TQuoteLoginRecord& login)
 {
-    const std::string password = Field(login.Password, sizeof login.Password);
-    return Field(login.UserId, sizeof login.UserId) + "," + password + "," +
-        Field(login.Version, sizeof login.Version) + "," + Field(login.Software, sizeof login.Software) + "," +
-        Field(login.Company, sizeof login.Company) +
-        ",dupfut=1,otc4=Y,bhno=" + Field(login.Branch, sizeof login.Branch) +
-        ",pswdln=" + std::to_string(password.size()) + ",rlot=1,";
+    const std::string password = records::FieldString(login.Password);
+    return records::FieldString(login.UserId) + "," + password + "," + records::FieldString(login.Version) + "," +
+        records::FieldString(login.Software) + "," + records::FieldString(login.Company) +
+        ",dupfut=1,otc4=Y,bhno=" + records::FieldString(login.Branch) + ",pswdln=" + std::to_string(password.size()) +
+        ",rlot=1,";
 }
 
 std::string TQuoteRequests::LoginFrame(const std::string& plainText, std::int32_t stamp)
@@ -117,7 +112,7 @@ std::string TQuoteRequests::LoginFrame(const std::string& plainText, std::int32_
 
 bool TQuoteRequests::Subscribe(const records::TSymbolKey& key, int kind, int action)
 {
-    const std::string code = Field(key.sno, sizeof key.sno);
+    const std::string code = records::FieldString(key.sno);
     const std::uint32_t gbg = gbg_.fetch_add(1) % 10000;
     std::string text = code + "," + std::to_string(action) + ",ba5=" + (kind == 2 ? "1" : "0");
     if (key.sexc != 0xFFFF)

@@ -28,11 +28,6 @@ SPLIT_FOLDERS = ("order", "modules", "outside", "common")
 # other modules and services may include, as folder paths ending in "/", e.g.
 # "modules/tradepad/shared/".
 SHARED_LIBRARIES = [
-    # The host's menu definitions, menu kit and menu tool bar, which the menu bar band shows.
-    "host/menus/",
-    # The file list of a folder tree, which the ladder's log calendar lists its logs with, and the
-    # version resources the uploader's version list reads.
-    "host/filelist/",
     # What both log-in modules carry (connect driver, reconnect count-down, log-in rules, saved
     # log-in fields), owned by PriceGate and linked by TradeGate.
     "modules/pricegate/shared/",
@@ -322,6 +317,14 @@ def print_graph(title, edges, tolerated):
         known = tolerated.get((a, b), 0)
         note = f"  ({known} allow-listed)" if known else ""
         print(f"  {a:<16} -> {b:<16} {n:>4}{note}")
+
+
+# A module reaches the host only through the plug-in contract and the bindings: what the host
+# shares with modules (the menu kit, the file list) lives in components/, so no module includes a
+# header of host/.
+for _pattern, _rule in RULES:
+    if _pattern == "modules/*":
+        _rule.setdefault("deny", []).append("host/")
 
 
 def main():

@@ -1,7 +1,7 @@
 #include "uploader/reportpackage.h"
 
-#include "host/filelist/elfreader.h"
-#include "host/filelist/fileversion.h"
+#include "components/filelist/elfreader.h"
+#include "components/filelist/fileversion.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/registry.h"

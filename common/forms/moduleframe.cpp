@@ -117,9 +117,27 @@ void Initialize(TApplication* application)
         SetModuleApplication(application);
 }
 
-TForm* Execute(const TFormClass& cls, TComponent*, void*, const char* data, const char* params)
+void Attach(const TFormClass& cls)
 {
     Attach();
+    if (cls.Attach)
+        cls.Attach();
+}
+
+void Initialize(const TFormClass& cls, TApplication* application)
+{
+    Attach();
+    if (application)
+        SetModuleApplication(application);
+    if (cls.Attach)
+        cls.Attach();
+}
+
+TForm* Execute(const TFormClass& cls, TComponent* owner, void* item, const char* data, const char* params)
+{
+    Attach(cls);
+    if (cls.Execute)
+        return cls.Execute(owner, item, data, params);
     TStringList list;
     SplitParams(params, &list);
     TForm* form = nullptr;
@@ -137,16 +155,22 @@ TForm* Execute(const TFormClass& cls, TComponent*, void*, const char* data, cons
     return form;
 }
 
-TForm* ChildCreate(const TFormClass& cls, TComponent* owner, std::int32_t)
+TForm* ChildCreate(const TFormClass& cls, TComponent* owner, std::int32_t mode)
 {
-    Attach();
+    Attach(cls);
+    if (cls.ChildCreate)
+        return cls.ChildCreate(owner, mode);
     // Whether the window becomes an MDI child is the form's own decision, from its owner.
     return cls.Create(owner);
 }
 
 void ChildDestroy(const TFormClass& cls, TForm* form)
 {
-    Attach();
+    Attach(cls);
+    if (cls.ChildDestroy) {
+        cls.ChildDestroy(form);
+        return;
+    }
     if (!form)
         return;
     if (cls.Shared() == form)
@@ -156,35 +180,35 @@ void ChildDestroy(const TFormClass& cls, TForm* form)
 
 void ImportParam(const TFormClass& cls, TForm* form, TStream* params, TStream*)
 {
-    Attach();
+    Attach(cls);
     if (cls.ImportParam && cls.IsInstance(form))
         cls.ImportParam(form, params);
 }
 
 void ExportParam(const TFormClass& cls, TForm* form, TStream* params)
 {
-    Attach();
+    Attach(cls);
     if (cls.ExportParam && cls.IsInstance(form))
         cls.ExportParam(form, params);
 }
 
 void GoSleep(const TFormClass& cls, TForm* form)
 {
-    Attach();
+    Attach(cls);
     if (cls.GoSleep && cls.IsInstance(form))
         cls.GoSleep(form);
 }
 
 void WakeUp(const TFormClass& cls, TForm* form)
 {
-    Attach();
+    Attach(cls);
     if (cls.WakeUp && cls.IsInstance(form))
         cls.WakeUp(form);
 }
 
 void ShortCutEvent(const TFormClass& cls, TForm* form, TWMKey* key, bool* handled)
 {
-    Attach();
+    Attach(cls);
     if (cls.ShortCutEvent && cls.IsInstance(form))
         cls.ShortCutEvent(form, key, handled);
 }

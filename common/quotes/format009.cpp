@@ -820,7 +820,7 @@ int TFormat009::OnTradeTimeMessage(std::int32_t exchange, const char*, const cha
     std::string stamp;
     bool stamped = false;
     // A bounded copy, split at "," as the positional tokenizer does (empty pairs count for nothing).
-    const std::string buffer(text ? text : "", text ? ::strnlen(text, length) : 0);
+    const std::string buffer = records::FieldString(text, length);
     std::size_t from = 0;
     while (from < buffer.size()) {
         const std::size_t comma = std::min(buffer.find(',', from), buffer.size());

@@ -28,14 +28,26 @@ struct CodePageText {
     friend bool operator==(const CodePageText& a, std::string_view b) { return a.bytes == b; }
 };
 
-// A record's fixed text field, up to its first NUL or its whole width, as a view without a copy.
+// A record's fixed text field of width bytes, up to its first NUL or its whole width, as a view
+// without a copy; a null field reads as empty.
+inline std::string_view FieldView(const char* field, std::size_t width)
+{
+    return field ? std::string_view(field, strnlen(field, width)) : std::string_view();
+}
+
+// The same for a field the caller holds as an array: its width is the array's.
 template <std::size_t N>
 inline std::string_view FieldView(const char (&field)[N])
 {
-    return std::string_view(field, strnlen(field, N));
+    return FieldView(field, N);
 }
 
 // The same field as its bytes, for code that builds or keeps plain strings.
+inline std::string FieldString(const char* field, std::size_t width)
+{
+    return std::string(FieldView(field, width));
+}
+
 template <std::size_t N>
 inline std::string FieldString(const char (&field)[N])
 {

@@ -2,7 +2,7 @@
 #include "host/controller/formcontroller.h"
 
 #include "host/base/systemparam.h"
-#include "host/filelist/fileversion.h"
+#include "components/filelist/fileversion.h"
 #include "platform/core/datetime.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"

@@ -6,7 +6,7 @@
 #include "host/base/langtext.h"
 #include "host/frames/hostframes.h"
 #include "host/services/controllerservices.h"
-#include "host/menus/menustore.h"
+#include "components/menus/menustore.h"
 #include "host/services/notices.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"

@@ -11,7 +11,7 @@
 #include "host/frames/hotkeys.h"
 #include "host/services/controllerservices.h"
 #include "host/services/launchrunner.h"
-#include "host/menus/menustore.h"
+#include "components/menus/menustore.h"
 #include "host/services/notices.h"
 #include "host/services/palvenorhint.h"
 #include "platform/core/fileutils.h"

@@ -1,5 +1,6 @@
 #include "host/services/registrysetup.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
@@ -50,11 +51,6 @@ std::string NormalKeyPath(const std::string& path)
     if (!flush())
         return {};
     return out;
-}
-
-std::string CutText(const char* text, std::size_t size)
-{
-    return std::string(text, strnlen(text, size));
 }
 
 } // namespace
@@ -134,8 +130,8 @@ std::string UpdateFolderName(const char* loginRecord)
     if (!loginRecord)
         return {};
     const auto* record = reinterpret_cast<const records::TQuoteLoginRecord*>(loginRecord);
-    const std::string software = CutText(record->Software, sizeof record->Software);
-    const std::string company = CutText(record->Company, sizeof record->Company);
+    const std::string software = records::FieldString(record->Software);
+    const std::string company = records::FieldString(record->Company);
     if (software.empty() || company.empty())
         return {};
     const std::string name = software + company;

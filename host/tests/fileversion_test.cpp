@@ -4,7 +4,7 @@
 #include "host/tests/hosttestkit.h"
 #include "host/tests/pyini.h"
 
-#include "host/filelist/fileversion.h"
+#include "components/filelist/fileversion.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/syserror.h"

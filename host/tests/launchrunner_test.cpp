@@ -6,7 +6,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "host/base/langtext.h"
 #include "host/services/controllerservices.h"
-#include "host/menus/menustore.h"
+#include "components/menus/menustore.h"
 #include "host/services/notices.h"
 #include "host/tests/helpers/fakeservices.h"
 #include "platform/core/exceptions.h"

@@ -1,9 +1,9 @@
 // Menu definition files and the menu kit: parsing into entries, the menu built from them
 // (nesting, hidden entries, group index, tags and the click event), the empty ("（空白）") menu of a bad
 // file, saving, names in a store and the kit's parameters.
-#include "host/menus/menuimagelist.h"
-#include "host/menus/menukit.h"
-#include "host/menus/menustore.h"
+#include "components/menus/menuimagelist.h"
+#include "components/menus/menukit.h"
+#include "components/menus/menustore.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"

@@ -2,9 +2,9 @@
 // menu (added, hidden, removed items), a leaf button's handler once, a drop-down that opens and
 // moves along the bar, colours of menu-definition entries, and a stored form without the
 // generated buttons.
-#include "host/menus/menukit.h"
-#include "host/menus/menustore.h"
-#include "host/menus/menutoolbar.h"
+#include "components/menus/menukit.h"
+#include "components/menus/menustore.h"
+#include "components/menus/menutoolbar.h"
 
 #include "components/componentstreams.h"
 #include "platform/ui/colors.h"

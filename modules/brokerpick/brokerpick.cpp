@@ -3,41 +3,14 @@
 
 #include "common/forms/moduleframeexports.h"
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    moduleframe::Initialize(application);
-}
+namespace {
 
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
-{
-    moduleframe::Attach();
-    return CreateForm<TRecommendedBrokerMDI>(owner);
-}
+struct TBrokerPickFrame {
+    static void ImportState(TRecommendedBrokerMDI* window, TStream* params) { window->ImportState(params); }
+    static void ExportState(TRecommendedBrokerMDI* window, TStream* params) { window->ExportState(params); }
+};
 
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    moduleframe::Attach();
-    if (form)
-        form->Free();
-}
+} // namespace
 
-VN_MODULE_API void ImportParam(TForm* form, TStream* params, TStream*)
-{
-    moduleframe::Attach();
-    if (auto* window = dynamic_cast<TRecommendedBrokerMDI*>(form))
-        window->ImportState(params);
-}
-
-VN_MODULE_API void ExportParam(TForm* form, TStream* params)
-{
-    moduleframe::Attach();
-    if (auto* window = dynamic_cast<TRecommendedBrokerMDI*>(form))
-        window->ExportState(params);
-}
-
-static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&
-                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&
-                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc>,
-              "the exports keep the host's entry-point types");
+// The library offers no Execute (its export list leaves it out), so the shared window stays null.
+VN_MODULE_FRAME_WITH(TRecommendedBrokerMDI, _RecommendedBrokerMDI, TBrokerPickFrame);

@@ -16,6 +16,7 @@
 #include "common/orders/orderform.h"
 #include "common/quotes/symbol.h"
 #include "common/records/batchclip.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "common/records/ticketrequests.h"
@@ -416,10 +417,9 @@ std::string TBulkTicketForm::GetOwnerKey() const
         return {};
     if (login->LoginKind == ' ') {
         const std::string broker = cfgCover_ ? cfgCover_->GetBrokerName() : std::string("REdudav");
-        return broker + std::string(login->IdentityNo, strnlen(login->IdentityNo, sizeof login->IdentityNo));
+        return broker + records::FieldString(login->IdentityNo);
     }
-    return std::string(login->CompanyCode, strnlen(login->CompanyCode, sizeof login->CompanyCode)) +
-        std::string(login->AccountNo, strnlen(login->AccountNo, sizeof login->AccountNo));
+    return records::FieldString(login->CompanyCode) + records::FieldString(login->AccountNo);
 }
 
 void TBulkTicketForm::ReloadBatchData(bool clearFirst)
@@ -591,8 +591,7 @@ void TBulkTicketForm::LayoutTabs(int direction)
             const std::string wanted = plat::Utf8ToCp950("即時回報");
             for (const TTabStyleRecord& record : *pool) {
                 tabStyle_ = &record.Head; // the last one read when none matches
-                if (std::string(record.Head.Name, strnlen(record.Head.Name, sizeof record.Head.Name)).find(wanted) !=
-                    std::string::npos)
+                if (records::FieldString(record.Head.Name).find(wanted) != std::string::npos)
                     break;
             }
         }
@@ -744,10 +743,8 @@ void TBulkTicketForm::AddOrderToBox(const TBatchAddRequest* request)
                 bookkeep::bCheckAccountValid(account, request->Ticket->Exchange) != 1)
                 continue;
             TOrderForm copy(*request->Ticket);
-            copy.BranchCode = records::CodePageText(
-                std::string(account->BranchCode, strnlen(account->BranchCode, sizeof account->BranchCode)));
-            copy.AccountNo = records::CodePageText(
-                std::string(account->AccountNo, strnlen(account->AccountNo, sizeof account->AccountNo)));
+            copy.BranchCode = records::FieldText(account->BranchCode);
+            copy.AccountNo = records::FieldText(account->AccountNo);
             copy.AccountType = account->AccountType;
             makeRow(copy);
         }

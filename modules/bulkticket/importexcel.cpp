@@ -5,6 +5,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderinforecord.h"
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
@@ -36,12 +37,6 @@ bool PutSlot(char (&slot)[N], const std::string& cp950)
     std::memset(slot, 0, N);
     std::memcpy(slot, cp950.data(), cp950.size());
     return true;
-}
-
-template <std::size_t N>
-std::string SlotText(const char (&slot)[N])
-{
-    return std::string(slot, strnlen(slot, N));
 }
 
 bool Contains(const std::string& text, const char* part)
@@ -141,7 +136,7 @@ std::string CheckPrice(const std::string& text, TAG_RAWDATAVKN1& row, HWND windo
     if (!check)
         return {};
     const char letter = ProductClass(board);
-    const records::TSymbolKey key = StockKey(SlotText(row.StockCode));
+    const records::TSymbolKey key = StockKey(records::FieldString(row.StockCode));
     records::TQuoteSymbolRecord* quote = pricelink::OpenSymbol ? pricelink::OpenSymbol(window, &key) : nullptr;
     records::ExchangeInfoRecord* exchange =
         letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, quote) : nullptr;
@@ -170,7 +165,7 @@ std::string CheckImportColumn(int column, const std::string& text, TAG_RAWDATAVK
     case 2: {
         if (trimmed.empty() || cp950.size() > 19 || !PutSlot(row.Account, cp950))
             return "帳號格式(長度)錯誤!";
-        const std::string branch = SlotText(row.BranchCode);
+        const std::string branch = records::FieldString(row.BranchCode);
         if (!FindAccount(branch, cp950, 'T') && !FindAccount(branch, cp950, 'M'))
             return "分公司別或帳號錯誤!";
         return {};
@@ -324,8 +319,8 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
     auto edit = std::make_unique<QLineEdit>();
     edit->setVisible(false);
 
-    const std::string branch = SlotText(raw->BranchCode);
-    const std::string account = SlotText(raw->Account);
+    const std::string branch = records::FieldString(raw->BranchCode);
+    const std::string account = records::FieldString(raw->Account);
     record->Account = FindAccount(branch, account, 'T');
     record->AccountPair = FindPair(branch, account, 'T');
     if (!record->Account)
@@ -333,11 +328,11 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
     if (!record->AccountPair)
         record->AccountPair = FindPair(branch, account, 'M');
 
-    PutSlot(record->ProductClass, SlotText(raw->BoardCode));
-    PutSlot(record->Side, SlotText(raw->Side));
-    PutSlot(record->SymbolCode, SlotText(raw->StockCode));
+    PutSlot(record->ProductClass, records::FieldString(raw->BoardCode));
+    PutSlot(record->Side, records::FieldString(raw->Side));
+    PutSlot(record->SymbolCode, records::FieldString(raw->StockCode));
 
-    const records::TSymbolKey key = StockKey(SlotText(raw->StockCode));
+    const records::TSymbolKey key = StockKey(records::FieldString(raw->StockCode));
     records::SymbolRecord* symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
     record->OrderSymbol = symbol;
     if (!symbol)
@@ -353,7 +348,7 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
         return false;
 
     records::TQuoteSymbolRecord* quote = pricelink::OpenSymbol ? pricelink::OpenSymbol(window, &key) : nullptr;
-    const std::string price = plat::Cp950ToUtf8(SlotText(raw->Price));
+    const std::string price = plat::Cp950ToUtf8(records::FieldString(raw->Price));
     int field = 0;
     if (price == kPriceLimitUp)
         field = 43; // CEIL
@@ -400,13 +395,13 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
     }
 
     PutSlot(record->Quantity, std::to_string(raw->Quantity));
-    edit->setText(QString::fromStdString(plat::Cp950ToUtf8(SlotText(raw->Price))));
+    edit->setText(QString::fromStdString(plat::Cp950ToUtf8(records::FieldString(raw->Price))));
     // The store writes its price code without a size: a scratch buffer of its own width first.
     char price256[256] = {};
     const bool formatted = bookkeep::FormatPriceStringTEx &&
         bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(board), edit.get(), price256, 0) != 0 &&
-        PutSlot(record->Price, std::string(price256, strnlen(price256, sizeof price256)));
+        PutSlot(record->Price, records::FieldString(price256));
     if (formatted)
-        PutSlot(record->TradeType, SlotText(raw->MethodCode));
+        PutSlot(record->TradeType, records::FieldString(raw->MethodCode));
     return formatted;
 }

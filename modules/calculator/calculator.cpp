@@ -1,58 +1,26 @@
 // Calculator's exports: the real-time calculator window and the variable holding the window
-// Execute shows.
+// Execute shows. The window keeps its state in Config/Calculator.ini, not in the view's param
+// streams, and a child window is one of its own every time (the mode is not read).
 #include "modules/calculator/mdiccalc.h"
 
 #include "common/forms/moduleframeexports.h"
 #include "platform/ui/application.h"
 
-extern "C" {
-__attribute__((visibility("default"))) TMDICCalc* _MDICCalc = nullptr;
-}
+VN_MODULE_SHARED_FORM(TMDICCalc, _MDICCalc)
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    moduleframe::Initialize(application);
-}
+namespace {
 
-// A window of its own every time; the mode is not read.
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
-{
-    moduleframe::Attach();
-    return CreateForm<TMDICCalc>(owner);
-}
+struct TCalculatorFrame {
+    // The one window of a launch, made on the first call; the launch keys are not read.
+    static TForm* Execute(TComponent* owner, void*, const char*, const char*)
+    {
+        if (!_MDICCalc)
+            _MDICCalc = CreateForm<TMDICCalc>(owner);
+        _MDICCalc->Show();
+        return _MDICCalc;
+    }
+};
 
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    moduleframe::Attach();
-    if (form)
-        form->Free();
-}
+} // namespace
 
-// The window keeps its state in Config/Calculator.ini, not in the view's param streams.
-VN_MODULE_API void ImportParam(TForm*, TStream*, TStream*)
-{
-    moduleframe::Attach();
-}
-
-VN_MODULE_API void ExportParam(TForm*, TStream*)
-{
-    moduleframe::Attach();
-}
-
-// The one window of a launch, made on the first call; the launch keys are not read.
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char*)
-{
-    moduleframe::Attach();
-    if (!_MDICCalc)
-        _MDICCalc = CreateForm<TMDICCalc>(owner);
-    _MDICCalc->Show();
-    return _MDICCalc;
-}
-
-static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
-                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&
-                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&
-                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc>,
-              "the exports keep the host's entry-point types");
+VN_MODULE_FRAME_ENTRIES(TMDICCalc, _MDICCalc, TCalculatorFrame);

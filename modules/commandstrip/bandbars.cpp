@@ -1,6 +1,6 @@
 #include "modules/commandstrip/bandbars.h"
 
-#include "host/menus/menuimagelist.h"
+#include "components/menus/menuimagelist.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QMenu>

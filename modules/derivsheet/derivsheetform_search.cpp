@@ -9,6 +9,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/boardgroup.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
@@ -47,7 +48,7 @@ void CollectItem(void* item, void* list)
 
 std::string KeyCode(const records::TSymbolKey& key)
 {
-    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return records::FieldString(key.sno);
 }
 
 std::string Upper(std::string text)

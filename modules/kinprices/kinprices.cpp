@@ -10,9 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-extern "C" {
-__attribute__((visibility("default"))) TWarrantBoardForm* _WarrantBoardForm = nullptr;
-}
+VN_MODULE_SHARED_FORM(TWarrantBoardForm, _WarrantBoardForm)
 
 namespace {
 
@@ -34,87 +32,45 @@ bool ParseSymbolKey(const std::string& text, records::TSymbolKey& key)
     return true;
 }
 
+struct TKinPricesFrame {
+    // Only a window of the module is freed.
+    static void ChildDestroy(TForm* form)
+    {
+        if (auto* window = dynamic_cast<TWarrantBoardForm*>(form))
+            window->Free();
+    }
+    static void ImportState(TWarrantBoardForm* window, TStream* param) { window->LoadState(param); }
+    static void ExportState(TWarrantBoardForm* window, TStream* param) { window->SaveState(param); }
+
+    static TForm* Execute(TComponent* owner, void*, const char*, const char* params)
+    {
+        TStringList list;
+        SplitParams(params, &list);
+        TWarrantBoardForm* window = moduleframe::LaunchWindow(&list, _WarrantBoardForm, owner);
+        window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
+                               GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
+        records::TSymbolKey key{};
+        if (!ParseSymbolKey(GetParamText(CL_SNO_INDEX, &list, ""), key)) {
+            key = records::TSymbolKey{1, 0, {}};
+            std::memcpy(key.sno, "2330", 4);
+        }
+        window->SetSymbol(key);
+        window->N1Click();
+        window->Show();
+        // Shown, an MDI child has its frame: the place and size are the frame's.
+        window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
+                               GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
+        return window;
+    }
+};
+
 } // namespace
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    moduleframe::Initialize(application);
-}
-
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
-{
-    moduleframe::Attach();
-    return CreateForm<TWarrantBoardForm>(owner);
-}
-
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    moduleframe::Attach();
-    if (auto* window = dynamic_cast<TWarrantBoardForm*>(form))
-        window->Free();
-}
-
-VN_MODULE_API void ImportParam(TForm* form, TStream* param, TStream*)
-{
-    moduleframe::Attach();
-    if (auto* window = dynamic_cast<TWarrantBoardForm*>(form))
-        window->LoadState(param);
-}
-
-VN_MODULE_API void ExportParam(TForm* form, TStream* param)
-{
-    moduleframe::Attach();
-    if (auto* window = dynamic_cast<TWarrantBoardForm*>(form))
-        window->SaveState(param);
-}
+VN_MODULE_FRAME_ENTRIES(TWarrantBoardForm, _WarrantBoardForm, TKinPricesFrame);
 
 VN_MODULE_API void DisplayChange(TForm* form, std::int32_t view)
 {
-    moduleframe::Attach();
+    VnModuleAttach();
     if (auto* window = dynamic_cast<TWarrantBoardForm*>(form))
         window->DisplayChange(view);
 }
-
-VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
-{
-    moduleframe::Attach();
-    if (auto* window = dynamic_cast<TWarrantBoardForm*>(form))
-        window->ShortCutEvent(key, handled);
-}
-
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char*, const char* params)
-{
-    moduleframe::Attach();
-    TStringList list;
-    SplitParams(params, &list);
-    TWarrantBoardForm* window = nullptr;
-    if (GetNewWindowParam(&list, 0) == 1) {
-        window = CreateForm<TWarrantBoardForm>(owner);
-    } else {
-        if (!_WarrantBoardForm)
-            _WarrantBoardForm = CreateForm<TWarrantBoardForm>(owner);
-        window = _WarrantBoardForm;
-    }
-    window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
-                           GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
-    records::TSymbolKey key{};
-    if (!ParseSymbolKey(GetParamText(CL_SNO_INDEX, &list, ""), key)) {
-        key = records::TSymbolKey{1, 0, {}};
-        std::memcpy(key.sno, "2330", 4);
-    }
-    window->SetSymbol(key);
-    window->N1Click();
-    window->Show();
-    // Shown, an MDI child has its frame: the place and size are the frame's.
-    window->SetOuterBounds(GetParamInt(CL_LEFT_INDEX, &list, 0), GetParamInt(CL_TOP_INDEX, &list, 0),
-                           GetParamInt(CL_WIDTH_INDEX, &list, 600), GetParamInt(CL_HEIGHT_INDEX, &list, 450));
-    return window;
-}
-
-static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
-                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&
-                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&
-                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc>,
-              "the exports keep the host's entry-point types");

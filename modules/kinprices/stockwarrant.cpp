@@ -7,6 +7,7 @@
 #include "common/quotes/boardgroup.h"
 #include "common/quotes/symbol.h"
 #include "common/records/boardrecords.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
 
@@ -33,7 +34,7 @@ void CollectSymbol(records::TQuoteSymbolRecord* record, void* data)
 
 std::string KeyCode(const records::TSymbolKey& key)
 {
-    return std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return records::FieldString(key.sno);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "common/quotes/msgsplitter.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/tickbeat.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "components/message.h"
@@ -241,7 +242,7 @@ void TWarrantBoardForm::SetSymbol(const records::TSymbolKey& key)
         r = pricelink::FindSymbol(&any);
     }
     ::OutputDebugString(("[TWarrantBoardForm] symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +
-                         " " + std::string(key.sno, strnlen(key.sno, sizeof key.sno)) + (r ? " found" : " unknown"))
+                         " " + records::FieldString(key.sno) + (r ? " found" : " unknown"))
                             .c_str());
     if (!r) {
         FRecord = nullptr;
@@ -457,7 +458,7 @@ void TWarrantBoardForm::SaveState(TMemIniFile& ini) const
     ini.WriteInteger(set, "ShowMode", FView);
     ini.WriteInteger(set, "SymKey-mExch", FKey.exc);
     ini.WriteInteger(set, "SymKey-sExch", FKey.sexc);
-    ini.WriteString(set, "SymKey-Symbol", std::string(FKey.sno, strnlen(FKey.sno, sizeof FKey.sno)));
+    ini.WriteString(set, "SymKey-Symbol", records::FieldString(FKey.sno));
     ini.WriteInteger(set, "SortField", FSortField);
     ini.WriteBool(set, "SortMode", FSortMode);
 }

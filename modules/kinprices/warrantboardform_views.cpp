@@ -10,6 +10,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/tickbeat.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "components/message.h"
 #include "platform/core/debugoutput.h"
@@ -38,7 +39,7 @@ bool Missing(double v)
 
 std::string CodeText(const records::TQuoteSymbolRecord* record)
 {
-    return record ? std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno)) : std::string("-");
+    return record ? records::FieldString(record->Key.sno) : std::string("-");
 }
 
 } // namespace
@@ -632,8 +633,7 @@ void TWarrantBoardForm::AdvColumnGrid1DblClickCell(TAdvStringGrid*, int row, int
         FSync->AddData(VNTR_SYNCSYMBOLPRICE, sizeof item, &item);
         const bool sent = FSync->Broadcast();
         ::OutputDebugString(("[TWarrantBoardForm] linked price " + std::to_string(item.PriceKind) + " " +
-                             std::string(item.Key.sno, strnlen(item.Key.sno, sizeof item.Key.sno)) +
-                             (sent ? " sent" : " not sent"))
+                             records::FieldString(item.Key.sno) + (sent ? " sent" : " not sent"))
                                 .c_str());
     } else {
         Refresh();

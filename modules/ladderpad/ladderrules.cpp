@@ -1,5 +1,6 @@
 #include "modules/ladderpad/ladderrules.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/recordtypes.h"
 
 #include <cstdio>
@@ -141,7 +142,7 @@ std::string ExchangeWordText(const records::TSymbolKey& key)
 
 std::string SymbolSetItem(const records::TSymbolKey& key)
 {
-    return ExchangeWordText(key) + "." + std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+    return ExchangeWordText(key) + "." + records::FieldString(key.sno);
 }
 
 bool ParseSymbolSetItem(const std::string& item, records::TSymbolKey& key)

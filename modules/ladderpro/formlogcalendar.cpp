@@ -1,6 +1,6 @@
 #include "modules/ladderpro/formlogcalendar.h"
 
-#include "host/filelist/filelist.h"
+#include "components/filelist/filelist.h"
 
 #include "platform/core/datetime.h"
 #include "platform/core/fileutils.h"

@@ -113,23 +113,22 @@ void TFormMovingClosePos::ShowFor(HWND owner, const std::string& symbolCaption, 
                                   const TStockPositionSummary& stock, char productClass, std::int32_t unit,
                                   int initialTicks)
 {
-    // 1.
+    // A dialog shown for another window closes its own dialogs first.
     if (owner_)
         CloseOwnedDialogs();
-    // 2, 3.
+    // The owner, the lot unit (a stock's board lot unless given) and the positions to close.
     owner_ = owner;
     unit_ = unit > 0 ? unit : productClass == 'C' ? 1000 : 1;
     productClass_ = productClass;
     futures_ = futures;
     stock_ = stock;
     LabelSymbol->SetCaption(symbolCaption);
-    // 4.
+    // The moving distance in ticks, kept within the spinner's range.
     UpDownMovingTicks->SetPosition(std::clamp(initialTicks, UpDownMovingTicks->Min(), UpDownMovingTicks->Max()));
     EditMovingTicks->SetText(std::to_string(UpDownMovingTicks->Position()));
-    // 5.
+    // Stocks clear out, futures and options close: the caption and the page of the product.
     Label1->SetCaption(productClass == 'C' ? "移動出清：" : "移動平倉：");
     PageReserve->SetActivePageIndex(productClass == 'C' ? 1 : productClass == 'O' || productClass == 'T' ? 0 : 2);
-    // 6.
     PageReserveChange();
     Show();
 }

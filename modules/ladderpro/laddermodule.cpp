@@ -2,6 +2,7 @@
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/moduleframe.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -19,11 +20,6 @@ std::string& Root()
 {
     static std::string root;
     return root;
-}
-
-std::string Field(const char* text, std::size_t size)
-{
-    return std::string(text, strnlen(text, size));
 }
 
 // Creates the folder with its parents; the logs name accounts, so the folders are the owner's.
@@ -76,10 +72,10 @@ std::string LoginFolderName(const records::TOrderLoginRecord* login)
     std::string name;
     const char kind = login->LoginKind;
     if (kind == ' ') {
-        name = "ID_" + Field(login->IdentityNo, sizeof login->IdentityNo);
+        name = "ID_" + records::FieldString(login->IdentityNo);
     } else if (kind == 'F' || kind == 'M' || kind == 'T') {
-        name = std::string(1, kind) + "_" + Field(login->CompanyCode, sizeof login->CompanyCode) + "_" +
-            Field(login->AccountNo, sizeof login->AccountNo);
+        name = std::string(1, kind) + "_" + records::FieldString(login->CompanyCode) + "_" +
+            records::FieldString(login->AccountNo);
     } else {
         return {};
     }

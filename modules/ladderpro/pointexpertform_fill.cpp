@@ -102,7 +102,7 @@ void TPointExpertForm::FillLadder()
 {
     if (!GridQuote)
         return;
-    // 1, 2.
+    // The quote and order symbols and the tick table the rows step by.
     TSymbol* quote = symbol_ && symbol_->QuoteRecord ? symbol_->QuoteWrapper() : nullptr;
     TOrdSym* order = symbol_ && symbol_->OrderSymbolRecord ? symbol_->OrderWrapper() : nullptr;
     records::TTickBeatEntry* entry = quote ? static_cast<records::TTickBeatEntry*>(quote->GetTickBeatEntry()) : nullptr;
@@ -126,17 +126,16 @@ void TPointExpertForm::FillLadder()
             centrePlaced_ = true;
         }
     }
-    // 3.
     const TOneRepaint repaint(GridQuote);
     const int rows = GridQuote->RowCount();
     const int footer = rows - 1;
     double centre = 0;
-    // 4.
+    // Without a quote or a centre price the ladder is empty.
     if (!quote || !TryStrToFloat(symbol_->CenterPrice, centre)) {
         ClearLadderRows();
         return;
     }
-    // 5.
+    // Which rows the market has: stocks with price limits and a match type show the market rows.
     const bool stock = symbol_->Key.exc == 1;
     const bool hasLimits = stock && quote->HasPriceLimits();
     const double matchType = quote->GetValue(fields::MATCHTYPE);
@@ -264,7 +263,7 @@ void TPointExpertForm::FillLadder()
         GridQuote->SetObjects(10, r, strategy[1].empty() ? nullptr : AsObject('S'));
     };
 
-    // 6. Upward from the centre row.
+    // Upward from the centre row.
     bool passed = false;
     double price = centre;
     std::string previousKey;
@@ -279,7 +278,7 @@ void TPointExpertForm::FillLadder()
         }
         fillRow(r, market, price, previousKey, passed, ceilText, 0x100);
     }
-    // 7.
+    // The centre row.
     const double centreValue = ticks.OffsetTicks(centre, 1, 0);
     passed = false;
     if (Fixed(centreValue, decimals) == floorText) {
@@ -287,7 +286,7 @@ void TPointExpertForm::FillLadder()
         const auto mark = reinterpret_cast<std::uintptr_t>(GridQuote->Objects(5, centreRow));
         GridQuote->SetObjects(5, centreRow, AsObject(mark | 0x200));
     }
-    // 8. Downward.
+    // Downward.
     price = centreValue;
     previousKey = Fixed(centreValue, decimals);
     for (int r = centreRow + 1; r <= rows - 2; ++r) {
@@ -302,7 +301,7 @@ void TPointExpertForm::FillLadder()
         fillRow(r, market, price, previousKey, passed, floorText, 0x200);
     }
 
-    // 9. The footer.
+    // The footer.
     std::int32_t work[2] = {0, 0};
     std::int32_t filled[2] = {0, 0};
     for (int i = 0; i < OrderRows()->Count(); ++i) {
@@ -357,7 +356,7 @@ void TPointExpertForm::FillLadder()
         lastRowsTrace_ = rowsTrace;
         Trace(rowsTrace);
     }
-    // 10.
+    // The time of the last match in the caption line.
     const double time = quote->GetValue(fields::TTIME);
     // An unset time reads as the field's all-ones mark, which is no time of day.
     if (!std::isnan(time) && time >= 0 && time <= 235959) {

@@ -103,36 +103,35 @@ void TPointExpertForm::SwitchToKey(const records::TSymbolKey& key)
 
 void TPointExpertForm::SwitchSymbol(const TPointerSymbol& next)
 {
-    // 1. A key the order link does not know, while the ladder shows no order symbol either, is
+    // A key the order link does not know, while the ladder shows no order symbol either, is
     // the same "nothing" as the symbol already shown.
     if (!symbol_ || next.OrderSymbolRecord == symbol_->OrderSymbolRecord)
         return;
-    // 2.
+    // The old symbol's quotes and bid/ask stop coming to this window.
     if (noticeHandle_ && symbol_->HasBothRecords()) {
         if (pricelink::CloseSymbol)
             pricelink::CloseSymbol(noticeHandle_, symbol_->QuoteRecord);
         if (pricelink::CloseBidAsk)
             pricelink::CloseBidAsk(noticeHandle_, symbol_->QuoteRecord);
     }
-    // 3.
     symbol_->Assign(next);
     const records::TSymbolKey key = symbol_->Key;
-    // 4.
+    // The new symbol's quotes and bid/ask come to this window.
     if (noticeHandle_ && symbol_->HasBothRecords()) {
         if (pricelink::RegisterSymbol)
             pricelink::RegisterSymbol(noticeHandle_, symbol_->QuoteRecord);
         if (pricelink::RegisterBidAsk)
             pricelink::RegisterBidAsk(noticeHandle_, symbol_->QuoteRecord);
     }
-    // 5. The order link asks the server for the symbol's order data.
+    // The order link asks the server for the symbol's order data.
     if (symbol_->OrderSymbolRecord && brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(symbol_->OrderSymbolRecord);
-    // 6, 7.
+    // The centre is placed anew, on the page of the symbol's market.
     centrePlaced_ = false;
     const int page = key.exc == 1 ? 1 : (key.exc == 2 || key.exc == 12) ? 0 : 2;
     PageCommodity->SetActivePageIndex(page);
     PageCommodityChange();
-    // 8.
+    // Accounts, pending orders, positions and the ladder's order rows for the new symbol.
     FillAccounts();
     ResetPending();
     ReloadPositions();
@@ -141,12 +140,12 @@ void TPointExpertForm::SwitchSymbol(const TPointerSymbol& next)
     else
         ClearLadderRows();
     UpdateDayTradeChoice();
-    // 9.
+    // The switch goes into the window's log.
     char line[160];
     std::snprintf(line, sizeof line, "<切換商品><Exchange=0x%08X,Symbol=%s,Name=%s>", FirstKeyWord(key),
                   records::FieldString(key.sno).c_str(), LabelSymbol->Caption().c_str());
     WriteLogLine(line);
-    // 10, 11.
+    // The strategies follow the new symbol; half-set ones are dropped.
     if (engine_)
         engine_->SetSymbol(symbol_->QuoteRecord);
     if (ocoHolder_)
@@ -369,7 +368,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
     if (strategyMode_ != 1 && strategyMode_ != 2)
         return;
     LadderCalls.push_back({"SetStrategyAtPrice", strategyMode_, side, price, 0});
-    // 1 to 3.
+    // A strategy needs the order link, an account and a symbol.
     if (!brokerlink::OnLine || !brokerlink::OnLine()) {
         Message("請先登入下單後再使用策略搶價。");
         return;
@@ -382,7 +381,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         Message("請先指定商品後再使用策略搶價。");
         return;
     }
-    // 4.
+    // The clicked price, in the symbol's decimals.
     const int decimals = symbol_->Decimals;
     double value = 0;
     if (!TryStrToFloat(price, value)) {
@@ -390,7 +389,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         return;
     }
     const std::string priceText = decimals != 0 ? Fixed(decimals, value) : price;
-    // 5.
+    // The quantity.
     int lots = 0;
     if (!TryStrToInt(EditOrderQty->Text(), lots))
         lots = 0;
@@ -398,7 +397,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         Message("請先指定委託數量後再使用策略搶價。");
         return;
     }
-    // 6.
+    // The product class and the trade type the strategy's order will carry.
     char productClass = 0;
     char tradeType = 0;
     const std::uint16_t exchange = symbol_->Key.exc;
@@ -428,14 +427,14 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         Message("請先指定支援策略搶價的商品後再繼續使用。");
         return;
     }
-    // 7.
+    // The price type and the offset in ticks of the order the trigger sends.
     const int priceType = GetPriceType(true);
     if (priceType < 0)
         return;
     const int offset = GetOffsetTicks();
     if (offset < 0)
         return;
-    // 8.
+    // Within the price limits: a trigger or an order price beyond them is refused or confirmed.
     TSymbol* quote = symbol_->QuoteWrapper();
     const double last = quote->GetValue(fields::LAST);
     if (quote->HasPriceLimits()) {
@@ -488,7 +487,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
             }
         }
     }
-    // 9. Without a last price the condition waits for the price to come down to it.
+    // Without a last price the condition waits for the price to come down to it.
     const std::uint8_t comparison = !IsNoPrice(last) && Scaled(value, decimals) > Scaled(last, decimals)
         ? opGreaterEqual
         : opLessEqual;
@@ -498,7 +497,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
     leg.TriggerPriceText = priceText;
     leg.Side = side;
     if (strategyMode_ == 1) {
-        // 10.
+        // A touch-price strategy: one condition, set at once.
         TFlushSetting setting;
         setting.Kind = skTouch;
         setting.PriceKind = static_cast<std::uint8_t>(priceType);
@@ -511,7 +510,7 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
             engine_->AddSetting(setting);
         Trace(std::string("strategy 觸價 ") + side + " at " + priceText);
     } else if (ocoHolder_->Kind == 0) {
-        // 11. The first leg waits for the second click.
+        // The first leg waits for the second click.
         ocoHolder_->Reset();
         ocoHolder_->Kind = skOco;
         ocoHolder_->Quantity = lots;
@@ -529,7 +528,6 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         // The same price again cancels the first leg.
         ocoHolder_->Reset();
     }
-    // 12.
     FillLadder();
 }
 

@@ -197,7 +197,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
 {
     LadderCalls.push_back({"SendLadderOrder", mode, side, priceText, priceType});
     lastSendCode_ = -1;
-    // 1.
+    // An order needs an account, a symbol and the order link.
     if (!account_ || !symbol_ || !symbol_->HasBothRecords())
         return false;
     if (!brokerlink::OnLine || !brokerlink::OnLine()) {
@@ -211,7 +211,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
     const records::TSymbolKey key = symbol_->Key;
     const int decimals = symbol_->Decimals;
 
-    // 2. Futures only: whether the chosen price's session trades now.
+    // Futures only: whether the chosen price's session trades now.
     if (key.exc == 2 || key.exc == 12) {
         records::TQuoteSymbolRecord* sessionRecord = symbol_->QuoteRecord;
         if (key.exc == 2) {
@@ -243,7 +243,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         }
     }
 
-    // 3.
+    // The quantity: the one given, else the quantity box's.
     if (lots < 1) {
         int edit = 0;
         if (!ParseInt(EditOrderQty->Text(), edit))
@@ -257,7 +257,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         return false;
     }
 
-    // 4.
+    // The ticket's price and price type from the price type chosen.
     std::string error;
     std::string ticketPrice;
     std::string priceCode;
@@ -288,7 +288,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         }
     }
 
-    // 5.
+    // The trade type, when not given, from the order type chosen for the market.
     if (error.empty() && tradeType == 0) {
         if (key.exc == 1) {
             const int type = GetStockOrderType();
@@ -313,7 +313,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         return false;
     }
 
-    // 6. The stop inputs and their warnings near the price limits.
+    // The stop inputs and their warnings near the price limits.
     int takeProfit = 0;
     int stopLoss = 0;
     int triggerType = 0;
@@ -409,7 +409,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
             return false;
     }
 
-    // 7. The ticket. It names the symbol as the order server keys it: a quote key may leave the
+    // The ticket. It names the symbol as the order server keys it: a quote key may leave the
     // market of an exchange open (sub-exchange 0) where the order symbol names it.
     const records::TSymbolKey orderKey = orderSymbol->Key.exc != 0 ? orderSymbol->Key : key;
     TOrderAcct acct(account);
@@ -482,7 +482,7 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
         return false;
     }
 
-    // 8.
+    // The order confirmation ticket, when the user asks for one.
     const char* priceNames[] = {"限價", "市價", "範圍市價"};
     const std::string priceName = priceType >= 0 && priceType <= 2 ? priceNames[priceType] : "";
     if (confirmTicket_) {
@@ -504,14 +504,14 @@ bool TPointExpertForm::SendLadderOrder(int mode, char side, bool useTerm, std::i
             return false;
     }
 
-    // 9.
+    // The stop strategy of a stop order, made before the send.
     TStopOrderSetting* stop = nullptr;
     if ((mode == 3 || mode == 4) && engine_)
         stop = engine_->AddStopOrder(mode, side, unit, 0, static_cast<std::uint8_t>(triggerType),
                                      static_cast<std::uint16_t>(takeProfit), static_cast<std::uint16_t>(stopLoss),
                                      tradeType, ticket.ProductClass, strategyPrice);
 
-    // 10 to 12. Only an order the link took keeps its stop and counts as pending.
+    // Only an order the link took keeps its stop and counts as pending.
     records::AccountHeader header = acct.GetAccountKey();
     records::ReportEntry* entry = nullptr;
     const std::int32_t result = brokerlink::OpenNewOrder ? brokerlink::OpenNewOrder(&header, &record, &entry) : -1;

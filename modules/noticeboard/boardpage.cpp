@@ -4,6 +4,7 @@
 #include "platform/core/meminifile.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
+#include "common/records/codepagetext.h"
 
 #include <charconv>
 #include <cmath>
@@ -242,7 +243,7 @@ void UpdateInvestBoard(TMemIniFile& ini, int n, const std::string& name, const s
         std::snprintf(item, sizeof item, "Item_%03d", static_cast<int>(i));
         ini.WriteString(list, item,
                         std::to_string(keys[i].exc) + "," + std::to_string(keys[i].sexc) + "," +
-                            std::string(keys[i].sno, strnlen(keys[i].sno, sizeof keys[i].sno)));
+                            records::FieldString(keys[i].sno));
     }
 }
 

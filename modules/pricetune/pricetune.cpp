@@ -7,52 +7,38 @@
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 
-extern "C" {
-__attribute__((visibility("default"))) TQSetupForm* _QSetupForm = nullptr;
-}
+VN_MODULE_SHARED_FORM(TQSetupForm, _QSetupForm)
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    moduleframe::Initialize(application);
-}
+namespace {
 
-// CL_NEWWINDOW other than 0: a window of its own, returned unshown. Otherwise the module's one
-// window, made when missing, else launched again with the keys (its entries built anew) and
-// brought back to its normal state; shown and returned.
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
-{
-    moduleframe::Attach();
-    TStringList list;
-    SplitParams(params, &list);
-    if (GetNewWindowParam(&list, 0) != 0)
-        return CreateForm<TQSetupForm>(owner, fsNormal, data);
-    if (_QSetupForm) {
-        _QSetupForm->Relaunch(data);
-        _QSetupForm->showNormal();
-    } else {
-        _QSetupForm = CreateForm<TQSetupForm>(owner, fsNormal, data);
+struct TPriceTuneFrame {
+    // CL_NEWWINDOW other than 0: a window of its own, returned unshown. Otherwise the module's
+    // one window, made when missing, else launched again with the keys (its entries built anew)
+    // and brought back to its normal state; shown and returned.
+    static TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+    {
+        TStringList list;
+        SplitParams(params, &list);
+        if (GetNewWindowParam(&list, 0) != 0)
+            return CreateForm<TQSetupForm>(owner, fsNormal, data);
+        if (_QSetupForm) {
+            _QSetupForm->Relaunch(data);
+            _QSetupForm->showNormal();
+        } else {
+            _QSetupForm = CreateForm<TQSetupForm>(owner, fsNormal, data);
+        }
+        _QSetupForm->Show();
+        return _QSetupForm;
     }
-    _QSetupForm->Show();
-    return _QSetupForm;
-}
 
-// The frames' new-window menu opens module windows this way: a window of the view (mode 1) or a
-// free one, with the shipped list file.
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t mode)
-{
-    moduleframe::Attach();
-    return CreateForm<TQSetupForm>(owner, mode == 1 ? fsMDIChild : fsNormal, nullptr);
-}
+    // The frames' new-window menu opens module windows this way: a window of the view (mode 1)
+    // or a free one, with the shipped list file.
+    static TForm* ChildCreate(TComponent* owner, std::int32_t mode)
+    {
+        return CreateForm<TQSetupForm>(owner, mode == 1 ? fsMDIChild : fsNormal, nullptr);
+    }
+};
 
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    moduleframe::Attach();
-    if (form)
-        form->Free();
-}
+} // namespace
 
-static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
-                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc>,
-              "the exports keep the host's entry-point types");
+VN_MODULE_FRAME_ENTRIES(TQSetupForm, _QSetupForm, TPriceTuneFrame);

@@ -7,6 +7,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/hostservices.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/web/webview.h"
 
@@ -18,12 +19,6 @@
 #include <cstring>
 
 namespace {
-
-template <std::size_t N>
-std::string Field(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
 
 } // namespace
 
@@ -98,8 +93,9 @@ void TFormCloudProfileSetup::ShowCloudProfile(TDoneHandler done)
     std::string address = "about:blank";
     if (pricelink::OnLine && pricelink::OnLine() && pricelink::QuoteAccountInfo) {
         if (const records::TQuoteLoginRecord* account = pricelink::QuoteAccountInfo())
-            address = CloudAddress(cloudHost_, Field(account->Company), Field(account->UserId),
-                                   Field(account->Software), version);
+            address =
+                CloudAddress(cloudHost_, records::FieldString(account->Company), records::FieldString(account->UserId),
+                             records::FieldString(account->Software), version);
     }
     // The address carries the user's ids: it is loaded, never logged.
     if (!CppPageView1->Navigate(address))

@@ -15,6 +15,7 @@
 #include "common/bindings/bookkeeptext.h"
 #include "common/bindings/orderinterface.h"
 #include "common/contracts/linkmessages.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "common/forms/moduleframe.h"
 #include "common/orders/orderacct.h"
@@ -283,7 +284,7 @@ bool TFormCateData::BuildPositionPrefill(int row, records::TQuoteSymbolRecord* r
     if (kind < 13) {
         // The order symbol's type word 4 (an emerging stock) picks that order panel.
         prefill.OrderKind = prefill.OrderSymbol && prefill.OrderSymbol->Number94 == 4 ? 8 : 0;
-        const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+        const std::string code = records::FieldString(record->Key.sno);
         // Shares of a listed stock go as whole trading units, except odd lots and gold.
         if (quantity != 0 && record->Key.exc == 1 && record->Key.sexc == 4 && kind != 12 && code.rfind("AU", 0) != 0)
             quantity /= 1000;

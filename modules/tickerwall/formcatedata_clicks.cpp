@@ -20,6 +20,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
@@ -300,7 +301,7 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
                     (side == 1 && WorkSymbol->BidHasMarketOrders()) || (side == 2 && WorkSymbol->AskHasMarketOrders());
                 const double size = WorkSymbol->GetValue(side == 1 ? fields::BIDSIZE : fields::ASKSIZE);
                 const double market = WorkSymbol->GetValue(36);
-                const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+                const std::string code = records::FieldString(record->Key.sno);
                 std::string price;
                 if (marketOnly && market == size && size > 0) {
                     price = plat::Utf8ToCp950("市價");
@@ -316,7 +317,7 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
                     sync->AddData(VNTR_SYNCORDERHINT, sizeof order, &order);
             } else if (ChordDealExecute) {
                 const char letter = side == 0 ? 'D' : side == 1 ? 'B' : 'S';
-                const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+                const std::string code = records::FieldString(record->Key.sno);
                 // A served code that would add launch keys opens nothing.
                 if (IsSafeLaunchValue(code)) {
                     char first[96], second[64];
@@ -601,8 +602,7 @@ std::string TFormCateData::GridHintText(int row, int col)
         if (!reserve)
             return {};
         const TReserveRow& data = reserve->Row();
-        return std::string(kClick) + "\n" +
-            plat::Cp950ToUtf8(std::string(data.Hint, strnlen(data.Hint, sizeof data.Hint)));
+        return std::string(kClick) + "\n" + plat::Cp950ToUtf8(records::FieldString(data.Hint));
     }
     case 551:
         return kLegend;

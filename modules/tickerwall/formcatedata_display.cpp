@@ -32,7 +32,7 @@ bool IsOptionBoardKind(int kind)
 
 std::string TitleName(const TBoardTitle* title)
 {
-    return title ? std::string(title->BoardName, strnlen(title->BoardName, sizeof title->BoardName)) : std::string();
+    return title ? records::FieldString(title->BoardName) : std::string();
 }
 
 } // namespace

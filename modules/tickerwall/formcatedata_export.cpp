@@ -10,6 +10,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/acctinfo.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/colors.h"
@@ -296,12 +297,11 @@ void TFormCateData::MIExcelClick()
         if (!record || WorkSymbol->GetListingState() != 0)
             continue;
         std::vector<std::string> row(static_cast<std::size_t>(grid->ColCount()));
-        const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+        const std::string code = records::FieldString(record->Key.sno);
         for (int c = 0; c < grid->ColCount(); ++c)
             if (const TBoardColumn* column = HeaderColumn(c))
-                row[std::size_t(c)] = boardexport::DdeFormula(
-                    DdeName, std::string(column->FieldKey, strnlen(column->FieldKey, sizeof column->FieldKey)),
-                    record->Key.exc, record->Key.sexc, code);
+                row[std::size_t(c)] = boardexport::DdeFormula(DdeName, records::FieldString(column->FieldKey),
+                                                              record->Key.exc, record->Key.sexc, code);
         rows.push_back(std::move(row));
     }
     if (!boardexport::WriteWorkbook(file, rows, 1)) {
@@ -342,10 +342,9 @@ void TFormCateData::AdvColumnGrid1ChangeTextWhenDrop(TComponent*, int row, std::
     }
     if (!record)
         return;
-    const std::string code(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
-    const std::string formula = boardexport::DdeFormula(
-        DdeName, std::string(header->FieldKey, strnlen(header->FieldKey, sizeof header->FieldKey)), record->Key.exc,
-        record->Key.sexc, code);
+    const std::string code = records::FieldString(record->Key.sno);
+    const std::string formula = boardexport::DdeFormula(DdeName, records::FieldString(header->FieldKey),
+                                                        record->Key.exc, record->Key.sexc, code);
     // A code or name that may not stand in a formula hands over the cell's own text.
     if (!formula.empty())
         text = formula;

@@ -14,6 +14,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"
@@ -39,7 +40,7 @@ namespace {
 
 std::string CodeOf(const records::TQuoteSymbolRecord* record)
 {
-    return std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+    return records::FieldString(record->Key.sno);
 }
 
 // The chart has nothing to draw for the spread and combination symbols of the futures market.
@@ -294,9 +295,7 @@ void TFormCateData::N2Click()
 {
     if (!CellWrightModule || !CellWrightExecute)
         return;
-    const std::string board = CurrentTitle
-        ? std::string(CurrentTitle->BoardName, strnlen(CurrentTitle->BoardName, sizeof CurrentTitle->BoardName))
-        : std::string();
+    const std::string board = CurrentTitle ? records::FieldString(CurrentTitle->BoardName) : std::string();
     // A board name that would break the launch list starts nothing.
     if (!IsSafeLaunchValue(board))
         return;

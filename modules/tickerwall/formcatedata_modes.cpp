@@ -16,6 +16,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
@@ -289,7 +290,7 @@ void TFormCateData::N30Click()
     records::TSymbolKey key = record->Key;
     if (pricelink::SymbolKey)
         pricelink::SymbolKey(&key, record);
-    const std::string code(key.sno, strnlen(key.sno, sizeof key.sno));
+    const std::string code = records::FieldString(key.sno);
     // The code goes into a launch list: one that could carry another key launches nothing.
     if (!boardexport::IsLinkableText(code) || !deskapi::LibraryExecute)
         return;

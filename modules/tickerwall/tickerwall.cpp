@@ -11,7 +11,7 @@
 #include "common/base/launchparams.h"
 #include "common/bindings/bindingmacros.h"
 #include "common/contracts/plugincontract.h"
-#include "common/forms/moduleframe.h"
+#include "common/forms/moduleframeexports.h"
 
 #include "platform/core/clock.h"
 #include "platform/core/debugoutput.h"
@@ -48,80 +48,67 @@ TFormCateView* BoardFrame(TForm* form)
     return dynamic_cast<TFormCateView*>(form);
 }
 
+// A board behaves the same while its view is hidden: it has no sleep or wake of its own.
+struct TTickerWallFrame {
+    static void Attach() { tickerwall::Attach(); }
+
+    static TForm* ChildCreate(TComponent* owner, std::int32_t)
+    {
+        auto* frame = CreateForm<TFormCateView>(owner);
+        tickerwall::AddBoardView(frame);
+        return frame;
+    }
+
+    // The frame leaves the board view list (and the launched frame's pointer) as it goes.
+    static void ChildDestroy(TForm* form)
+    {
+        if (form)
+            form->Free();
+    }
+
+    static void ImportState(TFormCateView* frame, TStream* params)
+    {
+        const DWORD start = GetTickCount();
+        frame->ImportState(params);
+        const DWORD elapsed = GetTickCount() - start;
+        char trace[256];
+        std::snprintf(trace, sizeof trace, "<TickerWall.dll><ImportParam><%04u><%s>", static_cast<unsigned>(elapsed),
+                      frame->Name().c_str());
+        OutputDebugString(trace);
+    }
+
+    static void ExportState(TFormCateView* frame, TStream* params) { frame->ExportState(params); }
+
+    static void ShortCut(TFormCateView* frame, TWMKey* key, bool* handled)
+    {
+        if (frame->Grid())
+            frame->Grid()->MDIChildShortCut(key, handled);
+    }
+
+    static TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+    {
+        TStringList list;
+        SplitParams(params, &list);
+        TFormCateView* frame = moduleframe::LaunchWindow(&list, _FormCateView, owner);
+        tickerwall::AddBoardView(frame);
+        frame->BitBtn1->Hide();
+        frame->ApplyLaunchParams(&list, data);
+        return frame;
+    }
+};
+
 } // namespace
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    tickerwall::Attach();
-    if (application)
-        moduleframe::SetModuleApplication(application);
-}
-
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
-{
-    tickerwall::Attach();
-    auto* frame = CreateForm<TFormCateView>(owner);
-    tickerwall::AddBoardView(frame);
-    return frame;
-}
-
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    tickerwall::Attach();
-    // The frame leaves the board view list (and the launched frame's pointer) as it goes.
-    if (form)
-        form->Free();
-}
+VN_MODULE_FRAME_ENTRIES(TFormCateView, _FormCateView, TTickerWallFrame);
 
 VN_MODULE_API void Terminate(TForm* form)
 {
     ChildDestroy(form);
 }
 
-VN_MODULE_API void ImportParam(TForm* form, TStream* params, TStream*)
-{
-    tickerwall::Attach();
-    TFormCateView* frame = BoardFrame(form);
-    if (!frame)
-        return;
-    const DWORD start = GetTickCount();
-    frame->ImportState(params);
-    const DWORD elapsed = GetTickCount() - start;
-    char trace[256];
-    std::snprintf(trace, sizeof trace, "<TickerWall.dll><ImportParam><%04u><%s>", static_cast<unsigned>(elapsed),
-                  frame->Name().c_str());
-    OutputDebugString(trace);
-}
-
-VN_MODULE_API void ExportParam(TForm* form, TStream* params)
-{
-    tickerwall::Attach();
-    if (TFormCateView* frame = BoardFrame(form))
-        frame->ExportState(params);
-}
-
-// A board behaves the same while its view is hidden.
-VN_MODULE_API void GoSleep(TForm*)
-{
-    tickerwall::Attach();
-}
-
-VN_MODULE_API void WakeUp(TForm*)
-{
-    tickerwall::Attach();
-}
-
-VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
-{
-    tickerwall::Attach();
-    if (TFormCateView* frame = BoardFrame(form))
-        if (frame->Grid())
-            frame->Grid()->MDIChildShortCut(key, handled);
-}
-
 VN_MODULE_API void SetupParam(TForm* form)
 {
-    tickerwall::Attach();
+    VnModuleAttach();
     TFormCateView* frame = BoardFrame(form);
     if (!frame)
         return;
@@ -131,43 +118,15 @@ VN_MODULE_API void SetupParam(TForm* form)
     _SetupTickerWall->Show();
 }
 
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
-{
-    tickerwall::Attach();
-    TStringList list;
-    SplitParams(params, &list);
-    TFormCateView* frame = nullptr;
-    if (GetNewWindowParam(&list, 0) == 1) {
-        frame = CreateForm<TFormCateView>(owner);
-    } else {
-        if (!_FormCateView)
-            _FormCateView = CreateForm<TFormCateView>(owner);
-        frame = _FormCateView;
-    }
-    tickerwall::AddBoardView(frame);
-    frame->BitBtn1->Hide();
-    frame->ApplyLaunchParams(&list, data);
-    return frame;
-}
-
 // The historical volatility of a symbol over its daily closes (0 until its history has come).
 VN_MODULE_API long double RequestSV(records::TQuoteSymbolRecord* record, std::int32_t count, std::int32_t tradeDays)
 {
-    tickerwall::Attach();
+    VnModuleAttach();
     TSVCache* cache = tickerwall::Volatilities();
     return cache ? cache->Request(record, count, tradeDays) : 0.0L;
 }
 
-static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
-                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&
-                  std::is_same_v<decltype(&::Terminate), ::TTerminateProc> &&
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&
-                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&
-                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc> &&
-                  std::is_same_v<decltype(&::GoSleep), ::TGoSleepProc> &&
-                  std::is_same_v<decltype(&::WakeUp), ::TWakeUpProc> &&
+static_assert(std::is_same_v<decltype(&::Terminate), ::TTerminateProc> &&
                   std::is_same_v<decltype(&::SetupParam), ::TSetupParamProc> &&
-                  std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc> &&
                   std::is_same_v<decltype(&::RequestSV), ::TRequestSVProc>,
               "the exports keep the host's entry-point types");

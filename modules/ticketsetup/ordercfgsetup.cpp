@@ -16,6 +16,7 @@
 #include "common/orders/favoraccount.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/riskcontrol.h"
+#include "common/records/codepagetext.h"
 #include "components/controls/canvastools.h"
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
@@ -323,7 +324,7 @@ void TOrderCfgSetup::KeyEchoStore(WORD key)
     if (++keyEchoPos_ >= KeyEchoSize)
         keyEchoPos_ = 0;
     // Place 0 holds the key that started the echo and is never shown.
-    keyEchoText_ = start ? std::string() : std::string(keyEcho_ + 1, strnlen(keyEcho_ + 1, KeyEchoSize - 1));
+    keyEchoText_ = start ? std::string() : records::FieldString(keyEcho_ + 1, KeyEchoSize - 1);
     LabelHiddenKey->SetCaption(keyEchoText_);
 }
 

@@ -9,48 +9,6 @@
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    moduleframe::Initialize(application);
-}
-
-// Always a new dialog, never the shared one; the mode is not read.
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
-{
-    moduleframe::Attach();
-    return CreateForm<TOrderCfgSetup>(owner);
-}
-
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    moduleframe::Attach();
-    if (form)
-        form->Free();
-}
-
-// The dialog keeps nothing in the host's view files.
-VN_MODULE_API void ImportParam(TForm*, TStream*, TStream*)
-{
-    moduleframe::Attach();
-}
-
-VN_MODULE_API void ExportParam(TForm*, TStream*)
-{
-    moduleframe::Attach();
-}
-
-VN_MODULE_API void SetupParam(TForm*)
-{
-    moduleframe::Attach();
-}
-
-VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
-{
-    moduleframe::Attach();
-    if (auto* dialog = dynamic_cast<TOrderCfgSetup*>(form))
-        dialog->ShortCutEvent(key, handled);
-}
-
 namespace {
 
 // The shared dialog, made when missing. One that another window has taken in as its page (the
@@ -65,36 +23,50 @@ TOrderCfgSetup* SharedDialog(TComponent* owner)
     return ticketsetup::CurrentDialog();
 }
 
+// A child window is always a new dialog, never the shared one; the dialog keeps nothing in the
+// host's view files.
+struct TTicketSetupFrame {
+    // CL_NEWWINDOW=1 makes a dialog of its own; otherwise the shared one, made when missing. The
+    // dialog is returned, not shown, unless the menu item's data names a tab code (TabCode=n): the
+    // host shows nothing a library returns, so a menu item opens the dialog as OrderSetupExec does.
+    static TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+    {
+        TStringList list;
+        SplitParams(params, &list);
+        TOrderCfgSetup* dialog = nullptr;
+        if (GetNewWindowParam(&list, 0) == 1) {
+            dialog = CreateForm<TOrderCfgSetup>(owner);
+        } else {
+            dialog = SharedDialog(owner);
+        }
+        TStringList items;
+        SplitParams(data, &items);
+        if (items.IndexOfName("TabCode") >= 0) {
+            dialog->ShowAtTab(StrToIntDef(items.Values("TabCode"), -1), 0);
+            dialog->Show();
+        }
+        return dialog;
+    }
+};
+
+// The shared dialog is the current one (currentdialog.h); this pointer is never set.
+TOrderCfgSetup* g_noSharedDialog = nullptr;
+
 } // namespace
 
-// CL_NEWWINDOW=1 makes a dialog of its own; otherwise the shared one, made when missing. The
-// dialog is returned, not shown, unless the menu item's data names a tab code (TabCode=n): the
-// host shows nothing a library returns, so a menu item opens the dialog as OrderSetupExec does.
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+VN_MODULE_FRAME_ENTRIES(TOrderCfgSetup, g_noSharedDialog, TTicketSetupFrame);
+
+VN_MODULE_API void SetupParam(TForm*)
 {
-    moduleframe::Attach();
-    TStringList list;
-    SplitParams(params, &list);
-    TOrderCfgSetup* dialog = nullptr;
-    if (GetNewWindowParam(&list, 0) == 1) {
-        dialog = CreateForm<TOrderCfgSetup>(owner);
-    } else {
-        dialog = SharedDialog(owner);
-    }
-    TStringList items;
-    SplitParams(data, &items);
-    if (items.IndexOfName("TabCode") >= 0) {
-        dialog->ShowAtTab(StrToIntDef(items.Values("TabCode"), -1), 0);
-        dialog->Show();
-    }
-    return dialog;
+    VnModuleAttach();
 }
+static_assert(std::is_same_v<decltype(&::SetupParam), ::TSetupParamProc>);
 
 // Shows the shared dialog at the page the tab code selects; the caller's Tag picks the report
 // grid of the font page.
 VN_MODULE_API void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* caller)
 {
-    moduleframe::Attach();
+    VnModuleAttach();
     TOrderCfgSetup* dialog = SharedDialog(owner);
     dialog->ShowAtTab(static_cast<signed char>(mode), caller ? caller->Tag() : 0);
     dialog->Show();
@@ -104,7 +76,7 @@ VN_MODULE_API void OrderSetupExec(BYTE mode, TComponent* owner, TComponent* call
 
 VN_MODULE_API void ReleaseOrderSetup(TForm* form)
 {
-    moduleframe::Attach();
+    VnModuleAttach();
     ticketsetup::ReleaseDialog(form);
 }
 

@@ -1,14 +1,10 @@
 #include "modules/wholeticket/containeraccounts.h"
+#include "common/records/codepagetext.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-std::string FieldText(const char* field, std::size_t width)
-{
-    return std::string(field, strnlen(field, width));
-}
 
 // A part of a file name taken from the log-in: nothing that leaves the folder or hides a byte.
 bool SafeNamePart(const std::string& part)
@@ -38,11 +34,11 @@ bool PutPart(char (&field)[16], const std::string& part)
 std::string AppointedFileName(const records::TOrderLoginRecord& first)
 {
     if (first.LoginKind == ' ') {
-        const std::string user = FieldText(first.IdentityNo, sizeof first.IdentityNo);
+        const std::string user = records::FieldString(first.IdentityNo);
         return SafeNamePart(user) ? user + "_SetAct.ini" : std::string();
     }
-    const std::string branch = FieldText(first.CompanyCode, sizeof first.CompanyCode);
-    const std::string account = FieldText(first.AccountNo, sizeof first.AccountNo);
+    const std::string branch = records::FieldString(first.CompanyCode);
+    const std::string account = records::FieldString(first.AccountNo);
     if (!SafeNamePart(branch) || !SafeNamePart(account))
         return std::string();
     return branch + "-" + account + "_SetAct.ini";

@@ -15,7 +15,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "components/forms/formbuilder.h"
 #include "components/message.h"
-#include "host/menus/menutoolbar.h"
+#include "components/menus/menutoolbar.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"

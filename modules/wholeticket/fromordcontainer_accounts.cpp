@@ -124,7 +124,7 @@ void TFromOrdContainer::FillAccounts()
         char buffer[256] = {};
         std::string text;
         if (bookKeep_ && bookKeep_->AccountPairFormatString(pair, buffer))
-            text = plat::Cp950ToUtf8(std::string(buffer, strnlen(buffer, sizeof buffer)));
+            text = plat::Cp950ToUtf8(records::FieldString(buffer));
         else
             text = records::FieldString(pair->BranchCode) + "-" + records::FieldString(pair->AccountNo);
         cbbAcct->AddItem(TrimRight(text), pair);

@@ -8,7 +8,7 @@
 #include "common/bindings/bindingmacros.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/plugincontract.h"
-#include "common/forms/moduleframe.h"
+#include "common/forms/moduleframeexports.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
@@ -24,11 +24,6 @@ __attribute__((visibility("default"))) TFormExchInfo* _FormExchInfo = nullptr;
 
 namespace {
 
-TFromOrdContainer* AsContainer(TForm* form)
-{
-    return dynamic_cast<TFromOrdContainer*>(form);
-}
-
 TFromOrdContainer* NewContainer(TComponent* owner)
 {
     return CreateForm<TFromOrdContainer>(owner);
@@ -36,79 +31,39 @@ TFromOrdContainer* NewContainer(TComponent* owner)
 
 } // namespace
 
-VN_MODULE_API void Initialize(TApplication* application)
-{
-    moduleframe::Attach();
-    if (application)
-        moduleframe::SetModuleApplication(application);
-}
+namespace {
 
-VN_MODULE_API TForm* ChildCreate(TComponent* owner, std::int32_t)
-{
-    moduleframe::Attach();
-    return NewContainer(owner);
-}
+struct TWholeTicketFrame {
+    static TForm* ChildCreate(TComponent* owner, std::int32_t) { return NewContainer(owner); }
 
-VN_MODULE_API void ChildDestroy(TForm* form)
-{
-    moduleframe::Attach();
-    if (form)
-        form->Free();
-}
+    // CL_NEWWINDOW 1: a container of its own; otherwise the shared one, made when missing. Either is
+    // given its caption (CL_NAME) and shown with the launch data.
+    static TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        TStringList list;
+        SplitParams(params, &list);
+        const std::string caption = GetParamText(CL_NAME_INDEX, &list, "下單帳務");
+        TFromOrdContainer* container = moduleframe::LaunchWindow(&list, _FromOrdContainer, owner);
+        container->SetBaseCaption(caption == "None" ? std::string("下單帳務") : caption);
+        container->ShowWithData(data);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+        char trace[96];
+        std::snprintf(trace, sizeof trace, "<WholeTicket.dll><Execute><FromOrdContainer><Time=%d>",
+                      static_cast<int>(elapsed));
+        ::OutputDebugString(trace);
+        return container;
+    }
+};
 
-VN_MODULE_API void ImportParam(TForm* form, TStream* params, TStream*)
-{
-    moduleframe::Attach();
-    if (TFromOrdContainer* container = AsContainer(form))
-        container->ImportParam(params);
-}
+} // namespace
 
-VN_MODULE_API void ExportParam(TForm* form, TStream* params)
-{
-    moduleframe::Attach();
-    if (TFromOrdContainer* container = AsContainer(form))
-        container->ExportParam(params);
-}
+VN_MODULE_FRAME_ENTRIES(TFromOrdContainer, _FromOrdContainer, TWholeTicketFrame);
 
 VN_MODULE_API void SetupParam(TForm*)
 {
-    moduleframe::Attach();
-}
-
-VN_MODULE_API void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
-{
-    moduleframe::Attach();
-    if (TFromOrdContainer* container = AsContainer(form))
-        container->ShortCutEvent(key, handled);
-}
-
-// CL_NEWWINDOW 1: a container of its own; otherwise the shared one, made when missing. Either is
-// given its caption (CL_NAME) and shown with the launch data.
-VN_MODULE_API TForm* Execute(TComponent* owner, void*, const char* data, const char* params)
-{
-    moduleframe::Attach();
-    const auto started = std::chrono::steady_clock::now();
-    TStringList list;
-    SplitParams(params, &list);
-    const int newWindow = GetNewWindowParam(&list, 0);
-    const std::string caption = GetParamText(CL_NAME_INDEX, &list, "下單帳務");
-    TFromOrdContainer* container = nullptr;
-    if (newWindow == 1) {
-        container = NewContainer(owner);
-    } else {
-        if (!_FromOrdContainer)
-            _FromOrdContainer = NewContainer(owner);
-        container = _FromOrdContainer;
-    }
-    container->SetBaseCaption(caption == "None" ? std::string("下單帳務") : caption);
-    container->ShowWithData(data);
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
-    char trace[96];
-    std::snprintf(trace, sizeof trace, "<WholeTicket.dll><Execute><FromOrdContainer><Time=%d>",
-                  static_cast<int>(elapsed));
-    ::OutputDebugString(trace);
-    return container;
+    VnModuleAttach();
 }
 
 // ---- the registry: each takes the address of a window pointer ----
@@ -135,7 +90,7 @@ VN_MODULE_API void SetActivateForm(TForm** form)
 // none was ever opened) and sends it the message.
 VN_MODULE_API void CreateWholeTicketForm(TComponent* owner, TContainerMessage* message)
 {
-    moduleframe::Attach();
+    VnModuleAttach();
     TForm* target = WholeTicketRegistry().First();
     if (!target && !_FromOrdContainer) {
         _FromOrdContainer = NewContainer(owner);
@@ -152,11 +107,4 @@ VN_MODULE_API void CreateWholeTicketForm(TComponent* owner, TContainerMessage* m
         ::SendMessage(target->Handle(), message->Message, message->WParam, message->LParam);
 }
 
-static_assert(std::is_same_v<decltype(&::Initialize), ::TInitializeProc> &&
-                  std::is_same_v<decltype(&::Execute), ::TExecuteProc> &&
-                  std::is_same_v<decltype(&::ChildCreate), ::TChildCreateProc> &&
-                  std::is_same_v<decltype(&::ChildDestroy), ::TChildDestroyProc> &&
-                  std::is_same_v<decltype(&::ImportParam), ::TImportParamProc> &&
-                  std::is_same_v<decltype(&::ExportParam), ::TExportParamProc> &&
-                  std::is_same_v<decltype(&::ShortCutEvent), ::TShortCutEventProc>,
-              "the exports keep the host's entry-point types");
+static_assert(std::is_same_v<decltype(&::SetupParam), ::TSetupParamProc>);

@@ -6,6 +6,7 @@
 #include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/reservedata.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 
@@ -20,11 +21,6 @@
 #include <cstring>
 
 namespace {
-
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
 
 std::string Fitting(std::string path)
 {
@@ -54,7 +50,7 @@ bool KnownToBroker(const records::TSymbolKey& key)
 // character the quote store puts before exchange-16 codes.
 std::string OrderCode(const records::TQuoteSymbolRecord* record)
 {
-    std::string code = FieldText(record->Key.sno, sizeof record->Key.sno);
+    std::string code = records::FieldString(record->Key.sno);
     if (record->Key.exc == 16 && !code.empty())
         code.erase(0, 1);
     return code;
@@ -122,11 +118,9 @@ std::string CReservedData::ReserveFileName() const
         return {};
     std::string name;
     if (first->LoginKind == ' ')
-        name = (config_ ? config_->GetBrokerName() : std::string()) +
-            FieldText(first->IdentityNo, sizeof first->IdentityNo);
+        name = (config_ ? config_->GetBrokerName() : std::string()) + records::FieldString(first->IdentityNo);
     else
-        name = FieldText(first->CompanyCode, sizeof first->CompanyCode) +
-            FieldText(first->AccountNo, sizeof first->AccountNo);
+        name = records::FieldString(first->CompanyCode) + records::FieldString(first->AccountNo);
     return IsSafeReserveName(name) ? name : std::string();
 }
 
@@ -155,7 +149,7 @@ std::string CReservedData::ReservedDataFolder() const
         return {};
     char buffer[ReservePathCapacity] = {};
     brokerlink::GetOrderPath(7, buffer, sizeof buffer);
-    const std::string folder = FieldText(buffer, sizeof buffer);
+    const std::string folder = records::FieldString(buffer);
     // Anything but an absolute path (BrokerLink's error text among them) is no folder.
     if (folder.empty() || folder[0] != '/' || folder.find('\\') != std::string::npos)
         return {};
@@ -249,7 +243,7 @@ bool CReservedData::LoadBoardList(TQuoteList& list) const
             FindBoardItemSymbol(ini.ReadString("RESLIST_1", Counted("Item_", 3, k), ""));
         if (!record || Listed(list, record))
             continue;
-        if (KnownToBroker(MakeKey(record->Key.exc, 0xFFFF, FieldText(record->Key.sno, sizeof record->Key.sno))))
+        if (KnownToBroker(MakeKey(record->Key.exc, 0xFFFF, records::FieldString(record->Key.sno))))
             list.push_back(record);
     }
     return true;

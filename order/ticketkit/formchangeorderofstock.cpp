@@ -15,6 +15,7 @@
 #include "common/orders/orderreport.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/ticketrequests.h"
 #include "components/colorbutton.h"
@@ -78,7 +79,7 @@ void TrimPriceZeros(std::string& text)
 std::string NormalisedPrice(const char* raw)
 {
     // At most 31 characters are compared.
-    std::string text(raw ? raw : "", raw ? strnlen(raw, 31) : 0);
+    std::string text = records::FieldString(raw, 31);
     if (text.empty())
         return text;
     if (text[0] == 'S')

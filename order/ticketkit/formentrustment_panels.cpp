@@ -146,7 +146,7 @@ void TFormEntrustment::FillFuturesPanel()
     }
     LabeloCondition->SetCaption(plat::Cp950ToUtf8(ticket->TimeInForce.bytes));
 
-    // 6, 7, 8.
+    // The exchange's business date, trading hours and session state.
     FillExchangeInfo(quote, orderSymbol);
 
     if (ticket->Side == 'B') {

@@ -335,7 +335,7 @@ std::int32_t TFormTriggerList::PrepareAndShow(TComponent* owner, records::TQuote
                                               std::intptr_t ownerValue, records::TriggerOrderRequest* request)
 {
     QPointer<TFormTriggerList> self(this);
-    // 1.
+    // A request to change a kept order brings its callback, account and order.
     if (request) {
         FCallback = request->Callback;
         FHeader = request->Header;
@@ -352,14 +352,13 @@ std::int32_t TFormTriggerList::PrepareAndShow(TComponent* owner, records::TQuote
         Release();
         return records::TriggerOrderRemoved;
     };
-    // 2.
     if (!symbol)
         return fail();
-    // 3 - 6.
+    // The bindings, then the symbol and the market's log-in.
     CreateBindings();
     if (!CheckRequestSymbol(symbol) || !CheckMarketLogin(FSymbol))
         return fail();
-    // 7.
+    // The panel by the symbol's market.
     const int exchange = FSymbol->Key.exc;
     const int second = static_cast<std::int16_t>(FSymbol->Key.sexc);
     if (exchange == 1)
@@ -372,10 +371,10 @@ std::int32_t TFormTriggerList::PrepareAndShow(TComponent* owner, records::TQuote
         FKind = KindIntFut;
     else
         FKind = KindNone;
-    // 8, 9.
+    // The accounts that may trade the symbol.
     if (!LoadAccounts(FSymbol))
         return fail();
-    // 10.
+    // The order settings, then the box in the screen's centre.
     if (!FCfgCover)
         FCfgCover = std::make_unique<COrderCfgTypeCover>(1);
     if (Screen)
@@ -618,30 +617,30 @@ void TFormTriggerList::RadioButton2Click()
 
 void TFormTriggerList::BitBtn1Click()
 {
-    // 1.
+    // An order needs the order link.
     if (!brokerlink::OnLine || !brokerlink::OnLine()) {
         ShowBox("請先登入下單！", NoLoginCaption);
         return;
     }
-    // 2.
+    // Removing the alert order needs no ticket.
     if (RadioButton2->Checked()) {
         SetModalResult(records::TriggerOrderRemoved);
         return;
     }
-    // 3.
+    // The chosen account.
     auto* pair = reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag());
     if (!pair)
         return;
     FHeader = TAcctPair(pair).GetAccountKey();
     records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&FHeader) : nullptr;
-    // 4.
+    // The ticket, composed from the panel of the symbol's market.
     FTicket = std::make_unique<TOrderForm>();
     if (!bookkeep::CheckAccountTypebySymbolA || !bookkeep::CheckAccountTypebySymbolA(account, FSymbol) ||
         !ComposeOrder(FKind, FTicket.get(), pair, account)) {
         raise();
         return;
     }
-    // 5. A ticket whose text does not fit the record is refused rather than cut.
+    // A ticket whose text does not fit the record is refused rather than cut.
     records::TOrderRecord composed{};
     if (!FTicket->ToOrderRecord(composed)) {
         ShowBox("委託資料欄位過長，無法下單。", NoLoginCaption);

@@ -99,7 +99,7 @@ bool TFormTriggerList::ComposeOrder(int kind, TOrderForm* ticket, records::Accou
 
 bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
 {
-    // 1.
+    // The order symbol of the stock.
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(ComboBox004->Tag());
     records::SymbolRecord* orderSymbol = nullptr;
     if (symbol && brokerlink::FindOrderSymbol) {
@@ -112,25 +112,25 @@ bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
         return false;
     }
     info.OrderSymbol = orderSymbol;
-    // 2.
+    // The session is the product class.
     const auto* session = static_cast<const TTriggerCodeRow*>(ComboBox002->SelectedObject());
     if (!session)
         return false;
     const char market = session->Code[0];
     if (!VN_PUT_FIELD(info, ProductClass, session->Code, "交易別"))
         return false;
-    // 3.
+    // The side and the symbol code.
     if (!ReadSideCombo(ComboBox001, info.Side))
         return false;
     std::string code;
     if (!ResolveStockSymbol(ComboBox004, market, code) || !VN_PUT_FIELD(info, SymbolCode, code, "商品代碼"))
         return false;
-    // 4, 5.
+    // The quantity in the symbol's trade unit.
     Edit001->SetTag(TOrdSym(orderSymbol).GetTradeUnit());
     std::string quantity;
     if (!CheckStockQuantity(Edit001, quantity) || !VN_PUT_FIELD(info, Quantity, quantity, "數量"))
         return false;
-    // 6, 7.
+    // The price.
     if (!CheckStockPrice(Edit002))
         return false;
     if (!FBookKeep->FormatPriceStringTEx(orderSymbol, static_cast<BYTE>(market), Edit002, info.Price, 0))
@@ -138,7 +138,7 @@ bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
     // A stock alert order is kept as a limit order; a market price goes as its keyword code.
     if (!VN_PUT_FIELD(info, PriceType, "LMT", "價格類別"))
         return false;
-    // 8.
+    // The trade kind.
     const auto* tradeKind = static_cast<const TTriggerCodeRow*>(ComboBox003->SelectedObject());
     return tradeKind && VN_PUT_FIELD(info, TradeType, tradeKind->Code, "委託種類");
 }
@@ -273,7 +273,7 @@ void TFormTriggerList::ReplaceRegistration(records::TQuoteSymbolRecord* symbol)
 
 bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
 {
-    // 1.
+    // The product class, the side, the symbol code and the quantity.
     if (!VN_PUT_FIELD(info, ProductClass, "T", "交易別") || !ReadSideCombo(ComboBox101, info.Side))
         return false;
     std::string code;
@@ -282,18 +282,18 @@ bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
     std::string quantity;
     if (!CheckContractQuantity(Edit101, 'T', quantity) || !VN_PUT_FIELD(info, Quantity, quantity, "口數"))
         return false;
-    // 2.
+    // A spread is a contract of the second sub-exchanges 5 and 7.
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(ComboBox102->Tag());
     const int second = symbol ? static_cast<std::int16_t>(symbol->Key.sexc) : 0;
     const bool spread = second == 5 || second == 7;
-    // 3.
+    // The order symbol and the price.
     records::SymbolRecord* orderSymbol = OrderSymbolOf(symbol, false, false);
     if (!orderSymbol)
         return false;
     info.OrderSymbol = orderSymbol;
     if (!FBookKeep->FormatPriceStringFA(orderSymbol, 'T', spread ? 1 : 0, Edit102, info.Price, info.PriceType))
         return false;
-    // 4. A day trade goes as a new position with the day-trade flag.
+    // A day trade goes as a new position with the day-trade flag.
     const std::string openClose = triggerrows::CodeOf(ComboBox104);
     if (openClose.empty())
         return false;
@@ -301,11 +301,11 @@ bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
     const std::string position = dayTrade ? "0" : openClose;
     if (!VN_PUT_FIELD(info, TradeType, position, "新平倉"))
         return false;
-    // 5.
+    // A spread at a negative price carries sign mark 2.
     const bool negative = std::strchr(info.Price, '-') != nullptr;
     const char* sign = spread && negative ? "2" : "1";
     std::strcpy(info.SpreadMark, sign);
-    // 6.
+    // A spread's combination code and second leg.
     const char* strategy = " ";
     if (spread) {
         std::strcpy(info.CombinationCode, "01");
@@ -319,7 +319,7 @@ bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
     } else {
         std::strcpy(info.CombinationCode, "00");
     }
-    // 7.
+    // The composition attribute and the time in force.
     char composition[32];
     std::snprintf(composition, sizeof composition, "I%c0  %s%s%s%s", dayTrade ? 'Y' : 'N', position.c_str(), strategy,
                   info.CombinationCode, info.SpreadMark);
@@ -330,7 +330,7 @@ bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
 
 bool TFormTriggerList::ComposeOption(records::TOrderInfoRecord& info)
 {
-    // 1.
+    // The product class, the side, the symbol code and the quantity.
     if (!VN_PUT_FIELD(info, ProductClass, "O", "交易別") || !ReadSideCombo(ComboBox211, info.Side))
         return false;
     std::string code;
@@ -340,17 +340,17 @@ bool TFormTriggerList::ComposeOption(records::TOrderInfoRecord& info)
     std::string quantity;
     if (!CheckContractQuantity(Edit201, 'O', quantity) || !VN_PUT_FIELD(info, Quantity, quantity, "口數"))
         return false;
-    // 2.
+    // The order symbol.
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(ComboBox212->Tag());
     records::SymbolRecord* orderSymbol = OrderSymbolOf(symbol, true, false);
     if (!orderSymbol)
         return false;
     info.OrderSymbol = orderSymbol;
-    // 3.
+    // The price, by the chosen strategy.
     const int strategy = ComboBox201->ItemIndex() > 0 ? ComboBox201->ItemIndex() : 0;
     if (!FBookKeep->FormatPriceStringFA(orderSymbol, 'O', strategy, Edit202, info.Price, info.PriceType))
         return false;
-    // 4.
+    // Open or close, the time in force and the composition attribute.
     const std::string openClose = triggerrows::CodeOf(ComboBox202);
     const std::string condition = triggerrows::CodeOf(ComboBox203);
     if (openClose.empty() || condition.empty())

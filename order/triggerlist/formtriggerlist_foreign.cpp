@@ -32,8 +32,6 @@
 #include <cstring>
 #include <utility>
 
-using triggerrows::BoundedField;
-
 namespace {
 
 constexpr const char* InitCaption = "下單訊息(M) - 國外警示下單初始失敗";
@@ -110,15 +108,15 @@ void TFormTriggerList::InitForeignPanel(records::TQuoteSymbolRecord* symbol)
     if (type == 243 || type == 244)
         return;
     const bool prefill = FOrder.Exchange != 0;
-    // 1.
+    // The foreign exchanges anew.
     FExchangeIndex = 0;
     FForeignSide = 0;
     LoadForeignExchanges();
-    // 2.
+    // The symbol's exchange, else the first.
     const int exchange = FindForeignExchangeIndex(symbol->Key.exc);
     ComboBox300->SetItemIndex(exchange >= 0 ? exchange : (ComboBox300->ItemCount() > 0 ? 0 : -1));
     ComboBox300Change();
-    // 3.
+    // The symbol in the exchange's list; one that cannot be chosen leaves the panel locked and empty.
     const int listed = ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
         ComboBox303->SetItemIndex(listed);
@@ -131,7 +129,7 @@ void TFormTriggerList::InitForeignPanel(records::TQuoteSymbolRecord* symbol)
         Edit304->Clear();
         return;
     }
-    // 4.
+    // The kept order's method and order type.
     if (prefill) {
         const char method = static_cast<char>(FOrder.TradeType);
         for (int i = 0; method && i < ComboBox306->ItemCount(); ++i)
@@ -139,16 +137,15 @@ void TFormTriggerList::InitForeignPanel(records::TQuoteSymbolRecord* symbol)
                 ComboBox306->SetItemIndex(i);
                 break;
             }
-        const std::string orderType = TrimBlanks(BoundedField(FOrder.TimeInForce));
+        const std::string orderType = TrimBlanks(records::FieldString(FOrder.TimeInForce));
         for (int i = 0; i < ComboBox304->ItemCount(); ++i)
             if (FieldCodeAt(ComboBox304, i) == orderType) {
                 ComboBox304->SetItemIndex(i);
                 break;
             }
     }
-    // 5.
     ComboBox304Change();
-    // 6.
+    // The kept order's stop variant, where the order type has one.
     if (prefill && ComboBox305->Visible()) {
         const std::string variant = std::to_string(FOrder.StopType);
         for (int i = 0; i < ComboBox305->ItemCount(); ++i)
@@ -157,19 +154,18 @@ void TFormTriggerList::InitForeignPanel(records::TQuoteSymbolRecord* symbol)
                 break;
             }
     }
-    // 7.
+    // One lot and no stop price to start with.
     ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     UpDown301->SetPosition(1);
     Edit304->Clear();
-    // 8.
     records::SymbolRecord* orderSymbol = ForeignOrderSymbol(symbol);
-    // 9.
+    // The symbol stays fixed; the price inputs follow its fractions.
     for (TComboBox* combo : {ComboBox300, ComboBox302, ComboBox303})
         combo->SetEnabled(false);
     SetupFractionEdits(symbol);
     RadioButton9->SetChecked(true);
     RadioButton9Click();
-    // 10 - 12.
+    // The quantity and the prices: the kept order's, else the default quantity.
     if (!prefill) {
         SetDefaultQuantity();
         return;
@@ -184,7 +180,7 @@ bool TFormTriggerList::PrefillForeignPrice(const char* field, std::size_t size, 
                                            TEdit* edit, TEdit* numerator, const char* failure)
 {
     // The caller's record: read within its field whether or not it is terminated.
-    std::string text = TrimBlanks(std::string(field, strnlen(field, size)));
+    std::string text = TrimBlanks(records::FieldString(field, size));
     if (text.empty())
         text = "0";
     std::string whole = text;
@@ -209,7 +205,7 @@ bool TFormTriggerList::PrefillForeignPrice(const char* field, std::size_t size, 
 bool TFormTriggerList::MatchPriceKeyword(const std::string& text, std::string& result) const
 {
     const std::string trimmed = TrimBlanks(text);
-    const bool market = TrimBlanks(BoundedField(FOrder.PriceType)) == "MKT";
+    const bool market = TrimBlanks(records::FieldString(FOrder.PriceType)) == "MKT";
     if (trimmed == "S0") {
         result = market ? "市價" : trimmed;
         return true;
@@ -516,16 +512,15 @@ void TFormTriggerList::RadioButton10Click()
 
 bool TFormTriggerList::ComposeForeign(records::TOrderInfoRecord& info)
 {
-    // 1.
+    // An exchange and an order type are chosen.
     if (ComboBox300->ItemIndex() < 0 || ComboBox304->ItemIndex() < 0)
         return false;
-    // 2.
     if (!SideCodeOfIndex(FForeignSide, info.Side))
         return false;
-    // 3.
+    // The exchange has symbols.
     if (ComboBox302->ItemCount() == 0)
         return false;
-    // 4.
+    // The symbol and the quantity.
     std::string code;
     if (!ResolveForeignSymbol(ComboBox303, code) ||
         !PutInfoField(info.SymbolCode, sizeof info.SymbolCode, code, "商品代碼"))
@@ -535,7 +530,7 @@ bool TFormTriggerList::ComposeForeign(records::TOrderInfoRecord& info)
         !PutInfoField(info.Quantity, sizeof info.Quantity, quantity, "口數") ||
         !PutInfoField(info.QuantityCopy, sizeof info.QuantityCopy, quantity, "口數"))
         return false;
-    // 5.
+    // The order symbol, the method and the order type.
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(ComboBox303->Tag());
     records::SymbolRecord* orderSymbol = OrderSymbolOf(symbol, false, true);
     if (!orderSymbol)
@@ -547,11 +542,11 @@ bool TFormTriggerList::ComposeForeign(records::TOrderInfoRecord& info)
         !PutInfoField(info.TimeInForce, sizeof info.TimeInForce, orderType, "委託條件") ||
         !PutInfoField(info.ProductClass, sizeof info.ProductClass, "S", "交易別"))
         return false;
-    // 6, 7.
+    // The price and its type.
     records::ExchangeInfoRecord* exchange = GetExchangeInfo('S', symbol);
     if (!FBookKeep->FormatPriceStringFB(orderSymbol, exchange, Edit303, info.Price, info.PriceType, Edit305))
         return false;
-    // 8.
+    // A stop order's trigger price and stop type.
     if (orderType == "SLO" || orderType == "STI") {
         const bool stopLimit = orderType == "SLO";
         if (stopLimit && ComboBox305->ItemIndex() < 0)

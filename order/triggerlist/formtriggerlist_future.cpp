@@ -30,8 +30,6 @@
 #include <cstring>
 #include <iterator>
 
-using triggerrows::BoundedField;
-
 std::string TFormTriggerList::TypedFuturesCode(const std::string& utf8)
 {
     std::string code = plat::Utf8ToCp950(utf8.substr(0, utf8.find(' ')));
@@ -62,24 +60,24 @@ void TFormTriggerList::InitFuturesPanel(records::TQuoteSymbolRecord* symbol)
     if (type == 243 || type == 244)
         return;
     const bool prefill = FOrder.Exchange != 0;
-    // 1.
+    // The contract, fixed to the launching symbol.
     ComboBox102->Clear();
     ComboBox102->AddItem(FuturesSymbolText(symbol), symbol);
     ComboBox102->SetItemIndex(0);
     ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     ComboBox102->SetEnabled(false);
-    // 2.
+    // Buy or sell, the kept order's when there is one.
     ComboBox101->Clear();
     for (const TTriggerCodeRow& row : SideRows)
         triggerrows::AddRow(ComboBox101, row);
     ComboBox101->SetItemIndex(0);
     if (prefill)
         triggerrows::SelectCode(ComboBox101, std::string(1, FOrder.Side));
-    // 3. The day-trade byte stands for the open/close choice "當沖".
+    // The day-trade byte stands for the open/close choice "當沖".
     char openClose = prefill ? static_cast<char>(FOrder.TradeType) : 0;
     if (FOrder.TradeTypeMark == 'Y')
         openClose = 'Y';
-    // 4.
+    // Open or close as the settings allow: the kept order's choice, else the default one.
     ComboBox104->Clear();
     for (std::size_t i = 0; i < std::size(FutureOpenCloseRows); ++i)
         if (!FCfgCover || FCfgCover->TestFutStoreType(static_cast<int>(i)))
@@ -91,19 +89,19 @@ void TFormTriggerList::InitFuturesPanel(records::TQuoteSymbolRecord* symbol)
         if (index >= 0)
             ComboBox104->SetItemIndex(index);
     }
-    // 5.
+    // The side's default price.
     ComboBox101Change();
-    // 6.
+    // The kept order's price.
     if (prefill)
         PrefillContractPrice(Edit102, false);
-    // 7.
+    // The quantity: the kept order's, else the default.
     if (prefill)
         Edit101->SetText(std::to_string(FOrder.OrderQty));
     else
         SetDefaultQuantity();
-    // 8.
+    // The time-in-force conditions.
     FillConditionRows(ComboBox103, false);
-    // 9.
+    // The most lots an order may carry, from the order settings.
     int most = FBookKeep ? std::atoi(FBookKeep->GetOrderSetupValues(1, "84").c_str()) : 0;
     if (most < 1 && FCfgCover)
         most = FCfgCover->GetFMaxSize();
@@ -115,8 +113,8 @@ void TFormTriggerList::InitFuturesPanel(records::TQuoteSymbolRecord* symbol)
 // BookKeep prints as no price leaves the edit empty.
 void TFormTriggerList::PrefillContractPrice(TEdit* edit, bool optionRule)
 {
-    const std::string price = BoundedField(FOrder.Price);
-    const std::string priceType = BoundedField(FOrder.PriceType);
+    const std::string price = records::FieldString(FOrder.Price);
+    const std::string priceType = records::FieldString(FOrder.PriceType);
     std::string text;
     if (!optionRule && priceType == "MKT") {
         text = "市價";
@@ -144,7 +142,7 @@ void TFormTriggerList::FillConditionRows(TComboBox* combo, bool option)
     }
     combo->SetItemIndex(combo->ItemCount() > 0 ? 0 : -1);
     if (FOrder.Exchange != 0)
-        triggerrows::SelectCode(combo, BoundedField(FOrder.TimeInForce));
+        triggerrows::SelectCode(combo, records::FieldString(FOrder.TimeInForce));
 }
 
 std::string TFormTriggerList::GetDefaultOrderPrice(records::TQuoteSymbolRecord* symbol, char side)

@@ -103,7 +103,7 @@ records::ExchangeInfoRecord* TFormTriggerList::GetExchangeInfo(char market, reco
 
 void TFormTriggerList::ShowPriceTable(std::intptr_t tag, bool open, bool reference)
 {
-    // 1.
+    // The price boxes and symbol of the panel the key came from.
     char side = 0;
     char market = 0;
     TEdit* priceEdit = nullptr;
@@ -153,10 +153,9 @@ void TFormTriggerList::ShowPriceTable(std::intptr_t tag, bool open, bool referen
     default:
         return;
     }
-    // 2.
     if (!open || !symbol)
         return;
-    // 3.
+    // The order symbol of the panel's symbol.
     records::SymbolRecord* orderSymbol = nullptr;
     if (brokerlink::FindOrderSymbol) {
         records::TSymbolKey key{};
@@ -175,7 +174,7 @@ void TFormTriggerList::ShowPriceTable(std::intptr_t tag, bool open, bool referen
     if (!FPopupOwner)
         FPopupOwner = new TComponent(this);
     if (!reference) {
-        // 4.
+        // The price table, which writes the picked price into the price box.
         auto request = std::make_unique<records::TPriceTableRequest>();
         std::memset(request.get(), 0, sizeof *request);
         request->OrderSymbol = orderSymbol;
@@ -196,7 +195,7 @@ void TFormTriggerList::ShowPriceTable(std::intptr_t tag, bool open, bool referen
         if (ticketkit::CreatePriceTable)
             ticketkit::CreatePriceTable(FPopupOwner, FLastRequest.get());
     } else {
-        // 5.
+        // The reference prices around the price in the box.
         double price = 0;
         if (!ReadPrice(TrimBlanks(priceEdit->Text()), price))
             price = 0;

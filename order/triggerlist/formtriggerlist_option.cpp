@@ -59,32 +59,32 @@ void TFormTriggerList::InitOptionPanel(records::TQuoteSymbolRecord* symbol)
     if (type == 243 || type == 244)
         return;
     const bool prefill = FOrder.Exchange != 0;
-    // 1.
+    // The option, fixed to the launching symbol.
     ComboBox200->Clear();
     ComboBox200->AddItem(plat::Cp950ToUtf8(option.GetText(0).bytes), symbol);
     ComboBox200->SetItemIndex(0);
     ComboBox200->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     ComboBox200->SetEnabled(false);
-    // 2.
+    // Buy or sell, the kept order's when there is one.
     ComboBox211->Clear();
     for (const TTriggerCodeRow& row : SideRows)
         triggerrows::AddRow(ComboBox211, row);
     ComboBox211->SetItemIndex(0);
     if (prefill)
         triggerrows::SelectCode(ComboBox211, std::string(1, FOrder.Side));
-    // 3.
+    // The settlement month.
     ComboBox212->Clear();
     ComboBox212->AddItem(TrimBlanks(plat::Cp950ToUtf8(records::FieldString(symbol->SetmText))), symbol);
     ComboBox212->SetItemIndex(0);
     ComboBox212->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     ComboBox212->SetEnabled(false);
-    // 4.
+    // The strategy: single legs only.
     ComboBox201->Clear();
     for (const TTriggerCodeRow& row : OptionStrategyRows)
         triggerrows::AddRow(ComboBox201, row);
     ComboBox201->SetItemIndex(0);
     ComboBox201->SetEnabled(false);
-    // 5.
+    // The strike, from the symbol or from its code.
     const std::string code = records::FieldString(symbol->Key.sno);
     std::string strike = option.GetStrikeText().bytes;
     if (strike.empty()) {
@@ -99,13 +99,13 @@ void TFormTriggerList::InitOptionPanel(records::TQuoteSymbolRecord* symbol)
     ComboBox213->AddItem(strike, symbol);
     ComboBox213->SetItemIndex(0);
     ComboBox213->SetEnabled(false);
-    // 6.
+    // Call or put, from the code.
     ComboBox214->Clear();
     for (const TTriggerCodeRow& row : CallPutRows)
         triggerrows::AddRow(ComboBox214, row);
     ComboBox214->SetItemIndex(CallPutLetterOfCode(code) == 'P' ? 1 : 0);
     ComboBox214->SetEnabled(false);
-    // 7.
+    // Open or close, as the settings allow.
     ComboBox202->Clear();
     for (std::size_t i = 0; i < std::size(OptionOpenCloseRows); ++i)
         if (!FCfgCover || FCfgCover->TestOptStoreType(static_cast<int>(i)))
@@ -114,19 +114,19 @@ void TFormTriggerList::InitOptionPanel(records::TQuoteSymbolRecord* symbol)
     if (prefill)
         triggerrows::SelectCode(ComboBox202, std::string(1, static_cast<char>(FOrder.TradeType)));
     ComboBox202->SetEnabled(true);
-    // 8.
+    // No multi-leg inputs for a single option.
     PanelOptionMultiple->SetVisible(false);
     // The side's default price, now that month and strike are in place.
     ComboBox211Change();
-    // 9.
+    // The kept order's price.
     if (prefill)
         PrefillContractPrice(Edit202, true);
-    // 10.
+    // The quantity: the kept order's, else the default.
     if (prefill)
         Edit201->SetText(std::to_string(FOrder.OrderQty));
     else
         SetDefaultQuantity();
-    // 11.
+    // The time-in-force conditions.
     FillConditionRows(ComboBox203, true);
     ComboBox203->SetEnabled(true);
 }

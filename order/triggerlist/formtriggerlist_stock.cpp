@@ -56,9 +56,9 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
 {
     if (!symbol)
         return;
-    // 1.
+    // A kept order to change fills the panel with its values.
     const bool prefill = FOrder.Exchange != 0;
-    // 2.
+    // The sessions the settings allow, the kept order's selected.
     const std::int32_t sessions = triggersettings::StkTradeType();
     ComboBox002->Clear();
     int session = 0;
@@ -71,14 +71,14 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
     }
     ComboBox002->SetItemIndex(ComboBox002->ItemCount() > 0 ? session : -1);
     ComboBox002Change();
-    // 3, 4.
+    // Buy or sell, and the trade kinds (with odd-lot and close-price kinds where the settings have them).
     FillRows(ComboBox001, SideRows, prefill ? FOrder.Side : 0);
     const bool octp = FCfgCover && FCfgCover->GetStockOCTP();
     if (octp)
         FillRows(ComboBox003, StockTradeKindRowsOCTP, prefill ? static_cast<char>(FOrder.TradeType) : 0);
     else
         FillRows(ComboBox003, StockTradeKindRows, prefill ? static_cast<char>(FOrder.TradeType) : 0);
-    // 5.
+    // The stock, fixed to the launching symbol.
     TSymbol quote(symbol);
     const std::string item = plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno)) + " " +
                              plat::Cp950ToUtf8(quote.GetText(0).bytes);
@@ -88,7 +88,7 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
     ComboBox004->SetEnabled(false);
     ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     ComboBox005->SetItemIndex(0);
-    // 6.
+    // The kept order's price, as the price box shows it.
     const TTriggerCodeRow* sessionRow = RowOf(ComboBox002);
     if (prefill) {
         const std::string price = records::FieldString(FOrder.Price);
@@ -104,7 +104,7 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
         }
         Edit002->SetText(text.find("--") != std::string::npos ? std::string() : PriceKeywordToText(text));
     }
-    // 7.
+    // The quantity: the kept order's (in board lots for a lot session), else the default.
     if (prefill) {
         const std::uint32_t unit = symbol->unit;
         const bool divide = FOrder.ProductClass != 0 && unit > 0;
@@ -112,7 +112,7 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
     } else {
         SetDefaultQuantity();
     }
-    // 8.
+    // The side's colours and the risk hint.
     ComboBox001Change();
     ShowRiskControlHint();
 }

@@ -4,6 +4,7 @@
 #include "order/triggerlist/triggertables.h"
 
 #include "platform/ui/combobox.h"
+#include "common/records/codepagetext.h"
 
 #include <cstring>
 #include <span>
@@ -38,13 +39,6 @@ inline bool SelectCode(TComboBox* combo, const std::string& code)
         }
     }
     return false;
-}
-
-// A fixed-width text field of a caller's record, read up to its first NUL and never past it.
-template <std::size_t N>
-std::string BoundedField(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
 }
 
 } // namespace triggerrows

@@ -6,6 +6,7 @@
 // far, one a line. Texts handed out are in the order server's code page, as the library's are.
 #include "common/bindings/bindingtypes.h"
 #include "common/orders/orderform.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 
@@ -53,8 +54,7 @@ int ItemIndex(const void* item)
 
 std::string AccountNumber(const records::AccountRecord* account)
 {
-    return account ? std::string(account->AccountNo, strnlen(account->AccountNo, sizeof account->AccountNo))
-                   : std::string();
+    return account ? records::FieldString(account->AccountNo) : std::string();
 }
 
 } // namespace

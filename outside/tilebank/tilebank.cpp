@@ -4,6 +4,7 @@
 // a line: section|source|kind|board|flag|list section|exchange,sub-exchange,code;...
 #include "common/contracts/quotenotices.h"
 #include "common/records/boardnotice.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 
 #include "platform/core/debugoutput.h"
@@ -27,21 +28,15 @@ std::mutex g_mutex;
 std::string g_log;
 std::string g_last;
 
-std::string Text(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) std::int32_t CustomBoardNotify(TBoardNotice* notice)
 {
     if (!notice)
         return 0;
-    std::string line = Text(notice->SectionName, sizeof notice->SectionName) + "|" +
-        Text(notice->SourceTag, sizeof notice->SourceTag) + "|" + Text(notice->KindName, sizeof notice->KindName) +
-        "|" + std::to_string(notice->BoardNo) + "|" + std::to_string(notice->Flag) + "|" +
-        Text(notice->ListSection, sizeof notice->ListSection) + "|";
+    std::string line = records::FieldString(notice->SectionName) + "|" + records::FieldString(notice->SourceTag) + "|" +
+        records::FieldString(notice->KindName) + "|" + std::to_string(notice->BoardNo) + "|" +
+        std::to_string(notice->Flag) + "|" + records::FieldString(notice->ListSection) + "|";
     if (notice->List) {
         for (int i = 0; i < notice->List->Count(); ++i) {
             const auto* record = static_cast<const records::TQuoteSymbolRecord*>(notice->List->Items(i));
@@ -49,7 +44,7 @@ extern "C" __attribute__((visibility("default"))) std::int32_t CustomBoardNotify
                 continue;
             char key[64];
             std::snprintf(key, sizeof key, "%s%u,%u,%s", i ? ";" : "", unsigned{record->Key.exc},
-                          unsigned{record->Key.sexc}, Text(record->Key.sno, sizeof record->Key.sno).c_str());
+                          unsigned{record->Key.sexc}, records::FieldString(record->Key.sno).c_str());
             line += key;
         }
     }
@@ -58,10 +53,10 @@ extern "C" __attribute__((visibility("default"))) std::int32_t CustomBoardNotify
         g_log += line + "\n";
     }
     // Traced for the tests that watch the host's output, the board name as the user reads it.
-    ::OutputDebugString(("[TileBank] CustomBoardNotify(" + Text(notice->SectionName, sizeof notice->SectionName) + "|" +
-                         plat::Cp950ToUtf8(Text(notice->SourceTag, sizeof notice->SourceTag)) + "|" +
-                         Text(notice->KindName, sizeof notice->KindName) + "|" + std::to_string(notice->BoardNo) +
-                         "|" + line.substr(line.rfind('|') + 1) + ")")
+    ::OutputDebugString(("[TileBank] CustomBoardNotify(" + records::FieldString(notice->SectionName) + "|" +
+                         plat::Cp950ToUtf8(records::FieldString(notice->SourceTag)) + "|" +
+                         records::FieldString(notice->KindName) + "|" + std::to_string(notice->BoardNo) + "|" +
+                         line.substr(line.rfind('|') + 1) + ")")
                             .c_str());
     return 1;
 }
@@ -151,7 +146,7 @@ TB_EXPORT std::int32_t AddToProfil(records::TQuoteSymbolRecord* record)
     if (!record)
         return 0;
     LogCall("AddToProfil(" + std::to_string(record->Key.exc) + "," + std::to_string(record->Key.sexc) + "," +
-            Text(record->Key.sno, sizeof record->Key.sno) + ")");
+            records::FieldString(record->Key.sno) + ")");
     return 1;
 }
 
@@ -319,7 +314,7 @@ static std::string ListKeys(const TList* list)
             continue;
         char key[64];
         std::snprintf(key, sizeof key, "%s%u,%u,%s", keys.empty() ? "" : ";", unsigned{record->Key.exc},
-                      unsigned{record->Key.sexc}, Text(record->Key.sno, sizeof record->Key.sno).c_str());
+                      unsigned{record->Key.sexc}, records::FieldString(record->Key.sno).c_str());
         keys += key;
     }
     return keys;
@@ -342,8 +337,8 @@ static bool UsableName(const std::string& name)
 // and list section, and the list section with one "exchange,sub-exchange,code" item a symbol.
 static bool WriteProfileGroup(const TBoardNotice& board)
 {
-    const std::string section = Text(board.SectionName, sizeof board.SectionName);
-    std::string list = Text(board.ListSection, sizeof board.ListSection);
+    const std::string section = records::FieldString(board.SectionName);
+    std::string list = records::FieldString(board.ListSection);
     if (!UsableName(section))
         return false;
     const std::string path = plat::AppRoot() + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
@@ -361,7 +356,7 @@ static bool WriteProfileGroup(const TBoardNotice& board)
     ini.WriteString("Head", "cWhichKind", "PROFILE");
     if (list.empty() || list == "NULL" || !UsableName(list))
         list = "SymList_" + std::to_string(number);
-    std::string caption = plat::Cp950ToUtf8(Text(board.SourceTag, sizeof board.SourceTag));
+    std::string caption = plat::Cp950ToUtf8(records::FieldString(board.SourceTag));
     std::erase_if(caption, [](char c) { return c == '\r' || c == '\n'; });
     if (!caption.empty())
         ini.WriteString(section, "cName", caption);
@@ -377,7 +372,7 @@ static bool WriteProfileGroup(const TBoardNotice& board)
         char key[24], value[64];
         std::snprintf(key, sizeof key, "Item_%03d", written++);
         std::snprintf(value, sizeof value, "%u,%u,%s", unsigned{record->Key.exc}, unsigned{record->Key.sexc},
-                      Text(record->Key.sno, sizeof record->Key.sno).c_str());
+                      records::FieldString(record->Key.sno).c_str());
         ini.WriteString(list, key, value);
     }
     ini.WriteInteger(list, "sCount", written);
@@ -394,10 +389,9 @@ TB_EXPORT std::int32_t SaveBoardToFile(std::int32_t kind, void* group)
     const auto* board = static_cast<const TBoardNotice*>(group);
     if (!board)
         return 0;
-    LogCall("SaveBoardToFile(" + std::to_string(kind) + ", " + Text(board->SectionName, sizeof board->SectionName) +
-            "|" + plat::Cp950ToUtf8(Text(board->SourceTag, sizeof board->SourceTag)) + "|" +
-            Text(board->KindName, sizeof board->KindName) + "|" + std::to_string(board->BoardNo) + "|" +
-            ListKeys(board->List) + ")");
+    LogCall("SaveBoardToFile(" + std::to_string(kind) + ", " + records::FieldString(board->SectionName) + "|" +
+            plat::Cp950ToUtf8(records::FieldString(board->SourceTag)) + "|" + records::FieldString(board->KindName) +
+            "|" + std::to_string(board->BoardNo) + "|" + ListKeys(board->List) + ")");
     if (kind != 6 || !WriteProfileGroup(*board))
         return 0;
     // Every registered board (a board's form) gets the board-reload quote notice, as the quote

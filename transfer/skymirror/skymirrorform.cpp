@@ -6,6 +6,7 @@
 #include "common/contracts/quotenotices.h"
 #include "common/quotes/symbol.h"
 #include "common/records/boardnotice.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/debugoutput.h"
@@ -61,19 +62,14 @@ std::string WithSlash(std::string path)
     return path;
 }
 
-std::string Text(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
 // What a product text needs of a quote-store record.
 skymirror::ProductSymbol Describe(records::TQuoteSymbolRecord* record)
 {
     skymirror::ProductSymbol s;
     s.market = record->Key.exc;
     s.kind = record->Key.sexc;
-    s.symbol = Text(record->Key.sno, sizeof record->Key.sno);
-    s.commodity = Text(record->comn, sizeof record->comn);
+    s.symbol = records::FieldString(record->Key.sno);
+    s.commodity = records::FieldString(record->comn);
     if (s.commodity == "-")
         s.commodity.clear();
     TOptSym sym(record);
@@ -269,7 +265,7 @@ void TSkyMirrorForm::QueueUpload(Query query, Step step, const std::string& addr
                     records::TQuoteSymbolRecord* stored = Symbols().find ? Symbols().find(record->Key) : nullptr;
                     symbols.push_back(Describe(stored ? stored : record));
                 }
-        const std::string caption = plat::Cp950ToUtf8(Text(board->SourceTag, sizeof board->SourceTag));
+        const std::string caption = plat::Cp950ToUtf8(records::FieldString(board->SourceTag));
         const std::string part = skymirror::GroupPart(n + 1, caption, skymirror::ProductsPart(symbols, table_));
         queue_.push_back({step, skymirror::RequestUrl(query, service1_, service2_, userId_, address, part)});
         // The records and their lists are ours now.

@@ -2,9 +2,9 @@
 // whose menu tool bar shows a menu built from a menu definition (two coloured entries, one with
 // sub-items), with the first drop-down open, and a picture of the screen saved to argv[1]. It
 // prints "<x> <y>" of a point inside the red button, in screen coordinates.
-#include "host/menus/menukit.h"
-#include "host/menus/menustore.h"
-#include "host/menus/menutoolbar.h"
+#include "components/menus/menukit.h"
+#include "components/menus/menustore.h"
+#include "components/menus/menutoolbar.h"
 
 #include "platform/ui/qtapplication.h"
 

@@ -6,6 +6,7 @@
 #include "common/orders/orderform.h"
 #include "common/quotes/symbol.h"
 #include "common/records/batchclip.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/list.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ std::string CBatchGridBase::ValueB(void* data, int kind, int mode) const
     char buffer[256] = {};
     if (bookkeep::vGetColumnValueB)
         bookkeep::vGetColumnValueB(data, BYTE(kind), BYTE(mode), buffer);
-    return std::string(buffer, strnlen(buffer, sizeof buffer));
+    return records::FieldString(buffer);
 }
 
 std::string CBatchGridBase::OneLineB(int kind, std::string value) const

@@ -10,6 +10,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/tickbeat.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
@@ -70,7 +71,7 @@ std::string ColumnValueA(int kind, int mode, void* data)
     char buffer[256] = {};
     if (bookkeep::vGetColumnValueA)
         bookkeep::vGetColumnValueA(BYTE(kind), BYTE(mode), data, buffer);
-    return std::string(buffer, strnlen(buffer, sizeof buffer));
+    return records::FieldString(buffer);
 }
 
 bool CanModify(records::ReportEntry* entry)

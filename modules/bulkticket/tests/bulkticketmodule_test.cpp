@@ -17,7 +17,7 @@
 #include "platform/core/streams.h"
 #include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <QtWidgets/QPlainTextEdit>
@@ -33,20 +33,15 @@ namespace {
 
 using plat::test::PumpUntil;
 
-class BulkTicketModule : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class BulkTicketModule : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        ASSERT_NO_FATAL_FAILURE(
-            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
-                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                          "CommonLib/TicketKit.so", "Language", "ChildForms/BulkTicket.so"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        LogInAccount('T', "1111111");
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        std::vector<std::string> parts = OrderWindowLibraries();
+        parts.push_back("CommonLib/OrderInitialSetup");
+        parts.push_back("ChildForms/BulkTicket.so");
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(parts));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
         platform_ = std::make_unique<TVantoroPlatform>();
         module_ = ::LoadLibrary((Root.Path() + "ChildForms/BulkTicket.so").c_str());
         ASSERT_NE(0u, module_);
@@ -56,8 +51,7 @@ protected:
         if (module_)
             ::FreeLibrary(module_);
         platform_.reset();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
     template <class Proc>
     Proc Entry(const char* name) const

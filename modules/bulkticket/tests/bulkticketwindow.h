@@ -26,7 +26,7 @@
 #include "platform/core/list.h"
 #include "platform/core/messages.h"
 #include "platform/core/streams.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
@@ -105,28 +105,14 @@ inline void SetFlags(TList* box, const std::vector<int>& flags)
         static_cast<records::TAG_BULKTICKETDATA*>(box->Items(i))->Flag = static_cast<std::uint8_t>(flags[i]);
 }
 
-class BulkTicketWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class BulkTicketWindow : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        Root.Write("Order/Config/System.ini",
-                   "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\nMultiOrder=20\n");
-        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        PrepareRoot();
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        server_.AcceptLogin({'T', "9A95", "1111111", "", "pw1", {AccountOf('T', "1111111")}, 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'T';
-        ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        std::vector<std::string> parts = OrderWindowLibraries();
+        parts.push_back("CommonLib/OrderInitialSetup");
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(parts));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
         const int done = Count(NoticeKind(2, 105), 1);
         ASSERT_TRUE(server_.SendBodies(OrderServer::SymbolDownloadBodies(
             1, 1, 20240102, {{{13, "2330"}, {189, "1000"}}, {{13, "2317"}, {189, "1000"}}}, 10, "20240102080000")));
@@ -137,8 +123,14 @@ protected:
     {
         Close();
         platform_.reset();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
+    }
+
+    void WriteRootFiles() override
+    {
+        Root.Write("Order/Config/System.ini",
+                   "[System]\nBrokerName=KVT\n[Property]\nUseOrderSymbols=1\nMultiOrder=20\n");
+        PrepareRoot();
     }
 
     // Settings of a test laid into the root before the libraries load.

@@ -26,7 +26,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <QtGui/QImage>
@@ -81,24 +81,14 @@ QPoint InViewport(const TAdvColumnGrid& grid, const TRect& r)
     return grid.viewport()->mapFrom(&grid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
 }
 
-class FillWatchWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class FillWatchWindow : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        server_.AcceptLogin({'T', "9A95", "1111111", "", "pw1", Accounts(), 0, ""});
-        records::TOrderLoginRecord login{};
-        std::strcpy(login.CompanyCode, "9A95");
-        std::strcpy(login.AccountNo, "1111111");
-        std::strcpy(login.Password, "pw1");
-        login.LoginKind = 'T';
-        ASSERT_EQ(1, brokerlink::LoginOrderServer(&login));
+        std::vector<std::string> parts = OrderWindowLibraries();
+        parts.push_back("CommonLib/OrderInitialSetup");
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(parts));
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "1111111", Accounts()));
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         platform_ = std::make_unique<TVantoroPlatform>();
     }
@@ -108,8 +98,7 @@ protected:
             form_->Free();
         form_ = nullptr;
         platform_.reset();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
 
     // The accounts of the log-in, in the server's order.

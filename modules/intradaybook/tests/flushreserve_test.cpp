@@ -70,7 +70,7 @@ std::int32_t OpenNewOrder(const records::AccountHeader*, records::TOrderRecord* 
     if (g.answer != 0)
         return g.answer;
     g.sent.push_back({order->Symbol, order->Side, order->Price, order->OrderQty, static_cast<char>(order->TradeType),
-                      std::string(order->OrderKind, strnlen(order->OrderKind, 4))});
+                      records::FieldString(order->OrderKind, 4)});
     if (g.reportSends) {
         auto main = std::make_unique<records::EntrustRecord>();
         std::memset(main.get(), 0, sizeof *main);

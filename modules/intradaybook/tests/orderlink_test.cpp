@@ -17,7 +17,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/namedlock.h"
 #include "platform/core/textcodec.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -38,17 +38,13 @@ using plat::test::PumpUntil;
 std::string g_config;
 records::THistRecord* g_history = nullptr;
 
-class WatchOrderLink : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class WatchOrderLink : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
         ASSERT_NO_FATAL_FAILURE(
-            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "1111111"));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+            OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
         ASSERT_NO_FATAL_FAILURE(Download(1, 0, {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}}}));
         auto* bytes = reinterpret_cast<unsigned char*>(&quote);
         std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
@@ -85,8 +81,7 @@ protected:
         pricelink::GetQuotePath = nullptr;
         plat::ClearFixedNow();
         records::FreeRecordList(history.Entries);
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
 
     void Notice(double price)

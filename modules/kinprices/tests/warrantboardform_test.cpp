@@ -10,6 +10,7 @@
 
 #include "common/forms/moduleframe.h"
 #include "common/forms/synclist.h"
+#include "common/records/codepagetext.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/meminifile.h"
 #include "platform/ui/application.h"
@@ -313,7 +314,7 @@ TEST_F(KinPricesWindow, PagesSortsColoursAndBroadcastsTheClickedPrice)
     EXPECT_EQ(std::string(price->Key.sno), Warrant(1));
     EXPECT_EQ(price->PriceKind, 2);
     EXPECT_EQ(price->PriceMode, -1);
-    EXPECT_EQ(std::string(price->Price, strnlen(price->Price, 8)), w->AdvColumnGrid1->Cells(2, 2));
+    EXPECT_EQ(records::FieldString(price->Price, 8), w->AdvColumnGrid1->Cells(2, 2));
     // A single click on the name links the warrant's key.
     w->AdvColumnGrid1ClickCell(w->AdvColumnGrid1, 2, 0);
     ASSERT_EQ(list->Count(), 1);

@@ -19,7 +19,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -39,18 +39,14 @@ namespace {
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-class LadderOrderLink : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class LadderOrderLink : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
         ASSERT_NO_FATAL_FAILURE(
-            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
+            OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
         plat::SetFixedNow(EncodeDateTime(2024, 1, 2, 9, 30, 0, 0));
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "7654321", 1 << 13));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('F', "7654321", 1 << 13));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "2", "TXF", "台指")}));
         ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320")}));
         records::TSymbolKey key{};
@@ -102,8 +98,7 @@ protected:
             symbol_->TickBeat = savedTick_;
         records::FreeRecordList(bands_);
         plat::ClearFixedNow();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
 
     int RowOf(const std::string& price) const

@@ -1,6 +1,7 @@
 #include "modules/pricegate/shared/storedfields.h"
 
 #include "common/codecs/drovakstream.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/streams.h"
 #include "platform/crypto/storedsecret.h"
 
@@ -23,7 +24,7 @@ void WriteLe32(unsigned char* p, std::int32_t value)
 std::string TextAt(const unsigned char* data, std::size_t offset, std::size_t width)
 {
     const char* p = reinterpret_cast<const char*>(data + offset);
-    return std::string(p, strnlen(p, width));
+    return records::FieldString(p, width);
 }
 
 std::string StreamBytes(const TDrovakStream& container, const char* name)

@@ -24,7 +24,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/quotelink.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -52,21 +52,12 @@ using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 
-class QuickFlipLink : public plat::test::OrderRootFixture,
-                      protected plat::test::OrderLinkFixture,
-                      protected plat::test::QuoteLink {
+class QuickFlipLink : public plat::test::OrderWindowHost, protected plat::test::QuoteLink {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "1111111"));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot());
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
         PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}});
         // The stock tick table, then the stock on it (unit 1000, day-trade code 3).
         ASSERT_TRUE(server_.SendBodies(
@@ -109,9 +100,10 @@ protected:
             form_->Free();
         form_ = nullptr;
         CloseQuoteLink();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
+    // The module frame's bindings, as the window's library makes them when loaded.
+    void RootReady() override { moduleframe::Attach(); }
 
     // A trade of 2330: last price in cents, total volume; limits 11.55 and 9.45, previous 10.45.
     void SendQuote(std::uint32_t last, std::uint32_t volume)

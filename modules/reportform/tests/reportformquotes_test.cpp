@@ -12,7 +12,7 @@
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/pagecontrol.h"
 #include "testsupport/modulewindows.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/quotelink.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -30,21 +30,12 @@ using plat::test::OrderServer;
 using plat::test::PumpUntil;
 using plat::test::QuoteServer;
 
-class ReportFormQuotes : public plat::test::OrderRootFixture,
-                         protected plat::test::OrderLinkFixture,
-                         protected plat::test::QuoteLink {
+class ReportFormQuotes : public plat::test::OrderWindowHost, protected plat::test::QuoteLink {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "1111111"));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot());
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
         PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}});
         Download(1, 0, {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {168, "1"}}});
 
@@ -63,9 +54,10 @@ protected:
             form_->Free();
         form_ = nullptr;
         CloseQuoteLink();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
+    // The module frame's bindings, as the window's library makes them when loaded.
+    void RootReady() override { moduleframe::Attach(); }
     static records::TQuoteSymbolRecord* Quote()
     {
         records::TSymbolKey key{1, 0xFFFF, {}};

@@ -33,7 +33,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/messagebox.h"
 #include "testsupport/modulewindows.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
@@ -66,18 +66,13 @@ QWidget* TopLevel(const char* name)
     return nullptr;
 }
 
-class ReportFormWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class ReportFormWindow : public plat::test::OrderWindowHost {
 protected:
     using Pairs = OrderServer::Pairs;
 
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot());
         ASSERT_NO_FATAL_FAILURE(LogIn());
         platform_ = std::make_unique<TVantoroPlatform>(std::string());
         bookkeep_ = std::make_unique<TBookKeepInterface>();
@@ -94,8 +89,7 @@ protected:
         plat::SetMessageBoxAnswerer(previous_);
         bookkeep_.reset();
         platform_.reset();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
     // TicketKit finds its symbol picker in the application root.
     LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
@@ -109,8 +103,7 @@ protected:
     // trading) and the symbols 2330 and TXFC4.
     void LogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "2222222"));
         for (const char* kind : {"1", "3", "13"})
             ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
                 {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));

@@ -3,6 +3,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
 #include "common/contracts/tilebankentries.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
@@ -71,11 +72,6 @@ template <std::size_t N>
 void CopyField(char (&field)[N], const std::string& text)
 {
     CopyCp950(field, N, text);
-}
-
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
 }
 
 void CopySymbols(TList& target, const TList* source)
@@ -332,7 +328,7 @@ void TLoadFileObj::ApplyBoardChange(TBoardNotice* record)
     for (int i = record->List->Count() - 1; i > 0; --i)
         if (record->List->IndexOf(record->List->Items(i)) < i)
             record->List->Delete(i);
-    const std::string kindName = FieldText(record->KindName, sizeof record->KindName);
+    const std::string kindName = records::FieldString(record->KindName);
     if (kindName != FBoardName) {
         if (kindName != "PROFILE" || (FBoardName != "QJUSESELFBOARD" && FBoardName != "DEMANDTRANSATC"))
             return;
@@ -344,7 +340,7 @@ void TLoadFileObj::ApplyBoardChange(TBoardNotice* record)
     }
     if (record->BoardNo == boardfile::kCloudIndex) {
         for (const auto& entry : FEntries)
-            if (FieldText(entry->Record.SectionName, sizeof entry->Record.SectionName) == "CloudProfile") {
+            if (records::FieldString(entry->Record.SectionName) == "CloudProfile") {
                 CopySymbols(entry->Symbols, record->List);
                 break;
             }
@@ -360,7 +356,7 @@ void TLoadFileObj::ApplyBoardChange(TBoardNotice* record)
             // Numbered after the entries so far, named by its caption, as a read would make it.
             TLoadFileEntry* entry = AddEntry();
             entry->Define.Number = static_cast<std::int32_t>(FEntries.size() - 1);
-            entry->Define.Name = FieldText(record->SourceTag, sizeof record->SourceTag);
+            entry->Define.Name = records::FieldString(record->SourceTag);
             TakeBoard(*entry, *record);
             std::memcpy(entry->Record.KindName, record->KindName, sizeof record->KindName);
             entry->Record.BoardNo = record->BoardNo;

@@ -6,6 +6,7 @@
 #include "common/quotes/relinfo.h"
 #include "common/quotes/symbol.h"
 #include "common/records/boardrecords.h"
+#include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
@@ -165,7 +166,7 @@ void TTwFutdsUseObj::FillEntry(Underlying& entry)
         return;
     entry.Symbol = record;
     FSymbolReader->Attach(record);
-    entry.Code = std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno));
+    entry.Code = records::FieldString(record->Key.sno);
     records::CodePageText name = FSymbolReader->GetText(0);
     name.bytes = plat::Cp950CutToWidth(name.bytes, kMaxText);
     entry.Name = ShownText(name);

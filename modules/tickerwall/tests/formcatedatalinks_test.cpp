@@ -15,6 +15,7 @@
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/textcodec.h"
@@ -155,7 +156,7 @@ TEST_F(BoardLinks, AnOddLotLinksUnderItsRegularKeyAndAChartTakesTheWholeBoard)
     std::memcpy(&order, items[VNTR_SYNCORDERHINT].data(), sizeof order);
     EXPECT_EQ('D', order.Derived);
     EXPECT_EQ(-1, order.PriceField);
-    EXPECT_EQ("612.5", std::string(order.Price, strnlen(order.Price, sizeof order.Price)));
+    EXPECT_EQ("612.5", records::FieldString(order.Price));
 
     // With a chart embedded the double click hands it every row and the symbol's place, and
     // links nothing.

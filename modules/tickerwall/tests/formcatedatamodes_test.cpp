@@ -13,6 +13,7 @@
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/contracts/plugincontract.h"
+#include "common/records/codepagetext.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
@@ -353,7 +354,7 @@ TEST_F(BoardModes, APriceDoubleClickOnTheEasyBoardHandsOverThePriceOrTheMarket)
     Price bid = handedOver(6);
     EXPECT_EQ(1, bid.Side);
     EXPECT_EQ(-1, bid.FieldId);
-    EXPECT_EQ("市價", plat::Cp950ToUtf8(std::string(bid.Text, strnlen(bid.Text, 8))));
+    EXPECT_EQ("市價", plat::Cp950ToUtf8(records::FieldString(bid.Text, 8)));
     r.Value36 = 11;
     bid = handedOver(6);
     EXPECT_EQ(6, bid.FieldId) << "sizes that differ: the bid price";

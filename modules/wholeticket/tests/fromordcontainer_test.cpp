@@ -14,7 +14,7 @@
 #include "common/bindings/vantoroplatform.h"
 #include "platform/ui/application.h"
 #include "common/records/orderrecords.h"
-#include "host/menus/menutoolbar.h"
+#include "components/menus/menutoolbar.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/panel.h"

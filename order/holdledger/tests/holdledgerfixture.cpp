@@ -4,6 +4,7 @@
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
+#include "common/records/codepagetext.h"
 #include "testsupport/pythonini.h"
 
 #include "platform/core/fileutils.h"
@@ -18,11 +19,6 @@ namespace holdledgertest {
 namespace {
 
 TWorld* g_world = nullptr;
-
-std::string Code(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
 
 const char* AppRoot()
 {
@@ -45,14 +41,14 @@ records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey* key)
 {
     for (auto& quote : g_world->quotes)
         if (quote->Key.exc == key->exc && (key->sexc == 0xFFFF || quote->Key.sexc == key->sexc) &&
-            Code(quote->Key.sno, 20) == Code(key->sno, 20))
+            records::FieldString(quote->Key.sno, 20) == records::FieldString(key->sno, 20))
             return quote.get();
     return nullptr;
 }
 
 records::SymbolRecord* FindOrder(const records::TSymbolKey* key)
 {
-    std::string code = Code(key->sno, 20);
+    std::string code = records::FieldString(key->sno, 20);
     if (key->exc == 16 && !code.empty() && code[0] == '2')
         code.erase(0, 1);
     static char found;
@@ -104,8 +100,8 @@ BYTE ListRelations(TItemCallback callback, void* data)
 records::AccountRecord* FindAccount(const records::AccountHeader* key)
 {
     for (auto* account : g_world->accounts)
-        if (Code(account->BranchCode, sizeof account->BranchCode) == Code(key->BranchCode, sizeof key->BranchCode) &&
-            Code(account->AccountNo, sizeof account->AccountNo) == Code(key->AccountNo, sizeof key->AccountNo) &&
+        if (records::FieldString(account->BranchCode) == records::FieldString(key->BranchCode) &&
+            records::FieldString(account->AccountNo) == records::FieldString(key->AccountNo) &&
             account->AccountType == key->AccountType)
             return account;
     return nullptr;
@@ -113,7 +109,7 @@ records::AccountRecord* FindAccount(const records::AccountHeader* key)
 
 std::string AccountName(records::AccountRecord* account)
 {
-    return account ? Code(account->AccountNo, sizeof account->AccountNo) : "none";
+    return account ? records::FieldString(account->AccountNo) : "none";
 }
 
 bool RequestSymbols(records::AccountRecord* account, bool flag)

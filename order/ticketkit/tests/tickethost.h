@@ -15,7 +15,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
@@ -40,17 +40,11 @@ inline std::vector<TFormEntrustment*> OpenTickets()
     return tickets;
 }
 
-class TicketHost : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class TicketHost : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
-            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot());
         ASSERT_NO_FATAL_FAILURE(LogIn());
 
         Kit = LoadLibrary((Root.Path() + "CommonLib/TicketKit.so").c_str());
@@ -67,8 +61,7 @@ protected:
     {
         if (Kit)
             FreeLibrary(Kit);
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
 
     // Shows the ticket through the export; act runs inside its modal loop once the ticket is up,
@@ -124,8 +117,7 @@ private:
     // continuous trading on 2024-01-02) and the symbols the tests trade.
     void LogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "2222222"));
         // The holder's name comes with the accounts the user acts for.
         plat::test::OrderServer::Account served = AccountOf('T', "2222222");
         served.name = plat::Utf8ToCp950("王小明");

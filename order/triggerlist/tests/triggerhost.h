@@ -16,7 +16,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/form.h"
 #include "testsupport/modulewindows.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <QtCore/QTimer>
@@ -86,20 +86,16 @@ inline TForm* OpenTicket()
     return nullptr;
 }
 
-class TriggerHost : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class TriggerHost : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        WriteRootFiles();
+        std::vector<std::string> parts = {
+            "CommonLib/DeskApi.so",   "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",    "CommonLib/BrokerLink.so",
+            "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",   "CommonLib/TriggerList.so", "Language"};
         if (WithTicketKit())
-            ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TriggerList.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLink(Root));
+            parts.push_back("CommonLib/TicketKit.so");
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(parts));
         ASSERT_NO_FATAL_FAILURE(LogIn());
 
         Lib = LoadLibrary((Root.Path() + "CommonLib/TriggerList.so").c_str());
@@ -117,8 +113,7 @@ protected:
         CurrentLog = nullptr;
         if (Lib)
             FreeLibrary(Lib);
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
 
     // Runs PreOrderExecute; act runs inside the dialog's modal loop once it shows, and must close
@@ -151,8 +146,6 @@ protected:
     virtual int LoginAuthority() const { return 0; }
     // The kind of the logged-in account.
     virtual char LoginKind() const { return 'T'; }
-    // Files a case needs in the root before the libraries load.
-    virtual void WriteRootFiles() { }
     // Reference data a case needs beyond the stocks and the one futures contract.
     virtual void MoreReference() { }
     // Without it the dialog runs as it does where the order tickets library is not installed.
@@ -178,8 +171,7 @@ protected:
 private:
     void LogIn()
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount(LoginKind(), "2222222", LoginAuthority()));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait(LoginKind(), "2222222", LoginAuthority()));
         for (const char* kind : {"1", "3", "13"})
             ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
                 {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));

@@ -15,7 +15,7 @@
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -53,20 +53,14 @@ struct TColumn {
     std::uint8_t Alignment;
 };
 
-class RealFormatters : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class RealFormatters : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
-        ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup"));
-        ASSERT_NO_FATAL_FAILURE(EnablePriceMarks());
-        ASSERT_NO_FATAL_FAILURE(
-            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
-                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "Language"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "2222222"));
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenOrderWindowRoot(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "Language", "CommonLib/OrderInitialSetup"}));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "2222222"));
         ASSERT_NO_FATAL_FAILURE(
             PushExchangeInfo({{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));
         // 2330 between 540 and 660.
@@ -90,9 +84,10 @@ protected:
             ReportBoardAt(kBoard).Columns = storeColumns_;
         bookKeep_.reset();
         platform_.reset();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
+
+    void WriteRootFiles() override { EnablePriceMarks(); }
 
     // The user's set-up list: the shipped one with the price-mark item switched on.
     void EnablePriceMarks()

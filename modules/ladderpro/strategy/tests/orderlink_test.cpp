@@ -8,7 +8,7 @@
 #include "common/contracts/ordernotices.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/datetime.h"
-#include "testsupport/orderlinkfixture.h"
+#include "testsupport/orderwindowhost.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
@@ -26,15 +26,12 @@ namespace {
 using plat::test::OrderServer;
 using plat::test::PumpUntil;
 
-class StopOrderLink : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
+class StopOrderLink : public plat::test::OrderWindowHost {
 protected:
     void SetUp() override
     {
-        WriteOrderSettings(Root);
         ASSERT_NO_FATAL_FAILURE(
-            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
-        ASSERT_NO_FATAL_FAILURE(LoadPrefs());
-        ASSERT_NO_FATAL_FAILURE(ConnectOrderLink(Root));
+            OpenOrderWindowRoot({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BrokerLink.so"}));
         plat::SetFixedNow(EncodeDateTime(2024, 1, 2, 9, 30, 0, 0));
         ASSERT_TRUE(log.SwitchFile(Root.Write("Log/003_TUE_PointExpertForm.log", ""), true));
     }
@@ -42,15 +39,13 @@ protected:
     {
         flusher.reset();
         plat::ClearFixedNow();
-        CloseOrderLink();
-        CloseDeskHost();
+        CloseOrderWindowRoot();
     }
 
     // Logs in by the stock account; an authority of 0x20 makes BrokerLink refuse every change.
     void LogIn(int authority)
     {
-        ASSERT_NO_FATAL_FAILURE(LogInAccount('T', "1111111", authority));
-        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
+        ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111", authority));
         flusher = std::make_unique<TQuoteFlusher>(HWND(0), &log);
     }
 

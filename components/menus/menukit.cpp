@@ -1,7 +1,7 @@
-#include "host/menus/menukit.h"
+#include "components/menus/menukit.h"
 
-#include "host/menus/menuimagelist.h"
-#include "host/menus/menustore.h"
+#include "components/menus/menuimagelist.h"
+#include "components/menus/menustore.h"
 #include "platform/core/stringlist.h"
 
 #include <QtGui/QAction>

@@ -7,7 +7,7 @@
 // the version texts under "\StringFileInfo\<language><code page>\<name>".
 #pragma once
 
-#include "host/filelist/filelist.h"
+#include "components/filelist/filelist.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/wintypes.h"
 

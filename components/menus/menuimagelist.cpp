@@ -1,4 +1,4 @@
-#include "host/menus/menuimagelist.h"
+#include "components/menus/menuimagelist.h"
 
 #include <QtGui/QBitmap>
 

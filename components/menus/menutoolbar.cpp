@@ -1,8 +1,8 @@
-#include "host/menus/menutoolbar.h"
+#include "components/menus/menutoolbar.h"
 
 #include "components/componentstreams.h"
-#include "host/menus/menukit.h"
-#include "host/menus/menustore.h"
+#include "components/menus/menukit.h"
+#include "components/menus/menustore.h"
 #include "platform/ui/colors.h"
 
 #include <QtGui/QAction>

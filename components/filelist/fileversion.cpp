@@ -1,6 +1,6 @@
-#include "host/filelist/fileversion.h"
+#include "components/filelist/fileversion.h"
 
-#include "host/filelist/elfreader.h"
+#include "components/filelist/elfreader.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"

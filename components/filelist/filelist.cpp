@@ -1,6 +1,6 @@
-#include "host/filelist/filelist.h"
+#include "components/filelist/filelist.h"
 
-#include "host/filelist/elfreader.h"
+#include "components/filelist/elfreader.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"

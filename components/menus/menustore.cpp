@@ -1,6 +1,6 @@
-#include "host/menus/menustore.h"
+#include "components/menus/menustore.h"
 
-#include "host/menus/menuimagelist.h"
+#include "components/menus/menuimagelist.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
