@@ -2,6 +2,7 @@
 
 #include "common/codecs/md5.h"
 #include "host/frames/framehost.h"
+#include "host/frames/layoutstamps.h"
 #include "platform/core/clock.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
@@ -157,6 +158,7 @@ TChildForms::~TChildForms() = default;
 void TChildForms::SetRootFolder(const std::string& root)
 {
     RootFolderOfViews() = JoinPath(root, "MultiFrame");
+    layoutstamps::Clear();
     if (!DirectoryExists(RootFolderOfViews()))
         ForceDirectories(RootFolderOfViews());
 }
@@ -328,6 +330,7 @@ void TChildForms::Read()
 
     primary.reset();
     secondary.reset();
+    layoutstamps::Note(JoinPath(FFolder, FFileName));
     if (seedMark && FileExists(seedPath))
         RenameFile(seedPath, atticPath); // an attic already there keeps the seed in place
 }
@@ -336,11 +339,16 @@ void TChildForms::Write()
 {
     if (FFileName.empty())
         return;
+    // A view file another program replaced while the host ran (a settings package imported)
+    // is kept: its layout comes up at the next start.
+    const std::string file = JoinPath(FFolder, FFileName);
+    if (layoutstamps::Replaced(file))
+        return;
     // A split view read from its file, or laid out anew, keeps its tree: the shares of its
     // parts follow from the children's rectangles as they are now.
     if (Pattern == 1 && FSplitNodes.empty())
         BuildSplitTree();
-    TMemIniFile ini(JoinPath(FFolder, FFileName));
+    TMemIniFile ini(file);
     ini.Clear();
     ini.WriteString(SectionCommon, "FileHeader", ViewFileHeader);
     ini.WriteInteger(SectionCommon, "Version", Version);
@@ -385,6 +393,7 @@ void TChildForms::Write()
             ini.WriteString(SectionSplitTree, "Node" + std::to_string(i), RatioText(FSplitNodes[i]->Ratio));
 
     ini.UpdateFile();
+    layoutstamps::Note(file);
 }
 
 void TChildForms::Assign(const TChildForms* other)

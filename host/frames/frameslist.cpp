@@ -3,6 +3,7 @@
 #include "host/base/hostmessages.h"
 #include "host/base/systemparam.h"
 #include "host/frames/framehost.h"
+#include "host/frames/layoutstamps.h"
 #include "host/frames/inputhooks.h"
 #include "host/frames/vantoro.h"
 #include "host/frames/viewgroups.h"
@@ -103,6 +104,7 @@ void TFramesList::LoadFrames(bool reload)
 {
     SyncFrameHost();
     TMemIniFile ini(FrameInfoFile());
+    layoutstamps::Note(FrameInfoFile());
     const TRect work = HostWorkArea();
     const int savedWidth = ini.ReadInteger("Common", "WorkAreaWidth", work.Width());
     const int savedHeight = ini.ReadInteger("Common", "WorkAreaHeight", work.Height());
@@ -289,6 +291,9 @@ void TFramesList::ReloadFrames()
 
 void TFramesList::SaveFrames()
 {
+    // Replaced by another program while the host ran (a settings package imported): kept.
+    if (layoutstamps::Replaced(FrameInfoFile()))
+        return;
     TMemIniFile ini(FrameInfoFile());
     ini.Clear();
     const TRect work = HostWorkArea();
@@ -309,6 +314,7 @@ void TFramesList::SaveFrames()
             ini.WriteString(section, "MultiViewName", frame->FrameName());
     }
     ini.UpdateFile();
+    layoutstamps::Note(FrameInfoFile());
 }
 
 void TFramesList::BringFirstFrameForward()

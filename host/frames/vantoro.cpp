@@ -7,6 +7,7 @@
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
+#include "host/frames/layoutstamps.h"
 #include "host/catalogue/bands.h"
 #include "host/catalogue/childformlib.h"
 #include "host/frames/framehost.h"
@@ -519,6 +520,7 @@ void TVantoro::LoadFrameFile()
     if (FFrameName.empty())
         return;
     TMemIniFile ini(FrameFileName(FFrameName));
+    layoutstamps::Note(FrameFileName(FFrameName));
     const std::string groupName = ini.ReadString("System", "MultiView", FDefaultGroupName);
     const int bandCount = ini.ReadInteger("System", "BandCount", 0);
     TMultiViewData* group = nullptr;
@@ -559,6 +561,9 @@ void TVantoro::SaveFrameFile()
         DeleteFile(file);
         return;
     }
+    // Replaced by another program while the host ran (a settings package imported): kept.
+    if (layoutstamps::Replaced(file))
+        return;
     TMemIniFile ini(file);
     ini.Clear();
     ini.WriteString("System", "MultiView", group->Name);
@@ -576,6 +581,7 @@ void TVantoro::SaveFrameFile()
         ini.WriteBool(section, "Visible", band.IsVisible());
     }
     ini.UpdateFile();
+    layoutstamps::Note(file);
 }
 
 void TVantoro::SetShowCaption(bool on)

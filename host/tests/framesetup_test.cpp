@@ -380,6 +380,39 @@ TEST_F(FrameSetupTest, LeavingTheSplitSetUpSavesTheLayoutBeforeTheToolBarGoes)
     EXPECT_TRUE(savedSampleB());
 }
 
+// A view file another program replaces while the frame shows it (a settings package imported
+// from the tray) is not written over, by a save or by the frame's close: the next start shows
+// the replacement, and from then on the frame saves that file as usual.
+TEST_F(FrameSetupTest, AViewFileReplacedWhileTheFrameRunsIsKeptForTheNextStart)
+{
+    root.Write("MultiFrame/Palvenor/0.ini", ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300)));
+    TVantoro* frame = OpenFrame();
+    frame->SwitchView(frame->ViewItem.get());
+    ASSERT_EQ(frame->CurrentView->FileName(), "0.ini");
+    ASSERT_EQ(frame->CurrentView->Count(), 1);
+    const std::string file = Group() + "0.ini";
+    frame->SaveCurrentView(nullptr); // the frame's own file: written
+    EXPECT_EQ(TMemIniFile(file).ReadString("A1", "ClassName", ""), "TFormSampleA");
+
+    const std::string imported = ViewFile(1, Child("B9", "TFormSampleB", "b9", 0, 0, 500, 300));
+    root.Write("MultiFrame/Palvenor/0.ini", imported);
+    frame->SaveCurrentView(nullptr);
+    EXPECT_EQ(root.Read("MultiFrame/Palvenor/0.ini"), imported);
+    frame->Free();
+    plat::test::PumpEvents();
+    EXPECT_EQ(root.Read("MultiFrame/Palvenor/0.ini"), imported);
+
+    TVantoro* next = OpenFrame();
+    next->SwitchView(next->ViewItem.get());
+    ASSERT_EQ(next->CurrentView->Count(), 1);
+    EXPECT_EQ(next->CurrentView->Get(0)->ClassName, "TFormSampleB");
+    next->CurrentView->Get(0)->Bounds = Bounds(0, 0, 300, 200);
+    next->SaveCurrentView(nullptr);
+    TMemIniFile saved(file);
+    EXPECT_EQ(saved.ReadString("Common", "FileHeader", ""), "KVTR_MDI_FRAMEWORK");
+    EXPECT_EQ(saved.ReadString("B9", "ClassName", ""), "TFormSampleB");
+}
+
 // Two frames of one view group, each without a view of the group current: each keeps its own
 // view file, so leaving the split set-up in the second leaves the first's windows alone; their
 // captions (shown in the host's menus too) tell them apart.

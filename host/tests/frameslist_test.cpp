@@ -131,6 +131,26 @@ TEST_F(FramesListTest, SaveFramesWritesEveryFrame)
     EXPECT_TRUE(ini.ReadBool("Vantoro_1", "ShowBand", false));
 }
 
+// The list of frames another program replaced while the host ran (a settings package imported)
+// is kept for the next start; read again, it is saved as usual.
+TEST_F(FramesListTest, SaveFramesKeepsAFileReplacedWhileTheHostRan)
+{
+    TVantoroCreateInfo plain;
+    plain.Bounds = Bounds(10, 20, 900, 700);
+    frames->OpenFrame(plain);
+    frames->SaveFrames();
+    ASSERT_EQ(TMemIniFile(FrameInfo()).ReadInteger("Vantoro", "Width", 0), 900);
+    const std::string imported = "[Common]\nWorkAreaWidth=1280\n[Vantoro]\nClassName=TVantoro\nLeft=0\nTop=0\n"
+                                 "Width=1111\nHeight=600\n";
+    root.Write("MultiFrame/FrameInfo.ini", imported);
+    frames->SaveFrames();
+    EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), imported);
+    frames->ReloadFrames();
+    frames->SaveFrames();
+    EXPECT_NE(root.Read("MultiFrame/FrameInfo.ini"), imported);
+    EXPECT_EQ(TMemIniFile(FrameInfo()).ReadString("Vantoro", "ClassName", ""), "TVantoro");
+}
+
 TEST_F(FramesListTest, NamePromptRefusesNumbersAndKeywords)
 {
     std::deque<std::string> answers = {"12", "createnewone", "PALVENOR", "-1"};

@@ -161,8 +161,10 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
     SetCaption("批次下單匣");
     resize(470, 502);
     // The bottom row (上一頁 ... 批次下單) and the tab row are laid out at their design places:
-    // never narrower than them, so that a frame that has less room scrolls to them instead.
-    setMinimumWidth(470);
+    // never narrower than them, so that a frame that has less room scrolls to them instead. The
+    // grid takes what is left between the top rows and the bottom row, so a window shorter than
+    // its design keeps the bottom row in sight; never shorter than those rows and two grid rows.
+    setMinimumSize(470, 100 + 2 * 45 + 32);
     formbuilder::Build(this, "BulkTicketForm", ControlRows,
                        formbuilder::Handlers(
                            formbuilder::Handler("btnPageControlUpClick", &TBulkTicketForm::btnPageControlUpClick),
@@ -210,6 +212,9 @@ TBulkTicketForm::TBulkTicketForm(TComponent* owner, std::int16_t sideFilter)
         LeftRightGridClick(sender, button == btNext ? 0 : 1);
     };
     plat::AlignChildren(this);
+    // Sized by its frame (a tile of the client, a split panel), the rows keep their places at
+    // the top and the bottom and the grid takes what is left between them.
+    OnResize = [this] { plat::AlignChildren(this); };
     OnCreate = [this] { FormCreate(); };
     OnDestroy = [this] { DestroyForm(); };
     OnClose = [](TCloseAction& action) { action = caFree; };

@@ -86,10 +86,31 @@ protected:
         return classes;
     }
 
+    // Right click at (x, y), then the keys given, once the pop-up menu is there. A notice of a
+    // window placed before may come up only now (a slower build takes longer to open it): it
+    // holds the frame's input, so it is answered and the click given again.
+    bool ChooseFromMenu(int x, int y, const std::vector<std::string>& keys)
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            if (!AnswerNotice())
+                return false;
+            if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0)
+                return false;
+            shown = WaitFor([&] { return MenuShown() || Dialog().id != 0; }) && MenuShown();
+        }
+        if (!shown)
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        return WaitFor([&] { return !MenuShown(); });
+    }
+
     // The panel's operation at (x, y), chosen from its menu, then applied there by a click.
     bool Apply(int x, int y, const std::vector<std::string>& keys)
     {
-        if (!PopupChoose(x, y, keys))
+        if (!ChooseFromMenu(x, y, keys))
             return false;
         const QImage before = Screen();
         if (Click(x, y) != 0)
@@ -184,9 +205,8 @@ TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestar
         PlaceGroup(++step, frame, group, clear);
         if (HasFatalFailure())
             return;
-        // The view file holds the group and nothing of the group before. The host writes it
-        // after the leave question has closed and the tool bar has gone, so a busy machine may
-        // still show the file of the group before for a moment.
+        // The view file holds the group and nothing of the group before: the host writes it
+        // before the tool bar goes.
         std::vector<std::string> expected;
         for (const Module& m : group)
             expected.push_back(m.className);

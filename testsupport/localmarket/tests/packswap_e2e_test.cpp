@@ -1,0 +1,172 @@
+// A settings package carries the window layout through a restart, end to end on a virtual
+// display with the run command's start script: the desk of a board above an order form is
+// exported from the tray's 匯出設定 with every item; the user then works on a desk of the board
+// alone, imports the package through 匯入設定 and restarts as the import's box advises; the next
+// start shows the board above the order form again. Pictures: build/tests/packswap-<n>-<step>.png.
+// Skipped only where the X tools are not installed.
+#include "endtoendfixture.h"
+
+#include "platform/core/meminifile.h"
+#include "platform/core/stringlist.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace packswap_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ReadText;
+using plat::test::XWindow;
+
+class PackageRestartEndToEnd : public e2e::DeskRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-packswap"; }
+
+    bool Shot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("packswap-" + std::to_string(step) + "-" + name + ".png"));
+    }
+
+    // The windows a view switch showed, as its timing report names them.
+    bool Shows(const std::string& component) { return Output().find("><" + component + ">") != std::string::npos; }
+
+    std::string ViewFile() const { return root + "MultiFrame/Palvenor/0.ini"; }
+
+    // The window classes the view file names, sorted.
+    std::vector<std::string> Classes() const
+    {
+        TMemIniFile view(ViewFile());
+        TStringList sections;
+        view.ReadSections(&sections);
+        std::vector<std::string> classes;
+        for (int i = 0; i < sections.Count(); ++i)
+            if (const std::string c = view.ReadString(sections[i], "ClassName", ""); !c.empty())
+                classes.push_back(c);
+        std::sort(classes.begin(), classes.end());
+        return classes;
+    }
+
+    // Started and logged in, up to the board shown and painted (its tab row is not black any more)
+    // and the start complete.
+    bool Started()
+    {
+        XWindow shown;
+        if (!StartAndLogIn(shown))
+            return false;
+        frame = shown;
+        return WaitFor([&] { return Shows("FormCateView"); }) && Painted(frame.x + 300, frame.y + 38) &&
+            WaitFor([&] { return HostLog().find("The start is complete.") != std::string::npos; });
+    }
+
+    // The screen at (x, y) shows something other than the black of a window not yet painted.
+    bool Painted(int x, int y)
+    {
+        return WaitFor([&] {
+            const QImage screen = Screen();
+            return !screen.isNull() && screen.valid(x, y) && screen.pixelColor(x, y) != QColor(Qt::black);
+        });
+    }
+    // The order form below the board, painted: its caption bar.
+    bool OrderFormPainted() { return Painted(frame.x + 300, frame.y + 610); }
+
+    XWindow Titled(const std::string& caption)
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title == caption)
+                return w;
+        return XWindow{};
+    }
+
+    // The file dialog of this caption: the path typed and taken.
+    void TypePath(const std::string& caption, const std::string& path)
+    {
+        XWindow dialog;
+        ASSERT_TRUE(WaitFor([&] { return (dialog = Titled(caption)).id != 0; })) << Diagnostics();
+        ASSERT_EQ(Activate(dialog), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(path), 0);
+        ASSERT_EQ(Key("Return"), 0);
+    }
+
+    // The box a package step ends with (the window's caption, smaller than the window),
+    // answered; then the window is gone.
+    void AnswerAndClose(const std::string& caption)
+    {
+        XWindow box;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title == caption && (w.width != 404 || w.height != 332)) {
+                    box = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
+        ASSERT_EQ(Activate(box), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_TRUE(WaitFor([&] { return Titled(caption).id == 0; })) << Diagnostics();
+    }
+};
+
+TEST_F(PackageRestartEndToEnd, AnImportedLayoutIsBackAfterARestart)
+{
+    ASSERT_TRUE(desktop.Start(home, true));
+    SavedDesk(kBoardAboveOrderForm);
+    const std::vector<std::string> boardAndOrderForm = {"TFormCateView", "TTAccountForm"};
+    ASSERT_EQ(Classes(), boardAndOrderForm);
+
+    // 1. The desk of a board above an order form, exported with every item (全選, 確定匯出).
+    ASSERT_TRUE(Started()) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Shows("TAccountForm"); }) && OrderFormPainted()) << Diagnostics();
+    EXPECT_TRUE(Shot(1, "exported-desk"));
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(5));
+    XWindow window;
+    ASSERT_TRUE(WaitForWindow("匯出檔案", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    ASSERT_EQ(Click(window.x + 53, window.y + 310), 0); // 全選
+    ASSERT_EQ(Click(window.x + 253, window.y + 310), 0); // 確定匯出
+    const std::string package = root + "User/desk.vqx";
+    ASSERT_NO_FATAL_FAILURE(TypePath("匯出", root + "User/desk"));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(package) && fs::file_size(package) > 0; })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(AnswerAndClose("匯出檔案"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+
+    // 2. The user has since changed the desk to the board alone.
+    SavedDesk("[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=870\n");
+    ASSERT_TRUE(Started()) << Diagnostics();
+    EXPECT_FALSE(Shows("TAccountForm"));
+    EXPECT_TRUE(Shot(2, "changed-desk"));
+
+    // 3. The package imported with every item (全選, 確定匯入): the view file is the exported one.
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(6));
+    ASSERT_NO_FATAL_FAILURE(TypePath("匯入", package));
+    ASSERT_TRUE(WaitForWindow("匯入檔案", window)) << Diagnostics();
+    ASSERT_EQ(Activate(window), 0);
+    ASSERT_EQ(Click(window.x + 53, window.y + 310), 0); // 全選
+    EXPECT_TRUE(Shot(3, "import"));
+    ASSERT_EQ(Click(window.x + 253, window.y + 310), 0); // 確定匯入
+    ASSERT_TRUE(WaitFor([&] { return Classes() == boardAndOrderForm; })) << ReadText(ViewFile());
+    ASSERT_NO_FATAL_FAILURE(AnswerAndClose("匯入檔案"));
+
+    // 4. Restarted, as the import's box advises: the exported desk is back, on screen and in the
+    // view file.
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    EXPECT_EQ(Classes(), boardAndOrderForm) << ReadText(ViewFile());
+    ASSERT_TRUE(Started()) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Shows("TAccountForm"); }) && OrderFormPainted()) << Diagnostics();
+    EXPECT_TRUE(Shot(4, "restarted"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+    EXPECT_EQ(Classes(), boardAndOrderForm) << ReadText(ViewFile());
+}
+
+} // namespace
+
+} // namespace packswap_e2e_test

@@ -1,0 +1,63 @@
+// Windows of a split layout shown in the frame's normal mode, each in its tile of the client,
+// end to end on a virtual display with the run command's start script. Pictures:
+// build/tests/tiled-<n>-<step>.png. Skipped only where the X tools are not installed.
+#include "endtoendfixture.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace tiledwindows_e2e_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using plat::test::XWindow;
+
+class TiledWindowsEndToEnd : public e2e::DeskRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-tiled"; }
+
+    bool Shot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("tiled-" + std::to_string(step) + "-" + name + ".png"));
+    }
+
+    bool Shows(const std::string& component) { return Output().find("><" + component + ">") != std::string::npos; }
+
+    // A split layout: the board across the top, BulkTicket and the order form side by side below.
+    void TiledDesk()
+    {
+        fs::create_directories(root + "MultiFrame/Palvenor");
+        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
+        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
+            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
+               "[Children.Property]\nPattern=1\nBorderStyle=0\n"
+               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1280\nHeight=560\n"
+               "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=0\nTop=560\nWidth=640\nHeight=400\n"
+               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=640\nTop=560\nWidth=640\nHeight=400\n";
+    }
+};
+
+TEST_F(TiledWindowsEndToEnd, BulkTicketInItsTileReachesItsBottomRow)
+{
+    ASSERT_TRUE(desktop.Start(home, true));
+    TiledDesk();
+    XWindow shown;
+    ASSERT_TRUE(StartAndLogIn(shown)) << Diagnostics();
+    frame = shown;
+    ASSERT_TRUE(WaitFor([&] { return Shows("FormCateView") && Shows("BulkTicketForm") && Shows("TAccountForm"); }))
+        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        const QImage screen = Screen();
+        return !screen.isNull() && screen.pixelColor(frame.x + 300, frame.y + 38) != QColor(Qt::black);
+    })) << Diagnostics();
+    EXPECT_TRUE(Shot(1, "bulkticket-tile"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+} // namespace
+
+} // namespace tiledwindows_e2e_test
