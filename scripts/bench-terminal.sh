@@ -90,6 +90,19 @@ echo "== start-up to the log-in window, $runs runs (min / median / max; aim: rat
 for key in deskhost_ms dialog_ms ratio deskhost_rss_mb dialog_rss_mb rss_ratio probe_ms; do
   printf '  %-15s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
 done
+# The verdict: met when every run meets both aims.
+missed=$(printf '%s' "$lines" | awk '/^startup/ { n++; t = r = ""
+    for (i = 1; i <= NF; i++) { if ($i ~ /^ratio=/) t = substr($i, 7); if ($i ~ /^rss_ratio=/) r = substr($i, 11) }
+    if (t == "" || r == "" || t + 0 > 2 || r + 0 > 2.5) m++ }
+  END { printf "%d %d", m + 0, n + 0 }')
+set -- $missed
+if [ "$2" -lt "$runs" ]; then
+  echo "  verdict         missed: $(( runs - $2 )) of $runs runs gave no figure"
+elif [ "$1" -eq 0 ]; then
+  echo "  verdict         met in all $runs runs"
+else
+  echo "  verdict         missed in $1 of $runs runs"
+fi
 
 echo "== local market alone (min / median / max)"
 for rate in 20 100000; do

@@ -293,7 +293,7 @@ row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x n
     lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainPricesAndGreeks", "options/s") is None
     else field(a, "BM_ChainPricesAndGreeks", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
     ok=lambda o, r: r >= 1.2, ref_program="optionchain_reference")
-row("option chain as a board reads it (TOption, 6 fields, the underlying ticks) vs numpy/scipy (M options/s)", ">= 1x numpy", oc,
+row("option chain as the board prices it (one pass over its TOptions, the underlying ticks) vs numpy/scipy (M options/s)", ">= 1x numpy", oc,
     counter("BM_ChainThroughOptionRecords", "options/s", 1e-6),
     lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
     lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainThroughOptionRecords", "options/s") is None

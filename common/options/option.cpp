@@ -6,9 +6,11 @@
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,13 +190,129 @@ struct PricedPair {
     TBlackScholesCallPut figures{};
 };
 
+// The rows of the last chain pass on this thread, found by their inputs (open addressing over
+// the bits of the inputs; a row's inputs match only when every bit does).
+class ChainTable {
+public:
+    struct Row {
+        double S, K, T, r, q, sigma;
+        TBlackScholesCallPut figures;
+    };
+
+    void Clear(std::size_t expected)
+    {
+        rows_.clear();
+        rows_.reserve(expected);
+        std::size_t size = 16;
+        while (size < expected * 2)
+            size <<= 1;
+        slots_.assign(size, 0);
+        indexed_ = 0;
+    }
+    const Row* Find(double S, double K, double T, double r, double q, double sigma)
+    {
+        Index();
+        const std::int32_t at = Slot(S, K, T, r, q, sigma);
+        return at >= 0 && slots_[std::size_t(at)] ? &rows_[std::size_t(slots_[std::size_t(at)] - 1)] : nullptr;
+    }
+    // A row added without a look-up (the look-ups index it when they first need it; a row
+    // already there is kept in front of it).
+    std::size_t Append(double S, double K, double T, double r, double q, double sigma)
+    {
+        rows_.push_back(Row{S, K, T, r, q, sigma, {}});
+        return rows_.size() - 1;
+    }
+    // The row of these inputs, added (its figures not yet priced) when there is none.
+    std::size_t FindOrAdd(double S, double K, double T, double r, double q, double sigma)
+    {
+        Index();
+        if ((rows_.size() + 1) * 2 > slots_.size())
+            Grow();
+        const std::size_t at = std::size_t(Slot(S, K, T, r, q, sigma));
+        if (!slots_[at]) {
+            rows_.push_back(Row{S, K, T, r, q, sigma, {}});
+            slots_[at] = static_cast<std::int32_t>(rows_.size());
+            indexed_ = rows_.size();
+        }
+        return std::size_t(slots_[at] - 1);
+    }
+    std::vector<Row>& Rows() { return rows_; }
+
+private:
+    static std::uint64_t Bits(double v)
+    {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    }
+    static bool Same(const Row& row, double S, double K, double T, double r, double q, double sigma)
+    {
+        return SameBits(row.K, K) && SameBits(row.T, T) && SameBits(row.S, S) && SameBits(row.sigma, sigma) &&
+            SameBits(row.r, r) && SameBits(row.q, q);
+    }
+    // The slot holding these inputs, or the empty one where they would go; -1 without slots.
+    std::int32_t Slot(double S, double K, double T, double r, double q, double sigma) const
+    {
+        if (slots_.empty())
+            return -1;
+        // The low bits of a round strike are all zero: every input is folded in whole, and the
+        // sum is mixed so that the slot bits depend on all of them.
+        std::uint64_t h = Bits(K);
+        for (double v : {T, S, sigma, r, q})
+            h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull + Bits(v);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask)
+            if (!slots_[i] || Same(rows_[std::size_t(slots_[i] - 1)], S, K, T, r, q, sigma))
+                return static_cast<std::int32_t>(i);
+    }
+    // Indexes the rows appended since the last look-up.
+    void Index()
+    {
+        if (indexed_ == rows_.size())
+            return;
+        if (rows_.size() * 2 > slots_.size()) {
+            Grow();
+            return;
+        }
+        for (; indexed_ < rows_.size(); ++indexed_) {
+            const Row& row = rows_[indexed_];
+            const std::size_t at = std::size_t(Slot(row.S, row.K, row.T, row.r, row.q, row.sigma));
+            if (!slots_[at])
+                slots_[at] = static_cast<std::int32_t>(indexed_ + 1);
+        }
+    }
+    void Grow()
+    {
+        std::size_t size = slots_.empty() ? 16 : slots_.size();
+        while (size < (rows_.size() + 1) * 2)
+            size <<= 1;
+        slots_.assign(size, 0);
+        indexed_ = 0;
+        Index();
+    }
+
+    std::vector<Row> rows_;
+    std::vector<std::int32_t> slots_; // a row's index + 1; 0 is empty
+    std::size_t indexed_ = 0; // the rows before this one are in the slots
+};
+
+ChainTable& ThreadChain()
+{
+    thread_local ChainTable table;
+    return table;
+}
+
 const TBlackScholesFigures& PairFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
                                         double sigma)
 {
     thread_local PricedPair last;
     if (!last.valid || !SameBits(last.S, S) || !SameBits(last.K, K) || !SameBits(last.T, T) ||
         !SameBits(last.r, r) || !SameBits(last.q, q) || !SameBits(last.sigma, sigma)) {
-        last.figures = BlackScholesCallPut(S, K, T, r, q, sigma);
+        const ChainTable::Row* row = ThreadChain().Find(S, K, T, r, q, sigma);
+        last.figures = row ? row->figures : BlackScholesCallPut(S, K, T, r, q, sigma);
         last.S = S;
         last.K = K;
         last.T = T;
@@ -220,6 +338,106 @@ const TBlackScholesFigures& TOption::ModelFigures(std::uint8_t flag, double S, d
         FModelValid = true;
     }
     return FModelFigures;
+}
+
+namespace {
+
+// One pass over a chain. Gather reads each option's inputs (the underlying's price once per
+// underlying) and answers the chain row it prices with, or -1 for an option without a price;
+// the distinct rows are then priced together, and Hand gives each option its side of its row.
+class ChainPass {
+public:
+    explicit ChainPass(std::size_t count) : table_(ThreadChain()) { table_.Clear(count); }
+
+    std::int32_t Gather(TOption& o, double S)
+    {
+        if (IsUnset(S))
+            return -1;
+        const double K = o.GetStrike(), r = o.GetRisklessRate(), q = o.GetDividendYield(), sigma = o.GetVolatility();
+        // The other side of the strike just gathered (a chain lists a strike's call and put
+        // together) needs no look-up.
+        if (last_ >= 0) {
+            const ChainTable::Row& row = table_.Rows()[std::size_t(last_)];
+            if (SameBits(row.K, K) && SameBits(row.T, T_) && SameBits(row.S, S) && SameBits(row.sigma, sigma) &&
+                SameBits(row.r, r) && SameBits(row.q, q))
+                return last_;
+        }
+        last_ = static_cast<std::int32_t>(lookUp_ ? table_.FindOrAdd(S, K, T_, r, q, sigma)
+                                                 : table_.Append(S, K, T_, r, q, sigma));
+        return last_;
+    }
+    // Whether a row is looked up before it is added: worth it where the sides of a strike are
+    // not listed together (a board's calls, then its puts).
+    void LookUpRows(bool lookUp) { lookUp_ = lookUp; }
+    void SetYears(double T) { T_ = T; }
+    // The underlying's price GetUnderlyingPrice gives, read once for every option on it.
+    double UnderlyingPrice(TOption& o)
+    {
+        records::TQuoteSymbolRecord* underlying = o.GetUnderlyingRecord();
+        if (!o.Record() || !underlying || !(o.GetRemainDays() > 0))
+            return 0;
+        for (const auto& [record, price] : prices_)
+            if (record == underlying)
+                return price;
+        const double price = o.GetUnderlyingPrice();
+        prices_.emplace_back(underlying, price);
+        return price;
+    }
+    void PriceRows()
+    {
+        for (ChainTable::Row& row : table_.Rows())
+            row.figures = BlackScholesCallPut(row.S, row.K, row.T, row.r, row.q, row.sigma);
+    }
+    const ChainTable::Row& RowAt(std::int32_t index) { return table_.Rows()[std::size_t(index)]; }
+
+private:
+    ChainTable& table_;
+    std::vector<std::pair<records::TQuoteSymbolRecord*, double>> prices_;
+    double T_ = 0;
+    std::int32_t last_ = -1;
+    bool lookUp_ = false;
+};
+
+} // namespace
+
+void PriceOptionChain(TOption* const* options, std::size_t count, TBlackScholesFigures* out)
+{
+    ChainPass pass(count);
+    std::vector<std::int32_t> rowOf(count, -1);
+    for (std::size_t i = 0; i < count; ++i)
+        if (TOption* o = options[i]) {
+            const double S = pass.UnderlyingPrice(*o);
+            pass.SetYears(o->YearsToExpiry());
+            rowOf[i] = pass.Gather(*o, S);
+        }
+    pass.PriceRows();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rowOf[i] < 0) {
+            if (out)
+                out[i] = TBlackScholesFigures{};
+            continue;
+        }
+        if (!out)
+            continue;
+        const ChainTable::Row& row = pass.RowAt(rowOf[i]);
+        // Any flag but 1 prices a put, as PairFigures does.
+        out[i] = options[i]->GetSide() == 1 ? row.figures.call : row.figures.put;
+    }
+}
+
+void PriceOptionChain(records::TQuoteSymbolRecord* const* records, std::size_t count, TOption& work)
+{
+    ChainPass pass(count);
+    pass.LookUpRows(true);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!records[i])
+            continue;
+        work.Attach(records[i]);
+        const double S = pass.UnderlyingPrice(work);
+        pass.SetYears(work.YearsToExpiry());
+        pass.Gather(work, S);
+    }
+    pass.PriceRows();
 }
 
 double TOption::YearsToExpiry()

@@ -6,11 +6,24 @@
 #include "common/options/optionpricing.h"
 #include "common/quotes/symbol.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 class TRelInfo;
+class TOption;
+
+// Prices the options of a chain in one pass, as a board does when its chain is refreshed: each
+// underlying read once, the call and the put of a strike listed one after the other priced
+// together, and the figures kept on this thread until the next chain pass: GetValue and GetText
+// of any TOption asked about the same inputs find them instead of pricing again.
+// `out`, when given, receives each option's premium and Greeks (all zero where GetValue would
+// answer 0: no record, no underlying price or no remaining days).
+void PriceOptionChain(TOption* const* options, std::size_t count, TBlackScholesFigures* out = nullptr);
+// The same for records, read through one working option (left attached to the last record);
+// every option with the inputs of one priced before (the puts after the calls) shares its row.
+void PriceOptionChain(records::TQuoteSymbolRecord* const* records, std::size_t count, TOption& work);
 
 // Quote field ids of the option model (the option group of the field dictionary).
 enum OptionFieldId : int {
@@ -80,6 +93,9 @@ public:
     std::int32_t GetRelationKind() const { return FRelationKind; }
 
 private:
+    friend void PriceOptionChain(TOption* const*, std::size_t, TBlackScholesFigures*);
+    friend void PriceOptionChain(records::TQuoteSymbolRecord* const*, std::size_t, TOption&);
+
     double ModelValue(int id, double underlyingPrice);
     // The premium and the five Greeks of these inputs, computed in one pass when they differ
     // from the last ones: a board asks for the six field by field, and each would otherwise

@@ -12,6 +12,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -235,14 +236,22 @@ void TAutoRun::LoadItems()
 
 void TAutoRun::RunPhase(std::uint8_t phase)
 {
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
+    RunPhaseFrom(phase, 0);
+}
+
+int TAutoRun::RunPhaseFrom(std::uint8_t phase, int from, const std::function<bool()>& pause)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < FItems.size(); ++i) {
         TRunLib* item = FItems[i].get();
         if (item->StartPhase != phase)
             continue;
         if (OnStartItem)
             OnStartItem(item, phase);
         item->Start();
+        if (pause && pause())
+            return static_cast<int>(i + 1);
     }
+    return Count();
 }
 
 void TAutoRun::StopPhase(std::uint8_t phase)

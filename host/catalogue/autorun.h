@@ -68,6 +68,10 @@ public:
     void SetFolder(const std::string& folder);
     void LoadItems();
     void RunPhase(std::uint8_t phase);
+    // Starts the phase's items in list order from the index `from` on. After each start `pause`,
+    // when given, is asked whether the rest should wait (a window just showed and should paint
+    // first); the answer true returns the index to go on from, and Count() means the phase is done.
+    int RunPhaseFrom(std::uint8_t phase, int from, const std::function<bool()>& pause = {});
     // Phase 0 stops every item whatever its stop phase.
     void StopPhase(std::uint8_t phase);
     TRunLib* FindItem(const std::string& name) const;

@@ -44,12 +44,15 @@
 #include "platform/ui/screen.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QTime>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -573,11 +576,18 @@ bool TFormController::BindOrderLink()
                                {file, missing});
         return false;
     }
-    SetParentHandle(Handle());
-    SetStateEvent(&OrderLinkState);
-    Execute();
-    OrderCommand->setChecked(UsedLogView && UsedLogView());
     return true;
+}
+
+void TFormController::RunOrderLink()
+{
+    if (FOrderLinkRan || !FOrder || !brokerlink::Execute)
+        return;
+    FOrderLinkRan = true;
+    brokerlink::SetParentHandle(Handle());
+    brokerlink::SetStateEvent(&OrderLinkState);
+    brokerlink::Execute();
+    OrderCommand->setChecked(brokerlink::UsedLogView && brokerlink::UsedLogView());
 }
 
 // ---- status --------------------------------------------------------------------------------
@@ -666,8 +676,85 @@ void TFormController::UtilityTimerTimer()
 
 void TFormController::RunPhaseOnce(int phase)
 {
-    if (FAutoRun)
-        FAutoRun->RunPhase(static_cast<std::uint8_t>(phase));
+    RunPhaseFrom(phase, 0);
+}
+
+namespace {
+
+std::vector<QWidget*> VisibleTopLevels()
+{
+    std::vector<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            shown.push_back(widget);
+    return shown;
+}
+
+// Calls `then` from the event loop once `window` has painted for the first time, or when it is
+// gone or has not painted within a second (a window that hides again keeps nothing waiting).
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QWidget* window, QObject* context, std::function<void()> then)
+        : QObject(window), FContext(context), FThen(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { Fire(); });
+    }
+    ~TAfterFirstPaint() override { Fire(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            Fire();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void Fire()
+    {
+        if (!FThen)
+            return;
+        std::function<void()> then = std::move(FThen);
+        FThen = nullptr;
+        if (FContext)
+            QTimer::singleShot(0, FContext.data(), std::move(then));
+    }
+
+    QPointer<QObject> FContext;
+    std::function<void()> FThen;
+};
+
+} // namespace
+
+void TFormController::RunPhaseFrom(int phase, int from)
+{
+    if (!FAutoRun || Closing)
+        return;
+    std::vector<QWidget*> before = VisibleTopLevels();
+    QWidget* shown = nullptr;
+    const int next = FAutoRun->RunPhaseFrom(static_cast<std::uint8_t>(phase), from, [&] {
+        std::vector<QWidget*> now = VisibleTopLevels();
+        for (QWidget* widget : now)
+            if (std::find(before.begin(), before.end(), widget) == before.end())
+                shown = widget;
+        before = std::move(now);
+        return shown != nullptr;
+    });
+    if (shown && next < FAutoRun->Count()) {
+        new TAfterFirstPaint(shown, this, [this, phase, next] {
+            RunOrderLink();
+            RunPhaseFrom(phase, next);
+        });
+        return;
+    }
+    if (shown)
+        new TAfterFirstPaint(shown, this, [this] { RunOrderLink(); });
+    else if (phase >= 1)
+        RunOrderLink();
 }
 
 void TFormController::StartContinuation()
@@ -687,6 +774,7 @@ void TFormController::StartContinuation()
         RunPhaseOnce(0);
     }
     if (SymbolsReady) {
+        RunOrderLink();
         SetProcessStatus(4);
         ShowStatus(LangText(hosttext::OpeningFrames));
         FFrames->LoadFrames(false);
@@ -742,6 +830,7 @@ void TFormController::OnQuoteNotice(LPARAM notice)
     const int format = QuoteNoticeFormat(notice);
     const int subtype = QuoteNoticeSubtype(notice);
     if (format == quotenotice::LoginResult && subtype == quotenotice::LoginAccepted) {
+        RunOrderLink();
         RunPhaseOnce(2);
     } else if (format == quotenotice::Connection && subtype == quotenotice::SymbolsReady) {
         if (SymbolsReady)
@@ -927,7 +1016,7 @@ void TFormController::FormDestroy()
     if (FFrames)
         FFrames->Release();
     RemoveInputHooks();
-    if (FOrder && brokerlink::Terminate)
+    if (FOrder && FOrderLinkRan && brokerlink::Terminate)
         brokerlink::Terminate();
     if (FQuote && pricelink::Terminate)
         pricelink::Terminate();

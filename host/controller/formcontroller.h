@@ -207,9 +207,15 @@ private:
     void FormDestroy();
     bool BindQuoteLink();
     bool BindOrderLink();
+    // The order link's own start (its settings, its files) waits until the first window a
+    // user meets has painted; it runs once, at the latest before the frames or a log-in need it.
+    void RunOrderLink();
     void ShowAutoRunItem(TRunLib* item, std::uint8_t phase);
     void FinishFrames();
     void RunPhaseOnce(int phase);
+    // The phase's items from the index on; after one that shows a window the rest start once
+    // that window has painted, so the first window a user meets is not held up by the others.
+    void RunPhaseFrom(int phase, int from);
     void SaveScreenshot();
     void SetLanguage(int languageId);
     // The tray menus before the start is complete: only the exit item answers.
@@ -225,6 +231,7 @@ private:
     int FHostClock = 0;
     bool FPhase0Ran = false;
     bool FPhase1Ran = false;
+    bool FOrderLinkRan = false;
     bool FCentralControlShown = false;
     bool FShutdownStarted = false;
     bool FSignalled = false;

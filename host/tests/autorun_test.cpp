@@ -114,6 +114,32 @@ TEST_F(AutoRunTest, LibraryItemsStartInTheirPhaseAndStopInTheirStopPhase)
     EXPECT_EQ(terminates(), 2);
 }
 
+TEST_F(AutoRunTest, APhaseHeldAfterAnItemGoesOnFromTheNextInListOrder)
+{
+    root.Write("System/AutoRun.ini", "[Library]\nA=AutoRun/autorun_counter.so\nB=AutoRun/autorun_counter.so\n"
+                                     "C=AutoRun/autorun_counter.so\n[A]\nCL_EXETIME=1\n[B]\nCL_EXETIME=0\n"
+                                     "[C]\nCL_EXETIME=1\nTag=c\n");
+    TAutoRun list(RootFolder());
+    std::vector<std::string> started;
+    list.OnStartItem = [&](TRunLib* item, std::uint8_t) { started.push_back(item->Name); };
+    LibraryControl counter(root.Path() + "AutoRun/autorun_counter.so");
+
+    // Held after A: C waits; the index goes on past A, and items of other phases are skipped.
+    int asked = 0;
+    const int next = list.RunPhaseFrom(1, 0, [&] { return ++asked == 1; });
+    EXPECT_EQ(next, 1);
+    EXPECT_EQ(started, std::vector<std::string>{"A"});
+    EXPECT_EQ(counter.Calls("CounterExecutes", "CL_EXETIME=1&Tag=c&"), 0);
+    EXPECT_EQ(list.RunPhaseFrom(1, next, [&] { return ++asked == 1; }), list.Count());
+    EXPECT_EQ(started, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(counter.Calls("CounterExecutes", "CL_EXETIME=1&Tag=c&"), 1);
+    // Held after the last item: nothing is left.
+    started.clear();
+    EXPECT_EQ(list.RunPhaseFrom(0, 0, [] { return true; }), 2);
+    EXPECT_EQ(list.RunPhaseFrom(0, 2), list.Count());
+    EXPECT_EQ(started, std::vector<std::string>{"B"});
+}
+
 TEST_F(AutoRunTest, ProgramsGetTheirDataTextAsOneLiteralArgument)
 {
     root.Write("System/AutoRun.ini",

@@ -69,10 +69,13 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
     EXPECT_EQ(controller->Caption(), "TestHost v1.0.0.0");
 
     LibraryControl quote(root.Path() + "CommonLib/PriceLink.so");
+    LibraryControl order(root.Path() + "CommonLib/BrokerLink.so");
     LibraryControl counter(root.Path() + "AutoRun/autorun_counter.so");
     auto executes = [&](const char* data) { return counter.Calls("CounterExecutes", data); };
-    // The links were bound in order and the quote link is asked whether it holds symbols.
+    // The links were bound in order and the quote link is asked whether it holds symbols; the
+    // order link starts its own work with the continuation, after the first window.
     EXPECT_EQ(quote.Calls("StubQuoteCalls", "Execute"), 1);
+    EXPECT_EQ(order.Calls("StubOrderCalls", "Execute"), 0);
     EXPECT_EQ(quote.Get<std::int64_t (*)(const char*)>("StubQuoteLastArg")("SetParentHandle"),
               static_cast<std::int64_t>(controller->Handle()));
 
@@ -84,6 +87,7 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
     EXPECT_EQ(executes("CL_EXETIME=0&Tag=p0&"), 1);
     EXPECT_EQ(executes("CL_EXETIME=1&Tag=p1&"), 1);
     EXPECT_EQ(executes("CL_EXETIME=2&Tag=p2&"), 0);
+    EXPECT_EQ(order.Calls("StubOrderCalls", "Execute"), 1);
 
     // Symbol data ready: one continuation, frames (none here) and pop-up views, then running.
     quote.Get<void (*)(int)>("StubQuoteSetHasSymbols")(1);
@@ -98,6 +102,7 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
     EXPECT_EQ(quote.Calls("StubQuoteCalls", "HasSymbols"), asked + 1);
     EXPECT_EQ(executes("CL_EXETIME=0&Tag=p0&"), 1);
     EXPECT_EQ(executes("CL_EXETIME=1&Tag=p1&"), 1);
+    EXPECT_EQ(order.Calls("StubOrderCalls", "Execute"), 1);
 
     // Every successful quote log-in runs phase 2 again; other notices do nothing.
     for (auto [format, subtype] : {std::pair{14, 25}, {90, 1}, {14, 25}})
@@ -122,6 +127,7 @@ TEST_F(ControllerTest, StartWithSymbolsRunsBothPhasesOnceAndEnablesTheTray)
         LibraryControl counter(root.Path() + "AutoRun/autorun_counter.so");
         EXPECT_EQ(counter.Calls("CounterExecutes", "CL_EXETIME=0&Tag=p0&"), 1);
         EXPECT_EQ(counter.Calls("CounterExecutes", "CL_EXETIME=1&Tag=p1&"), 1);
+        EXPECT_EQ(LibraryControl(root.Path() + "CommonLib/BrokerLink.so").Calls("StubOrderCalls", "Execute"), 1);
         EXPECT_FALSE(controller->isVisible());
     }
 }
@@ -166,6 +172,9 @@ TEST_F(ControllerTest, LinkStateTextsFromTheLinksThreadsReachTheStatusLine)
     LibraryControl quote = Quote();
     LibraryControl order(root.Path() + "CommonLib/BrokerLink.so");
     plat::DebugCapture trace;
+    // The order link is handed its window and state callback when the start goes on.
+    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return order.Calls("StubOrderCalls", "SetStateEvent") == 1; }));
 
     quote.Get<void (*)(int, const char*)>("StubQuoteFireState")(3, "connecting");
     const std::string quoteText = LangText(33699) + LangText(32204) + "connecting";

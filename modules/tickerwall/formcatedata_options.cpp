@@ -649,12 +649,21 @@ void TFormCateData::FillOptionChain()
                 return int(i) + 1;
         return -1;
     };
-    auto fillSide = [&](const TSymbolList& list, bool call) {
+    // The rows shown, calls then puts; the chain they make is priced in one pass before the
+    // cells read it.
+    std::vector<std::pair<records::TQuoteSymbolRecord*, int>> shown[2];
+    std::vector<records::TQuoteSymbolRecord*> priced;
+    for (const bool call : {true, false})
+        for (records::TQuoteSymbolRecord* record : call ? CallSymbols : PutSymbols)
+            if (const int row = rowOf(record); row >= 0) {
+                shown[call ? 0 : 1].emplace_back(record, row);
+                priced.push_back(record);
+            }
+    PriceOptionChain(priced.data(), priced.size(), *WorkOption);
+    auto fillSide = [&](const std::vector<std::pair<records::TQuoteSymbolRecord*, int>>& list, bool call) {
         const int firstColumn = call ? 0 : ColumnCount + 1;
-        for (records::TQuoteSymbolRecord* record : list) {
-            const int row = rowOf(record);
-            if (row < 0)
-                continue;
+        for (const auto& [record, row] : list) {
+            WorkOptSym->Attach(record);
             if (!FirstShow && static_cast<std::int32_t>(WorkOptSym->GetStrike()) == AtmStrike)
                 (call ? AtmCall : AtmPut) = record;
             WorkSymbol2->Attach(record);
@@ -666,8 +675,8 @@ void TFormCateData::FillOptionChain()
             RegList.push_back(record);
         }
     };
-    fillSide(CallSymbols, true);
-    fillSide(PutSymbols, false);
+    fillSide(shown[0], true);
+    fillSide(shown[1], false);
     if (!FirstShow) {
         LinkAtmPair();
         FirstShow = true;

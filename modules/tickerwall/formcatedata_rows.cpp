@@ -446,6 +446,14 @@ void TFormCateData::FlushRefills()
     if (refreshTimer_)
         refreshTimer_->stop();
     TAdvColumnGrid* grid = AdvColumnGrid1;
+    if (IsTBoard()) {
+        // The option rows about to be written are priced as one chain first.
+        std::vector<records::TQuoteSymbolRecord*> chain;
+        for (const auto& [at, pending] : pendingRefills_)
+            if (RowInView(at.first))
+                chain.push_back(pending.Record);
+        PriceOptionChain(chain.data(), chain.size(), *WorkOption);
+    }
     for (auto it = pendingRefills_.begin(); it != pendingRefills_.end();) {
         const auto [row, side] = it->first;
         if (!RowInView(row)) {

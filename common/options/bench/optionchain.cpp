@@ -171,17 +171,48 @@ struct RecordChain {
     }
 };
 
+// The board's chain pass: the whole chain priced in one pass from its records (the underlying
+// read once, the call and the put of a strike together), the premium and the five Greeks of
+// every option handed back.
 void BM_ChainThroughOptionRecords(benchmark::State& state)
 {
     RecordChain chain;
+    std::vector<TOption*> options;
+    for (const auto& o : chain.options)
+        options.push_back(o.get());
+    std::vector<TBlackScholesFigures> figures(options.size());
     bool up = false;
     for (auto _ : state) {
         // A tick of the underlying before every pass, as the board recomputes the chain on each:
         // figures kept from the pass before may not stand in for the work.
         up = !up;
         chain.underlying->LAST = up ? 17001 : 17000;
+        PriceOptionChain(options.data(), options.size(), figures.data());
         double sum = 0;
-        for (const auto& o : chain.options)
+        for (const TBlackScholesFigures& f : figures)
+            sum += f.price + f.delta + f.gamma + f.theta + f.vega + f.rho;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["options/s"] =
+        benchmark::Counter(static_cast<double>(chain.options.size()) * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ChainThroughOptionRecords);
+
+// The same chain asked field by field after the chain pass, as the board's cells read it: each
+// of the six fields finds the figures the pass kept.
+void BM_ChainCellsThroughOptionRecords(benchmark::State& state)
+{
+    RecordChain chain;
+    std::vector<TOption*> options;
+    for (const auto& o : chain.options)
+        options.push_back(o.get());
+    bool up = false;
+    for (auto _ : state) {
+        up = !up;
+        chain.underlying->LAST = up ? 17001 : 17000;
+        PriceOptionChain(options.data(), options.size());
+        double sum = 0;
+        for (TOption* o : options)
             for (int id = kFieldBlackScholes; id <= kFieldRho; ++id)
                 sum += o->GetValue(id);
         benchmark::DoNotOptimize(sum);
@@ -189,7 +220,7 @@ void BM_ChainThroughOptionRecords(benchmark::State& state)
     state.counters["options/s"] =
         benchmark::Counter(static_cast<double>(chain.options.size()) * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ChainThroughOptionRecords);
+BENCHMARK(BM_ChainCellsThroughOptionRecords);
 
 } // namespace
 

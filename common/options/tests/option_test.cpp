@@ -371,6 +371,65 @@ TEST_F(OptionModelTest, ModelFieldsFollowTheirInputsBitForBit)
     }
 }
 
+// A board prices its chain in one pass: each option's figures are, bit for bit, what the option
+// answers field by field; an option without a price gets zeros; the cells that read the chain
+// afterwards through one working option find the same figures, and a tick of the underlying
+// after the pass is priced anew.
+TEST_F(OptionModelTest, AChainPricedInOnePassGivesWhatEachOptionAnswers)
+{
+    Quote expired{2, 3, "OLD", 2};
+    expired.SetOption("40", 'C', 20240101, 20231231);
+    relation.Attach(expired);
+    Quote farPut{2, 3, "PUT2", 2};
+    farPut.SetOption("45", 'P', 20240101, 20241231);
+    relation.Attach(farPut);
+    underlying.rec.LAST = 42.5;
+
+    TOption c(&call.rec), p(&put.rec), old(&expired.rec), far(&farPut.rec), none;
+    TOption* chain[] = {&c, &p, &old, &far, &none};
+    records::TQuoteSymbolRecord* const sources[] = {&call.rec, &put.rec, &expired.rec, &farPut.rec, nullptr};
+    TBlackScholesFigures got[5];
+    PriceOptionChain(chain, 5, got);
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        TOption& o = *chain[i];
+        const std::uint8_t flag = o.GetSide();
+        const double S = o.GetUnderlyingPrice(), K = o.GetStrike();
+        const double T = static_cast<double>(o.GetRemainDays() * (1.0L / 365.0L));
+        const double r = o.GetRisklessRate(), q = o.GetDividendYield(), v = o.GetVolatility();
+        const bool priced = S != 0;
+        const double expected[6] = {
+            priced ? BlackScholesPrice(flag, S, K, T, r, q, v) : 0, priced ? BlackScholesDelta(flag, S, K, T, r, q, v) : 0,
+            priced ? BlackScholesGamma(S, K, T, r, q, v) : 0,       priced ? BlackScholesTheta(flag, S, K, T, r, q, v) : 0,
+            priced ? BlackScholesVega(S, K, T, r, q, v) : 0,        priced ? BlackScholesRho(flag, S, K, T, r, q, v) : 0};
+        const double figures[6] = {got[i].price, got[i].delta, got[i].gamma, got[i].theta, got[i].vega, got[i].rho};
+        // The option itself, and another attached to the same record, answer the same bits.
+        TOption fresh(sources[i]);
+        for (int id = kFieldBlackScholes; id <= kFieldRho; ++id) {
+            const double want = expected[id - kFieldBlackScholes];
+            EXPECT_TRUE(same(figures[id - kFieldBlackScholes], want)) << "field " << id;
+            EXPECT_TRUE(same(o.GetValue(id), want)) << "field " << id;
+            EXPECT_TRUE(same(fresh.GetValue(id), want)) << "field " << id;
+        }
+    }
+    EXPECT_NE(got[0].price, 0);
+    EXPECT_NE(got[3].delta, 0);
+    EXPECT_EQ(got[2].price, 0); // no remaining days
+    EXPECT_EQ(got[4].delta, 0); // no record
+
+    // Through records and one working option, as the board reads its cells.
+    records::TQuoteSymbolRecord* records[] = {&call.rec, &farPut.rec, &put.rec};
+    TOption work;
+    PriceOptionChain(records, 3, work);
+    underlying.rec.LAST = 43;
+    TOption after(&put.rec);
+    const double moved = after.GetValue(kFieldBlackScholes);
+    EXPECT_TRUE(same(moved, BlackScholesPrice(2, 43, 40, static_cast<double>(p.GetRemainDays() * (1.0L / 365.0L)),
+                                              p.GetRisklessRate(), p.GetDividendYield(), p.GetVolatility())));
+    EXPECT_FALSE(same(moved, got[1].price));
+}
+
 TEST_F(OptionModelTest, TrimmedTextsLoseTrailingZeros)
 {
     TOption c(&call.rec), p(&put.rec);

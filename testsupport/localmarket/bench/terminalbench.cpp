@@ -21,8 +21,8 @@
 // With --startup 1 it measures the start instead, on a virtual display with its window manager:
 // DeskHost started from its application root until its quote log-in window shows, beside a bare
 // Qt dialog program (BareDialog) started the same way until its dialog shows; both once unmeasured
-// first (the files in the page cache), then each timed from its start to the window seen, with
-// its resident size at that moment:
+// first (the files in the page cache), then each started five times, taking turns, and timed from
+// its start to the window seen, with its resident size at that moment (the medians of the five):
 //   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
 // (probe_ms: how long one look at the windows took, the figures' resolution)
 #include "platform/core/meminifile.h"
@@ -388,8 +388,23 @@ public:
         // Once each unmeasured: what both read from disk is then in the page cache for both.
         if (!Time(Host(), "DeskHost", host) || !Time(Dialog(), "BareDialog", dialog))
             return false;
-        if (!Time(Dialog(), "BareDialog", dialog) || !Time(Host(), "DeskHost", host))
-            return false;
+        // Then kStarts starts of each, taking turns (which one goes first alternates), and the
+        // median of each: one start on a shared machine is at the mercy of its neighbours.
+        std::vector<Figure> hosts, dialogs;
+        for (int i = 0; i < kStarts; ++i) {
+            Figure h, d;
+            const bool dialogFirst = i % 2 == 0;
+            if (dialogFirst && !Time(Dialog(), "BareDialog", d))
+                return false;
+            if (!Time(Host(), "DeskHost", h))
+                return false;
+            if (!dialogFirst && !Time(Dialog(), "BareDialog", d))
+                return false;
+            hosts.push_back(h);
+            dialogs.push_back(d);
+        }
+        host = Median(hosts);
+        dialog = Median(dialogs);
         std::printf("startup deskhost_ms=%.0f dialog_ms=%.0f ratio=%.2f deskhost_rss_mb=%.0f dialog_rss_mb=%.0f "
                     "rss_ratio=%.2f probe_ms=%.0f\n",
                     host.ms, dialog.ms, host.ms / dialog.ms, host.rssKb / 1024.0, dialog.rssKb / 1024.0,
@@ -406,6 +421,23 @@ private:
         long long rssKb = 0;
         double probeMs = 0;
     };
+    static constexpr int kStarts = 5;
+
+    // The median time and the median resident size (each on its own), and the longest look.
+    static Figure Median(std::vector<Figure> figures)
+    {
+        Figure out;
+        const std::size_t middle = figures.size() / 2;
+        for (const Figure& f : figures)
+            out.probeMs = std::max(out.probeMs, f.probeMs);
+        std::nth_element(figures.begin(), figures.begin() + middle, figures.end(),
+                         [](const Figure& a, const Figure& b) { return a.ms < b.ms; });
+        out.ms = figures[middle].ms;
+        std::nth_element(figures.begin(), figures.begin() + middle, figures.end(),
+                         [](const Figure& a, const Figure& b) { return a.rssKb < b.rssKb; });
+        out.rssKb = figures[middle].rssKb;
+        return out;
+    }
     struct Program {
         QString path;
         QString folder;
