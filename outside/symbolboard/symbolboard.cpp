@@ -1,34 +1,114 @@
-// Our stand-in for the symbol-list library SymbolBoard, for the order tickets library's picker
-// and its tests. SBChildCreate makes a small list form; SBReflectorUse keeps the picker's result
-// callback and return record, which a double-click on an item (or SBPickForTest) answers with the
-// item's value; SBSetOrderhActPair keeps the account pair. SBAddItemForTest lists an item, and
-// SBReturnRecordForTest reads back the record the list holds. Esc on the list sends the quit
-// message to the picker's hidden window.
+// Stand-in for the outside symbol-list library SymbolBoard, as the order tickets' symbol picker
+// and its tests use it. SBChildCreate makes the list form: a search box over the symbols of
+// PriceLink's store (every symbol when the box is empty, else those whose code or name begins with
+// its text) and the list of them, "code name" a row. A double-click on a row or Enter hands
+// the row's quote record to the picker's result callback and closes the picker (SBPickForTest
+// hands over a value and leaves it open); SBReflectorUse keeps
+// that callback and the return record; SBSetOrderhActPair keeps the account pair. SBAddItemForTest
+// lists an item, and SBReturnRecordForTest reads back the record the list holds. Esc sends the
+// quit message to the picker's hidden window.
 #include "common/contracts/symbolboard.h"
+#include "common/records/quoterecords.h"
 
+#include "platform/core/library.h"
 #include "platform/core/messages.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/form.h"
 #include "platform/ui/wincontrol.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+// PriceLink's symbol tables (0 unused) and the most rows the list shows at once.
+constexpr std::int32_t kExchangeTables = 31;
+constexpr int kMostRows = 2000;
+constexpr int kSearchHeight = 24;
+
+using TItemCallback = void (*)(void* item, void* data);
+using TCodeFinder = BYTE (*)(TItemCallback callback, std::int32_t exchange, void* data);
+using TPrefixSearch = BYTE (*)(TItemCallback callback, const char* text, void* data);
+
+// The symbols of PriceLink's store, when PriceLink is loaded in this process: all of them for an
+// empty text, else those whose code (or, when no code matches, name) begins with the text.
+std::vector<records::TQuoteSymbolRecord*> StoreSymbols(const std::string& text)
+{
+    std::vector<records::TQuoteSymbolRecord*> found;
+    const HMODULE quote = GetModuleHandle("PriceLink.dll");
+    if (!quote)
+        return found;
+    const TItemCallback collect = [](void* item, void* data) {
+        auto* list = static_cast<std::vector<records::TQuoteSymbolRecord*>*>(data);
+        if (item && list->size() < static_cast<std::size_t>(kMostRows))
+            list->push_back(static_cast<records::TQuoteSymbolRecord*>(item));
+    };
+    if (text.empty()) {
+        if (auto finder = reinterpret_cast<TCodeFinder>(GetProcAddress(quote, "CodeFinder")))
+            for (std::int32_t exchange = 1; exchange < kExchangeTables; ++exchange)
+                finder(collect, exchange, &found);
+    } else if (auto search = reinterpret_cast<TPrefixSearch>(GetProcAddress(quote, "SymbolBoard"))) {
+        search(collect, text.c_str(), &found);
+    }
+    return found;
+}
+
+QString RowText(const records::TQuoteSymbolRecord& record)
+{
+    const std::string code(record.Key.sno, strnlen(record.Key.sno, sizeof record.Key.sno));
+    const std::string name = plat::Cp950ToUtf8(std::string_view(record.name, strnlen(record.name, sizeof record.name)));
+    return QString::fromUtf8(code) + QStringLiteral("  ") + QString::fromUtf8(name);
+}
 
 class TSymbolList : public TForm {
 public:
     explicit TSymbolList(TForm* parent, std::int32_t mode) : TForm(parent), Mode(mode)
     {
         SetName("SymbolBoardList");
+        Search = new QLineEdit(this);
+        Search->setObjectName("SymbolBoardSearch");
+        Search->setPlaceholderText(QStringLiteral("代碼或名稱"));
         List = new QListWidget(this);
         List->setObjectName("SymbolBoardItems");
-        QObject::connect(List, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-            Pick(item->data(Qt::UserRole).value<qlonglong>());
+        QObject::connect(List, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { PickRow(item); });
+        QObject::connect(Search, &QLineEdit::textEdited, this, [this](const QString&) { Fill(); });
+        QObject::connect(Search, &QLineEdit::returnPressed, this, [this] {
+            PickRow(List->currentItem() ? List->currentItem() : List->item(0));
         });
         List->installEventFilter(this);
+        Search->installEventFilter(this);
+        Fill();
+    }
+
+    // Lists the store's symbols for the search text; the first row is current.
+    void Fill()
+    {
+        List->clear();
+        // The store holds code page 950 text; the search box UTF-8.
+        const std::string text = plat::Utf8ToCp950(Search->text().trimmed().toStdString());
+        for (records::TQuoteSymbolRecord* record : StoreSymbols(text)) {
+            auto* item = new QListWidgetItem(RowText(*record), List);
+            item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(reinterpret_cast<std::intptr_t>(record)));
+        }
+        if (List->count() > 0)
+            List->setCurrentRow(0);
+    }
+
+    // A row the user chose: its symbol goes to the picker, which then closes.
+    void PickRow(QListWidgetItem* item)
+    {
+        if (!item)
+            return;
+        Pick(static_cast<std::intptr_t>(item->data(Qt::UserRole).value<qlonglong>()));
+        if (Record && Record->MessageWindow)
+            PostMessage(Record->MessageWindow, symbolboard::kQuitMessage, 0, 0);
     }
 
     void Pick(std::intptr_t value)
@@ -39,10 +119,22 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && Record &&
-            Record->MessageWindow) {
-            PostMessage(Record->MessageWindow, symbolboard::kQuitMessage, 0, 0);
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape && Record && Record->MessageWindow) {
+                PostMessage(Record->MessageWindow, symbolboard::kQuitMessage, 0, 0);
+                return true;
+            }
+            if (watched == List && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                PickRow(List->currentItem());
+                return true;
+            }
+            // Up and Down in the search box move through the rows.
+            if (watched == Search && (key == Qt::Key_Down || key == Qt::Key_Up) && List->count() > 0) {
+                const int row = List->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+                List->setCurrentRow(std::clamp(row, 0, List->count() - 1));
+                return true;
+            }
         }
         return TForm::eventFilter(watched, event);
     }
@@ -50,6 +142,7 @@ public:
     std::int32_t Mode = -1;
     std::int32_t Layout = 0;
     std::intptr_t OpenItem = 0;
+    QLineEdit* Search = nullptr;
     QListWidget* List = nullptr;
     symbolboard::TResultCallback Callback = nullptr;
     symbolboard::TReturnRecord* Record = nullptr;
@@ -59,7 +152,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         TForm::resizeEvent(event);
-        List->setGeometry(0, 0, width(), height());
+        Search->setGeometry(0, 0, width(), kSearchHeight);
+        List->setGeometry(0, kSearchHeight, width(), std::max(0, height() - kSearchHeight));
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        TForm::showEvent(event);
+        Search->setFocus();
     }
 
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override

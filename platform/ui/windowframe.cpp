@@ -1,5 +1,6 @@
 #include "platform/ui/windowframe.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QWidget>
@@ -53,7 +54,20 @@ void DropResizeHandle(QWidget* window)
     const xcb_atom_t atom = MotifAtom(connection);
     if (atom == XCB_ATOM_NONE)
         return;
+    // The window's own X window, made here when it has none yet. winId() marks the widget
+    // native, and marking a widget that has a parent widget (a box or form over a module window)
+    // turns the parent's children and their ancestors into native X windows, which leaves the
+    // frame's client unpainted. The window is made without that, and keeps no native mark that
+    // would follow it once it is placed inside another window.
+    const bool wasNative = window->testAttribute(Qt::WA_NativeWindow);
+    const bool noSiblings = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
     const auto id = static_cast<xcb_window_t>(window->winId());
+    if (!wasNative)
+        window->setAttribute(Qt::WA_NativeWindow, false);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, noSiblings);
+    if (id == 0)
+        return;
     // What Qt asked for, less the handle.
     MotifHints hints;
     const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, id, atom, atom, 0, 5);

@@ -11,6 +11,7 @@
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/forms/formsymbolselector.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
 #include "platform/core/messages.h"
@@ -35,6 +36,7 @@
 #include "testsupport/testkit.h"
 
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -913,6 +915,36 @@ TEST_F(LadderCommands, ChosenShortcutsAreWrittenByKeyAndReadBack)
     other->Free();
 }
 
+// "商品設定" on the ladder opens the selector with the ladder's shortcuts; an order changed there
+// and taken with "套用" comes back as the ladder's buttons, and the selector goes.
+TEST_F(LadderCommands, TheSelectorsApplyPutsItsListOnTheLaddersButtons)
+{
+    records::TQuoteSymbolRecord stock{};
+    stock.Key.exc = 1;
+    std::strcpy(stock.Key.sno, "2330");
+    records::TQuoteSymbolRecord future{};
+    future.Key.exc = 2;
+    std::strcpy(future.Key.sno, "TXFC4");
+    form_->OnSymbolsChosen({&stock, &future});
+    ASSERT_EQ("2330", form_->SymbolButtons[0]->Caption());
+
+    QTest::mouseClick(form_->ButtonSymbolSetup, Qt::LeftButton);
+    symbolselector::TFormSymbolSelector* dialog = symbolselector::FormSymbolSelector;
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_EQ(3, dialog->GridSymbols->RowCount()) << "a header and the two shortcuts";
+    dialog->GridSymbols->SetRow(1);
+    QTest::mouseClick(dialog->ButtonMoveDown, Qt::LeftButton);
+    ASSERT_EQ("套用", dialog->ButtonClose->Caption());
+    QTest::mouseClick(dialog->ButtonClose, Qt::LeftButton);
+
+    EXPECT_TRUE(plat::test::PumpUntil([] { return symbolselector::FormSymbolSelector == nullptr; }));
+    EXPECT_EQ((std::vector<records::TQuoteSymbolRecord*>{&future, &stock}), form_->ShortcutRecords());
+    EXPECT_EQ("TXFC4", form_->SymbolButtons[0]->Caption());
+    EXPECT_EQ("2330", form_->SymbolButtons[1]->Caption());
+    EXPECT_FALSE(form_->SymbolButtons[1]->isHidden());
+}
+
 } // namespace
 
 } // namespace laddercommands_test
+

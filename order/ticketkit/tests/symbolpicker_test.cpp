@@ -15,7 +15,9 @@
 #include "testsupport/quoteserver.h"
 
 #include <QtWidgets/QApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 
 #include <cstring>
 
@@ -231,6 +233,80 @@ TEST_F(TicketKitPicker, OnlyAStoreRecordIsPosted)
     ASSERT_EQ(1u, caller.Picks.size());
     EXPECT_EQ(0u, caller.Picks[0].first);
     EXPECT_EQ(reinterpret_cast<LPARAM>(quote), caller.Picks[0].second);
+}
+
+// The list shows the symbols of PriceLink's store; the search box narrows it by code, and Enter
+// there or a double-click on a row sends that symbol to the calling form.
+TEST_F(TicketKitPicker, TheListShowsTheStoreAndAPickFromItReachesTheForm)
+{
+    ASSERT_NO_FATAL_FAILURE(InstallBoard());
+    records::TQuoteSymbolRecord* quote = QuoteRecord();
+    ASSERT_NE(nullptr, quote);
+    TCallingForm caller;
+    ASSERT_TRUE(Open(caller, 0, 0));
+    ASSERT_NE(nullptr, *Picker);
+    TForm* list = (*Picker)->ListForm();
+    auto* search = list->findChild<QLineEdit*>("SymbolBoardSearch");
+    auto* rows = list->findChild<QListWidget*>("SymbolBoardItems");
+    ASSERT_TRUE(search && rows);
+    EXPECT_TRUE(search->isVisible());
+    EXPECT_TRUE(rows->isVisible());
+    // Both fill the list form below the search box, not a corner of it.
+    EXPECT_EQ(list->width(), rows->width());
+    EXPECT_GT(rows->height(), 200);
+    ASSERT_GE(rows->count(), 1);
+
+    auto rowOf = [&](const char* code) -> QListWidgetItem* {
+        for (int i = 0; i < rows->count(); ++i)
+            if (rows->item(i)->text().startsWith(QString::fromUtf8(code)))
+                return rows->item(i);
+        return nullptr;
+    };
+    ASSERT_NE(nullptr, rowOf("2330"));
+
+    struct TCase {
+        const char* text;
+        bool listed;
+    } const cases[] = {{"23", true}, {"2330", true}, {"9999", false}, {"", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        search->clear();
+        QTest::keyClicks(search, QString::fromUtf8(c.text));
+        if (!*c.text) { // an edit that empties the box lists every symbol again
+            QTest::keyClick(search, Qt::Key_9);
+            QTest::keyClick(search, Qt::Key_Backspace);
+        }
+        EXPECT_EQ(c.listed, rowOf("2330") != nullptr);
+        if (*c.text && !c.listed) {
+            EXPECT_EQ(0, rows->count());
+            QTest::keyClick(search, Qt::Key_Return); // nothing listed: nothing posted
+        }
+    }
+    plat::test::PumpEvents();
+    EXPECT_TRUE(caller.Picks.empty());
+
+    search->clear();
+    QTest::keyClicks(search, "2330");
+    modulewindows::Shot(*Picker, "ticketkit_symbolpicker_store.png");
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !caller.Picks.empty(); }));
+    EXPECT_EQ(reinterpret_cast<LPARAM>(quote), caller.Picks[0].second);
+    // A choice made, the picker goes.
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return *Picker == nullptr; }));
+
+    ASSERT_TRUE(Open(caller, 0, 0));
+    ASSERT_NE(nullptr, *Picker);
+    rows = (*Picker)->ListForm()->findChild<QListWidget*>("SymbolBoardItems");
+    ASSERT_NE(nullptr, rows);
+    QListWidgetItem* row = rowOf("2330");
+    ASSERT_NE(nullptr, row);
+    const QRect at = rows->visualItemRect(row);
+    // A double-click is a press and release, then a second press that the view takes as such.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at.center());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return caller.Picks.size() == 2; }));
+    EXPECT_EQ(reinterpret_cast<LPARAM>(quote), caller.Picks[1].second);
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return *Picker == nullptr; }));
 }
 
 // Placement 4 follows the owner's tag: -1 keeps the picker above every window; another placement

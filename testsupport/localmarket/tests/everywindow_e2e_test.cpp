@@ -4,7 +4,8 @@
 // split set-up's panel menu and the set-up is left with 確定, and each window of the tray menu is
 // opened from its item; the case waits until the window shows the local market's data where it
 // has any (its picture moves as the market trades), takes a picture and closes the window (the
-// next set-up clears the catalogue's, alt+F4 the tray's). Pictures:
+// next set-up clears the catalogue's, alt+F4 the tray's); after each catalogue window it checks
+// that the frame painted it (its title bar, or the set-up's mark taken off). Pictures:
 // build/tests/everywindow-<n>-<name>.png. Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
@@ -74,6 +75,7 @@ struct Row {
     int trayItem;
     bool live; // shows the market's trading, so its picture moves
     bool notice = false; // opens with a notice, answered before the set-up is left
+    bool blank = false;  // shows nothing in the frame (no page to show), so no paint to see
 };
 
 // One row per window. The quote board shows the trading as it opens; the ladders wait for a
@@ -90,19 +92,17 @@ const Row Rows[] = {
     {"WholeTicket", Road::SetUp, 0, false},
     {"QuickFlip", Road::SetUp, 0, false},
     {"LivePledge", Road::SetUp, 0, false},
-    {"PageView", Road::SetUp, 0, false},
+    {"PageView", Road::SetUp, 0, false, false, true},
     {"BrokerPick", Road::SetUp, 0, false},
     {"CounterDetail", Road::SetUp, 0, false},
     {"CounterMarket", Road::SetUp, 0, false},
-    // The warrant search, alone or inside CertMatrix: placed through the set-up after the rows
-    // above, the frame stops repainting once the set-up is left (every later picture still shows
-    // the closing question), though it goes on taking keys and clicks.
-    {"DerivSheet", Road::Skipped, 0, false, true},
+    // The warrant search asks for its issuer with a notice as it opens, inside CertMatrix too.
+    {"DerivSheet", Road::SetUp, 0, false, true},
     {"StrikeGuide", Road::SetUp, 0, false},
     {"SpreadKeys", Road::SetUp, 0, false},
     {"StrikeStrip", Road::SetUp, 0, false},
     {"KinPrices", Road::SetUp, 0, false},
-    {"CertMatrix", Road::Skipped, 0, false, true}, // holds the warrant search: as above
+    {"CertMatrix", Road::SetUp, 0, false, true}, // holds the warrant search: its notice as above
     {"StrikeMatrix", Road::SetUp, 0, false},
     {"TwinCert", Road::SetUp, 0, false},
     {"StrikeGrid", Road::SetUp, 0, false},
@@ -310,7 +310,7 @@ protected:
 
     // The catalogue's window alone in the frame: the set-up entered, what it shows cleared with
     // the tool bar's 清除區塊 (its second button), the module placed and the set-up left.
-    void PlaceAlone(const Module& m, bool clear, bool notice)
+    void PlaceAlone(const Module& m, bool clear, bool notice, bool blank = false)
     {
         ASSERT_TRUE(TrayViewSetupUntil([&] { return SetUpBar().id != 0; })) << Diagnostics();
         if (clear) {
@@ -319,6 +319,10 @@ protected:
             ASSERT_EQ(Click(bar.x + 170, bar.y + bar.height / 2), 0);
             ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), Client()); })) << Diagnostics();
         }
+        // The cleared set-up: left, the frame draws the window placed (its title bar) or at least
+        // takes the set-up's mark off. A frame that no longer paints keeps the set-up's picture
+        // there (its windows still take keys and clicks).
+        const QImage cleared = Screen();
         ASSERT_TRUE(Apply(frame.x + frame.width / 2, frame.y + frame.height / 2, ModuleKeys(m)))
             << m.name << "\n" << Diagnostics();
         if (notice) {
@@ -328,7 +332,18 @@ protected:
         ASSERT_TRUE(LeaveSetUp()) << Diagnostics();
         ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
         ASSERT_TRUE(AnswerNotices()) << Diagnostics();
+        EXPECT_TRUE(blank || WaitFor([&] {
+            const QImage now = Screen();
+            return Differs(cleared, now, TopStrip()) || Differs(cleared, now, LeftEdge());
+        }))
+            << m.name << ": the frame does not paint the window placed\n" << Diagnostics();
     }
+
+    // The strip along the client's top where a window placed alone has its title bar, and the
+    // client's left edge, where the set-up marks its block: no menu or box of the runs covers
+    // them, so they show only what the frame itself paints.
+    QRect TopStrip() const { return QRect(frame.x + 10, frame.y + 8, 300, 14); }
+    QRect LeftEdge() const { return QRect(frame.x, frame.y + 60, 6, 400); }
 
     // The windows a tray item opened: DeskHost's windows that were not there before.
     std::vector<XWindow> NewWindows(const std::set<unsigned long>& before)
@@ -384,7 +399,7 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
         if (row.road == Road::SetUp) {
             ASSERT_TRUE(catalogue.count(row.name)) << row.name;
             const Module& m = catalogue.at(row.name);
-            PlaceAlone(m, placed, row.notice);
+            PlaceAlone(m, placed, row.notice, row.blank);
             if (HasFatalFailure())
                 return;
             placed = true;
