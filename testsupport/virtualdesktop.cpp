@@ -92,7 +92,15 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     // The style's own title font has no CJK glyphs: the windows' Chinese titles would show boxes.
     WriteFile(folder + "fluxbox-overlay", "background: none\n*font: WenQuanYi Micro Hei-10\n");
     WriteFile(folder + "fluxbox-menu", "[begin] (menu) [end]\n");
-    WriteFile(folder + "fluxbox-keys", "");
+    // The system's key and mouse bindings (alt+F4 closes the focused window, a title bar drags
+    // it): what fluxbox would have set up for a new user.
+    std::string keys = "Mod1 F4 :Close\n";
+    if (std::ifstream system{"/etc/X11/fluxbox/keys"}) {
+        std::ostringstream text;
+        text << system.rdbuf();
+        keys = text.str();
+    }
+    WriteFile(folder + "fluxbox-keys", keys);
     WriteFile(folder + "fluxbox-apps", "");
     // fluxbox asks fbsetbg for a wallpaper at start, which without a setter installed puts up a
     // message window over the desktop: a setter that does nothing stands in for it.

@@ -1552,8 +1552,9 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowSendsItsCheckedRowsAsOneBatchThatTheMar
         return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos;
     })) << Diagnostics();
 
-    // "批次下單" at the right of the window's bottom row.
-    ASSERT_EQ(Click(frame.x + 1160, frame.y + 511), 0);
+    // "批次下單" at the right of the window's bottom row, which keeps to the foot of the
+    // 560-pixel window.
+    ASSERT_EQ(Click(frame.x + 1160, frame.y + 549), 0);
     XWindow list;
     ASSERT_TRUE(WaitForWindow("下單委託清單", list)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "bulksend-list"));
@@ -1948,7 +1949,7 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
     EXPECT_EQ("帳號 2317 2330\n", read);
 
     // "批次下單", then "確認批次下單" in the list: one batch, both filled.
-    ASSERT_EQ(Click(frame.x + 1160, frame.y + 511), 0);
+    ASSERT_EQ(Click(frame.x + 1160, frame.y + 549), 0);
     XWindow list;
     ASSERT_TRUE(WaitForWindow("下單委託清單", list)) << Diagnostics();
     ASSERT_EQ(Click(list.x + 280, list.y + 404), 0);
