@@ -37,6 +37,7 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
 
@@ -439,6 +440,7 @@ public:
     bool UnselectBuySellOn = false;
     bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
+    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
@@ -695,11 +697,11 @@ public:
     void SelectDefaultStockSession();
     void DrawStockButtons();
     void DrawStockButtonsEx();
-    void PaintPriceButton(TSpeedButton* button, const std::string& text, const QColor& face);
     void ShowMarketButton();
     // The quote symbol of the resolved stock (any sub-exchange), or null.
     records::TQuoteSymbolRecord* StockQuoteSymbol();
-    void PutPriceWord(int textNumber, const char* fallback);
+    // The stock tab over the control table's stock controls, made on first use.
+    orderpanels::TStockPanel& StockPanel();
     void SpeedButton5Click(TComponent* sender);
     void SpeedButton6Click(TComponent* sender);
     void SpeedButton7Click(TComponent* sender);

@@ -63,24 +63,6 @@ bool LimitNumber(const std::string& text, long& value)
     return errno == 0 && end && *end == '\0';
 }
 
-// The limit of a stock or emerging quantity and whether the quantity counts shares (odd lots)
-// rather than lots.
-long StockLimit(char letter, const std::string& limitText, std::intptr_t unit, bool& shares)
-{
-    long limit = 0;
-    shares = letter == 'D' || letter == 'L';
-    if (shares) {
-        if (!LimitNumber(limitText, limit))
-            limit = 999;
-        if (unit > 0)
-            limit = std::min<long>(limit, static_cast<long>(unit) - 1);
-        return std::min<long>(limit, 999);
-    }
-    if (!LimitNumber(limitText, limit))
-        limit = 499;
-    return std::min<long>(limit, 499);
-}
-
 } // namespace
 
 std::string TTAccountForm::FillText(const std::string& text, std::initializer_list<FormatArg> args)
@@ -243,13 +225,11 @@ bool TTAccountForm::CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string
     const std::string key(1, letter == 'L' ? 'D' : letter);
     const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
     const std::intptr_t unit = edit->Tag();
-    bool shares = false;
-    const long limit = StockLimit(letter, limitText, unit, shares);
+    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(std::string(1, letter), limitText, unit);
     const long quantity = EditNumber(edit, -1);
-    if (quantity < 1 || quantity > limit)
-        return RefuseQuantity(*this, edit, limit, 30184, true);
-    text = std::to_string(shares ? static_cast<long long>(quantity)
-                                 : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
+    if (quantity < 1 || quantity > limit.Limit)
+        return RefuseQuantity(*this, edit, limit.Limit, 30184, true);
+    text = std::to_string(orderpanels::StockOrderQuantity(quantity, limit, unit));
     return true;
 }
 
@@ -268,14 +248,13 @@ bool TTAccountForm::CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::
             limitText = BookKeepLink->GetOrderSetupValues(1, std::string(1, letter).c_str());
     }
     const std::intptr_t unit = edit->Tag();
-    bool shares = false;
-    const long limit = StockLimit(letter, limitText, unit, shares);
+    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(std::string(1, letter), limitText, unit);
     const long quantity = EditNumber(edit, -1);
     // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
     // ever goes out.
-    if (quantity < 1 || (ntcMode == 1 && quantity > limit))
-        return RefuseQuantity(*this, edit, limit, 30184, true);
-    const bool asEntered = shares || ntcMode == 2;
+    if (quantity < 1 || (ntcMode == 1 && quantity > limit.Limit))
+        return RefuseQuantity(*this, edit, limit.Limit, 30184, true);
+    const bool asEntered = limit.Shares || ntcMode == 2;
     text = std::to_string(asEntered ? static_cast<long long>(quantity)
                                     : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
     return true;
@@ -374,7 +353,8 @@ bool TTAccountForm::CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* p
 
 bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
 {
-    const std::string mode = SelectedRowCode(ComboBox002);
+    const orderpanels::TStockOrderDraft entries = StockPanel().Draft();
+    const std::string& mode = entries.Session;
     if (!Put(*this, r.ProductClass, mode, kFieldMarket))
         return false;
     const char letter = mode.empty() ? 0 : mode[0];
@@ -397,17 +377,15 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
         return false;
     if (!CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001))
         return false;
-    if (!Put(*this, r.TradeType, ItemCode(ComboBox003), kFieldTradeType))
+    if (!Put(*this, r.TradeType, entries.TradeType, kFieldTradeType))
         return false;
     Put(*this, r.TimeInForce, "ROD", kFieldTimeInForce);
     Put(*this, r.PriceType, "LMT", kFieldPriceType);
 
     const std::string priceText = FieldString(r.Price);
     if (letter == 'C') {
-        static const char* const conditions[] = {"ROD", "IOC", "FOK"};
-        const int condition = ComboBox005 ? ComboBox005->ItemIndex() : -1;
-        if (condition >= 0 && condition <= 2)
-            Put(*this, r.TimeInForce, conditions[condition], kFieldTimeInForce);
+        const int condition = entries.Condition;
+        Put(*this, r.TimeInForce, entries.TimeInForce(), kFieldTimeInForce);
         records::ExchangeInfoRecord* exchange = GetExchangeInfo('C');
         if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
             // Outside continuous trading: these boxes stand on their own, without an owner.
