@@ -32,6 +32,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
@@ -455,9 +456,10 @@ public:
     records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
     // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
     void DrawStockButtons();
-    void PaintStockButtons(const std::array<QColor, 4>& faces);
-    // The limit-up and limit-down buttons' word, once the stock symbol has a quote record.
-    void PutLimitWord(const char* word);
+    // The stock tab over the control table's stock controls, made on first use: the order
+    // form's, with the alert-order form's rules for its buttons (see StockPanelStyle()).
+    orderpanels::TStockPanel& StockPanel();
+    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);

@@ -254,7 +254,8 @@ bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::Accoun
 
 bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::AccountRecord* account)
 {
-    const std::string session = RowCode(ComboBox002);
+    const orderpanels::TStockOrderDraft entries = StockPanel().Draft();
+    const std::string& session = entries.Session;
     const char letter = session.empty() ? 'C' : session[0];
     if (!Put(r.ProductClass, session))
         return false;
@@ -288,12 +289,8 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
         return false;
     Put(r.PriceType, priceText == "S0" ? "MKT" : "LMT");
     Put(r.TimeInForce, "ROD");
-    if (letter == 'C' && ordSym.GetKey().sexc != 4) {
-        static const char* const conditions[] = {"ROD", "IOC", "FOK"};
-        const int condition = ComboBox005->ItemIndex();
-        if (condition >= 0 && condition <= 2)
-            Put(r.TimeInForce, conditions[condition]);
-    }
+    if (letter == 'C' && ordSym.GetKey().sexc != 4)
+        Put(r.TimeInForce, entries.TimeInForce());
     if (letter == 'C' || letter == 'D' || letter == 'L') {
         records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx(letter, symbol);
         if (exchange && BookKeepLink->IsInitialPublicOffering(symbol)) {
@@ -332,7 +329,7 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
             }
         }
     }
-    return Put(r.TradeType, RowCode(ComboBox003));
+    return Put(r.TradeType, entries.TradeType);
 }
 
 bool TOrderAlertForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
