@@ -37,6 +37,9 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
@@ -570,6 +573,12 @@ public:
     // True when the futures panel is layout B (FutPanelShowMode 1 or 2): one rule for every
     // group, so an order never comes from the hidden panel.
     bool FutLayoutB() const;
+    // The futures tab over the controls of the layout shown.
+    orderpanels::TFuturesPanel FuturesPanel() const;
+    // The single-option tab over its controls.
+    orderpanels::TOptionPanel OptionPanel() const;
+    // The foreign futures tab over its controls.
+    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
     bool BatchChipOn() const { return batchChipOn_; }
 
     // ---- colours ----

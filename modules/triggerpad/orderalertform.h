@@ -32,6 +32,9 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
@@ -374,6 +377,12 @@ public:
     void ChooseFuturesLayout();
     // True for layout B (FutPanelShowMode 1 or 2).
     bool FutLayoutB() const;
+    // The futures tab over the controls of the layout shown.
+    orderpanels::TFuturesPanel FuturesPanel() const;
+    // The single-option tab over its controls.
+    orderpanels::TOptionPanel OptionPanel() const;
+    // The foreign futures tab over its controls.
+    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
 
     // Small handlers.
     void RadioButton2MouseDown();
