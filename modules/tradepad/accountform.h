@@ -37,6 +37,7 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -579,6 +580,8 @@ public:
     orderpanels::TOptionPanel OptionPanel() const;
     // The foreign futures tab over its controls.
     orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
+    // The emerging-stock tab over its controls, by the order set-up's lot mode.
+    orderpanels::TEmergingPanel EmergingPanel() const;
     bool BatchChipOn() const { return batchChipOn_; }
 
     // ---- colours ----

@@ -5,6 +5,7 @@
 // the foreign markets.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
+#include "modules/tradepad/shared/emergingpanel.h"
 
 #include "common/base/utilityroutines.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -239,24 +240,21 @@ bool TTAccountForm::CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::
     if (!edit)
         return false;
     const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
-    char letter = 'C';
+    std::string kind;
     std::string limitText;
     if (ntcMode == 1) {
-        const std::string code = SelectedRowCode(lotKind);
-        letter = code.empty() ? 'C' : code[0];
+        kind = SelectedRowCode(lotKind);
+        const char letter = kind.empty() ? 'C' : kind[0];
         if (BookKeepLink)
             limitText = BookKeepLink->GetOrderSetupValues(1, std::string(1, letter).c_str());
     }
-    const std::intptr_t unit = edit->Tag();
-    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(std::string(1, letter), limitText, unit);
-    const long quantity = EditNumber(edit, -1);
+    const orderpanels::TEmergingQuantity quantity =
+        orderpanels::EmergingQuantity(ntcMode, kind, limitText, edit->Tag(), EditNumber(edit, -1));
     // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
     // ever goes out.
-    if (quantity < 1 || (ntcMode == 1 && quantity > limit.Limit))
-        return RefuseQuantity(*this, edit, limit.Limit, 30184, true);
-    const bool asEntered = limit.Shares || ntcMode == 2;
-    text = std::to_string(asEntered ? static_cast<long long>(quantity)
-                                    : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
+    if (!quantity.Accepted)
+        return RefuseQuantity(*this, edit, quantity.Limit, 30184, true);
+    text = std::to_string(quantity.Order);
     return true;
 }
 
@@ -432,10 +430,20 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
 
 // ---- emerging stock ----
 
+orderpanels::TEmergingPanel TTAccountForm::EmergingPanel() const
+{
+    orderpanels::TEmergingControls controls;
+    controls.LotKind = cbbShare1;
+    controls.Symbol = cbbName1;
+    controls.Quantity = edtUnit1;
+    controls.Price = edtPrice1;
+    return orderpanels::TEmergingPanel(controls, CfgCover ? CfgCover->GetNTCMode() : 0);
+}
+
 bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
 {
-    const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
-    const std::string letterText = ntcMode == 1 ? SelectedRowCode(cbbShare1) : std::string("D");
+    const orderpanels::TEmergingPanel panel = EmergingPanel();
+    const std::string letterText = panel.Draft().Session;
     if (!Put(*this, r.ProductClass, letterText, kFieldMarket))
         return false;
     const char letter = letterText.empty() ? 0 : letterText[0];
@@ -445,12 +453,10 @@ bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
     std::string code;
     if (!ResolveEmergingSymbol(cbbName1, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
         return false;
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(cbbName1->Tag());
+    const orderpanels::TEmergingOrderDraft entries = panel.Draft();
+    auto* symbol = entries.Symbol;
     r.OrderSymbol = symbol;
-    if (symbol)
-        edtUnit1->SetTag(TOrdSym(symbol).GetTradeUnit());
-    else
-        edtUnit1->SetTag(ntcMode == 1 && cbbShare1 && cbbShare1->ItemIndex() == 0 ? 1000 : 1);
+    edtUnit1->SetTag(panel.TradeUnit(entries));
     if (!CheckEmergingQuantity(cbbShare1, edtUnit1, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
         return false;
     char price[kPriceBuffer] = {};
