@@ -53,16 +53,6 @@ long EditNumber(const TEdit* edit, long fallback)
     return errno == 0 && end && *end == '\0' ? value : fallback;
 }
 
-// A set-up limit text as a number; false when it is none.
-bool LimitNumber(const std::string& text, long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
 
 } // namespace
 
@@ -292,7 +282,7 @@ bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::strin
     }
     long limit = 0;
     const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
-    if (!LimitNumber(limitText, limit) || (market != 'S' && limit < 0))
+    if (!orderpanels::SetUpNumber(limitText, limit) || (market != 'S' && limit < 0))
         limit = fallback;
     const long quantity = EditNumber(edit, -999);
     if (quantity < 1 || quantity > limit)

@@ -400,7 +400,6 @@ orderpanels::TStockPanel& TTAccountForm::StockPanel()
         style.FixedMark = FixedSessionWord;
         style.OddLotMark = OddShareMark;
         FStockPanel = std::make_unique<orderpanels::TStockPanel>(controls, style);
-        FStockPanel->SetQuoteLookup([this] { return StockQuoteSymbol(); });
     }
     return *FStockPanel;
 }
@@ -438,12 +437,7 @@ void TTAccountForm::DrawStockButtons()
 
 records::TQuoteSymbolRecord* TTAccountForm::StockQuoteSymbol()
 {
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    if (!symbol || !pricelink::FindSymbol)
-        return nullptr;
-    records::TSymbolKey key = symbol->Key;
-    key.sexc = 0xFFFF;
-    return pricelink::FindSymbol(&key);
+    return orderpanels::AnySubExchangeQuote(reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag()));
 }
 
 void TTAccountForm::SpeedButton5Click(TComponent*)

@@ -60,13 +60,6 @@ bool Number(const std::string& text, double& value)
     return errno == 0 && end && *end == '\0';
 }
 
-std::string RowCode(TComboBox* combo)
-{
-    const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
-                                                       : nullptr;
-    return row ? std::string(row->Code) : std::string();
-}
-
 // A text into a record slot; false when it does not fit, so no order goes out shortened.
 template <std::size_t N>
 bool Put(char (&slot)[N], const std::string& text)

@@ -165,14 +165,6 @@ orderpanels::TStockPanel& TOrderAlertForm::StockPanel()
             if (!ComboBox004->Text().empty())
                 ComboBox004Exit(nullptr);
         });
-        FStockPanel->SetQuoteLookup([this]() -> records::TQuoteSymbolRecord* {
-            auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-            if (!symbol || !pricelink::FindSymbol)
-                return nullptr;
-            records::TSymbolKey key = symbol->Key;
-            key.sexc = 0xFFFF;
-            return pricelink::FindSymbol(&key);
-        });
     }
     return *FStockPanel;
 }

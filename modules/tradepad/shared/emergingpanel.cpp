@@ -1,4 +1,5 @@
 #include "modules/tradepad/shared/emergingpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "common/orders/orderconfigcover.h"
@@ -32,9 +33,7 @@ TEmergingPanel::TEmergingPanel(const TEmergingControls& controls, int lotMode) :
 
 std::string TEmergingPanel::LotKind() const
 {
-    const TComboBox* kinds = controls_.LotKind;
-    const auto* row = kinds ? static_cast<const TOpenCloseRow*>(kinds->SelectedObject()) : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
+    return SelectedListCode(controls_.LotKind, false);
 }
 
 TEmergingOrderDraft TEmergingPanel::Draft() const

@@ -1,4 +1,5 @@
 #include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "common/records/codepagetext.h"
@@ -12,26 +13,14 @@ TForeignFuturesPanel::TForeignFuturesPanel(const TForeignFuturesControls& contro
 {
 }
 
-std::string TForeignFuturesPanel::Code(const TComboBox* combo) const
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return {};
-    if (const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject()))
-        return records::FieldString(row->Code);
-    if (!style_.CodesFromText)
-        return {};
-    const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
-    return text.substr(0, text.find(' '));
-}
-
 TForeignFuturesDraft TForeignFuturesPanel::Draft() const
 {
     TForeignFuturesDraft draft;
-    draft.Method = Code(controls_.Method);
-    draft.OrderType = Code(controls_.OrderType);
+    draft.Method = SelectedListCode(controls_.Method, style_.CodesFromText);
+    draft.OrderType = SelectedListCode(controls_.OrderType, style_.CodesFromText);
     if (draft.OrderType.empty() && style_.CodesFromText && controls_.OrderType)
         draft.OrderType = controls_.OrderType->Text();
-    draft.StopType = Code(controls_.StopType);
+    draft.StopType = SelectedListCode(controls_.StopType, style_.CodesFromText);
     if (controls_.Contract)
         draft.Contract = reinterpret_cast<records::SymbolRecord*>(controls_.Contract->Tag());
     return draft;

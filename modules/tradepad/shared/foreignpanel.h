@@ -50,8 +50,6 @@ public:
     TForeignFuturesDraft Draft() const;
 
 private:
-    std::string Code(const TComboBox* combo) const;
-
     TForeignFuturesControls controls_;
     TForeignFuturesPanelStyle style_;
 };

@@ -1,4 +1,5 @@
 #include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "common/records/codepagetext.h"
@@ -13,33 +14,19 @@ TFuturesPanel::TFuturesPanel(const TFuturesControls& controls, TFuturesPanelStyl
 {
 }
 
-std::string TFuturesPanel::Code(const TComboBox* combo) const
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return {};
-    if (const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject()))
-        return records::FieldString(row->Code);
-    if (!style_.CodesFromText)
-        return {};
-    const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
-    return text.substr(0, text.find(' '));
-}
-
 TFuturesOrderDraft TFuturesPanel::Draft() const
 {
     TFuturesOrderDraft draft;
     // The kind is always a code row's.
-    if (controls_.Kind && controls_.Kind->ItemIndex() >= 0)
-        if (const auto* row = static_cast<const TOpenCloseRow*>(controls_.Kind->SelectedObject()))
-            draft.Kind = records::FieldString(row->Code);
+    draft.Kind = SelectedListCode(controls_.Kind, false);
     if (controls_.Product)
         draft.Symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Product->Tag());
     if (controls_.Quantity)
         draft.Quantity = controls_.Quantity->Text();
     if (controls_.Price)
         draft.Price = controls_.Price->Text();
-    draft.TimeInForce = Code(controls_.Condition);
-    draft.Position = Code(controls_.Position);
+    draft.TimeInForce = SelectedListCode(controls_.Condition, style_.CodesFromText);
+    draft.Position = SelectedListCode(controls_.Position, style_.CodesFromText);
     return draft;
 }
 

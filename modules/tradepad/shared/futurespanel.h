@@ -67,8 +67,6 @@ public:
                                const std::string& priceText) const;
 
 private:
-    std::string Code(const TComboBox* combo) const;
-
     TFuturesControls controls_;
     TFuturesPanelStyle style_;
 };

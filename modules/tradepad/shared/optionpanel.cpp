@@ -1,4 +1,5 @@
 #include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "common/records/codepagetext.h"
@@ -11,18 +12,6 @@ namespace orderpanels {
 TOptionPanel::TOptionPanel(const TOptionControls& controls, TOptionPanelStyle style)
     : controls_(controls), style_(std::move(style))
 {
-}
-
-std::string TOptionPanel::Code(const TComboBox* combo) const
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return {};
-    if (const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject()))
-        return records::FieldString(row->Code);
-    if (!style_.CodesFromText)
-        return {};
-    const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
-    return text.substr(0, text.find(' '));
 }
 
 TOptionOrderDraft TOptionPanel::Draft() const
@@ -39,8 +28,8 @@ TOptionOrderDraft TOptionPanel::Draft() const
         draft.Quantity = controls_.Quantity->Text();
     if (controls_.Price)
         draft.Price = controls_.Price->Text();
-    draft.Position = Code(controls_.Position);
-    draft.TimeInForce = Code(controls_.Condition);
+    draft.Position = SelectedListCode(controls_.Position, style_.CodesFromText);
+    draft.TimeInForce = SelectedListCode(controls_.Condition, style_.CodesFromText);
     return draft;
 }
 

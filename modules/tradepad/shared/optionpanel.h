@@ -56,8 +56,6 @@ public:
     TOptionOrderDraft Draft() const;
 
 private:
-    std::string Code(const TComboBox* combo) const;
-
     TOptionControls controls_;
     TOptionPanelStyle style_;
 };

@@ -1,6 +1,7 @@
 #include "modules/tradepad/shared/stockpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
@@ -35,16 +36,19 @@ bool Contains(const std::string& text, const std::string& part)
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
-// The code of a list's selected code row; empty without a row.
-std::string RowCode(const TComboBox* combo)
+
+} // namespace
+
+records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol)
 {
-    const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
-                                                       : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
+    if (!symbol || !pricelink::FindSymbol)
+        return nullptr;
+    records::TSymbolKey key = symbol->Key;
+    key.sexc = 0xFFFF;
+    return pricelink::FindSymbol(&key);
 }
 
-// A set-up limit text as a number; false when it is none.
-bool LimitNumber(const std::string& text, long& value)
+bool SetUpNumber(const std::string& text, long& value)
 {
     if (text.empty())
         return false;
@@ -53,8 +57,6 @@ bool LimitNumber(const std::string& text, long& value)
     value = std::strtol(text.c_str(), &end, 10);
     return errno == 0 && end && *end == '\0';
 }
-
-} // namespace
 
 const char* TStockOrderDraft::TimeInForce() const
 {
@@ -68,14 +70,14 @@ TStockQuantityLimit StockQuantityLimit(const std::string& session, const std::st
     long limit = 0;
     result.Shares = session == "D" || session == "L";
     if (result.Shares) {
-        if (!LimitNumber(limitText, limit))
+        if (!SetUpNumber(limitText, limit))
             limit = 999;
         if (unit > 0)
             limit = std::min<long>(limit, static_cast<long>(unit) - 1);
         result.Limit = std::min<long>(limit, 999);
         return result;
     }
-    if (!LimitNumber(limitText, limit))
+    if (!SetUpNumber(limitText, limit))
         limit = 499;
     result.Limit = std::min<long>(limit, 499);
     return result;
@@ -94,7 +96,7 @@ TStockPanel::TStockPanel(const TStockControls& controls, TStockPanelStyle style)
 
 char TStockPanel::SessionCode() const
 {
-    const std::string code = RowCode(controls_.Session);
+    const std::string code = SelectedListCode(controls_.Session, false);
     return code.empty() ? 0 : code[0];
 }
 
@@ -130,7 +132,7 @@ records::TQuoteSymbolRecord* TStockPanel::CurrentQuote()
         resolve_();
     if (!controls_.Symbol || controls_.Symbol->Tag() == 0)
         return nullptr;
-    return quote_ ? quote_() : nullptr;
+    return quote_ ? quote_() : AnySubExchangeQuote(reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag()));
 }
 
 void TStockPanel::FocusPrice()
@@ -162,7 +164,8 @@ bool TStockPanel::PutLastPrice()
         resolve_();
     if (!controls_.Symbol || controls_.Symbol->Tag() == 0)
         return false;
-    records::TQuoteSymbolRecord* quote = quote_ ? quote_() : nullptr;
+    records::TQuoteSymbolRecord* quote =
+        quote_ ? quote_() : AnySubExchangeQuote(reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag()));
     if (!quote && style_.LastNeedsQuote)
         return false;
     TSymbol current(quote);
@@ -204,15 +207,8 @@ bool TStockPanel::PutMarketWord()
 TStockOrderDraft TStockPanel::Draft() const
 {
     TStockOrderDraft draft;
-    draft.Session = RowCode(controls_.Session);
-    if (TComboBox* methods = controls_.TradeType; methods && methods->ItemIndex() >= 0) {
-        if (methods->SelectedObject()) {
-            draft.TradeType = RowCode(methods);
-        } else if (style_.TradeTypeFromText) {
-            const std::string text = plat::Utf8ToCp950(methods->ItemText(methods->ItemIndex()));
-            draft.TradeType = text.substr(0, text.find(' '));
-        }
-    }
+    draft.Session = SelectedListCode(controls_.Session, false);
+    draft.TradeType = SelectedListCode(controls_.TradeType, style_.TradeTypeFromText);
     if (controls_.Symbol) {
         draft.Symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag());
         draft.SymbolText = controls_.Symbol->Text();

@@ -103,9 +103,16 @@ TStockQuantityLimit StockQuantityLimit(const std::string& session, const std::st
 // The quantity an order carries: shares as typed, lots times the trading unit.
 long long StockOrderQuantity(long typed, const TStockQuantityLimit& limit, std::intptr_t unit);
 
+// The quote record of an order symbol filed under any sub-exchange, or null.
+records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol);
+
+// A set-up limit text as a whole number; false when it is none.
+bool SetUpNumber(const std::string& text, long& value);
+
 class TStockPanel {
 public:
-    // The stock symbol's quote (null when none); called after the resolve hook.
+    // The stock symbol's quote (null when none); called after the resolve hook. Without one, the
+    // symbol box's order symbol's quote under any sub-exchange.
     using QuoteLookup = std::function<records::TQuoteSymbolRecord*()>;
 
     TStockPanel(const TStockControls& controls, TStockPanelStyle style = {});

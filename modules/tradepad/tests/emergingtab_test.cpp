@@ -2,6 +2,8 @@
 // trading unit by the lot mode, and the quantity rule of each lot mode.
 #include "modules/tradepad/shared/emergingpanel.h"
 
+#include "modules/tradepad/tests/panelrows.h"
+
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
@@ -27,9 +29,7 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<QWidget>();
-        lotKind = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : LotRows)
-            lotKind->AddItem(row.Name, &row);
+        lotKind = panelrows::CodeRowList(window.get(), LotRows, -1);
         symbol = new TComboBox(nullptr, window.get());
         quantity = new TEdit(nullptr, window.get());
         price = new TEdit(nullptr, window.get());

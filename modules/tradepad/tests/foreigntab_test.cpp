@@ -3,6 +3,8 @@
 // order's attribute.
 #include "modules/tradepad/shared/foreignpanel.h"
 
+#include "modules/tradepad/tests/panelrows.h"
+
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
@@ -30,20 +32,10 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<QWidget>();
-        orderType = Rows(OrderTypeRows);
-        method = Rows(MethodRows);
-        stopType = Rows(StopRows);
+        orderType = panelrows::CodeRowList(window.get(), OrderTypeRows);
+        method = panelrows::CodeRowList(window.get(), MethodRows);
+        stopType = panelrows::CodeRowList(window.get(), StopRows);
         contract = new TComboBox(nullptr, window.get());
-    }
-
-    template <std::size_t N>
-    TComboBox* Rows(TOpenCloseRow (&rows)[N])
-    {
-        auto* combo = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : rows)
-            combo->AddItem(row.Name, &row);
-        combo->SetItemIndex(0);
-        return combo;
     }
 
     orderpanels::TForeignFuturesControls Controls() const

@@ -3,6 +3,8 @@
 // form's rules.
 #include "modules/tradepad/shared/futurespanel.h"
 
+#include "modules/tradepad/tests/panelrows.h"
+
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
@@ -32,22 +34,12 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<QWidget>();
-        kind = Rows(KindRows);
+        kind = panelrows::CodeRowList(window.get(), KindRows);
         product = new TComboBox(nullptr, window.get());
-        condition = Rows(ConditionRows);
-        position = Rows(PositionRows);
+        condition = panelrows::CodeRowList(window.get(), ConditionRows);
+        position = panelrows::CodeRowList(window.get(), PositionRows);
         quantity = new TEdit(nullptr, window.get());
         price = new TEdit(nullptr, window.get());
-    }
-
-    template <std::size_t N>
-    TComboBox* Rows(TOpenCloseRow (&rows)[N])
-    {
-        auto* combo = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : rows)
-            combo->AddItem(row.Name, &row);
-        combo->SetItemIndex(0);
-        return combo;
     }
 
     orderpanels::TFuturesControls Controls() const

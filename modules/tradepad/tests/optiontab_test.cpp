@@ -2,6 +2,8 @@
 // the order form's and the alert-order form's rules, and an option order's attribute.
 #include "modules/tradepad/shared/optionpanel.h"
 
+#include "modules/tradepad/tests/panelrows.h"
+
 #include "common/orders/orderconfigcover.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
@@ -32,12 +34,8 @@ protected:
         window = std::make_unique<QWidget>();
         product = new TComboBox(nullptr, window.get());
         month = new TComboBox(nullptr, window.get());
-        position = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : PositionRows)
-            position->AddItem(row.Name, &row);
-        condition = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : ConditionRows)
-            condition->AddItem(row.Name, &row);
+        position = panelrows::CodeRowList(window.get(), PositionRows, -1);
+        condition = panelrows::CodeRowList(window.get(), ConditionRows, -1);
         quantity = new TEdit(nullptr, window.get());
         price = new TEdit(nullptr, window.get());
     }

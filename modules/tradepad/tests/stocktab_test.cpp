@@ -3,6 +3,8 @@
 // form's and the alert-order form's rules, and the buttons' faces.
 #include "modules/tradepad/shared/stockpanel.h"
 
+#include "modules/tradepad/tests/panelrows.h"
+
 #include "common/orders/orderconfigcover.h"
 #include "common/records/tradeinforecords.h"
 #include "common/records/orderrecords.h"
@@ -58,13 +60,8 @@ protected:
     {
         window = std::make_unique<QWidget>();
         window->resize(600, 80);
-        session = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : SessionRows)
-            session->AddItem(row.Name, &row);
-        session->SetItemIndex(0);
-        methods = new TComboBox(nullptr, window.get());
-        for (TOpenCloseRow& row : MethodRows)
-            methods->AddItem(row.Name, &row);
+        session = panelrows::CodeRowList(window.get(), SessionRows);
+        methods = panelrows::CodeRowList(window.get(), MethodRows, -1);
         symbol = new TComboBox(nullptr, window.get());
         condition = new TComboBox(nullptr, window.get());
         condition->SetItems({"ROD", "IOC", "FOK"});
