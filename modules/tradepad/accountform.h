@@ -710,8 +710,6 @@ public:
     void DrawStockButtons();
     void DrawStockButtonsEx();
     void ShowMarketButton();
-    // The quote symbol of the resolved stock (any sub-exchange), or null.
-    records::TQuoteSymbolRecord* StockQuoteSymbol();
     // The stock tab over the control table's stock controls, made on first use.
     orderpanels::TStockPanel& StockPanel();
     void SpeedButton5Click(TComponent* sender);

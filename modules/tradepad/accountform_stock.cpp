@@ -435,11 +435,6 @@ void TTAccountForm::DrawStockButtons()
     ShowMarketButton();
 }
 
-records::TQuoteSymbolRecord* TTAccountForm::StockQuoteSymbol()
-{
-    return orderpanels::AnySubExchangeQuote(reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag()));
-}
-
 void TTAccountForm::SpeedButton5Click(TComponent*)
 {
     StockPanel().PutLimitWord(TextOr(LanguageText(343), "漲停"));
