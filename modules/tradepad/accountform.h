@@ -37,6 +37,11 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/emergingpanel.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
 
@@ -439,6 +444,7 @@ public:
     bool UnselectBuySellOn = false;
     bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
+    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
@@ -568,6 +574,14 @@ public:
     // True when the futures panel is layout B (FutPanelShowMode 1 or 2): one rule for every
     // group, so an order never comes from the hidden panel.
     bool FutLayoutB() const;
+    // The futures tab over the controls of the layout shown.
+    orderpanels::TFuturesPanel FuturesPanel() const;
+    // The single-option tab over its controls.
+    orderpanels::TOptionPanel OptionPanel() const;
+    // The foreign futures tab over its controls.
+    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
+    // The emerging-stock tab over its controls, by the order set-up's lot mode.
+    orderpanels::TEmergingPanel EmergingPanel() const;
     bool BatchChipOn() const { return batchChipOn_; }
 
     // ---- colours ----
@@ -695,11 +709,9 @@ public:
     void SelectDefaultStockSession();
     void DrawStockButtons();
     void DrawStockButtonsEx();
-    void PaintPriceButton(TSpeedButton* button, const std::string& text, const QColor& face);
     void ShowMarketButton();
-    // The quote symbol of the resolved stock (any sub-exchange), or null.
-    records::TQuoteSymbolRecord* StockQuoteSymbol();
-    void PutPriceWord(int textNumber, const char* fallback);
+    // The stock tab over the control table's stock controls, made on first use.
+    orderpanels::TStockPanel& StockPanel();
     void SpeedButton5Click(TComponent* sender);
     void SpeedButton6Click(TComponent* sender);
     void SpeedButton7Click(TComponent* sender);

@@ -5,6 +5,7 @@
 // the foreign markets.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
+#include "modules/tradepad/shared/emergingpanel.h"
 
 #include "common/base/utilityroutines.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -52,34 +53,6 @@ long EditNumber(const TEdit* edit, long fallback)
     return errno == 0 && end && *end == '\0' ? value : fallback;
 }
 
-// A set-up limit text as a number; false when it is none.
-bool LimitNumber(const std::string& text, long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
-}
-
-// The limit of a stock or emerging quantity and whether the quantity counts shares (odd lots)
-// rather than lots.
-long StockLimit(char letter, const std::string& limitText, std::intptr_t unit, bool& shares)
-{
-    long limit = 0;
-    shares = letter == 'D' || letter == 'L';
-    if (shares) {
-        if (!LimitNumber(limitText, limit))
-            limit = 999;
-        if (unit > 0)
-            limit = std::min<long>(limit, static_cast<long>(unit) - 1);
-        return std::min<long>(limit, 999);
-    }
-    if (!LimitNumber(limitText, limit))
-        limit = 499;
-    return std::min<long>(limit, 499);
-}
 
 } // namespace
 
@@ -243,13 +216,11 @@ bool TTAccountForm::CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string
     const std::string key(1, letter == 'L' ? 'D' : letter);
     const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
     const std::intptr_t unit = edit->Tag();
-    bool shares = false;
-    const long limit = StockLimit(letter, limitText, unit, shares);
+    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(std::string(1, letter), limitText, unit);
     const long quantity = EditNumber(edit, -1);
-    if (quantity < 1 || quantity > limit)
-        return RefuseQuantity(*this, edit, limit, 30184, true);
-    text = std::to_string(shares ? static_cast<long long>(quantity)
-                                 : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
+    if (quantity < 1 || quantity > limit.Limit)
+        return RefuseQuantity(*this, edit, limit.Limit, 30184, true);
+    text = std::to_string(orderpanels::StockOrderQuantity(quantity, limit, unit));
     return true;
 }
 
@@ -259,25 +230,21 @@ bool TTAccountForm::CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::
     if (!edit)
         return false;
     const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
-    char letter = 'C';
+    std::string kind;
     std::string limitText;
     if (ntcMode == 1) {
-        const std::string code = SelectedRowCode(lotKind);
-        letter = code.empty() ? 'C' : code[0];
+        kind = SelectedRowCode(lotKind);
+        const char letter = kind.empty() ? 'C' : kind[0];
         if (BookKeepLink)
             limitText = BookKeepLink->GetOrderSetupValues(1, std::string(1, letter).c_str());
     }
-    const std::intptr_t unit = edit->Tag();
-    bool shares = false;
-    const long limit = StockLimit(letter, limitText, unit, shares);
-    const long quantity = EditNumber(edit, -1);
+    const orderpanels::TEmergingQuantity quantity =
+        orderpanels::EmergingQuantity(ntcMode, kind, limitText, edit->Tag(), EditNumber(edit, -1));
     // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
     // ever goes out.
-    if (quantity < 1 || (ntcMode == 1 && quantity > limit))
-        return RefuseQuantity(*this, edit, limit, 30184, true);
-    const bool asEntered = shares || ntcMode == 2;
-    text = std::to_string(asEntered ? static_cast<long long>(quantity)
-                                    : static_cast<long long>(quantity) * std::max<std::intptr_t>(unit, 1));
+    if (!quantity.Accepted)
+        return RefuseQuantity(*this, edit, quantity.Limit, 30184, true);
+    text = std::to_string(quantity.Order);
     return true;
 }
 
@@ -315,7 +282,7 @@ bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::strin
     }
     long limit = 0;
     const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
-    if (!LimitNumber(limitText, limit) || (market != 'S' && limit < 0))
+    if (!orderpanels::SetUpNumber(limitText, limit) || (market != 'S' && limit < 0))
         limit = fallback;
     const long quantity = EditNumber(edit, -999);
     if (quantity < 1 || quantity > limit)
@@ -374,7 +341,8 @@ bool TTAccountForm::CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* p
 
 bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
 {
-    const std::string mode = SelectedRowCode(ComboBox002);
+    const orderpanels::TStockOrderDraft entries = StockPanel().Draft();
+    const std::string& mode = entries.Session;
     if (!Put(*this, r.ProductClass, mode, kFieldMarket))
         return false;
     const char letter = mode.empty() ? 0 : mode[0];
@@ -397,17 +365,15 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
         return false;
     if (!CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001))
         return false;
-    if (!Put(*this, r.TradeType, ItemCode(ComboBox003), kFieldTradeType))
+    if (!Put(*this, r.TradeType, entries.TradeType, kFieldTradeType))
         return false;
     Put(*this, r.TimeInForce, "ROD", kFieldTimeInForce);
     Put(*this, r.PriceType, "LMT", kFieldPriceType);
 
     const std::string priceText = FieldString(r.Price);
     if (letter == 'C') {
-        static const char* const conditions[] = {"ROD", "IOC", "FOK"};
-        const int condition = ComboBox005 ? ComboBox005->ItemIndex() : -1;
-        if (condition >= 0 && condition <= 2)
-            Put(*this, r.TimeInForce, conditions[condition], kFieldTimeInForce);
+        const int condition = entries.Condition;
+        Put(*this, r.TimeInForce, entries.TimeInForce(), kFieldTimeInForce);
         records::ExchangeInfoRecord* exchange = GetExchangeInfo('C');
         if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
             // Outside continuous trading: these boxes stand on their own, without an owner.
@@ -454,10 +420,20 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
 
 // ---- emerging stock ----
 
+orderpanels::TEmergingPanel TTAccountForm::EmergingPanel() const
+{
+    orderpanels::TEmergingControls controls;
+    controls.LotKind = cbbShare1;
+    controls.Symbol = cbbName1;
+    controls.Quantity = edtUnit1;
+    controls.Price = edtPrice1;
+    return orderpanels::TEmergingPanel(controls, CfgCover ? CfgCover->GetNTCMode() : 0);
+}
+
 bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
 {
-    const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
-    const std::string letterText = ntcMode == 1 ? SelectedRowCode(cbbShare1) : std::string("D");
+    const orderpanels::TEmergingPanel panel = EmergingPanel();
+    const std::string letterText = panel.Draft().Session;
     if (!Put(*this, r.ProductClass, letterText, kFieldMarket))
         return false;
     const char letter = letterText.empty() ? 0 : letterText[0];
@@ -467,12 +443,10 @@ bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
     std::string code;
     if (!ResolveEmergingSymbol(cbbName1, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
         return false;
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(cbbName1->Tag());
+    const orderpanels::TEmergingOrderDraft entries = panel.Draft();
+    auto* symbol = entries.Symbol;
     r.OrderSymbol = symbol;
-    if (symbol)
-        edtUnit1->SetTag(TOrdSym(symbol).GetTradeUnit());
-    else
-        edtUnit1->SetTag(ntcMode == 1 && cbbShare1 && cbbShare1->ItemIndex() == 0 ? 1000 : 1);
+    edtUnit1->SetTag(panel.TradeUnit(entries));
     if (!CheckEmergingQuantity(cbbShare1, edtUnit1, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
         return false;
     char price[kPriceBuffer] = {};

@@ -1,6 +1,8 @@
 // Order composition of the futures and option tabs (simple and complex options).
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/records/codepagetext.h"
@@ -44,7 +46,6 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
     if (!GetSideCode(FuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
         return false;
     const bool layoutB = FutLayoutB();
-    TComboBox* product = layoutB ? ComboBox102B : ComboBox102;
     std::string code;
     const bool resolved = layoutB ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
                                   : ResolveFuturesProduct(ComboBox102, code);
@@ -53,12 +54,13 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckDerivativeQuantity(FutQtyEdit, 'T', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
         return false;
-    const std::string kind = SelectedRowCode(layoutB ? ComboBox105B : ComboBox105);
-    const bool spread = kind == "2";
+    const orderpanels::TFuturesPanel panel = FuturesPanel();
+    const orderpanels::TFuturesOrderDraft entries = panel.Draft();
+    const bool spread = entries.Spread();
 
     char price[kPriceBuffer] = {};
     char priceType[kPriceBuffer] = {};
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(product ? product->Tag() : 0);
+    auto* symbol = entries.Symbol;
     // A time spread's price is a difference of two months: no tick, range or confirmation check.
     if (!bookkeep::FormatPriceStringFA ||
         !bookkeep::FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
@@ -67,43 +69,43 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
         return false;
     r.OrderSymbol = symbol;
 
-    if (!Put(*this, r.TimeInForce, ItemCode(FutConditionBox), kFieldTimeInForce))
+    if (!Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
         return false;
-    std::string openClose = ItemCode(FutOpenCloseBox);
     if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 155, 156)) {
         ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
         return false;
     }
-    if (spread && std::strchr(r.Price, '-'))
-        r.SpreadMark[0] = '2';
-    char flag = 'N';
-    if (openClose == "Y") {
-        // A day trade opens a position and is marked as a day trade.
-        openClose = "0";
-        flag = 'Y';
-    }
-    if (!Put(*this, r.TradeType, openClose, kFieldTradeType))
+    const orderpanels::TFuturesOrderFields fields = panel.Fields(entries, text, quantity, FieldString(r.Price));
+    r.SpreadMark[0] = fields.SpreadMark;
+    if (!Put(*this, r.TradeType, fields.TradeType, kFieldTradeType))
         return false;
+    std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
     if (spread) {
-        std::memcpy(r.CombinationCode, "01", 2);
-        std::string opposite;
-        if (!GetSideCode(FuturesSide == 0 ? 1 : 0, opposite) || !Put(*this, r.LegSide, opposite, kFieldSide))
+        if (!Put(*this, r.LegSide, fields.LegSide, kFieldSide))
             return false;
-        if (!Put(*this, r.SecondLeg, "F__" + opposite + "_" + quantity, kFieldSecondLeg))
+        if (!Put(*this, r.SecondLeg, fields.SecondLeg, kFieldSecondLeg))
             return false;
         r.SecondSymbol = nullptr;
-    } else {
-        std::memcpy(r.CombinationCode, "00", 2);
     }
-    return Put(*this, r.Attribute,
-               std::string("I") + flag + "0  " + openClose + kind + FieldString(r.CombinationCode) +
-                   FieldString(r.SpreadMark),
-               kFieldAttribute);
+    return Put(*this, r.Attribute, fields.Attribute, kFieldAttribute);
+}
+
+orderpanels::TFuturesPanel TTAccountForm::FuturesPanel() const
+{
+    const bool layoutB = FutLayoutB();
+    orderpanels::TFuturesControls controls;
+    controls.Kind = layoutB ? ComboBox105B : ComboBox105;
+    controls.Product = layoutB ? ComboBox102B : ComboBox102;
+    controls.Condition = FutConditionBox;
+    controls.Position = FutOpenCloseBox;
+    controls.Quantity = FutQtyEdit;
+    controls.Price = FutPriceEdit;
+    return orderpanels::TFuturesPanel(controls);
 }
 
 bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
 {
-    if (!ComboBox200 || !ComboBox200->SelectedObject())
+    if (!OptionPanel().Draft().HasProduct)
         return false;
     Put(*this, r.ProductClass, "O", kFieldMarket);
     std::string text;
@@ -116,17 +118,17 @@ bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckDerivativeQuantity(Edit201, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
         return false;
+    // The contract is the one the symbol's composing chose.
+    const orderpanels::TOptionOrderDraft entries = OptionPanel().Draft();
     char price[kPriceBuffer] = {};
     char priceType[kPriceBuffer] = {};
     if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(reinterpret_cast<records::SymbolRecord*>(ComboBox200->Tag()), 'O', 0, Edit202,
-                                       price, priceType))
+        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'O', 0, Edit202, price, priceType))
         return false;
     if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
         return false;
-    const std::string openClose = ItemCode(ComboBox202);
-    if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, ItemCode(ComboBox203), kFieldTimeInForce))
+    if (!Put(*this, r.TradeType, entries.Position, kFieldTradeType) ||
+        !Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
         return false;
     Put(*this, r.OptionMark, "O", kFieldMarket);
     if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 158, 159)) {
@@ -134,9 +136,23 @@ bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
         return false;
     }
     r.SecondLeg[0] = '\0';
-    r.OrderSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
+    r.OrderSymbol = entries.Contract;
     return Put(*this, r.Attribute,
-               "IN0  " + openClose + " " + FieldString(r.CombinationCode) + FieldString(r.SpreadMark), kFieldAttribute);
+               orderpanels::OptionOrderAttribute(entries.Position, FieldString(r.CombinationCode),
+                                                 FieldString(r.SpreadMark)),
+               kFieldAttribute);
+}
+
+orderpanels::TOptionPanel TTAccountForm::OptionPanel() const
+{
+    orderpanels::TOptionControls controls;
+    controls.Product = ComboBox200;
+    controls.Month = ComboBox212;
+    controls.Position = ComboBox202;
+    controls.Condition = ComboBox203;
+    controls.Quantity = Edit201;
+    controls.Price = Edit202;
+    return orderpanels::TOptionPanel(controls);
 }
 
 bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)

@@ -1,5 +1,6 @@
 // Order composition of the foreign futures and foreign option tabs.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/composeslots.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -42,18 +43,15 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     if (!CheckDerivativeQuantity(Edit301, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity) ||
         !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
         return false;
-    const std::string openClose = ItemCode(ComboBox306);
-    if (!Put(*this, r.TradeType, openClose, kFieldTradeType))
+    const orderpanels::TForeignFuturesDraft entries = ForeignFuturesPanel().Draft();
+    if (!Put(*this, r.TradeType, entries.Method, kFieldTradeType))
         return false;
-    const char flag = openClose == "2" ? 'Y' : 'N';
-    std::string orderType = ItemCode(ComboBox304);
-    if (orderType.empty())
-        orderType = ComboBox304->Text();
+    const std::string& orderType = entries.OrderType;
     if (!Put(*this, r.TimeInForce, orderType, kFieldTimeInForce))
         return false;
     Put(*this, r.ProductClass, "S", kFieldMarket);
 
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+    auto* symbol = entries.Contract;
     records::ExchangeInfoRecord* exchange =
         bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx('S', symbol) : nullptr;
     char price[kPriceBuffer] = {};
@@ -65,8 +63,8 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
         return false;
     r.OrderSymbol = symbol;
 
-    if (orderType == "SLO" || orderType == "STI") {
-        const bool stopLimit = orderType == "SLO";
+    if (entries.CarriesStopPrice()) {
+        const bool stopLimit = entries.StopLimit();
         if (stopLimit && ComboBox305->ItemIndex() < 0)
             return false;
         char stop[kPriceBuffer] = {};
@@ -77,10 +75,20 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
             return false;
         if (stopLimit &&
             (!Put(*this, r.PriceType, TrimBlanks(stopType), kFieldPriceType) ||
-             !Put(*this, r.StopType, ItemCode(ComboBox305), kFieldStopType)))
+             !Put(*this, r.StopType, entries.StopType, kFieldStopType)))
             return false;
     }
-    return Put(*this, r.Attribute, std::string("I") + flag, kFieldAttribute);
+    return Put(*this, r.Attribute, entries.Attribute(), kFieldAttribute);
+}
+
+orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
+{
+    orderpanels::TForeignFuturesControls controls;
+    controls.OrderType = ComboBox304;
+    controls.Method = ComboBox306;
+    controls.Contract = ComboBox303;
+    controls.StopType = ComboBox305;
+    return orderpanels::TForeignFuturesPanel(controls);
 }
 
 bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)

@@ -41,14 +41,6 @@ namespace {
 
 constexpr const char* FixedSessionWord = "定盤";
 constexpr const char* OddShareMark = "零";
-constexpr const char* MarketWord = "市價";
-
-// The price-type buttons' faces.
-const QColor LimitUpFace(255, 0, 0);
-const QColor LastFace(1, 1, 1);
-const QColor LimitDownFace(0, 128, 0);
-const QColor MarketFace(204, 153, 0);
-const QColor GreyFace(128, 128, 128);
 
 char SelectedCode(const TComboBox* combo)
 {
@@ -390,10 +382,26 @@ void TTAccountForm::ShowTradeUnit()
 
 // ---- the price-type buttons ----
 
-void TTAccountForm::PaintPriceButton(TSpeedButton* button, const std::string& text, const QColor& face)
+orderpanels::TStockPanel& TTAccountForm::StockPanel()
 {
-    button->SetHeight(Edit001->Height());
-    orderpanels::PaintPriceGlyph(button, button->size(), text, face);
+    if (!FStockPanel) {
+        orderpanels::TStockControls controls;
+        controls.Session = ComboBox002;
+        controls.TradeType = ComboBox003;
+        controls.Symbol = ComboBox004;
+        controls.Condition = ComboBox005;
+        controls.Quantity = Edit001;
+        controls.Price = Edit002;
+        controls.LimitUp = SpeedButton5;
+        controls.Last = SpeedButton6;
+        controls.LimitDown = SpeedButton7;
+        controls.Market = SpeedButton20;
+        orderpanels::TStockPanelStyle style;
+        style.FixedMark = FixedSessionWord;
+        style.OddLotMark = OddShareMark;
+        FStockPanel = std::make_unique<orderpanels::TStockPanel>(controls, style);
+    }
+    return *FStockPanel;
 }
 
 void TTAccountForm::ShowMarketButton()
@@ -404,11 +412,11 @@ void TTAccountForm::ShowMarketButton()
 
 void TTAccountForm::DrawStockButtonsEx()
 {
-    const bool oddShares = Contains(ComboBox002->Text(), TextOr(LanguageText(3703), OddShareMark));
-    PaintPriceButton(SpeedButton5, TextOr(LanguageText(30238), "漲"), LimitUpFace);
-    PaintPriceButton(SpeedButton6, TextOr(LanguageText(30239), "現"), LastFace);
-    PaintPriceButton(SpeedButton7, TextOr(LanguageText(34309), "跌"), LimitDownFace);
-    PaintPriceButton(SpeedButton20, "市", oddShares ? GreyFace : MarketFace);
+    orderpanels::TPriceMarks marks;
+    marks.LimitUp = TextOr(LanguageText(30238), "漲");
+    marks.Last = TextOr(LanguageText(30239), "現");
+    marks.LimitDown = TextOr(LanguageText(34309), "跌");
+    StockPanel().PaintPriceButtons(true, marks, TextOr(LanguageText(3703), OddShareMark));
     ShowMarketButton();
     for (TSpeedButton* button : {SpeedButton8, SpeedButton9, SpeedButton10})
         button->SetHeight(Edit001->Height());
@@ -419,69 +427,32 @@ void TTAccountForm::DrawStockButtonsEx()
 
 void TTAccountForm::DrawStockButtons()
 {
-    PaintPriceButton(SpeedButton5, TextOr(LanguageText(30238), "漲"), GreyFace);
-    PaintPriceButton(SpeedButton6, TextOr(LanguageText(30239), "現"), GreyFace);
-    PaintPriceButton(SpeedButton7, TextOr(LanguageText(34309), "跌"), GreyFace);
-    PaintPriceButton(SpeedButton20, "市", GreyFace);
+    orderpanels::TPriceMarks marks;
+    marks.LimitUp = TextOr(LanguageText(30238), "漲");
+    marks.Last = TextOr(LanguageText(30239), "現");
+    marks.LimitDown = TextOr(LanguageText(34309), "跌");
+    StockPanel().PaintPriceButtons(false, marks);
     ShowMarketButton();
-}
-
-records::TQuoteSymbolRecord* TTAccountForm::StockQuoteSymbol()
-{
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    if (!symbol || !pricelink::FindSymbol)
-        return nullptr;
-    records::TSymbolKey key = symbol->Key;
-    key.sexc = 0xFFFF;
-    return pricelink::FindSymbol(&key);
-}
-
-void TTAccountForm::PutPriceWord(int textNumber, const char* fallback)
-{
-    if (Contains(ComboBox002->Text(), FixedSessionWord) || ComboBox004->Tag() == 0 || !StockQuoteSymbol())
-        return;
-    Edit002->SetText(TextOr(LanguageText(textNumber), fallback));
-    if (Edit002->isVisible() && Edit002->isEnabled())
-        Edit002->SetFocus();
 }
 
 void TTAccountForm::SpeedButton5Click(TComponent*)
 {
-    PutPriceWord(343, "漲停");
+    StockPanel().PutLimitWord(TextOr(LanguageText(343), "漲停"));
 }
 
 void TTAccountForm::SpeedButton7Click(TComponent*)
 {
-    PutPriceWord(344, "跌停");
+    StockPanel().PutLimitWord(TextOr(LanguageText(344), "跌停"));
 }
 
 void TTAccountForm::SpeedButton6Click(TComponent*)
 {
-    const char session = SelectedCode(ComboBox002);
-    if (session == 'F' || ComboBox004->Tag() == 0)
-        return;
-    TSymbol quote(StockQuoteSymbol());
-    // An odd-share quote shows the whole-share symbol's last price.
-    if ((session == 'D' || session == 'L') && quote.GetBaseSymbolRecord())
-        quote.Attach(quote.GetBaseSymbolRecord());
-    Edit002->SetText(plat::Cp950ToUtf8(quote.GetText(fields::LAST).bytes));
-    if (Edit002->isVisible() && Edit002->isEnabled())
-        Edit002->SetFocus();
+    StockPanel().PutLastPrice();
 }
 
 void TTAccountForm::SpeedButton20Click(TComponent*)
 {
-    const std::string session = ComboBox002->Text();
-    if (Contains(session, FixedSessionWord))
-        return;
-    if (Contains(session, OddShareMark))
-        Edit002->Clear();
-    else if (ComboBox004->Tag() != 0)
-        Edit002->SetText(MarketWord);
-    else
-        return;
-    if (Edit002->isVisible() && Edit002->isEnabled())
-        Edit002->SetFocus();
+    StockPanel().PutMarketWord();
 }
 
 // ---- the trade-method and condition rows ----

@@ -32,6 +32,10 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/stockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
@@ -373,6 +377,12 @@ public:
     void ChooseFuturesLayout();
     // True for layout B (FutPanelShowMode 1 or 2).
     bool FutLayoutB() const;
+    // The futures tab over the controls of the layout shown.
+    orderpanels::TFuturesPanel FuturesPanel() const;
+    // The single-option tab over its controls.
+    orderpanels::TOptionPanel OptionPanel() const;
+    // The foreign futures tab over its controls.
+    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
 
     // Small handlers.
     void RadioButton2MouseDown();
@@ -455,9 +465,10 @@ public:
     records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
     // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
     void DrawStockButtons();
-    void PaintStockButtons(const std::array<QColor, 4>& faces);
-    // The limit-up and limit-down buttons' word, once the stock symbol has a quote record.
-    void PutLimitWord(const char* word);
+    // The stock tab over the control table's stock controls, made on first use: the order
+    // form's, with the alert-order form's rules for its buttons (see StockPanelStyle()).
+    orderpanels::TStockPanel& StockPanel();
+    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);

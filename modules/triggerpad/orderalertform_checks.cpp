@@ -79,25 +79,16 @@ bool TOrderAlertForm::CheckStockQuantity(TComboBox* session, TEdit* quantity, st
     EnsureBookKeep();
     const std::string limitText = BookKeepLink->GetOrderSetupValues(ItemMaxQuantity, code.c_str());
     // Odd lots are counted in shares, up to one share less than the trading unit.
-    const bool shares = code == "D" || code == "L";
-    const auto unit = static_cast<int>(quantity->Tag());
-    int limit = 0;
-    if (shares) {
-        limit = NumberOr(limitText, 999);
-        if (unit != 0)
-            limit = std::min(limit, unit - 1);
-        limit = std::min(limit, 999);
-    } else {
-        limit = std::min(NumberOr(limitText, 499), 499);
-    }
+    const std::intptr_t unit = quantity->Tag();
+    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(code, limitText, unit);
     const int typed = NumberOr(quantity->Text(), -1);
-    if (typed < 1 || typed > limit) {
-        ShowOrderMessage(RangeText(limit), "下單訊息 - 數量錯誤，不可下單！");
+    if (typed < 1 || typed > limit.Limit) {
+        ShowOrderMessage(RangeText(static_cast<int>(limit.Limit)), "下單訊息 - 數量錯誤，不可下單！");
         quantity->SetText(std::string());
         quantity->SetFocus();
         return false;
     }
-    out = std::to_string(shares ? static_cast<long long>(typed) : static_cast<long long>(typed) * unit);
+    out = std::to_string(orderpanels::StockOrderQuantity(typed, limit, unit));
     return true;
 }
 

@@ -2,6 +2,9 @@
 // the request copy (nothing is sent from here), the stock price check, and the
 // risk-consent gate that keeps an account without a signed consent from defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -55,13 +58,6 @@ bool Number(const std::string& text, double& value)
     errno = 0;
     value = std::strtod(t.c_str(), &end);
     return errno == 0 && end && *end == '\0';
-}
-
-std::string RowCode(TComboBox* combo)
-{
-    const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
-                                                       : nullptr;
-    return row ? std::string(row->Code) : std::string();
 }
 
 // A text into a record slot; false when it does not fit, so no order goes out shortened.
@@ -254,7 +250,8 @@ bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::Accoun
 
 bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::AccountRecord* account)
 {
-    const std::string session = RowCode(ComboBox002);
+    const orderpanels::TStockOrderDraft entries = StockPanel().Draft();
+    const std::string& session = entries.Session;
     const char letter = session.empty() ? 'C' : session[0];
     if (!Put(r.ProductClass, session))
         return false;
@@ -288,12 +285,8 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
         return false;
     Put(r.PriceType, priceText == "S0" ? "MKT" : "LMT");
     Put(r.TimeInForce, "ROD");
-    if (letter == 'C' && ordSym.GetKey().sexc != 4) {
-        static const char* const conditions[] = {"ROD", "IOC", "FOK"};
-        const int condition = ComboBox005->ItemIndex();
-        if (condition >= 0 && condition <= 2)
-            Put(r.TimeInForce, conditions[condition]);
-    }
+    if (letter == 'C' && ordSym.GetKey().sexc != 4)
+        Put(r.TimeInForce, entries.TimeInForce());
     if (letter == 'C' || letter == 'D' || letter == 'L') {
         records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx(letter, symbol);
         if (exchange && BookKeepLink->IsInitialPublicOffering(symbol)) {
@@ -332,7 +325,7 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
             }
         }
     }
-    return Put(r.TradeType, RowCode(ComboBox003));
+    return Put(r.TradeType, entries.TradeType);
 }
 
 bool TOrderAlertForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
@@ -350,9 +343,10 @@ bool TOrderAlertForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckContractQuantity(FutQtyEdit, 'T', quantity) || !Put(r.Quantity, quantity))
         return false;
-    const std::string orderKind = RowCode(layoutB ? ComboBox105B : ComboBox105);
-    const bool spread = orderKind == "2";
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>((layoutB ? ComboBox102B : ComboBox102)->Tag());
+    const orderpanels::TFuturesPanel panel = FuturesPanel();
+    const orderpanels::TFuturesOrderDraft entries = panel.Draft();
+    const bool spread = entries.Spread();
+    auto* symbol = entries.Symbol;
     char price[256] = {};
     char priceType[64] = {};
     if (!BookKeepLink->FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
@@ -361,39 +355,42 @@ bool TOrderAlertForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
         return false;
     r.OrderSymbol = symbol;
     SetTag(spread ? 1 : 0);
-    std::string position = RowCode(FutPositionCombo);
-    Put(r.TimeInForce, RowCode(FutConditionCombo));
-    r.SpreadMark[0] = spread && FutPriceEdit->Text().find('-') != std::string::npos ? '2' : '1';
-    char dayTrade = 'N';
-    if (position == "Y") {
-        position = "0";
-        dayTrade = 'Y';
-    }
-    Put(r.TradeType, position);
+    Put(r.TimeInForce, entries.TimeInForce);
+    // The spread mark reads the price as typed.
+    const orderpanels::TFuturesOrderFields fields = panel.Fields(entries, side, quantity, FutPriceEdit->Text());
+    r.SpreadMark[0] = fields.SpreadMark;
+    Put(r.TradeType, fields.TradeType);
+    std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
     if (spread) {
-        std::memcpy(r.CombinationCode, "01", 2);
-        std::string second;
-        if (!SideCode(FutSide == 0 ? 1 : 0, second))
-            return false;
-        Put(r.LegSide, second);
-        char leg[64];
-        std::snprintf(leg, sizeof leg, "F__%s_%s", second.c_str(), quantity.c_str());
-        if (!Put(r.SecondLeg, leg))
+        Put(r.LegSide, fields.LegSide);
+        if (!Put(r.SecondLeg, fields.SecondLeg))
             return false;
         r.SecondSymbol = nullptr;
-    } else {
-        std::memcpy(r.CombinationCode, "00", 2);
     }
-    char attribute[64];
-    std::snprintf(attribute, sizeof attribute, "I%c0  %s%s%s%s", dayTrade, position.c_str(),
-                  orderKind.empty() ? " " : orderKind.c_str(), records::FieldString(r.CombinationCode).c_str(),
-                  records::FieldString(r.SpreadMark).c_str());
-    return Put(r.Attribute, attribute);
+    return Put(r.Attribute, fields.Attribute);
+}
+
+orderpanels::TFuturesPanel TOrderAlertForm::FuturesPanel() const
+{
+    const bool layoutB = FutLayoutB();
+    orderpanels::TFuturesControls controls;
+    controls.Kind = layoutB ? ComboBox105B : ComboBox105;
+    controls.Product = layoutB ? ComboBox102B : ComboBox102;
+    controls.Condition = FutConditionCombo;
+    controls.Position = FutPositionCombo;
+    controls.Quantity = FutQtyEdit;
+    controls.Price = FutPriceEdit;
+    // This form's lists are code rows only, and an order without a kind carries a blank in its
+    // attribute.
+    orderpanels::TFuturesPanelStyle style;
+    style.CodesFromText = false;
+    style.NoKindMark = " ";
+    return orderpanels::TFuturesPanel(controls, style);
 }
 
 bool TOrderAlertForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
 {
-    if (ComboBox200->ItemIndex() < 0 || !ComboBox200->SelectedObject())
+    if (!OptionPanel().Draft().HasProduct)
         return false;
     Put(r.ProductClass, "O");
     std::string side;
@@ -405,22 +402,37 @@ bool TOrderAlertForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckContractQuantity(Edit201, 'O', quantity) || !Put(r.Quantity, quantity))
         return false;
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
+    // The contract is the one the symbol's composing chose.
+    const orderpanels::TOptionOrderDraft entries = OptionPanel().Draft();
     char price[256] = {};
     char priceType[64] = {};
-    if (!BookKeepLink->FormatPriceStringFA(symbol, 'O', 0, Edit202, price, priceType))
+    if (!BookKeepLink->FormatPriceStringFA(entries.PriceSymbol, 'O', 0, Edit202, price, priceType))
         return false;
     if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
         return false;
-    const std::string position = RowCode(ComboBox202);
-    Put(r.TradeType, position);
+    Put(r.TradeType, entries.Position);
     Put(r.OptionMark, "O");
-    Put(r.TimeInForce, RowCode(ComboBox203));
-    char attribute[64];
-    std::snprintf(attribute, sizeof attribute, "IN0  %s %s%s", position.c_str(),
-                  records::FieldString(r.CombinationCode).c_str(), records::FieldString(r.SpreadMark).c_str());
-    r.OrderSymbol = symbol;
-    return Put(r.Attribute, attribute);
+    Put(r.TimeInForce, entries.TimeInForce);
+    r.OrderSymbol = entries.Contract;
+    return Put(r.Attribute, orderpanels::OptionOrderAttribute(entries.Position, records::FieldString(r.CombinationCode),
+                                                             records::FieldString(r.SpreadMark)));
+}
+
+orderpanels::TOptionPanel TOrderAlertForm::OptionPanel() const
+{
+    orderpanels::TOptionControls controls;
+    controls.Product = ComboBox200;
+    controls.Month = ComboBox212;
+    controls.Position = ComboBox202;
+    controls.Condition = ComboBox203;
+    controls.Quantity = Edit201;
+    controls.Price = Edit202;
+    // This form's lists are code rows only, and its option price is formatted against the chosen
+    // contract.
+    orderpanels::TOptionPanelStyle style;
+    style.CodesFromText = false;
+    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+    return orderpanels::TOptionPanel(controls, style);
 }
 
 bool TOrderAlertForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
@@ -438,13 +450,12 @@ bool TOrderAlertForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckContractQuantity(Edit301, 'S', quantity) || !Put(r.Quantity, quantity) || !Put(r.QuantityCopy, quantity))
         return false;
-    const std::string method = RowCode(ComboBox306);
-    Put(r.TradeType, method);
-    const char dayTrade = method == "2" ? 'Y' : 'N';
-    const std::string orderType = RowCode(ComboBox304);
+    const orderpanels::TForeignFuturesDraft entries = ForeignFuturesPanel().Draft();
+    Put(r.TradeType, entries.Method);
+    const std::string& orderType = entries.OrderType;
     Put(r.TimeInForce, orderType);
     Put(r.ProductClass, "S");
-    auto* contract = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+    auto* contract = entries.Contract;
     records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx('S', contract);
     char price[256] = {};
     char priceType[64] = {};
@@ -453,8 +464,8 @@ bool TOrderAlertForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
         return false;
     r.OrderSymbol = contract;
-    if (orderType == "SLO" || orderType == "STI") {
-        if (orderType == "SLO" && ComboBox305->ItemIndex() < 0)
+    if (entries.CarriesStopPrice()) {
+        if (entries.StopLimit() && ComboBox305->ItemIndex() < 0)
             return false;
         char touch[256] = {};
         char touchType[64] = {};
@@ -465,10 +476,21 @@ bool TOrderAlertForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
                                                                      : std::string(touch).find_first_not_of(' '));
         if (!Put(r.StopPrice, touchText))
             return false;
-        if (orderType == "SLO")
-            Put(r.StopType, RowCode(ComboBox305));
+        if (entries.StopLimit())
+            Put(r.StopType, entries.StopType);
     }
-    char attribute[8];
-    std::snprintf(attribute, sizeof attribute, "I%c", dayTrade);
-    return Put(r.Attribute, attribute);
+    return Put(r.Attribute, entries.Attribute());
+}
+
+orderpanels::TForeignFuturesPanel TOrderAlertForm::ForeignFuturesPanel() const
+{
+    orderpanels::TForeignFuturesControls controls;
+    controls.OrderType = ComboBox304;
+    controls.Method = ComboBox306;
+    controls.Contract = ComboBox303;
+    controls.StopType = ComboBox305;
+    // This form's lists are code rows only.
+    orderpanels::TForeignFuturesPanelStyle style;
+    style.CodesFromText = false;
+    return orderpanels::TForeignFuturesPanel(controls, style);
 }

@@ -46,18 +46,12 @@ constexpr BYTE ItemMaxAmount = 10;
 constexpr int kFieldLimitUp = 43;
 constexpr int kFieldReference = 5;
 constexpr int kFieldLimitDown = 44;
-constexpr int kFieldLast = 4;
 
 std::string RowCode(TComboBox* combo)
 {
     const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
                                                        : nullptr;
     return row ? std::string(row->Code) : std::string();
-}
-
-bool Contains(const std::string& text, const char* part)
-{
-    return text.find(part) != std::string::npos;
 }
 
 bool IsNumber(const std::string& text)
@@ -124,8 +118,7 @@ void TOrderAlertForm::BtnMktToLmtClick(TComponent*)
 
 void TOrderAlertForm::SpeedButton7Click(TComponent*)
 {
-    if (ComboBox002->Text().find("普") != std::string::npos)
-        Edit002->SetText(kMarketWord);
+    StockPanel().PutMarketWord();
 }
 
 void TOrderAlertForm::ComboBox101BChange(TComponent*)
@@ -140,28 +133,50 @@ void TOrderAlertForm::ComboBox203Change(TComponent*)
 
 // ---- the four price buttons of the stock panel ----
 
+orderpanels::TStockPanel& TOrderAlertForm::StockPanel()
+{
+    if (!FStockPanel) {
+        orderpanels::TStockControls controls;
+        controls.Session = ComboBox002;
+        controls.TradeType = ComboBox003;
+        controls.Symbol = ComboBox004;
+        controls.Condition = ComboBox005;
+        controls.Quantity = Edit001;
+        controls.Price = Edit002;
+        controls.LimitUp = SpeedButton4;
+        controls.Last = SpeedButton5;
+        controls.LimitDown = SpeedButton6;
+        controls.Market = SpeedButton7;
+        // Where this form's stock tab differs from the order form's: any session text with "定"
+        // is the fixed-price one; the market button serves the regular session only; a price word
+        // leaves the focus where it is; the last price needs a quote; the trade methods are code
+        // rows only; each glyph takes its neighbour's size (4 that of 5, 5 that of 6, 6 and 7
+        // that of 4).
+        orderpanels::TStockPanelStyle style;
+        style.FixedMark = "定";
+        style.MarketRule = orderpanels::TMarketButtonRule::RegularSessionOnly;
+        style.FocusAfterLimitWord = false;
+        style.FocusOnlyWhenShown = false;
+        style.LastNeedsQuote = true;
+        style.TradeTypeFromText = false;
+        style.GlyphSizeOf = {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton4};
+        FStockPanel = std::make_unique<orderpanels::TStockPanel>(controls, style);
+        FStockPanel->SetSymbolResolver([this] {
+            if (!ComboBox004->Text().empty())
+                ComboBox004Exit(nullptr);
+        });
+    }
+    return *FStockPanel;
+}
+
 void TOrderAlertForm::DrawStockButtonsEx()
 {
-    const QColor market = Contains(ComboBox002->Text(), "零") ? QColor(128, 128, 128) : QColor(204, 153, 0);
-    PaintStockButtons({QColor(255, 0, 0), QColor(1, 1, 1), QColor(0, 128, 0), market});
+    StockPanel().PaintPriceButtons(true);
 }
 
 void TOrderAlertForm::DrawStockButtons()
 {
-    const QColor grey(128, 128, 128);
-    PaintStockButtons({grey, grey, grey, grey});
-}
-
-void TOrderAlertForm::PaintStockButtons(const std::array<QColor, 4>& faces)
-{
-    const std::array<const char*, 4> marks = {"漲", "現", "跌", "市"};
-    // Each glyph takes its partner's size: 4 that of 5, 5 that of 6, 6 and 7 that of 4.
-    TSpeedButton* const buttons[4] = {SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7};
-    TSpeedButton* const partners[4] = {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton4};
-    for (TSpeedButton* button : {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton7})
-        button->SetHeight(Edit001->Height());
-    for (std::size_t i = 0; i < 4; ++i)
-        orderpanels::PaintPriceGlyph(buttons[i], partners[i]->size(), marks[i], faces[i]);
+    StockPanel().PaintPriceButtons(false);
 }
 
 records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
@@ -179,57 +194,19 @@ records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::S
     return pricelink::FindSymbol(&key);
 }
 
-void TOrderAlertForm::PutLimitWord(const char* word)
-{
-    if (Contains(ComboBox002->Text(), "定"))
-        return;
-    if (!ComboBox004->Text().empty())
-        ComboBox004Exit(nullptr);
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    if (!symbol || !pricelink::FindSymbol)
-        return;
-    records::TSymbolKey key = symbol->Key;
-    key.sexc = 0xFFFF;
-    if (pricelink::FindSymbol(&key))
-        Edit002->SetText(word);
-}
-
 void TOrderAlertForm::SpeedButton4Click(TComponent*)
 {
-    PutLimitWord("漲停");
+    StockPanel().PutLimitWord("漲停");
 }
 
 void TOrderAlertForm::SpeedButton6Click(TComponent*)
 {
-    PutLimitWord("跌停");
+    StockPanel().PutLimitWord("跌停");
 }
 
 void TOrderAlertForm::SpeedButton5Click(TComponent*)
 {
-    const std::string session = RowCode(ComboBox002);
-    if (session == "F")
-        return;
-    if (!ComboBox004->Text().empty())
-        ComboBox004Exit(nullptr);
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    if (!symbol || !pricelink::FindSymbol)
-        return;
-    records::TSymbolKey key = symbol->Key;
-    key.sexc = 0xFFFF;
-    records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key);
-    if (!quote)
-        return;
-    TSymbol current(quote);
-    // The odd-lot sessions price from the round-lot symbol.
-    if (session == "D" || session == "L") {
-        records::TQuoteSymbolRecord* base = current.GetBaseSymbolRecord();
-        if (!base)
-            return;
-        current.Attach(base);
-    }
-    Edit002->SetText(plat::Cp950ToUtf8(current.GetText(kFieldLast).bytes));
-    if (Edit002->Visible() && Edit002->Enabled())
-        Edit002->SetFocus();
+    StockPanel().PutLastPrice();
 }
 
 // ---- the stock symbol list ----

@@ -1,5 +1,8 @@
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/orders/orderconfigcover.h"
+#include "common/records/codepagetext.h"
+#include "platform/core/textcodec.h"
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -24,6 +27,18 @@
 #include <string>
 
 namespace orderpanels {
+
+std::string SelectedListCode(const TComboBox* combo, bool fromText)
+{
+    if (!combo || combo->ItemIndex() < 0)
+        return {};
+    if (const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject()))
+        return records::FieldString(row->Code);
+    if (!fromText)
+        return {};
+    const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
+    return text.substr(0, text.find(' '));
+}
 
 bool AddRecentSymbol(TComboBox* combo, const std::string& text)
 {

@@ -53,6 +53,10 @@ bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketK
 bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketKit, TComponent* anchor,
                             std::int32_t status, TComboBox* products);
 
+// The code of a list's selected code row (a 30-byte code, then its name); without a row, the
+// first word of the item's text when fromText, else nothing. Empty without a selection.
+std::string SelectedListCode(const TComboBox* combo, bool fromText);
+
 // Selects a month list's first entry without a "W" (a weekly month), else its last, and runs its
 // change handler; nothing for a hidden or empty list.
 void SelectDefaultMonth(TComboBox* combo);

@@ -9,6 +9,7 @@
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"

@@ -8,6 +8,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/contracts/hostservices.h"
+#include "common/contracts/linkmessages.h"
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/streams.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "testsupport/pythonini.h"
 #include "testsupport/quotelink.h"
 #include "testsupport/quoteserver.h"

@@ -1,0 +1,65 @@
+// The emerging-stock tab of the order form: its entries as an order draft, the trading unit a
+// quantity counts in and the quantity rule, by the order set-up's lot mode (0 lots only, 1 lots
+// or shares to choose, 2 shares only).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace records {
+struct SymbolRecord;
+}
+
+class TComboBox;
+class TEdit;
+
+namespace orderpanels {
+
+// The emerging-stock controls. LotKind's items point at code rows ("C" lots, "D" or "L" shares);
+// Symbol's Tag holds the order symbol (records::SymbolRecord*).
+struct TEmergingControls {
+    TComboBox* LotKind = nullptr;
+    TComboBox* Symbol = nullptr;
+    TEdit* Quantity = nullptr;
+    TEdit* Price = nullptr;
+};
+
+struct TEmergingOrderDraft {
+    std::string Session; // the lot kind's code with a choice of lot kinds, else "D"
+    records::SymbolRecord* Symbol = nullptr;
+    std::string Quantity; // as typed
+    std::string Price;    // as typed
+
+    char SessionLetter() const { return Session.empty() ? 0 : Session[0]; }
+};
+
+// The quantity of an emerging order: refused below one, and above the session's limit when lot
+// kinds are to be chosen; counted as typed for shares (an odd-lot kind, or the shares-only mode),
+// else times the trading unit.
+struct TEmergingQuantity {
+    bool Accepted = false;
+    long Limit = 0;
+    long long Order = 0;
+};
+TEmergingQuantity EmergingQuantity(int lotMode, const std::string& lotKind, const std::string& limitText,
+                                   std::intptr_t unit, long typed);
+
+class TEmergingPanel {
+public:
+    TEmergingPanel(const TEmergingControls& controls, int lotMode);
+
+    const TEmergingControls& Controls() const { return controls_; }
+    int LotMode() const { return lotMode_; }
+    // The chosen lot kind's code (empty without a choice of lot kinds or without a row).
+    std::string LotKind() const;
+    TEmergingOrderDraft Draft() const;
+    // The unit a quantity of draft counts in: the symbol's trading unit, without a symbol 1000
+    // for whole lots chosen among lot kinds, else 1.
+    std::intptr_t TradeUnit(const TEmergingOrderDraft& draft) const;
+
+private:
+    TEmergingControls controls_;
+    int lotMode_ = 0;
+};
+
+} // namespace orderpanels

@@ -1,0 +1,57 @@
+// The foreign futures tab of the order windows: its entries as a foreign futures order draft, with
+// the order kinds that carry a stop price and the order's attribute.
+#pragma once
+
+#include <string>
+
+namespace records {
+struct SymbolRecord;
+}
+
+class TComboBox;
+
+namespace orderpanels {
+
+// The foreign futures controls. Items of OrderType, Method and StopType point at code rows;
+// Contract's Tag holds the contract (records::SymbolRecord*).
+struct TForeignFuturesControls {
+    TComboBox* OrderType = nullptr; // "LMT", "MKT", "SLO" stop limit, "STI" stop, ...
+    TComboBox* Method = nullptr;    // the trade type; "2" a day trade
+    TComboBox* Contract = nullptr;
+    TComboBox* StopType = nullptr;  // a stop-limit order's stop kind
+};
+
+// Where the two forms' foreign futures tabs differ.
+struct TForeignFuturesPanelStyle {
+    // A list item without a code row gives its text's first word as its code, and an order type
+    // without a code its shown text.
+    bool CodesFromText = true;
+};
+
+struct TForeignFuturesDraft {
+    std::string Method;
+    std::string OrderType;
+    std::string StopType;
+    records::SymbolRecord* Contract = nullptr;
+
+    bool DayTrade() const { return Method == "2"; }
+    bool StopLimit() const { return OrderType == "SLO"; }
+    // The order kinds whose order carries a stop price.
+    bool CarriesStopPrice() const { return OrderType == "SLO" || OrderType == "STI"; }
+    // "IY" for a day trade, "IN" otherwise.
+    std::string Attribute() const { return std::string("I") + (DayTrade() ? 'Y' : 'N'); }
+};
+
+class TForeignFuturesPanel {
+public:
+    TForeignFuturesPanel(const TForeignFuturesControls& controls, TForeignFuturesPanelStyle style = {});
+
+    const TForeignFuturesControls& Controls() const { return controls_; }
+    TForeignFuturesDraft Draft() const;
+
+private:
+    TForeignFuturesControls controls_;
+    TForeignFuturesPanelStyle style_;
+};
+
+} // namespace orderpanels

@@ -1,0 +1,57 @@
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
+
+#include "common/orders/orderconfigcover.h"
+#include "common/records/codepagetext.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+namespace orderpanels {
+
+TFuturesPanel::TFuturesPanel(const TFuturesControls& controls, TFuturesPanelStyle style)
+    : controls_(controls), style_(std::move(style))
+{
+}
+
+TFuturesOrderDraft TFuturesPanel::Draft() const
+{
+    TFuturesOrderDraft draft;
+    // The kind is always a code row's.
+    draft.Kind = SelectedListCode(controls_.Kind, false);
+    if (controls_.Product)
+        draft.Symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Product->Tag());
+    if (controls_.Quantity)
+        draft.Quantity = controls_.Quantity->Text();
+    if (controls_.Price)
+        draft.Price = controls_.Price->Text();
+    draft.TimeInForce = SelectedListCode(controls_.Condition, style_.CodesFromText);
+    draft.Position = SelectedListCode(controls_.Position, style_.CodesFromText);
+    return draft;
+}
+
+TFuturesOrderFields TFuturesPanel::Fields(const TFuturesOrderDraft& draft, const std::string& side,
+                                          const std::string& quantity, const std::string& priceText) const
+{
+    TFuturesOrderFields fields;
+    fields.TradeType = draft.Position;
+    if (fields.TradeType == "Y") {
+        // A day trade opens a position and is marked as a day trade.
+        fields.TradeType = "0";
+        fields.DayTrade = 'Y';
+    }
+    if (draft.Spread()) {
+        fields.Combination = "01";
+        fields.LegSide = side == "B" ? "S" : "B";
+        fields.SecondLeg = "F__" + fields.LegSide + "_" + quantity;
+        if (priceText.find('-') != std::string::npos)
+            fields.SpreadMark = '2';
+    } else {
+        fields.Combination = "00";
+    }
+    fields.Attribute = std::string("I") + fields.DayTrade + "0  " + fields.TradeType +
+                       (draft.Kind.empty() ? style_.NoKindMark : draft.Kind) + fields.Combination + fields.SpreadMark;
+    return fields;
+}
+
+} // namespace orderpanels

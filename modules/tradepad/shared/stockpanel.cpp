@@ -1,0 +1,224 @@
+#include "modules/tradepad/shared/stockpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
+
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "common/quotes/symbolfields.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <QtGui/QColor>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace orderpanels {
+
+namespace {
+
+constexpr const char* MarketWord = "市價";
+
+// The price-type buttons' faces.
+const QColor LimitUpFace(255, 0, 0);
+const QColor LastFace(1, 1, 1);
+const QColor LimitDownFace(0, 128, 0);
+const QColor MarketFace(204, 153, 0);
+const QColor GreyFace(128, 128, 128);
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return !part.empty() && text.find(part) != std::string::npos;
+}
+
+
+} // namespace
+
+records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol)
+{
+    if (!symbol || !pricelink::FindSymbol)
+        return nullptr;
+    records::TSymbolKey key = symbol->Key;
+    key.sexc = 0xFFFF;
+    return pricelink::FindSymbol(&key);
+}
+
+bool SetUpNumber(const std::string& text, long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+const char* TStockOrderDraft::TimeInForce() const
+{
+    static const char* const conditions[] = {"ROD", "IOC", "FOK"};
+    return Condition >= 0 && Condition <= 2 ? conditions[Condition] : "ROD";
+}
+
+TStockQuantityLimit StockQuantityLimit(const std::string& session, const std::string& limitText, std::intptr_t unit)
+{
+    TStockQuantityLimit result;
+    long limit = 0;
+    result.Shares = session == "D" || session == "L";
+    if (result.Shares) {
+        if (!SetUpNumber(limitText, limit))
+            limit = 999;
+        if (unit > 0)
+            limit = std::min<long>(limit, static_cast<long>(unit) - 1);
+        result.Limit = std::min<long>(limit, 999);
+        return result;
+    }
+    if (!SetUpNumber(limitText, limit))
+        limit = 499;
+    result.Limit = std::min<long>(limit, 499);
+    return result;
+}
+
+long long StockOrderQuantity(long typed, const TStockQuantityLimit& limit, std::intptr_t unit)
+{
+    return limit.Shares ? static_cast<long long>(typed)
+                        : static_cast<long long>(typed) * std::max<std::intptr_t>(unit, 1);
+}
+
+TStockPanel::TStockPanel(const TStockControls& controls, TStockPanelStyle style)
+    : controls_(controls), style_(std::move(style))
+{
+}
+
+char TStockPanel::SessionCode() const
+{
+    const std::string code = SelectedListCode(controls_.Session, false);
+    return code.empty() ? 0 : code[0];
+}
+
+bool TStockPanel::OddLotSession() const
+{
+    const char code = SessionCode();
+    return code == 'D' || code == 'L';
+}
+
+void TStockPanel::PaintPriceButtons(bool live, const TPriceMarks& marks, const std::string& oddLotMark)
+{
+    TSpeedButton* const buttons[4] = {controls_.LimitUp, controls_.Last, controls_.LimitDown, controls_.Market};
+    for (TSpeedButton* button : buttons) {
+        if (!button)
+            return;
+    }
+    const bool oddLots = live && controls_.Session && Contains(controls_.Session->Text(), oddLotMark);
+    const QColor faces[4] = {live ? LimitUpFace : GreyFace, live ? LastFace : GreyFace,
+                             live ? LimitDownFace : GreyFace, live && !oddLots ? MarketFace : GreyFace};
+    const std::string* texts[4] = {&marks.LimitUp, &marks.Last, &marks.LimitDown, &marks.Market};
+    const int height = controls_.Quantity ? controls_.Quantity->Height() : buttons[0]->Height();
+    for (TSpeedButton* button : buttons)
+        button->SetHeight(height);
+    for (int i = 0; i < 4; ++i) {
+        const TSpeedButton* sized = style_.GlyphSizeOf[i] ? style_.GlyphSizeOf[i] : buttons[i];
+        PaintPriceGlyph(buttons[i], sized->size(), *texts[i], faces[i]);
+    }
+}
+
+records::TQuoteSymbolRecord* TStockPanel::CurrentQuote()
+{
+    if (resolve_)
+        resolve_();
+    if (!controls_.Symbol || controls_.Symbol->Tag() == 0)
+        return nullptr;
+    return quote_ ? quote_() : AnySubExchangeQuote(reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag()));
+}
+
+void TStockPanel::FocusPrice()
+{
+    TEdit* price = controls_.Price;
+    const bool focusable = style_.FocusOnlyWhenShown ? price->isVisible() && price->isEnabled()
+                                                     : price->Visible() && price->Enabled();
+    if (focusable)
+        price->SetFocus();
+}
+
+bool TStockPanel::PutLimitWord(const std::string& word)
+{
+    if (!controls_.Session || !controls_.Price || Contains(controls_.Session->Text(), style_.FixedMark))
+        return false;
+    if (!CurrentQuote())
+        return false;
+    controls_.Price->SetText(word);
+    if (style_.FocusAfterLimitWord)
+        FocusPrice();
+    return true;
+}
+
+bool TStockPanel::PutLastPrice()
+{
+    if (!controls_.Price || SessionCode() == 'F')
+        return false;
+    if (resolve_)
+        resolve_();
+    if (!controls_.Symbol || controls_.Symbol->Tag() == 0)
+        return false;
+    records::TQuoteSymbolRecord* quote =
+        quote_ ? quote_() : AnySubExchangeQuote(reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag()));
+    if (!quote && style_.LastNeedsQuote)
+        return false;
+    TSymbol current(quote);
+    // An odd-lot session prices from the round-lot symbol.
+    if (OddLotSession()) {
+        if (records::TQuoteSymbolRecord* base = current.GetBaseSymbolRecord())
+            current.Attach(base);
+        else if (style_.LastNeedsQuote)
+            return false;
+    }
+    controls_.Price->SetText(plat::Cp950ToUtf8(current.GetText(fields::LAST).bytes));
+    FocusPrice();
+    return true;
+}
+
+bool TStockPanel::PutMarketWord()
+{
+    if (!controls_.Session || !controls_.Price)
+        return false;
+    const std::string session = controls_.Session->Text();
+    if (style_.MarketRule == TMarketButtonRule::RegularSessionOnly) {
+        if (!Contains(session, style_.RegularMark))
+            return false;
+        controls_.Price->SetText(MarketWord);
+        return true;
+    }
+    if (Contains(session, style_.FixedMark))
+        return false;
+    if (Contains(session, style_.OddLotMark))
+        controls_.Price->Clear();
+    else if (controls_.Symbol && controls_.Symbol->Tag() != 0)
+        controls_.Price->SetText(MarketWord);
+    else
+        return false;
+    FocusPrice();
+    return true;
+}
+
+TStockOrderDraft TStockPanel::Draft() const
+{
+    TStockOrderDraft draft;
+    draft.Session = SelectedListCode(controls_.Session, false);
+    draft.TradeType = SelectedListCode(controls_.TradeType, style_.TradeTypeFromText);
+    if (controls_.Symbol) {
+        draft.Symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag());
+        draft.SymbolText = controls_.Symbol->Text();
+    }
+    if (controls_.Quantity)
+        draft.Quantity = controls_.Quantity->Text();
+    if (controls_.Price)
+        draft.Price = controls_.Price->Text();
+    draft.Condition = controls_.Condition ? controls_.Condition->ItemIndex() : -1;
+    return draft;
+}
+
+} // namespace orderpanels

@@ -1,0 +1,151 @@
+// The stock tab of the order windows: its session, trade method, symbol, quantity and price
+// controls with the price-type buttons, the price words those buttons put, the order draft the
+// tab's entries make and the quantity rule of a stock order. Both the order form and the
+// alert-order form keep one; the controls stay theirs (built by their control tables).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace records {
+struct SymbolRecord;
+struct TQuoteSymbolRecord;
+}
+
+class QColor;
+class TComboBox;
+class TEdit;
+class TSpeedButton;
+
+namespace orderpanels {
+
+// The stock tab's controls. Each list item of Session and TradeType points at a code row (a
+// 30-byte code, then its name); Symbol's Tag holds the order symbol (records::SymbolRecord*).
+struct TStockControls {
+    TComboBox* Session = nullptr;
+    TComboBox* TradeType = nullptr;
+    TComboBox* Symbol = nullptr;
+    TComboBox* Condition = nullptr; // ROD, IOC, FOK
+    TEdit* Quantity = nullptr;
+    TEdit* Price = nullptr;
+    // The price-type buttons: limit up, last, limit down and market.
+    TSpeedButton* LimitUp = nullptr;
+    TSpeedButton* Last = nullptr;
+    TSpeedButton* LimitDown = nullptr;
+    TSpeedButton* Market = nullptr;
+};
+
+// What the market button does.
+enum class TMarketButtonRule {
+    // The order form: nothing in the fixed-price session, the price emptied in an odd-lot
+    // session, else the market word once a symbol is chosen; the price edit takes the focus.
+    OddLotsEmptyPrice,
+    // The alert-order form: the market word in the regular session only, the focus stays.
+    RegularSessionOnly,
+};
+
+// Where the two forms' stock tabs differ.
+struct TStockPanelStyle {
+    // A session whose text holds FixedMark prices at the fixed price: no price words; one whose
+    // text holds OddLotMark trades odd lots; one whose text holds RegularMark is the regular one.
+    std::string FixedMark = "定盤";
+    std::string OddLotMark = "零";
+    std::string RegularMark = "普";
+    TMarketButtonRule MarketRule = TMarketButtonRule::OddLotsEmptyPrice;
+    // A limit word takes the price edit's focus too.
+    bool FocusAfterLimitWord = true;
+    // The price edit is focused only when it shows on screen (else: when it is not hidden).
+    bool FocusOnlyWhenShown = true;
+    // The last price is put only from a quote at hand (odd lots: the round-lot symbol's); else
+    // the price shows what the quote has, empty without one.
+    bool LastNeedsQuote = false;
+    // A trade method list item without a code row gives its text's first word as its code.
+    bool TradeTypeFromText = true;
+    // The button whose size each price glyph is painted at (limit up, last, limit down, market);
+    // null: the button's own.
+    std::array<TSpeedButton*, 4> GlyphSizeOf{};
+};
+
+// The marks the price-type buttons carry.
+struct TPriceMarks {
+    std::string LimitUp = "漲";
+    std::string Last = "現";
+    std::string LimitDown = "跌";
+    std::string Market = "市";
+};
+
+// The stock order the tab's entries make, before any check.
+struct TStockOrderDraft {
+    std::string Session;   // "C" regular, "F" fixed price, "D" odd lots after the close, "L" odd lots
+    std::string TradeType; // the trade method's code (Big-5 bytes)
+    records::SymbolRecord* Symbol = nullptr;
+    std::string SymbolText;
+    std::string Quantity; // as typed
+    std::string Price;    // as typed
+    int Condition = -1;   // 0 ROD, 1 IOC, 2 FOK; -1 none chosen
+
+    char SessionLetter() const { return Session.empty() ? 0 : Session[0]; }
+    bool OddLots() const { return Session == "D" || Session == "L"; }
+    // The chosen condition's word, or "ROD" without one.
+    const char* TimeInForce() const;
+};
+
+// The largest quantity of one stock order and what it counts. An odd-lot session counts shares,
+// up to 999 and one share less than the trading unit; the others count lots, up to 499. The
+// order set-up's limit (limitText) lowers these when it is a whole number.
+struct TStockQuantityLimit {
+    long Limit = 0;
+    bool Shares = false;
+};
+TStockQuantityLimit StockQuantityLimit(const std::string& session, const std::string& limitText, std::intptr_t unit);
+// The quantity an order carries: shares as typed, lots times the trading unit.
+long long StockOrderQuantity(long typed, const TStockQuantityLimit& limit, std::intptr_t unit);
+
+// The quote record of an order symbol filed under any sub-exchange, or null.
+records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol);
+
+// A set-up limit text as a whole number; false when it is none.
+bool SetUpNumber(const std::string& text, long& value);
+
+class TStockPanel {
+public:
+    // The stock symbol's quote (null when none); called after the resolve hook. Without one, the
+    // symbol box's order symbol's quote under any sub-exchange.
+    using QuoteLookup = std::function<records::TQuoteSymbolRecord*()>;
+
+    TStockPanel(const TStockControls& controls, TStockPanelStyle style = {});
+
+    const TStockControls& Controls() const { return controls_; }
+    const TStockPanelStyle& Style() const { return style_; }
+    // Before a price word: the form's own resolving of a typed symbol into the symbol box's Tag.
+    void SetSymbolResolver(std::function<void()> resolve) { resolve_ = std::move(resolve); }
+    void SetQuoteLookup(QuoteLookup lookup) { quote_ = std::move(lookup); }
+
+    // The selected session's code letter, 0 without one.
+    char SessionCode() const;
+    bool OddLotSession() const;
+
+    // The price-type buttons at the quantity edit's height: live faces (the market one grey
+    // while the session text holds oddLotMark), or all grey.
+    void PaintPriceButtons(bool live, const TPriceMarks& marks = {}, const std::string& oddLotMark = "零");
+
+    // The price-type buttons' clicks: true when the price edit was written.
+    bool PutLimitWord(const std::string& word);
+    bool PutLastPrice();
+    bool PutMarketWord();
+
+    TStockOrderDraft Draft() const;
+
+private:
+    records::TQuoteSymbolRecord* CurrentQuote();
+    void FocusPrice();
+
+    TStockControls controls_;
+    TStockPanelStyle style_;
+    std::function<void()> resolve_;
+    QuoteLookup quote_;
+};
+
+} // namespace orderpanels
