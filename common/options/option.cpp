@@ -301,8 +301,13 @@ private:
 
 ChainTable& ThreadChain()
 {
-    thread_local ChainTable table;
-    return table;
+    // Never destroyed: the windows that price chains live in libraries the host unloads before
+    // the process ends, and a thread-local destructor of theirs would then run code no longer
+    // mapped. A thread's table is a cache and goes with the process.
+    thread_local ChainTable* table = nullptr;
+    if (!table)
+        table = new ChainTable;
+    return *table;
 }
 
 const TBlackScholesFigures& PairFigures(std::uint8_t flag, double S, double K, double T, double r, double q,
