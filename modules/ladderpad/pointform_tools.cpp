@@ -322,8 +322,8 @@ void TPointForm::ButtonSymbolSetupClick(TComponent*)
     }
     TFormSymbolSelector* dialog = symbolselector::FormSymbolSelector;
     ::FormSymbolSelector = dialog;
-    if (stayOnTop_)
-        ladder::SetTopMostWindow(dialog);
+    // The selector floats above every window, the ladder's own stay-on-top setting aside.
+    ladder::SetTopMostWindow(dialog);
     dialog->move(x() + (width() - dialog->width()) / 2, y() + (height() - dialog->height()) / 2);
     dialog->Show();
 }

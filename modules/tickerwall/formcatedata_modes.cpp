@@ -18,11 +18,13 @@
 #include "common/quotes/symbolfields.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 #include "platform/ui/wincontrol.h"
 
 #include <cmath>
@@ -194,8 +196,22 @@ void TFormCateData::OnEasyBoardSettings(TFormEasyBoard* easyBoard, bool firstCha
 
 void TFormCateData::OnEasyBoardPage(TFormEasyBoard* easyBoard)
 {
-    if (easyBoard)
-        ShowPageNumber(easyBoard->CurrentPage(), easyBoard->PageCount());
+    if (!easyBoard)
+        return;
+    ShowPageNumber(easyBoard->CurrentPage(), easyBoard->PageCount());
+    // The page as it shows, with its first symbol and the screen centre of the page label that
+    // turns the page, so a trace reader can page as a user does.
+    if (plat::DebugOutputEnabled() && easyBoard->isVisible()) {
+        records::TQuoteSymbolRecord* first = easyBoard->Mode() == TFormEasyBoard::kListMode
+            ? easyBoard->GetSymbolAt(1, 0)
+            : easyBoard->GetSymbolAt(0, 0);
+        const QPoint label = Label1->mapToGlobal(Label1->rect().center());
+        const std::string line = "[TFormCateData] easy board " + easyBoard->ModeText() + " page " +
+            std::to_string(easyBoard->CurrentPage() + 1) + "/" + std::to_string(easyBoard->PageCount()) + " first " +
+            (first ? records::FieldString(first->Key.sno) : std::string("-")) + " label@" +
+            std::to_string(label.x()) + "," + std::to_string(label.y());
+        OutputDebugString(line.c_str());
+    }
 }
 
 void TFormCateData::OnEasyBoardOverflow(TFormEasyBoard*, int direction)

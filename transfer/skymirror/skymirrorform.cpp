@@ -181,6 +181,11 @@ void TSkyMirrorForm::FormCreate()
         pricelink::OpenUtilityStatus(Handle());
     if (pricelink::OnLine && !pricelink::OnLine())
         GBMain->setEnabled(false);
+    // Each showing follows the quote link: the actions need it up (and a user and a service).
+    OnShow = [this] {
+        if (pricelink::OnLine)
+            GBMain->setEnabled(pricelink::OnLine() && configured_ && userId_ != "Anonymous");
+    };
     if (!configured_) {
         LabelMessage->SetCaption("雲端自選服務尚未設定");
         EnableActions(false);

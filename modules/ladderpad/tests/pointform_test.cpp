@@ -722,6 +722,9 @@ TEST_F(Ladder, TheSelectorGoesWithTheWindowThatMadeIt)
     ASSERT_NE(nullptr, symbolselector::FormSymbolSelector);
     EXPECT_EQ(form_, symbolselector::FormSymbolSelector->Owner());
     EXPECT_EQ(symbolselector::FormSymbolSelector, ::FormSymbolSelector);
+    // Above the others even while the ladder itself does not stay on top.
+    EXPECT_FALSE(form_->ckbStayOnTop->Checked());
+    EXPECT_TRUE(symbolselector::FormSymbolSelector->windowFlags() & Qt::WindowStaysOnTopHint);
     form_->Free();
     form_ = nullptr;
     EXPECT_EQ(nullptr, symbolselector::FormSymbolSelector);

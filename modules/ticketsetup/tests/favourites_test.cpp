@@ -153,6 +153,29 @@ TEST_F(Favourites, ARefillKeepsTheLeaderAndTheGroupByText)
     EXPECT_EQ(0, Dialog->ComboBoxLeadAcct->ItemIndex());
 }
 
+// Account pairs carry only their group's id, so a group lists its pairs by id and is shown by it,
+// whatever name the server gives the group.
+class NamedGroups : public Favourites {
+protected:
+    std::vector<Account> Accounts() const override
+    {
+        Account named = AccountIn('S', "3333333", "G7");
+        named.groupName = "Alpha";
+        return {AccountIn('S', "1111111", "", 1), named};
+    }
+};
+
+TEST_F(NamedGroups, AGroupListsItsPairsByTheirGroupId)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenLinked());
+    OpenPage();
+    ASSERT_EQ(2, Dialog->ComboBoxAcctGroup->ItemCount());
+    EXPECT_EQ("G7", Dialog->ComboBoxAcctGroup->ItemText(1));
+    ChooseGroup("G7");
+    ASSERT_EQ(1, Dialog->ListBoxAcctList->Count());
+    EXPECT_NE(std::string::npos, Dialog->ListBoxAcctList->Item(0).find("3333333"));
+}
+
 } // namespace
 
 } // namespace favourites_test

@@ -4,6 +4,7 @@
 // them back through six SaveBoardToFile(6, ...) and one ResetAllSonBoard(6); a backup the
 // service refuses blocks the download; an anonymous user and an unset service disable the
 // actions. The picture goes beside the test programs (build/tests/skymirror-window.png).
+#include "common/bindings/quoteinterface.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
@@ -329,6 +330,29 @@ TEST_F(SkyMirrorWindow, AnAnonymousUserOrAnUnsetServiceDisablesTheActions)
     EXPECT_TRUE(window_->GBMain->isEnabled());
     SendMessage(window_->Handle(), WM_QUOTEUPDATE, 0, QuoteNotice(quotenotice::Connection, quotenotice::Disconnected));
     EXPECT_FALSE(window_->GBMain->isEnabled());
+}
+
+TEST_F(SkyMirrorWindow, EachShowingFollowsTheQuoteLink)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCloud());
+    static bool online = true;
+    struct Restore {
+        ~Restore() { pricelink::OnLine = nullptr; }
+    } restore;
+    pricelink::OnLine = []() -> BYTE { return online ? 1 : 0; };
+    Open();
+    EXPECT_TRUE(window_->GBMain->isEnabled());
+    // The link went down while the window was hidden: shown again, it offers no action.
+    window_->hide();
+    online = false;
+    window_->Show();
+    plat::test::PumpEvents();
+    EXPECT_FALSE(window_->GBMain->isEnabled());
+    window_->hide();
+    online = true;
+    window_->Show();
+    plat::test::PumpEvents();
+    EXPECT_TRUE(window_->GBMain->isEnabled());
 }
 
 } // namespace
