@@ -411,7 +411,10 @@ void TSymbol::SetDisplayScaling(bool on)
 std::uint8_t TSymbol::GetListingState() const
 {
     const auto* r = Rec();
-    if (!r || (r->ldate != 0 && r->ldate < r->PDATE) || r->flag < 0)
+    if (!r)
+        return 2;
+    FieldsScope fields(*this);
+    if ((r->ldate != 0 && r->ldate < r->PDATE) || r->flag < 0)
         return 2;
     if (r->flag == 999)
         return 3;
@@ -422,28 +425,43 @@ std::uint8_t TSymbol::GetListingState() const
 
 std::uint32_t TSymbol::GetTypeCode() const
 {
-    return Rec() ? Rec()->grp : 0;
+    if (!Rec())
+        return 0;
+    FieldsScope fields(*this);
+    return Rec()->grp;
 }
 
 CodePageText TSymbol::GetCommodityCode() const
 {
-    return Rec() ? FieldText(Rec()->comn) : CodePageText("-");
+    if (!Rec())
+        return CodePageText("-");
+    FieldsScope fields(*this);
+    return FieldText(Rec()->comn);
 }
 
 void* TSymbol::GetTickBeatEntry() const
 {
+    if (!Rec())
+        return nullptr;
+    FieldsScope fields(*this);
     const auto* relation = RelationOf(Rec());
     return relation ? relation->TickSize : nullptr;
 }
 
 void* TSymbol::GetRelationData() const
 {
+    if (!Rec())
+        return nullptr;
+    FieldsScope fields(*this);
     const auto* relation = RelationOf(Rec());
     return relation ? relation->RelInfo : nullptr;
 }
 
 TQuoteSymbolRecord* TSymbol::GetBaseSymbolRecord() const
 {
+    if (!Rec())
+        return nullptr;
+    FieldsScope fields(*this);
     const auto* relation = RelationOf(Rec());
     return relation ? relation->Twin : nullptr;
 }
@@ -540,7 +558,10 @@ TFieldValueForm GetFieldValueForm()
 std::uint32_t TSymbol::GetTradeUnit() const
 {
     const auto* r = Rec();
-    return r ? r->unit : 0;
+    if (!r)
+        return 0;
+    FieldsScope fields(*this);
+    return r->unit;
 }
 
 TSymbol::FieldsScope::FieldsScope(const TSymbol& symbol) : symbol_(symbol)
@@ -781,6 +802,7 @@ CodePageText TSymbol::GetTimeText(int id, int style)
     const auto* r = Rec();
     if (!r)
         return CodePageText(EmptyText);
+    FieldsScope fields(*this);
     std::uint32_t t = 0;
     switch (id) {
     case fields::TTIME:
@@ -946,6 +968,7 @@ void TOptSym::LoadOption()
     const auto* r = Rec();
     if (!r)
         return;
+    FieldsScope fields(*this);
     const CodePageText strike = FieldText(r->eprc);
     const char sideLetter = r->poc[0];
     if (!strike.empty() && sideLetter) {
