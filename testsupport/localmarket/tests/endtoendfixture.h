@@ -227,24 +227,15 @@ protected:
             terminal.state() != QProcess::NotRunning;
     }
 
-    // The first window of DeskHost whose title begins with this text, waited for until it stands
-    // still: the same place and size in two looks one after the other, since on a busy machine
-    // the window manager may still be placing it when it first shows (a click at its first
-    // place would miss).
+    // The first window of DeskHost whose title begins with this text, waited for.
     bool WaitForWindow(const std::string& title, XWindow& found)
     {
-        XWindow last;
         return WaitFor([&] {
             for (const XWindow& w : desktop.Windows())
                 if (w.title.rfind(title, 0) == 0) {
-                    const bool still = w.id == last.id && w.x == last.x && w.y == last.y && w.width == last.width &&
-                        w.height == last.height;
-                    last = w;
-                    if (still)
-                        found = w;
-                    return still;
+                    found = w;
+                    return true;
                 }
-            last = XWindow{};
             return false;
         });
     }
