@@ -66,13 +66,12 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     FEnvironment.remove("WAYLAND_DISPLAY");
     FEnvironment.insert("DISPLAY", QString::fromStdString(FDisplay));
     FEnvironment.insert("HOME", QString::fromStdString(folder)); // the window manager's files go there
-    // Whatever else a program keeps for its user (settings, caches, font caches, temporary
-    // files) stays on this desktop too, even where the environment names shared folders: runs
+    // Whatever else a program keeps for its user (settings, caches, font caches) stays on this
+    // desktop too, even where the environment names shared folders: runs
     // on several desktops at once share nothing but the build.
     for (const auto& [variable, sub] : {std::pair<const char*, const char*>{"XDG_CONFIG_HOME", ".config"},
                                         {"XDG_CACHE_HOME", ".cache"},
-                                        {"XDG_DATA_HOME", ".local/share"},
-                                        {"TMPDIR", "tmp"}}) {
+                                        {"XDG_DATA_HOME", ".local/share"}}) {
         std::error_code made;
         std::filesystem::create_directories(folder + sub, made);
         FEnvironment.insert(variable, QString::fromStdString(folder + sub));
