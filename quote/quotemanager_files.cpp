@@ -1023,15 +1023,10 @@ void TQuoteManager::LinkTradeTables(int exchange, int which)
                 continue;
             const std::uint32_t date = r->Relation->ExchClass ? r->Relation->ExchClass->dtDate : DefaultTradeDate;
             const auto exc = static_cast<std::int16_t>(r->Key.exc);
-            if (which == 0) {
-                auto* tradeTime = format009_->FindTradeTime(exc, r->prctp, date);
-                TLockGuard fields(recordFieldsLock_);
-                r->Relation->TradeTime = tradeTime;
-            } else {
-                auto* tickSize = format009_->FindTickBeat(exc, r->prctp, date);
-                TLockGuard fields(recordFieldsLock_);
-                r->Relation->TickSize = tickSize;
-            }
+            if (which == 0)
+                r->Relation->TradeTime = format009_->FindTradeTime(exc, r->prctp, date);
+            else
+                r->Relation->TickSize = format009_->FindTickBeat(exc, r->prctp, date);
         }
 }
 

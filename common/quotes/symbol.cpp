@@ -411,10 +411,7 @@ void TSymbol::SetDisplayScaling(bool on)
 std::uint8_t TSymbol::GetListingState() const
 {
     const auto* r = Rec();
-    if (!r)
-        return 2;
-    FieldsScope fields(*this);
-    if ((r->ldate != 0 && r->ldate < r->PDATE) || r->flag < 0)
+    if (!r || (r->ldate != 0 && r->ldate < r->PDATE) || r->flag < 0)
         return 2;
     if (r->flag == 999)
         return 3;
@@ -425,43 +422,28 @@ std::uint8_t TSymbol::GetListingState() const
 
 std::uint32_t TSymbol::GetTypeCode() const
 {
-    if (!Rec())
-        return 0;
-    FieldsScope fields(*this);
-    return Rec()->grp;
+    return Rec() ? Rec()->grp : 0;
 }
 
 CodePageText TSymbol::GetCommodityCode() const
 {
-    if (!Rec())
-        return CodePageText("-");
-    FieldsScope fields(*this);
-    return FieldText(Rec()->comn);
+    return Rec() ? FieldText(Rec()->comn) : CodePageText("-");
 }
 
 void* TSymbol::GetTickBeatEntry() const
 {
-    if (!Rec())
-        return nullptr;
-    FieldsScope fields(*this);
     const auto* relation = RelationOf(Rec());
     return relation ? relation->TickSize : nullptr;
 }
 
 void* TSymbol::GetRelationData() const
 {
-    if (!Rec())
-        return nullptr;
-    FieldsScope fields(*this);
     const auto* relation = RelationOf(Rec());
     return relation ? relation->RelInfo : nullptr;
 }
 
 TQuoteSymbolRecord* TSymbol::GetBaseSymbolRecord() const
 {
-    if (!Rec())
-        return nullptr;
-    FieldsScope fields(*this);
     const auto* relation = RelationOf(Rec());
     return relation ? relation->Twin : nullptr;
 }
@@ -558,10 +540,7 @@ TFieldValueForm GetFieldValueForm()
 std::uint32_t TSymbol::GetTradeUnit() const
 {
     const auto* r = Rec();
-    if (!r)
-        return 0;
-    FieldsScope fields(*this);
-    return r->unit;
+    return r ? r->unit : 0;
 }
 
 TSymbol::FieldsScope::FieldsScope(const TSymbol& symbol) : symbol_(symbol)
@@ -802,7 +781,6 @@ CodePageText TSymbol::GetTimeText(int id, int style)
     const auto* r = Rec();
     if (!r)
         return CodePageText(EmptyText);
-    FieldsScope fields(*this);
     std::uint32_t t = 0;
     switch (id) {
     case fields::TTIME:
@@ -968,7 +946,6 @@ void TOptSym::LoadOption()
     const auto* r = Rec();
     if (!r)
         return;
-    FieldsScope fields(*this);
     const CodePageText strike = FieldText(r->eprc);
     const char sideLetter = r->poc[0];
     if (!strike.empty() && sideLetter) {

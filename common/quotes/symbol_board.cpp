@@ -47,10 +47,7 @@ void TSymbol::SetSignStyle(int style)
 
 int TSymbol::GetDeferState() const
 {
-    if (!Rec())
-        return 0;
-    FieldsScope fields(*this);
-    if (Rec()->WARN == kNoWord)
+    if (!Rec() || Rec()->WARN == kNoWord)
         return 0;
     const std::uint16_t warn = Rec()->WARN;
     if (warn & 0x10)
@@ -61,10 +58,7 @@ int TSymbol::GetDeferState() const
 
 bool TSymbol::IsWarned() const
 {
-    if (!Rec())
-        return false;
-    FieldsScope fields(*this);
-    return Rec()->WARN != kNoWord && (Rec()->WARN & 1) != 0;
+    return Rec() && Rec()->WARN != kNoWord && (Rec()->WARN & 1) != 0;
 }
 
 bool TSymbol::IsHalted() const
@@ -76,66 +70,46 @@ int TSymbol::GetFuturesState() const
 {
     if (!Rec())
         return 1;
-    FieldsScope fields(*this);
     const std::uint16_t state = Rec()->FUTTRDSTAT;
     return state == 2 || state == 4 || state == 8 ? state : 1;
 }
 
 bool TSymbol::ShowsVolume() const
 {
-    if (!Rec())
-        return false;
-    FieldsScope fields(*this);
-    return Rec()->noqvol != '1';
+    return Rec() && Rec()->noqvol != '1';
 }
 
 records::CodePageText TSymbol::GetClassCode() const
 {
-    if (!Rec())
-        return records::CodePageText();
-    FieldsScope fields(*this);
-    return records::FieldText(Rec()->deri);
+    return Rec() ? records::FieldText(Rec()->deri) : records::CodePageText();
 }
 
 bool TSymbol::IsRecordUsable() const
 {
-    if (!Rec())
-        return false;
-    FieldsScope fields(*this);
-    return Rec()->noqvol != '1';
+    return Rec() && Rec()->noqvol != '1';
 }
 
 bool TSymbol::HasPriceLimits() const
 {
     if (!Rec())
         return false;
-    FieldsScope fields(*this);
     const double span = Rec()->CEIL - Rec()->FLOOR;
     return !std::isnan(span) && span != 0 && span <= 9000;
 }
 
 bool TSymbol::BidHasMarketOrders() const
 {
-    if (!Rec())
-        return false;
-    FieldsScope fields(*this);
-    return Rec()->MATCHTYPE != kNoValue && (Rec()->MATCHTYPE & 0x10) != 0;
+    return Rec() && Rec()->MATCHTYPE != kNoValue && (Rec()->MATCHTYPE & 0x10) != 0;
 }
 
 bool TSymbol::AskHasMarketOrders() const
 {
-    if (!Rec())
-        return false;
-    FieldsScope fields(*this);
-    return Rec()->MATCHTYPE != kNoValue && (Rec()->MATCHTYPE & 0x20) != 0;
+    return Rec() && Rec()->MATCHTYPE != kNoValue && (Rec()->MATCHTYPE & 0x20) != 0;
 }
 
 int TSymbol::GetHaltState() const
 {
-    if (!Rec())
-        return 0;
-    FieldsScope fields(*this);
-    if (Rec()->Value25 == kNoValue)
+    if (!Rec() || Rec()->Value25 == kNoValue)
         return 0;
     const std::uint32_t value = Rec()->Value25;
     return (IsTimeHalf(value / 10000) ? 1 : 0) | (IsTimeHalf(value % 10000) ? 2 : 0);
@@ -145,7 +119,6 @@ std::string TSymbol::GetHaltTimeText(int style) const
 {
     if (!Rec())
         return "--";
-    FieldsScope fields(*this);
     const std::uint32_t value = Rec()->Value25 == kNoValue ? 0 : Rec()->Value25;
     return FormatTimeText(value / 10000 * 100, style);
 }
@@ -154,7 +127,6 @@ std::string TSymbol::GetResumeTimeText(int style) const
 {
     if (!Rec())
         return "--";
-    FieldsScope fields(*this);
     const std::uint32_t value = Rec()->Value25 == kNoValue ? 0 : Rec()->Value25;
     return FormatTimeText(value % 10000 * 100, style);
 }
@@ -164,7 +136,6 @@ std::string TSymbol::GetDateText(int id, int style) const
     const auto* r = Rec();
     if (!r)
         return "--";
-    FieldsScope fields(*this);
     std::uint32_t date = 0;
     switch (id) {
     case 28: // LDATE
