@@ -146,7 +146,9 @@ local_market_start() {
   local_market_pid=$!
   local_market_child=1
   local i port holder
-  for i in $(seq 1 100); do
+  # Up to 30 seconds: on a busy machine (several terminals and the tests starting together) the
+  # market can take far longer than its usual fraction of a second to load its symbols.
+  for i in $(seq 1 600); do
     if grep -q "quotes on" "$log" 2>/dev/null; then
       local_market_write_hosts "$quote_file" "$local_market_quote_port"
       local_market_write_hosts "$order_file" "$local_market_order_port"
@@ -175,7 +177,7 @@ local_market_start() {
     fi
     sleep 0.05
   done
-  echo "The local market did not start within 5 seconds (its output: $log)." >&2
+  echo "The local market did not start within 30 seconds (its output: $log)." >&2
   local_market_stop "$app"
   return 1
 }

@@ -122,14 +122,32 @@ std::string TempAppRoot::Read(const std::string& relative) const
 
 bool TempAppRoot::CopyFromBuildRoot(const std::string& relative) const
 {
-    if (buildRoot_.empty())
+    // A set-up that cannot have what it copies fails here, saying what and why, rather than
+    // later in whatever missed it.
+    if (buildRoot_.empty()) {
+        ADD_FAILURE() << "cannot copy " << relative
+                      << " from the build's application root: VANTORO_APP_ROOT was not set";
         return false;
+    }
     const fs::path from = fs::path(buildRoot_) / relative;
     const fs::path to = fs::path(path_) / relative;
     std::error_code ec;
+    if (!fs::exists(from, ec)) {
+        ADD_FAILURE() << "cannot copy " << from.string() << ": "
+                      << (ec ? ec.message() : std::string("it does not exist (not built?)"));
+        return false;
+    }
     fs::create_directories(to.parent_path(), ec);
+    if (ec) {
+        ADD_FAILURE() << "cannot make " << to.parent_path().string() << ": " << ec.message();
+        return false;
+    }
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    if (ec) {
+        ADD_FAILURE() << "cannot copy " << from.string() << " to " << to.string() << ": " << ec.message();
+        return false;
+    }
+    return true;
 }
 
 // --- MessageBoxRecorder ----------------------------------------------------------------------

@@ -45,7 +45,8 @@ public:
     std::string Write(const std::string& relative, std::string_view content) const;
     // Reads a file under the root; empty when missing.
     std::string Read(const std::string& relative) const;
-    // Copies a file or folder of the build's own application root into this one.
+    // Copies a file or folder of the build's own application root into this one; one that is
+    // missing or cannot be copied fails the test (with its path and the reason) and gives false.
     bool CopyFromBuildRoot(const std::string& relative) const;
 
 private:

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -65,6 +66,16 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     FEnvironment.remove("WAYLAND_DISPLAY");
     FEnvironment.insert("DISPLAY", QString::fromStdString(FDisplay));
     FEnvironment.insert("HOME", QString::fromStdString(folder)); // the window manager's files go there
+    // Whatever else a program keeps for its user (settings, caches, font caches) stays on this
+    // desktop too, even where the environment names shared folders: runs
+    // on several desktops at once share nothing but the build.
+    for (const auto& [variable, sub] : {std::pair<const char*, const char*>{"XDG_CONFIG_HOME", ".config"},
+                                        {"XDG_CACHE_HOME", ".cache"},
+                                        {"XDG_DATA_HOME", ".local/share"}}) {
+        std::error_code made;
+        std::filesystem::create_directories(folder + sub, made);
+        FEnvironment.insert(variable, QString::fromStdString(folder + sub));
+    }
     if (!windowManager)
         return true;
     // fluxbox that finds no folder of its own in $HOME sets one up and writes its default

@@ -98,9 +98,11 @@ protected:
         ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
         ini.UpdateFile();
         ShowBands(false);
-        quotePort = FreePort();
-        orderPort = FreePort();
-        cloudPort = FreePort();
+        // Held together while chosen, so that the three differ.
+        plat::test::TcpListener quote, order, cloud;
+        quotePort = quote.Port();
+        orderPort = order.Port();
+        cloudPort = cloud.Port();
     }
 
     // The runs' clicks are placed for a frame without its menu bar band: the first frame's file
@@ -190,7 +192,10 @@ protected:
     std::string Output() { return output += terminal.readAll().toStdString(); }
     std::string Diagnostics()
     {
-        desktop.Shot(ShotFile("e2e-failed.png"));
+        // Named after the test, since other runs may fail beside this one.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        desktop.Shot(ShotFile(test ? std::string("e2e-failed-") + test->test_suite_name() + "." + test->name() + ".png"
+                                   : std::string("e2e-failed.png")));
         std::string windows;
         for (const XWindow& w : desktop.Windows())
             windows += std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
