@@ -70,19 +70,9 @@ bool SelectName(TComboBox* box, const char* name)
 
 } // namespace
 
-bool TTAccountForm::ComplexGeneralMode() const
-{
-    return ComboBox501->ItemIndex() < 0 || ComboBox501->SelectedObject() == nullptr;
-}
+bool TTAccountForm::ComplexGeneralMode() const { return ComplexOptionPanel().GeneralMode(); }
 
-std::int32_t TTAccountForm::ComplexCategory() const
-{
-    if (ComboBox501->ItemCount() == 0)
-        return 0;
-    if (!ComplexGeneralMode())
-        return CodeNumber(ComboBox501->SelectedObject());
-    return CodeNumber(ComboBox504->SelectedObject());
-}
+std::int32_t TTAccountForm::ComplexCategory() const { return ComplexOptionPanel().Category(); }
 
 const TAG_OPTPOLICY* TTAccountForm::SelectedComplexRule() const
 {
@@ -489,24 +479,9 @@ void TTAccountForm::SelectConversionStrategy(TComponent*)
 
 TAG_OPTPOLICY TTAccountForm::RuleOfLegControls() const
 {
-    TAG_OPTPOLICY p;
-    std::memset(&p, 0xFF, sizeof p);
-    p.LegCount = -1;
-    p.Leg1CallPut = RowLetter(ComboBox514) == 'C' ? 1 : 2;
-    p.Leg2CallPut = ComboBox524->Visible() ? (RowLetter(ComboBox524) == 'C' ? 1 : 2) : p.Leg1CallPut;
-    p.Leg1Side = RowLetter(ComboBox511) == 'B' ? 1 : 2;
-    p.Leg2Side =
-        !ComboBox521->Enabled() && ComboBox511->Enabled() ? p.Leg1Side : (RowLetter(ComboBox521) == 'B' ? 1 : 2);
-    if (ComplexCategory() == 2) {
-        p.Relation = 101;
-    } else if (ComboBox523->Visible()) {
-        const double k1 = std::atof(ComboBox513->Text().c_str());
-        const double k2 = std::atof(ComboBox523->Text().c_str());
-        p.Relation = k1 > k2 ? 3 : 4;
-    } else {
-        p.Relation = 1;
-    }
-    return p;
+    TAG_OPTPOLICY rule;
+    ComplexOptionPanel().RuleOfLegs(rule);
+    return rule;
 }
 
 void TTAccountForm::MatchStrategyToLegs()
