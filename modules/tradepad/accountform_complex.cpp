@@ -149,45 +149,7 @@ void TTAccountForm::ComboBox501Change(TComponent* sender)
 }
 
 // The sides and call/puts of a rule put on both legs (a strategy change, a general category).
-void TTAccountForm::ApplyRuleToLegs(const TAG_OPTPOLICY& rule)
-{
-    if (rule.Leg1Side == rule.Leg2Side) {
-        SelectIndex(ComboBox511, 0);
-        SelectIndex(ComboBox521, 0);
-        if (rule.Leg1Side != kLegBuy)
-            for (TComboBox* box : {ComboBox511, ComboBox521})
-                if (box->ItemCount() > 1)
-                    box->SetItemIndex(1);
-        ComboBox521->SetEnabled(false);
-    } else {
-        const char* own = rule.Leg1Side == kLegBuy ? "買" : "賣";
-        const char* other = rule.Leg1Side == kLegBuy ? "賣" : "買";
-        SelectName(ComboBox511, own);
-        const int index = ComboBox511->IndexOf(other);
-        ComboBox521->SetItemIndex(index >= 0 && index < ComboBox521->ItemCount() ? index
-                                      : ComboBox521->ItemCount() > 0             ? 0
-                                                                                 : -1);
-        ComboBox521->SetEnabled(true);
-    }
-    if (rule.Leg1CallPut == rule.Leg2CallPut) {
-        SelectIndex(ComboBox514, 0);
-        SelectIndex(ComboBox524, 0);
-        if (rule.Leg1CallPut != kLegCall)
-            for (TComboBox* box : {ComboBox514, ComboBox524})
-                if (box->ItemCount() > 1)
-                    box->SetItemIndex(1);
-        ComboBox524->SetVisible(false);
-    } else {
-        if (rule.Leg1CallPut == kLegCall) {
-            SelectIndex(ComboBox514, 0);
-            SelectIndex(ComboBox524, ComboBox524->ItemCount() > 1 ? 1 : 0);
-        } else {
-            SelectIndex(ComboBox514, ComboBox514->ItemCount() > 1 ? 1 : 0);
-            SelectIndex(ComboBox524, 0);
-        }
-        ComboBox524->SetVisible(true);
-    }
-}
+void TTAccountForm::ApplyRuleToLegs(const TAG_OPTPOLICY& rule) { ComplexOptionPanel().ApplyRule(rule); }
 
 void TTAccountForm::ComboBox504Change(TComponent* sender)
 {

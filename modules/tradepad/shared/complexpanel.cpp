@@ -1,6 +1,7 @@
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/records/codepagetext.h"
 #include "common/records/optpolicy.h"
@@ -25,6 +26,20 @@ std::int32_t CodeNumber(const void* object)
 {
     const auto* row = static_cast<const TOpenCloseRow*>(object);
     return row ? std::atoi(records::FieldString(row->Code).c_str()) : 0;
+}
+
+void SelectIndex(TComboBox* box, int index)
+{
+    if (index >= 0 && index < box->ItemCount())
+        box->SetItemIndex(index);
+}
+
+bool SelectName(TComboBox* box, const char* name)
+{
+    const int index = box->IndexOf(name);
+    if (index >= 0)
+        box->SetItemIndex(index);
+    return index >= 0;
 }
 
 } // namespace
@@ -77,6 +92,50 @@ void TComplexOptionPanel::RuleOfLegs(TAG_OPTPOLICY& p) const
         p.Relation = k1 > k2 ? 3 : 4;
     } else {
         p.Relation = 1;
+    }
+}
+
+void TComplexOptionPanel::ApplyRule(const TAG_OPTPOLICY& rule) const
+{
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    TComboBox* side2 = controls_.SecondLeg.Side;
+    TComboBox* callPut1 = controls_.FirstLeg.CallPut;
+    TComboBox* callPut2 = controls_.SecondLeg.CallPut;
+    if (rule.Leg1Side == rule.Leg2Side) {
+        SelectIndex(side1, 0);
+        SelectIndex(side2, 0);
+        if (rule.Leg1Side != kLegBuy)
+            for (TComboBox* box : {side1, side2})
+                if (box->ItemCount() > 1)
+                    box->SetItemIndex(1);
+        side2->SetEnabled(false);
+    } else {
+        const char* own = rule.Leg1Side == kLegBuy ? "買" : "賣";
+        const char* other = rule.Leg1Side == kLegBuy ? "賣" : "買";
+        SelectName(side1, own);
+        const int index = side1->IndexOf(other);
+        side2->SetItemIndex(index >= 0 && index < side2->ItemCount() ? index
+                            : side2->ItemCount() > 0                  ? 0
+                                                                      : -1);
+        side2->SetEnabled(true);
+    }
+    if (rule.Leg1CallPut == rule.Leg2CallPut) {
+        SelectIndex(callPut1, 0);
+        SelectIndex(callPut2, 0);
+        if (rule.Leg1CallPut != kLegCall)
+            for (TComboBox* box : {callPut1, callPut2})
+                if (box->ItemCount() > 1)
+                    box->SetItemIndex(1);
+        callPut2->SetVisible(false);
+    } else {
+        if (rule.Leg1CallPut == kLegCall) {
+            SelectIndex(callPut1, 0);
+            SelectIndex(callPut2, callPut2->ItemCount() > 1 ? 1 : 0);
+        } else {
+            SelectIndex(callPut1, callPut1->ItemCount() > 1 ? 1 : 0);
+            SelectIndex(callPut2, 0);
+        }
+        callPut2->SetVisible(true);
     }
 }
 

@@ -64,6 +64,10 @@ public:
     // call/put and a disabled second side follow the first leg's), and the strikes' relation:
     // 101 for a time spread (category 2), else with a second strike 3 (first above) or 4, else 1.
     void RuleOfLegs(TAG_OPTPOLICY& rule) const;
+    // A rule's sides and call/puts put on both legs: equal sides pick the same side on both and
+    // lock the second, different ones pick the opposite words; an equal call/put hides the
+    // second leg's list, different ones show it with the other kind.
+    void ApplyRule(const TAG_OPTPOLICY& rule) const;
 
     // The controls the second leg's contract is composed from under strategy: a price spread
     // takes the first leg's month and call/put with its own strike, a time spread its own month

@@ -161,6 +161,40 @@ TEST_F(ComplexOptionTab, TheLegControlsGiveTheirRule)
     EXPECT_EQ(rule.Relation, 101);
 }
 
+TEST_F(ComplexOptionTab, ARulePutsItsSidesAndCallPutsOnBothLegs)
+{
+    TAG_OPTPOLICY rule{};
+    // A straddle sold: both legs sell, the second side locked; a call and a put, both lists shown.
+    rule.Leg1Side = rule.Leg2Side = 2;
+    rule.Leg1CallPut = 1;
+    rule.Leg2CallPut = 2;
+    Panel().ApplyRule(rule);
+    EXPECT_EQ(side1->ItemIndex(), 1);
+    EXPECT_EQ(side2->ItemIndex(), 1);
+    EXPECT_FALSE(side2->Enabled());
+    EXPECT_EQ(callPut1->ItemIndex(), 0);
+    EXPECT_EQ(callPut2->ItemIndex(), 1);
+    EXPECT_TRUE(callPut2->Visible());
+
+    // A put spread bought: the second leg sells the same kind, its call/put list hidden.
+    rule.Leg1Side = 1;
+    rule.Leg2Side = 2;
+    rule.Leg1CallPut = rule.Leg2CallPut = 2;
+    Panel().ApplyRule(rule);
+    EXPECT_EQ(side1->Text(), "買");
+    EXPECT_EQ(side2->Text(), "賣");
+    EXPECT_TRUE(side2->Enabled());
+    EXPECT_EQ(callPut1->ItemIndex(), 1);
+    EXPECT_EQ(callPut2->ItemIndex(), 1);
+    EXPECT_FALSE(callPut2->Visible());
+
+    // Led by a put: the first leg's list on PUT, the second on CALL.
+    rule.Leg2CallPut = 1;
+    Panel().ApplyRule(rule);
+    EXPECT_EQ(callPut1->ItemIndex(), 1);
+    EXPECT_EQ(callPut2->ItemIndex(), 0);
+}
+
 TEST_F(ComplexOptionTab, WithoutAProductTheTabComposesNothing)
 {
     product->SetItemIndex(-1);
