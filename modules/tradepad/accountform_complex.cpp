@@ -60,14 +60,6 @@ void SelectIndex(TComboBox* box, int index)
         box->SetItemIndex(index);
 }
 
-bool SelectName(TComboBox* box, const char* name)
-{
-    const int index = box->IndexOf(name);
-    if (index >= 0)
-        box->SetItemIndex(index);
-    return index >= 0;
-}
-
 } // namespace
 
 bool TTAccountForm::ComplexGeneralMode() const { return ComplexOptionPanel().GeneralMode(); }
@@ -416,13 +408,7 @@ void TTAccountForm::CoupleLegsByCategory(TComponent* sender, std::int32_t tag)
     PaintComplexLegColors();
 }
 
-void TTAccountForm::SetOppositeLegSide(std::int32_t tag)
-{
-    TComboBox* from = tag == 5 ? ComboBox511 : ComboBox521;
-    TComboBox* to = tag == 5 ? ComboBox521 : ComboBox511;
-    const bool buys = from->ItemIndex() >= 0 && from->Text() == "買";
-    SelectName(to, buys ? "賣" : "買");
-}
+void TTAccountForm::SetOppositeLegSide(std::int32_t tag) { ComplexOptionPanel().SetOppositeSide(tag == 5); }
 
 void TTAccountForm::SetConversionLegSides(std::int32_t tag)
 {

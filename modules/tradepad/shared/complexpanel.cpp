@@ -139,6 +139,14 @@ void TComplexOptionPanel::ApplyRule(const TAG_OPTPOLICY& rule) const
     }
 }
 
+void TComplexOptionPanel::SetOppositeSide(bool fromFirst) const
+{
+    TComboBox* from = fromFirst ? controls_.FirstLeg.Side : controls_.SecondLeg.Side;
+    TComboBox* to = fromFirst ? controls_.SecondLeg.Side : controls_.FirstLeg.Side;
+    const bool buys = from->ItemIndex() >= 0 && from->Text() == "買";
+    SelectName(to, buys ? "賣" : "買");
+}
+
 bool TComplexOptionPanel::SecondLegControls(const std::string& strategy, TComplexLegControls& leg) const
 {
     const TComplexLegControls& first = controls_.FirstLeg;

@@ -68,6 +68,9 @@ public:
     // lock the second, different ones pick the opposite words; an equal call/put hides the
     // second leg's list, different ones show it with the other kind.
     void ApplyRule(const TAG_OPTPOLICY& rule) const;
+    // The other leg's side opposite to the first leg's (fromFirst) or the second leg's: it sells
+    // when that leg buys, and buys otherwise.
+    void SetOppositeSide(bool fromFirst) const;
 
     // The controls the second leg's contract is composed from under strategy: a price spread
     // takes the first leg's month and call/put with its own strike, a time spread its own month

@@ -195,6 +195,21 @@ TEST_F(ComplexOptionTab, ARulePutsItsSidesAndCallPutsOnBothLegs)
     EXPECT_EQ(callPut2->ItemIndex(), 0);
 }
 
+TEST_F(ComplexOptionTab, TheOtherLegTakesTheOppositeSide)
+{
+    side1->SetItemIndex(0);
+    side2->SetItemIndex(0);
+    Panel().SetOppositeSide(true);
+    EXPECT_EQ(side2->Text(), "賣");
+    Panel().SetOppositeSide(false);
+    EXPECT_EQ(side1->Text(), "買");
+    // A leg without a side counts as selling: the other buys.
+    side2->SetItemIndex(-1);
+    side1->SetItemIndex(1);
+    Panel().SetOppositeSide(false);
+    EXPECT_EQ(side1->Text(), "買");
+}
+
 TEST_F(ComplexOptionTab, WithoutAProductTheTabComposesNothing)
 {
     product->SetItemIndex(-1);
