@@ -38,6 +38,8 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/emergingpanel.h"
+#include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -578,8 +580,12 @@ public:
     orderpanels::TFuturesPanel FuturesPanel() const;
     // The single-option tab over its controls.
     orderpanels::TOptionPanel OptionPanel() const;
+    // The complex-option tab over its controls.
+    orderpanels::TComplexOptionPanel ComplexOptionPanel() const;
     // The foreign futures tab over its controls.
     orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
+    // The foreign option tab over this form's controls.
+    orderpanels::TForeignOptionPanel ForeignOptionPanel() const;
     // The emerging-stock tab over its controls, by the order set-up's lot mode.
     orderpanels::TEmergingPanel EmergingPanel() const;
     bool BatchChipOn() const { return batchChipOn_; }

@@ -60,29 +60,11 @@ void SelectIndex(TComboBox* box, int index)
         box->SetItemIndex(index);
 }
 
-bool SelectName(TComboBox* box, const char* name)
-{
-    const int index = box->IndexOf(name);
-    if (index >= 0)
-        box->SetItemIndex(index);
-    return index >= 0;
-}
-
 } // namespace
 
-bool TTAccountForm::ComplexGeneralMode() const
-{
-    return ComboBox501->ItemIndex() < 0 || ComboBox501->SelectedObject() == nullptr;
-}
+bool TTAccountForm::ComplexGeneralMode() const { return ComplexOptionPanel().GeneralMode(); }
 
-std::int32_t TTAccountForm::ComplexCategory() const
-{
-    if (ComboBox501->ItemCount() == 0)
-        return 0;
-    if (!ComplexGeneralMode())
-        return CodeNumber(ComboBox501->SelectedObject());
-    return CodeNumber(ComboBox504->SelectedObject());
-}
+std::int32_t TTAccountForm::ComplexCategory() const { return ComplexOptionPanel().Category(); }
 
 const TAG_OPTPOLICY* TTAccountForm::SelectedComplexRule() const
 {
@@ -159,45 +141,7 @@ void TTAccountForm::ComboBox501Change(TComponent* sender)
 }
 
 // The sides and call/puts of a rule put on both legs (a strategy change, a general category).
-void TTAccountForm::ApplyRuleToLegs(const TAG_OPTPOLICY& rule)
-{
-    if (rule.Leg1Side == rule.Leg2Side) {
-        SelectIndex(ComboBox511, 0);
-        SelectIndex(ComboBox521, 0);
-        if (rule.Leg1Side != kLegBuy)
-            for (TComboBox* box : {ComboBox511, ComboBox521})
-                if (box->ItemCount() > 1)
-                    box->SetItemIndex(1);
-        ComboBox521->SetEnabled(false);
-    } else {
-        const char* own = rule.Leg1Side == kLegBuy ? "買" : "賣";
-        const char* other = rule.Leg1Side == kLegBuy ? "賣" : "買";
-        SelectName(ComboBox511, own);
-        const int index = ComboBox511->IndexOf(other);
-        ComboBox521->SetItemIndex(index >= 0 && index < ComboBox521->ItemCount() ? index
-                                      : ComboBox521->ItemCount() > 0             ? 0
-                                                                                 : -1);
-        ComboBox521->SetEnabled(true);
-    }
-    if (rule.Leg1CallPut == rule.Leg2CallPut) {
-        SelectIndex(ComboBox514, 0);
-        SelectIndex(ComboBox524, 0);
-        if (rule.Leg1CallPut != kLegCall)
-            for (TComboBox* box : {ComboBox514, ComboBox524})
-                if (box->ItemCount() > 1)
-                    box->SetItemIndex(1);
-        ComboBox524->SetVisible(false);
-    } else {
-        if (rule.Leg1CallPut == kLegCall) {
-            SelectIndex(ComboBox514, 0);
-            SelectIndex(ComboBox524, ComboBox524->ItemCount() > 1 ? 1 : 0);
-        } else {
-            SelectIndex(ComboBox514, ComboBox514->ItemCount() > 1 ? 1 : 0);
-            SelectIndex(ComboBox524, 0);
-        }
-        ComboBox524->SetVisible(true);
-    }
-}
+void TTAccountForm::ApplyRuleToLegs(const TAG_OPTPOLICY& rule) { ComplexOptionPanel().ApplyRule(rule); }
 
 void TTAccountForm::ComboBox504Change(TComponent* sender)
 {
@@ -464,13 +408,7 @@ void TTAccountForm::CoupleLegsByCategory(TComponent* sender, std::int32_t tag)
     PaintComplexLegColors();
 }
 
-void TTAccountForm::SetOppositeLegSide(std::int32_t tag)
-{
-    TComboBox* from = tag == 5 ? ComboBox511 : ComboBox521;
-    TComboBox* to = tag == 5 ? ComboBox521 : ComboBox511;
-    const bool buys = from->ItemIndex() >= 0 && from->Text() == "買";
-    SelectName(to, buys ? "賣" : "買");
-}
+void TTAccountForm::SetOppositeLegSide(std::int32_t tag) { ComplexOptionPanel().SetOppositeSide(tag == 5); }
 
 void TTAccountForm::SetConversionLegSides(std::int32_t tag)
 {
@@ -489,24 +427,9 @@ void TTAccountForm::SelectConversionStrategy(TComponent*)
 
 TAG_OPTPOLICY TTAccountForm::RuleOfLegControls() const
 {
-    TAG_OPTPOLICY p;
-    std::memset(&p, 0xFF, sizeof p);
-    p.LegCount = -1;
-    p.Leg1CallPut = RowLetter(ComboBox514) == 'C' ? 1 : 2;
-    p.Leg2CallPut = ComboBox524->Visible() ? (RowLetter(ComboBox524) == 'C' ? 1 : 2) : p.Leg1CallPut;
-    p.Leg1Side = RowLetter(ComboBox511) == 'B' ? 1 : 2;
-    p.Leg2Side =
-        !ComboBox521->Enabled() && ComboBox511->Enabled() ? p.Leg1Side : (RowLetter(ComboBox521) == 'B' ? 1 : 2);
-    if (ComplexCategory() == 2) {
-        p.Relation = 101;
-    } else if (ComboBox523->Visible()) {
-        const double k1 = std::atof(ComboBox513->Text().c_str());
-        const double k2 = std::atof(ComboBox523->Text().c_str());
-        p.Relation = k1 > k2 ? 3 : 4;
-    } else {
-        p.Relation = 1;
-    }
-    return p;
+    TAG_OPTPOLICY rule;
+    ComplexOptionPanel().RuleOfLegs(rule);
+    return rule;
 }
 
 void TTAccountForm::MatchStrategyToLegs()

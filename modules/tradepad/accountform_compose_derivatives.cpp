@@ -155,9 +155,24 @@ orderpanels::TOptionPanel TTAccountForm::OptionPanel() const
     return orderpanels::TOptionPanel(controls);
 }
 
+orderpanels::TComplexOptionPanel TTAccountForm::ComplexOptionPanel() const
+{
+    orderpanels::TComplexOptionControls controls;
+    controls.Product = ComboBox500;
+    controls.Kind = ComboBox501;
+    controls.Strategy = ComboBox504;
+    controls.OpenClose = ComboBox502;
+    controls.Condition = ComboBox503;
+    controls.FirstLeg = {ComboBox512, ComboBox514, ComboBox513, ComboBox511};
+    controls.SecondLeg = {ComboBox522, ComboBox524, ComboBox523, ComboBox521};
+    return orderpanels::TComplexOptionPanel(controls);
+}
+
 bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
 {
-    if (!ComboBox500 || !ComboBox500->SelectedObject())
+    const orderpanels::TComplexOptionPanel panel = ComplexOptionPanel();
+    const orderpanels::TComplexOptionDraft entries = panel.Draft();
+    if (!entries.HasProduct)
         return false;
     Put(*this, r.ProductClass, "O", kFieldMarket);
     std::string text;
@@ -176,43 +191,30 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
     char priceType[kPriceBuffer] = {};
     // A complex option price is never checked against ticks and ranges.
     if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(reinterpret_cast<records::SymbolRecord*>(ComboBox500->Tag()), 'O', 1, Edit502,
-                                       price, priceType))
+        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'O', 1, Edit502, price, priceType))
         return false;
     if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
         return false;
 
-    const std::string strategy =
-        ComboBox501 && ComboBox501->SelectedObject() ? SelectedRowCode(ComboBox501) : SelectedRowCode(ComboBox504);
-    const std::string openClose = ItemCode(ComboBox502);
+    const std::string& strategy = entries.Strategy;
+    const std::string& openClose = entries.OpenClose;
     if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, ItemCode(ComboBox503), kFieldTimeInForce))
+        !Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
         return false;
     Put(*this, r.OptionMark, "O", kFieldMarket);
 
-    if (strategy == " ") {
+    if (entries.OneLeg()) {
         r.SecondLeg[0] = '\0';
     } else {
-        TComboBox* month = nullptr;
-        TComboBox* callPut = nullptr;
-        TComboBox* strike = nullptr;
-        if (strategy == "1") {
-            month = ComboBox512, callPut = ComboBox514, strike = ComboBox523;
-        } else if (strategy == "2") {
-            month = ComboBox522, callPut = ComboBox514, strike = ComboBox513;
-        } else if (strategy == "3" || strategy == "5") {
-            month = ComboBox512, callPut = ComboBox524, strike = ComboBox513;
-        } else if (strategy == "4") {
-            month = ComboBox512, callPut = ComboBox524, strike = ComboBox523;
-        } else {
+        orderpanels::TComplexLegControls leg;
+        if (!panel.SecondLegControls(strategy, leg))
             return false; // no such strategy
-        }
         std::string legSide;
         if (!GetComboSideCode(ComboBox521, legSide) || !Put(*this, r.LegSide, legSide, kFieldSide))
             return false;
         ComboBox522->SetTag(0);
         std::string legCode;
-        if (!ComposeOptionLegSymbol(ComboBox500, month, false, legCode, callPut, strike) ||
+        if (!ComposeOptionLegSymbol(ComboBox500, leg.Month, false, legCode, leg.CallPut, leg.Strike) ||
             !Put(*this, r.LegSymbol, legCode, kFieldLegSymbol))
             return false;
         // A contract against itself is no combination (a time spread whose second month list
@@ -225,7 +227,7 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
             return false;
         }
         std::memcpy(r.CombinationCode, "01", 2);
-        if (!Put(*this, r.SecondLeg, "O_" + legCode + "_" + legSide + "_" + quantity, kFieldSecondLeg))
+        if (!Put(*this, r.SecondLeg, orderpanels::ComplexSecondLegText(legCode, legSide, quantity), kFieldSecondLeg))
             return false;
         r.SecondSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox522->Tag());
         if (r.Price[0] == '-' || r.Price[1] == '-')
@@ -235,6 +237,7 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
     }
     r.OrderSymbol = firstLeg;
     return Put(*this, r.Attribute,
-               "IN0  " + openClose + strategy + FieldString(r.CombinationCode) + FieldString(r.SpreadMark),
+               orderpanels::ComplexOrderAttribute(openClose, strategy, FieldString(r.CombinationCode),
+                                                  FieldString(r.SpreadMark)),
                kFieldAttribute);
 }

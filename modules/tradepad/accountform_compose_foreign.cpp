@@ -91,9 +91,20 @@ orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
     return orderpanels::TForeignFuturesPanel(controls);
 }
 
+orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
+{
+    orderpanels::TForeignOptionControls controls;
+    controls.Product = cbx600;
+    controls.Strike = cbx613;
+    controls.Method = cbx602;
+    controls.Condition = cbx603;
+    return orderpanels::TForeignOptionPanel(controls);
+}
+
 bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
 {
-    if (!cbx600 || !cbx600->SelectedObject())
+    const orderpanels::TForeignOptionDraft entries = ForeignOptionPanel().Draft();
+    if (!entries.Product)
         return false;
     Put(*this, r.ProductClass, "S", kFieldMarket);
     std::string text;
@@ -108,24 +119,19 @@ bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
     char price[kPriceBuffer] = {};
     char priceType[kPriceBuffer] = {};
     if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(reinterpret_cast<records::SymbolRecord*>(cbx600->Tag()), 'S', 0, edt602, price,
-                                       priceType))
+        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'S', 0, edt602, price, priceType))
         return false;
     if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
         return false;
-    if (!cbx602 || cbx602->ItemIndex() < 0 || !cbx603 || cbx603->ItemIndex() < 0)
+    if (!entries.MethodAndConditionChosen())
         return false;
-    const TOrderType orderType(static_cast<records::TOrderTypeData*>(cbx602->SelectedObject()));
-    const TTrustType trustType(static_cast<records::TTrustTypeData*>(cbx603->SelectedObject()));
-    if (!Put(*this, r.TradeType, TFieldRef(orderType.GetFieldRef()).GetCode().bytes, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, TFieldRef(trustType.GetFieldRef()).GetCode().bytes, kFieldTimeInForce) ||
+    if (!Put(*this, r.TradeType, entries.Method, kFieldTradeType) ||
+        !Put(*this, r.TimeInForce, entries.Condition, kFieldTimeInForce) ||
         !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
         return false;
     Put(*this, r.OptionMark, "O", kFieldMarket);
     r.SecondLeg[0] = '\0';
     r.Attribute[0] = '\0';
-    // The contract combo keeps its contract in its Tag; the chosen item names it otherwise.
-    r.OrderSymbol = cbx613->Tag() ? reinterpret_cast<records::SymbolRecord*>(cbx613->Tag())
-                                  : static_cast<records::SymbolRecord*>(cbx613->SelectedObject());
+    r.OrderSymbol = entries.Contract;
     return true;
 }

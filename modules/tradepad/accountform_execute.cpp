@@ -189,7 +189,7 @@ bool TTAccountForm::CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord
 
 bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
 {
-    // 1, 2.
+    // Without a ticket or a chosen account pair there is nothing to compose.
     if (!ticket) {
         ShowOrderBox("OrderExecute() - OrderForm is NULL.", kRefusedCaption, MB_OK, false);
         return false;
@@ -203,7 +203,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
     const TAcctPair pair(pairRecord);
     records::AccountRecord* accountRecord = pair.GetOrderAccountRecord();
     const TOrderAcct acct(accountRecord);
-    // 4 to 6.
+    // The account may trade on this tab; the ticket is composed and a public offering priced.
     if (!CheckOrderAccount02(dynamic_cast<TTabSheetes*>(PageControl1->ActivePage()), accountRecord))
         return false;
     if (!ComposeOrder(ticket, accountRecord, pairRecord))
@@ -230,7 +230,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             if (ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), ticket) != 1)
                 return true;
         }
-        // 10, 11.
+        // The price's decimal shift is restored before the send; exchange 16 sends any sub-exchange.
         EnsureBookKeep();
         BookKeepLink->ShiftPointRecoveryA(ticket);
         if (ticket->Exchange == 16)
@@ -339,7 +339,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             break;
         }
     }
-    // 16, 17.
+    // A condition set by mouse only goes back to its first entry once the order is out.
     if (CondMode2On && CondMode2MouseOnly) {
         ComboBox005->SetItemIndex(0);
         ComboBox005Change(ComboBox005);

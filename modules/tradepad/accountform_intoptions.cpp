@@ -42,13 +42,6 @@ void CollectEntry(void* entry, void* list)
     static_cast<std::vector<void*>*>(list)->push_back(entry);
 }
 
-double StrikeValue(const std::string& text)
-{
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    return end && end != text.c_str() ? value : 0;
-}
-
 void SelectTextOrFirst(TComboBox* combo, const std::string& text)
 {
     if (combo->ItemCount() == 0)
@@ -185,19 +178,15 @@ void TTAccountForm::FillIntOptStrikes(bool centre)
 {
     const std::string kept = cbx613->Text();
     cbx613->Clear();
-    const TItemList* side = nullptr;
-    if (ForeignOptionSideIndex == 0 || ForeignOptionSideIndex == 2)
-        side = &ForeignOptionCalls;
-    else if (ForeignOptionSideIndex == 1 || ForeignOptionSideIndex == 3)
-        side = &ForeignOptionPuts;
-    if (!side)
+    const orderpanels::TForeignOptionSide listed = orderpanels::TForeignOptionPanel::SideOf(ForeignOptionSideIndex);
+    if (listed == orderpanels::TForeignOptionSide::None)
         return;
+    const TItemList* side = listed == orderpanels::TForeignOptionSide::Calls ? &ForeignOptionCalls : &ForeignOptionPuts;
     std::vector<std::pair<std::string, void*>> strikes;
     for (void* item : *side)
         strikes.emplace_back(
             plat::Cp950ToUtf8(TOrdSym(static_cast<records::SymbolRecord*>(item)).GetStrikeText().bytes), item);
-    std::stable_sort(strikes.begin(), strikes.end(),
-                     [](const auto& a, const auto& b) { return StrikeValue(a.first) < StrikeValue(b.first); });
+    orderpanels::TForeignOptionPanel::OrderStrikes(strikes);
     for (const auto& [text, item] : strikes)
         cbx613->AddItem(text, item);
     if (centre) {

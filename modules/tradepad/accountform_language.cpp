@@ -83,8 +83,8 @@ const TCaptionRow CaptionRows[] = {
     {32997, {"SpeedButton10"}},
 };
 
-// The message and word texts the form keeps, in the order they are fetched; then the run 147 to
-// 177.
+// The message and word texts the form keeps, in the order they are fetched; the texts from 147
+// to 177 follow them.
 const std::int32_t KeptTextNumbers[] = {
     34248, 34249, 30205, 3078,  30097, 30173, 30137, 30170, 30138, 30171, 30133, 30712, 30713, 30714, 30176,
     30177, 20032, 30178, 30206, 3638,  30179, 20030, 30180, 30181, 30183, 20025, 30184, 30185, 30186, 30187,

@@ -51,13 +51,6 @@ std::string Utf8(const std::string& cp950)
     return plat::Cp950ToUtf8(cp950);
 }
 
-// A text of the record, no further than its field.
-std::string FieldString(const void* field, std::size_t size)
-{
-    const char* text = static_cast<const char*>(field);
-    return std::string(text, strnlen(text, size));
-}
-
 records::TQuoteSymbolRecord* QuoteOf(const records::TSymbolKey& key)
 {
     records::TSymbolKey copy = key;
@@ -533,7 +526,7 @@ void TTAccountForm::ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, co
         return;
     EnsureBookKeep();
     RememberTab(*this);
-    TDerivativeRequest r{symbol, Utf8(data148 ? FieldString(data148, 48) : std::string()), Utf8(text196 ? text196 : ""),
+    TDerivativeRequest r{symbol, Utf8(data148 ? records::FieldString(reinterpret_cast<const char*>(data148), 48) : std::string()), Utf8(text196 ? text196 : ""),
                          byte212};
     const std::uint16_t exchange = symbol->Key.exc;
     const std::uint16_t sub = symbol->Key.sexc;
@@ -580,7 +573,7 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
     SelectRow(ComboBox504, strategy - 1);
 
     SelectRow(ComboBox502, ComboBox502->ItemCount() > 1 ? 1 : 0);
-    Edit501->SetText(Utf8(FieldString(record->Data148, sizeof record->Data148)));
+    Edit501->SetText(Utf8(records::FieldString(reinterpret_cast<const char*>(record->Data148), sizeof record->Data148)));
 
     const int side = record->Byte212;
     SelectRow(ComboBox511, strategy == 2 ? 1 - side : side);

@@ -132,7 +132,7 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
     if (field == -1) {
         // The sender's text, no further than its field.
         const char* text = block->Price;
-        price->SetText(plat::Cp950ToUtf8(std::string(text, strnlen(text, sizeof block->Price))));
+        price->SetText(plat::Cp950ToUtf8(records::FieldString(text, sizeof block->Price)));
         return;
     }
     if (!IsQuotePriceField(field)) {

@@ -227,7 +227,7 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
         applied = ApplyQuoteSymbol(quote, true, &block);
         // An emerging stock's request may name its recommending broker: a named broker the
         // stock does not list refuses the request; none named keeps the whole market.
-        const std::string broker(linked->Text, strnlen(linked->Text, sizeof linked->Text));
+        const std::string broker = records::FieldString(linked->Text);
         if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
             applied = SelectRecommendedBroker(broker, key);
         if (applied) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include "common/records/codepagetext.h"
 
 namespace {
 
@@ -242,6 +243,5 @@ std::string TTAccountForm::TradeMethodName(int row)
     // The names as the language left them in the table, which the trade-method combo lists.
     if (row < 0 || row >= 3)
         return std::string();
-    const char* name = StockTradeTypePlain[row].Name;
-    return std::string(name, strnlen(name, sizeof StockTradeTypePlain[row].Name));
+    return records::FieldString(StockTradeTypePlain[row].Name);
 }

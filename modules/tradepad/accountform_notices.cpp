@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include "common/records/codepagetext.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ constexpr std::int32_t kKeySize = sizeof(records::TSymbolKey);
 constexpr std::int32_t kDetailSize = 16;
 // The stock applier's quantity buffer: 68 bytes with the terminator.
 constexpr std::size_t kStockQuantityBytes = 67;
-
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
 
 } // namespace
 
@@ -51,8 +47,8 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             std::memcpy(LinkedSymbol.Detail, data, kDetailSize);
         } else if (kind == 1 && subKind == 1) {
             // The text field holds 19 bytes and its end; a longer text is cut on a character.
-            const std::string text(reinterpret_cast<const char*>(data),
-                                   strnlen(reinterpret_cast<const char*>(data), static_cast<std::size_t>(item->Size)));
+            const std::string text =
+                records::FieldString(reinterpret_cast<const char*>(data), static_cast<std::size_t>(item->Size));
             const std::string cut = plat::Cp950CutToWidth(text, sizeof LinkedSymbol.Text - 1);
             std::memset(LinkedSymbol.Text, 0, sizeof LinkedSymbol.Text);
             std::memcpy(LinkedSymbol.Text, cut.data(), cut.size());
@@ -73,8 +69,8 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
         std::memcpy(order.get(), data, sizeof(tagSyncOrderData));
         // Each text is read no further than its field, whether or not the sender ended it; a
         // stock order's quantity takes at most 67 bytes, cut on a character.
-        const std::string price = FieldText(order->Text196, sizeof order->Text196);
-        const std::string quantity = FieldText(order->Text20, sizeof order->Text20);
+        const std::string price = records::FieldString(order->Text196);
+        const std::string quantity = records::FieldString(order->Text20);
         switch (order->OrderKind) {
         case 0:
             LinkedIsStock = true;

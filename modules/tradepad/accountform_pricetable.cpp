@@ -8,6 +8,7 @@
 #include "common/bindings/ticketkitinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/ticketrequests.h"
@@ -259,7 +260,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
         // The quote library keys these exchange-16 codes with a leading "2".
         bool found = true;
         if (key.exc == 16 && key.sno[0] != '2') {
-            const std::string prefixed = "2" + std::string(key.sno, strnlen(key.sno, sizeof key.sno));
+            const std::string prefixed = "2" + records::FieldString(key.sno);
             found = prefixed.size() < sizeof key.sno;
             if (found)
                 std::strncpy(key.sno, prefixed.c_str(), sizeof key.sno - 1);

@@ -82,11 +82,6 @@ bool ReadsAsZero(const std::string& text)
     return !trimmed.empty() && end && *end == 0 && value == 0;
 }
 
-std::string FieldText(const char* field, std::size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
 // The order symbol of a composed option leg's code.
 records::SymbolRecord* FindComposedLeg(const std::string& code)
 {
@@ -113,7 +108,7 @@ void TTAccountForm::RestoreTradeContents()
         return;
     }
     const TPendingTradeContents saved = PendingState;
-    const int account = ComboBox1->IndexOf(FieldText(saved.Account, sizeof saved.Account));
+    const int account = ComboBox1->IndexOf(records::FieldString(saved.Account));
     if (account < 0)
         return; // kept for the next reload: the user may log that account in later
     ComboBox1->SetItemIndex(account);
@@ -124,7 +119,7 @@ void TTAccountForm::RestoreTradeContents()
 
     EnsureBookKeep();
     const int page = saved.PageIndex;
-    const std::string symbolText = FieldText(saved.Symbol, sizeof saved.Symbol);
+    const std::string symbolText = records::FieldString(saved.Symbol);
     const std::string code = Trim(symbolText);
     const auto makeKey = [&saved](const std::string& text) {
         records::TSymbolKey key{};
@@ -161,7 +156,7 @@ void TTAccountForm::RestoreTradeContents()
     }
     records::SymbolRecord* secondLeg = nullptr;
     if (complex) {
-        const std::string second = Trim(FieldText(saved.Symbol2, sizeof saved.Symbol2));
+        const std::string second = Trim(records::FieldString(saved.Symbol2));
         if (!second.empty() && brokerlink::FindOrderSymbol) {
             records::TSymbolKey key = makeKey(second);
             secondLeg = brokerlink::FindOrderSymbol(&key);
@@ -169,7 +164,7 @@ void TTAccountForm::RestoreTradeContents()
         RadioButtonComplex->SetChecked(true);
         RadioButtonSimpleClick(RadioButtonComplex);
         Edit501->SetText(std::to_string(saved.Quantity));
-        Edit502->SetText(FieldText(saved.Price, sizeof saved.Price));
+        Edit502->SetText(records::FieldString(saved.Price));
     }
     if (orderSymbol && BookKeepLink && BookKeepLink->IsOrderExpired(orderSymbol))
         return;
@@ -181,7 +176,7 @@ void TTAccountForm::RestoreTradeContents()
         else if (orderSymbol)
             ApplyOrderSymbol(orderSymbol, false);
     };
-    const std::string price = FieldText(saved.Price, sizeof saved.Price);
+    const std::string price = records::FieldString(saved.Price);
     TEdit* priceEdit = nullptr;
 
     switch (page) {
@@ -273,8 +268,8 @@ void TTAccountForm::RestoreTradeContents()
             saved.StopType < ComboBox305->ItemCount())
             ComboBox305->SetItemIndex(saved.StopType);
         if (!Edit304->isHidden()) {
-            Edit304->SetText(FieldText(saved.StopPrice, sizeof saved.StopPrice));
-            Edit306->SetText(FieldText(saved.StopPriceDenominator, sizeof saved.StopPriceDenominator));
+            Edit304->SetText(records::FieldString(saved.StopPrice));
+            Edit306->SetText(records::FieldString(saved.StopPriceDenominator));
         }
         SetupFractionEdits(orderSymbol, false);
         if (saved.Side == 0) {
@@ -286,7 +281,7 @@ void TTAccountForm::RestoreTradeContents()
         }
         Edit301->SetText(std::to_string(RestoredQuantity("S", saved.Quantity)));
         Edit303->SetText(WholeNonZero(price) ? price : std::string());
-        Edit305->SetText(FieldText(saved.PriceDenominator, sizeof saved.PriceDenominator));
+        Edit305->SetText(records::FieldString(saved.PriceDenominator));
         priceEdit = Edit303;
         break;
     default:
@@ -404,7 +399,7 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
         SelectText(ComboBox523, strikeText(secondLeg), 0);
     }
     Edit501->SetText(std::to_string(RestoredQuantity("O", saved.Quantity)));
-    const std::string price = FieldText(saved.Price, sizeof saved.Price);
+    const std::string price = records::FieldString(saved.Price);
     Edit502->SetText(WholeNonZero(price) ? price : std::string());
 }
 

@@ -57,12 +57,6 @@ const TStockAction StockActions[] = {{1, true, -2, 0, false},  {2, true, 0, 0, t
                                      {10, true, 0, 1, true},   {12, true, 0, 2, true},  {16, false, 0, 2, true},
                                      {20, false, 0, 1, true}};
 
-// A text field read no further than its width, whether or not the sender ended it.
-std::string FieldText(const char* field, std::size_t width)
-{
-    return std::string(field, strnlen(field, width));
-}
-
 // Digits once the thousands separators are gone; false for anything else.
 bool UnformattedQuantity(const std::string& text, std::string& digits)
 {
@@ -103,7 +97,7 @@ records::CompositeRecord* ListedComposite(records::CompositeRecord* record)
 
 std::string CodeOf(const records::SymbolRecord* symbol)
 {
-    return FieldText(symbol->Key.sno, sizeof symbol->Key.sno);
+    return records::FieldString(symbol->Key.sno);
 }
 
 // The quote symbol of an order symbol's key; market 16 quotes carry "2" before the code.
@@ -124,12 +118,12 @@ records::TQuoteSymbolRecord* QuoteOf(const records::SymbolRecord* symbol, bool p
 
 std::string QuoteName(const records::TQuoteSymbolRecord* quote)
 {
-    return plat::Cp950ToUtf8(FieldText(quote->name, sizeof quote->name));
+    return plat::Cp950ToUtf8(records::FieldString(quote->name));
 }
 
 std::string QuoteMonth(const records::TQuoteSymbolRecord* quote)
 {
-    return plat::Cp950ToUtf8(FieldText(quote->SetmText, sizeof quote->SetmText));
+    return plat::Cp950ToUtf8(records::FieldString(quote->SetmText));
 }
 
 // "code name" of the quote symbol, else of the order symbol.
@@ -182,7 +176,7 @@ void TOrderAlertForm::ApplyContainerOrder(const void* data, std::int32_t size)
     case 0: {
         if (bytes < kStockOrderEnd)
             return;
-        const std::string quantity = FieldText(block.Text20, sizeof block.Text20);
+        const std::string quantity = records::FieldString(block.Text20);
         ApplyContainerStockOrder(block.Value224, Listed(block.OrderSymbol), quantity);
         return;
     }
@@ -190,7 +184,7 @@ void TOrderAlertForm::ApplyContainerOrder(const void* data, std::int32_t size)
         if (bytes < kPositionEnd)
             return;
         const auto* text = reinterpret_cast<const char*>(&block) + kPositionQuantityOffset;
-        ApplyContainerPosition(Listed(block.OrderSymbol), FieldText(text, kPositionQuantityBytes), block.Byte212);
+        ApplyContainerPosition(Listed(block.OrderSymbol), records::FieldString(text, kPositionQuantityBytes), block.Byte212);
         return;
     }
     case 2:
@@ -441,7 +435,7 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
     }
     // The quantity as sent, when it is one.
     const auto* text = reinterpret_cast<const char*>(&block) + kPositionQuantityOffset;
-    const std::string quantity = FieldText(text, kPositionQuantityBytes);
+    const std::string quantity = records::FieldString(text, kPositionQuantityBytes);
     std::string digits;
     if (UnformattedQuantity(quantity, digits))
         quantityEdit->SetText(quantity);

@@ -321,7 +321,7 @@ void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
     std::memcpy(&priceField, block + 4, sizeof priceField);
     // The price text is read within its 8 bytes, terminated or not.
     const char* raw = reinterpret_cast<const char*>(block + 8);
-    const std::string blockText(raw, strnlen(raw, 8));
+    const std::string blockText = records::FieldString(raw, 8);
     if (ReverseSide && (side == 1 || side == 2))
         side = side == 1 ? 2 : 1;
     const std::uint16_t market = symbol->Key.exc;

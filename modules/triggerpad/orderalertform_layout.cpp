@@ -192,35 +192,35 @@ void TOrderAlertForm::InitLayout()
     // its table button and its unit run past the stock panel's edge.
     if (CfgCover && CfgCover->GetCeilFloorButton())
         PanelStock->SetWidth(PanelStock->Width() + 4 * SpeedButton5->Width());
-    // 1, 2.
+    // The owner of the run-time controls, and whether the form runs on its own or embedded.
     RunTimeOwner = std::make_unique<TComponent>();
     ChildStatus = deskapi::GetMDIChildStatus ? (deskapi::GetMDIChildStatus(this) & 0xFFFF) : 0;
     NotEmbedded = ChildStatus != 4;
-    // 3.
+    // The spare list and the set-up symbol start empty.
     SpareCombo->Clear();
     SetupOrdSym = std::make_unique<TOrdSym>();
-    // 4, 5.
+    // The futures layout, and every side and product choice back to its first.
     ChooseFuturesLayout();
     StockSide = FutSide = OptionSide = ProductChoice = SessionChoice = 0;
-    // 6.
+    // The tabs move into the order panel, in front of the panel they replace.
     Panel3->SetParent(PanelOrder);
     PageControl1->setParent(PanelOrder);
     PageControl1->move(Panel5->x() + PageControl1->x(), Panel5->y() + PageControl1->y());
     PageControl1->raise();
     PageControl1->show();
     Panel3->SetVisible(false);
-    // 7.
+    // The four price buttons know their place by their tag; the first radio choice is on.
     SpeedButton16->SetTag(0);
     SpeedButton17->SetTag(1);
     SpeedButton18->SetTag(2);
     SpeedButton19->SetTag(3);
     RadioButton9->SetChecked(true);
     RadioButton10->SetChecked(false);
-    // 8.
+    // The complex lists start empty and the colour hooks go on.
     ComboBox501->Clear();
     ComboBox504->Clear();
     AttachColorHooks();
-    // 9. The complex kinds by the strategy family names, the general kind first.
+    // The complex kinds by the strategy family names, the general kind first.
     {
         TOptStrategy strategy(0);
         const int count = TOptStrategy::kFamilyNameCount;
@@ -249,12 +249,12 @@ void TOrderAlertForm::InitLayout()
         }
         ComboBox501Change(ComboBox501);
     }
-    // 10.
+    // The stock sessions and trade types.
     FillFromTable(ComboBox002, StockSessionTable, nullptr);
     ComboBox002->SetItemIndex(0);
     ComboBox002Change(ComboBox002);
     FillStockTradeTypes();
-    // 11.
+    // The futures kinds of the chosen layout, its lists empty and its price cleared.
     TComboBox* kinds = FutLayoutB() ? ComboBox105B : ComboBox105;
     kinds->Clear();
     if (FutLayoutB()) {
@@ -269,18 +269,18 @@ void TOrderAlertForm::InitLayout()
     if (ComboBox107B->ItemCount() > 0)
         ComboBox107B->SetItemIndex(0);
     FutPriceEdit->SetText(std::string());
-    // 12.
+    // The option lists and the option price start empty.
     for (TComboBox* combo : {ComboBox200, ComboBox212, ComboBox213, ComboBox500, ComboBox203, ComboBox302})
         combo->Clear();
     Edit303->SetText(std::string());
-    // 13, 14.
+    // The futures position kinds and order conditions the set-up allows.
     FillFromTable(FutPositionCombo, FuturesPositionTable, [this](int row) { return CfgCover->TestFutStoreType(row); });
     SelectNamedRow(FutPositionCombo, CfgCover->GetDefaultFutStoreType());
     FillFromTable(FutConditionCombo, FuturesConditionTable,
                   [this](int row) { return CfgCover->TestFutOrdConditionMode(row); });
     if (FutConditionCombo->ItemCount() > 0)
         FutConditionCombo->SetItemIndex(0);
-    // 15.
+    // The option position kinds, shown only where the set-up asks for them.
     const bool positions = CfgCover->GetShowOCTPO();
     ComboBox202->SetVisible(positions);
     ComboBox502->SetVisible(positions);
@@ -293,19 +293,19 @@ void TOrderAlertForm::InitLayout()
     SelectNamedRow(ComboBox502, CfgCover->GetDefaultOptCxStoreType());
     if (ComboBox599->ItemCount() > 0)
         ComboBox599->SetItemIndex(0);
-    // 16 to 18.
+    // The option products, the set-up values and the colours.
     FillOptionProducts();
     FillComplexOptionProducts();
     Edit202->SetText(std::string());
     Edit201->SetText(std::string());
     ReadSetupValues();
     LoadColors();
-    // 19.
+    // A form on its own follows the linked windows.
     if (NotEmbedded) {
         SyncCtrl = std::make_unique<TSyncCtrl>(this);
         SyncCtrl->OnSyncData = [this](TSyncItem* item) { ReceiveLinkItem(item); };
     }
-    // 20, 21.
+    // No remembered option product; each tab tagged with its market.
     RememberedOptionProduct.clear();
     SavedMonth = false;
     TabSheet1->SetTag(0);
@@ -316,9 +316,9 @@ void TOrderAlertForm::InitLayout()
     Panel5->update();
     ComboBoxAccount->update();
     PlaceAccountCombo();
-    // 22.
+    // The key handlers.
     InstallKeyHandlers();
-    // 23 to 26.
+    // Tab stops of the foreign lists, the hidden tab, the complex choice and the symbol list buttons.
     const bool tabStops = !CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->setFocusPolicy(tabStops ? Qt::StrongFocus : Qt::ClickFocus);
@@ -327,7 +327,7 @@ void TOrderAlertForm::InitLayout()
     RadioButtonComplex->SetVisible(complex);
     PanelOptComplex->SetVisible(complex);
     ApplySymbolListButtons();
-    // 27.
+    // The tabs-on-top style: the tabs and the account list go into a strip above the order panel.
     if (CfgCover->GetTradePadUIStyle() == 1) {
         const int height = PageControl1->height() + 8;
         Panel5->SetParent(this);
@@ -353,12 +353,12 @@ void TOrderAlertForm::InitLayout()
         Panel3->move(0, Panel3->y());
         Panel5->show();
     }
-    // 28, 29.
+    // Every product panel beside the side panel, and the clear button.
     const int left = Panel3->x() + Panel3->width();
     for (TPanel* panel : {PanelIntFut, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex, PanelStock})
         panel->move(left, 0);
     PlaceClearButton();
-    // 30.
+    // The hint line: the lower one only embedded with hint type 3, the panel before it goes otherwise.
     if (CfgCover->GetHintType() == 3 && ChildStatus == 4) {
         HintLabel = LabelRiskControlB;
         LabelRiskControlA->SetVisible(false);
@@ -368,16 +368,16 @@ void TOrderAlertForm::InitLayout()
         resize(width(), height() - StopLostBefPanel->height());
         HintLabel = LabelRiskControlA;
     }
-    // 31, 32.
+    // The quantity limits and the alert notices.
     ApplyQuantityLimits();
     const bool notice = CfgCover->GetShowAlertNotice();
     LabelNotice1->SetVisible(notice);
     LabelNotice2->SetVisible(notice);
-    // 33.
+    // The accounts and the chosen tab's panel.
     SetTag(-1);
     RefreshAccounts();
     ShowPagePanel(this);
-    // 34.
+    // The client height from the panels that show.
     int client = PanelTop->height() + 55;
     if (!PanelAccountGroup->isHidden())
         client += PanelAccountGroup->height();

@@ -337,7 +337,7 @@ void TOrderAlertForm::Edit202Change(TComponent*)
     int ioc = 0;
     for (int i = 0; i < ComboBox203->ItemCount(); ++i) {
         const auto* row = static_cast<const TOpenCloseRow*>(ComboBox203->ItemObject(i));
-        if (row && std::string(row->Code, strnlen(row->Code, sizeof row->Code)) == "IOC") {
+        if (row && records::FieldString(row->Code) == "IOC") {
             ioc = i;
             break;
         }

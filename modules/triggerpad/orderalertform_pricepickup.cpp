@@ -13,6 +13,7 @@
 #include "common/orders/orderexch.h"
 #include "common/orders/riskcontrol.h"
 #include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/ticketrequests.h"
@@ -50,7 +51,7 @@ records::SymbolRecord* TagSymbol(const TComboBox* combo)
 std::string SelectedCode(const TComboBox* combo)
 {
     const auto* row = combo ? static_cast<const TOpenCloseRow*>(combo->SelectedObject()) : nullptr;
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+    return row ? records::FieldString(row->Code) : std::string();
 }
 
 std::string Trim(const std::string& text)

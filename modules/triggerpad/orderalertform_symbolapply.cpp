@@ -140,7 +140,7 @@ bool TOrderAlertForm::SymbolFitsPanels(records::TQuoteSymbolRecord* symbol)
     TComboBox* kinds = FutLayoutB() ? ComboBox105B : ComboBox105;
     for (int i = 0; i < kinds->ItemCount(); ++i) {
         const auto* row = static_cast<const TOpenCloseRow*>(kinds->ItemObject(i));
-        if (row && std::string(row->Code, strnlen(row->Code, sizeof row->Code)) == needed)
+        if (row && records::FieldString(row->Code) == needed)
             return true;
     }
     const char* kind = subKind == 2   ? "一般單式"

@@ -11,6 +11,7 @@
 #include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
@@ -87,7 +88,7 @@ std::string TOrderAlertForm::SelectedRowCode(const TComboBox* combo)
     if (!combo || combo->ItemIndex() < 0)
         return std::string();
     const auto* row = static_cast<const TOpenCloseRow*>(combo->SelectedObject());
-    return row ? std::string(row->Code, strnlen(row->Code, sizeof row->Code)) : std::string();
+    return row ? records::FieldString(row->Code) : std::string();
 }
 
 char TOrderAlertForm::StockSessionCode() const

@@ -224,7 +224,7 @@ bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecord* symbol, rec
         return false;
     }
 
-    // 2. The quote store keeps exchange-16 symbols under "2" + code.
+    // The quote store keeps exchange-16 symbols under "2" + code.
     records::TSymbolKey quoteKey{};
     quoteKey.exc = static_cast<std::uint16_t>(request->Order.Exchange);
     quoteKey.sexc = static_cast<std::uint16_t>(request->Order.SubExchange);
@@ -236,7 +236,7 @@ bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecord* symbol, rec
         chosen = symbol;
     const TSymbol quote(chosen);
 
-    // 3. The order symbol: exchange 16 drops the leading "2" again, any sub-exchange.
+    // The order symbol: exchange 16 drops the leading "2" again, any sub-exchange.
     const records::TSymbolKey& key = quote.GetKey();
     records::TSymbolKey orderKey{};
     orderKey.exc = key.exc;
@@ -249,20 +249,20 @@ bool PreOrderExecute(TComponent* owner, records::TQuoteSymbolRecord* symbol, rec
         ShowOrderError("無交易商品！", kAddSymbolCaption);
         return false;
     }
-    // 4, 5. Indexes and the two product types that take no orders.
+    // Indexes and the two product types that take no orders.
     if (bookkeep::bIsIndexSymbol && bookkeep::bIsIndexSymbol(chosen, 1))
         return false;
     const std::uint32_t type = quote.GetTypeCode();
     if (type == 243 || type == 244)
         return false;
-    // 6.
+    // An account pair must trade on the symbol's exchange.
     const auto exchange = static_cast<std::int16_t>(key.exc);
     if (!HasAccountPairForExchange(exchange)) {
         ShowOrderError(NoAccountText(exchange), kSetupCaption);
         return false;
     }
 
-    // 7 to 10.
+    // The form, filled from the request and shown modal.
     auto* form = CreateForm<TOrderAlertForm>(owner);
     OrderAlertForm = form;
     TriggerPadLibrary()->LastForm = form;

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the order form's saved state from a view file: ImportParam must keep every
 // text of the pending state terminated inside its field, zero behind its end, and whole UTF-8;
 // the restore then puts it into a form with one account and no order link without harm.
+#include "common/records/codepagetext.h"
 #include "modules/tradepad/accountform.h"
 
 #include "platform/core/streams.h"
@@ -37,13 +38,13 @@ TTAccountForm* Pad()
 template <std::size_t N>
 void CheckField(const char (&field)[N])
 {
-    const std::size_t length = strnlen(field, N);
+    const std::string_view text = records::FieldView(field);
+    const std::size_t length = text.size();
     if (length == N)
         std::abort(); // no terminator inside the field
     for (std::size_t i = length; i < N; ++i)
         if (field[i] != 0)
             std::abort(); // something behind the text's end
-    const std::string_view text(field, length);
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
         plat::DecodeUtf8(text, i);

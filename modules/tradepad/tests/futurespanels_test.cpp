@@ -10,6 +10,7 @@
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
