@@ -4,6 +4,7 @@
 
 #include "testsupport/testkit.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -20,6 +21,7 @@ TEST(SubWindowScrolling, ATileSmallerThanItsWindowsMinimumScrollsTheWindowAcross
     QMdiArea area;
     area.resize(1200, 800);
     auto* window = new QWidget;
+    window->setStyleSheet("background: #a0c0f0");
     window->setMinimumSize(900, 100);
     QMdiSubWindow* sub = area.addSubWindow(window);
     TSubWindowScroller* scroller = TSubWindowScroller::Attach(sub);
@@ -40,6 +42,7 @@ TEST(SubWindowScrolling, ATileSmallerThanItsWindowsMinimumScrollsTheWindowAcross
     across->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(window->geometry().right(), view.right());
     EXPECT_FALSE(window->mask().isEmpty());
+    EXPECT_TRUE(sub->grab().save(QCoreApplication::applicationDirPath() + "/host-subwindow-scrolled.png"));
 
     // A window that grows its minimum later (another page shown) gets its bar anew.
     window->setMinimumSize(1000, 100);
