@@ -124,9 +124,15 @@ bool TSubWindowScroller::eventFilter(QObject* watched, QEvent* event)
     if (watched == FSub) {
         // The subwindow's layout places its window on these; the bars' placing follows it.
         if (type == QEvent::Resize || type == QEvent::LayoutRequest || type == QEvent::Show ||
-            type == QEvent::WindowStateChange)
+            type == QEvent::WindowStateChange) {
+            FUndoneRefits = 0;
             PostFit();
+        }
     } else if (watched == FWatched.data() && (type == QEvent::Resize || type == QEvent::LayoutRequest)) {
+        // A window that insists on a size of its own is laid over a few times, then left: the
+        // subwindow and the window never resize each other for ever.
+        if (type == QEvent::Resize && !FFitting && ++FUndoneRefits > 3)
+            return QObject::eventFilter(watched, event);
         PostFit();
     }
     return QObject::eventFilter(watched, event);

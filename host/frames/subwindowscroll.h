@@ -36,4 +36,5 @@ private:
     bool FFitting = false;
     bool FPosted = false;
     bool FScrolled = false;
+    int FUndoneRefits = 0;
 };

@@ -56,6 +56,39 @@ TEST(SubWindowScrolling, ATileSmallerThanItsWindowsMinimumScrollsTheWindowAcross
     EXPECT_TRUE(window->mask().isEmpty());
 }
 
+// A window that takes a size of its own each time it is placed is placed a few times, then left
+// at its size: the subwindow and the window never resize each other for ever.
+TEST(SubWindowScrolling, AWindowThatInsistsOnItsSizeEndsTheRefits)
+{
+    class Insisting : public QWidget {
+    public:
+        int resizes = 0;
+
+    protected:
+        void resizeEvent(QResizeEvent*) override
+        {
+            ++resizes;
+            if (size() != QSize(950, 150))
+                resize(950, 150);
+        }
+    };
+    QMdiArea area;
+    area.resize(1200, 800);
+    auto* window = new Insisting;
+    window->setMinimumSize(900, 100);
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    TSubWindowScroller::Attach(sub);
+    area.show();
+    sub->show();
+    sub->setGeometry(0, 0, 400, 300);
+    int seen = -1;
+    EXPECT_TRUE(plat::test::PumpUntil([&] {
+        const bool still = seen == window->resizes;
+        seen = window->resizes;
+        return still;
+    }));
+}
+
 } // namespace
 
 } // namespace subwindowscroll_test
