@@ -2,6 +2,7 @@
 // the active child's hooks, following the active child, the mark around it, the desktop picture
 // and the zoom.
 #include "host/frames/vantoro.h"
+#include "host/frames/subwindowscroll.h"
 
 #include "common/contracts/framemessages.h"
 #include "common/contracts/hostservices.h"
@@ -65,6 +66,10 @@ TMDIClientArea::TMDIClientArea(TVantoro* frame) : QMdiArea(frame), FFrame(frame)
 bool TMDIClientArea::viewportEvent(QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // A tile smaller than its window's minimum scrolls the window instead of cutting it off
+    // (polished: the subwindow is whole by then).
+    if (type == QEvent::ChildPolished)
+        TSubWindowScroller::Attach(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()));
     if (type == QEvent::ChildAdded && FFrame->FClientHooked) {
         // A subwindow is being created: the view decides whether it has caption and border.
         auto* child = static_cast<QChildEvent*>(event)->child();

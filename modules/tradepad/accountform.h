@@ -992,6 +992,7 @@ public:
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
+    bool TakeConditionSymbol(void* record);
     // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
     // list buttons, and the check of a picked or sent price against the session trading now. The
     // item is pointer-sized: the option button hands the address of its product's key.
@@ -1084,6 +1085,7 @@ public:
     TPanel* ActivePanel = nullptr;
     // Refreshing the stock hint line on a tab change names the flag it runs with.
     bool StockHintFlag = false;
+    bool PickForConditionBar = false; // the open picker was asked for by the condition bar
     // The hosted form applies a single account (sent with the account record).
     bool SingleAcctApplying = false;
     // accountform_sync.cpp: the window-sync records (the account record with kind 7 when flag).

@@ -223,14 +223,8 @@ void TTAccountForm::SpeedButton601Click(TComponent*)
         return;
     const std::string code = records::FieldString(row->Code);
     const std::int32_t kind = code == "1" ? 2 : code == "2" ? 3 : 0;
-    if (kind == 0 || !brokerlink::OnLine || !brokerlink::OnLine())
-        return;
-    // The picker belongs to the order tickets library; a symbol chosen there comes back to the
-    // form as a message.
-    EnsureTicketKit();
-    if (ticketkit::CreateSymbolBoard)
-        ticketkit::CreateSymbolBoard(this, reinterpret_cast<TWinControl*>(static_cast<QWidget*>(SpeedButton601)),
-                                     ChildStatus, kind, 1, this, 0, nullptr);
+    if (kind != 0)
+        ShowSymbolPicker(SpeedButton601, kind, 1);
 }
 
 void TTAccountForm::SpeedButton602Click(TComponent*)

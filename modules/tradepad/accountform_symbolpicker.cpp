@@ -53,6 +53,8 @@ bool HasStrategyRow(TComboBox* box, const char* code)
 
 void TTAccountForm::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra)
 {
+    // The picker answers with the symbol alone: the form keeps which box asked for it.
+    PickForConditionBar = anchor && anchor == static_cast<TComponent*>(SpeedButton601);
     orderpanels::OpenSymbolPicker(this, TicketKitLink, anchor, ChildStatus, kind, extra);
 }
 
@@ -73,6 +75,7 @@ void TTAccountForm::KVSpeedButton15Click(TComponent* sender)
 
 void TTAccountForm::KVSpeedButton20Click(TComponent* sender)
 {
+    PickForConditionBar = false;
     orderpanels::OpenOptionSymbolPicker(this, TicketKitLink, sender, ChildStatus, ComboBox200);
 }
 
@@ -147,4 +150,28 @@ void TTAccountForm::TakeQuoteSymbol(void* data)
     } else {
         NotifyOwnerCaption(4);
     }
+}
+
+// A symbol picked for the condition bar goes into the bar's symbol box as the order link's
+// contract; the product panels, the linked windows and the price check are not involved.
+bool TTAccountForm::TakeConditionSymbol(void* data)
+{
+    if (!PickForConditionBar)
+        return false;
+    PickForConditionBar = false;
+    auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
+    if (!record)
+        return true;
+    records::TSymbolKey key = record->Key;
+    records::SymbolRecord* symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
+    if (!symbol && key.exc == 12) {
+        key.exc = 2;
+        symbol = brokerlink::FindOrderSymbol(&key);
+    }
+    if (!symbol) {
+        ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OK | MB_ICONWARNING, false);
+        return true;
+    }
+    FillPanelFromOrderSymbol(symbol, 1);
+    return true;
 }

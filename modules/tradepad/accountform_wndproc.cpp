@@ -53,6 +53,8 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         HandleQuoteNotice(wParam, lParam);
         return 0;
     case kQuoteSymbol:
+        if (TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
+            return 0;
         TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
         SymbolChanged();
         return 0;

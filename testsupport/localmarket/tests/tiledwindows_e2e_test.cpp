@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+
 namespace tiledwindows_e2e_test {
 
 namespace {
@@ -54,6 +57,31 @@ TEST_F(TiledWindowsEndToEnd, BulkTicketInItsTileReachesItsBottomRow)
         return !screen.isNull() && screen.pixelColor(frame.x + 300, frame.y + 38) != QColor(Qt::black);
     })) << Diagnostics();
     EXPECT_TRUE(Shot(1, "bulkticket-tile"));
+
+    // The order form is wider than its half of the client: its tile scrolls it across, and a click
+    // in the bar's trough right of the handle brings the order buttons (下單) into the tile.
+    const QRect orderButtons(frame.x + 1000, frame.y + 585, 270, 60);
+    // The bar: the first row near the tile's foot that is not the form's background.
+    int barY = -1;
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage now = Screen();
+        if (now.isNull())
+            return false;
+        const QColor background = now.pixelColor(frame.x + 1100, frame.y + 800);
+        for (int y = frame.y + 880; y < std::min(now.height(), frame.y + 1000); ++y)
+            if (now.pixelColor(frame.x + 1100, y) != background) {
+                barY = y + 6;
+                return true;
+            }
+        return false;
+    })) << "no scroll bar at the tile's foot; " << Diagnostics();
+    ASSERT_GE(barY, 0);
+    std::cout << "order form's scroll bar at " << barY - frame.y << std::endl;
+    const QImage before = Screen();
+    ASSERT_EQ(Click(frame.x + 1150, barY), 0);
+    ASSERT_EQ(Click(frame.x + 1150, barY), 0);
+    EXPECT_TRUE(WaitFor([&] { return e2e::Differs(before, Screen(), orderButtons); })) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "orderform-scrolled"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }

@@ -1,0 +1,193 @@
+// The condition bar's own symbol picker: the button beside the bar's symbol box opens the order
+// tickets library's list for the bar's market, and the symbol chosen there (posted back to the
+// form's window) lands in the bar's symbol box, not in the product panels.
+#include "modules/tradepad/tests/orderpadhost.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/ticketkitinterface.h"
+#include "common/records/orderrecords.h"
+#include "common/records/quoterecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+#include "testsupport/testkit.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace conditionpicker_test {
+
+namespace {
+
+using plat::test::MessageBoxRecorder;
+using plat::test::PumpUntil;
+
+constexpr UINT kPickedSymbol = WM_USER + 16;
+
+struct TBoardCall {
+    int calls = 0;
+    TWinControl* anchor = nullptr;
+    int layout = -1;
+    std::intptr_t item = -1;
+};
+TBoardCall Board;
+
+void SelectRow(TComboBox* combo, const char* code)
+{
+    for (int i = 0; i < combo->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(i));
+        if (row && std::strcmp(row->Code, code) == 0) {
+            combo->SetItemIndex(i);
+            return;
+        }
+    }
+    FAIL() << "no row " << code;
+}
+
+records::TQuoteSymbolRecord Quote(std::uint16_t exchange, std::uint16_t sub, const char* code)
+{
+    records::TQuoteSymbolRecord quote{};
+    quote.Key.exc = exchange;
+    quote.Key.sexc = sub;
+    std::strncpy(quote.Key.sno, code, sizeof quote.Key.sno - 1);
+    return quote;
+}
+
+class TradePadConditionPicker : public padtest::OrderPadHost {
+protected:
+    std::vector<int> MoreTexts() const override { return {30182, 30183}; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
+        ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Named(Contract("TXFC4", "TXF", "202403", "20240320"), "台指03")}));
+        Pairs option = Option("TXO17850C", "202403", "17850", "C");
+        option[0].second = "TXO17850C4";
+        ASSERT_NO_FATAL_FAILURE(Download(2, 3, {Named(option, "台選C")}));
+        Store("Property", "ConditionEnabled", "1");
+        Store("Property", "PacketOrderType", "2");
+    }
+
+    void TearDown() override
+    {
+        if (board_)
+            ticketkit::CreateSymbolBoard = board_;
+        OrderPadHost::TearDown();
+    }
+
+    static Pairs Named(Pairs contract, const char* name)
+    {
+        contract.emplace_back(53, plat::Utf8ToCp950(name));
+        return contract;
+    }
+
+    // The form on its futures tab with the bar ticked; the picker's opening is recorded.
+    TTAccountForm* OpenBar()
+    {
+        TTAccountForm* form = Open(true);
+        padtest::EnablePanels(form);
+        form->PageControl1->SetActivePage(form->TabSheet2);
+        form->CheckBoxCond->SetChecked(true);
+        form->CheckBoxCondClick(form->CheckBoxCond);
+        form->EnsureTicketKit();
+        if (!board_)
+            board_ = ticketkit::CreateSymbolBoard;
+        ticketkit::CreateSymbolBoard = [](TComponent*, TWinControl* anchor, std::int32_t, std::int32_t layout,
+                                          std::intptr_t item, TForm*, BYTE, records::AccountPairRecord*) {
+            ++Board.calls;
+            Board.anchor = anchor;
+            Board.layout = layout;
+            Board.item = item;
+            return true;
+        };
+        Board = TBoardCall{};
+        return form;
+    }
+
+    // The picker's answer, as it comes: posted to the form's window after the click returned.
+    static void Pick(TTAccountForm* form, records::TQuoteSymbolRecord& quote)
+    {
+        ::PostMessage(form->Handle(), kPickedSymbol, 0, reinterpret_cast<LPARAM>(&quote));
+    }
+
+    decltype(ticketkit::CreateSymbolBoard) board_ = nullptr;
+    // The picked records outlive the form, which may keep the one it applied.
+    records::TQuoteSymbolRecord caseQuotes_[2]{};
+    records::TQuoteSymbolRecord panelQuote_ = Quote(2, 2, "TXFC4");
+    records::TQuoteSymbolRecord unknownQuote_ = Quote(2, 2, "ZZZC4");
+};
+
+TEST_F(TradePadConditionPicker, TheBarsPickerFollowsItsMarketAndItsChoiceFillsTheBarsSymbolBox)
+{
+    struct TCase {
+        const char* market;
+        int layout;
+        std::uint16_t sub;
+        const char* code;
+    };
+    const TCase cases[] = {{"1", 2, 2, "TXFC4"}, {"2", 3, 3, "TXO17850C4"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        TTAccountForm* form = OpenBar();
+        SelectRow(form->ComboBox601, c.market);
+        const std::string panelSymbol = form->ComboBox102->Text();
+        form->SpeedButton601->Click();
+        ASSERT_EQ(Board.calls, 1);
+        EXPECT_EQ(Board.anchor, reinterpret_cast<TWinControl*>(static_cast<QWidget*>(form->SpeedButton601)));
+        EXPECT_EQ(Board.layout, c.layout);
+        EXPECT_EQ(Board.item, 1);
+
+        records::TQuoteSymbolRecord& quote = caseQuotes_[&c - cases];
+        quote = Quote(2, c.sub, c.code);
+        Pick(form, quote);
+        ASSERT_TRUE(PumpUntil([&] { return form->ComboBox602->Tag() != 0; }));
+        const auto* held = reinterpret_cast<const records::SymbolRecord*>(form->ComboBox602->Tag());
+        EXPECT_EQ(records::FieldString(held->Key.sno), c.code);
+        EXPECT_EQ(held->Key.sexc, c.sub);
+        EXPECT_EQ(form->ComboBox602->ItemCount(), 1);
+        EXPECT_EQ(form->ComboBox602->ItemObject(form->ComboBox602->ItemIndex()), held);
+        EXPECT_FALSE(form->ComboBox602->Text().empty());
+        // The product panels keep what they had.
+        EXPECT_EQ(form->ComboBox102->Text(), panelSymbol);
+        EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2);
+
+        // Picked again, the same symbol is not listed twice.
+        form->SpeedButton601->Click();
+        Pick(form, quote);
+        PumpUntil([] { return false; }, 200);
+        EXPECT_EQ(form->ComboBox602->ItemCount(), 1);
+    }
+}
+
+TEST_F(TradePadConditionPicker, APickForTheProductPanelOrAnUnknownSymbolLeavesTheBarAlone)
+{
+    TTAccountForm* form = OpenBar();
+    SelectRow(form->ComboBox601, "1");
+
+    // The futures panel's own button asks next: its pick is the panel's.
+    form->SpeedButton601->Click();
+    form->KVSpeedButton9->Click();
+    EXPECT_EQ(Board.calls, 2);
+    Pick(form, panelQuote_);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(form->ComboBox602->Tag(), 0);
+    EXPECT_EQ(form->ComboBox602->ItemCount(), 0);
+
+    // A symbol the order link does not know is refused with a box; the bar stays empty.
+    MessageBoxRecorder boxes(IDOK);
+    form->SpeedButton601->Click();
+    Pick(form, unknownQuote_);
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
+    EXPECT_EQ(boxes.Last().text, "T30182");
+    EXPECT_EQ(boxes.Last().caption, "T30183");
+    EXPECT_EQ(form->ComboBox602->Tag(), 0);
+}
+
+} // namespace
+
+} // namespace conditionpicker_test
