@@ -65,6 +65,9 @@ Registry& Reg()
 constexpr int kBatchLimit = 8192;
 // A thread woken with fewer messages than this queued lets their poster run on first (GetMessage).
 constexpr std::size_t kYieldBelow = 4;
+// A GUI turn that ran at least this many posted messages looks for more a moment before it
+// lets the event loop sleep.
+constexpr int kLookAfter = 64;
 
 // A queue's lock is held for a push, a swap or a look: far shorter than putting a thread to
 // sleep on it and waking it again, which a plain lock does whenever poster and owner meet. So a
@@ -103,7 +106,8 @@ bool SpinForIncoming(ThreadQueue& q)
                 const auto gathered = std::chrono::steady_clock::now() + kGather;
                 while (std::chrono::steady_clock::now() < gathered && q.sentCount.load(std::memory_order_relaxed) == 0) {
 #if defined(__x86_64__) || defined(__i386__)
-                    __builtin_ia32_pause();
+                    for (int j = 0; j < 8; ++j)
+                        __builtin_ia32_pause();
 #endif
                 }
                 return true;
@@ -202,7 +206,12 @@ const std::shared_ptr<ThreadQueue>& LateQueue()
 // batches when woken; its Qt timer wakes it for the next window timer.
 class GuiDispatcher final : public QObject {
 public:
-    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue) { }
+    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue)
+    {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        m_manyCpus = sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) > 1;
+    }
 
     ~GuiDispatcher() override
     {
@@ -269,6 +278,9 @@ private:
     int m_timerId = 0;
     std::int64_t m_armedDue = 0;
     int m_depth = 0; // Run on the stack, nested runs included
+    // The thread may run on more than one processor: looking for posts while a poster runs
+    // elsewhere makes sense.
+    bool m_manyCpus = true;
 };
 
 // take: the queue may take what others queued once what was taken before is used up (false:
@@ -289,6 +301,7 @@ void GuiDispatcher::Run()
     int done = 0;
     bool first = true;
     bool haveDue = false;
+    bool looked = false;
     std::int64_t due = INT64_MAX;
     for (;;) {
         if (done >= kBatchLimit) {
@@ -310,6 +323,12 @@ void GuiDispatcher::Run()
         first = false;
         if (more)
             break;
+        // A flood that ran dry: its next posts come sooner than Qt would sleep and wake us for
+        // them (while we look, wakePosted stays set and posts wake nothing). Looking without the
+        // lock leaves it to the posters meanwhile.
+        if (done >= kLookAfter && m_manyCpus && !looked && !m_queue->hasIncoming.load(std::memory_order_relaxed) &&
+            m_queue->sentCount.load(std::memory_order_relaxed) == 0)
+            looked = !SpinForIncoming(*m_queue);
         QueueLock lock(m_queue->mutex);
         if (m_queue->incoming.empty() && m_queue->sentIn.empty()) {
             m_queue->wakePosted = false; // the next post wakes us again
