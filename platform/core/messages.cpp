@@ -1113,12 +1113,11 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
             continue;
         if (q.spinBeforeSleep && !q.wakerSharesCpu) {
             // Posts came quicker than a sleep lasts: look for the next a moment before sleeping.
+            // Whatever came (a timer may have fallen due meanwhile too), the loop looks again
+            // before it sleeps, as after any wake.
             lock.unlock();
-            const bool came = SpinForIncoming(q);
-            lock.lock();
-            if (came || !q.incoming.empty() || !q.sentIn.empty())
-                continue;
-            q.spinBeforeSleep = false;
+            q.spinBeforeSleep = SpinForIncoming(q);
+            continue;
         }
         const std::int64_t due = NextTimerDueLocked(q, hwnd, msgFilterMin, msgFilterMax);
         const auto sleptAt = std::chrono::steady_clock::now();
