@@ -87,7 +87,7 @@ void LockBriefly(std::mutex& m)
 
 // How long an owner that ran out of messages looks for more before it sleeps, when posts came
 // that quickly before: a sleep and its wake cost poster and owner several microseconds each.
-constexpr auto kSpinWindow = std::chrono::microseconds(20);
+constexpr auto kSpinWindow = std::chrono::microseconds(8);
 // How long a looking owner lets posts gather once the first came.
 constexpr auto kGather = std::chrono::microseconds(5);
 
