@@ -288,7 +288,7 @@ bool TEntryIndex::SameKeys(const TKeys& a, const TKeys& b)
 
 void TEntryIndex::Erase(TBucket& bucket, ReportEntry* entry)
 {
-    const auto it = std::find(bucket.begin(), bucket.end(), entry);
+    const auto it = std::find_if(bucket.begin(), bucket.end(), [entry](const TSlot& s) { return s.entry == entry; });
     if (it != bucket.end())
         bucket.erase(it);
 }
@@ -332,9 +332,9 @@ void TEntryIndex::Index(ReportEntry* entry, bool moveToEnd)
     TAccount& account = accounts_[keys.account];
     for (int i = 0; i < 4; ++i)
         if (!keys.ids[i].empty())
-            account.ids[i][keys.ids[i]].push_back(entry);
+            account.ids[i][keys.ids[i]].push_back(TSlot{entry, keys.position});
     if (keys.loose)
-        account.loose.push_back(entry);
+        account.loose.push_back(TSlot{entry, keys.position});
 }
 
 void TEntryIndex::Remove(ReportEntry* entry)
@@ -371,13 +371,12 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
         ids[3] = FieldString(r.ClientKey);
     ReportEntry* best = nullptr;
     std::uint64_t bestPosition = 0;
-    auto consider = [&](ReportEntry* e) {
-        const auto k = entries_.find(e);
-        if (k == entries_.end() || (best && k->second.position >= bestPosition))
+    auto consider = [&](const TSlot& s) {
+        if (best && s.position >= bestPosition)
             return;
-        if (EntryByReportPasses(r, *e->Main)) {
-            best = e;
-            bestPosition = k->second.position;
+        if (EntryByReportPasses(r, *s.entry->Main)) {
+            best = s.entry;
+            bestPosition = s.position;
         }
     };
     for (int i = 0; i < 4; ++i) {
@@ -385,10 +384,10 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
             continue;
         const auto b = a->second.ids[i].find(ids[i]);
         if (b != a->second.ids[i].end())
-            for (ReportEntry* e : b->second)
-                consider(e);
+            for (const TSlot& s : b->second)
+                consider(s);
     }
-    for (ReportEntry* e : a->second.loose)
-        consider(e);
+    for (const TSlot& s : a->second.loose)
+        consider(s);
     return best;
 }

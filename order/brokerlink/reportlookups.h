@@ -95,7 +95,13 @@ private:
         std::string ids[4]; // sheet, transaction, order number, client key ("" absent)
         bool loose = false; // may pass without a common identifier
     };
-    using TBucket = std::vector<records::ReportEntry*>;
+    // An entry with its place in list order, so that a look-up ranks its candidates without
+    // reaching for their keys.
+    struct TSlot {
+        records::ReportEntry* entry;
+        std::uint64_t position;
+    };
+    using TBucket = std::vector<TSlot>;
     struct TAccount {
         std::unordered_map<std::string, TBucket> ids[4];
         TBucket loose;

@@ -65,6 +65,73 @@ Registry& Reg()
 constexpr int kBatchLimit = 8192;
 // A thread woken with fewer messages than this queued lets their poster run on first (GetMessage).
 constexpr std::size_t kYieldBelow = 4;
+// A GUI turn that ran at least this many posted messages looks for more a moment before it
+// lets the event loop sleep.
+constexpr int kLookAfter = 64;
+
+// A queue's lock is held for a push, a swap or a look: far shorter than putting a thread to
+// sleep on it and waking it again, which a plain lock does whenever poster and owner meet. So a
+// thread tries it for a moment first, and only then waits as usual.
+void LockBriefly(std::mutex& m)
+{
+    constexpr int kTries = 48;
+    for (int i = 0; i < kTries; ++i) {
+        if (m.try_lock())
+            return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    m.lock();
+}
+
+// How long an owner that ran out of messages looks for more before it sleeps, when posts came
+// that quickly before: a sleep and its wake cost poster and owner several microseconds each.
+constexpr auto kSpinWindow = std::chrono::microseconds(8);
+// How long a looking owner lets posts gather once the first came.
+constexpr auto kGather = std::chrono::microseconds(5);
+
+// Owner thread, without q.mutex: waits up to kSpinWindow for a post or a sent message; true
+// when one came.
+bool SpinForIncoming(ThreadQueue& q)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinWindow;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (q.sentCount.load(std::memory_order_relaxed) != 0)
+                return true;
+            if (q.hasIncoming.load(std::memory_order_relaxed)) {
+                // Let a few more join the first before taking them: each take moves the lock's
+                // line away from the poster.
+                const auto gathered = std::chrono::steady_clock::now() + kGather;
+                while (std::chrono::steady_clock::now() < gathered && q.sentCount.load(std::memory_order_relaxed) == 0) {
+#if defined(__x86_64__) || defined(__i386__)
+                    for (int j = 0; j < 8; ++j)
+                        __builtin_ia32_pause();
+#endif
+                }
+                return true;
+            }
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+    }
+}
+
+// std::lock_guard for a queue's lock, taken as LockBriefly does.
+class QueueLock {
+public:
+    explicit QueueLock(std::mutex& m) : m_(m) { LockBriefly(m_); }
+    ~QueueLock() { m_.unlock(); }
+    QueueLock(const QueueLock&) = delete;
+    QueueLock& operator=(const QueueLock&) = delete;
+
+private:
+    std::mutex& m_;
+};
 
 bool PassesFilter(HWND hwnd, UINT message, HWND hwndFilter, UINT min, UINT max)
 {
@@ -139,7 +206,12 @@ const std::shared_ptr<ThreadQueue>& LateQueue()
 // batches when woken; its Qt timer wakes it for the next window timer.
 class GuiDispatcher final : public QObject {
 public:
-    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue) { }
+    explicit GuiDispatcher(ThreadQueue* queue) : m_queue(queue)
+    {
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        m_manyCpus = sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) > 1;
+    }
 
     ~GuiDispatcher() override
     {
@@ -206,6 +278,9 @@ private:
     int m_timerId = 0;
     std::int64_t m_armedDue = 0;
     int m_depth = 0; // Run on the stack, nested runs included
+    // The thread may run on more than one processor: looking for posts while a poster runs
+    // elsewhere makes sense.
+    bool m_manyCpus = true;
 };
 
 // take: the queue may take what others queued once what was taken before is used up (false:
@@ -226,6 +301,7 @@ void GuiDispatcher::Run()
     int done = 0;
     bool first = true;
     bool haveDue = false;
+    bool looked = false;
     std::int64_t due = INT64_MAX;
     for (;;) {
         if (done >= kBatchLimit) {
@@ -247,7 +323,13 @@ void GuiDispatcher::Run()
         first = false;
         if (more)
             break;
-        std::lock_guard lock(m_queue->mutex);
+        // A flood that ran dry: its next posts come sooner than Qt would sleep and wake us for
+        // them (while we look, wakePosted stays set and posts wake nothing). Looking without the
+        // lock leaves it to the posters meanwhile.
+        if (done >= kLookAfter && m_manyCpus && !looked && !m_queue->hasIncoming.load(std::memory_order_relaxed) &&
+            m_queue->sentCount.load(std::memory_order_relaxed) == 0)
+            looked = !SpinForIncoming(*m_queue);
+        QueueLock lock(m_queue->mutex);
         if (m_queue->incoming.empty() && m_queue->sentIn.empty()) {
             m_queue->wakePosted = false; // the next post wakes us again
             if (UsingSystemClock())
@@ -505,11 +587,13 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     const DWORD time = PostTime();
     bool notify = false;
     {
-        std::lock_guard lock(q.mutex);
+        QueueLock lock(q.mutex);
         if (q.dead)
             return false;
         const bool wasEmpty = q.incoming.empty();
         q.incoming.push_back(Posted{hwnd, wParam, lParam, message, time});
+        if (wasEmpty)
+            q.hasIncoming.store(true, std::memory_order_relaxed);
         if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
             // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
             if (!q.wakeDeferred) {
@@ -541,6 +625,7 @@ bool TakeIncomingLocked(ThreadQueue& q)
 {
     if (q.incoming.empty())
         return false;
+    q.hasIncoming.store(false, std::memory_order_relaxed);
     if (q.localPos >= q.local.size()) {
         // The two vectors trade places, each keeping its room: nothing is copied.
         q.local.clear();
@@ -556,7 +641,7 @@ bool TakeIncomingLocked(ThreadQueue& q)
 // Owner thread: the same, taking the lock.
 bool TakeIncoming(ThreadQueue& q)
 {
-    std::lock_guard lock(q.mutex);
+    QueueLock lock(q.mutex);
     return TakeIncomingLocked(q);
 }
 
@@ -579,7 +664,7 @@ int RunSent(ThreadQueue& q)
         return 0;
     std::vector<SentCall*> calls;
     {
-        std::lock_guard lock(q.mutex);
+        QueueLock lock(q.mutex);
         if (q.sentIn.empty())
             return 0;
         calls.swap(q.sentIn);
@@ -1022,10 +1107,20 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
     for (;;) {
         if (PeekMessage(out, hwnd, msgFilterMin, msgFilterMax, PM_REMOVE))
             return out->message == WM_QUIT ? FALSE : TRUE;
-        std::unique_lock lock(q.mutex);
+        LockBriefly(q.mutex);
+        std::unique_lock lock(q.mutex, std::adopt_lock);
         if (!q.incoming.empty() || !q.sentIn.empty())
             continue;
+        if (q.spinBeforeSleep && !q.wakerSharesCpu) {
+            // Posts came quicker than a sleep lasts: look for the next a moment before sleeping.
+            // Whatever came (a timer may have fallen due meanwhile too), the loop looks again
+            // before it sleeps, as after any wake.
+            lock.unlock();
+            q.spinBeforeSleep = SpinForIncoming(q);
+            continue;
+        }
         const std::int64_t due = NextTimerDueLocked(q, hwnd, msgFilterMin, msgFilterMax);
+        const auto sleptAt = std::chrono::steady_clock::now();
         q.waiting = true;
         if (due != INT64_MAX && UsingSystemClock()) {
             const std::int64_t delay = std::max<std::int64_t>(due - plat::CurrentClock().NowMs(), 1);
@@ -1041,7 +1136,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         const int wakerCpu = q.wakerCpu;
         q.waiting = false;
         q.wakerCpu = -1;
-        if (woken && wakerCpu >= 0 && q.incoming.size() < kYieldBelow && wakerCpu == ::sched_getcpu()) {
+        const bool sameCpu = woken && wakerCpu >= 0 && wakerCpu == ::sched_getcpu();
+        q.wakerSharesCpu = sameCpu;
+        q.spinBeforeSleep = woken && std::chrono::steady_clock::now() - sleptAt < kSpinWindow;
+        if (sameCpu && q.incoming.size() < kYieldBelow) {
             lock.unlock();
             std::this_thread::yield();
         }

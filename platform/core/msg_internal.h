@@ -95,6 +95,15 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
 
     // Lets a batch notice sent messages without taking the lock for every posted message.
     std::atomic<int> sentCount{0};
+    // Set with `incoming` going from empty to not (under mutex), cleared when the owner takes it:
+    // an owner about to sleep looks at it for a moment without the lock.
+    std::atomic<bool> hasIncoming{false};
+
+    // Owner thread only: its last sleep ended by a post soon after it began, so it looks a moment
+    // longer before the next one (a feed faster than a sleep and a wake).
+    bool spinBeforeSleep = false;
+    // Owner thread only: the post that woke it last ran on its processor.
+    bool wakerSharesCpu = false;
 
     // Owner thread only: the target of the window message looked at last, so that a run of
     // messages for one window finds it without the registry's lock (dropped when the thread ends).
