@@ -285,7 +285,8 @@ void TPointForm::FillLadder()
         " centre " + symbol_->CenterPrice + " own " + GridQuote->Cells(0, footer) + " " + GridQuote->Cells(4, footer) +
         " first-cell " + std::to_string(grid.x()) + "," + std::to_string(grid.y()) + " cell " +
         std::to_string(first.Right - first.Left) + "x" + std::to_string(first.Bottom - first.Top) + " close " +
-        centreOf(ButtonClosePos) + " delete-all " + centreOf(ButtonDelAllOrder);
+        centreOf(ButtonClosePos) + " delete-all " + centreOf(ButtonDelAllOrder) + " centre-box " +
+        centreOf(CheckBoxLastPriceInView);
     if (rowsTrace != lastRowsTrace_) {
         lastRowsTrace_ = rowsTrace;
         Trace(rowsTrace);

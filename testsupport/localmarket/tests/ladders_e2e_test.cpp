@@ -89,16 +89,30 @@ TEST_F(LaddersEndToEnd, TheLaddersFollowTheMarketAndTheExpertLadderOrdersFromARo
     ASSERT_TRUE(WaitForWindow("特別註記", note)) << Diagnostics();
     EXPECT_TRUE(LadderShot(1, "note-of-the-day"));
     EXPECT_EQ(Output().find("網頁無法在此顯示"), std::string::npos);
-    ASSERT_EQ(Activate(note), 0);
-    ASSERT_EQ(Click(note.x + note.width - 50, note.y + note.height - 20), 0); // 關閉
-    ASSERT_TRUE(WaitFor([&] {
+    const auto noteGone = [&] {
         for (const XWindow& w : desktop.Windows())
             if (w.id == note.id)
                 return false;
         return true;
-    })) << Diagnostics();
-    XWindow status;
-    EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+    };
+    // 關閉. The order log-in's own windows (股市狀態, 委任帳號管理) come up about now and may
+    // take the click: the note is activated and clicked again while it stays.
+    for (int attempt = 0; attempt < 4 && !noteGone(); ++attempt) {
+        ASSERT_EQ(Activate(note), 0);
+        ASSERT_EQ(Click(note.x + note.width - 50, note.y + note.height - 20), 0);
+        plat::test::PumpUntil(noteGone, 5000);
+    }
+    ASSERT_TRUE(WaitFor(noteGone)) << Diagnostics();
+    // 股市狀態 shows for five seconds after the order log-in; while the note was open it may
+    // already have come and gone (other cases check it).
+    plat::test::PumpUntil(
+        [&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.rfind("股市狀態", 0) == 0)
+                    return true;
+            return false;
+        },
+        5000);
     XWindow appointed;
     if (WaitForWindow("委任帳號管理", appointed)) {
         ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
@@ -130,16 +144,30 @@ TEST_F(LaddersEndToEnd, TheLaddersFollowTheMarketAndTheExpertLadderOrdersFromARo
     // 3. The option ladder's 成交價置中 unticked: its rows hold while the expert ladder, which
     // follows the same contract's last price, moves; the option ladder's picture still changes.
     const QRect padRows(frame.x + 810 + 8, frame.y + 25 + 230, 340, 230);
-    ASSERT_EQ(Click(frame.x + 819, frame.y + 554), 0);
+    // 成交價置中 where the ladder's trace puts it (a window narrower than its minimum scrolls,
+    // and its scroll bar lifts the bottom row).
+    {
+        const std::string line = LastLine("[TPointForm] PointForm rows ");
+        const std::size_t at = line.find(" centre-box ");
+        ASSERT_NE(at, std::string::npos) << line;
+        int bx = 0, by = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + at, " centre-box %d,%d", &bx, &by), 2) << line;
+        ASSERT_EQ(Click(bx, by), 0);
+    }
     const auto centreOf = [&](const std::string& marker) {
         const std::string line = LastLine(marker);
         const std::size_t at = line.find(" centre ");
         return at == std::string::npos ? std::string() : line.substr(at + 8, line.find(' ', at + 8) - at - 8);
     };
+    // The rows it holds are the ones of the first move after the click: a quote already on its
+    // way when the box was unticked may still have centred them once.
+    std::string expert = centreOf("[TPointExpertForm] PointExpertForm rows ");
+    EXPECT_TRUE(WaitFor([&] { return centreOf("[TPointExpertForm] PointExpertForm rows ") != expert; }))
+        << Diagnostics();
+    expert = centreOf("[TPointExpertForm] PointExpertForm rows ");
     const std::string held = centreOf("[TPointForm] PointForm rows ");
     ASSERT_FALSE(held.empty()) << Diagnostics();
     QImage before = Screen();
-    std::string expert = centreOf("[TPointExpertForm] PointExpertForm rows ");
     int moves = 0;
     EXPECT_TRUE(WaitFor([&] {
         const std::string now = centreOf("[TPointExpertForm] PointExpertForm rows ");
