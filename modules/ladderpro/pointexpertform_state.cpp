@@ -116,6 +116,7 @@ void TPointExpertForm::PanelSymbolSetupResize()
 
 void TPointExpertForm::ShowSymbolButtons()
 {
+    std::string shown;
     for (std::size_t i = 0; i < SymbolButtons.size(); ++i) {
         TColorButton* button = SymbolButtons[i];
         button->SetCaption("--");
@@ -132,5 +133,8 @@ void TPointExpertForm::ShowSymbolButtons()
         button->setToolTip(QString::fromStdString(symbol.GetKey().exc == 1 ? code + "\r\n" + name : name));
         button->SetCaption(FitText(button->font(), button->contentsRect().width(), name));
         button->SetTag(static_cast<std::intptr_t>(i));
+        shown += " " + code + "@" + std::to_string(button->mapToGlobal(button->rect().center()).x()) + "," +
+            std::to_string(button->mapToGlobal(button->rect().center()).y());
     }
+    Trace("symbol buttons" + shown);
 }
