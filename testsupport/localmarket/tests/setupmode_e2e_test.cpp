@@ -101,9 +101,21 @@ protected:
         }
         if (!shown)
             return false;
-        for (const std::string& key : keys)
+        const auto menus = [&] {
+            int n = 0;
+            for (const XWindow& w : desktop.Windows())
+                n += w.Menu() ? 1 : 0;
+            return n;
+        };
+        for (const std::string& key : keys) {
+            // A sub-menu takes the keys after it only once it is on screen: a slow build opens
+            // it later than the next key arrives, which would move the menu below it instead.
+            const int open = key == "Right" ? menus() : 0;
             if (Key(key) != 0)
                 return false;
+            if (key == "Right" && !WaitFor([&] { return menus() > open; }))
+                return false;
+        }
         return WaitFor([&] { return !MenuShown(); });
     }
 
