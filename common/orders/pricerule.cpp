@@ -116,6 +116,17 @@ std::string LimitMessage(const TPriceTicks& ticks, const TPriceLimits& limits, d
     return Format("%d. 商品:%s,超過漲跌停價：%.*f ~ %.*f\n\n", ++counter, limits.SymbolName, d, floor, d, ceiling);
 }
 
+// The price stands, but the trader is asked first when any check had something to say.
+TPriceCheck AskedWhenAny(TPriceCheck check, const std::string& messages, std::string caption)
+{
+    if (!messages.empty()) {
+        check.Verdict = TPriceVerdict::Ask;
+        check.Message = messages + kPriceConfirmTail;
+        check.Caption = std::move(caption);
+    }
+    return check;
+}
+
 } // namespace
 
 TPriceCheck CheckTicketPrice(const TPriceRequest& request)
@@ -163,12 +174,7 @@ TPriceCheck CheckTicketPrice(const TPriceRequest& request)
     std::string messages = OffTickMessage(*request.Ticks, *value, counter);
     if (request.Limits)
         messages += LimitMessage(*request.Ticks, *request.Limits, *value, counter);
-    if (!messages.empty()) {
-        check.Verdict = TPriceVerdict::Ask;
-        check.Message = messages + kPriceConfirmTail;
-        check.Caption = FillText(Text(request, kTextAskLine), {t});
-    }
-    return check;
+    return AskedWhenAny(check, messages, FillText(Text(request, kTextAskLine), {t}));
 }
 
 TPriceCheck CheckDerivativePrice(const TPriceRequest& request)
@@ -211,12 +217,7 @@ TPriceCheck CheckDerivativePrice(const TPriceRequest& request)
         if (!range.empty())
             messages += Format("%d. ", ++counter) + range;
     }
-    if (!messages.empty()) {
-        check.Verdict = TPriceVerdict::Ask;
-        check.Message = messages + kPriceConfirmTail;
-        check.Caption = FillText(Text(request, kTextAskLine), {t});
-    }
-    return check;
+    return AskedWhenAny(check, messages, FillText(Text(request, kTextAskLine), {t}));
 }
 
 TPriceCheck CheckForeignPrice(const TPriceRequest& request)
@@ -304,12 +305,7 @@ TPriceCheck CheckForeignPrice(const TPriceRequest& request)
         if (!range.empty())
             messages += Format("%d. ", ++counter) + range;
     }
-    if (!messages.empty()) {
-        check.Verdict = TPriceVerdict::Ask;
-        check.Message = messages + kPriceConfirmTail;
-        check.Caption = caption;
-    }
-    return check;
+    return AskedWhenAny(check, messages, caption);
 }
 
 TPriceCheck CheckPlainPrice(const TPriceRequest& request)
