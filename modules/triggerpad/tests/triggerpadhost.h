@@ -18,6 +18,7 @@
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
 #include "platform/core/library.h"
+#include "platform/core/messages.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
@@ -241,6 +242,14 @@ protected:
         if (act)
             QTimer::singleShot(0, [this, act] {
                 ASSERT_TRUE(plat::test::PumpUntil([] { return OpenAlertForm() != nullptr; }));
+                // The form takes its request (1041, posted before it shows) from its own loop;
+                // act only once it has, or a slow machine's late request fills the panels over
+                // what the case typed.
+                ASSERT_TRUE(plat::test::PumpUntil([] {
+                    MSG pending{};
+                    return OpenAlertForm() == nullptr ||
+                           !::PeekMessage(&pending, OpenAlertForm()->Handle(), WM_USER + 17, WM_USER + 17, PM_NOREMOVE);
+                }));
                 Acted = true;
                 act(OpenAlertForm());
             });
