@@ -482,7 +482,10 @@ protected:
         XWindow question;
         if (!WaitFor([&] { return (question = Dialog()).id != 0; }))
             return false;
-        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; });
+        // The frame saves the layout it leaves before it hides the set-up tool bar: the bar gone,
+        // the view file is written.
+        return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; }) &&
+               WaitFor([&] { return SetUpBar().id == 0; });
     }
 
     // The floating split tool bar: a short, wide window of its own.
