@@ -154,7 +154,9 @@ protected:
             why = "the menu";
             return false;
         }
-        if (!WaitFor([&] { return Traced("Placed", m.className) > placed || Traced("NotPlaced", m.className) > failed; })) {
+        if (!WaitFor([&] {
+                return Traced("Placed", m.className) > placed || Traced("NotPlaced", m.className) > failed;
+            })) {
             why = "no placing";
             return false;
         }
