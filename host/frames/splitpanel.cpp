@@ -481,6 +481,7 @@ void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildF
         TOwnerPanel::SetHostedForm(panel, functions->ChildCreate(this, 1));
     auto* window = dynamic_cast<TForm*>(panel->HostedForm());
     if (!window) {
+        ::OutputDebugString(("<SplitPanel><NotPlaced><" + library->ClassName + ">").c_str());
         panel->SetCaption(LangText(EmptyPanelText));
         panel->SetPopupMenu(PopupMenu1);
         return;
@@ -521,6 +522,7 @@ void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildF
     panel->FitHostedForm();
     panel->SetCaption(library->ChildName);
     panel->SetPopupMenu(nullptr);
+    ::OutputDebugString(("<SplitPanel><Placed><" + library->ClassName + "><" + window->Name() + ">").c_str());
 }
 
 void TFormSplitPanel::RestorePanel(TOwnerPanel* panel)

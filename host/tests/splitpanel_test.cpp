@@ -255,9 +255,11 @@ TEST_F(SplitPanelTest, SavingWritesTheViewAndItsLayoutAndLoadingBringsBothBack)
 }
 
 // A window placed in one half ends the operation: the window already in the other half shows
-// again rather than staying blank.
+// again rather than staying blank. The trace names each window placed, which the whole-terminal
+// set-up case waits on.
 TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
 {
+    plat::DebugCapture trace;
     Operation(2);
     Apply(Root());
     auto* lower = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
@@ -274,6 +276,10 @@ TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
     EXPECT_TRUE(lower->HostedForm()->isVisible());
     EXPECT_EQ(frame->PressedTool(), 0);
     EXPECT_TRUE(panel->Modified());
+    auto* placed = dynamic_cast<TForm*>(upper->HostedForm());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_TRUE(trace.Contains("<SplitPanel><Placed><TFormSampleA><" + placed->Name() + ">"));
+    EXPECT_TRUE(trace.Contains("<SplitPanel><Placed><TFormSampleB><"));
 }
 
 // Leaving the set-up keeps what was built in the view on show; a set-up left untouched leaves

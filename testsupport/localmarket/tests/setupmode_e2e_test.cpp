@@ -130,6 +130,40 @@ protected:
         return WaitFor([&] { return e2e::Differs(before, Screen(), client); });
     }
 
+    // How often the host's trace says it placed a window of the class in a panel, or could not
+    // ("Placed" or "NotPlaced").
+    std::size_t Traced(const std::string& what, const std::string& className)
+    {
+        const std::string text = Output();
+        const std::string line = "<SplitPanel><" + what + "><" + className + ">";
+        std::size_t n = 0;
+        for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+            ++n;
+        return n;
+    }
+
+    // The module chosen from the menu of the panel at (x, y) and placed there by a click. The
+    // screen alone cannot tell: choosing a module hides the windows placed before, which a slow
+    // build may do only after the picture before the click. The host's word that it placed the
+    // window can.
+    bool PlaceModule(int x, int y, const Module& m, std::string& why)
+    {
+        const std::size_t placed = Traced("Placed", m.className);
+        const std::size_t failed = Traced("NotPlaced", m.className);
+        if (!ChooseFromMenu(x, y, ModuleKeys(m)) || Click(x, y) != 0) {
+            why = "the menu";
+            return false;
+        }
+        if (!WaitFor([&] {
+                return Traced("Placed", m.className) > placed || Traced("NotPlaced", m.className) > failed;
+            })) {
+            why = "no placing";
+            return false;
+        }
+        why = "not placed";
+        return Traced("Placed", m.className) > placed;
+    }
+
     // The menu's keys for a module: its category's sub-menu (after the five operations and a
     // separator), then its item.
     static std::vector<std::string> ModuleKeys(const Module& m)
@@ -172,8 +206,9 @@ protected:
         ASSERT_TRUE(Apply(frame.x + frame.width * 3 / 4, middleY, vertical)) << Diagnostics();
         const int columns[] = {frame.width / 4, frame.width * 5 / 8, frame.width * 7 / 8};
         for (std::size_t i = 0; i < group.size(); ++i) {
-            ASSERT_TRUE(Apply(frame.x + columns[i], middleY, ModuleKeys(group[i])))
-                << group[i].name << "\n" << Diagnostics();
+            std::string why;
+            ASSERT_TRUE(PlaceModule(frame.x + columns[i], middleY, group[i], why))
+                << group[i].name << ": " << why << "\n" << Diagnostics();
             ASSERT_TRUE(AnswerNotice()) << Diagnostics();
         }
         EXPECT_TRUE(StepShot(step, "placed"));
