@@ -111,6 +111,15 @@ std::uint8_t CallPutOf(TComboBox* box)
     return RowLetter(box) == 'C' ? 1 : 2;
 }
 
+// A list takes a sorter list whole (texts and objects), its font fitted to them.
+void TakeList(TComboBox* box, const TStringList& list, TComplexOptionServices* services)
+{
+    box->Clear();
+    for (int i = 0; i < list.Count(); ++i)
+        box->AddItem(list.Strings(i), list.Objects(i));
+    services->FitLegList(box);
+}
+
 } // namespace
 
 TComplexOptionPanel::TComplexOptionPanel(const TComplexOptionControls& controls) : controls_(controls) { }
@@ -640,12 +649,13 @@ void TComplexOptionPanel::CoupleGeneralLegs(TComponent* sender)
     TComboBox* sideTo = side2;
     TComboBox* kindFrom = callPut1;
     TComboBox* kindTo = callPut2;
-    if (sender && sender == side2) {
+    // A side list's change couples the sides from it; any other sender, the call/puts from it.
+    if (sender == side2) {
         sideFrom = side2;
         sideTo = side1;
-    } else if (!sender || sender != side1) {
+    } else if (sender != side1) {
         kindFrom = dynamic_cast<TComboBox*>(sender);
-        kindTo = sender && sender == callPut1 ? callPut2 : callPut1;
+        kindTo = sender == callPut1 ? callPut2 : callPut1;
     }
     if (rules != lists_.Rules->end() && !rules->second.empty()) {
         const TAG_OPTPOLICY rule = rules->second.front();
@@ -796,19 +806,6 @@ TStrategyTemplate TComplexOptionPanel::SortTemplate() const
     }
     return legs;
 }
-
-namespace {
-
-// A list takes a sorter list whole (texts and objects), its font fitted to them.
-void TakeList(TComboBox* box, const TStringList& list, TComplexOptionServices* services)
-{
-    box->Clear();
-    for (int i = 0; i < list.Count(); ++i)
-        box->AddItem(list.Strings(i), list.Objects(i));
-    services->FitLegList(box);
-}
-
-} // namespace
 
 // Months of both legs after a product or strategy change; true when the chain had contracts.
 bool TComplexOptionPanel::FillLists(TComponent* sender, bool productChange)
