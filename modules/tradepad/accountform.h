@@ -17,7 +17,8 @@
 //   accountform_execute.cpp          the order button and the road to an order that leaves
 //   accountform_orderbutton.cpp      the side cover's buttons, the option side buttons, the
 //                                    caption notice to the host and the certificate set-up
-//   accountform_panelservices.cpp    the panel services the order road and the notices call
+//   accountform_panelservices.cpp    the panel services the order road and the notices call, and
+//                                    what the complex and foreign option panels need of the form
 //   accountform_notices.cpp          link items received from linked windows
 //   accountform_wndproc.cpp          the window procedure
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
@@ -1279,9 +1280,10 @@ public:
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
-    // accountform_complex.cpp: the type and strategy changes of the complex panel, the legs'
-    // coupling and the strategy found again from the legs (StrategyTypes holds each category's
-    // strategies, OptionPolicies the rules of one category at a time).
+    // accountform_complex.cpp: the complex panel's handlers, forwarded to its panel
+    // (orderpanels::TComplexOptionPanel): the type and strategy changes, the legs' coupling, the
+    // strategy found again from the legs, the legs' colours and lists (StrategyTypes holds each
+    // category's strategies, OptionPolicies the rules of one category at a time).
     void ComboBox504Change(TComponent* sender);
     bool ResetLegsForCategory(TComponent* sender);
     void RefreshGeneralLegs(TComponent* sender);
@@ -1291,7 +1293,6 @@ public:
     static void FitLegBoxFont(TComboBox* box);
     bool ApplyLegChange(TComponent* sender);
     void CoupleLegsByCategory(TComponent* sender);
-    void CoupleLegsByCategory(TComponent* sender, std::int32_t tag);
     void CoupleGeneralLegs(TComponent* sender);
     void SetOppositeLegSide(std::int32_t tag);
     void SetConversionLegSides(std::int32_t tag);
@@ -1300,30 +1301,28 @@ public:
     void ApplyRuleToLegs(const TAG_OPTPOLICY& rule);
     // The rule of the legs as their controls stand (leg count -1).
     TAG_OPTPOLICY RuleOfLegControls() const;
-    // General mode: the type combo's item has no category.
-    bool ComplexGeneralMode() const;
-    // The category code 1-5 (type combo, or the strategy combo in general mode), 0 for none.
-    std::int32_t ComplexCategory() const;
-    // The rule of the selected strategy (the category's first in general mode), or null.
-    const TAG_OPTPOLICY* SelectedComplexRule() const;
     // Set by the type change just before it runs the leg logic, which reads and clears it.
     bool FTypeChangePending = false;
-    // accountform_complexlists.cpp: the option chain, the legs' months and strikes.
     bool ComboBox500ChangeEx1();
     int ComboBox500ChangeEx2(TComponent* sender);
     void ComboBox500Exit(TComponent* sender);
     void ComboBox513Change(TComponent* sender);
-    void RefreshGeneralMonth(TComponent* sender);
-    void RefreshGeneralStrike(TComponent* sender);
-    void EnableComplexLegControls(bool on);
-    void BuildOptionChain(bool productChange);
-    bool FillComplexLists(TComponent* sender, bool productChange);
-    TStrategyTemplate ComplexSortTemplate() const;
     // The chosen product's live option contracts (order-link records, never freed here), and
     // the legs' symbols as last resolved.
     TItemList FOptionChain;
     void* FLegSymbol1 = nullptr;
     void* FLegSymbol2 = nullptr;
+    // The lists the complex panel's handlers keep, and what they need of this form
+    // (accountform_panelservices.cpp).
+    orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
+                                                  &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
+    std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices = MakeComplexServices(*this);
+    static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
+    // The same for the foreign option panel (accountform_intoptions.cpp forwards to it).
+    orderpanels::TForeignOptionLists ForeignOptionLists{&ForeignOptionContracts, &ForeignOptionCalls,
+                                                        &ForeignOptionPuts, &ForeignOptionSideIndex};
+    std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
+    static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
     // accountform_tabsbyaccount.cpp: the side button of an applied option, the price edits
     // emptied for a symbol and a strategy's legs.
     void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);

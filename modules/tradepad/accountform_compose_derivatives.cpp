@@ -165,7 +165,13 @@ orderpanels::TComplexOptionPanel TTAccountForm::ComplexOptionPanel() const
     controls.Condition = ComboBox503;
     controls.FirstLeg = {ComboBox512, ComboBox514, ComboBox513, ComboBox511};
     controls.SecondLeg = {ComboBox522, ComboBox524, ComboBox523, ComboBox521};
-    return orderpanels::TComplexOptionPanel(controls);
+    controls.Session = ComboBox599;
+    controls.Quantity = Edit501;
+    controls.Price = Edit502;
+    controls.QuantityStep = UpDown501;
+    controls.ListButton = SpeedButton3;
+    controls.LegPanel = PanelComplex;
+    return orderpanels::TComplexOptionPanel(controls, ComplexLists, ComplexServices.get());
 }
 
 bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)

@@ -98,7 +98,11 @@ orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
     controls.Strike = cbx613;
     controls.Method = cbx602;
     controls.Condition = cbx603;
-    return orderpanels::TForeignOptionPanel(controls);
+    controls.Exchange = cbx620;
+    controls.Month = cbx612;
+    controls.Quantity = edt601;
+    controls.Price = edt602;
+    return orderpanels::TForeignOptionPanel(controls, ForeignOptionLists, ForeignOptionServices.get());
 }
 
 bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)

@@ -37,7 +37,7 @@ CodePageText GetText(const char (&field)[N], std::size_t limit = N)
 {
     if (limit > N)
         limit = N;
-    return CodePageText(std::string(field, strnlen(field, limit)));
+    return CodePageText(records::FieldString(field, limit));
 }
 
 bool IsNameCharacter(unsigned char c)

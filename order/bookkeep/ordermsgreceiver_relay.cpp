@@ -10,6 +10,7 @@
 #include "common/contracts/ordernotices.h"
 #include "common/contracts/quotenotices.h"
 #include "common/forms/orderlayoutcover.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/list.h"
@@ -72,7 +73,7 @@ LRESULT TOrderMsgReceiver::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (lParam == 0 || lParam == -1)
             break;
         const char* text = reinterpret_cast<const char*>(lParam) + BookKeepNamedOffset;
-        SendToNamedForms(m, std::string(text, strnlen(text, NamedNoticeLimit)));
+        SendToNamedForms(m, records::FieldString(text, NamedNoticeLimit));
         break;
     }
     case WM_ORDERPASSWORD:

@@ -3,6 +3,7 @@
 // loop of the certificate file types.
 #include "order/brokerlink/certsignature.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "order/brokerlink/capicom.h"
 #include "platform/core/clock.h"
@@ -25,21 +26,16 @@ namespace {
 
 constexpr std::int32_t kClassNotRegistered = static_cast<std::int32_t>(0x80040154);
 
-std::string Field(const char* p, std::size_t width)
-{
-    return std::string(p, strnlen(p, width));
-}
-
 // The certificate file of the account (the record's code page) as a file system path.
 std::string CertPath(const records::AccountRecord* a)
 {
-    return a ? plat::Cp950ToUtf8(Field(a->CertFile, sizeof a->CertFile)) : std::string();
+    return a ? plat::Cp950ToUtf8(records::FieldString(a->CertFile)) : std::string();
 }
 
 // The password is read within its 20-byte field and never written anywhere else.
 std::string CertPassword(const records::AccountRecord* a)
 {
-    return a ? Field(a->CertPassword, sizeof a->CertPassword) : std::string();
+    return a ? records::FieldString(a->CertPassword) : std::string();
 }
 
 void SetKind(records::AccountRecord* a, const char* kind)
@@ -556,7 +552,7 @@ bool TCertificateSignature::SignBrennick(records::AccountRecord* account, const 
         std::string password = CertPassword(account);
         if (password.empty())
             password = defaultCertPassword_;
-        const std::string id = Field(account->UserId, sizeof account->UserId);
+        const std::string id = records::FieldString(account->UserId);
         std::string filter;
         for (const std::string& unit : brokerUnits_)
             filter += "//S_CN=" + id + ",S_OU=" + unit + ",S_C=TW//";

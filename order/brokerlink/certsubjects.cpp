@@ -1,5 +1,6 @@
 #include "order/brokerlink/certsubjects.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/sysutils.h"
 
@@ -11,14 +12,9 @@ namespace certsubjects {
 
 namespace {
 
-std::string Field(const char* p, std::size_t width)
-{
-    return std::string(p, strnlen(p, width));
-}
-
 int AccountNumber(const records::AccountRecord& a)
 {
-    return std::atoi(Field(a.AccountNo, sizeof a.AccountNo).c_str());
+    return std::atoi(records::FieldString(a.AccountNo).c_str());
 }
 
 int Digits(const std::string& s, std::size_t from, std::size_t count)
@@ -36,28 +32,28 @@ int Digits(const std::string& s, std::size_t from, std::size_t count)
 
 std::string BuildSubjectDN(const records::AccountRecord& a, const std::string& unit, const TSubjectSettings& s)
 {
-    const std::string own = Field(a.CertSubject, sizeof a.CertSubject);
+    const std::string own = records::FieldString(a.CertSubject);
     if (!own.empty())
         return own;
-    return "OU=" + (unit.empty() ? s.defaultUnit : unit) + "\nCN=" + Field(a.UserId, sizeof a.UserId);
+    return "OU=" + (unit.empty() ? s.defaultUnit : unit) + "\nCN=" + records::FieldString(a.UserId);
 }
 
 std::string BuildSubjectDNNumbered(const records::AccountRecord& a, const std::string& unit,
                                    const TSubjectSettings& s)
 {
-    const std::string own = Field(a.CertSubject, sizeof a.CertSubject);
+    const std::string own = records::FieldString(a.CertSubject);
     if (!own.empty())
         return own;
-    return "OU=" + (unit.empty() ? s.defaultUnit : unit) + "\nCN=TW" + Field(a.UserId, sizeof a.UserId) + "1";
+    return "OU=" + (unit.empty() ? s.defaultUnit : unit) + "\nCN=TW" + records::FieldString(a.UserId) + "1";
 }
 
 std::string BuildSubjectPath(const records::AccountRecord& a, const std::string& unit, const TSubjectSettings& s)
 {
-    const std::string own = Field(a.CertSubject, sizeof a.CertSubject);
+    const std::string own = records::FieldString(a.CertSubject);
     if (!own.empty())
         return own;
-    const std::string id = Field(a.UserId, sizeof a.UserId);
-    const std::string branch = Field(a.BranchCode, sizeof a.BranchCode);
+    const std::string id = records::FieldString(a.UserId);
+    const std::string branch = records::FieldString(a.BranchCode);
     if (!unit.empty())
         return Format("%s/%s%s%d", unit, id, branch, AccountNumber(a));
     return "TW/" + s.caOrganization + "/" + s.defaultUnit + "/" + Format("%s%s%07d", id, branch, AccountNumber(a));

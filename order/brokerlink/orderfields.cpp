@@ -1,5 +1,6 @@
 #include "order/brokerlink/orderfields.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include <cstring>
@@ -126,20 +127,11 @@ std::string KindList(std::int32_t mask)
     return list;
 }
 
-namespace {
-
-std::string Fixed(const char* p, std::size_t size)
-{
-    return std::string(p, strnlen(p, size));
-}
-
-} // namespace
-
 std::string ConditionFrame(int function, const records::AccountHeader& h, std::int32_t mask)
 {
     std::string m = "1=12;2=" + std::to_string(function) + ";";
-    m += "4=" + Fixed(h.BranchCode, sizeof h.BranchCode) + ";";
-    m += "5=" + Fixed(h.AccountNo, sizeof h.AccountNo) + ";";
+    m += "4=" + records::FieldString(h.BranchCode) + ";";
+    m += "5=" + records::FieldString(h.AccountNo) + ";";
     m += "48=";
     if (h.AccountType)
         m += h.AccountType;
@@ -151,7 +143,8 @@ std::string Clause(const char* p1, std::size_t s1, const char* p2, std::size_t s
 {
     std::string out;
     const char* marks[3] = {"*1#", "*2#", "*3#"};
-    const std::string parts[3] = {Fixed(p1, s1), Fixed(p2, s2), Fixed(p3, s3)};
+    const std::string parts[3] = {records::FieldString(p1, s1), records::FieldString(p2, s2),
+                                  records::FieldString(p3, s3)};
     for (int i = 0; i < 3; ++i)
         if (!parts[i].empty())
             out += marks[i] + parts[i].substr(0, 16);
@@ -162,7 +155,7 @@ std::string ConditionMessage(const TConditionRecord& r)
 {
     std::string m = "1=12;2=2;201=;";
     m += "202=" + Clause(r.First1, sizeof r.First1, r.First2, sizeof r.First2, r.First3, sizeof r.First3) + ";";
-    m += "203=" + Fixed(r.Condition, sizeof r.Condition) + ";";
+    m += "203=" + records::FieldString(r.Condition) + ";";
     m += "204=" + Clause(r.Second1, sizeof r.Second1, r.Second2, sizeof r.Second2, r.Second3, sizeof r.Second3) + ";";
     m += "94=HCND;";
     return m;

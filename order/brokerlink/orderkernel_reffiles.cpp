@@ -9,6 +9,7 @@
 #include "order/brokerlink/riskmanager.h"
 
 #include "common/quotes/format009.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include "platform/core/textcodec.h"
@@ -91,8 +92,7 @@ void TOrderKernel::LoadReferenceFiles()
             {
                 std::lock_guard lock(serialMutex_);
                 const TExchangeSerial& slot = versions_.Exchanges[e];
-                serialDate =
-                    static_cast<std::int32_t>(std::atol(std::string(slot.Stamp, strnlen(slot.Stamp, 8)).c_str()));
+                serialDate = static_cast<std::int32_t>(std::atol(records::FieldString(slot.Stamp, 8).c_str()));
             }
             if (reference_->LoadSymbolFile(e, symbols + name, serialDate) == TReferenceData::TFileResult::Damaged) {
                 std::lock_guard lock(serialMutex_);

@@ -219,7 +219,7 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
                   "_" + std::to_string(order->OrderQty));
     }
     t.Set(of::sBatchCode, FieldString(order->BatchCode));
-    t.Set(of::sOrderKind, std::string(order->OrderKind, strnlen(order->OrderKind, 2)));
+    t.Set(of::sOrderKind, FieldString(order->OrderKind, 2));
     if (conditional)
         t.Set(of::sConditional, "C");
     t.SetNumber(of::sSecondQty, order->SecondQty);

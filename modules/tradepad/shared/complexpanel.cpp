@@ -1,15 +1,28 @@
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/optpolicy.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/panel.h"
+#include "platform/ui/updown.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace orderpanels {
 
@@ -42,9 +55,80 @@ bool SelectName(TComboBox* box, const char* name)
     return index >= 0;
 }
 
+// The leg lists' words; the item object is the row, whose code the order reads.
+const TOpenCloseRow ComplexSideRows[] = {{"B", "買"}, {"S", "賣"}, {"", ""}};
+const TOpenCloseRow ComplexCallPutRows[] = {{"C", "CALL"}, {"P", "PUT"}, {"", ""}};
+
+void AddOnce(TComboBox* box, const TOpenCloseRow& row)
+{
+    if (box->IndexOf(row.Name) < 0)
+        box->AddItem(row.Name, const_cast<TOpenCloseRow*>(&row));
+}
+
+int OppositeIndex(int index)
+{
+    return index == 0 ? 1 : 0;
+}
+
+void AppendRecord(void* record, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(record);
+}
+
+int DefaultMonthIndex(TComboBox* box)
+{
+    for (int i = 0; i < box->ItemCount(); ++i)
+        if (box->ItemText(i).find('W') == std::string::npos)
+            return i;
+    return box->ItemCount() > 0 ? 0 : -1;
+}
+
+// Selects a position; one past the end (or none) selects nothing.
+void SelectAt(TComboBox* box, int index)
+{
+    box->SetItemIndex(index >= 0 && index < box->ItemCount() ? index : -1);
+}
+
+int Middle(TComboBox* box)
+{
+    return box->ItemCount() / 2;
+}
+
+std::string SelectedText(TComboBox* box)
+{
+    return box->ItemIndex() >= 0 ? box->Text() : std::string();
+}
+
+// The previous text's position, else the fallback.
+int PreviousOr(TComboBox* box, const std::string& previous, int fallback)
+{
+    const int index = previous.empty() ? -1 : box->IndexOf(previous);
+    return index >= 0 ? index : fallback;
+}
+
+std::uint8_t CallPutOf(TComboBox* box)
+{
+    return RowLetter(box) == 'C' ? 1 : 2;
+}
+
+// A list takes a sorter list whole (texts and objects), its font fitted to them.
+void TakeList(TComboBox* box, const TStringList& list, TComplexOptionServices* services)
+{
+    box->Clear();
+    for (int i = 0; i < list.Count(); ++i)
+        box->AddItem(list.Strings(i), list.Objects(i));
+    services->FitLegList(box);
+}
+
 } // namespace
 
 TComplexOptionPanel::TComplexOptionPanel(const TComplexOptionControls& controls) : controls_(controls) { }
+
+TComplexOptionPanel::TComplexOptionPanel(const TComplexOptionControls& controls, const TComplexOptionLists& lists,
+                                         TComplexOptionServices* services)
+    : controls_(controls), lists_(lists), services_(services)
+{
+}
 
 TComplexOptionDraft TComplexOptionPanel::Draft() const
 {
@@ -162,6 +246,870 @@ bool TComplexOptionPanel::SecondLegControls(const std::string& strategy, TComple
     else
         return false;
     return true;
+}
+
+// ---- the handlers ----
+
+bool TComplexOptionPanel::Online() const
+{
+    return services_ && services_->OnLine();
+}
+
+const TAG_OPTPOLICY* TComplexOptionPanel::SelectedRule() const
+{
+    const auto rules = lists_.Rules->find(Category());
+    if (rules == lists_.Rules->end() || rules->second.empty())
+        return nullptr;
+    if (GeneralMode())
+        return &rules->second.front();
+    const int index = controls_.Strategy->ItemIndex();
+    if (index < 0 || index >= static_cast<int>(rules->second.size()))
+        return nullptr;
+    return &rules->second[static_cast<std::size_t>(index)];
+}
+
+void TComplexOptionPanel::KindChanged(TComponent* sender)
+{
+    if (!Online())
+        return;
+    TComboBox* kind = controls_.Kind;
+    TComboBox* strategy = controls_.Strategy;
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    TComboBox* side2 = controls_.SecondLeg.Side;
+    TComboBox* callPut1 = controls_.FirstLeg.CallPut;
+    TComboBox* callPut2 = controls_.SecondLeg.CallPut;
+    strategy->Clear();
+    if (kind->ItemCount() == 0)
+        return;
+    if (GeneralMode()) {
+        services_->FillStrategyNames(strategy);
+        if (strategy->ItemCount() > 0) {
+            strategy->SetItemIndex(0);
+            StrategyChanged(sender);
+            services_->FillConditions(sender);
+        }
+        return;
+    }
+    const std::int32_t category = CodeNumber(kind->SelectedObject());
+    const auto types = lists_.StrategyTypes->find(category);
+    if (types != lists_.StrategyTypes->end()) {
+        lists_.Rules->clear();
+        for (TComboBox* box : {side1, side2, callPut1, callPut2})
+            box->Clear();
+        TOptStrategy names(0);
+        names.LoadNames();
+        std::vector<TAG_OPTPOLICY> rules;
+        for (const std::int32_t type : types->second) {
+            strategy->AddItem(names.GetName(type), reinterpret_cast<void*>(static_cast<std::intptr_t>(type)));
+            TStrategyTemplate legs{};
+            FillStrategyTemplate(static_cast<std::uint8_t>(type), &legs);
+            const TOpenCloseRow& sideRow1 = ComplexSideRows[legs.Leg1Side == kLegBuy ? 0 : 1];
+            const TOpenCloseRow& sideRow2 = ComplexSideRows[legs.Leg2Side == kLegBuy ? 0 : 1];
+            const TOpenCloseRow& kindRow1 = ComplexCallPutRows[legs.Leg1CallPut == kLegCall ? 0 : 1];
+            const TOpenCloseRow& kindRow2 = ComplexCallPutRows[legs.Leg2CallPut == kLegCall ? 0 : 1];
+            AddOnce(side1, sideRow1);
+            AddOnce(side2, sideRow1);
+            AddOnce(side2, sideRow2);
+            AddOnce(side1, sideRow2);
+            AddOnce(callPut1, kindRow1);
+            AddOnce(callPut2, kindRow1);
+            AddOnce(callPut2, kindRow2);
+            AddOnce(callPut1, kindRow2);
+            rules.push_back(LegPolicyOf(static_cast<std::uint8_t>(type)));
+        }
+        lists_.Rules->emplace(category, std::move(rules));
+        for (TComboBox* box : {callPut1, callPut2})
+            services_->FitLegList(box);
+    }
+    if (strategy->ItemCount() > 0) {
+        strategy->SetItemIndex(0);
+        StrategyChanged(sender);
+    }
+    services_->FillConditions(sender);
+    if (!sender) {
+        ApplyLegChange(side1);
+    } else {
+        *lists_.TypeChangePending = true;
+        LegChanged(sender);
+    }
+    services_->EntriesChanged();
+}
+
+void TComplexOptionPanel::StrategyChanged(TComponent* sender)
+{
+    if (!Online())
+        return;
+    TComboBox* strategy = controls_.Strategy;
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    TComboBox* side2 = controls_.SecondLeg.Side;
+    TComboBox* callPut1 = controls_.FirstLeg.CallPut;
+    TComboBox* callPut2 = controls_.SecondLeg.CallPut;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    strategy->SetHint(strategy->ItemIndex() >= 0 ? strategy->Text() : std::string());
+    if (controls_.Kind->ItemCount() == 0)
+        return;
+    if (GeneralMode()) {
+        services_->SetupStrategyLegs(sender);
+        RefreshGeneralLegs(sender);
+        ApplyLegChange(side1);
+        return;
+    }
+    if (sender)
+        EnableLegsByProduct();
+    if (const TAG_OPTPOLICY* rule = SelectedRule()) {
+        const TAG_OPTPOLICY copy = *rule;
+        ApplyRule(copy);
+        CoupleLegs(side1, static_cast<std::int32_t>(side1->Tag()));
+        month2->SetVisible(true);
+        strike2->SetVisible(true);
+        side1->SetEnabled(true);
+        callPut1->SetEnabled(true);
+    }
+    switch (Category()) {
+    case 1:
+    case 2:
+        side1->SetEnabled(false);
+        side2->SetEnabled(false);
+        callPut1->SetEnabled(false);
+        (Category() == 1 ? month2 : strike2)->SetVisible(false);
+        break;
+    case 3:
+        month2->SetVisible(false);
+        strike2->SetVisible(false);
+        break;
+    case 4:
+        month2->SetVisible(false);
+        callPut1->SetEnabled(false);
+        callPut2->SetEnabled(false);
+        break;
+    case 5:
+        month2->SetVisible(false);
+        strike2->SetVisible(false);
+        callPut1->SetEnabled(false);
+        callPut2->SetEnabled(false);
+        break;
+    default:
+        break;
+    }
+    if (sender)
+        StrategyListsChanged(sender);
+}
+
+bool TComplexOptionPanel::ResetLegs()
+{
+    TComboBox* strategy = controls_.Strategy;
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    TComboBox* side2 = controls_.SecondLeg.Side;
+    TComboBox* callPut1 = controls_.FirstLeg.CallPut;
+    TComboBox* callPut2 = controls_.SecondLeg.CallPut;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    if (controls_.Kind->ItemCount() == 0 || strategy->ItemIndex() < 0)
+        return false;
+    const bool general = GeneralMode();
+    if (general && CodeNumber(strategy->SelectedObject()) == 0)
+        return false;
+    const std::int32_t category = Category();
+    if (general) {
+        const auto rules = lists_.Rules->find(category);
+        if (rules != lists_.Rules->end() && !rules->second.empty()) {
+            for (TComboBox* box : {side1, callPut1, side2, callPut2})
+                SelectIndex(box, 0);
+            const TAG_OPTPOLICY rule = rules->second.front();
+            ApplyRule(rule);
+        }
+    }
+    month2->SetVisible(true);
+    strike2->SetVisible(true);
+    side1->SetEnabled(true);
+    side2->SetEnabled(true);
+    callPut1->SetEnabled(true);
+    callPut2->SetVisible(true);
+    switch (category) {
+    case 1:
+        month2->SetVisible(false);
+        callPut2->SetVisible(false);
+        if (!general) {
+            side1->SetEnabled(false);
+            side2->SetEnabled(false);
+            callPut1->SetEnabled(false);
+        }
+        break;
+    case 2:
+        strike2->SetVisible(false);
+        callPut2->SetVisible(false);
+        if (!general)
+            callPut1->SetEnabled(false);
+        break;
+    case 3:
+        month2->SetVisible(false);
+        strike2->SetVisible(false);
+        if (!general)
+            side2->SetEnabled(false);
+        break;
+    case 4:
+        month2->SetVisible(false);
+        if (!general) {
+            side2->SetEnabled(false);
+            callPut1->SetEnabled(false);
+            callPut2->SetEnabled(false);
+        }
+        break;
+    case 5:
+        month2->SetVisible(false);
+        strike2->SetVisible(false);
+        if (!general) {
+            callPut1->SetEnabled(false);
+            callPut2->SetEnabled(false);
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TComplexOptionPanel::RefreshGeneralLegs(TComponent* sender)
+{
+    // Any sender refills the product's lists whole: the product list stands for it.
+    if (Online() && ResetLegs() && sender)
+        ProductListsChanged(controls_.Product);
+}
+
+// A leg's side list holds the short words ("買", "賣") with their rows: the row's code decides the
+// colour, so the longer side words of the other panels need not match them.
+TColor TComplexOptionPanel::LegSideColor(TComboBox* combo) const
+{
+    switch (RowLetter(combo)) {
+    case 'B':
+        return services_->SideColor(0);
+    case 'S':
+        return services_->SideColor(1);
+    default:
+        return services_->ListSideColor(combo);
+    }
+}
+
+void TComplexOptionPanel::PaintLegColors() const
+{
+    if (!services_->LegColorsShown())
+        return;
+    if (controls_.LegPanel) {
+        controls_.LegPanel->SetColor(LegSideColor(controls_.FirstLeg.Side));
+        controls_.LegPanel->Repaint();
+    }
+    services_->PaintWindow(LegSideColor(controls_.SecondLeg.Side));
+}
+
+void TComplexOptionPanel::LegChanged(TComponent* sender)
+{
+    const bool applied = ApplyLegChange(sender);
+    if (applied && GeneralMode())
+        return;
+    if (controls_.FirstLeg.Side->ItemIndex() >= 0 && controls_.LegPanel) {
+        controls_.LegPanel->SetColor(LegSideColor(controls_.FirstLeg.Side));
+        controls_.LegPanel->Repaint();
+    }
+    if (applied)
+        services_->EntriesChanged();
+}
+
+void TComplexOptionPanel::SelectStrategyType(std::intptr_t type)
+{
+    const int index = controls_.Strategy->IndexOfObject(reinterpret_cast<void*>(type));
+    if (index < 0)
+        return;
+    controls_.Strategy->SetItemIndex(index);
+    StrategyChanged(nullptr);
+}
+
+bool TComplexOptionPanel::ApplyLegChange(TComponent* sender)
+{
+    if (!Online())
+        return false;
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    std::int32_t tag = sender ? static_cast<std::int32_t>(sender->Tag()) : 0;
+    if (*lists_.TypeChangePending) {
+        *lists_.TypeChangePending = false;
+        tag = static_cast<std::int32_t>(side1->Tag());
+    }
+    if (GeneralMode()) {
+        CoupleGeneralLegs(sender);
+        PaintLegColors();
+        return true;
+    }
+    CoupleLegs(sender, tag);
+    switch (Category()) {
+    case 1:
+        MatchStrategyToLegs();
+        StrategyChanged(sender);
+        break;
+    case 2:
+        SetOppositeSide(tag == 5);
+        MatchStrategyToLegs();
+        StrategyChanged(sender);
+        break;
+    case 3: {
+        const char side = RowLetter(side1);
+        const auto selected = reinterpret_cast<std::intptr_t>(controls_.Strategy->SelectedObject());
+        if (side == 'B' && selected == 6)
+            SelectStrategyType(5);
+        else if (side == 'S' && selected == 5)
+            SelectStrategyType(6);
+        break;
+    }
+    case 4:
+        SelectStrategyType(side1->ItemIndex() >= 0 && side1->Text() == "買" ? 5 : 6);
+        break;
+    case 5:
+        SetOppositeSide(tag == 5);
+        MatchStrategyToLegs();
+        SelectConversionStrategy();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void TComplexOptionPanel::CoupleLegs(TComponent* sender, std::int32_t tag)
+{
+    auto* box = dynamic_cast<TComboBox*>(sender);
+    if (!box || (box->ItemIndex() < 0 && box->ItemCount() == 0))
+        return;
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    if (tag == 5 && side1->ItemCount() > 0 && side1->ItemIndex() < 0)
+        side1->SetItemIndex(0);
+    const std::int32_t category = Category();
+    const int index = box->ItemIndex();
+    // Same is the sender's own index; opposite the other of the two items.
+    const auto follow = [&](TComboBox* target, bool opposite) {
+        SelectIndex(target, opposite ? OppositeIndex(index) : index);
+    };
+    const bool sidesOpposite = category == 1 || category == 2 || category == 5;
+    const bool kindsOpposite = category >= 3 && category <= 5;
+    switch (tag) {
+    case 1:
+        follow(side1, sidesOpposite);
+        break;
+    case 2:
+        follow(controls_.SecondLeg.CallPut, kindsOpposite);
+        break;
+    case 3:
+        follow(controls_.FirstLeg.CallPut, kindsOpposite);
+        break;
+    case 0:
+        follow(controls_.SecondLeg.Side, sidesOpposite);
+        break;
+    default:
+        break;
+    }
+    PaintLegColors();
+}
+
+void TComplexOptionPanel::SelectConversionStrategy()
+{
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    SelectStrategyType(side1->ItemIndex() >= 0 && side1->Text() == "買" ? 11 : 12);
+}
+
+void TComplexOptionPanel::MatchStrategyToLegs()
+{
+    if (controls_.FirstLeg.Month->ItemCount() == 0 || controls_.FirstLeg.Strike->ItemCount() == 0)
+        return;
+    TAG_OPTPOLICY p;
+    RuleOfLegs(p);
+    const std::int32_t category = Category();
+    const auto rules = lists_.Rules->find(category);
+    if (rules == lists_.Rules->end())
+        return;
+    for (std::size_t i = 0; i < rules->second.size(); ++i) {
+        const TAG_OPTPOLICY& q = rules->second[i];
+        if (category == 2 ? TAG_OPTPOLICY::MatchesOrdered(p, q) : TAG_OPTPOLICY::MatchesUnordered(p, q)) {
+            if (static_cast<int>(i) < controls_.Strategy->ItemCount())
+                controls_.Strategy->SetItemIndex(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void TComplexOptionPanel::CoupleGeneralLegs(TComponent* sender)
+{
+    if (!Online())
+        return;
+    TComboBox* side1 = controls_.FirstLeg.Side;
+    TComboBox* side2 = controls_.SecondLeg.Side;
+    TComboBox* callPut1 = controls_.FirstLeg.CallPut;
+    TComboBox* callPut2 = controls_.SecondLeg.CallPut;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    const auto rules = lists_.Rules->find(Category());
+    TComboBox* sideFrom = side1;
+    TComboBox* sideTo = side2;
+    TComboBox* kindFrom = callPut1;
+    TComboBox* kindTo = callPut2;
+    // A side list's change couples the sides from it; any other sender, the call/puts from it.
+    if (sender == side2) {
+        sideFrom = side2;
+        sideTo = side1;
+    } else if (sender != side1) {
+        kindFrom = dynamic_cast<TComboBox*>(sender);
+        kindTo = sender == callPut1 ? callPut2 : callPut1;
+    }
+    if (rules != lists_.Rules->end() && !rules->second.empty()) {
+        const TAG_OPTPOLICY rule = rules->second.front();
+        if (rule.Leg1Side == rule.Leg2Side) {
+            if (sideFrom->ItemIndex() >= 0) {
+                const int index = sideTo->IndexOf(sideFrom->Text());
+                SelectIndex(sideTo, index >= 0 ? index : 0);
+            }
+            side2->SetEnabled(false);
+        } else {
+            if (sideFrom->ItemIndex() < 0)
+                return;
+            const int index = sideTo->IndexOf(RowLetter(sideFrom) == 'B' ? "賣" : "買");
+            SelectIndex(sideTo, index >= 0 ? index : 0);
+            side2->SetEnabled(true);
+        }
+        if (kindFrom && kindTo) {
+            if (rule.Leg1CallPut == rule.Leg2CallPut) {
+                SelectIndex(kindTo, kindFrom->ItemIndex());
+                callPut2->SetVisible(false);
+            } else {
+                SelectIndex(kindTo, OppositeIndex(kindFrom->ItemIndex()));
+                callPut2->SetVisible(true);
+            }
+        }
+    }
+    month2->SetVisible(true);
+    strike2->SetVisible(true);
+    side1->SetEnabled(true);
+    callPut2->SetVisible(true);
+    switch (Category()) {
+    case 1:
+        month2->SetVisible(false);
+        callPut2->SetVisible(false);
+        break;
+    case 2:
+        strike2->SetVisible(false);
+        callPut2->SetVisible(false);
+        break;
+    case 3:
+    case 5:
+        month2->SetVisible(false);
+        strike2->SetVisible(false);
+        break;
+    case 4:
+        month2->SetVisible(false);
+        break;
+    default:
+        break;
+    }
+    // A product list item without a product (a heading) leaves the first leg unusable.
+    if (controls_.Product->ItemIndex() >= 0 && !controls_.Product->SelectedObject()) {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{side1, controls_.FirstLeg.Month, controls_.FirstLeg.Strike, callPut1,
+                                             controls_.Quantity, controls_.Price})
+            if (control)
+                control->setEnabled(false);
+        if (controls_.QuantityStep)
+            controls_.QuantityStep->SetEnabled(false);
+        if (controls_.ListButton)
+            controls_.ListButton->SetEnabled(false);
+    }
+}
+
+// ---- the lists of the legs ----
+
+bool TComplexOptionPanel::EnableLegsByProduct()
+{
+    TComboBox* product = controls_.Product;
+    if (product->ItemCount() == 0 || product->ItemIndex() < 0 || controls_.Strategy->ItemIndex() < 0 ||
+        controls_.Strategy->ItemCount() == 0)
+        return false;
+    const bool chosen = product->SelectedObject() != nullptr;
+    EnableLegControls(chosen);
+    return chosen;
+}
+
+void TComplexOptionPanel::EnableLegControls(bool on)
+{
+    const TComplexLegControls& first = controls_.FirstLeg;
+    const TComplexLegControls& second = controls_.SecondLeg;
+    for (QWidget* control : std::initializer_list<QWidget*>{first.Side, first.Month, first.Strike, first.CallPut,
+                                                            second.Side, second.Month, second.Strike, second.CallPut,
+                                                            controls_.Quantity, controls_.Price})
+        if (control)
+            control->setEnabled(on);
+    if (controls_.QuantityStep)
+        controls_.QuantityStep->SetEnabled(on);
+    if (controls_.ListButton)
+        controls_.ListButton->SetEnabled(on);
+}
+
+void TComplexOptionPanel::BuildChain(bool productChange)
+{
+    std::vector<void*>& chain = *lists_.Chain;
+    chain.clear();
+    auto* product = static_cast<records::ProductRecord*>(controls_.Product->SelectedObject());
+    if (!product || !brokerlink::ListOrdSym)
+        return;
+    std::vector<void*> listed;
+    const std::int32_t market = controls_.Session && controls_.Session->ItemIndex() == 2 ? 12 : 2;
+    brokerlink::ListOrdSym(&AppendRecord, (3 << 16) | market, &listed);
+    std::uint32_t productDate = 0;
+    if (productChange && brokerlink::OrderExchangeInfo) {
+        // The product's exchange: its market and sub-market, class 8, then the product code.
+        std::uint8_t key[24] = {};
+        std::memcpy(key, &product->Key, 4);
+        key[4] = 8;
+        const std::string code = records::FieldText(product->Key.sno).bytes;
+        std::memcpy(key + 5, code.data(), std::min<std::size_t>(code.size(), sizeof key - 6));
+        if (records::ExchangeInfoRecord* info = brokerlink::OrderExchangeInfo(key))
+            productDate = TOrderExch(info).GetTradeDate();
+    }
+    for (void* item : listed) {
+        auto* symbol = static_cast<records::SymbolRecord*>(item);
+        const TOrdSym sym(symbol);
+        if (sym.GetAdvSymInfoRecord() != product)
+            continue;
+        const std::uint32_t last = sym.GetLastTradeDate();
+        if (productChange) {
+            if (last == 0 || last < productDate)
+                continue;
+        } else {
+            records::ExchangeInfoRecord* info =
+                bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx('O', symbol) : nullptr;
+            if (!info || last < TOrderExch(info).GetTradeDate())
+                continue;
+        }
+        chain.push_back(symbol);
+    }
+}
+
+TStrategyTemplate TComplexOptionPanel::SortTemplate() const
+{
+    TStrategyTemplate legs;
+    std::memset(&legs, 0, sizeof legs);
+    legs.Family = static_cast<std::uint8_t>(Category());
+    legs.Leg1CallPut = CallPutOf(controls_.FirstLeg.CallPut);
+    legs.Leg2CallPut = CallPutOf(controls_.SecondLeg.CallPut);
+    if (!GeneralMode()) {
+        if (const TAG_OPTPOLICY* rule = SelectedRule())
+            legs.Relation = rule->Relation;
+        const auto type = reinterpret_cast<std::intptr_t>(controls_.Strategy->SelectedObject());
+        legs.Type = static_cast<std::uint8_t>(type > 0 ? type : 1);
+    } else {
+        // The general rows take the sorter's every month and the strikes of leg 1's month.
+        legs.Type = 1;
+    }
+    return legs;
+}
+
+// Months of both legs after a product or strategy change; true when the chain had contracts.
+bool TComplexOptionPanel::FillLists(TComponent* sender, bool productChange)
+{
+    TComboBox* month1 = controls_.FirstLeg.Month;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    TComboBox* strike1 = controls_.FirstLeg.Strike;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    BuildChain(productChange);
+    if (lists_.Chain->empty())
+        return false;
+    OptionSort sorter(*lists_.Chain, OptionSort::kOrderSymbolRecords, SortTemplate());
+    const bool general = GeneralMode();
+    const std::string shown1 = SelectedText(month1);
+    const std::string shown2 = month2->Visible() ? SelectedText(month2) : std::string();
+    if (!shown1.empty())
+        sorter.SetMonth1(shown1);
+    if (!shown2.empty())
+        sorter.SetMonth2(shown2);
+    TStringList months1, months2, strikes1, strikes2;
+    const auto fillMonths = [&] {
+        if (general)
+            sorter.FillMonths(&months1, &months2);
+        else
+            sorter.FillLegMonths(&months1, &months2);
+    };
+    fillMonths();
+    // The strikes belong to the month leg 1's list will show: the one it shows when the list
+    // has it, else the list's first monthly one (the sorter alone would take a weekly one).
+    int chosen = shown1.empty() ? -1 : months1.IndexOf(shown1);
+    for (int i = 0; chosen < 0 && i < months1.Count(); ++i)
+        if (months1.Strings(i).find('W') == std::string::npos)
+            chosen = i;
+    if (chosen < 0 && months1.Count() > 0)
+        chosen = 0;
+    if (chosen >= 0 && months1.Strings(chosen) != sorter.Month1()) {
+        sorter.SetMonth1(months1.Strings(chosen));
+        sorter.SetMonth2(std::string());
+        fillMonths();
+    }
+    if (general)
+        sorter.FillStrikes(&strikes1, &strikes2);
+    else
+        sorter.FillLegStrikes(&strikes1, &strikes2);
+    *lists_.LegSymbol1 = sorter.Leg1Symbol();
+    *lists_.LegSymbol2 = sorter.Leg2Symbol();
+    *lists_.Calls = sorter.Calls();
+    *lists_.Puts = sorter.Puts();
+    const auto takeMonths = [this](TComboBox* box, const TStringList& list) {
+        if (list.Count() == 0)
+            return;
+        const std::string previous = SelectedText(box);
+        TakeList(box, list, services_);
+        SelectAt(box, PreviousOr(box, previous, DefaultMonthIndex(box)));
+    };
+    takeMonths(month1, months1);
+    takeMonths(month2, months2);
+    if (!sender)
+        return true;
+    const std::string previous1 = SelectedText(strike1);
+    const std::string previous2 = SelectedText(strike2);
+    if (strikes1.Count() > 0) {
+        TakeList(strike1, strikes1, services_);
+        SelectAt(strike1, PreviousOr(strike1, previous1, Middle(strike1)));
+    }
+    if (strikes2.Count() == 0)
+        return true;
+    TakeList(strike2, strikes2, services_);
+    const std::string leg1 = SelectedText(strike1);
+    const int leg1InLeg2 = leg1.empty() ? -1 : strike2->IndexOf(leg1);
+    if (productChange) {
+        SelectAt(strike2, leg1InLeg2 >= 0 ? leg1InLeg2 + 1 : Middle(strike2) + 1);
+        return true;
+    }
+    if (sender != controls_.Kind) {
+        SelectAt(strike2, PreviousOr(strike2, previous2, Middle(strike2)));
+        return true;
+    }
+    const TAG_OPTPOLICY* rule = SelectedRule();
+    switch (rule ? rule->Relation : 0) {
+    case 4:
+        SelectAt(strike2, 0);
+        break;
+    case 3:
+        SelectAt(strike2, leg1InLeg2 >= 0 ? leg1InLeg2 + 1 : Middle(strike2) + 1);
+        break;
+    case 2:
+        SelectAt(strike2, PreviousOr(strike2, previous2, Middle(strike2)));
+        break;
+    default:
+        SelectAt(strike2, leg1InLeg2 >= 0 ? leg1InLeg2 + 1 : Middle(strike1) + 1);
+        break;
+    }
+    return true;
+}
+
+void TComplexOptionPanel::ProductListsChanged(TComponent* sender)
+{
+    TComboBox* product = controls_.Product;
+    if (product->ItemCount() == 0 || product->ItemIndex() < 0 || controls_.Strategy->ItemIndex() < 0)
+        return;
+    if (controls_.Strategy->ItemCount() > 0) {
+        const bool chosen = product->SelectedObject() != nullptr;
+        EnableLegControls(chosen);
+        if (!chosen)
+            return;
+    }
+    FillLists(sender, true);
+}
+
+void TComplexOptionPanel::StrategyListsChanged(TComponent* sender)
+{
+    if (controls_.Product->ItemIndex() >= 0)
+        FillLists(sender, false);
+}
+
+void TComplexOptionPanel::ProductChanged(TComponent* sender)
+{
+    if (!Online())
+        return;
+    ProductListsChanged(sender);
+    if (!ResetLegs())
+        return;
+    services_->ProductQuantity();
+    LegChanged(controls_.FirstLeg.Side);
+    services_->EntriesChanged();
+    services_->ProductTaken();
+}
+
+void TComplexOptionPanel::ProductTyped()
+{
+    TComboBox* product = controls_.Product;
+    if (!Online() || product->ItemCount() == 0)
+        return;
+    std::string typed = product->Text();
+    if (typed.empty())
+        return;
+    std::transform(typed.begin(), typed.end(), typed.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (int i = 0; i < product->ItemCount(); ++i)
+        if (product->ItemText(i).find(typed) != std::string::npos) {
+            product->SetItemIndex(i);
+            break;
+        }
+    if (!brokerlink::FindRelativeInfo)
+        return;
+    records::TSymbolKey key{};
+    key.exc = 2;
+    key.sexc = 3;
+    const std::string code = plat::Utf8ToCp950(typed);
+    std::memcpy(key.sno, code.data(), std::min(code.size(), sizeof key.sno - 1));
+    if (records::ProductRecord* found = brokerlink::FindRelativeInfo(&key)) {
+        const int index = product->IndexOf(plat::Cp950ToUtf8(TAdvSymInfo(found).GetName().bytes));
+        if (index >= 0)
+            product->SetItemIndex(index);
+    }
+}
+
+void TComplexOptionPanel::MonthChanged(TComponent* sender)
+{
+    TComboBox* month1 = controls_.FirstLeg.Month;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    TComboBox* strike1 = controls_.FirstLeg.Strike;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    if (controls_.Product->ItemIndex() < 0 || month1->ItemCount() == 0)
+        return;
+    if (lists_.Chain->empty()) {
+        services_->EntriesChanged();
+        return;
+    }
+    if (GeneralMode()) {
+        RefreshGeneralMonth(sender);
+        return;
+    }
+    const TAG_OPTPOLICY* rule = SelectedRule();
+    if (rule) {
+        const std::uint8_t relation = rule->Relation;
+        const bool leg2 = sender == month2;
+        OptionSort sorter(*lists_.Chain, OptionSort::kOrderSymbolRecords, SortTemplate());
+        const std::string shown1 = SelectedText(month1);
+        const std::string shown2 =
+            leg2 ? SelectedText(month2) : (month2->Visible() ? SelectedText(month2) : std::string());
+        sorter.SetMonth1(shown1);
+        if (!shown2.empty())
+            sorter.SetMonth2(shown2);
+        TStringList months1, months2, strikes1, strikes2;
+        sorter.FillLegMonths(&months1, &months2);
+        sorter.FillLegStrikes(&strikes1, &strikes2);
+        *lists_.LegSymbol1 = sorter.Leg1Symbol();
+        *lists_.LegSymbol2 = sorter.Leg2Symbol();
+        *lists_.Calls = sorter.Calls();
+        *lists_.Puts = sorter.Puts();
+        if (!leg2) {
+            TakeList(month1, months1, services_);
+            SelectAt(month1, std::max(0, month1->IndexOf(shown1)));
+            TakeList(month2, months2, services_);
+            SelectAt(month2, PreviousOr(month2, sorter.Month2(), DefaultMonthIndex(month2)));
+            TakeList(strike1, strikes1, services_);
+            TakeList(strike2, strikes2, services_);
+            SelectAt(strike1, Middle(strike1));
+            if (relation == 4)
+                SelectAt(strike2, 0);
+            else if (relation == 3 || relation == 2)
+                SelectAt(strike2, Middle(strike2));
+            else
+                strike2->SetItemIndex(-1);
+        } else {
+            TakeList(month2, months2, services_);
+            SelectAt(month2, std::max(0, month2->IndexOf(shown2)));
+            TakeList(month1, months1, services_);
+            SelectAt(month1, PreviousOr(month1, sorter.Month1(), DefaultMonthIndex(month1)));
+            strike2->Clear();
+        }
+    }
+    services_->EntriesChanged();
+}
+
+void TComplexOptionPanel::RefreshGeneralMonth(TComponent* sender)
+{
+    TComboBox* month1 = controls_.FirstLeg.Month;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    TComboBox* strike1 = controls_.FirstLeg.Strike;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    OptionSort sorter(*lists_.Chain, OptionSort::kOrderSymbolRecords, SortTemplate());
+    const bool leg2 = sender == month2;
+    const std::string changed = SelectedText(leg2 ? month2 : month1);
+    const std::string previous1 = SelectedText(strike1);
+    sorter.SetMonth1(SelectedText(month1));
+    TStringList months1, months2, strikes1, strikes2;
+    sorter.FillMonths(&months1, &months2);
+    sorter.FillStrikes(&strikes1, &strikes2);
+    *lists_.Calls = sorter.Calls();
+    *lists_.Puts = sorter.Puts();
+    TakeList(month1, months1, services_);
+    TakeList(month2, months2, services_);
+    TComboBox* own = leg2 ? month2 : month1;
+    TComboBox* other = leg2 ? month1 : month2;
+    SelectAt(own, std::max(0, own->IndexOf(changed)));
+    SelectAt(other, PreviousOr(other, leg2 ? sorter.Month1() : sorter.Month2(), DefaultMonthIndex(other)));
+    TakeList(strike1, strikes1, services_);
+    TakeList(strike2, strikes2, services_);
+    SelectAt(strike1, PreviousOr(strike1, previous1, Middle(strike1)));
+    SelectAt(strike2, Middle(strike2) + 1);
+    services_->EntriesChanged();
+}
+
+void TComplexOptionPanel::StrikeChanged(TComponent* sender)
+{
+    TComboBox* month1 = controls_.FirstLeg.Month;
+    TComboBox* strike1 = controls_.FirstLeg.Strike;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    auto* changed = dynamic_cast<TComboBox*>(sender);
+    if (controls_.Product->ItemIndex() < 0 || controls_.Kind->ItemCount() == 0 || strike1->ItemCount() == 0 ||
+        !changed || changed->ItemIndex() < 0 || changed->ItemCount() == 0 || lists_.Chain->empty())
+        return;
+    if (GeneralMode()) {
+        RefreshGeneralStrike(sender);
+        return;
+    }
+    if (!SelectedRule())
+        return;
+    std::string code;
+    if (!services_->ComposeLegSymbol(month1, controls_.FirstLeg.CallPut, changed, code))
+        return;
+    void* composed = reinterpret_cast<void*>(controls_.Product->Tag());
+    *(changed == strike1 ? lists_.LegSymbol1 : lists_.LegSymbol2) = composed;
+    OptionSort sorter(*lists_.Chain, OptionSort::kOrderSymbolRecords, SortTemplate());
+    if (month1->Visible() && month1->ItemCount() > 0)
+        sorter.SetMonth1(SelectedText(month1));
+    sorter.SetLeg1Symbol(*lists_.LegSymbol1);
+    sorter.SetLeg2Symbol(*lists_.LegSymbol2);
+    TStringList strikes1, strikes2;
+    sorter.FillLegStrikes(&strikes1, &strikes2);
+    *lists_.Calls = sorter.Calls();
+    *lists_.Puts = sorter.Puts();
+    const std::string changedText = changed->Text();
+    TComboBox* other = changed == strike1 ? strike2 : strike1;
+    const std::string otherText = SelectedText(other);
+    TakeList(strike1, strikes1, services_);
+    TakeList(strike2, strikes2, services_);
+    SelectAt(changed, std::max(0, changed->IndexOf(changedText)));
+    SelectAt(other, PreviousOr(other, otherText, 0));
+    services_->EntriesChanged();
+}
+
+void TComplexOptionPanel::RefreshGeneralStrike(TComponent* sender)
+{
+    TComboBox* strike1 = controls_.FirstLeg.Strike;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    auto* changed = dynamic_cast<TComboBox*>(sender);
+    OptionSort sorter(*lists_.Chain, OptionSort::kOrderSymbolRecords, SortTemplate());
+    sorter.SetMonth1(SelectedText(controls_.FirstLeg.Month));
+    TStringList strikes1, strikes2;
+    sorter.FillStrikes(&strikes1, &strikes2);
+    *lists_.Calls = sorter.Calls();
+    *lists_.Puts = sorter.Puts();
+    const std::string changedText = changed->Text();
+    TComboBox* other = changed == strike1 ? strike2 : strike1;
+    const std::string otherText = SelectedText(other);
+    TakeList(strike1, strikes1, services_);
+    TakeList(strike2, strikes2, services_);
+    SelectAt(changed, std::max(0, changed->IndexOf(changedText)));
+    SelectAt(other, PreviousOr(other, otherText, other == strike2 ? 0 : Middle(other)));
+    services_->EntriesChanged();
 }
 
 std::string ComplexSecondLegText(const std::string& legCode, const std::string& legSide, const std::string& quantity)

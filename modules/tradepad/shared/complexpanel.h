@@ -1,17 +1,30 @@
 // The complex-option tab of the order form: its entries as a two-leg option order draft, the
-// controls each strategy reads its second leg from, and the texts a complex order carries.
+// controls each strategy reads its second leg from, and the texts a complex order carries; its
+// change handlers: the strategy kind and strategy lists, the legs' sides and call/puts coupled by
+// the strategy's category, the strategy found again from the legs, the legs' colours, and the
+// lists of the legs (the product's option chain, both legs' months and strikes).
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "common/records/optpolicy.h"
+#include "platform/ui/colors.h"
 
-struct TAG_OPTPOLICY;
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct TStrategyTemplate;
 
 namespace records {
 struct SymbolRecord;
 }
 
 class TComboBox;
+class TComponent;
+class TEdit;
+class TPanel;
+class TSpeedButton;
+class TUpDown;
 
 namespace orderpanels {
 
@@ -36,6 +49,62 @@ struct TComplexOptionControls {
     TComboBox* Condition = nullptr;
     TComplexLegControls FirstLeg;
     TComplexLegControls SecondLeg;
+    // The handlers' further controls: the session list (its third item is the night session),
+    // the quantity and price edits with the quantity's up-down, the option list button, and the
+    // legs' panel, coloured by the first leg's side.
+    TComboBox* Session = nullptr;
+    TEdit* Quantity = nullptr;
+    TEdit* Price = nullptr;
+    TUpDown* QuantityStep = nullptr;
+    TSpeedButton* ListButton = nullptr;
+    TPanel* LegPanel = nullptr;
+};
+
+// The lists the handlers keep between changes, owned by the form.
+struct TComplexOptionLists {
+    // The strategy types of each strategy family, by the family's number.
+    std::map<std::int32_t, std::vector<std::int32_t>>* StrategyTypes = nullptr;
+    // The leg rules of the strategies of one family at a time, by the family's number.
+    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>>* Rules = nullptr;
+    // The chosen product's contracts, the legs' contracts the sorter chose and its calls and puts.
+    std::vector<void*>* Chain = nullptr;
+    void** LegSymbol1 = nullptr;
+    void** LegSymbol2 = nullptr;
+    std::vector<void*>* Calls = nullptr;
+    std::vector<void*>* Puts = nullptr;
+    // A family change asks the next leg change to couple the legs as the first leg's side does.
+    bool* TypeChangePending = nullptr;
+};
+
+// What the complex-option handlers need from their window.
+class TComplexOptionServices {
+public:
+    virtual ~TComplexOptionServices() = default;
+    // The order link is on line: the handlers change nothing off line.
+    virtual bool OnLine() const = 0;
+    // The general kind's strategy names into box; the complex (and simple) condition lists; the
+    // leg words and rules of the general kind's chosen strategy.
+    virtual void FillStrategyNames(TComboBox* box) = 0;
+    virtual void FillConditions(TComponent* sender) = 0;
+    virtual void SetupStrategyLegs(TComponent* sender) = 0;
+    // The window's caption follows the tab's entries.
+    virtual void EntriesChanged() = 0;
+    // The colour of a side (0 buy, 1 sell), and of a side list by its text.
+    virtual TColor SideColor(int side) = 0;
+    virtual TColor ListSideColor(TComboBox* combo) = 0;
+    // The tab shows the complex panel (its colours are painted only then); the window's panels
+    // take the second leg's colour and the tabs are repainted.
+    virtual bool LegColorsShown() = 0;
+    virtual void PaintWindow(TColor secondLeg) = 0;
+    // A leg list's font fits its items.
+    virtual void FitLegList(TComboBox* box) = 0;
+    // The leg contract of month, call/put and strike on the product's chain: its code, and the
+    // contract in the product list's Tag. False when there is none.
+    virtual bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) = 0;
+    // A product was taken: before its legs are coupled the quantity goes to its default (kept
+    // while the window clears), afterwards the quantity's and the symbol's followers run.
+    virtual void ProductQuantity() = 0;
+    virtual void ProductTaken() = 0;
 };
 
 struct TComplexOptionDraft {
@@ -52,6 +121,9 @@ struct TComplexOptionDraft {
 class TComplexOptionPanel {
 public:
     explicit TComplexOptionPanel(const TComplexOptionControls& controls);
+    // With the window's lists and services, for the handlers below.
+    TComplexOptionPanel(const TComplexOptionControls& controls, const TComplexOptionLists& lists,
+                        TComplexOptionServices* services);
 
     const TComplexOptionControls& Controls() const { return controls_; }
     TComplexOptionDraft Draft() const;
@@ -79,8 +151,70 @@ public:
     // for any other strategy.
     bool SecondLegControls(const std::string& strategy, TComplexLegControls& leg) const;
 
+    // ---- the handlers (they need the lists and services) ----
+    // The chosen family's rule at the strategy list's place (the general kind's only rule); null
+    // without one.
+    const TAG_OPTPOLICY* SelectedRule() const;
+    // The strategy family changed: its strategies with their leg words and rules, the first one
+    // chosen, the condition lists, and the legs coupled (sender null: as the first leg's side
+    // asks, without the caption).
+    void KindChanged(TComponent* sender);
+    // The strategy changed: its rule on the legs, the leg controls each family lets the user
+    // change, and (sender set) the legs' lists.
+    void StrategyChanged(TComponent* sender);
+    // The legs' controls reset for the chosen category (the general kind's first rule on them);
+    // false without a strategy.
+    bool ResetLegs();
+    // The general kind's legs reset, and the product's lists refilled (sender set).
+    void RefreshGeneralLegs(TComponent* sender);
+    // A side list's colour: its row's side, else its text's.
+    TColor LegSideColor(TComboBox* combo) const;
+    // The legs' panel and the window's panels coloured by the legs' sides.
+    void PaintLegColors() const;
+    // A leg's side or call/put changed (sender, Tag 0 to 3: the first side, the second side, the
+    // first call/put, the second call/put): the other leg follows, the strategy follows the legs.
+    void LegChanged(TComponent* sender);
+    // As LegChanged without the colours and the caption; false off line.
+    bool ApplyLegChange(TComponent* sender);
+    // The other leg's side or call/put follows sender's by the category: the same or the other
+    // item (tag as sender's Tag).
+    void CoupleLegs(TComponent* sender, std::int32_t tag);
+    // The conversion's strategy by the first leg's side: 11 when it buys, else 12.
+    void SelectConversionStrategy();
+    // The strategy whose rule the legs stand for chosen (a time spread's legs in order).
+    void MatchStrategyToLegs();
+    // The general kind's legs coupled by its rule after sender changed.
+    void CoupleGeneralLegs(TComponent* sender);
+
+    // ---- the lists of the legs ----
+    // The leg controls usable when a product is chosen; false without product or strategy.
+    bool EnableLegsByProduct();
+    void EnableLegControls(bool on);
+    // The product changed: its legs' months (and strikes, sender set) from a fresh chain.
+    void ProductListsChanged(TComponent* sender);
+    // The strategy changed: the legs' lists refilled on the chain of contracts still trading.
+    void StrategyListsChanged(TComponent* sender);
+    // The product list's change: its lists, the legs reset, the quantity and the caption.
+    void ProductChanged(TComponent* sender);
+    // The product typed: the first item holding the typed text, or the product of that code.
+    void ProductTyped();
+    // A leg's month changed (sender the first or the second month list).
+    void MonthChanged(TComponent* sender);
+    // A leg's strike changed (sender the first or the second strike list).
+    void StrikeChanged(TComponent* sender);
+
 private:
+    bool Online() const;
+    void BuildChain(bool productChange);
+    TStrategyTemplate SortTemplate() const;
+    bool FillLists(TComponent* sender, bool productChange);
+    void RefreshGeneralMonth(TComponent* sender);
+    void RefreshGeneralStrike(TComponent* sender);
+    void SelectStrategyType(std::intptr_t type);
+
     TComplexOptionControls controls_;
+    TComplexOptionLists lists_;
+    TComplexOptionServices* services_ = nullptr;
 };
 
 // The order's second-leg text: "O_<code>_<side>_<quantity>".

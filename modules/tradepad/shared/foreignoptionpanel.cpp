@@ -1,8 +1,12 @@
 #include "modules/tradepad/shared/foreignoptionpanel.h"
 
+#include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,9 +28,37 @@ bool Chosen(const TComboBox* combo)
     return combo && combo->ItemIndex() >= 0;
 }
 
+// The order conditions of the panel at set-up, row i admitted by bit i of the set-up's filter.
+const TOpenCloseRow ConditionRows[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
+
+void CollectEntry(void* entry, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(entry);
+}
+
+void SelectTextOrFirst(TComboBox* combo, const std::string& text)
+{
+    if (combo->ItemCount() == 0)
+        return;
+    const int index = text.empty() ? -1 : combo->IndexOf(text);
+    combo->SetItemIndex(index >= 0 ? index : 0);
+}
+
+records::TExchCateData* SelectedCategory(const TComboBox* combo)
+{
+    return combo->ItemIndex() >= 0 ? static_cast<records::TExchCateData*>(combo->SelectedObject()) : nullptr;
+}
+
 } // namespace
 
 TForeignOptionPanel::TForeignOptionPanel(const TForeignOptionControls& controls) : controls_(controls) { }
+
+TForeignOptionPanel::TForeignOptionPanel(const TForeignOptionControls& controls, const TForeignOptionLists& lists,
+                                         TForeignOptionServices* services)
+    : controls_(controls), lists_(lists), services_(services)
+{
+}
 
 TForeignOptionDraft TForeignOptionPanel::Draft() const
 {
@@ -65,6 +97,177 @@ void TForeignOptionPanel::OrderStrikes(std::vector<std::pair<std::string, void*>
 {
     std::stable_sort(strikes.begin(), strikes.end(),
                      [](const auto& a, const auto& b) { return StrikeValue(a.first) < StrikeValue(b.first); });
+}
+
+bool TForeignOptionPanel::Online() const
+{
+    return services_ && services_->OnLine();
+}
+
+void TForeignOptionPanel::FillConditions()
+{
+    TComboBox* conditions = controls_.Condition;
+    conditions->Clear();
+    for (int bit = 0; ConditionRows[bit].Code[0] != '\0'; ++bit)
+        if (services_->ConditionAdmitted(bit))
+            conditions->AddItem(ConditionRows[bit].Name, const_cast<TOpenCloseRow*>(&ConditionRows[bit]));
+    if (conditions->ItemCount() > 0)
+        conditions->SetItemIndex(0);
+}
+
+void TForeignOptionPanel::FillExchanges()
+{
+    TComboBox* exchanges = controls_.Exchange;
+    exchanges->Clear();
+    if (const std::vector<void*>* categories = services_->Categories())
+        for (void* item : *categories) {
+            const TExchCate category(static_cast<records::TExchCateData*>(item));
+            if (category.GetKind() == 0 || !category.IsTopLevel() ||
+                category.GetClassText().bytes.find("NAT-OPT") == std::string::npos)
+                continue;
+            exchanges->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
+        }
+    if (exchanges->ItemCount() > 0)
+        exchanges->SetItemIndex(0);
+    ExchangeChanged(nullptr);
+}
+
+void TForeignOptionPanel::ExchangeChanged(TComponent* sender)
+{
+    TComboBox* products = controls_.Product;
+    products->Clear();
+    const std::vector<void*>* categories = services_->Categories();
+    if (controls_.Exchange->ItemIndex() >= 0 && categories) {
+        const TExchCate exchange(static_cast<records::TExchCateData*>(controls_.Exchange->SelectedObject()));
+        for (void* item : *categories) {
+            const TExchCate category(static_cast<records::TExchCateData*>(item));
+            if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != exchange.GetId())
+                continue;
+            products->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
+        }
+    }
+    if (products->ItemCount() > 0)
+        products->SetItemIndex(0);
+    ProductChanged(sender && sender == controls_.Exchange ? products : nullptr);
+}
+
+void TForeignOptionPanel::ProductChanged(TComponent* sender)
+{
+    TComboBox* months = controls_.Month;
+    lists_.Contracts->clear();
+    const std::string month = months->Text();
+    months->Clear();
+    records::TExchCateData* product = SelectedCategory(controls_.Product);
+    records::TExchCateData* exchange = SelectedCategory(controls_.Exchange);
+    if (product) {
+        std::vector<std::string> texts;
+        services_->ListContracts(product, *lists_.Contracts, texts);
+        for (const std::string& text : texts)
+            months->AddItem(text);
+    }
+    SelectTextOrFirst(months, month);
+    MonthChanged(sender && sender == controls_.Product ? months : nullptr);
+
+    // The product's own methods and conditions, else its exchange's; the chosen text is kept.
+    const auto fill = [&](TComboBox* combo, bool trustTypes) {
+        const std::string kept = combo->Text();
+        combo->Clear();
+        std::vector<void*> entries;
+        if (product)
+            trustTypes ? TExchCate(product).ForEachTrustType(&CollectEntry, &entries)
+                       : TExchCate(product).ForEachOrderType(&CollectEntry, &entries);
+        if (entries.empty() && exchange)
+            trustTypes ? TExchCate(exchange).ForEachTrustType(&CollectEntry, &entries)
+                       : TExchCate(exchange).ForEachOrderType(&CollectEntry, &entries);
+        for (void* entry : entries) {
+            const bool enabled = trustTypes ? TTrustType(static_cast<records::TTrustTypeData*>(entry)).IsEnabled()
+                                            : TOrderType(static_cast<records::TOrderTypeData*>(entry)).IsEnabled();
+            records::TFieldRefData* reference = trustTypes
+                ? TTrustType(static_cast<records::TTrustTypeData*>(entry)).GetFieldRef()
+                : TOrderType(static_cast<records::TOrderTypeData*>(entry)).GetFieldRef();
+            if (enabled)
+                combo->AddItem(plat::Cp950ToUtf8(TFieldRef(reference).GetDisplayName().bytes), entry);
+        }
+        SelectTextOrFirst(combo, kept);
+    };
+    if (product || exchange) {
+        fill(controls_.Method, false);
+        fill(controls_.Condition, true);
+    }
+}
+
+void TForeignOptionPanel::MonthChanged(TComponent* sender)
+{
+    lists_.Calls->clear();
+    lists_.Puts->clear();
+    const std::string month = controls_.Month->Text();
+    for (void* item : *lists_.Contracts) {
+        auto* contract = static_cast<records::SymbolRecord*>(item);
+        const TOrdSym symbol(contract);
+        if (plat::Cp950ToUtf8(symbol.GetContractMonthText().bytes) != month)
+            continue;
+        if (symbol.GetSide() == 1)
+            lists_.Calls->push_back(contract);
+        else if (symbol.GetSide() == 2)
+            lists_.Puts->push_back(contract);
+    }
+    FillStrikes(sender && sender == controls_.Month);
+}
+
+void TForeignOptionPanel::FillStrikes(bool centre)
+{
+    TComboBox* strikeList = controls_.Strike;
+    const std::string kept = strikeList->Text();
+    strikeList->Clear();
+    const TForeignOptionSide listed = SideOf(*lists_.SideIndex);
+    if (listed == TForeignOptionSide::None)
+        return;
+    const std::vector<void*>& side = listed == TForeignOptionSide::Calls ? *lists_.Calls : *lists_.Puts;
+    std::vector<std::pair<std::string, void*>> strikes;
+    for (void* item : side)
+        strikes.emplace_back(
+            plat::Cp950ToUtf8(TOrdSym(static_cast<records::SymbolRecord*>(item)).GetStrikeText().bytes), item);
+    OrderStrikes(strikes);
+    for (const auto& [text, item] : strikes)
+        strikeList->AddItem(text, item);
+    if (centre) {
+        if (strikeList->ItemCount() > 0)
+            strikeList->SetItemIndex(strikeList->ItemCount() / 2);
+        StrikeChanged(strikeList);
+    } else {
+        strikeList->SetItemIndex(kept.empty() ? -1 : strikeList->IndexOf(kept));
+        StrikeChanged(nullptr);
+    }
+}
+
+void TForeignOptionPanel::StrikeChanged(TComponent* sender)
+{
+    TComboBox* strikes = controls_.Strike;
+    auto* contract =
+        strikes->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(strikes->SelectedObject()) : nullptr;
+    strikes->SetTag(reinterpret_cast<std::intptr_t>(contract));
+    services_->StrikeTaken();
+    if (sender && sender == strikes)
+        services_->ContractChosen(contract);
+}
+
+void TForeignOptionPanel::PriceChanged()
+{
+    if (Online())
+        services_->MarketPriceCondition(controls_.Price, controls_.Condition);
+}
+
+void TForeignOptionPanel::SideClicked(TComponent* sender)
+{
+    if (!Online() || controls_.Product->ItemIndex() < 0)
+        return;
+    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
+        *lists_.SideIndex = static_cast<std::int32_t>(button->Tag());
+        if (*lists_.SideIndex >= 0 && *lists_.SideIndex <= 3)
+            services_->ShowPressedSide(*lists_.SideIndex);
+        FillStrikes(false);
+    }
+    services_->PaintSide(*lists_.SideIndex <= 1 ? 0 : 1);
 }
 
 } // namespace orderpanels

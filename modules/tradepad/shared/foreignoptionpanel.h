@@ -1,7 +1,10 @@
 // The foreign option tab of the order form: its entries as a foreign option order draft, the side
-// list of the four side buttons and the order of its strikes.
+// list of the four side buttons and the order of its strikes; its handlers: the exchange, product,
+// month and strike chain from the order server's exchange categories, the side buttons, the
+// product's order methods and conditions, and the condition list at set-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +15,8 @@ struct TExchCateData;
 } // namespace records
 
 class TComboBox;
+class TComponent;
+class TEdit;
 
 namespace orderpanels {
 
@@ -24,6 +29,47 @@ struct TForeignOptionControls {
     TComboBox* Strike = nullptr;
     TComboBox* Method = nullptr;
     TComboBox* Condition = nullptr;
+    // The handlers' further controls: the exchange list (items at top-level categories), the
+    // month list (texts), the quantity and price edits.
+    TComboBox* Exchange = nullptr;
+    TComboBox* Month = nullptr;
+    TEdit* Quantity = nullptr;
+    TEdit* Price = nullptr;
+};
+
+// The lists the handlers keep between changes, owned by the form: the chosen product's
+// contracts, of its chosen month the calls and puts, and the side button pressed last (-1 none).
+struct TForeignOptionLists {
+    std::vector<void*>* Contracts = nullptr;
+    std::vector<void*>* Calls = nullptr;
+    std::vector<void*>* Puts = nullptr;
+    std::int32_t* SideIndex = nullptr;
+};
+
+// What the foreign option handlers need from their window.
+class TForeignOptionServices {
+public:
+    virtual ~TForeignOptionServices() = default;
+    // The order link is on line.
+    virtual bool OnLine() const = 0;
+    // The order server's exchange categories (records::TExchCateData*), null before they came.
+    virtual const std::vector<void*>* Categories() = 0;
+    // The order set-up admits condition row bit (0 ROD, 1 IOC, 2 FOK) on the panel.
+    virtual bool ConditionAdmitted(int bit) = 0;
+    // The contracts of a product category still trading, and their months' texts in order.
+    virtual void ListContracts(records::TExchCateData* product, std::vector<void*>& contracts,
+                               std::vector<std::string>& months) = 0;
+    // A strike's contract was put in the strike list's Tag (the quantity stays while the window
+    // clears); chosen by the user, linked windows follow the contract (when there is one) and the
+    // quantity goes to its default.
+    virtual void StrikeTaken() = 0;
+    virtual void ContractChosen(records::SymbolRecord* contract) = 0;
+    // A market price in price makes the conditions' choice IOC.
+    virtual void MarketPriceCondition(TEdit* price, TComboBox* conditions) = 0;
+    // The side buttons show button side (0 to 3) pressed; the panel takes the colour of a buy
+    // (0) or a sell (1) while its tab is shown.
+    virtual void ShowPressedSide(int side) = 0;
+    virtual void PaintSide(int side) = 0;
 };
 
 struct TForeignOptionDraft {
@@ -45,6 +91,9 @@ enum class TForeignOptionSide { None, Calls, Puts };
 class TForeignOptionPanel {
 public:
     explicit TForeignOptionPanel(const TForeignOptionControls& controls);
+    // With the window's lists and services, for the handlers below.
+    TForeignOptionPanel(const TForeignOptionControls& controls, const TForeignOptionLists& lists,
+                        TForeignOptionServices* services);
 
     const TForeignOptionControls& Controls() const { return controls_; }
     TForeignOptionDraft Draft() const;
@@ -55,8 +104,35 @@ public:
     // number count as 0, and equal strikes keep their order.
     static void OrderStrikes(std::vector<std::pair<std::string, void*>>& strikes);
 
+    // ---- the handlers (they need the lists and services) ----
+    // The condition list as the order set-up admits its rows, the first chosen.
+    void FillConditions();
+    // The option exchanges (top-level categories of class NAT-OPT), the first chosen.
+    void FillExchanges();
+    // The exchange changed: its products, the first chosen (sender the exchange list: the
+    // product's change as the user's).
+    void ExchangeChanged(TComponent* sender);
+    // The product changed: its months (the shown one kept), its methods and conditions (its own,
+    // else its exchange's; the chosen ones kept by text).
+    void ProductChanged(TComponent* sender);
+    // The month changed: its calls and puts, and the strikes of the pressed side.
+    void MonthChanged(TComponent* sender);
+    // The strikes of the pressed side by value; centre: the middle one chosen as by the user,
+    // else the shown one kept.
+    void FillStrikes(bool centre);
+    // The strike changed: its contract in the strike list's Tag (sender the strike list: the
+    // user's choice).
+    void StrikeChanged(TComponent* sender);
+    void PriceChanged();
+    // A side button (Tag 0 to 3) pressed: its side's strikes.
+    void SideClicked(TComponent* sender);
+
 private:
+    bool Online() const;
+
     TForeignOptionControls controls_;
+    TForeignOptionLists lists_;
+    TForeignOptionServices* services_ = nullptr;
 };
 
 } // namespace orderpanels
