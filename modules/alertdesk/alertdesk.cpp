@@ -3,8 +3,9 @@
 #include "common/bindings/bindingmacros.h"
 #include "common/forms/moduleframe.h"
 #include "modules/alertdesk/formalertdesk.h"
-#include "platform/ui/application.h"
+#include "platform/core/library.h"
 #include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
 #include "platform/ui/edit.h"
 
 #include <QtCore/QCoreApplication>
@@ -17,14 +18,17 @@ namespace {
 // One window per alert-order library.
 TFormAlertDesk* g_forms[std::size(TFormAlertDesk::Libraries)] = {};
 
-// Made after the module frame's bindings, so it goes before them when the library is unloaded.
+// Made after the module frame's bindings, so it goes before them when the host unloads the
+// library. Freed (not deleted) so that the form's own clean-up runs while it is whole; at the
+// process's end the windows are left to it.
 struct TFormGuard {
     ~TFormGuard()
     {
         for (TFormAlertDesk*& form : g_forms) {
-            if (form && QCoreApplication::instance())
-                delete form;
+            TFormAlertDesk* going = form;
             form = nullptr;
+            if (going && plat::UnloadingLibrary() && QCoreApplication::instance())
+                going->Free();
         }
     }
 };

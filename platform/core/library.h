@@ -38,4 +38,17 @@ PLAT_API HMODULE ModuleOfAddress(const void* address);
 // nothing matches.
 PLAT_API std::string ResolveLibraryPath(const std::string& name);
 
+// True while FreeLibrary unloads a library on the calling thread (its destructors run), false
+// when a library's destructors run because the process ends: the application may then be
+// half gone (exit() called from the window system's lost connection), and a library must not
+// free its windows from them.
+PLAT_API bool UnloadingLibrary();
+
+// Called by FreeLibrary with the address span of a library about to be unloaded, before its
+// destructors run: the window layer frees here the windows and components whose classes lie in
+// it, which could otherwise only be freed later with their code gone. One sweep a process;
+// null for none.
+using TUnloadSweep = void (*)(const void* begin, const void* end);
+PLAT_API void SetUnloadSweep(TUnloadSweep sweep);
+
 } // namespace plat

@@ -28,9 +28,15 @@ const char* IconvName(Encoding e)
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
+// Set on a thread once its converters have gone (its thread storage is being destroyed).
+thread_local bool t_convertersGone = false;
+
 // iconv descriptors keep shift state and are not thread-safe: each thread keeps its own.
 class Converters {
 public:
+    Converters() = default;
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
     ~Converters()
     {
         for (auto& [key, cd] : map_)
@@ -52,6 +58,12 @@ public:
 
 private:
     std::map<std::pair<Encoding, Encoding>, iconv_t> map_;
+};
+
+// A thread's own converters, marked gone as they go.
+struct TThreadConverters {
+    Converters converters;
+    ~TThreadConverters() { t_convertersGone = true; }
 };
 
 // Bytes that one substitute replaces at a UTF-8 position: a whole well-formed character, or the
@@ -121,11 +133,14 @@ std::size_t BadCharLength(Encoding from, const unsigned char* p, std::size_t lef
 
 std::string Convert(Encoding from, Encoding to, std::string_view input)
 {
-    thread_local Converters converters;
+    // A destructor of the thread's storage that runs after the converters have gone (an object
+    // made before the first conversion, or the process's end) converts with converters of its own.
+    thread_local TThreadConverters own;
     std::string out;
     if (input.empty())
         return out;
-    iconv_t cd = converters.Get(from, to);
+    Converters late;
+    iconv_t cd = (t_convertersGone ? late : own.converters).Get(from, to);
     if (cd == kNoConverter)
         return out;
     const std::string_view substitute = to == Encoding::Utf16 ? std::string_view("?\0", 2) : std::string_view("?");

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/core/lasterror.h"
+#include "platform/core/library.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
@@ -18,6 +19,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,30 @@ TEST(Form, OwnerFreesOwnedFormsAndParentOnlyPlacesThem)
     form->SetParent(nullptr);
     EXPECT_TRUE(form->isWindow());
     EXPECT_EQ(form->Owner(), host);
+    host->Free();
+}
+
+// A library unloaded while windows of its classes live (a form the application owns, one inside
+// a host window, a plain widget) takes them with it, while their code is still there: left
+// behind, the application's shutdown or the host window would free them into unmapped code.
+TEST(Form, WindowsOfAnUnloadedLibraryGoWithIt)
+{
+    const char* dir = std::getenv("VANTORO_TEST_LIBS");
+    const std::string path = std::string(dir ? dir : ".") + "/formlib.so";
+    const HMODULE library = LoadLibrary(path.c_str());
+    ASSERT_NE(library, 0u) << plat::LastLoadError();
+    auto create = reinterpret_cast<void (*)(int*, QWidget*)>(GetProcAddress(library, "formlib_create"));
+    ASSERT_NE(create, nullptr);
+    auto* host = new TForm;
+    int freed = 0;
+    const int owned = Application->ComponentCount();
+    create(&freed, host);
+    EXPECT_EQ(Application->ComponentCount(), owned + 1);
+    ASSERT_TRUE(FreeLibrary(library));
+    EXPECT_EQ(freed, 3);
+    EXPECT_EQ(Application->ComponentCount(), owned);
+    for (QObject* child : host->children())
+        EXPECT_EQ(dynamic_cast<TForm*>(child), nullptr);
     host->Free();
 }
 

@@ -131,6 +131,24 @@ TEST(TextCodec, ConvertersAreSafeToUseFromManyThreads)
         EXPECT_EQ(f, 0);
 }
 
+// An object of a thread's storage made before the thread's first conversion is destroyed after
+// the thread's converters (as a library's objects are at the process's end, when a kernel saves
+// its files): its conversions still work.
+TEST(TextCodec, ConvertsFromADestructorThatRunsAfterTheThreadsConvertersWent)
+{
+    std::string late;
+    std::thread([&late] {
+        struct TSavesAtTheEnd {
+            std::string* out;
+            ~TSavesAtTheEnd() { *out = plat::Cp950ToUtf8("\xa4\xa4\xa4\xe5"); }
+        };
+        thread_local TSavesAtTheEnd saver{nullptr};
+        saver.out = &late;
+        EXPECT_EQ(plat::Cp950ToUtf8("a"), "a");
+    }).join();
+    EXPECT_EQ(late, "中文");
+}
+
 TEST(TextCodec, ByteRulesRespectDoubleByteCharacters)
 {
     EXPECT_FALSE(plat::Cp950LeadByte('\x80'));

@@ -1,11 +1,13 @@
 // The module state both log-in gates keep: their one dialog and the language binding, made on
-// the first Execute and freed, in that order, before the module's bindings when the library is
-// unloaded (or the process ends), since the dialog's code goes with the library.
+// the first Execute and freed, in that order, before the module's bindings when the host unloads
+// the library, since the dialog's code goes with the library (at the process's end the dialog is
+// left to it).
 #pragma once
 
 #include "common/bindings/tongueboxinterface.h"
 #include "common/forms/moduleframe.h"
 #include "platform/core/folders.h"
+#include "platform/core/library.h"
 #include "platform/ui/application.h"
 
 #include <QtCore/QPointer>
@@ -51,7 +53,10 @@ private:
         ~TUnloadHook()
         {
             State& s = Get();
-            if (s.dialog)
+            // Only when the host unloads the library: at the process's end (exit() from the
+            // window system's lost connection, too) the windows can no longer be freed, and the
+            // memory goes with the process.
+            if (s.dialog && plat::UnloadingLibrary())
                 s.dialog->Free();
             s.tongue.reset();
         }
