@@ -6,8 +6,6 @@
 #include "platform/core/lasterror.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -216,44 +214,6 @@ void* GetProcAddress(HMODULE module, const char* name)
 namespace {
 // How deep the calling thread is in FreeLibrary's unloading.
 thread_local int t_unloading = 0;
-std::atomic<plat::TUnloadSweep> g_sweep{nullptr};
-
-// The addresses a loaded object's segments take, lowest to highest.
-struct Span {
-    std::uintptr_t begin = 0;
-    std::uintptr_t end = 0;
-    std::uintptr_t bias = 0;
-};
-
-int FindSpan(dl_phdr_info* info, size_t, void* data)
-{
-    auto* span = static_cast<Span*>(data);
-    if (info->dlpi_addr != span->bias)
-        return 0;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& h = info->dlpi_phdr[i];
-        if (h.p_type != PT_LOAD)
-            continue;
-        const std::uintptr_t from = info->dlpi_addr + h.p_vaddr;
-        const std::uintptr_t to = from + h.p_memsz;
-        if (span->begin == 0 || from < span->begin)
-            span->begin = from;
-        if (to > span->end)
-            span->end = to;
-    }
-    return 1;
-}
-
-Span SpanOfHandle(void* dl)
-{
-    Span span;
-    link_map* map = nullptr;
-    if (dl == nullptr || dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_addr == 0)
-        return span;
-    span.bias = map->l_addr;
-    dl_iterate_phdr(FindSpan, &span);
-    return span;
-}
 } // namespace
 
 BOOL FreeLibrary(HMODULE module)
@@ -275,11 +235,6 @@ BOOL FreeLibrary(HMODULE module)
     }
     // Unloading runs the library's destructors, which may load or free libraries themselves.
     if (toClose != nullptr) {
-        if (const plat::TUnloadSweep sweep = g_sweep.load()) {
-            const Span span = SpanOfHandle(toClose);
-            if (span.begin < span.end)
-                sweep(reinterpret_cast<const void*>(span.begin), reinterpret_cast<const void*>(span.end));
-        }
         ++t_unloading;
         const int closed = dlclose(toClose);
         --t_unloading;
@@ -294,11 +249,6 @@ namespace plat {
 bool UnloadingLibrary()
 {
     return t_unloading > 0;
-}
-
-void SetUnloadSweep(TUnloadSweep sweep)
-{
-    g_sweep.store(sweep);
 }
 
 } // namespace plat

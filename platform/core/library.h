@@ -44,11 +44,4 @@ PLAT_API std::string ResolveLibraryPath(const std::string& name);
 // free its windows from them.
 PLAT_API bool UnloadingLibrary();
 
-// Called by FreeLibrary with the address span of a library about to be unloaded, before its
-// destructors run: the window layer frees here the windows and components whose classes lie in
-// it, which could otherwise only be freed later with their code gone. One sweep a process;
-// null for none.
-using TUnloadSweep = void (*)(const void* begin, const void* end);
-PLAT_API void SetUnloadSweep(TUnloadSweep sweep);
-
 } // namespace plat

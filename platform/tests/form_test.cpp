@@ -350,28 +350,25 @@ TEST(Form, OwnerFreesOwnedFormsAndParentOnlyPlacesThem)
     host->Free();
 }
 
-// A library unloaded while windows of its classes live (a form the application owns, one inside
-// a host window, a plain widget) takes them with it, while their code is still there: left
-// behind, the application's shutdown or the host window would free them into unmapped code.
-TEST(Form, WindowsOfAnUnloadedLibraryGoWithIt)
+// An owner whose component's library was unloaded while the component lived (a plug-in that
+// left a window of its own behind) lets go of it rather than free it into code that is gone; the
+// others it still frees.
+TEST(Form, AComponentOfAnUnloadedLibraryIsLetGoOfNotFreed)
 {
     const char* dir = std::getenv("VANTORO_TEST_LIBS");
     const std::string path = std::string(dir ? dir : ".") + "/formlib.so";
     const HMODULE library = LoadLibrary(path.c_str());
     ASSERT_NE(library, 0u) << plat::LastLoadError();
-    auto create = reinterpret_cast<void (*)(int*, QWidget*)>(GetProcAddress(library, "formlib_create"));
+    auto create = reinterpret_cast<void (*)(TComponent*)>(GetProcAddress(library, "formlib_create"));
     ASSERT_NE(create, nullptr);
-    auto* host = new TForm;
-    int freed = 0;
-    const int owned = Application->ComponentCount();
-    create(&freed, host);
-    EXPECT_EQ(Application->ComponentCount(), owned + 1);
+    TComponent owner;
+    auto* own = new TForm(&owner);
+    create(&owner);
+    EXPECT_EQ(owner.LetGoOfUnloadedComponents(), 0);
     ASSERT_TRUE(FreeLibrary(library));
-    EXPECT_EQ(freed, 3);
-    EXPECT_EQ(Application->ComponentCount(), owned);
-    for (QObject* child : host->children())
-        EXPECT_EQ(dynamic_cast<TForm*>(child), nullptr);
-    host->Free();
+    EXPECT_EQ(owner.LetGoOfUnloadedComponents(), 1);
+    ASSERT_EQ(owner.ComponentCount(), 1);
+    EXPECT_EQ(owner.Components(0), own);
 }
 
 TEST(Form, OnCreateFiresOnceAfterConstruction)

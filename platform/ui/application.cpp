@@ -7,8 +7,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <climits>
 #include <cstdio>
@@ -39,67 +37,6 @@ void ProcException(HWND hwnd, std::exception_ptr error)
     }
 }
 
-// The span of the library going.
-struct TCodeSpan {
-    const char* begin;
-    const char* end;
-};
-
-// Whether an object's class (its virtual table) lies in the library.
-bool CodeIn(const void* object, const TCodeSpan& span)
-{
-    const char* table = *static_cast<const char* const*>(object);
-    return table >= span.begin && table < span.end;
-}
-
-// The first component under owner, depth first, whose class lies in the library; the
-// components of one found are its own to free and are not looked into.
-TComponent* FirstComponentIn(const TComponent* owner, const TCodeSpan& module)
-{
-    for (int i = 0; i < owner->ComponentCount(); ++i) {
-        TComponent* c = owner->Components(i);
-        if (CodeIn(c, module))
-            return c;
-        if (TComponent* inner = FirstComponentIn(c, module))
-            return inner;
-    }
-    return nullptr;
-}
-
-// A library is about to go: the components and widgets of its classes go first, while their
-// code is still there. Left behind, they would be freed later (the application's components at
-// its shutdown, a widget with its parent) into code that is gone.
-void SweepLibrary(const void* begin, const void* end)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    const TCodeSpan module{static_cast<const char*>(begin), static_cast<const char*>(end)};
-    // Each free may free others (its own components, its children): looked up afresh each time.
-    for (int guard = 0; guard < 100000; ++guard) {
-        if (TComponent* c = FirstComponentIn(&g_application, module)) {
-            ::OutputDebugString("<FreeLibrary><a component of the library freed with it>");
-            c->Free();
-            continue;
-        }
-        QWidget* widget = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (CodeIn(w, module) && (!w->parentWidget() || !CodeIn(w->parentWidget(), module))) {
-                widget = w;
-                break;
-            }
-        if (!widget)
-            break;
-        ::OutputDebugString(("<FreeLibrary><a window of the library freed with it><" +
-                             std::string(widget->metaObject()->className()) + ">")
-                                .c_str());
-        if (auto* component = dynamic_cast<TComponent*>(widget))
-            component->Free();
-        else
-            delete widget;
-    }
-}
-
-[[maybe_unused]] const bool g_sweepSet = (plat::SetUnloadSweep(&SweepLibrary), true);
 
 } // namespace
 
@@ -205,6 +142,7 @@ void TApplication::HandleException(TComponent* sender, const std::exception& err
 
 void TApplication::Shutdown()
 {
+    LetGoOfUnloadedComponents();
     DestroyComponents();
     if (handle_) {
         DestroyWindow(handle_);

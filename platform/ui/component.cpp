@@ -1,5 +1,8 @@
 #include "platform/ui/component.h"
 
+#include "platform/core/debugoutput.h"
+#include "platform/core/library.h"
+
 #include <algorithm>
 
 TComponent::TComponent(TComponent* owner)
@@ -74,6 +77,22 @@ void TComponent::DestroyComponents()
     // Each freed component takes itself off the list; one may free others meanwhile.
     while (!components_.empty())
         components_.back()->Free();
+}
+
+int TComponent::LetGoOfUnloadedComponents()
+{
+    int count = 0;
+    for (std::size_t i = components_.size(); i-- > 0;) {
+        TComponent* c = components_[i];
+        // The class's virtual table lies in the code of the library that holds the class.
+        if (plat::ModuleOfAddress(*reinterpret_cast<void* const*>(c)) != 0)
+            continue;
+        components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+        c->owner_ = nullptr;
+        ::OutputDebugString(("<Component><LetGo><" + c->name_ + "><its library was unloaded while it lived>").c_str());
+        ++count;
+    }
+    return count;
 }
 
 void TComponent::AbandonComponents()

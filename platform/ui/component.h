@@ -43,6 +43,10 @@ public:
     void Free();
     // Frees every owned component, newest first.
     void DestroyComponents();
+    // Lets go, unfreed, of the owned components whose class's code is no longer loaded (a
+    // library unloaded while a window of it lived): freeing one would run code that is gone.
+    // Returns how many; each is named in the debug output.
+    int LetGoOfUnloadedComponents();
 
 protected:
     // Asked before a component joins this one's list; throwing refuses it. A component being
