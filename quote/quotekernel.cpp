@@ -288,8 +288,8 @@ void TQuoteKernel::SetLogView(bool enable)
                 return;
             logCalls_ = ConsoleCalls(this);
             const auto& b = logViewBounds_;
-            void* form = windows->CreateConsole(&logCalls_, b[0], b[1], std::max(b[2] - b[0], 540),
-                                                std::max(b[3] - b[1], 240));
+            void* form =
+                windows->CreateConsole(&logCalls_, b[0], b[1], std::max(b[2] - b[0], 540), std::max(b[3] - b[1], 240));
             if (!form)
                 return;
             std::lock_guard lock(logFormMutex_);

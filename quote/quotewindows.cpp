@@ -18,8 +18,8 @@ const TQuoteWindowTable* g_loaded = nullptr; // under g_loadMutex
 
 void Report(const char* asking, const std::string& why)
 {
-    const std::string line = std::string("<PriceLink><Windows> ") + (asking ? asking : "a window") +
-        " cannot be shown: " + why;
+    const std::string line =
+        std::string("<PriceLink><Windows> ") + (asking ? asking : "a window") + " cannot be shown: " + why;
     OutputDebugString(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
 }

@@ -19,8 +19,8 @@ std::atomic<const TBrokerWindowTable*> g_loaded{nullptr}; // set once, under g_l
 
 void Report(const char* asking, const std::string& why)
 {
-    const std::string line = std::string("<BrokerLink><Windows> ") + (asking ? asking : "a window") +
-        " cannot be shown: " + why;
+    const std::string line =
+        std::string("<BrokerLink><Windows> ") + (asking ? asking : "a window") + " cannot be shown: " + why;
     OutputDebugString(line.c_str());
     std::fprintf(stderr, "%s\n", line.c_str());
 }

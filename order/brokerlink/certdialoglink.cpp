@@ -17,7 +17,10 @@ public:
         return Signature->SignOrder(account, text, signature);
     }
     std::string Message() const override { return Signature->Message(); }
-    bool CheckCertExpiry(bool& expired, std::string& text) override { return Signature->CheckCertExpiry(expired, text); }
+    bool CheckCertExpiry(bool& expired, std::string& text) override
+    {
+        return Signature->CheckCertExpiry(expired, text);
+    }
     void StoreCertificateFiles(bool withPassword) override { Signature->StoreCertificateFiles(withPassword); }
     void SetSavePassword(bool save) override { Signature->SetSavePassword(save); }
 };

@@ -154,7 +154,8 @@ void TCertificateSignature::OpenSignLog()
     else
         log_ = std::make_unique<TLogFile>();
     if (!log_->SwitchFile(LogFileName(), newDay)) {
-        orderwindows::MessageBox(0, Text(30158).c_str(), Text(3840).c_str(), orderwindows::BoxOk | orderwindows::BoxTopmost);
+        orderwindows::MessageBox(0, Text(30158).c_str(), Text(3840).c_str(),
+                                 orderwindows::BoxOk | orderwindows::BoxTopmost);
         return;
     }
     log_->WriteLine("<========================== BEGIN ==========================>");

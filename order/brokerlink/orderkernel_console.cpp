@@ -34,9 +34,9 @@ void TOrderKernel::OpenConsole()
         return static_cast<TOrderKernel*>(kernel)->QueueReceivedBody(std::string(body, length)) ? 1 : 0;
     };
     std::shared_ptr<TOrderLogQueue> queue;
-    void* form = windows->CreateConsole(&consoleCalls_, &queue, console_.Left, console_.Top,
-                                        console_.Right - console_.Left, console_.Bottom - console_.Top,
-                                        console_.Selftest ? 1 : 0);
+    void* form =
+        windows->CreateConsole(&consoleCalls_, &queue, console_.Left, console_.Top, console_.Right - console_.Left,
+                               console_.Bottom - console_.Top, console_.Selftest ? 1 : 0);
     if (!form)
         return;
     consoleForm_ = form;

@@ -88,7 +88,7 @@ public:
 
     const TAverageFlow& Flow() const { return flow_; }
     // The kernel destroys the window: it is not told.
-    void Release() { tellKernel_ = false; }
+    void DetachFromKernel() { tellKernel_ = false; }
     bool Online() const { return online_ != 0; }
 
 protected:

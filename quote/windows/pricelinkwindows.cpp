@@ -43,7 +43,7 @@ void ConsoleBounds(void* console, std::int32_t* bounds)
 
 void DestroyConsole(void* console)
 {
-    Console(console)->Release();
+    Console(console)->DetachFromKernel();
     delete Console(console);
 }
 
@@ -52,8 +52,8 @@ void QueueSentFrame(void* console, std::int32_t kind, const std::uint8_t* bytes,
     Console(console)->QueueSentFrame(kind, bytes, length);
 }
 
-const TQuoteWindowTable g_table = {CreateConsole, ConsoleHandle, ShowConsole, ConsoleBounds, DestroyConsole,
-                                   QueueSentFrame};
+const TQuoteWindowTable g_table = {CreateConsole, ConsoleHandle,  ShowConsole,
+                                   ConsoleBounds, DestroyConsole, QueueSentFrame};
 
 } // namespace
 

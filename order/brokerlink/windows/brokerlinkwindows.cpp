@@ -124,8 +124,8 @@ int OpenUrl(const char* address)
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode)) ? 1 : 0;
 }
 
-const TBrokerWindowTable g_table = {CreateConsole,  ConsoleHandle,  ShowConsole,       ConsoleBounds,
-                                    DestroyConsole, CreateCertDialog, ShowCertDialog, DestroyCertDialog,
+const TBrokerWindowTable g_table = {CreateConsole,  ConsoleHandle,     ShowConsole,    ConsoleBounds,
+                                    DestroyConsole, CreateCertDialog,  ShowCertDialog, DestroyCertDialog,
                                     ShowMessageBox, CloseMessageBoxes, OpenUrl};
 
 } // namespace

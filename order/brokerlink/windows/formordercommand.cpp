@@ -1,6 +1,5 @@
 #include "order/brokerlink/windows/formordercommand.h"
 
-
 #include "common/codecs/encodetext.h"
 
 #include "platform/core/messages.h"
