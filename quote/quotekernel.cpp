@@ -4,7 +4,6 @@
 #include "quote/quotekernel.h"
 
 #include "quote/histrequest.h"
-#include "quote/formquotecommand.h"
 #include "quote/newsmanager.h"
 
 #include "common/base/charsetconverter.h"
@@ -246,20 +245,59 @@ void TQuoteKernel::Execute()
     SetLogView(enabled);
 }
 
+namespace {
+
+// The quote log window's calls into the kernel.
+TQuoteConsoleCalls ConsoleCalls(TQuoteKernel* kernel)
+{
+    TQuoteConsoleCalls calls{};
+    calls.kernel = kernel;
+    calls.Connected = [](void* k) { return static_cast<TQuoteKernel*>(k)->Connected() ? 1 : 0; };
+    calls.FormatBytes = [](void* k, int format) { return static_cast<TQuoteKernel*>(k)->FormatBytes(format); };
+    calls.Format9Bytes = [](void* k, int subtype) { return static_cast<TQuoteKernel*>(k)->Format9Bytes(subtype); };
+    calls.RecvBytes = [](void* k) { return static_cast<std::int64_t>(static_cast<TQuoteKernel*>(k)->RecvBytes()); };
+    calls.RenderFrame = [](const std::uint8_t* bytes, std::size_t length, char* text, std::size_t size) {
+        const std::string rendered = TQuoteKernel::RenderFrame(bytes, length);
+        if (text && size > 0) {
+            const std::size_t n = std::min(rendered.size(), size - 1);
+            std::memcpy(text, rendered.data(), n);
+            text[n] = '\0';
+        }
+        return rendered.size();
+    };
+    calls.ReplayRawData = [](void* k, const std::uint8_t* bytes, std::size_t length) {
+        static_cast<TQuoteKernel*>(k)->ReplayRawData(std::vector<std::uint8_t>(bytes, bytes + length));
+    };
+    calls.ConsoleGone = [](void* k, void* console, const std::int32_t* bounds) {
+        static_cast<TQuoteKernel*>(k)->LogFormGone(console, bounds);
+    };
+    return calls;
+}
+
+} // namespace
+
 void TQuoteKernel::SetLogView(bool enable)
 {
     if (enable == logViewEnabled_.load())
         return;
     if (enable) {
         if (!logForm_) {
-            TFormQuoteCommand* form = CreateForm<TFormQuoteCommand>(this);
+            // The window is the window library's; without it the switch stays off.
+            const TQuoteWindowTable* windows = quotewindows::Windows("the quote log window");
+            if (!windows)
+                return;
+            logCalls_ = ConsoleCalls(this);
             const auto& b = logViewBounds_;
-            form->SetBounds(b[0], b[1], std::max(b[2] - b[0], 540), std::max(b[3] - b[1], 240));
+            void* form =
+                windows->CreateConsole(&logCalls_, b[0], b[1], std::max(b[2] - b[0], 540), std::max(b[3] - b[1], 240));
+            if (!form)
+                return;
             std::lock_guard lock(logFormMutex_);
             logForm_ = form;
+            logWindows_ = windows;
         }
-        logWindow_ = logForm_->Handle();
-        logForm_->Show();
+        logWindow_ = logWindows_->ConsoleHandle(logForm_);
+        logWindows_->ShowConsole(logForm_);
     } else {
         DestroyLogForm();
     }
@@ -269,27 +307,27 @@ void TQuoteKernel::SetLogView(bool enable)
 void TQuoteKernel::DestroyLogForm()
 {
     logWindow_ = 0;
-    TFormQuoteCommand* form = nullptr;
+    void* form = nullptr;
     {
         std::lock_guard lock(logFormMutex_);
         std::swap(form, logForm_);
     }
     if (!form)
         return;
-    const TRect r = form->BoundsRect();
-    logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
-    delete form;
+    std::int32_t bounds[4] = {};
+    logWindows_->ConsoleBounds(form, bounds);
+    logViewBounds_ = {bounds[0], bounds[1], bounds[2], bounds[3]};
+    logWindows_->DestroyConsole(form);
 }
 
-void TQuoteKernel::LogFormGone(TFormQuoteCommand* form)
+void TQuoteKernel::LogFormGone(void* form, const std::int32_t* bounds)
 {
     std::lock_guard lock(logFormMutex_);
     if (logForm_ != form)
         return; // the kernel itself is destroying it
     logForm_ = nullptr;
     logWindow_ = 0;
-    const TRect r = form->BoundsRect();
-    logViewBounds_ = {r.Left, r.Top, r.Right, r.Bottom};
+    logViewBounds_ = {bounds[0], bounds[1], bounds[2], bounds[3]};
     logViewEnabled_ = false;
 }
 
@@ -297,7 +335,7 @@ void TQuoteKernel::LogSentFrame(const std::uint8_t* bytes, std::size_t n)
 {
     std::lock_guard lock(logFormMutex_);
     if (logForm_)
-        logForm_->QueueSentFrame(1, bytes, static_cast<std::int32_t>(n));
+        logWindows_->QueueSentFrame(logForm_, 1, bytes, static_cast<std::int32_t>(n));
 }
 
 std::uint32_t TQuoteKernel::FormatBytes(int format) const

@@ -35,6 +35,7 @@
 #include "quote/quotemanager.h"
 #include "quote/quoterequests.h"
 #include "quote/quotetypes.h"
+#include "quote/quotewindows.h"
 #include "quote/requeststore.h"
 
 #include <array>
@@ -49,7 +50,6 @@
 
 class TCharsetConverter;
 class TNewsManager;
-class TFormQuoteCommand;
 
 class TQuoteKernel : public TManager, private TLinkActions {
 public:
@@ -184,8 +184,9 @@ public:
     // ---- parts for the exports and tests ---------------------------------------------------
     TQuoteManager& Store() { return *store_; }
     TNewsManager& News() { return *news_; }
-    // The quote log window while it is shown (null otherwise).
-    TFormQuoteCommand* LogWindow() const { return logForm_; }
+    // The quote log window while it is shown (null otherwise): the window library's console,
+    // a TFormQuoteCommand (quote/windows/).
+    void* LogWindow() const { return logForm_; }
     // The quote log window's counters: bytes received per format 0..19 and per format-9 subtype.
     std::uint32_t FormatBytes(int format) const;
     std::uint32_t Format9Bytes(int subtype) const;
@@ -195,7 +196,7 @@ public:
     bool ReplayRawData(std::vector<std::uint8_t> bytes);
     bool Replaying() const { return replays_.load() > 0; }
     // The log window's destructor: a window closed by the user leaves the kernel here.
-    void LogFormGone(TFormQuoteCommand* form);
+    void LogFormGone(void* form, const std::int32_t* bounds);
     // Hides and frees the window, keeping its bounds.
     void DestroyLogForm();
     // The sending thread hands each frame it sent to the quote log window (heartbeats too).
@@ -362,7 +363,9 @@ private:
     std::unique_ptr<THandleThread> noticeThread_;
     std::unique_ptr<TQuoteManager> store_;
     std::unique_ptr<TNewsManager> news_;
-    TFormQuoteCommand* logForm_ = nullptr; // the GUI thread's
+    void* logForm_ = nullptr; // the GUI thread's; made by logWindows_
+    const TQuoteWindowTable* logWindows_ = nullptr;
+    TQuoteConsoleCalls logCalls_{}; // what the window reads of the kernel
     std::atomic<HWND> logWindow_{0}; // its handle, read by the notice and sending threads
     std::mutex logFormMutex_; // the sending thread's use of the form against its destruction
     std::atomic<int> replays_{0}; // replays posted to the frame thread and not yet done

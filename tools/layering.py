@@ -4,7 +4,10 @@ and the include graphs between the top-level folders, between host/'s sub-folder
 common/'s libraries, and fails on an include the rules below do not allow or on a cycle in any of
 the graphs.
 
-    tools/layering.py [--root DIR] [--allowlist FILE] [--prune]
+    tools/layering.py [--root DIR] [--allowlist FILE] [--prune] [--built APPROOT]
+
+With --built, the server links' libraries in APPROOT/CommonLib are checked as built too: their
+NEEDED lists (readelf -d) may name no widget library.
 
 An include listed in the allow-list (tools/layering-allowlist.txt, one "file -> include" a line)
 is known and tolerated: it is neither a violation nor an edge of the cycle check. An entry that no
@@ -15,6 +18,8 @@ import argparse
 import fnmatch
 import os
 import re
+import shutil
+import subprocess
 import sys
 from collections import defaultdict
 
@@ -103,10 +108,13 @@ RULES = [
     # kit (which every test program links) never use the widget part of common/.
     # The two server links (PriceLink, BrokerLink) build on no widget library of ours: neither the
     # component package nor the widget part of common/ (their threads are platform/core's).
+    # Their windows are a window library of each link, built from its windows/ folder and loaded
+    # when a window is first asked for: the rest of the link (its core) includes neither the
+    # platform's UI or web part, nor a Qt header but QtCore's, nor a header of windows/.
     ("quote", {"allow": ["@self", "common/", "components/", "platform/", "@shared"],
-               "deny": ["common/forms/", "common/web/", "components/"]}),
+               "deny": ["common/forms/", "common/web/", "components/"], "windows": "windows"}),
     ("order/brokerlink", {"allow": ["@self", "common/", "components/", "platform/", "@shared"],
-                          "deny": ["common/forms/", "common/web/", "components/"]}),
+                          "deny": ["common/forms/", "common/web/", "components/"], "windows": "windows"}),
     ("order/*", {"allow": ["@self", "common/", "components/", "platform/", "@shared"]}),
     # The order side's benches and fuzz targets that are not yet inside a library's folder.
     ("order", {"allow": ["order/", "common/", "components/", "platform/"]}),
@@ -121,15 +129,65 @@ RULES = [
 ]
 
 
+# What a window-library unit's core may not include: the platform's UI and web parts.
+CORE_DENIED = ("platform/ui/", "platform/web/")
+# Any Qt header but QtCore's, which is all a link's core may use of Qt.
+NON_CORE_QT_HEADERS = re.compile(r'^\s*#\s*include\s*<(Q(?!tCore/)[A-Za-z]*)')
+
+
+def core_of_split_unit(rule, source, unit):
+    """True when a unit splits its windows off and the source is of its core (not its windows,
+    not its tests)."""
+    folder = rule.get("windows")
+    if not folder:
+        return False
+    rest = source[len(unit) + 1:].split("/")[:-1]
+    return not rest or (rest[0] != folder and rest[0] not in TEST_FOLDERS)
+
+
 # Libraries that the widget code of the tree builds: the component package and its controls, the
 # window frame and the widget part of common/.
 WIDGET_LINK_LIBRARIES = ("components", "controls", "mdichild", "common_forms", "common_web")
+# The platform's and Qt's widget libraries.
+WIDGET_PLATFORM_LIBRARIES = ("vplatform_ui", "vplatform_web", "vplatform_webengine", "Qt6::Widgets", "Qt6::Gui",
+                             "Qt6::WebEngineWidgets", "Qt6::OpenGLWidgets", "vantoro_qt_pch", "QT_PCH")
 # What a deliverable's libraries may not link: (CMakeLists.txt, the targets it makes, refused).
 LINK_RULES = [
-    # The server links: their kernels and their modules link no widget library.
-    ("quote/CMakeLists.txt", ("pricelink_core", "PriceLink"), WIDGET_LINK_LIBRARIES),
-    ("order/brokerlink/CMakeLists.txt", ("brokerlink_core", "BrokerLink"), WIDGET_LINK_LIBRARIES),
+    # The server links: their kernels and their modules link no widget library, and not their
+    # own window libraries either (those are loaded at run time).
+    ("quote/CMakeLists.txt", ("pricelink_core", "PriceLink"),
+     WIDGET_LINK_LIBRARIES + WIDGET_PLATFORM_LIBRARIES + ("pricelink_windows", "PriceLinkWindows")),
+    ("order/brokerlink/CMakeLists.txt", ("brokerlink_core", "BrokerLink", "brokerlink_certtexts"),
+     WIDGET_LINK_LIBRARIES + WIDGET_PLATFORM_LIBRARIES + ("brokerlink_windows", "BrokerLinkWindows")),
+    # Their window libraries carry no copy of the link's core: the kernel's state stays one, in
+    # the link, and the windows reach it through the table the link hands them.
+    ("quote/CMakeLists.txt", ("pricelink_windows", "PriceLinkWindows"), ("pricelink_core", "PriceLink")),
+    ("order/brokerlink/CMakeLists.txt", ("brokerlink_windows", "BrokerLinkWindows"),
+     ("brokerlink_core", "BrokerLink")),
 ]
+# The built server links (under the application root) and the libraries they may not need.
+BUILT_RULES = [
+    ("CommonLib/PriceLink.so", ("libQt6Widgets.so", "libQt6Gui.so", "libvplatform_ui.so", "libvplatform_web.so")),
+    ("CommonLib/BrokerLink.so", ("libQt6Widgets.so", "libQt6Gui.so", "libvplatform_ui.so", "libvplatform_web.so")),
+]
+
+
+def built_violations(app_root):
+    """The refused libraries the built server links need, as messages; notes for what could
+    not be checked."""
+    found, notes = [], []
+    readelf = shutil.which("readelf")
+    for relative, refused in BUILT_RULES:
+        path = os.path.join(app_root, relative)
+        if not readelf or not os.path.exists(path):
+            notes.append(f"{relative}: not checked as built ({'no readelf' if not readelf else 'not built'})")
+            continue
+        out = subprocess.run([readelf, "-d", path], capture_output=True, text=True, check=False).stdout
+        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+        for lib in needed:
+            if any(lib.startswith(r) for r in refused):
+                found.append(f"{relative}: needs {lib}: it may link no widget library")
+    return found, notes
 TARGET_CALL = re.compile(r'\b(vantoro_static|vantoro_module|vantoro_shared|target_link_libraries)\s*\(([^)]*)\)', re.S)
 
 
@@ -247,6 +305,15 @@ def widget_headers(root, path):
                 yield number, line.split("<", 1)[1].split(">", 1)[0]
 
 
+def non_core_qt_headers(root, path):
+    """Qt headers other than QtCore's a source includes, as (line number, header)."""
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            m = NON_CORE_QT_HEADERS.match(line)
+            if m:
+                yield number, m.group(1)
+
+
 def read_allowlist(path):
     entries = []
     if os.path.exists(path):
@@ -333,6 +400,7 @@ def main():
     parser.add_argument("--root", default=os.path.dirname(here))
     parser.add_argument("--allowlist", default=os.path.join(here, "layering-allowlist.txt"))
     parser.add_argument("--prune", action="store_true", help="remove allow-list entries that no longer occur")
+    parser.add_argument("--built", help="the application root whose built server links are checked too")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
 
@@ -352,12 +420,23 @@ def main():
         if rule and rule.get("no_widgets"):
             for number, header in widget_headers(root, source):
                 violations.append(f"{source}:{number}: includes <{header}>: {unit}/ uses no widgets")
+        core = bool(rule) and core_of_split_unit(rule, source, unit)
+        if core:
+            for number, header in non_core_qt_headers(root, source):
+                violations.append(f"{source}:{number}: includes <{header}/...>: the core of {unit}/ uses only QtCore "
+                                  f"(windows go to {unit}/{rule['windows']}/)")
         for number, target in includes(root, source):
             count += 1
             known = (source, target) in allow_set
             if known:
                 used.add((source, target))
             reason = allowed(source, target)
+            if not reason and core:
+                windows = unit + "/" + rule["windows"] + "/"
+                if target.startswith(CORE_DENIED):
+                    reason = f"the core of {unit}/ may not include {target.rsplit('/', 1)[0]}/ (windows go to {windows})"
+                elif target.startswith(windows):
+                    reason = f"the core of {unit}/ reaches its windows only through their table, not {windows}"
             if reason and not known:
                 violations.append(f"{source}:{number}: includes {target}: {reason}")
             if testing:
@@ -389,14 +468,28 @@ def main():
                         cycle_host.add((sa, sb))
 
     violations += link_violations(root)
+    built_notes = []
+    if args.built:
+        found, built_notes = built_violations(os.path.abspath(args.built))
+        violations += found
 
     print("Rules of the common libraries (each may include its own folder and the folders listed):")
     for folder, prefixes, what in COMMON_LIBRARIES:
         kind = "widgets" if folder in WIDGET_LIBRARIES else "no widgets"
         print(f"  common/{folder + '/':<11} {', '.join(prefixes) or '(nothing else)'}  [{kind}; {what}]")
-    print("Libraries that link no widget library (" + ", ".join(WIDGET_LINK_LIBRARIES) + "):")
-    for cmake_file, targets, _ in LINK_RULES:
-        print(f"  {', '.join(targets)}  [{cmake_file}]")
+    print("What libraries may not link:")
+    for cmake_file, targets, refused in LINK_RULES:
+        print(f"  {', '.join(targets)}: none of {', '.join(refused)}  [{cmake_file}]")
+    print("Units whose core includes no platform/ui/, platform/web/, Qt header but QtCore's, or header of its windows:")
+    for pattern, rule in RULES:
+        if rule.get("windows"):
+            print(f"  {pattern}/ but {pattern}/{rule['windows']}/ (the window library) and its tests")
+    if args.built:
+        print("Built libraries that need no widget library:")
+        for relative, _ in BUILT_RULES:
+            print(f"  {relative}")
+        for note in built_notes:
+            print(f"  ({note})")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
     print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)
     print_graph("Include graph between common/'s libraries (code, not tests):", common_edges, common_tolerated)

@@ -8,7 +8,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
-#include "platform/ui/messagebox.h"
+#include "order/brokerlink/brokerlinkwindows.h"
 
 #include <cmath>
 #include <ctime>
@@ -154,7 +154,8 @@ void TCertificateSignature::OpenSignLog()
     else
         log_ = std::make_unique<TLogFile>();
     if (!log_->SwitchFile(LogFileName(), newDay)) {
-        MessageBox(0, Text(30158).c_str(), Text(3840).c_str(), MB_OK | MB_TOPMOST);
+        orderwindows::MessageBox(0, Text(30158).c_str(), Text(3840).c_str(),
+                                 orderwindows::BoxOk | orderwindows::BoxTopmost);
         return;
     }
     log_->WriteLine("<========================== BEGIN ==========================>");
@@ -370,7 +371,8 @@ void TCertificateSignature::ShowSignError(const records::AccountRecord* account)
 {
     if (account)
         SetMessage(message_ + Text(32274) + signtexts::FormatAccountLabel(account, services_.texts));
-    MessageBox(0, message_.c_str(), signtexts::ErrorCaption(libType_, services_.texts).c_str(), MB_OK | MB_TOPMOST);
+    orderwindows::MessageBox(0, message_.c_str(), signtexts::ErrorCaption(libType_, services_.texts).c_str(),
+                             orderwindows::BoxOk | orderwindows::BoxTopmost);
 }
 
 bool TCertificateSignature::CheckCertExpiry(bool& expired, std::string& text)

@@ -8,7 +8,7 @@
 
 #include "order/brokerlink/certsignature.h"
 #include "order/brokerlink/certsigner.h"
-#include "order/brokerlink/formcertfile.h"
+#include "order/brokerlink/certdialoglink.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/requestbody.h"
@@ -28,7 +28,6 @@
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 #include "platform/net/socket.h"
-#include "platform/ui/messagebox.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -176,7 +175,7 @@ void TOrderKernel::InstallCertFileDialog()
     services.loginRecord = [this] { return CertFormFirstLogin(); };
     services.confirmed = [this] { CertFormNotice(); };
     services.texts = [](std::int32_t number) { return SysText(number); };
-    certDialog_ = std::make_unique<TCertFileDialogSlot>(std::move(services));
+    certDialog_ = std::make_unique<TCertDialogLink>(std::move(services));
     TCertificateSignature::SetCertFileDialog(certDialog_.get());
 }
 
@@ -466,7 +465,7 @@ void TOrderKernel::OpenRoutineLogs(bool newDay)
         if (!s.log->SwitchFile(OrderPath(root_, s.folder) + "/" + name, newDay)) {
             const std::string text = SysText(s.log == &exceptionLog_ ? 33344 : 33624);
             const std::string caption = SysText(32451);
-            MessageBox(0, text.c_str(), caption.c_str(), MB_OK | MB_TOPMOST);
+            orderwindows::MessageBox(0, text.c_str(), caption.c_str(), orderwindows::BoxOk | orderwindows::BoxTopmost);
             continue;
         }
         if (s.log == &exceptionLog_) {
@@ -530,11 +529,10 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         }
         return 0;
     case kLinkDown:
-        // Order message boxes of the link close with it.
-        for (const plat::MessageBoxInfo& box : plat::OpenMessageBoxes())
-            if (box.caption.find("下單訊息") != std::string::npos)
-                plat::CloseMessageBox(
-                    box.id, plat::MessageBoxCloseResult(box.flags) ? plat::MessageBoxCloseResult(box.flags) : IDOK);
+        // Order message boxes of the link close with it (none are open before the window
+        // library that shows them is loaded).
+        if (const TBrokerWindowTable* windows = orderwindows::LoadedWindows())
+            windows->CloseMessageBoxes("下單訊息");
         return 0;
     default:
         return 0;

@@ -47,6 +47,7 @@
 #include "common/base/routinelog.h"
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
+#include "order/brokerlink/brokerlinkwindows.h"
 #include "order/brokerlink/envelope.h"
 #include "order/brokerlink/linkconfig.h"
 #include "order/brokerlink/orderlists.h"
@@ -75,10 +76,8 @@ class TcpSocket;
 }
 
 class TCertSigner;
-class TCertFileDialogSlot;
+class TCertDialogLink;
 class TFormat009;
-class TFormOrderCommand;
-struct TOrderLogItem;
 class TSerialNumber;
 namespace orderfields {
 class TOrderFieldTable;
@@ -252,8 +251,9 @@ public:
     // Opens or closes the "Order Log" console (GUI thread); the flag is kept in Config.ini.
     void ShowConsole(bool show);
     bool ConsoleShown() const { return console_.Enabled; }
-    // The open console (null while it is closed or without a GUI).
-    TFormOrderCommand* ConsoleForm() const { return consoleForm_.get(); }
+    // The open console (null while it is closed, without a GUI or without the window library):
+    // the window library's, a TFormOrderCommand (order/brokerlink/windows/).
+    void* ConsoleForm() const { return consoleForm_; }
     // A body handled as if the server had sent it (the console's input pane): queued for the
     // process thread. False when it could not be queued.
     bool QueueReceivedBody(const std::string& body);
@@ -776,7 +776,7 @@ private:
     std::atomic<std::int8_t> signerType_{0};
     std::unique_ptr<TCertSigner> signer_;
     // The certificate file dialog of the signer, made on first use; goes before the signer.
-    std::unique_ptr<TCertFileDialogSlot> certDialog_;
+    std::unique_ptr<TCertDialogLink> certDialog_;
     TBrowserOpener browserOpener_;
     std::atomic<bool> notifyFirstCertError_{false};
     std::vector<records::CertFileRecord> certFileInfo_;
@@ -840,12 +840,11 @@ private:
     } bulk_;
     bool conditionOpen_ = false;
     // The console and the queue the echo fills (the echo takes them under consoleMutex_).
-    struct TConsoleDeleter {
-        void operator()(TFormOrderCommand* form) const;
-    };
-    std::unique_ptr<TFormOrderCommand, TConsoleDeleter> consoleForm_;
+    void* consoleForm_ = nullptr; // made by consoleWindows_
+    const TBrokerWindowTable* consoleWindows_ = nullptr;
+    TOrderConsoleCalls consoleCalls_{}; // what the console asks of the kernel
     std::mutex consoleMutex_;
-    std::shared_ptr<TLockedQueue<TOrderLogItem>> consoleQueue_;
+    std::shared_ptr<TOrderLogQueue> consoleQueue_;
     HWND consoleWindow_ = 0;
     std::atomic<bool> consoleOpen_{false};
     std::atomic<bool> executed_{false};

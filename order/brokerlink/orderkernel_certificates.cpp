@@ -13,10 +13,9 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/textcodec.h"
-#include "platform/ui/messagebox.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +72,8 @@ std::string AccountLabel(const AccountRecord& a)
 
 bool DefaultBrowserOpener(const std::string& address)
 {
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+    const TBrokerWindowTable* windows = orderwindows::Windows("the browser");
+    return windows && windows->OpenUrl(address.c_str()) != 0;
 }
 
 } // namespace
@@ -257,7 +257,8 @@ void TOrderKernel::ReviewAccountCertificates(const std::vector<void*>& accounts)
             text += errors[i];
         if (errors.size() > kErrorsShown)
             text += kTooManyErrors;
-        MessageBox(0, text.c_str(), SysText(32464).c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
+        orderwindows::MessageBox(0, text.c_str(), SysText(32464).c_str(),
+                                 orderwindows::BoxOk | orderwindows::BoxIconError | orderwindows::BoxTopmost);
     }
 
     const std::string noticeLine = signer_->NoticeLine();
@@ -269,16 +270,17 @@ void TOrderKernel::ReviewAccountCertificates(const std::vector<void*>& accounts)
             text += notices[i];
         if (!noticeLine.empty())
             text += "\n" + noticeLine;
-        UINT buttons = MB_OK;
+        UINT buttons = orderwindows::BoxOk;
         if (!renewal.empty()) {
             text += "\n\n" + SysText(32275);
-            buttons = MB_OKCANCEL;
+            buttons = orderwindows::BoxOkCancel;
         } else if (!second.empty()) {
             text += "\n\n" + second;
         }
         const int answer =
-            MessageBox(0, text.c_str(), SysText(32463).c_str(), buttons | MB_ICONINFORMATION | MB_TOPMOST);
-        if (!renewal.empty() && answer == IDOK)
+            orderwindows::MessageBox(0, text.c_str(), SysText(32463).c_str(),
+                                     buttons | orderwindows::BoxIconInformation | orderwindows::BoxTopmost);
+        if (!renewal.empty() && answer == orderwindows::BoxResultOk)
             OpenRenewalAddress(renewal);
     }
 

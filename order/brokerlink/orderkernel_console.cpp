@@ -1,25 +1,10 @@
 // The "Order Log" console of the kernel: opening and closing it with its remembered bounds, the
 // echo of every sent and received body, and bodies typed into its input pane.
-#include "order/brokerlink/formordercommand.h"
 #include "order/brokerlink/orderkernel.h"
 
 #include "platform/core/messages.h"
-#include "platform/ui/uitypes.h"
 
-#include <QtWidgets/QApplication>
-
-void TOrderKernel::TConsoleDeleter::operator()(TFormOrderCommand* form) const
-{
-    if (!form)
-        return;
-    // Widgets go on the GUI thread, and only while the application still runs.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    if (plat::IsGuiThread())
-        delete form;
-    else
-        form->deleteLater();
-}
+#include <QtCore/QCoreApplication>
 
 void TOrderKernel::ShowConsole(bool show)
 {
@@ -34,19 +19,35 @@ void TOrderKernel::ShowConsole(bool show)
 
 void TOrderKernel::OpenConsole()
 {
-    if (consoleForm_ || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !plat::IsGuiThread())
+    QCoreApplication* application = QCoreApplication::instance();
+    if (consoleForm_ || !application || !application->inherits("QApplication") || !plat::IsGuiThread())
         return;
-    consoleForm_.reset(CreateForm<TFormOrderCommand>(nullptr, this));
-    TFormOrderCommand* form = consoleForm_.get();
-    form->SetBounds(console_.Left, console_.Top, console_.Right - console_.Left, console_.Bottom - console_.Top);
-    form->SetSelftest(console_.Selftest);
+    // The console is the window library's; without it the console stays closed.
+    const TBrokerWindowTable* windows = orderwindows::Windows("the order log console");
+    if (!windows)
+        return;
+    consoleCalls_.kernel = this;
+    consoleCalls_.SendCommand = [](void* kernel, const char* body) {
+        static_cast<TOrderKernel*>(kernel)->SendCommand(body, nullptr, true);
+    };
+    consoleCalls_.QueueReceivedBody = [](void* kernel, const char* body, std::size_t length) {
+        return static_cast<TOrderKernel*>(kernel)->QueueReceivedBody(std::string(body, length)) ? 1 : 0;
+    };
+    std::shared_ptr<TOrderLogQueue> queue;
+    void* form =
+        windows->CreateConsole(&consoleCalls_, &queue, console_.Left, console_.Top, console_.Right - console_.Left,
+                               console_.Bottom - console_.Top, console_.Selftest ? 1 : 0);
+    if (!form)
+        return;
+    consoleForm_ = form;
+    consoleWindows_ = windows;
     {
         std::lock_guard lock(consoleMutex_);
-        consoleQueue_ = form->Queue();
-        consoleWindow_ = form->Handle();
+        consoleQueue_ = std::move(queue);
+        consoleWindow_ = windows->ConsoleHandle(form);
     }
     consoleOpen_ = true;
-    form->Show();
+    windows->ShowConsole(form);
 }
 
 void TOrderKernel::CloseConsole()
@@ -59,12 +60,15 @@ void TOrderKernel::CloseConsole()
     }
     if (!consoleForm_)
         return;
-    const TRect r = consoleForm_->BoundsRect();
-    console_.Left = r.Left;
-    console_.Top = r.Top;
-    console_.Right = r.Right;
-    console_.Bottom = r.Bottom;
-    consoleForm_.reset();
+    std::int32_t bounds[4] = {};
+    consoleWindows_->ConsoleBounds(consoleForm_, bounds);
+    console_.Left = bounds[0];
+    console_.Top = bounds[1];
+    console_.Right = bounds[2];
+    console_.Bottom = bounds[3];
+    void* form = nullptr;
+    std::swap(form, consoleForm_);
+    consoleWindows_->DestroyConsole(form);
 }
 
 void TOrderKernel::EchoToConsole(std::int32_t direction, const char* body, std::size_t length)
@@ -79,7 +83,7 @@ void TOrderKernel::EchoToConsole(std::int32_t direction, const char* body, std::
         window = consoleWindow_;
     }
     if (queue)
-        TFormOrderCommand::Echo(*queue, window, direction, body, length);
+        orderwindows::Echo(*queue, window, direction, body, length);
 }
 
 bool TOrderKernel::QueueReceivedBody(const std::string& body)

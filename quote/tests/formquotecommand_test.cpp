@@ -1,11 +1,12 @@
 // The quote log window offscreen: sent frames and the heartbeat label, the notice labels and
 // counter rows, the flow figures on the test clock, AutoScroll, and the kernel's show and hide.
-#include "quote/formquotecommand.h"
+#include "quote/windows/formquotecommand.h"
 
 #include "common/contracts/quotenotices.h"
 #include "platform/core/datetime.h"
 #include "platform/core/messages.h"
 #include "quote/quotekernel.h"
+#include "quote/tests/linkedwindows.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ struct LogWindowFixture : ::testing::Test {
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
         kernel = std::make_unique<TQuoteKernel>(0, root.Path());
         kernel->SetLogView(true);
-        form = kernel->LogWindow();
+        form = quotetest::LogForm(*kernel);
     }
     ~LogWindowFixture() override
     {
@@ -78,7 +79,7 @@ TEST_F(QuoteLogWindow, ShownOnceAndItsBoundsKeptOnHide)
     EXPECT_EQ(Row(form->ListBox1, 0), "<FMT=00><RecvBuff=000000>");
     EXPECT_EQ(Row(form->ListBox1, 23), "<FMT=09-03><RecvBuff=000000>");
     kernel->SetLogView(true);
-    EXPECT_EQ(kernel->LogWindow(), form);
+    EXPECT_EQ(quotetest::LogForm(*kernel), form);
 
     form->SetBounds(30, 40, 600, 300);
     kernel->SetLogView(false);
@@ -88,7 +89,7 @@ TEST_F(QuoteLogWindow, ShownOnceAndItsBoundsKeptOnHide)
     EXPECT_EQ(bounds[0], 30);
     EXPECT_EQ(bounds[3], 340);
     kernel->SetLogView(true);
-    form = kernel->LogWindow();
+    form = quotetest::LogForm(*kernel);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->Width(), 600);
 

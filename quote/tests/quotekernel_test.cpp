@@ -5,7 +5,7 @@
 #include "quote/quotekernel.h"
 
 #include "common/codecs/encodetext.h"
-#include "quote/formquotecommand.h"
+#include "quote/tests/linkedwindows.h"
 #include "platform/core/namedlock.h"
 #include "platform/core/messages.h"
 #include "testsupport/quoteserver.h"
@@ -185,7 +185,7 @@ TEST_F(QuoteKernel, LogWindowSwitchAndBoundsAreKeptAcrossRuns)
     EXPECT_TRUE(kernel->UsedLogView());
     EXPECT_EQ(kernel->LogViewBounds(), (std::array<std::int32_t, 4>{10, 20, 610, 320}));
     ASSERT_NE(kernel->LogWindow(), nullptr);
-    EXPECT_EQ(kernel->LogWindow()->Width(), 600);
+    EXPECT_EQ(quotetest::LogForm(*kernel)->Width(), 600);
     kernel->Terminate();
     kernel.reset();
     const std::string config = root.Read("Quote/Config/Config.ini");

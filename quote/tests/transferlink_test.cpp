@@ -10,7 +10,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/messages.h"
 #include "quote/histrequest.h"
-#include "quote/formquotecommand.h"
+#include "quote/tests/linkedwindows.h"
 #include "quote/newsmanager.h"
 #include "quote/quotemanager.h"
 #include "testsupport/quoteserver.h"
@@ -270,7 +270,7 @@ TEST_F(QuoteTransferLink, ReplayedCaptureUpdatesAWindowOncePerFrame)
     ASSERT_TRUE(plat::WriteFileAtomic(path, capture));
 
     kernel->SetLogView(true);
-    TFormQuoteCommand* form = kernel->LogWindow();
+    TFormQuoteCommand* form = quotetest::LogForm(*kernel);
     ASSERT_NE(form, nullptr);
     form->ChooseReplayFile = [&] { return path; };
     form->ButtonReplayRowData->click();

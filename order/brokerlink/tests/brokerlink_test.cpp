@@ -6,7 +6,9 @@
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
+#include "order/brokerlink/brokerlinkwindows.h"
 #include "platform/core/datetime.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/library.h"
 #include "platform/core/messages.h"
 
@@ -102,6 +104,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root_.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
+        if (withWindows_) {
+            ASSERT_TRUE(root_.CopyFromBuildRoot(std::string("CommonLib/") + BrokerWindowLibraryName));
+        }
         baseThreads_ = ThreadCount();
         lib_ = LoadLibrary("CommonLib\\BrokerLink.dll");
         ASSERT_NE(lib_, 0u);
@@ -184,6 +189,9 @@ protected:
         return false;
     }
 
+    std::string WindowLibraryFile() const { return root_.Path() + "CommonLib/" + BrokerWindowLibraryName; }
+
+    bool withWindows_ = true; // BrokerLinkWindows.so lies beside the library
     plat::test::TempAppRoot root_;
     OrderServer server_;
     HMODULE lib_ = 0;
@@ -224,7 +232,10 @@ TEST_F(BrokerLinkLibrary, TheConsoleOpensAndClosesThroughItsExports)
     };
     Call<void()>("Execute");
     EXPECT_FALSE(Call<bool()>("UsedLogView"));
+    // The window library is loaded when the console is first asked for.
+    EXPECT_EQ(GetModuleHandle(WindowLibraryFile().c_str()), HMODULE(0));
     Call<void(bool)>("SetLogView", true);
+    EXPECT_NE(GetModuleHandle(WindowLibraryFile().c_str()), HMODULE(0));
     Call<void(bool)>("SetLogView", true); // shown once
     EXPECT_TRUE(Call<bool()>("UsedLogView"));
     EXPECT_EQ(consoles(), 1);
@@ -239,6 +250,29 @@ TEST_F(BrokerLinkLibrary, TheConsoleOpensAndClosesThroughItsExports)
     Call<void()>("Execute");
     EXPECT_TRUE(Call<bool()>("UsedLogView"));
     EXPECT_EQ(consoles(), 1);
+}
+
+class BrokerLinkWithoutWindows : public BrokerLinkLibrary {
+protected:
+    BrokerLinkWithoutWindows() { withWindows_ = false; }
+};
+
+// Without BrokerLinkWindows.so the link logs in and answers as ever; asking for the console is
+// refused with a logged line and nothing is shown.
+TEST_F(BrokerLinkWithoutWindows, TheLinkWorksAndTheConsoleIsRefusedWithALoggedLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndConnect());
+    plat::DebugCapture capture;
+    Call<void(bool)>("SetLogView", true);
+    EXPECT_TRUE(capture.Contains("the order log console cannot be shown")) << ::testing::PrintToString(capture.Lines());
+    EXPECT_TRUE(capture.Contains(WindowLibraryFile()));
+    EXPECT_EQ(GetModuleHandle(WindowLibraryFile().c_str()), HMODULE(0));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == QStringLiteral("Order Log"));
+    // The link stays up.
+    EXPECT_TRUE(Call<bool()>("OnLine"));
+    EXPECT_TRUE(server_.ClientConnected());
+    Call<void(bool)>("SetLogView", false);
 }
 
 TEST_F(BrokerLinkLibrary, AccountListsAndTheirFilters)

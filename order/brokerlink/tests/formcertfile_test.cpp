@@ -4,7 +4,7 @@
 // two-factor confirmation that drops the link and confirms the same log-in by itself, moving to
 // another account of the same identity, the password kept out of every file, and the
 // information pane. The dialog's picture is saved beside the tests.
-#include "order/brokerlink/formcertfile.h"
+#include "order/brokerlink/windows/formcertfile.h"
 #include "order/brokerlink/orderfiles.h"
 #include "order/brokerlink/signerrortexts.h"
 
@@ -110,6 +110,7 @@ protected:
             return true;
         });
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/BrokerLink.so"));
+        ASSERT_TRUE(Root.CopyFromBuildRoot(std::string("CommonLib/") + BrokerWindowLibraryName));
         ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TongueBox.so"));
         Root.CopyFromBuildRoot("Language");
         folder_ = Root.Path() + "certs";

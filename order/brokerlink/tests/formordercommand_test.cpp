@@ -3,7 +3,7 @@
 // kernel over the loopback order server: sent and received bodies, a typed command, a typed
 // log-in shown masked, the input pane handled as the same body received, bounds kept in
 // Config.ini. Pictures are saved beside the test programs.
-#include "order/brokerlink/formordercommand.h"
+#include "order/brokerlink/windows/formordercommand.h"
 #include "order/brokerlink/orderkernel.h"
 
 #include "common/codecs/encodetext.h"
@@ -196,7 +196,7 @@ protected:
 TEST_F(OrderLogOnLink, ShowsTrafficAndTakesTypedBodies)
 {
     // Enabled in Config.ini: open from the start, at its bounds, in self-test mode.
-    TFormOrderCommand* form = kernel_->ConsoleForm();
+    auto* form = static_cast<TFormOrderCommand*>(kernel_->ConsoleForm());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(kernel_->ConsoleShown());
     EXPECT_EQ(form->BoundsRect(), Rect(40, 30, 640, 330));

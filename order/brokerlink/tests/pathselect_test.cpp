@@ -2,7 +2,7 @@
 // folder that does not exist (box shown, dialog kept open with the text selected), trailing
 // slashes, browsing the directory list and the mount points, Cancel, and the dialog freeing
 // itself. The mount table's filter is a table of cases. The picture is saved beside the tests.
-#include "order/brokerlink/pathselect.h"
+#include "order/brokerlink/windows/pathselect.h"
 
 #include "testsupport/testkit.h"
 

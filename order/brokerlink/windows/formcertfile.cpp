@@ -1,7 +1,7 @@
-#include "order/brokerlink/formcertfile.h"
+#include "order/brokerlink/windows/formcertfile.h"
 
 #include "order/brokerlink/certoption.h"
-#include "order/brokerlink/pathselect.h"
+#include "order/brokerlink/windows/pathselect.h"
 #include "order/brokerlink/signerrortexts.h"
 #include "order/brokerlink/sysstring.h"
 
@@ -292,7 +292,7 @@ void TFormCertFile::SetRootPath(const std::string& root)
     ApplyLayout();
 }
 
-void TFormCertFile::SetSigner(TCertificateSignature* signer)
+void TFormCertFile::SetSigner(TCertDialogSigner* signer)
 {
     signer_ = signer;
 }
@@ -789,28 +789,4 @@ void TFormCertFile::AdvColumnGrid1ButtonClick(int, int ARow)
         std::memcpy(a->CertPassword, account_->CertPassword, sizeof a->CertPassword);
     }
     AdvColumnGrid1->SetCells(1, ARow, plat::Cp950ToUtf8(FieldView(a->CertFile)));
-}
-
-// ---- the slot ----
-
-TCertFileDialogSlot::TCertFileDialogSlot(TCertFormServices services) : services_(std::move(services)) { }
-
-TCertFileDialogSlot::~TCertFileDialogSlot()
-{
-    delete form_;
-}
-
-bool TCertFileDialogSlot::Show(TCertificateSignature& signer, AccountRecord* account,
-                               const std::vector<AccountRecord*>* accounts, bool verify, bool reopen)
-{
-    if (!form_) {
-        if (!QCoreApplication::instance())
-            return false;
-        form_ = new TFormCertFile(nullptr, services_);
-    }
-    form_->SetRootPath(signer.RootFolder());
-    form_->SetSigner(&signer);
-    form_->SetAccounts(account, accounts, verify);
-    form_->ShowForLibrary(signer.LibType(), reopen);
-    return form_->Result();
 }

@@ -1,6 +1,4 @@
-#include "order/brokerlink/formordercommand.h"
-
-#include "order/brokerlink/orderkernel.h"
+#include "order/brokerlink/windows/formordercommand.h"
 
 #include "common/codecs/encodetext.h"
 
@@ -127,9 +125,12 @@ private:
 
 TFormOrderCommand::TFormOrderCommand(TComponent* owner) : TFormOrderCommand(owner, nullptr) { }
 
-TFormOrderCommand::TFormOrderCommand(TComponent* owner, TOrderKernel* kernel)
-    : TForm(owner), kernel_(kernel), queue_(std::make_shared<TOrderLogQueue>(QueueLockName))
+TFormOrderCommand::TFormOrderCommand(TComponent* owner, const TOrderConsoleCalls* calls,
+                                     std::shared_ptr<TOrderLogQueue> queue)
+    : TForm(owner), queue_(queue ? std::move(queue) : std::make_shared<TOrderLogQueue>(QueueLockName))
 {
+    if (calls)
+        calls_ = *calls;
     Build();
     SplitterMoved(); // the starting fractions
     Button2Click(); // the filter starts on
@@ -219,21 +220,6 @@ bool TFormOrderCommand::Revealed() const
     return !PanelEditCommand->isHidden() && !Memo3->isHidden();
 }
 
-bool TFormOrderCommand::Echo(TOrderLogQueue& queue, HWND console, std::int32_t direction, const char* body,
-                             std::size_t length)
-{
-    if (!body || !console)
-        return false;
-    TOrderLogItem item;
-    item.Direction = direction;
-    item.Length = static_cast<std::int32_t>(length);
-    item.Body.assign(body, length);
-    if (!queue.Push(std::move(item)))
-        return false;
-    PostMessage(console, WM_ORDERLOGDATA, 0, 0);
-    return true;
-}
-
 LRESULT TFormOrderCommand::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_ORDERLOGDATA) {
@@ -303,10 +289,10 @@ void TFormOrderCommand::Button3Click()
 void TFormOrderCommand::EditCommandEnter()
 {
     // The text stays in the box; a body typed while the link is down is not sent.
-    if (!kernel_ || EditCommand->text().isEmpty())
+    if (!calls_.SendCommand || EditCommand->text().isEmpty())
         return;
     const std::string body = ToServer(EditCommand->text());
-    kernel_->SendCommand(body.c_str(), nullptr, true);
+    calls_.SendCommand(calls_.kernel, body.c_str());
 }
 
 void TFormOrderCommand::Memo3Enter()
@@ -318,8 +304,10 @@ void TFormOrderCommand::Memo3Enter()
     for (QString line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (!line.isEmpty() && kernel_)
-            kernel_->QueueReceivedBody(ToServer(line));
+        if (!line.isEmpty() && calls_.QueueReceivedBody) {
+            const std::string body = ToServer(line);
+            calls_.QueueReceivedBody(calls_.kernel, body.data(), body.size());
+        }
     }
     Memo3->setUpdatesEnabled(true);
     Memo3->viewport()->unsetCursor();

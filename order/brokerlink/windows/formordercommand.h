@@ -4,12 +4,15 @@
 // input pane whose lines are handled as if the server had sent them, and a command line that
 // sends a typed body, with a button that restores a scrambled body for reading.
 //
-// The kernel's echo (any thread) appends to the console's queue under the named lock
-// "ORDCMD_LOGDATA" and posts WM_ORDERLOGDATA to the console; the console drains the queue on the
-// GUI thread. The queue is shared, so an echo that races the console's end only fills a queue
-// that nobody reads any more.
+// It lives in BrokerLink's window library: the kernel makes it through the window table
+// (order/brokerlink/brokerlinkwindows.h) and reaches it only through that table. The kernel's
+// echo (any thread) appends to the console's queue under the named lock "ORDCMD_LOGDATA" and
+// posts WM_ORDERLOGDATA to the console; the console drains the queue on the GUI thread. The
+// queue is shared, so an echo that races the console's end only fills a queue that nobody reads
+// any more.
 #pragma once
 
+#include "order/brokerlink/brokerlinkwindows.h"
 #include "platform/core/lockedqueue.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/form.h"
@@ -23,28 +26,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QSplitter;
 class QSplitterHandle;
-class TOrderKernel;
-
-// Posted to the console when echoed bodies are queued.
-inline constexpr UINT WM_ORDERLOGDATA = WM_USER + 1;
-
-// One echoed body: direction 0 received, 1 sent.
-struct TOrderLogItem {
-    std::int32_t Direction = 0;
-    std::int32_t Length = 0;
-    std::string Body; // the server's code page
-};
-using TOrderLogQueue = TLockedQueue<TOrderLogItem>;
 
 class TFormOrderCommand : public TForm {
 public:
-    static constexpr const char* QueueLockName = "ORDCMD_LOGDATA";
+    static constexpr const char* QueueLockName = OrderLogQueueLockName;
     // Held-down Insert presses past this count reveal the hidden panels.
     static constexpr int RevealRepeats = 50;
 
     // The plain form (no kernel: the command line and the input pane do nothing).
     explicit TFormOrderCommand(TComponent* owner);
-    TFormOrderCommand(TComponent* owner, TOrderKernel* kernel);
+    // calls: the kernel's; queue: the one the kernel's echo fills (null: a queue of its own).
+    TFormOrderCommand(TComponent* owner, const TOrderConsoleCalls* calls,
+                      std::shared_ptr<TOrderLogQueue> queue = nullptr);
     ~TFormOrderCommand() override;
 
     QSplitter* Panel1 = nullptr; // Memo3, Memo1 and Memo2 with the splitters between them
@@ -62,7 +55,10 @@ public:
 
     const std::shared_ptr<TOrderLogQueue>& Queue() const { return queue_; }
     // Appends an echoed body and posts WM_ORDERLOGDATA (any thread); false when the lock failed.
-    static bool Echo(TOrderLogQueue& queue, HWND console, std::int32_t direction, const char* body, std::size_t length);
+    static bool Echo(TOrderLogQueue& queue, HWND console, std::int32_t direction, const char* body, std::size_t length)
+    {
+        return orderwindows::Echo(queue, console, direction, body, length);
+    }
 
     bool Filtered() const { return filter_; }
     bool Selftest() const { return selftest_; }
@@ -92,7 +88,7 @@ private:
     void DrainQueue();
     void RevealPanels();
 
-    TOrderKernel* kernel_ = nullptr;
+    TOrderConsoleCalls calls_{};
     std::shared_ptr<TOrderLogQueue> queue_;
     bool filter_ = false;
     bool selftest_ = false;

@@ -3,15 +3,18 @@
 // kind, the bytes received per format and per format-9 subtype, the receive rate and the time
 // online, and it replays a saved capture of received bytes through the normal receive path.
 //
-// The kernel makes it on the first show and destroys it on hide (SetLogView). Sent frames come
-// from the kernel's sending thread through QueueSentFrame, under the pending lock
-// "RTQCMD_LOGDATA"; everything else runs on the GUI thread. Its one-second timer is the
-// platform's, so it follows the installed clock.
+// It lives in PriceLink's window library: the kernel makes it through the window table
+// (quote/quotewindows.h) on the first show and destroys it on hide (SetLogView), and the window
+// reads the kernel only through the calls the kernel gives it. Sent frames come from the
+// kernel's sending thread through QueueSentFrame, under the pending lock "RTQCMD_LOGDATA";
+// everything else runs on the GUI thread. Its one-second timer is the platform's, so it follows
+// the installed clock.
 #pragma once
 
 #include "platform/core/namedlock.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/form.h"
+#include "quote/quotewindows.h"
 
 #include <cstdint>
 #include <deque>
@@ -23,7 +26,6 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
-class TQuoteKernel;
 
 // The average received bytes per sample over a window of cumulative totals.
 class TAverageFlow {
@@ -47,7 +49,8 @@ public:
     static constexpr UINT_PTR FlowTimerId = 1;
     static constexpr int CounterRows = 20;
 
-    explicit TFormQuoteCommand(TQuoteKernel* kernel);
+    // calls: the kernel's (null: a window of no kernel, whose counters stay at zero).
+    explicit TFormQuoteCommand(const TQuoteConsoleCalls* calls);
     ~TFormQuoteCommand() override;
 
     // The sending thread: a copy of the frame joins the pending list (dropped when the lock
@@ -84,6 +87,8 @@ public:
     QLabel* Label18 = nullptr; // time online
 
     const TAverageFlow& Flow() const { return flow_; }
+    // The kernel destroys the window: it is not told.
+    void DetachFromKernel() { tellKernel_ = false; }
     bool Online() const { return online_ != 0; }
 
 protected:
@@ -102,8 +107,13 @@ private:
     void UpdateFlow();
     void UpdateOnlineTime();
     void SetCounterRow(int row, const std::string& text);
+    std::uint32_t FormatBytes(int format) const;
+    std::uint32_t Format9Bytes(int subtype) const;
+    std::string RenderFrame(const std::vector<std::uint8_t>& bytes) const;
 
-    TQuoteKernel* kernel_;
+    TQuoteConsoleCalls calls_{};
+    // Whether the kernel is told of the window's end: not when the kernel itself destroys it.
+    bool tellKernel_ = true;
     TNamedLock pendingLock_{"RTQCMD_LOGDATA"};
     std::vector<TSentFrame> pending_; // under pendingLock_
     std::uint8_t online_ = 0;

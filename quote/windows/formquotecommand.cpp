@@ -1,4 +1,4 @@
-#include "quote/formquotecommand.h"
+#include "quote/windows/formquotecommand.h"
 
 #include "common/contracts/quotenotices.h"
 #include "platform/core/atomicfile.h"
@@ -6,7 +6,6 @@
 #include "platform/core/messages.h"
 #include "platform/core/timers.h"
 #include "platform/ui/filedialog.h"
-#include "quote/quotekernel.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
@@ -18,6 +17,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -75,8 +75,10 @@ void TAverageFlow::Reset()
 
 // ---- the window --------------------------------------------------------------------------------------
 
-TFormQuoteCommand::TFormQuoteCommand(TQuoteKernel* kernel) : TForm(nullptr, nullptr), kernel_(kernel)
+TFormQuoteCommand::TFormQuoteCommand(const TQuoteConsoleCalls* calls) : TForm(nullptr, nullptr)
 {
+    if (calls)
+        calls_ = *calls;
     SetName("FormQuoteCommand");
     SetCaption("Quote Log");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -91,8 +93,11 @@ TFormQuoteCommand::~TFormQuoteCommand()
     KillTimer(Handle(), FlowTimerId);
     TLockGuard lock(pendingLock_);
     pending_.clear();
-    if (kernel_)
-        kernel_->LogFormGone(this);
+    if (tellKernel_ && calls_.ConsoleGone) {
+        const TRect r = BoundsRect();
+        const std::int32_t bounds[4] = {r.Left, r.Top, r.Right, r.Bottom};
+        calls_.ConsoleGone(calls_.kernel, this, bounds);
+    }
 }
 
 void TFormQuoteCommand::BuildControls()
@@ -176,13 +181,13 @@ void TFormQuoteCommand::BuildControls()
 
 void TFormQuoteCommand::DoCreate()
 {
-    online_ = kernel_ && kernel_->Connected() ? 1 : 0;
+    online_ = calls_.Connected && calls_.Connected(calls_.kernel) ? 1 : 0;
     if (online_)
         connectTime_ = Now();
     for (int f = 0; f < CounterRows; ++f)
-        ListBox1->addItem(Text(CounterText(f, kernel_ ? kernel_->FormatBytes(f) : 0)));
+        ListBox1->addItem(Text(CounterText(f, FormatBytes(f))));
     for (int s = 0; s < CounterRows; ++s)
-        ListBox1->addItem(Text(SubtypeText(s, kernel_ ? kernel_->Format9Bytes(s) : 0)));
+        ListBox1->addItem(Text(SubtypeText(s, Format9Bytes(s))));
     SetTimer(Handle(), FlowTimerId, 1000);
     TForm::DoCreate();
 }
@@ -226,6 +231,29 @@ LRESULT TFormQuoteCommand::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     return TForm::WndProc(msg, wParam, lParam);
 }
 
+std::uint32_t TFormQuoteCommand::FormatBytes(int format) const
+{
+    return calls_.FormatBytes ? calls_.FormatBytes(calls_.kernel, format) : 0;
+}
+
+std::uint32_t TFormQuoteCommand::Format9Bytes(int subtype) const
+{
+    return calls_.Format9Bytes ? calls_.Format9Bytes(calls_.kernel, subtype) : 0;
+}
+
+std::string TFormQuoteCommand::RenderFrame(const std::vector<std::uint8_t>& bytes) const
+{
+    if (!calls_.RenderFrame)
+        return {};
+    std::vector<char> text(256);
+    std::size_t length = calls_.RenderFrame(bytes.data(), bytes.size(), text.data(), text.size());
+    if (length >= text.size()) {
+        text.resize(length + 1);
+        length = calls_.RenderFrame(bytes.data(), bytes.size(), text.data(), text.size());
+    }
+    return std::string(text.data(), std::min(length, text.size() - 1));
+}
+
 void TFormQuoteCommand::SetCounterRow(int row, const std::string& text)
 {
     if (QListWidgetItem* item = ListBox1->item(row))
@@ -253,15 +281,15 @@ void TFormQuoteCommand::ShowNotice(WPARAM wParam, LPARAM lParam)
                                 : Label10;
     label->setText(text);
     if (format < CounterRows)
-        SetCounterRow(format, CounterText(format, kernel_ ? kernel_->FormatBytes(format) : 0));
+        SetCounterRow(format, CounterText(format, FormatBytes(format)));
     if (format == 9)
         for (int s = 0; s < CounterRows; ++s)
-            SetCounterRow(CounterRows + s, SubtypeText(s, kernel_ ? kernel_->Format9Bytes(s) : 0));
+            SetCounterRow(CounterRows + s, SubtypeText(s, Format9Bytes(s)));
 }
 
 void TFormQuoteCommand::ShowSentFrame(const std::vector<std::uint8_t>& bytes)
 {
-    const std::string text = TQuoteKernel::RenderFrame(bytes.data(), bytes.size());
+    const std::string text = RenderFrame(bytes);
     const std::string now = FormatDateTime("hh:nn:ss", Now());
     if (bytes.size() > 1 && bytes[1] == 3) {
         LabelConnDetect->setText(Text("(" + now + ")" + text + "<Connection Detect>"));
@@ -278,7 +306,7 @@ void TFormQuoteCommand::ShowSentFrame(const std::vector<std::uint8_t>& bytes)
 
 void TFormQuoteCommand::UpdateFlow()
 {
-    const std::int64_t total = kernel_ ? kernel_->RecvBytes() : 0;
+    const std::int64_t total = calls_.RecvBytes ? calls_.RecvBytes(calls_.kernel) : 0;
     const std::int64_t delta = total - previousTotal_;
     previousTotal_ = total;
     flow_.Add(total);
@@ -318,10 +346,10 @@ void TFormQuoteCommand::ButtonReplayRowDataClick()
         file = ChooseReplayFile();
     else
         file = plat::GetOpenFileName(this, QString(), QString(), QString::fromUtf8("記錄檔 (*.log)")).toStdString();
-    if (file.empty() || !kernel_)
+    if (file.empty() || !calls_.ReplayRawData)
         return;
     std::optional<std::string> bytes = plat::ReadWholeFile(file);
     if (!bytes)
         return;
-    kernel_->ReplayRawData(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+    calls_.ReplayRawData(calls_.kernel, reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
 }

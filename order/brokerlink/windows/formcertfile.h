@@ -4,12 +4,14 @@
 // verification: with VerifyAcctCert on, the order link is dropped after each new log-in until
 // the user confirmed the certificate, and a later showing for the same log-in confirms at once.
 //
-// The dialog is modeless, topmost and hidden (not freed) on close; TCertFileDialogSlot creates it
-// on first use for the signer and frees it with the order kernel.
+// The dialog is modeless, topmost and hidden (not freed) on close. It lives in BrokerLink's window
+// library: the kernel's certificate dialog slot makes it through the window table
+// (order/brokerlink/brokerlinkwindows.h) on first use and frees it with the order kernel; the
+// dialog signs through the signer interface the slot hands it.
 #pragma once
 
 #include "common/records/orderrecords.h"
-#include "order/brokerlink/certsignature.h"
+#include "order/brokerlink/brokerlinkwindows.h"
 #include "platform/ui/form.h"
 
 #include <cstdint>
@@ -31,18 +33,6 @@ namespace plat {
 class TWebView;
 }
 
-// What the dialog asks of the order kernel.
-struct TCertFormServices {
-    // Handles the order connection as lost (code -1) while a two-factor verification waits.
-    std::function<void()> disconnect;
-    // The order log-in record of the current log-in (all zero without one).
-    std::function<records::TOrderLoginRecord()> loginRecord;
-    // Posts category 1001, function 1 to the registered windows after the verification.
-    std::function<void()> confirmed;
-    // The client's message texts by number.
-    std::function<std::string(std::int32_t)> texts;
-};
-
 class TFormCertFile : public TForm {
 public:
     static constexpr int ClientWidth = 624;
@@ -56,7 +46,7 @@ public:
 
     // ---- what the signing front calls, in this order ----
     void SetRootPath(const std::string& root);
-    void SetSigner(TCertificateSignature* signer);
+    void SetSigner(TCertDialogSigner* signer);
     void SetAccounts(records::AccountRecord* account, const std::vector<records::AccountRecord*>* accounts,
                      bool verify);
     void ShowForLibrary(int libType, bool reopen);
@@ -141,7 +131,7 @@ private:
 
     TCertFormServices services_;
     std::string root_;
-    TCertificateSignature* signer_ = nullptr;
+    TCertDialogSigner* signer_ = nullptr;
     std::unique_ptr<TCertOption> options_;
     records::AccountRecord* account_ = nullptr;
     const std::vector<records::AccountRecord*>* accounts_ = nullptr;
@@ -155,19 +145,4 @@ private:
     std::string rememberedPassword_;
     bool result_ = false;
     int libType_ = 0;
-};
-
-// The dialog slot the order kernel installs as the signer's certificate file dialog: the dialog
-// is made on first use and freed with the slot.
-class TCertFileDialogSlot : public TCertFileDialog {
-public:
-    explicit TCertFileDialogSlot(TCertFormServices services);
-    ~TCertFileDialogSlot() override;
-    bool Show(TCertificateSignature& signer, records::AccountRecord* account,
-              const std::vector<records::AccountRecord*>* accounts, bool verify, bool reopen) override;
-    TFormCertFile* Form() const { return form_; }
-
-private:
-    TCertFormServices services_;
-    TFormCertFile* form_ = nullptr;
 };

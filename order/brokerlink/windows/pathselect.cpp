@@ -1,4 +1,4 @@
-#include "order/brokerlink/pathselect.h"
+#include "order/brokerlink/windows/pathselect.h"
 
 #include "platform/ui/messagebox.h"
 

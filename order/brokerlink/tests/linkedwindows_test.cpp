@@ -1,0 +1,19 @@
+// The folder's tests link the kernel and the windows into one program: every test that shows a
+// window or a message box through a kernel of its own uses the windows the program links (the
+// kernel would look for BrokerLinkWindows.so beside the program). A test that wants the link
+// without its windows installs none for its duration.
+#include "order/brokerlink/brokerlinkwindows.h"
+
+#include <gtest/gtest.h>
+
+namespace linkedwindows_test {
+
+class LinkedWindows : public ::testing::Environment {
+public:
+    void SetUp() override { orderwindows::InstallWindows(BrokerLinkWindowTable(BrokerWindowTableVersion)); }
+    void TearDown() override { orderwindows::InstallWindows(nullptr); }
+};
+
+const ::testing::Environment* const g_linkedWindows = ::testing::AddGlobalTestEnvironment(new LinkedWindows);
+
+} // namespace linkedwindows_test
