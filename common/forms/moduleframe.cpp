@@ -6,6 +6,7 @@
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/moduleframeexports.h"
 
+#include "platform/core/library.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
 
@@ -24,9 +25,44 @@ struct TModuleState {
     std::unique_ptr<TQuoteInterface> Quote;
     std::unique_ptr<TOrderInterface> Order;
 
+    // Where this library's code lies, taken at attach (while it is surely loaded).
+    const char* CodeBegin = nullptr;
+    const char* CodeEnd = nullptr;
+
     // Reached when the library is unloaded (or the process ends) without a Detach: the state
     // was made at attach, so the platform it uses is still whole.
-    ~TModuleState() { Teardown(); }
+    ~TModuleState()
+    {
+        FreeOwnComponents();
+        Teardown();
+    }
+
+    // Made at the first attach, the state goes after whatever the module made later (its
+    // windows' own guards among them). What the application still owns of this library's classes
+    // when the host unloads it (a window left open) is freed here, while its code and the
+    // bindings its destructors may use are still there: left, the application's shutdown would
+    // free it into code that is gone. Not at the process's end, when the windows are left to it.
+    // Only the process's application is looked at: an application a host handed in may be gone.
+    void FreeOwnComponents()
+    {
+        TApplication* application = ::Application;
+        if (!Attached || !plat::UnloadingLibrary() || !application || CodeBegin == CodeEnd)
+            return;
+        auto ours = [this](const TComponent* c) {
+            const char* table = *reinterpret_cast<const char* const*>(c);
+            return table >= CodeBegin && table < CodeEnd;
+        };
+        // A free may free others: looked up afresh each time.
+        for (int guard = 0; guard < 10000; ++guard) {
+            TComponent* found = nullptr;
+            for (int i = application->ComponentCount() - 1; i >= 0 && !found; --i)
+                if (ours(application->Components(i)))
+                    found = application->Components(i);
+            if (!found)
+                break;
+            found->Free();
+        }
+    }
 
     void Teardown()
     {
@@ -67,6 +103,12 @@ void Attach()
     if (s.Attached)
         return;
     s.Attached = true;
+    const void* begin = nullptr;
+    const void* end = nullptr;
+    if (plat::ModuleSpan(plat::ModuleOfAddress(reinterpret_cast<const void*>(&State)), begin, end)) {
+        s.CodeBegin = static_cast<const char*>(begin);
+        s.CodeEnd = static_cast<const char*>(end);
+    }
     s.SavedApplication = ::Application;
     if (!s.Application)
         s.Application = ::Application;

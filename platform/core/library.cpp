@@ -6,6 +6,7 @@
 #include "platform/core/lasterror.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -249,6 +250,50 @@ namespace plat {
 bool UnloadingLibrary()
 {
     return t_unloading > 0;
+}
+
+namespace {
+
+struct SpanSearch {
+    std::uintptr_t base = 0;
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+};
+
+int FindSpan(dl_phdr_info* info, size_t, void* data)
+{
+    auto* search = static_cast<SpanSearch*>(data);
+    std::uintptr_t lowest = 0, highest = 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& h = info->dlpi_phdr[i];
+        if (h.p_type != PT_LOAD)
+            continue;
+        const std::uintptr_t from = info->dlpi_addr + h.p_vaddr;
+        if (lowest == 0 || from < lowest)
+            lowest = from;
+        if (from + h.p_memsz > highest)
+            highest = from + h.p_memsz;
+    }
+    // A handle is the object's first mapped page: its lowest segment's page.
+    const std::uintptr_t page = lowest & ~static_cast<std::uintptr_t>(0xFFF);
+    if (lowest == 0 || page != search->base)
+        return 0;
+    search->begin = lowest;
+    search->end = highest;
+    return 1;
+}
+
+} // namespace
+
+bool ModuleSpan(HMODULE module, const void*& begin, const void*& end)
+{
+    SpanSearch search;
+    search.base = reinterpret_cast<std::uintptr_t>(module);
+    if (module == 0 || dl_iterate_phdr(FindSpan, &search) == 0)
+        return false;
+    begin = reinterpret_cast<const void*>(search.begin);
+    end = reinterpret_cast<const void*>(search.end);
+    return true;
 }
 
 } // namespace plat

@@ -44,4 +44,8 @@ PLAT_API std::string ResolveLibraryPath(const std::string& name);
 // free its windows from them.
 PLAT_API bool UnloadingLibrary();
 
+// The addresses a loaded library's (or the program's) segments take, from its handle: false when
+// the handle is no loaded object's.
+PLAT_API bool ModuleSpan(HMODULE module, const void*& begin, const void*& end);
+
 } // namespace plat

@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 #include "testsupport/testkit.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -68,6 +69,25 @@ TEST_F(SampleModule, ExportsTheFrameEntryPointsAndItsSharedForm)
         EXPECT_EQ(offered, ::GetProcAddress(module_, LibFunctionNames[i]) != nullptr) << LibFunctionNames[i];
     }
     EXPECT_NE(nullptr, ::GetProcAddress(module_, "SampleForm"));
+}
+
+// A window of the module still open when the host unloads the module goes with it, while its
+// code is still there: left to the application, its shutdown would free it into code that is gone.
+TEST_F(SampleModule, AWindowLeftOpenGoesWithTheLibrary)
+{
+    auto initialize = Entry<TInitializeProc>(lfInitialize);
+    auto childCreate = Entry<TChildCreateProc>(lfChildCreate);
+    ASSERT_TRUE(initialize && childCreate);
+    initialize(Application);
+    const int owned = Application->ComponentCount();
+    QPointer<TForm> form(childCreate(Application, 0));
+    ASSERT_FALSE(form.isNull());
+    form->Show();
+    EXPECT_EQ(Application->ComponentCount(), owned + 1);
+    ASSERT_TRUE(::FreeLibrary(module_));
+    module_ = 0;
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(Application->ComponentCount(), owned);
 }
 
 TEST_F(SampleModule, WindowInAFrameCountsTheClicksOfItsButtonsAndHasNoUnboundHandler)
