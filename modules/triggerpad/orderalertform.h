@@ -32,6 +32,7 @@
 #include "common/records/orderrecords.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -544,29 +545,30 @@ public:
 
     // The complex option panel, the option side buttons and strategies from other windows
     // (orderalertform_complex.cpp, orderalertform_complexlists.cpp, orderalertform_optionsides.cpp).
+    // The tab's kinds, strategies and legs' coupling are the shared panel's
+    // (orderpanels::TComplexOptionPanel) with this form's rules; the legs' lists are this form's
+    // own (the product's contracts by code, each list's first month and strike). Each handler
+    // builds the panel with its services where it runs (orderalertform_complex.cpp).
     // The leg policies of the last kind built (kind code to one policy per strategy of the kind).
     std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> LegPolicies;
-    std::int32_t CurrentStrategy = 0;
+    // The panel's flag for the next leg change; this form's rules never raise it.
+    bool ComplexTypeChangePending = false;
     // The leg symbols the last sort of the option chain chose.
     void* LegSymbol1 = nullptr;
     void* LegSymbol2 = nullptr;
     // General mode: the chosen kind item has no kind row.
-    bool ComplexGeneralMode() const;
+    bool ComplexGeneralMode();
     // The kind code: of ComboBox501's row, or in general mode of ComboBox504's.
-    std::int32_t ComplexKindCode() const;
+    std::int32_t ComplexKindCode();
+    // The strategy whose policy was built last: the kind's last strategy.
+    std::int32_t CurrentStrategy();
     // The policy of the chosen ComboBox504 item of the kind, null when there is none.
-    const TAG_OPTPOLICY* ChosenLegPolicy() const;
+    const TAG_OPTPOLICY* ChosenLegPolicy();
     void FillStrategyNames();
-    void BuildKindPolicies(std::int32_t kind, bool addNames);
+    void BuildKindPolicies(std::int32_t kind);
     void SetupStrategyLegs(TComponent* sender);
-    void RefreshLegsForKind(TComponent* sender);
-    bool ApplyLegPolicy();
-    void PresetLegs(const TAG_OPTPOLICY& policy);
     void MatchStrategyFromLegs();
     bool ApplyLegChange(TComponent* combo);
-    void ApplyGeneralLegChange(TComponent* combo);
-    void SetOppositeLegSide(std::intptr_t legTag);
-    void SelectConversionStrategy();
     void FillOptionConditions(TComponent* sender);
     bool ComboBox500ChangeEx1();
     bool ComboBox500ChangeEx2(TComponent* sender);

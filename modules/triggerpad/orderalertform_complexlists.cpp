@@ -1,7 +1,6 @@
-// The complex option panel's lists: the product typed in, the chosen product's contracts, both
-// legs' months and strikes as the option sorter offers them for the strategy, the rebuilds after a
-// leg's month or strike changed, how one leg's side or call/put follows the other's by kind, and
-// the panels' colours.
+// The complex option panel's lists: the chosen product's contracts, both legs' months and strikes
+// as the option sorter offers them for the strategy (each list's first item chosen), and the
+// rebuilds after a leg's month or strike changed.
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/orderinterface.h"
@@ -9,13 +8,8 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/forms/moduleroutines.h"
-#include "common/records/codepagetext.h"
-#include "components/controls/pages.h"
-#include "modules/tradepad/shared/ordersymbols.h"
 #include "platform/core/stringlist.h"
-#include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
-#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
@@ -85,36 +79,6 @@ std::string Chosen(TComboBox* combo)
 }
 
 } // namespace
-
-void TOrderAlertForm::ComboBox500Exit(TComponent*)
-{
-    if (!OnLine() || ComboBox500->ItemCount() == 0)
-        return;
-    std::string typed = ComboBox500->Text();
-    if (typed.empty())
-        return;
-    std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) {
-        return c < 0x80 ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
-    });
-    for (int i = 0; i < ComboBox500->ItemCount(); ++i)
-        if (ComboBox500->ItemText(i).find(typed) != std::string::npos) {
-            ComboBox500->SetItemIndex(i);
-            break;
-        }
-    // A code longer than the key's code field names no product.
-    const std::string code = plat::Utf8ToCp950(typed);
-    if (!brokerlink::FindRelativeInfo || code.size() > ordersymbols::MaxCodeLength)
-        return;
-    records::TSymbolKey key{};
-    key.exc = 2;
-    key.sexc = 3;
-    records::CopyFixedText(key.sno, code.data(), code.size());
-    if (records::ProductRecord* product = brokerlink::FindRelativeInfo(&key)) {
-        const int index = ComboBox500->IndexOf(plat::Cp950ToUtf8(TAdvSymInfo(product).GetName().bytes));
-        if (index >= 0)
-            ComboBox500->SetItemIndex(index);
-    }
-}
 
 void TOrderAlertForm::EnableComplexLegControls(bool on)
 {
@@ -189,7 +153,7 @@ private:
     {
         TStrategyTemplate tmpl;
         std::memset(&tmpl, 0, sizeof tmpl);
-        tmpl.Type = policy ? static_cast<std::uint8_t>(form.CurrentStrategy) : 0;
+        tmpl.Type = policy ? static_cast<std::uint8_t>(form.CurrentStrategy()) : 0;
         tmpl.Leg1CallPut = CallPutCode(form.ComboBox514);
         tmpl.Leg2CallPut = CallPutCode(form.ComboBox524);
         tmpl.Relation = policy ? policy->Relation : 0;
@@ -203,7 +167,7 @@ private:
 };
 
 // The policy a rebuild follows: null in general mode; false when coded mode has none.
-bool RebuildPolicy(const TOrderAlertForm& form, const TAG_OPTPOLICY*& policy)
+bool RebuildPolicy(TOrderAlertForm& form, const TAG_OPTPOLICY*& policy)
 {
     policy = form.ComplexGeneralMode() ? nullptr : form.ChosenLegPolicy();
     return form.ComplexGeneralMode() || policy != nullptr;
@@ -379,53 +343,6 @@ void TOrderAlertForm::ComboBox513ChangePlain(TComponent* sender)
     if (changed && !OptionList.empty() && !RebuildForStrike(*this, changed, nullptr))
         return;
     NotifyOwnerCaption(3);
-}
-
-void TOrderAlertForm::CoupleLegSides(TComponent* combo)
-{
-    auto* changed = dynamic_cast<TComboBox*>(combo);
-    if (!changed || (changed->ItemIndex() < 0 && changed->ItemCount() == 0))
-        return;
-    const std::intptr_t tag = changed->Tag();
-    if (tag == 5 && ComboBox511->ItemCount() > 0 && ComboBox511->ItemIndex() < 0)
-        ComboBox511->SetItemIndex(0);
-    const std::int32_t kind = ComplexKindCode();
-    const int i = changed->ItemIndex();
-    const int other = i == 0 ? 1 : 0;
-    const auto set = [](TComboBox* target, int index) {
-        if (index >= 0 && index < target->ItemCount())
-            target->SetItemIndex(index);
-    };
-    if (kind >= 1 && kind <= 5) {
-        const bool sideOpposite = kind != 3 && kind != 4;
-        const bool typeSame = kind == 1 || kind == 2;
-        switch (tag) {
-        case 1:
-            set(ComboBox511, sideOpposite ? other : i);
-            break;
-        case 2:
-            set(ComboBox524, typeSame ? i : other);
-            break;
-        case 3:
-            set(ComboBox514, typeSame ? i : other);
-            break;
-        default:
-            break;
-        }
-    }
-    PaintComplexPanels();
-}
-
-void TOrderAlertForm::PaintComplexPanels()
-{
-    if (PageControl1->ActivePageIndex() != 3 || RadioButtonSimple->Checked())
-        return;
-    const TColor color = GetComboSideColor(ComboBox521);
-    PanelOptComplex->SetColor(color);
-    PaintOrderPanels(color);
-    PanelComplex->SetColor(GetComboSideColor(ComboBox511));
-    PanelComplex->Invalidate();
-    PageControl1->update();
 }
 
 void TOrderAlertForm::PaintOrderPanels(TColor color)

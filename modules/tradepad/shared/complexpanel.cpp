@@ -1,5 +1,6 @@
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -125,8 +126,8 @@ void TakeList(TComboBox* box, const TStringList& list, TComplexOptionServices* s
 TComplexOptionPanel::TComplexOptionPanel(const TComplexOptionControls& controls) : controls_(controls) { }
 
 TComplexOptionPanel::TComplexOptionPanel(const TComplexOptionControls& controls, const TComplexOptionLists& lists,
-                                         TComplexOptionServices* services)
-    : controls_(controls), lists_(lists), services_(services)
+                                         TComplexOptionServices* services, const TComplexOptionRules& rules)
+    : controls_(controls), lists_(lists), services_(services), rules_(rules)
 {
 }
 
@@ -328,6 +329,8 @@ void TComplexOptionPanel::KindChanged(TComponent* sender)
     services_->FillConditions(sender);
     if (!sender) {
         ApplyLegChange(side1);
+    } else if (rules_.KindCouplesFromFirstSide) {
+        LegChanged(side1);
     } else {
         *lists_.TypeChangePending = true;
         LegChanged(sender);
@@ -360,12 +363,14 @@ void TComplexOptionPanel::StrategyChanged(TComponent* sender)
     if (const TAG_OPTPOLICY* rule = SelectedRule()) {
         const TAG_OPTPOLICY copy = *rule;
         ApplyRule(copy);
-        CoupleLegs(side1, static_cast<std::int32_t>(side1->Tag()));
-        month2->SetVisible(true);
-        strike2->SetVisible(true);
-        side1->SetEnabled(true);
-        callPut1->SetEnabled(true);
     }
+    // Without the family's rule the legs are still coupled and unlocked before the family locks
+    // its own.
+    CoupleLegs(side1, static_cast<std::int32_t>(side1->Tag()));
+    month2->SetVisible(true);
+    strike2->SetVisible(true);
+    side1->SetEnabled(true);
+    callPut1->SetEnabled(true);
     switch (Category()) {
     case 1:
     case 2:
@@ -507,6 +512,8 @@ void TComplexOptionPanel::LegChanged(TComponent* sender)
     const bool applied = ApplyLegChange(sender);
     if (applied && GeneralMode())
         return;
+    if (applied && rules_.LegChangeRefillsLists)
+        StrategyListsChanged(controls_.Strategy);
     if (controls_.FirstLeg.Side->ItemIndex() >= 0 && controls_.LegPanel) {
         controls_.LegPanel->SetColor(LegSideColor(controls_.FirstLeg.Side));
         controls_.LegPanel->Repaint();
@@ -518,6 +525,11 @@ void TComplexOptionPanel::LegChanged(TComponent* sender)
 void TComplexOptionPanel::SelectStrategyType(std::intptr_t type)
 {
     const int index = controls_.Strategy->IndexOfObject(reinterpret_cast<void*>(type));
+    if (rules_.LegStrategyRunsAsChosen) {
+        controls_.Strategy->SetItemIndex(index);
+        StrategyChanged(controls_.Strategy);
+        return;
+    }
     if (index < 0)
         return;
     controls_.Strategy->SetItemIndex(index);
@@ -611,7 +623,16 @@ void TComplexOptionPanel::CoupleLegs(TComponent* sender, std::int32_t tag)
 void TComplexOptionPanel::SelectConversionStrategy()
 {
     TComboBox* side1 = controls_.FirstLeg.Side;
-    SelectStrategyType(side1->ItemIndex() >= 0 && side1->Text() == "買" ? 11 : 12);
+    const std::intptr_t type = side1->ItemIndex() >= 0 && side1->Text() == "買" ? 11 : 12;
+    if (rules_.LegStrategyRunsAsChosen) {
+        // Its strategy is chosen when listed; the strategy change runs either way.
+        const int index = controls_.Strategy->IndexOfObject(reinterpret_cast<void*>(type));
+        if (index >= 0)
+            controls_.Strategy->SetItemIndex(index);
+        StrategyChanged(controls_.Strategy);
+        return;
+    }
+    SelectStrategyType(type);
 }
 
 void TComplexOptionPanel::MatchStrategyToLegs()
@@ -717,6 +738,8 @@ void TComplexOptionPanel::CoupleGeneralLegs(TComponent* sender)
             controls_.QuantityStep->SetEnabled(false);
         if (controls_.ListButton)
             controls_.ListButton->SetEnabled(false);
+        if (rules_.HeadingDisablesLegPanel && controls_.LegPanel)
+            controls_.LegPanel->setEnabled(false);
     }
 }
 
@@ -724,6 +747,8 @@ void TComplexOptionPanel::CoupleGeneralLegs(TComponent* sender)
 
 bool TComplexOptionPanel::EnableLegsByProduct()
 {
+    if (rules_.LegLists)
+        return rules_.LegLists->EnableByProduct();
     TComboBox* product = controls_.Product;
     if (product->ItemCount() == 0 || product->ItemIndex() < 0 || controls_.Strategy->ItemIndex() < 0 ||
         controls_.Strategy->ItemCount() == 0)
@@ -904,6 +929,10 @@ bool TComplexOptionPanel::FillLists(TComponent* sender, bool productChange)
 
 void TComplexOptionPanel::ProductListsChanged(TComponent* sender)
 {
+    if (rules_.LegLists) {
+        rules_.LegLists->ProductLists(sender);
+        return;
+    }
     TComboBox* product = controls_.Product;
     if (product->ItemCount() == 0 || product->ItemIndex() < 0 || controls_.Strategy->ItemIndex() < 0)
         return;
@@ -918,6 +947,10 @@ void TComplexOptionPanel::ProductListsChanged(TComponent* sender)
 
 void TComplexOptionPanel::StrategyListsChanged(TComponent* sender)
 {
+    if (rules_.LegLists) {
+        rules_.LegLists->StrategyLists(sender);
+        return;
+    }
     if (controls_.Product->ItemIndex() >= 0)
         FillLists(sender, false);
 }
@@ -950,13 +983,14 @@ void TComplexOptionPanel::ProductTyped()
             product->SetItemIndex(i);
             break;
         }
-    if (!brokerlink::FindRelativeInfo)
+    // A code longer than the key's code field names no product.
+    const std::string code = plat::Utf8ToCp950(typed);
+    if (!brokerlink::FindRelativeInfo || code.size() > ordersymbols::MaxCodeLength)
         return;
     records::TSymbolKey key{};
     key.exc = 2;
     key.sexc = 3;
-    const std::string code = plat::Utf8ToCp950(typed);
-    std::memcpy(key.sno, code.data(), std::min(code.size(), sizeof key.sno - 1));
+    records::CopyFixedText(key.sno, code.data(), code.size());
     if (records::ProductRecord* found = brokerlink::FindRelativeInfo(&key)) {
         const int index = product->IndexOf(plat::Cp950ToUtf8(TAdvSymInfo(found).GetName().bytes));
         if (index >= 0)

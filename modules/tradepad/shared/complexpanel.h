@@ -107,6 +107,37 @@ public:
     virtual void ProductTaken() = 0;
 };
 
+// The legs' month and strike lists when the window builds them its own way; the panel's
+// handlers run these where they would build their own.
+class TComplexLegLists {
+public:
+    virtual ~TComplexLegLists() = default;
+    // The leg controls usable when a product is chosen; false without product or strategy.
+    virtual bool EnableByProduct() = 0;
+    // The lists for the chosen product (sender set: its strikes and contracts too).
+    virtual void ProductLists(TComponent* sender) = 0;
+    // The lists after a strategy change (sender set: the strikes too).
+    virtual void StrategyLists(TComponent* sender) = 0;
+};
+
+// Where the windows composing the panel differ in its handlers.
+struct TComplexOptionRules {
+    // A family chosen couples the legs as the first leg's side list changed. Without it the
+    // family's sender runs the leg change, whose tag is then the first leg's (TypeChangePending).
+    bool KindCouplesFromFirstSide = false;
+    // A leg's side or call/put changed in a family refills the legs' lists as a strategy change
+    // does (strikes included).
+    bool LegChangeRefillsLists = false;
+    // A strategy a leg change picks (straddle, strangle, conversion) runs the strategy change as
+    // a chosen one, lists included; the strangle's absent strategy clears the choice, and the
+    // conversion's change runs even when its strategy is absent.
+    bool LegStrategyRunsAsChosen = false;
+    // A product heading in the general kind leaves the legs' panel disabled too.
+    bool HeadingDisablesLegPanel = false;
+    // The window's own leg lists; null: the panel's (months and strikes kept where they remain).
+    TComplexLegLists* LegLists = nullptr;
+};
+
 struct TComplexOptionDraft {
     bool HasProduct = false; // a product is chosen (the tab composes nothing without one)
     records::SymbolRecord* PriceSymbol = nullptr;
@@ -123,7 +154,7 @@ public:
     explicit TComplexOptionPanel(const TComplexOptionControls& controls);
     // With the window's lists and services, for the handlers below.
     TComplexOptionPanel(const TComplexOptionControls& controls, const TComplexOptionLists& lists,
-                        TComplexOptionServices* services);
+                        TComplexOptionServices* services, const TComplexOptionRules& rules = {});
 
     const TComplexOptionControls& Controls() const { return controls_; }
     TComplexOptionDraft Draft() const;
@@ -215,6 +246,7 @@ private:
     TComplexOptionControls controls_;
     TComplexOptionLists lists_;
     TComplexOptionServices* services_ = nullptr;
+    TComplexOptionRules rules_;
 };
 
 // The order's second-leg text: "O_<code>_<side>_<quantity>".
