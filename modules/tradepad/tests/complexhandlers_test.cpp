@@ -57,8 +57,24 @@ public:
     std::vector<TColor> windowColours;
 };
 
+// A window's own leg lists: what the panel asked of them.
+class RecordingLegLists final : public orderpanels::TComplexLegLists {
+public:
+    bool EnableByProduct() override
+    {
+        ++enables;
+        return true;
+    }
+    void ProductLists(TComponent* sender) override { productSenders.push_back(sender); }
+    void StrategyLists(TComponent* sender) override { strategySenders.push_back(sender); }
+
+    int enables = 0;
+    std::vector<TComponent*> productSenders;
+    std::vector<TComponent*> strategySenders;
+};
+
 class ComplexHandlers : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         window = std::make_unique<QWidget>();
@@ -92,7 +108,7 @@ protected:
         c.LegPanel = legPanel;
         const orderpanels::TComplexOptionLists lists{&strategyTypes, &rules, &chain, &legSymbol1,
                                                      &legSymbol2,    &calls, &puts,  &typeChangePending};
-        return TComplexOptionPanel(c, lists, &services);
+        return TComplexOptionPanel(c, lists, &services, panelRules);
     }
 
     // The family of code chosen as the user does.
@@ -106,8 +122,7 @@ protected:
 
     std::intptr_t ChosenType() const { return reinterpret_cast<std::intptr_t>(strategy->SelectedObject()); }
 
-public:
-    // Public for the case table's member pointers.
+    // The case tables reach the controls through member pointers.
     std::unique_ptr<QWidget> window;
     TComboBox* product = nullptr;
     TComboBox* kind = nullptr;
@@ -130,6 +145,8 @@ public:
     std::vector<void*> puts;
     bool typeChangePending = false;
     RecordingServices services;
+    orderpanels::TComplexOptionRules panelRules;
+    RecordingLegLists legLists;
 };
 
 TEST_F(ComplexHandlers, AFamilyListsItsStrategiesWithTheirLegWordsAndRules)
@@ -287,6 +304,114 @@ TEST_F(ComplexHandlers, TheGeneralKindCouplesItsLegsByItsRule)
     Panel().CoupleGeneralLegs(side1);
     EXPECT_FALSE(side1->isEnabled());
     EXPECT_FALSE(strike1->isEnabled());
+}
+
+// Each of the rules a window names changes its own step and nothing else: the same actions with
+// the rule and without it, the window's leg lists in both.
+TEST_F(ComplexHandlers, EachRuleChangesItsStep)
+{
+    using Rules = orderpanels::TComplexOptionRules;
+    struct Case {
+        const char* name;
+        bool Rules::*rule;
+        void (*act)(ComplexHandlers&);
+        std::string (*observe)(ComplexHandlers&);
+        const char* without;
+        const char* with;
+    };
+    const Case cases[] = {
+        // The family's leg change runs from the first leg's side list, not from the family list.
+        {"kind couples from the first side", &Rules::KindCouplesFromFirstSide,
+         [](ComplexHandlers& t) { t.ChooseFamily("1"); },
+         [](ComplexHandlers& t) {
+             return std::string(t.legLists.strategySenders.back() == t.side1 ? "first side" : "family");
+         },
+         "family", "first side"},
+        // A straddle's side changed refills the lists only under the rule.
+        {"leg change refills the lists", &Rules::LegChangeRefillsLists,
+         [](ComplexHandlers& t) {
+             t.ChooseFamily("3");
+             t.legLists.strategySenders.clear();
+             t.Panel().LegChanged(t.side2);
+         },
+         [](ComplexHandlers& t) { return std::to_string(t.legLists.strategySenders.size()); }, "0", "1"},
+        // A strangle sold without its selling strategy listed: the choice is kept, or cleared and
+        // the strategy change runs with its lists.
+        {"strangle's absent strategy", &Rules::LegStrategyRunsAsChosen,
+         [](ComplexHandlers& t) {
+             t.ChooseFamily("4");
+             t.strategy->DeleteItem(t.strategy->IndexOfObject(reinterpret_cast<void*>(6)));
+             t.strategy->SetItemIndex(0);
+             t.legLists.strategySenders.clear();
+             t.side1->SetItemIndex(t.side1->IndexOf("賣"));
+             t.Panel().ApplyLegChange(t.side1);
+         },
+         [](ComplexHandlers& t) {
+             return std::to_string(t.strategy->ItemIndex()) + " " + std::to_string(t.legLists.strategySenders.size());
+         },
+         "0 0", "-1 1"},
+        // A conversion sold without its strategy listed: the strategy change runs all the same.
+        {"conversion's absent strategy", &Rules::LegStrategyRunsAsChosen,
+         [](ComplexHandlers& t) {
+             t.ChooseFamily("5");
+             t.strategy->DeleteItem(t.strategy->IndexOfObject(reinterpret_cast<void*>(12)));
+             t.strategy->SetItemIndex(0);
+             t.legLists.strategySenders.clear();
+             t.Panel().SelectConversionStrategy();
+             t.side1->SetItemIndex(t.side1->IndexOf("賣"));
+             t.Panel().SelectConversionStrategy();
+         },
+         [](ComplexHandlers& t) {
+             return std::to_string(t.strategy->ItemIndex()) + " " + std::to_string(t.legLists.strategySenders.size());
+         },
+         "0 0", "0 2"},
+        // A product heading in the general kind: the legs' panel too is locked.
+        {"heading locks the legs' panel", &Rules::HeadingDisablesLegPanel,
+         [](ComplexHandlers& t) {
+             t.kind->InsertItem(0, "一般", nullptr);
+             t.kind->SetItemIndex(0);
+             t.product->AddItem("指數", nullptr);
+             t.product->SetItemIndex(1);
+             t.Panel().CoupleGeneralLegs(t.side1);
+         },
+         [](ComplexHandlers& t) { return std::string(t.legPanel->isEnabled() ? "enabled" : "disabled"); }, "enabled",
+         "disabled"},
+    };
+    for (const Case& c : cases)
+        for (const bool on : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (on ? ", with the rule" : ", without it"));
+            SetUp();
+            rules.clear();
+            typeChangePending = false;
+            legLists = RecordingLegLists();
+            panelRules = Rules();
+            panelRules.LegLists = &legLists;
+            panelRules.*c.rule = on;
+            c.act(*this);
+            EXPECT_EQ(c.observe(*this), on ? c.with : c.without);
+        }
+}
+
+// The window's own leg lists stand in for the panel's: a chosen strategy asks them for the legs'
+// controls and the strategy's lists, the general kind's strategy for the product's lists.
+TEST_F(ComplexHandlers, AWindowsOwnLegListsStandInForThePanels)
+{
+    panelRules.LegLists = &legLists;
+    ChooseFamily("3");
+    EXPECT_GT(legLists.enables, 0);
+    ASSERT_FALSE(legLists.strategySenders.empty());
+    EXPECT_TRUE(legLists.productSenders.empty());
+    EXPECT_TRUE(chain.empty()) << "the panel built no chain of its own";
+
+    kind->InsertItem(0, "一般", nullptr);
+    kind->SetItemIndex(0);
+    strategy->Clear();
+    for (TOpenCloseRow& row : GeneralRows)
+        strategy->AddItem(row.Name, &row);
+    strategy->SetItemIndex(0);
+    rules[3] = {LegPolicyOf(5)};
+    Panel().StrategyChanged(strategy);
+    EXPECT_EQ(legLists.productSenders, std::vector<TComponent*>{product});
 }
 
 } // namespace
