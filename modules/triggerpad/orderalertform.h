@@ -544,11 +544,10 @@ public:
     void FillStockTradeTypes();
 
     // The complex option panel, the option side buttons and strategies from other windows
-    // (orderalertform_complex.cpp, orderalertform_complexlists.cpp, orderalertform_optionsides.cpp).
-    // The tab's kinds, strategies and legs' coupling are the shared panel's
-    // (orderpanels::TComplexOptionPanel) with this form's rules; the legs' lists are this form's
-    // own (the product's contracts by code, each list's first month and strike). Each handler
-    // builds the panel with its services where it runs (orderalertform_complex.cpp).
+    // (orderalertform_complex.cpp, orderalertform_optionsides.cpp). The tab's kinds, strategies,
+    // legs' coupling and lists are the shared panel's (orderpanels::TComplexOptionPanel, with its
+    // first-item leg lists orderpanels::TFirstItemLegLists) under this form's rules; each handler
+    // builds the panel with its services where it runs.
     // The leg policies of the last kind built (kind code to one policy per strategy of the kind).
     std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> LegPolicies;
     // The panel's flag for the next leg change; this form's rules never raise it.
@@ -556,14 +555,6 @@ public:
     // The leg symbols the last sort of the option chain chose.
     void* LegSymbol1 = nullptr;
     void* LegSymbol2 = nullptr;
-    // General mode: the chosen kind item has no kind row.
-    bool ComplexGeneralMode();
-    // The kind code: of ComboBox501's row, or in general mode of ComboBox504's.
-    std::int32_t ComplexKindCode();
-    // The strategy whose policy was built last: the kind's last strategy.
-    std::int32_t CurrentStrategy();
-    // The policy of the chosen ComboBox504 item of the kind, null when there is none.
-    const TAG_OPTPOLICY* ChosenLegPolicy();
     void FillStrategyNames();
     void BuildKindPolicies(std::int32_t kind);
     void SetupStrategyLegs(TComponent* sender);
@@ -572,16 +563,11 @@ public:
     void FillOptionConditions(TComponent* sender);
     bool ComboBox500ChangeEx1();
     bool ComboBox500ChangeEx2(TComponent* sender);
-    void ComboBox512ChangePlain(TComponent* sender);
-    void ComboBox513ChangePlain(TComponent* sender);
     void CoupleLegSides(TComponent* combo);
     void PaintComplexPanels();
     // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
     // the input panel's colour.
     void PaintOrderPanels(TColor color);
-    void EnableComplexLegControls(bool on);
-    // The chosen product's contracts of the option symbol list, refilled from the order link.
-    void CollectOptionContracts();
     // Applies a side button (or, without one, the stored side) and, with refresh 1, refills the
     // strikes of the chosen product and month, the option conditions and the owner caption.
     void RefreshOptionStrikes(TComponent* sender, int refresh);

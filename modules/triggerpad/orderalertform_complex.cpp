@@ -1,7 +1,7 @@
-// The complex option panel's kinds, strategies and leg policies: the handlers bound by name forward
-// to the shared panel (orderpanels::TComplexOptionPanel) under this form's rules; what the panel
-// needs of this form (the kind list, the option conditions, the colours) is here. The legs' lists
-// are this form's own, in orderalertform_complexlists.cpp.
+// The complex option panel: the handlers bound by name forward to the shared panel
+// (orderpanels::TComplexOptionPanel) under this form's rules, and to its first-item leg lists
+// (orderpanels::TFirstItemLegLists); what they need of this form (the kind list, the option
+// conditions, the colours) is here.
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/orderinterface.h"
@@ -84,20 +84,6 @@ private:
     TOrderAlertForm& form_;
 };
 
-// The form's leg lists: the product's contracts matched by code, the first month and strike of
-// each list.
-class TAlertLegLists final : public orderpanels::TComplexLegLists {
-public:
-    explicit TAlertLegLists(TOrderAlertForm& form) : form_(form) { }
-
-    bool EnableByProduct() override { return form_.ComboBox500ChangeEx1(); }
-    void ProductLists(TComponent* sender) override { form_.ComboBox500ChangeEx(sender); }
-    void StrategyLists(TComponent* sender) override { form_.ComboBox500ChangeEx2(sender); }
-
-private:
-    TOrderAlertForm& form_;
-};
-
 orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
 {
     orderpanels::TComplexOptionControls controls;
@@ -144,34 +130,23 @@ orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists
     return rules;
 }
 
-// The panel over the form's controls with its services, for the length of one handler.
+// The panel and its leg lists over the form's controls with their services, for the length of
+// one handler (each handler builds them where it runs).
 struct TAlertComplexPanel {
     explicit TAlertComplexPanel(TOrderAlertForm& form)
-        : services(form), legLists(form), panel(ComplexControls(form), ComplexLists(form), &services,
-                                                AlertComplexRules(&legLists))
+        : services(form), legLists(ComplexControls(form), ComplexLists(form), &services),
+          panel(ComplexControls(form), ComplexLists(form), &services, AlertComplexRules(&legLists))
     {
     }
     TAlertComplexPanel(const TAlertComplexPanel&) = delete;
     TAlertComplexPanel& operator=(const TAlertComplexPanel&) = delete;
 
     TAlertComplexServices services;
-    TAlertLegLists legLists;
+    orderpanels::TFirstItemLegLists legLists;
     orderpanels::TComplexOptionPanel panel;
 };
 
 } // namespace
-
-bool TOrderAlertForm::ComplexGeneralMode() { return TAlertComplexPanel(*this).panel.GeneralMode(); }
-
-std::int32_t TOrderAlertForm::ComplexKindCode() { return TAlertComplexPanel(*this).panel.Category(); }
-
-const TAG_OPTPOLICY* TOrderAlertForm::ChosenLegPolicy() { return TAlertComplexPanel(*this).panel.SelectedRule(); }
-
-std::int32_t TOrderAlertForm::CurrentStrategy()
-{
-    const auto found = LegRules.find(ComplexKindCode());
-    return found == LegRules.end() || found->second.empty() ? 0 : found->second.back();
-}
 
 void TOrderAlertForm::ComboBox501Change(TComponent* sender) { TAlertComplexPanel(*this).panel.KindChanged(sender); }
 
@@ -191,6 +166,31 @@ void TOrderAlertForm::CoupleLegSides(TComponent* combo)
 void TOrderAlertForm::PaintComplexPanels() { TAlertComplexPanel(*this).panel.PaintLegColors(); }
 
 void TOrderAlertForm::ComboBox500Exit(TComponent*) { TAlertComplexPanel(*this).panel.ProductTyped(); }
+
+bool TOrderAlertForm::ComboBox500ChangeEx(TComponent* data) { return TAlertComplexPanel(*this).legLists.ProductListsBuilt(data); }
+
+bool TOrderAlertForm::ComboBox500ChangeEx1() { return TAlertComplexPanel(*this).legLists.EnableByProduct(); }
+
+bool TOrderAlertForm::ComboBox500ChangeEx2(TComponent* sender)
+{
+    TAlertComplexPanel(*this).legLists.StrategyLists(sender);
+    return true;
+}
+
+void TOrderAlertForm::ComboBox512Change(TComponent* sender) { TAlertComplexPanel(*this).legLists.MonthChanged(sender); }
+
+void TOrderAlertForm::ComboBox513Change(TComponent* sender) { TAlertComplexPanel(*this).legLists.StrikeChanged(sender); }
+
+void TOrderAlertForm::PaintOrderPanels(TColor color)
+{
+    Panel3->SetColor(color);
+    PanelOrder->SetColor(color);
+    PanelAccountGroup->SetColor(PanelOrder->Color());
+    // The compact style keeps its tab strip's own colour.
+    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
+        Panel5->SetColor(color);
+    PanelButton->SetColor(color);
+}
 
 void TOrderAlertForm::FillStrategyNames()
 {

@@ -7,6 +7,7 @@
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/forms/moduleroutines.h"
 #include "common/records/codepagetext.h"
 #include "common/records/optpolicy.h"
 #include "common/records/orderrecords.h"
@@ -1143,6 +1144,314 @@ void TComplexOptionPanel::RefreshGeneralStrike(TComponent* sender)
     TakeList(strike2, strikes2, services_);
     SelectAt(changed, std::max(0, changed->IndexOf(changedText)));
     SelectAt(other, PreviousOr(other, otherText, other == strike2 ? 0 : Middle(other)));
+    services_->EntriesChanged();
+}
+
+// ---- the first-item leg lists ----
+
+namespace {
+
+// The order link lists the option contracts of both sessions' regular market under this filter.
+constexpr std::int32_t kRegularOptionContracts = (3 << 16) | 2;
+
+void AppendNonNull(void* record, void* list)
+{
+    if (record)
+        static_cast<std::vector<void*>*>(list)->push_back(record);
+}
+
+void TakeItems(TComboBox* box, const TStringList& list)
+{
+    box->Clear();
+    for (int i = 0; i < list.Count(); ++i)
+        box->AddItem(list.Strings(i), list.Objects(i));
+}
+
+// A list that is not empty becomes the box's items with its first selected.
+void TakeFirst(TComboBox* box, const TStringList& list)
+{
+    if (list.Count() == 0)
+        return;
+    TakeItems(box, list);
+    box->SetItemIndex(0);
+}
+
+// A list becomes the box's items with the text selected, else the first.
+void TakeSelecting(TComboBox* box, const TStringList& list, const std::string& text)
+{
+    TakeItems(box, list);
+    if (box->ItemCount() == 0)
+        return;
+    const int index = text.empty() ? -1 : box->IndexOf(text);
+    box->SetItemIndex(index >= 0 ? index : 0);
+}
+
+void Empty(TComboBox* box)
+{
+    box->Clear();
+    box->SetText(std::string());
+}
+
+} // namespace
+
+// One sort of the chain as the panel stands: with a rule by the strategy's legs (the months and
+// strikes it allows), without one (the general kind) every month and strike.
+class TFirstItemLegLists::TSort {
+public:
+    TSort(const TFirstItemLegLists& owner, const TAG_OPTPOLICY* rule)
+        : owner_(owner), coded_(rule != nullptr), sort_(*owner.lists_.Chain, OptionSort::kOrderSymbolRecords, Template(owner, rule))
+    {
+    }
+
+    OptionSort& Sort() { return sort_; }
+    void FillMonths()
+    {
+        if (coded_)
+            sort_.FillLegMonths(&months1, &months2);
+        else
+            sort_.FillMonths(&months1, &months2);
+    }
+    void FillStrikes()
+    {
+        if (coded_)
+            sort_.FillLegStrikes(&strikes1, &strikes2);
+        else
+            sort_.FillStrikes(&strikes1, &strikes2);
+    }
+    void KeepLegs()
+    {
+        *owner_.lists_.LegSymbol1 = sort_.Leg1Symbol();
+        *owner_.lists_.LegSymbol2 = sort_.Leg2Symbol();
+    }
+    void KeepContracts()
+    {
+        *owner_.lists_.Calls = sort_.Calls();
+        *owner_.lists_.Puts = sort_.Puts();
+    }
+
+    TStringList months1, months2, strikes1, strikes2;
+
+private:
+    // The legs' call/puts and the family; with a rule also the family's last strategy and the
+    // rule's strike relation.
+    static TStrategyTemplate Template(const TFirstItemLegLists& owner, const TAG_OPTPOLICY* rule)
+    {
+        TStrategyTemplate legs;
+        std::memset(&legs, 0, sizeof legs);
+        const std::int32_t category = owner.Panel().Category();
+        if (rule) {
+            const auto types = owner.lists_.StrategyTypes->find(category);
+            if (types != owner.lists_.StrategyTypes->end() && !types->second.empty())
+                legs.Type = static_cast<std::uint8_t>(types->second.back());
+            legs.Relation = rule->Relation;
+        }
+        legs.Leg1CallPut = RowLetter(owner.controls_.FirstLeg.CallPut) == 'C' ? kLegCall : kLegPut;
+        legs.Leg2CallPut = RowLetter(owner.controls_.SecondLeg.CallPut) == 'C' ? kLegCall : kLegPut;
+        legs.Family = static_cast<std::uint8_t>(category);
+        return legs;
+    }
+
+    const TFirstItemLegLists& owner_;
+    bool coded_;
+    OptionSort sort_;
+};
+
+TFirstItemLegLists::TFirstItemLegLists(const TComplexOptionControls& controls, const TComplexOptionLists& lists,
+                                       TComplexOptionServices* services)
+    : controls_(controls), lists_(lists), services_(services)
+{
+}
+
+TComplexOptionPanel TFirstItemLegLists::Panel() const
+{
+    return TComplexOptionPanel(controls_, lists_, services_);
+}
+
+void TFirstItemLegLists::CollectContracts()
+{
+    lists_.Chain->clear();
+    auto* product = static_cast<records::ProductRecord*>(controls_.Product->SelectedObject());
+    if (!product || !brokerlink::ListOrdSym)
+        return;
+    std::vector<void*> listed;
+    brokerlink::ListOrdSym(&AppendNonNull, kRegularOptionContracts, &listed);
+    const std::string code = records::FieldString(TAdvSymInfo(product).GetKey().sno);
+    if (code.empty())
+        return;
+    for (void* record : listed) {
+        const TOrdSym symbol(static_cast<records::SymbolRecord*>(record));
+        if (records::FieldString(symbol.GetKey().sno).compare(0, code.size(), code) == 0)
+            lists_.Chain->push_back(record);
+    }
+}
+
+// The rule a rebuild follows: null for the general kind; false when a family has none.
+bool TFirstItemLegLists::RebuildRule(const TAG_OPTPOLICY*& rule) const
+{
+    const TComplexOptionPanel panel = Panel();
+    const bool general = panel.GeneralMode();
+    rule = general ? nullptr : panel.SelectedRule();
+    return general || rule != nullptr;
+}
+
+bool TFirstItemLegLists::EnableByProduct()
+{
+    TComboBox* product = controls_.Product;
+    if (product->ItemCount() == 0 || product->ItemIndex() < 0 || controls_.Strategy->ItemIndex() < 0 ||
+        controls_.Strategy->ItemCount() == 0)
+        return false;
+    const bool chosen = product->SelectedObject() != nullptr;
+    Panel().EnableLegControls(chosen);
+    if (chosen)
+        for (TComboBox* box : {controls_.FirstLeg.Month, controls_.SecondLeg.Month, controls_.FirstLeg.Strike,
+                               controls_.SecondLeg.Strike})
+            Empty(box);
+    return chosen;
+}
+
+bool TFirstItemLegLists::ProductListsBuilt(TComponent* data)
+{
+    TComboBox* product = controls_.Product;
+    if (product->ItemCount() == 0 || product->ItemIndex() < 0 || controls_.Strategy->ItemIndex() < 0 ||
+        controls_.Strategy->ItemCount() == 0)
+        return false;
+    if (!product->SelectedObject()) {
+        Panel().EnableLegControls(false);
+        return false;
+    }
+    Panel().EnableLegControls(true);
+    for (TComboBox* box :
+         {controls_.FirstLeg.Month, controls_.SecondLeg.Month, controls_.FirstLeg.Strike, controls_.SecondLeg.Strike})
+        Empty(box);
+    CollectContracts();
+    const TAG_OPTPOLICY* rule = nullptr;
+    // A family without its rules makes no sort.
+    if (lists_.Chain->empty() || !RebuildRule(rule)) {
+        if (data) {
+            lists_.Calls->clear();
+            lists_.Puts->clear();
+        }
+        return true;
+    }
+    TSort legs(*this, rule);
+    legs.FillMonths();
+    legs.FillStrikes();
+    legs.KeepLegs();
+    TakeFirst(controls_.FirstLeg.Month, legs.months1);
+    TakeFirst(controls_.SecondLeg.Month, legs.months2);
+    if (!data)
+        return true;
+    legs.KeepContracts();
+    TakeFirst(controls_.FirstLeg.Strike, legs.strikes1);
+    TakeFirst(controls_.SecondLeg.Strike, legs.strikes2);
+    return true;
+}
+
+void TFirstItemLegLists::StrategyLists(TComponent* sender)
+{
+    CollectContracts();
+    const TAG_OPTPOLICY* rule = nullptr;
+    if (lists_.Chain->empty() || !RebuildRule(rule))
+        return;
+    TSort legs(*this, rule);
+    legs.FillMonths();
+    legs.FillStrikes();
+    legs.KeepLegs();
+    // Lists are taken only when they hold something; the call and put lists stay as they are.
+    TakeFirst(controls_.FirstLeg.Month, legs.months1);
+    TakeFirst(controls_.SecondLeg.Month, legs.months2);
+    if (sender) {
+        TakeFirst(controls_.FirstLeg.Strike, legs.strikes1);
+        TakeFirst(controls_.SecondLeg.Strike, legs.strikes2);
+    }
+}
+
+// A leg's month changed: both legs' months and strikes again, the changed month kept and the
+// other leg's month as the sort chose it.
+void TFirstItemLegLists::RebuildForMonth(TComboBox* changed, const TAG_OPTPOLICY* rule)
+{
+    TComboBox* month1 = controls_.FirstLeg.Month;
+    TComboBox* month2 = controls_.SecondLeg.Month;
+    const std::string remembered = SelectedText(changed);
+    TSort legs(*this, rule);
+    legs.Sort().SetMonth1(month1->Text());
+    if (changed != month1)
+        legs.Sort().SetMonth2(changed->Text());
+    else if (month2->Visible())
+        legs.Sort().SetMonth2(month2->Text());
+    legs.FillMonths();
+    legs.FillStrikes();
+    legs.KeepLegs();
+    for (TComboBox* box : {month1, month2, controls_.FirstLeg.Strike, controls_.SecondLeg.Strike})
+        Empty(box);
+    legs.KeepContracts();
+    if (changed == month1) {
+        TakeSelecting(month1, legs.months1, remembered);
+        TakeSelecting(month2, legs.months2, legs.Sort().Month2());
+    } else {
+        TakeSelecting(changed, legs.months2, remembered);
+        TakeSelecting(month1, legs.months1, legs.Sort().Month1());
+    }
+    TakeFirst(controls_.FirstLeg.Strike, legs.strikes1);
+    TakeFirst(controls_.SecondLeg.Strike, legs.strikes2);
+}
+
+// A leg's strike changed: its leg's contract composed, then both strike lists again with the two
+// strikes kept. False when the leg could not be composed (nothing changed).
+bool TFirstItemLegLists::RebuildForStrike(TComboBox* changed, const TAG_OPTPOLICY* rule)
+{
+    TComboBox* month1 = controls_.FirstLeg.Month;
+    TComboBox* strike1 = controls_.FirstLeg.Strike;
+    TComboBox* strike2 = controls_.SecondLeg.Strike;
+    const std::string remembered = changed->Text();
+    TComboBox* other = changed == strike1 ? strike2 : strike1;
+    const std::string otherStrike = SelectedText(other);
+    std::string code;
+    if (!services_->ComposeLegSymbol(month1, controls_.FirstLeg.CallPut, changed, code))
+        return false;
+    TSort legs(*this, rule);
+    *(changed == strike1 ? lists_.LegSymbol1 : lists_.LegSymbol2) = reinterpret_cast<void*>(controls_.Product->Tag());
+    legs.Sort().SetLeg1Symbol(*lists_.LegSymbol1);
+    legs.Sort().SetLeg2Symbol(*lists_.LegSymbol2);
+    if (month1->Visible() && month1->ItemCount() > 0)
+        legs.Sort().SetMonth1(month1->Text());
+    legs.FillStrikes();
+    Empty(strike1);
+    Empty(strike2);
+    legs.KeepContracts();
+    TakeSelecting(changed, changed == strike1 ? legs.strikes1 : legs.strikes2, remembered);
+    TakeSelecting(other, other == strike1 ? legs.strikes1 : legs.strikes2, otherStrike);
+    return true;
+}
+
+void TFirstItemLegLists::MonthChanged(TComponent* sender)
+{
+    TComboBox* product = controls_.Product;
+    if (!services_->OnLine() || product->ItemCount() == 0 || product->ItemIndex() < 0 ||
+        controls_.FirstLeg.Month->ItemCount() == 0)
+        return;
+    auto* changed = dynamic_cast<TComboBox*>(sender);
+    const TComplexOptionPanel panel = Panel();
+    // The general kind rebuilds without a rule; a family only with its rule.
+    const TAG_OPTPOLICY* rule = panel.GeneralMode() ? nullptr : panel.SelectedRule();
+    if ((panel.GeneralMode() || rule) && changed && !lists_.Chain->empty())
+        RebuildForMonth(changed, rule);
+    services_->EntriesChanged();
+}
+
+void TFirstItemLegLists::StrikeChanged(TComponent* sender)
+{
+    auto* changed = dynamic_cast<TComboBox*>(sender);
+    TComboBox* product = controls_.Product;
+    if (!services_->OnLine() || product->ItemCount() == 0 || product->ItemIndex() < 0 ||
+        controls_.Kind->ItemCount() == 0 || controls_.FirstLeg.Strike->ItemCount() == 0 || !changed ||
+        changed->ItemIndex() < 0 || changed->ItemCount() == 0)
+        return;
+    const TComplexOptionPanel panel = Panel();
+    const TAG_OPTPOLICY* rule = panel.GeneralMode() ? nullptr : panel.SelectedRule();
+    // A leg that cannot be composed ends the change without the caption.
+    if ((panel.GeneralMode() || rule) && !lists_.Chain->empty() && !RebuildForStrike(changed, rule))
+        return;
     services_->EntriesChanged();
 }
 

@@ -249,6 +249,43 @@ private:
     TComplexOptionRules rules_;
 };
 
+// The legs' lists of a window that takes each list's first month and strike (the alert-order
+// form's): the product's contracts are those whose code begins with the product's, listed from
+// both sessions' regular market alike, none dropped as expired, and every list restarts at its
+// first item; the sorter's template carries the family's last strategy.
+class TFirstItemLegLists final : public TComplexLegLists {
+public:
+    TFirstItemLegLists(const TComplexOptionControls& controls, const TComplexOptionLists& lists,
+                       TComplexOptionServices* services);
+
+    // The leg controls enabled by the product chosen, and (a product chosen) its months and
+    // strikes emptied; false without product or strategy.
+    bool EnableByProduct() override;
+    // The product's contracts and the legs' lists afresh, the controls enabled by the product;
+    // with data the strikes and the call and put lists too. True once built for a product.
+    bool ProductListsBuilt(TComponent* data);
+    void ProductLists(TComponent* data) override { ProductListsBuilt(data); }
+    // The product's contracts again and the lists that are not empty taken (sender set: the
+    // strikes too); the call and put lists stay.
+    void StrategyLists(TComponent* sender) override;
+    // A leg's month or strike changed (sender the first or the second leg's list): the lists
+    // again with the changed one kept.
+    void MonthChanged(TComponent* sender);
+    void StrikeChanged(TComponent* sender);
+
+private:
+    class TSort;
+    TComplexOptionPanel Panel() const;
+    void CollectContracts();
+    bool RebuildRule(const TAG_OPTPOLICY*& rule) const;
+    void RebuildForMonth(TComboBox* changed, const TAG_OPTPOLICY* rule);
+    bool RebuildForStrike(TComboBox* changed, const TAG_OPTPOLICY* rule);
+
+    TComplexOptionControls controls_;
+    TComplexOptionLists lists_;
+    TComplexOptionServices* services_ = nullptr;
+};
+
 // The order's second-leg text: "O_<code>_<side>_<quantity>".
 std::string ComplexSecondLegText(const std::string& legCode, const std::string& legSide, const std::string& quantity);
 
