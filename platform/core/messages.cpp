@@ -635,6 +635,23 @@ private:
     bool started_ = false;
 };
 
+// The queue's room a few messages ahead of the last is asked for, for writing, before a post
+// writes there: the owner read those lines last (the two vectors trade places), and a store that
+// has to fetch its line back would hold up the lock's release behind it.
+void PrepareAhead(const std::vector<Posted>& incoming)
+{
+    constexpr std::size_t kAhead = 8; // four cache lines
+    const std::size_t next = incoming.size() + kAhead;
+    if (next < incoming.capacity()) {
+#if defined(__x86_64__) || defined(__i386__)
+        // PREFETCHW (a hint: older processors take it as no operation).
+        asm volatile("prefetchw %0" : : "m"(*(incoming.data() + next)));
+#else
+        __builtin_prefetch(incoming.data() + next, 1);
+#endif
+    }
+}
+
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const DWORD time = PostTime();
@@ -645,6 +662,7 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return false;
         const bool wasEmpty = q.incoming.empty();
         q.incoming.push_back(Posted{hwnd, wParam, lParam, message, time});
+        PrepareAhead(q.incoming);
         if (wasEmpty)
             q.hasIncoming.store(true, std::memory_order_relaxed);
         if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
