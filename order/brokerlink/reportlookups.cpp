@@ -574,6 +574,9 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
     auto consider = [&](const TSlot& s) {
         if (best && s.position >= bestPosition)
             return;
+        // The entry found is most often indexed again next (its report merged into it): its
+        // own keys are fetched while its record is read.
+        entries_.Prefetch(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s.entry)));
         if (EntryByReportPasses(r, *s.entry->Main)) {
             best = s.entry;
             bestPosition = s.position;
@@ -599,8 +602,5 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
     if (const TBucket* bucket = loose_.Find(account))
         for (const TSlot& s : *bucket)
             consider(s);
-    // The entry found is most often indexed again next (its report merged into it).
-    if (best)
-        entries_.Prefetch(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(best)));
     return best;
 }

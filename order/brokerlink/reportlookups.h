@@ -126,7 +126,8 @@ private:
         std::size_t Size() const { return size_; }
 
     private:
-        struct TCell {
+        // Aligned so that no cell straddles two cache lines.
+        struct alignas(sizeof(std::uint64_t) + sizeof(V) > 32 ? 64 : 32) TCell {
             std::uint64_t key = 0;
             V value{};
         };
