@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 using records::EntrustRecord;
 using records::ReportEntry;
@@ -318,6 +321,41 @@ void IdKeys(const EntrustRecord& m, std::uint64_t account, std::uint64_t (&ids)[
 
 } // namespace
 
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+} // namespace
+
+// A table of a huge page or more is a mapping of its own, so that the hint covers it alone (not
+// the heap it would otherwise share a mapping with), placed at a huge page's boundary.
+void* TEntryIndex::AllocateTable(std::size_t bytes, std::size_t align)
+{
+    if (bytes < kHugePage)
+        return ::operator new(bytes, std::align_val_t{align});
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    // The slack before the boundary and after the table goes back at once.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::size_t after = start + rounded + kHugePage - (aligned + rounded))
+        munmap(reinterpret_cast<void*>(aligned + rounded), after);
+    void* p = reinterpret_cast<void*>(aligned);
+    madvise(p, rounded, MADV_HUGEPAGE); // a hint: without huge pages the table works as well
+    return p;
+}
+
+void TEntryIndex::FreeTable(void* p, std::size_t bytes, std::size_t align)
+{
+    if (bytes < kHugePage) {
+        ::operator delete(p, std::align_val_t{align});
+        return;
+    }
+    munmap(p, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+}
+
 template <typename V>
 std::size_t TEntryIndex::TFlatMap<V>::Home(std::uint64_t key) const
 {
@@ -408,7 +446,7 @@ void TEntryIndex::TFlatMap<V>::Clear()
 template <typename V>
 void TEntryIndex::TFlatMap<V>::Grow()
 {
-    std::vector<TCell> old(std::max<std::size_t>(cells_.size() * 2, 16));
+    std::vector<TCell, TTableAllocator<TCell>> old(std::max<std::size_t>(cells_.size() * 2, 16));
     old.swap(cells_);
     const std::size_t mask = cells_.size() - 1;
     for (TCell& c : old) {

@@ -111,6 +111,22 @@ private:
         std::uint32_t more = 0; // 1 + the index of the others' bucket in more_, 0 none
     };
 
+    // The room of a table: a large one in huge pages where the system gives them, so that a
+    // look-up in it seldom misses the address translation caches as well as the data caches.
+    template <typename T>
+    struct TTableAllocator {
+        using value_type = T;
+        TTableAllocator() = default;
+        template <typename U>
+        TTableAllocator(const TTableAllocator<U>&) { }
+        T* allocate(std::size_t n) { return static_cast<T*>(AllocateTable(n * sizeof(T), alignof(T))); }
+        void deallocate(T* p, std::size_t n) { FreeTable(p, n * sizeof(T), alignof(T)); }
+        template <typename U>
+        bool operator==(const TTableAllocator<U>&) const { return true; }
+    };
+    static void* AllocateTable(std::size_t bytes, std::size_t align);
+    static void FreeTable(void* p, std::size_t bytes, std::size_t align);
+
     // Open addressing with linear probing over keys that are never 0 (0 marks a free cell).
     template <typename V>
     class TFlatMap {
@@ -134,7 +150,7 @@ private:
         std::size_t Home(std::uint64_t key) const;
         void Grow();
 
-        std::vector<TCell> cells_;
+        std::vector<TCell, TTableAllocator<TCell>> cells_;
         std::size_t size_ = 0;
     };
 
