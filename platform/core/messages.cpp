@@ -101,6 +101,10 @@ constexpr auto kGather = std::chrono::microseconds(5);
 // GUI thread's core and back, which every poster then waits for. A message waits this long for
 // its turn at most, behind a flood of others.
 constexpr auto kFloodGather = std::chrono::microseconds(25);
+// A flood: what was taken came in at one message per kFloodPace or faster since the take before
+// (however few: a take right behind the last finds few even in a flood). Slower feeds are taken
+// as they come, as ever.
+constexpr auto kFloodPace = std::chrono::microseconds(1);
 
 // Owner thread, without q.mutex: lets posts gather until `until`, or a sent message comes.
 void GatherUntil(ThreadQueue& q, std::chrono::steady_clock::time_point until)
@@ -349,6 +353,7 @@ void GuiDispatcher::Run()
     bool looked = false;
     std::int64_t due = INT64_MAX;
     auto tookAt = std::chrono::steady_clock::now(); // the first turn takes the queue
+    bool flood = false; // what was taken last came as a flood
     for (;;) {
         if (done >= kBatchLimit) {
             more = true;
@@ -377,7 +382,7 @@ void GuiDispatcher::Run()
             if (!m_queue->hasIncoming.load(std::memory_order_relaxed)) {
                 if (!looked)
                     looked = !SpinForIncoming(*m_queue);
-            } else {
+            } else if (flood) {
                 GatherUntil(*m_queue, tookAt + kFloodGather);
             }
         }
@@ -389,8 +394,11 @@ void GuiDispatcher::Run()
             haveDue = true;
             break;
         }
+        const std::size_t taken = m_queue->incoming.size();
         TakeIncomingLocked(*m_queue);
-        tookAt = std::chrono::steady_clock::now();
+        const auto now = std::chrono::steady_clock::now();
+        flood = now - tookAt <= kFloodPace * static_cast<long>(taken);
+        tookAt = now;
     }
     --m_depth;
     if (more)
