@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 using records::EntrustRecord;
 using records::ReportEntry;
@@ -261,22 +264,208 @@ records::ReserveSymbolEntry* FindReserveSymbolEntry(const records::ReserveSymbol
 // ---------------------------------------------------------------------------------------------
 // TEntryIndex
 
+namespace {
+
+// Spreads a key's bits over the word (the finaliser of MurmurHash3).
+std::uint64_t Mix(std::uint64_t x)
+{
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return x;
+}
+
+// FNV-1a over a field's text (up to its NUL), continued from seed.
+template <std::size_t N>
+std::uint64_t HashField(std::uint64_t seed, const char (&field)[N])
+{
+    std::uint64_t h = seed;
+    for (std::size_t i = 0; i < N && field[i]; ++i) {
+        h ^= static_cast<unsigned char>(field[i]);
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+// Never 0: 0 marks an absent key and a free cell.
+std::uint64_t KeyOf(std::uint64_t h)
+{
+    h = Mix(h);
+    return h ? h : 1;
+}
+
+std::uint64_t AccountKey(const EntrustRecord& m)
+{
+    // The NUL between the two keeps "1"+"23" apart from "12"+"3".
+    std::uint64_t h = HashField(0xcbf29ce484222325ULL, m.BranchCode);
+    h *= 0x100000001b3ULL;
+    return KeyOf(HashField(h, m.AccountNo));
+}
+
+template <std::size_t N>
+std::uint64_t IdKey(std::uint64_t account, int kind, const char (&field)[N])
+{
+    return KeyOf(HashField(account * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(kind) + 1, field));
+}
+
+// The identifier keys of a record, as KeysOf indexes them (0: absent).
+void IdKeys(const EntrustRecord& m, std::uint64_t account, std::uint64_t (&ids)[4])
+{
+    ids[0] = PresentText(m.SheetNo) ? IdKey(account, 0, m.SheetNo) : 0;
+    ids[1] = LongTransactionNo(m) ? IdKey(account, 1, m.TransactionNo) : 0;
+    ids[2] = ValidNumber(m.OrderNo) ? IdKey(account, 2, m.OrderNo) : 0;
+    ids[3] = m.ClientKey[0] ? IdKey(account, 3, m.ClientKey) : 0;
+}
+
+} // namespace
+
+namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+} // namespace
+
+// A table of a huge page or more is a mapping of its own, so that the hint covers it alone (not
+// the heap it would otherwise share a mapping with), placed at a huge page's boundary.
+void* TEntryIndex::AllocateTable(std::size_t bytes, std::size_t align)
+{
+    if (bytes < kHugePage)
+        return ::operator new(bytes, std::align_val_t{align});
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    // The slack before the boundary and after the table goes back at once.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::size_t after = start + rounded + kHugePage - (aligned + rounded))
+        munmap(reinterpret_cast<void*>(aligned + rounded), after);
+    void* p = reinterpret_cast<void*>(aligned);
+    madvise(p, rounded, MADV_HUGEPAGE); // a hint: without huge pages the table works as well
+    return p;
+}
+
+void TEntryIndex::FreeTable(void* p, std::size_t bytes, std::size_t align)
+{
+    if (bytes < kHugePage) {
+        ::operator delete(p, std::align_val_t{align});
+        return;
+    }
+    munmap(p, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+}
+
+template <typename V>
+std::size_t TEntryIndex::TFlatMap<V>::Home(std::uint64_t key) const
+{
+    return static_cast<std::size_t>(Mix(key)) & (cells_.size() - 1);
+}
+
+template <typename V>
+V* TEntryIndex::TFlatMap<V>::Find(std::uint64_t key)
+{
+    return const_cast<V*>(static_cast<const TFlatMap*>(this)->Find(key));
+}
+
+template <typename V>
+const V* TEntryIndex::TFlatMap<V>::Find(std::uint64_t key) const
+{
+    if (size_ == 0)
+        return nullptr;
+    const std::size_t mask = cells_.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        const TCell& c = cells_[i];
+        if (c.key == key)
+            return &c.value;
+        if (c.key == 0)
+            return nullptr;
+    }
+}
+
+template <typename V>
+void TEntryIndex::TFlatMap<V>::Prefetch(std::uint64_t key) const
+{
+    if (size_ != 0)
+        __builtin_prefetch(&cells_[Home(key)]);
+}
+
+template <typename V>
+V& TEntryIndex::TFlatMap<V>::Get(std::uint64_t key)
+{
+    // At most three quarters full: runs of taken cells stay short, and the table small enough
+    // to stay in the caches longer.
+    if ((size_ + 1) * 4 > cells_.size() * 3)
+        Grow();
+    const std::size_t mask = cells_.size() - 1;
+    for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+        TCell& c = cells_[i];
+        if (c.key == key)
+            return c.value;
+        if (c.key == 0) {
+            c.key = key;
+            ++size_;
+            return c.value;
+        }
+    }
+}
+
+template <typename V>
+void TEntryIndex::TFlatMap<V>::Erase(std::uint64_t key)
+{
+    if (size_ == 0)
+        return;
+    const std::size_t mask = cells_.size() - 1;
+    std::size_t i = Home(key);
+    while (cells_[i].key != key) {
+        if (cells_[i].key == 0)
+            return;
+        i = (i + 1) & mask;
+    }
+    // Moves back each later cell of the run that may stand in the freed one (its home is not
+    // between the free cell and itself), so that no search stops short of it.
+    for (std::size_t j = (i + 1) & mask; cells_[j].key != 0; j = (j + 1) & mask) {
+        const std::size_t home = Home(cells_[j].key);
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            cells_[i] = std::move(cells_[j]);
+            i = j;
+        }
+    }
+    cells_[i] = TCell{};
+    --size_;
+}
+
+template <typename V>
+void TEntryIndex::TFlatMap<V>::Clear()
+{
+    cells_.clear();
+    cells_.shrink_to_fit();
+    size_ = 0;
+}
+
+template <typename V>
+void TEntryIndex::TFlatMap<V>::Grow()
+{
+    std::vector<TCell, TTableAllocator<TCell>> old(std::max<std::size_t>(cells_.size() * 2, 16));
+    old.swap(cells_);
+    const std::size_t mask = cells_.size() - 1;
+    for (TCell& c : old) {
+        if (c.key == 0)
+            continue;
+        std::size_t i = Home(c.key);
+        while (cells_[i].key != 0)
+            i = (i + 1) & mask;
+        cells_[i] = std::move(c);
+    }
+}
+
 TEntryIndex::TKeys TEntryIndex::KeysOf(const EntrustRecord& m)
 {
     TKeys k;
-    k.account = FieldString(m.BranchCode);
-    k.account.push_back('\0');
-    k.account += FieldString(m.AccountNo);
-    if (PresentText(m.SheetNo))
-        k.ids[0] = FieldString(m.SheetNo);
-    if (LongTransactionNo(m))
-        k.ids[1] = FieldString(m.TransactionNo);
-    if (ValidNumber(m.OrderNo))
-        k.ids[2] = FieldString(m.OrderNo);
-    if (m.ClientKey[0])
-        k.ids[3] = FieldString(m.ClientKey);
+    k.account = AccountKey(m);
+    IdKeys(m, k.account, k.ids);
     // The two ways to pass without a common identifier.
-    k.loose = (m.Status == '#' && m.RouteValue != 0) || (k.ids[2].empty() && m.Value207 != 0);
+    k.loose = (m.Status == '#' && m.RouteValue != 0) || (k.ids[2] == 0 && m.Value207 != 0);
     return k;
 }
 
@@ -289,27 +478,76 @@ bool TEntryIndex::SameKeys(const TKeys& a, const TKeys& b)
 void TEntryIndex::Erase(TBucket& bucket, ReportEntry* entry)
 {
     const auto it = std::find_if(bucket.begin(), bucket.end(), [entry](const TSlot& s) { return s.entry == entry; });
-    if (it != bucket.end())
-        bucket.erase(it);
+    if (it != bucket.end()) {
+        *it = bucket.back();
+        bucket.pop_back();
+    }
+}
+
+TEntryIndex::TFlatMap<TEntryIndex::TIdEntries>& TEntryIndex::TableOf(const TKeys& keys)
+{
+    return keys.ids[0] != 0 ? ids_ : unsheeted_;
+}
+
+void TEntryIndex::Link(ReportEntry* entry, const TKeys& keys)
+{
+    const TSlot slot{entry, keys.position};
+    TFlatMap<TIdEntries>& table = TableOf(keys);
+    for (const std::uint64_t id : keys.ids) {
+        if (id == 0)
+            continue;
+        TIdEntries& e = table.Get(id);
+        if (!e.first.entry) {
+            e.first = slot;
+            continue;
+        }
+        if (e.more == 0) {
+            if (freeMore_.empty()) {
+                more_.emplace_back();
+                e.more = static_cast<std::uint32_t>(more_.size());
+            } else {
+                e.more = freeMore_.back() + 1;
+                freeMore_.pop_back();
+            }
+        }
+        more_[e.more - 1].push_back(slot);
+    }
+    if (keys.loose)
+        loose_.Get(keys.account).push_back(slot);
 }
 
 void TEntryIndex::Unlink(ReportEntry* entry, const TKeys& keys)
 {
-    const auto a = accounts_.find(keys.account);
-    if (a == accounts_.end())
-        return;
-    for (int i = 0; i < 4; ++i) {
-        if (keys.ids[i].empty())
+    TFlatMap<TIdEntries>& table = TableOf(keys);
+    for (const std::uint64_t id : keys.ids) {
+        if (id == 0)
             continue;
-        const auto b = a->second.ids[i].find(keys.ids[i]);
-        if (b == a->second.ids[i].end())
+        TIdEntries* e = table.Find(id);
+        if (!e)
             continue;
-        Erase(b->second, entry);
-        if (b->second.empty())
-            a->second.ids[i].erase(b);
+        if (e->more != 0) {
+            TBucket& others = more_[e->more - 1];
+            if (e->first.entry == entry) {
+                e->first = others.back();
+                others.pop_back();
+            } else {
+                Erase(others, entry);
+            }
+            if (others.empty()) {
+                freeMore_.push_back(e->more - 1);
+                e->more = 0;
+            }
+        } else if (e->first.entry == entry) {
+            table.Erase(id);
+        }
     }
-    if (keys.loose)
-        Erase(a->second.loose, entry);
+    if (keys.loose) {
+        if (TBucket* bucket = loose_.Find(keys.account)) {
+            Erase(*bucket, entry);
+            if (bucket->empty())
+                loose_.Erase(keys.account);
+        }
+    }
 }
 
 void TEntryIndex::Index(ReportEntry* entry, bool moveToEnd)
@@ -317,77 +555,90 @@ void TEntryIndex::Index(ReportEntry* entry, bool moveToEnd)
     if (!entry || !entry->Main)
         return;
     TKeys keys = KeysOf(*entry->Main);
-    const auto it = entries_.find(entry);
-    if (it != entries_.end()) {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+    if (TKeys* known = entries_.Find(address)) {
         // Most reports leave an entry's keys as they were: nothing to move then.
-        if (!moveToEnd && SameKeys(it->second, keys))
+        if (!moveToEnd && SameKeys(*known, keys))
             return;
-        Unlink(entry, it->second);
-        keys.position = moveToEnd ? nextPosition_++ : it->second.position;
-        it->second = keys;
+        Unlink(entry, *known);
+        keys.position = moveToEnd ? nextPosition_++ : known->position;
+        *known = keys;
     } else {
         keys.position = nextPosition_++;
-        entries_.emplace(entry, keys);
+        entries_.Get(address) = keys;
     }
-    TAccount& account = accounts_[keys.account];
-    for (int i = 0; i < 4; ++i)
-        if (!keys.ids[i].empty())
-            account.ids[i][keys.ids[i]].push_back(TSlot{entry, keys.position});
-    if (keys.loose)
-        account.loose.push_back(TSlot{entry, keys.position});
+    Link(entry, keys);
 }
 
 void TEntryIndex::Remove(ReportEntry* entry)
 {
-    const auto it = entries_.find(entry);
-    if (it == entries_.end())
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
+    const TKeys* known = entries_.Find(address);
+    if (!known)
         return;
-    Unlink(entry, it->second);
-    entries_.erase(it);
+    Unlink(entry, *known);
+    entries_.Erase(address);
 }
 
 void TEntryIndex::Clear()
 {
-    entries_.clear();
-    accounts_.clear();
+    entries_.Clear();
+    ids_.Clear();
+    unsheeted_.Clear();
+    more_.clear();
+    freeMore_.clear();
+    loose_.Clear();
 }
 
 ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
 {
-    std::string account = FieldString(r.BranchCode);
-    account.push_back('\0');
-    account += FieldString(r.AccountNo);
-    const auto a = accounts_.find(account);
-    if (a == accounts_.end())
-        return nullptr;
-    std::string ids[4];
-    if (PresentText(r.SheetNo))
-        ids[0] = FieldString(r.SheetNo);
-    if (LongTransactionNo(r))
-        ids[1] = FieldString(r.TransactionNo);
-    if (ValidNumber(r.OrderNo))
-        ids[2] = FieldString(r.OrderNo);
-    if (r.ClientKey[0])
-        ids[3] = FieldString(r.ClientKey);
+    const std::uint64_t account = AccountKey(r);
+    std::uint64_t ids[4];
+    IdKeys(r, account, ids);
+    // A report with a sheet number passes an entry with one only if the two are the same, so its
+    // other identifiers are looked for among the entries without one alone. The keys' cells are
+    // fetched together rather than one after the other.
+    const bool sheeted = ids[0] != 0;
+    for (int i = 0; i < 4; ++i) {
+        if (ids[i] == 0)
+            continue;
+        if (i == 0 || !sheeted)
+            ids_.Prefetch(ids[i]);
+        if (i != 0)
+            unsheeted_.Prefetch(ids[i]);
+    }
     ReportEntry* best = nullptr;
     std::uint64_t bestPosition = 0;
     auto consider = [&](const TSlot& s) {
         if (best && s.position >= bestPosition)
             return;
+        // The entry found is most often indexed again next (its report merged into it): its
+        // own keys are fetched while its record is read.
+        entries_.Prefetch(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s.entry)));
         if (EntryByReportPasses(r, *s.entry->Main)) {
             best = s.entry;
             bestPosition = s.position;
         }
     };
-    for (int i = 0; i < 4; ++i) {
-        if (ids[i].empty())
-            continue;
-        const auto b = a->second.ids[i].find(ids[i]);
-        if (b != a->second.ids[i].end())
-            for (const TSlot& s : b->second)
+    auto considerAll = [&](const TFlatMap<TIdEntries>& table, std::uint64_t id) {
+        const TIdEntries* e = table.Find(id);
+        if (!e)
+            return;
+        consider(e->first);
+        if (e->more != 0)
+            for (const TSlot& s : more_[e->more - 1])
                 consider(s);
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (ids[i] == 0)
+            continue;
+        if (i == 0 || !sheeted)
+            considerAll(ids_, ids[i]);
+        if (i != 0)
+            considerAll(unsheeted_, ids[i]);
     }
-    for (const TSlot& s : a->second.loose)
-        consider(s);
+    if (const TBucket* bucket = loose_.Find(account))
+        for (const TSlot& s : *bucket)
+            consider(s);
     return best;
 }

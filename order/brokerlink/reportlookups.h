@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace records {
@@ -77,6 +76,10 @@ records::ReserveSymbolEntry* FindReserveSymbolEntry(const records::ReserveSymbol
 // identifiers, and the entries that might pass without a common identifier (status '#' or no
 // valid order number); the literal rule then picks the earliest that passes, so the answer is
 // the scan's.
+//
+// A key is a 64-bit hash of its kind, account and identifier, in flat tables (a look-up reads one
+// or two cache lines, not a chain of nodes): two keys that share a hash only give a look-up one
+// candidate more, which the rule then turns down.
 class TEntryIndex {
 public:
     // Adds or re-indexes an entry; a new entry goes after every indexed one, and moveToEnd puts
@@ -84,34 +87,87 @@ public:
     void Index(records::ReportEntry* entry, bool moveToEnd = false);
     void Remove(records::ReportEntry* entry);
     void Clear();
-    std::size_t Size() const { return entries_.size(); }
+    std::size_t Size() const { return entries_.Size(); }
 
     records::ReportEntry* FindByReport(const records::EntrustRecord& r) const;
 
 private:
-    struct TKeys {
-        std::uint64_t position = 0;
-        std::string account;
-        std::string ids[4]; // sheet, transaction, order number, client key ("" absent)
-        bool loose = false; // may pass without a common identifier
-    };
     // An entry with its place in list order, so that a look-up ranks its candidates without
     // reaching for their keys.
     struct TSlot {
-        records::ReportEntry* entry;
-        std::uint64_t position;
+        records::ReportEntry* entry = nullptr;
+        std::uint64_t position = 0;
     };
     using TBucket = std::vector<TSlot>;
-    struct TAccount {
-        std::unordered_map<std::string, TBucket> ids[4];
-        TBucket loose;
+    struct TKeys {
+        std::uint64_t position = 0;
+        std::uint64_t account = 0;
+        std::uint64_t ids[4] = {}; // sheet, transaction, order number, client key (0 absent)
+        bool loose = false; // may pass without a common identifier
     };
+    // The entries of one identifier key: the first in place, any others in a bucket of their own.
+    struct TIdEntries {
+        TSlot first;
+        std::uint32_t more = 0; // 1 + the index of the others' bucket in more_, 0 none
+    };
+
+    // The room of a table: a large one in huge pages where the system gives them, so that a
+    // look-up in it seldom misses the address translation caches as well as the data caches.
+    template <typename T>
+    struct TTableAllocator {
+        using value_type = T;
+        TTableAllocator() = default;
+        template <typename U>
+        TTableAllocator(const TTableAllocator<U>&) { }
+        T* allocate(std::size_t n) { return static_cast<T*>(AllocateTable(n * sizeof(T), alignof(T))); }
+        void deallocate(T* p, std::size_t n) { FreeTable(p, n * sizeof(T), alignof(T)); }
+        template <typename U>
+        bool operator==(const TTableAllocator<U>&) const { return true; }
+    };
+    static void* AllocateTable(std::size_t bytes, std::size_t align);
+    static void FreeTable(void* p, std::size_t bytes, std::size_t align);
+
+    // Open addressing with linear probing over keys that are never 0 (0 marks a free cell).
+    template <typename V>
+    class TFlatMap {
+    public:
+        V* Find(std::uint64_t key);
+        const V* Find(std::uint64_t key) const;
+        // Asks for the cache line where a search for key begins.
+        void Prefetch(std::uint64_t key) const;
+        // The key's value, made (value-initialised) if it was not there.
+        V& Get(std::uint64_t key);
+        void Erase(std::uint64_t key);
+        void Clear();
+        std::size_t Size() const { return size_; }
+
+    private:
+        // Aligned so that no cell straddles two cache lines.
+        struct alignas(sizeof(std::uint64_t) + sizeof(V) > 32 ? 64 : 32) TCell {
+            std::uint64_t key = 0;
+            V value{};
+        };
+        std::size_t Home(std::uint64_t key) const;
+        void Grow();
+
+        std::vector<TCell, TTableAllocator<TCell>> cells_;
+        std::size_t size_ = 0;
+    };
+
     static TKeys KeysOf(const records::EntrustRecord& m);
+    TFlatMap<TIdEntries>& TableOf(const TKeys& keys);
     static bool SameKeys(const TKeys& a, const TKeys& b);
     static void Erase(TBucket& bucket, records::ReportEntry* entry);
+    void Link(records::ReportEntry* entry, const TKeys& keys);
     void Unlink(records::ReportEntry* entry, const TKeys& keys);
 
-    std::unordered_map<records::ReportEntry*, TKeys> entries_;
-    std::unordered_map<std::string, TAccount> accounts_;
+    TFlatMap<TKeys> entries_; // by the entry's address
+    // By the key of kind, account and identifier: every key of the entries with a sheet number,
+    // and the keys of those without one apart.
+    TFlatMap<TIdEntries> ids_;
+    TFlatMap<TIdEntries> unsheeted_;
+    std::vector<TBucket> more_; // the buckets of TIdEntries::more
+    std::vector<std::uint32_t> freeMore_; // buckets of more_ not in use
+    TFlatMap<TBucket> loose_; // by the account's key
     std::uint64_t nextPosition_ = 0;
 };

@@ -58,7 +58,10 @@ void PostFromWorkerToGui(benchmark::State& state)
         received = 0;
         QEventLoop eventLoop;
         loop = &eventLoop;
-        std::thread worker([&] {
+        // The handle and the count by value: read through references, they would share a cache
+        // line with `received`, which the GUI thread writes for every message, and every post
+        // would wait for that line.
+        std::thread worker([hwnd, perIteration] {
             for (std::int64_t i = 0; i < perIteration; ++i)
                 PostMessage(hwnd, WM_USER, static_cast<WPARAM>(i), 0);
         });

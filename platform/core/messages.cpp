@@ -71,18 +71,23 @@ constexpr int kLookAfter = 64;
 
 // A queue's lock is held for a push, a swap or a look: far shorter than putting a thread to
 // sleep on it and waking it again, which a plain lock does whenever poster and owner meet. So a
-// thread tries it for a moment first, and only then waits as usual.
-void LockBriefly(std::mutex& m)
+// thread tries it for a moment first, and only then waits as usual. It tries only when the
+// queue's word says the lock is free: a try takes the lock's cache line from the holder, who
+// then waits for it to let go.
+void LockBriefly(ThreadQueue& q)
 {
-    constexpr int kTries = 48;
+    constexpr int kTries = 64;
     for (int i = 0; i < kTries; ++i) {
-        if (m.try_lock())
+        if (!q.lockHeld.load(std::memory_order_relaxed) && q.mutex.try_lock()) {
+            q.lockHeld.store(true, std::memory_order_relaxed);
             return;
+        }
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
     }
-    m.lock();
+    q.mutex.lock();
+    q.lockHeld.store(true, std::memory_order_relaxed);
 }
 
 // How long an owner that ran out of messages looks for more before it sleeps, when posts came
@@ -90,6 +95,27 @@ void LockBriefly(std::mutex& m)
 constexpr auto kSpinWindow = std::chrono::microseconds(8);
 // How long a looking owner lets posts gather once the first came.
 constexpr auto kGather = std::chrono::microseconds(5);
+
+// How often at most the GUI thread takes the queue while a flood of posts keeps it filled, unless
+// what it took before lasted it longer: each take moves the lock's and the queue's lines to the
+// GUI thread's core and back, which every poster then waits for. A message waits this long for
+// its turn at most, behind a flood of others.
+constexpr auto kFloodGather = std::chrono::microseconds(25);
+// A flood: what was taken came in at one message per kFloodPace or faster since the take before
+// (however few: a take right behind the last finds few even in a flood). Slower feeds are taken
+// as they come, as ever.
+constexpr auto kFloodPace = std::chrono::microseconds(1);
+
+// Owner thread, without q.mutex: lets posts gather until `until`, or a sent message comes.
+void GatherUntil(ThreadQueue& q, std::chrono::steady_clock::time_point until)
+{
+    while (q.sentCount.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+        for (int j = 0; j < 8; ++j)
+            __builtin_ia32_pause();
+#endif
+    }
+}
 
 // Owner thread, without q.mutex: waits up to kSpinWindow for a post or a sent message; true
 // when one came.
@@ -121,16 +147,39 @@ bool SpinForIncoming(ThreadQueue& q)
     }
 }
 
-// std::lock_guard for a queue's lock, taken as LockBriefly does.
+// A queue's lock, taken as LockBriefly does, keeping the queue's word right while it is held.
 class QueueLock {
 public:
-    explicit QueueLock(std::mutex& m) : m_(m) { LockBriefly(m_); }
-    ~QueueLock() { m_.unlock(); }
+    explicit QueueLock(ThreadQueue& q) : q_(q) { LockBriefly(q_); }
+    ~QueueLock()
+    {
+        if (held_)
+            Unlock();
+    }
     QueueLock(const QueueLock&) = delete;
     QueueLock& operator=(const QueueLock&) = delete;
 
+    void Unlock()
+    {
+        held_ = false;
+        q_.lockHeld.store(false, std::memory_order_relaxed);
+        q_.mutex.unlock();
+    }
+
+    // Waits on the queue's condition variable (wait(std::unique_lock&), the lock let go meanwhile).
+    template <typename F>
+    void Wait(F&& wait)
+    {
+        q_.lockHeld.store(false, std::memory_order_relaxed);
+        std::unique_lock lock(q_.mutex, std::adopt_lock);
+        wait(lock);
+        lock.release();
+        q_.lockHeld.store(true, std::memory_order_relaxed);
+    }
+
 private:
-    std::mutex& m_;
+    ThreadQueue& q_;
+    bool held_ = true;
 };
 
 bool PassesFilter(HWND hwnd, UINT message, HWND hwndFilter, UINT min, UINT max)
@@ -303,6 +352,8 @@ void GuiDispatcher::Run()
     bool haveDue = false;
     bool looked = false;
     std::int64_t due = INT64_MAX;
+    auto tookAt = std::chrono::steady_clock::now(); // the first turn takes the queue
+    bool flood = false; // what was taken last came as a flood
     for (;;) {
         if (done >= kBatchLimit) {
             more = true;
@@ -326,10 +377,16 @@ void GuiDispatcher::Run()
         // A flood that ran dry: its next posts come sooner than Qt would sleep and wake us for
         // them (while we look, wakePosted stays set and posts wake nothing). Looking without the
         // lock leaves it to the posters meanwhile.
-        if (done >= kLookAfter && m_manyCpus && !looked && !m_queue->hasIncoming.load(std::memory_order_relaxed) &&
-            m_queue->sentCount.load(std::memory_order_relaxed) == 0)
-            looked = !SpinForIncoming(*m_queue);
-        QueueLock lock(m_queue->mutex);
+        // Posts still coming in a flood gather a while before they are taken.
+        if (done >= kLookAfter && m_manyCpus && m_queue->sentCount.load(std::memory_order_relaxed) == 0) {
+            if (!m_queue->hasIncoming.load(std::memory_order_relaxed)) {
+                if (!looked)
+                    looked = !SpinForIncoming(*m_queue);
+            } else if (flood) {
+                GatherUntil(*m_queue, tookAt + kFloodGather);
+            }
+        }
+        QueueLock lock(*m_queue);
         if (m_queue->incoming.empty() && m_queue->sentIn.empty()) {
             m_queue->wakePosted = false; // the next post wakes us again
             if (UsingSystemClock())
@@ -337,7 +394,11 @@ void GuiDispatcher::Run()
             haveDue = true;
             break;
         }
+        const std::size_t taken = m_queue->incoming.size();
         TakeIncomingLocked(*m_queue);
+        const auto now = std::chrono::steady_clock::now();
+        flood = now - tookAt <= kFloodPace * static_cast<long>(taken);
+        tookAt = now;
     }
     --m_depth;
     if (more)
@@ -582,16 +643,34 @@ private:
     bool started_ = false;
 };
 
+// The queue's room a few messages ahead of the last is asked for, for writing, before a post
+// writes there: the owner read those lines last (the two vectors trade places), and a store that
+// has to fetch its line back would hold up the lock's release behind it.
+void PrepareAhead(const std::vector<Posted>& incoming)
+{
+    constexpr std::size_t kAhead = 8; // four cache lines
+    const std::size_t next = incoming.size() + kAhead;
+    if (next < incoming.capacity()) {
+#if defined(__x86_64__) || defined(__i386__)
+        // PREFETCHW (a hint: older processors take it as no operation).
+        asm volatile("prefetchw %0" : : "m"(*(incoming.data() + next)));
+#else
+        __builtin_prefetch(incoming.data() + next, 1);
+#endif
+    }
+}
+
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const DWORD time = PostTime();
     bool notify = false;
     {
-        QueueLock lock(q.mutex);
+        QueueLock lock(q);
         if (q.dead)
             return false;
         const bool wasEmpty = q.incoming.empty();
         q.incoming.push_back(Posted{hwnd, wParam, lParam, message, time});
+        PrepareAhead(q.incoming);
         if (wasEmpty)
             q.hasIncoming.store(true, std::memory_order_relaxed);
         if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
@@ -641,7 +720,7 @@ bool TakeIncomingLocked(ThreadQueue& q)
 // Owner thread: the same, taking the lock.
 bool TakeIncoming(ThreadQueue& q)
 {
-    QueueLock lock(q.mutex);
+    QueueLock lock(q);
     return TakeIncomingLocked(q);
 }
 
@@ -664,7 +743,7 @@ int RunSent(ThreadQueue& q)
         return 0;
     std::vector<SentCall*> calls;
     {
-        QueueLock lock(q.mutex);
+        QueueLock lock(q);
         if (q.sentIn.empty())
             return 0;
         calls.swap(q.sentIn);
@@ -1107,15 +1186,14 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
     for (;;) {
         if (PeekMessage(out, hwnd, msgFilterMin, msgFilterMax, PM_REMOVE))
             return out->message == WM_QUIT ? FALSE : TRUE;
-        LockBriefly(q.mutex);
-        std::unique_lock lock(q.mutex, std::adopt_lock);
+        QueueLock lock(q);
         if (!q.incoming.empty() || !q.sentIn.empty())
             continue;
         if (q.spinBeforeSleep && !q.wakerSharesCpu) {
             // Posts came quicker than a sleep lasts: look for the next a moment before sleeping.
             // Whatever came (a timer may have fallen due meanwhile too), the loop looks again
             // before it sleeps, as after any wake.
-            lock.unlock();
+            lock.Unlock();
             q.spinBeforeSleep = SpinForIncoming(q);
             continue;
         }
@@ -1124,10 +1202,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         q.waiting = true;
         if (due != INT64_MAX && UsingSystemClock()) {
             const std::int64_t delay = std::max<std::int64_t>(due - plat::CurrentClock().NowMs(), 1);
-            q.cv.wait_for(lock, std::chrono::milliseconds(delay));
+            lock.Wait([&](std::unique_lock<std::mutex>& l) { q.cv.wait_for(l, std::chrono::milliseconds(delay)); });
         } else {
             // A manual clock wakes the queue when it moves.
-            q.cv.wait(lock);
+            lock.Wait([&](std::unique_lock<std::mutex>& l) { q.cv.wait(l); });
         }
         // A poster that woke us cleared the flag and said on which processor it ran. On ours,
         // woken for a message or two, we let it run on first: sharing a core with it, we would
@@ -1140,7 +1218,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         q.wakerSharesCpu = sameCpu;
         q.spinBeforeSleep = woken && std::chrono::steady_clock::now() - sleptAt < kSpinWindow;
         if (sameCpu && q.incoming.size() < kYieldBelow) {
-            lock.unlock();
+            lock.Unlock();
             std::this_thread::yield();
         }
     }

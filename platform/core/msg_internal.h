@@ -70,12 +70,21 @@ struct Target {
     bool Alive() const { return route->alive.load(std::memory_order_acquire); }
 };
 
-// One per thread that uses the message layer.
+// One per thread that uses the message layer. Its fields are grouped by who writes them, a
+// cache line (or more) each, so that a poster filling the queue and its owner draining it do not
+// take lines from each other for what only one of them writes: the lock and what it guards, the
+// flags the owner reads without the lock, and the owner's own.
 struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     explicit ThreadQueue(DWORD id) : threadId(id) { }
 
     const DWORD threadId;
-    std::mutex mutex;
+
+    alignas(64) std::mutex mutex;
+    // Set while a thread holds mutex through the queue's lock (QueueLock): one waiting for the
+    // lock reads it, which leaves the line shared with the holder, instead of trying the lock
+    // over and over, which takes the line from the holder at every try. A hint only: whoever
+    // takes mutex otherwise leaves it clear.
+    std::atomic<bool> lockHeld{false};
     std::condition_variable cv;
 
     // Guarded by mutex.
@@ -94,14 +103,14 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     bool wakeDeferred = false;
 
     // Lets a batch notice sent messages without taking the lock for every posted message.
-    std::atomic<int> sentCount{0};
+    alignas(64) std::atomic<int> sentCount{0};
     // Set with `incoming` going from empty to not (under mutex), cleared when the owner takes it:
     // an owner about to sleep looks at it for a moment without the lock.
     std::atomic<bool> hasIncoming{false};
 
     // Owner thread only: its last sleep ended by a post soon after it began, so it looks a moment
     // longer before the next one (a feed faster than a sleep and a wake).
-    bool spinBeforeSleep = false;
+    alignas(64) bool spinBeforeSleep = false;
     // Owner thread only: the post that woke it last ran on its processor.
     bool wakerSharesCpu = false;
 

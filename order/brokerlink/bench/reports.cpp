@@ -122,23 +122,38 @@ ReplayFigures ReplayOnce(int count)
     return f;
 }
 
+// The median of several replays (three of a million, five of fewer): one replay on a shared
+// machine is as much the machine's moment as the replay's cost.
 void BM_ReplayReports(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
+    const int replays = count >= 1000000 ? 3 : 5;
     double perReport = 0;
+    double cpuPerReport = 0;
     double faults = 0;
     for (auto _ : state) {
-        const ReplayFigures f = ReplayOnce(count);
-        perReport = f.usPerReport;
-        faults = f.faultsPerReport;
-        if (perReport < 0) {
-            state.SkipWithError("orders missing");
-            return;
+        std::vector<ReplayFigures> runs;
+        for (int i = 0; i < replays; ++i) {
+            runs.push_back(ReplayOnce(count));
+            if (runs.back().usPerReport < 0) {
+                state.SkipWithError("orders missing");
+                return;
+            }
         }
+        std::sort(runs.begin(), runs.end(),
+                  [](const ReplayFigures& a, const ReplayFigures& b) { return a.usPerReport < b.usPerReport; });
+        perReport = runs[runs.size() / 2].usPerReport;
+        faults = runs[runs.size() / 2].faultsPerReport;
+        std::sort(runs.begin(), runs.end(),
+                  [](const ReplayFigures& a, const ReplayFigures& b) { return a.cpuUsPerReport < b.cpuUsPerReport; });
+        cpuPerReport = runs[runs.size() / 2].cpuUsPerReport;
         state.SetIterationTime(perReport * count / 1e6);
     }
     state.counters["reports"] = count;
+    state.counters["replays"] = replays;
     state.counters["us_per_report"] = perReport;
+    // The replaying thread's CPU time (the median), which the machine's other work moves less.
+    state.counters["cpu_us_per_report"] = cpuPerReport;
     state.counters["faults_per_report"] = faults;
 }
 BENCHMARK(BM_ReplayReports)

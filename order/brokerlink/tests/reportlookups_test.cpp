@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace reportlookups_test {
@@ -149,10 +150,14 @@ TEST(ReportLookups, RequestRuleAndVellonMode)
 }
 
 // A random stream of reports against a growing list of entries whose identifiers change: for every
-// report the index must name the entry the scan names.
-TEST(ReportLookups, IndexAnswersAsTheScan)
+// report the index must name the entry the scan names. The second stream removes entries often,
+// so that the index's tables free and refill their cells throughout.
+class IndexAnswersAsTheScan : public ::testing::TestWithParam<std::pair<unsigned, int>> { };
+
+TEST_P(IndexAnswersAsTheScan, ForEveryReport)
 {
-    std::mt19937 rng(31);
+    const auto [seed, removeOneIn] = GetParam();
+    std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const char* branches[] = {"B1", "B2"};
     const char* accounts[] = {"100", "200", "300"};
@@ -220,7 +225,7 @@ TEST(ReportLookups, IndexAnswersAsTheScan)
                 index.Index(byScan);
             }
         }
-        if (pick(500) == 0 && !list.empty()) {
+        if (pick(removeOneIn) == 0 && !list.empty()) {
             auto* gone = static_cast<ReportEntry*>(list[static_cast<std::size_t>(pick(static_cast<int>(list.size())))]);
             list.erase(std::find(list.begin(), list.end(), gone));
             index.Remove(gone);
@@ -229,6 +234,8 @@ TEST(ReportLookups, IndexAnswersAsTheScan)
     EXPECT_GT(found, 500);
     EXPECT_EQ(index.Size(), list.size());
 }
+INSTANTIATE_TEST_SUITE_P(ReportLookups, IndexAnswersAsTheScan,
+                         ::testing::Values(std::pair<unsigned, int>{31, 500}, std::pair<unsigned, int>{7, 4}));
 
 } // namespace
 
