@@ -98,7 +98,12 @@ protected:
         ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
         ini.UpdateFile();
         ShowBands(false);
-        // Held together while chosen, so that the three differ.
+        ChoosePorts();
+    }
+
+    // Free ports for the market, held together while chosen, so that the three differ.
+    void ChoosePorts()
+    {
         plat::test::TcpListener quote, order, cloud;
         quotePort = quote.Port();
         orderPort = order.Port();
@@ -127,8 +132,34 @@ protected:
             fs::remove_all(home);
     }
 
-    // Starts the run command's start script on the desktop, with its options.
+    // Starts the run command's start script on the desktop, with its options. The market's ports
+    // were free when chosen, but a program beside the tests can take one before the market
+    // listens: the market then says the port is in use and the script ends, and the script is
+    // started again on fresh ports.
     bool StartTerminal(const QStringList& options = {})
+    {
+        for (int attempt = 0;; ++attempt) {
+            const std::size_t before = Output().size();
+            if (!StartScript(options))
+                return false;
+            if (attempt == 2 || !MarketPortTaken())
+                return true;
+            Output(); // what the script said, read to its end and then left out
+            output.resize(before);
+            ChoosePorts();
+        }
+    }
+
+    // Whether the market of the script just started found a port taken: it said so and the
+    // script ended, rather than saying where it listens.
+    bool MarketPortTaken()
+    {
+        PumpUntil([&] { return terminal.state() == QProcess::NotRunning || MarketLog().find("quotes on") != std::string::npos; },
+                  kDeadlineMs);
+        return terminal.state() == QProcess::NotRunning && MarketLog().find(" is in use") != std::string::npos;
+    }
+
+    bool StartScript(const QStringList& options)
     {
         QProcessEnvironment environment = desktop.Environment();
         environment.insert("XDG_DATA_HOME", QString::fromStdString(home + "data"));
