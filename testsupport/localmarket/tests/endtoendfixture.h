@@ -154,8 +154,11 @@ protected:
     // script ended, rather than saying where it listens.
     bool MarketPortTaken()
     {
-        PumpUntil([&] { return terminal.state() == QProcess::NotRunning || MarketLog().find("quotes on") != std::string::npos; },
-                  kDeadlineMs);
+        PumpUntil(
+            [&] {
+                return terminal.state() == QProcess::NotRunning || MarketLog().find("quotes on") != std::string::npos;
+            },
+            kDeadlineMs);
         return terminal.state() == QProcess::NotRunning && MarketLog().find(" is in use") != std::string::npos;
     }
 
@@ -233,8 +236,8 @@ protected:
         std::string focusName;
         const unsigned long focus = desktop.Focused(&focusName);
         return "windows:\n" + windows + "focus: " + (focus ? std::to_string(focus) + " " + focusName : "none") +
-            "\nterminal: " + Output() +
-            "\nmarket: " + ReadText(root + "Temp/localmarket.log") + "\nhost log: " + HostLog();
+            "\nterminal: " + Output() + "\nmarket: " + ReadText(root + "Temp/localmarket.log") +
+            "\nhost log: " + HostLog();
     }
     std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
     std::string OrderLinkReceived() const
@@ -279,7 +282,7 @@ protected:
     bool AtRest(XWindow& w)
     {
         bool there = true;
-        return WaitFor([&] {
+        const bool rested = WaitFor([&] {
             const XWindow last = w;
             there = false;
             for (const XWindow& now : desktop.Windows())
@@ -288,7 +291,8 @@ protected:
                     there = true;
                 }
             return !there || (w.x == last.x && w.y == last.y && w.width == last.width && w.height == last.height);
-        }) && there;
+        });
+        return rested && there;
     }
 
     int Click(int x, int y) { return desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "1"}); }

@@ -125,7 +125,8 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     EXPECT_TRUE(WaitFor([&] {
         empty = Screen();
         return !empty.isNull() && inkedOn(empty, empty.pixel(firstRow.topLeft())) == 0;
-    })) << "the first row's place still shows something" << Diagnostics();
+    })) << "the first row's place still shows something"
+        << Diagnostics();
     EXPECT_TRUE(PosShot(2, "board-empty"));
 
     // 3. Two lots of 2330 on margin at the limit up from the order form, which fills at once at
