@@ -139,7 +139,8 @@ protected:
     bool StartTerminal(const QStringList& options = {})
     {
         for (int attempt = 0;; ++attempt) {
-            const std::size_t before = Output().size();
+            // Not Output(): what an earlier script left unread is not this start's.
+            const std::size_t before = output.size();
             if (!StartScript(options))
                 return false;
             if (attempt == 2 || !MarketPortTaken())
