@@ -201,6 +201,21 @@ std::vector<XWindow> VirtualDesktop::Windows(const std::string& program) const
     return windows;
 }
 
+unsigned long VirtualDesktop::Focused(std::string* name) const
+{
+    const auto [code, said] = Probe({"focus"});
+    if (code != 0)
+        return 0;
+    std::istringstream fields(said);
+    unsigned long id = 0;
+    fields >> id;
+    if (name) {
+        name->clear();
+        std::getline(fields >> std::ws, *name);
+    }
+    return id;
+}
+
 int VirtualDesktop::Run(const QStringList& xdotool) const
 {
     QProcess run;

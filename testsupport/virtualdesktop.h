@@ -49,6 +49,9 @@ public:
     std::pair<int, std::string> Probe(const QStringList& arguments, int deadlineMs = DeadlineMs) const;
     // The windows of the program named so (all of them, menus included).
     std::vector<XWindow> Windows(const std::string& program = "DeskHost") const;
+    // The client window that holds the keyboard focus (0 for none, also when the probe fails),
+    // and how it is named: "<class> <title>".
+    unsigned long Focused(std::string* name = nullptr) const;
     // xdotool with these arguments: its exit code (-1 when it did not end).
     int Run(const QStringList& xdotool) const;
     bool Shot(const std::string& file) const;

@@ -9,6 +9,9 @@
 //                              unset) joined by ",", title _NET_WM_NAME
 //   desktopprobe grabbed       exit 0 while another client holds the pointer (an open menu
 //                              does), 1 when it is free
+//   desktopprobe focus         "<id> <class> <title>" of the client window that holds the
+//                              keyboard focus (the top-level window of the focus window's
+//                              WM_CLASS), "0" when none holds it
 //   desktopprobe shot FILE     a PNG picture of the whole screen
 #include <QtCore/QString>
 #include <QtGui/QGuiApplication>
@@ -112,6 +115,30 @@ void ListWindows(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, const s
         ListWindows(c, root, child, wanted);
 }
 
+// The client window holding the keyboard focus: the focus window or the nearest of its ancestors
+// that a program named with a WM_CLASS, or the outermost ancestor of that class above it (a
+// program's native child windows lie inside its top-level window; a window manager's frame, of
+// another class or none, around it); none for no focus or the root.
+xcb_window_t FocusedClient(xcb_connection_t* c, xcb_window_t root)
+{
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t w = focus ? focus->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    std::free(focus);
+    xcb_window_t client = XCB_WINDOW_NONE;
+    std::string clientClass;
+    while (w != XCB_WINDOW_NONE && w != XCB_INPUT_FOCUS_POINTER_ROOT && w != root) {
+        const std::string wmClass = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        if (!wmClass.empty() && (client == XCB_WINDOW_NONE || wmClass == clientClass)) {
+            client = w;
+            clientClass = wmClass;
+        }
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        w = tree ? tree->parent : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+        std::free(tree);
+    }
+    return client;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,6 +194,23 @@ int main(int argc, char** argv)
                 rc = 0;
         }
         std::free(reply);
+    } else if (mode == "focus") {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        const xcb_window_t w = FocusedClient(c, it.data->root);
+        if (w == XCB_WINDOW_NONE)
+            std::printf("0\n");
+        else {
+            const std::string wmClass = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+            const std::size_t split = wmClass.find('\0');
+            const std::string className =
+                split == std::string::npos ? std::string("-") : std::string(wmClass.c_str() + split + 1);
+            std::printf("%u %s %s\n", w, className.empty() ? "-" : className.c_str(),
+                        Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING")).c_str());
+        }
+        rc = 0;
     } else if (mode == "windows" && argc >= 3) {
         const xcb_setup_t* setup = xcb_get_setup(c);
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);

@@ -142,7 +142,7 @@ void RunCommandEndToEnd::QuoteLogIn(const QStringList& options, const std::strin
     XWindow login;
     ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
     EXPECT_TRUE(Shot(1, shotTag + "quote-login"));
-    ASSERT_EQ(Activate(login), 0);
+    ASSERT_TRUE(Focus(login)) << Diagnostics();
     ASSERT_EQ(Type("demo"), 0);
     ASSERT_EQ(Key("Tab"), 0);
     ASSERT_EQ(Type("demo1234"), 0);
@@ -205,17 +205,10 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
     // no log-in and the window is still there, the window is looked up again and filled anew.
     bool loggedIn = false;
     for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-        // The window where it has come to rest: the same place in two looks running.
-        XWindow last;
-        WaitFor([&] {
-            last = orderLogin;
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            return orderLogin.x == last.x && orderLogin.y == last.y && orderLogin.width == last.width &&
-                orderLogin.height == last.height;
-        });
-        ASSERT_EQ(Activate(orderLogin), 0);
+        // The keys go to the window that holds the focus, and the clicks to where it rests: the
+        // log-in's, or it is tried again.
+        if (!AtRest(orderLogin) || !Focus(orderLogin, 20000))
+            continue;
         ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("demo"), 0);
@@ -549,7 +542,7 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
         return orderLogin.id != 0;
     })) << Diagnostics();
     EXPECT_TRUE(Shot(3, "band-order-login"));
-    ASSERT_EQ(Activate(orderLogin), 0);
+    ASSERT_TRUE(Focus(orderLogin)) << Diagnostics();
     ASSERT_EQ(Type("demo"), 0);
     ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 110), 0);
     ASSERT_EQ(Type("demo1234"), 0);

@@ -98,7 +98,12 @@ protected:
         ini.WriteString("Application", "Mutex", "VantoroEndToEnd_" + std::to_string(::getpid()));
         ini.UpdateFile();
         ShowBands(false);
-        // Held together while chosen, so that the three differ.
+        ChoosePorts();
+    }
+
+    // Free ports for the market, held together while chosen, so that the three differ.
+    void ChoosePorts()
+    {
         plat::test::TcpListener quote, order, cloud;
         quotePort = quote.Port();
         orderPort = order.Port();
@@ -127,8 +132,38 @@ protected:
             fs::remove_all(home);
     }
 
-    // Starts the run command's start script on the desktop, with its options.
+    // Starts the run command's start script on the desktop, with its options. The market's ports
+    // were free when chosen, but a program beside the tests can take one before the market
+    // listens: the market then says the port is in use and the script ends, and the script is
+    // started again on fresh ports.
     bool StartTerminal(const QStringList& options = {})
+    {
+        for (int attempt = 0;; ++attempt) {
+            // Not Output(): what an earlier script left unread is not this start's.
+            const std::size_t before = output.size();
+            if (!StartScript(options))
+                return false;
+            if (attempt == 2 || !MarketPortTaken())
+                return true;
+            Output(); // what the script said, read to its end and then left out
+            output.resize(before);
+            ChoosePorts();
+        }
+    }
+
+    // Whether the market of the script just started found a port taken: it said so and the
+    // script ended, rather than saying where it listens.
+    bool MarketPortTaken()
+    {
+        PumpUntil(
+            [&] {
+                return terminal.state() == QProcess::NotRunning || MarketLog().find("quotes on") != std::string::npos;
+            },
+            kDeadlineMs);
+        return terminal.state() == QProcess::NotRunning && MarketLog().find(" is in use") != std::string::npos;
+    }
+
+    bool StartScript(const QStringList& options)
     {
         QProcessEnvironment environment = desktop.Environment();
         environment.insert("XDG_DATA_HOME", QString::fromStdString(home + "data"));
@@ -161,9 +196,8 @@ protected:
         if (!StartTerminal())
             return false;
         XWindow login;
-        if (!WaitForWindow("報價登入", login))
+        if (!WaitForWindow("報價登入", login) || !Focus(login))
             return false;
-        Activate(login);
         Type("demo");
         Key("Tab");
         Type("demo1234");
@@ -198,10 +232,13 @@ protected:
                                    : std::string("e2e-failed.png")));
         std::string windows;
         for (const XWindow& w : desktop.Windows())
-            windows += std::to_string(w.x) + "," + std::to_string(w.y) + " " + std::to_string(w.width) + "x" +
-                std::to_string(w.height) + " " + w.types + " " + w.title + "\n";
-        return "windows:\n" + windows + "terminal: " + Output() +
-            "\nmarket: " + ReadText(root + "Temp/localmarket.log") + "\nhost log: " + HostLog();
+            windows += std::to_string(w.id) + " " + std::to_string(w.x) + "," + std::to_string(w.y) + " " +
+                std::to_string(w.width) + "x" + std::to_string(w.height) + " " + w.types + " " + w.title + "\n";
+        std::string focusName;
+        const unsigned long focus = desktop.Focused(&focusName);
+        return "windows:\n" + windows + "focus: " + (focus ? std::to_string(focus) + " " + focusName : "none") +
+            "\nterminal: " + Output() + "\nmarket: " + ReadText(root + "Temp/localmarket.log") +
+            "\nhost log: " + HostLog();
     }
     std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
     std::string OrderLinkReceived() const
@@ -240,10 +277,51 @@ protected:
         });
     }
 
+    // The window looked up again until it rests, the same place and size in two looks running
+    // (under load the window manager places a new window a while after it shows); false when it
+    // has gone.
+    bool AtRest(XWindow& w)
+    {
+        bool there = true;
+        const bool rested = WaitFor([&] {
+            const XWindow last = w;
+            there = false;
+            for (const XWindow& now : desktop.Windows())
+                if (now.id == w.id) {
+                    w = now;
+                    there = true;
+                }
+            return !there || (w.x == last.x && w.y == last.y && w.width == last.width && w.height == last.height);
+        });
+        return rested && there;
+    }
+
     int Click(int x, int y) { return desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "1"}); }
     int Type(const std::string& text) { return desktop.Run({"type", "--delay", "30", QString::fromStdString(text)}); }
     int Key(const std::string& key) { return desktop.Run({"key", QString::fromStdString(key)}); }
-    int Activate(const XWindow& w) { return desktop.Run({"windowactivate", "--sync", QString::number(w.id)}); }
+    // Activates the window and gives it a few seconds to hold the keyboard focus (activated
+    // again meanwhile): xdotool's wait ends when the window manager names the window active,
+    // which on a loaded machine can come before the focus moves. xdotool's exit code.
+    int Activate(const XWindow& w)
+    {
+        const int code = desktop.Run({"windowactivate", "--sync", QString::number(w.id)});
+        if (code == 0)
+            Focus(w, 10000);
+        return code;
+    }
+    // Activates the window until it holds the keyboard focus, up to the deadline: keys typed
+    // before then reach whichever window held it (the frame, a window of the log-in that came up
+    // meanwhile). Whether it came.
+    bool Focus(const XWindow& w, int deadlineMs = kDeadlineMs)
+    {
+        const auto focused = [&] { return desktop.Focused() == w.id; };
+        return PumpUntil(
+            [&] {
+                return focused() ||
+                    (desktop.Run({"windowactivate", "--sync", QString::number(w.id)}) == 0 && PumpUntil(focused, 2000));
+            },
+            deadlineMs);
+    }
 
     bool Shot(int step, const std::string& name)
     {
@@ -312,7 +390,7 @@ protected:
         ASSERT_TRUE(StartTerminal());
         XWindow login;
         ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_EQ(Activate(login), 0);
+        ASSERT_TRUE(Focus(login)) << Diagnostics();
         ASSERT_EQ(Type("demo"), 0);
         ASSERT_EQ(Key("Tab"), 0);
         ASSERT_EQ(Type("demo1234"), 0);
@@ -372,10 +450,10 @@ protected:
     {
         bool loggedIn = false;
         for (int attempt = 0; attempt < 3 && !loggedIn; ++attempt) {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == orderLogin.id)
-                    orderLogin = w;
-            ASSERT_EQ(Activate(orderLogin), 0);
+            // The keys go to the window that holds the focus, and the clicks to where it rests:
+            // the log-in's, or it is tried again.
+            if (!AtRest(orderLogin) || !Focus(orderLogin, 20000))
+                continue;
             ASSERT_EQ(Click(orderLogin.x + 190, orderLogin.y + 83), 0); // the identity
             ASSERT_EQ(Key("ctrl+a"), 0);
             ASSERT_EQ(Type("demo"), 0);

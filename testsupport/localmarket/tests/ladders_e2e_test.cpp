@@ -95,10 +95,12 @@ TEST_F(LaddersEndToEnd, TheLaddersFollowTheMarketAndTheExpertLadderOrdersFromARo
                 return false;
         return true;
     };
-    // 關閉. The order log-in's own windows (股市狀態, 委任帳號管理) come up about now and may
-    // take the click: the note is activated and clicked again while it stays.
+    // 關閉, where the note rests once the window manager has placed it. The order log-in's own
+    // windows (股市狀態, 委任帳號管理) come up about now and may take the click: the note is
+    // activated and clicked again while it stays.
     for (int attempt = 0; attempt < 4 && !noteGone(); ++attempt) {
-        ASSERT_EQ(Activate(note), 0);
+        if (!AtRest(note) || !Focus(note, 20000))
+            continue;
         ASSERT_EQ(Click(note.x + note.width - 50, note.y + note.height - 20), 0);
         plat::test::PumpUntil(noteGone, 5000);
     }

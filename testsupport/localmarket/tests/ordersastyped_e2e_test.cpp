@@ -136,6 +136,23 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
     }
 
+    // A side button clicked until the form shows that side (under load a click on it could
+    // leave the side as it was): the form paints its panels in the side's colour, which the
+    // empty area below the panel's controls shows. The buy side's colour is the one the area had
+    // while the first order was typed.
+    void ChooseSide(const QPoint& button, bool sell)
+    {
+        const QPoint sample(frame.x + 600, frame.y + 700);
+        const auto shown = [&] {
+            const QImage now = Screen();
+            return !now.isNull() && (now.pixel(sample) == buyColour) != sell;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(button.x(), button.y()) == 0 && PumpUntil(shown, 5000); }))
+            << (sell ? "the sell side" : "the buy side") << " never showed\n"
+            << Diagnostics();
+    }
+    QRgb buyColour = 0;
+
     // Drops the list of the combo at this point for a picture, then closes it.
     void ShowList(const QPoint& box, int step, const std::string& name)
     {
@@ -193,7 +210,10 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const QPoint stockBuy(frame.x + 280, frame.y + 623);
     const QPoint stockSell(frame.x + 280, frame.y + 650);
     const QPoint orderButton(frame.x + 1074, frame.y + 624);
-    ASSERT_EQ(Click(stockSell.x(), stockSell.y()), 0);
+    before = Screen();
+    ASSERT_FALSE(before.isNull());
+    buyColour = before.pixel(frame.x + 600, frame.y + 700);
+    ASSERT_NO_FATAL_FAILURE(ChooseSide(stockSell, true));
     ASSERT_EQ(Click(frame.x + 810, frame.y + 623), 0); // the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1"), 0);
@@ -211,7 +231,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     EXPECT_TRUE(Changes(before, panelArea)) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(ShowList(sessionBox, 4, "oddlot-sessions"));
     ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, 0));
-    ASSERT_EQ(Click(stockBuy.x(), stockBuy.y()), 0);
+    ASSERT_NO_FATAL_FAILURE(ChooseSide(stockBuy, false));
     const QPoint oddQuantity(frame.x + 726, frame.y + 623);
     const QPoint oddPrice(frame.x + 925, frame.y + 623);
     ASSERT_EQ(Click(oddQuantity.x(), oddQuantity.y()), 0);
@@ -227,7 +247,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
 
     // 4. 盤後零股: 7 shares sold after hours.
     ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, 1));
-    ASSERT_EQ(Click(stockSell.x(), stockSell.y()), 0);
+    ASSERT_NO_FATAL_FAILURE(ChooseSide(stockSell, true));
     ASSERT_EQ(Click(oddQuantity.x(), oddQuantity.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("7"), 0);
@@ -258,7 +278,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     ASSERT_NO_FATAL_FAILURE(PickRow(product, 0));
 
     // 6. 臺股期貨, its near month: one lot bought at 22800.
-    ASSERT_EQ(Click(futuresBuy.x(), futuresBuy.y()), 0);
+    ASSERT_NO_FATAL_FAILURE(ChooseSide(futuresBuy, false));
     ASSERT_EQ(Click(lots.x(), lots.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("1"), 0);
@@ -271,7 +291,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
 
     // 7. The next product of the list: two lots sold at the market.
     ASSERT_NO_FATAL_FAILURE(PickRow(product, 1));
-    ASSERT_EQ(Click(futuresSell.x(), futuresSell.y()), 0);
+    ASSERT_NO_FATAL_FAILURE(ChooseSide(futuresSell, true));
     ASSERT_EQ(Click(lots.x(), lots.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("2"), 0);

@@ -105,14 +105,29 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
         return Output().find("[TFormFastTrader] accounts 1 chosen (證券)9A95-0012345") != std::string::npos;
     })) << Diagnostics();
 
-    // 2. The board's 庫存 tab: the account's positions, none yet.
+    // 2. The board's 庫存 tab: the account's positions, none yet. The board traces the page's
+    // rows before it paints them: the picture of the empty page is the first whose first row
+    // shows nothing (the tab before showed its rows there).
     ASSERT_EQ(Click(frame.x + 198, frame.y + 40), 0);
     ASSERT_TRUE(WaitFor([&] { return Output().find("[TickerWall] positions ") != std::string::npos; }))
         << Diagnostics();
-    EXPECT_TRUE(PosShot(2, "board-empty"));
-    const QImage empty(QString::fromStdString(e2e::ShotFile("positions-2-board-empty.png")));
     // The board's first row, below the column heading, in the frame's place on the screen.
     const QRect firstRow(frame.x + 20, frame.y + 99, 560, 12);
+    // How many of the row's pixels differ from the background.
+    const auto inkedOn = [&](const QImage& picture, QRgb background) {
+        int n = 0;
+        for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
+            for (int x = firstRow.left(); x <= firstRow.right(); ++x)
+                n += picture.pixel(x, y) != background;
+        return n;
+    };
+    QImage empty;
+    EXPECT_TRUE(WaitFor([&] {
+        empty = Screen();
+        return !empty.isNull() && inkedOn(empty, empty.pixel(firstRow.topLeft())) == 0;
+    })) << "the first row's place still shows something"
+        << Diagnostics();
+    EXPECT_TRUE(PosShot(2, "board-empty"));
 
     // 3. Two lots of 2330 on margin at the limit up from the order form, which fills at once at
     // the last price.
@@ -145,13 +160,7 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     // ... and paints it: the first row's place, one colour on the empty board, shows the row's texts.
     ASSERT_FALSE(empty.isNull());
     const QRgb background = empty.pixel(firstRow.topLeft());
-    const auto inked = [&](const QImage& picture) {
-        int n = 0;
-        for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
-            for (int x = firstRow.left(); x <= firstRow.right(); ++x)
-                n += picture.pixel(x, y) != background;
-        return n;
-    };
+    const auto inked = [&](const QImage& picture) { return inkedOn(picture, background); };
     EXPECT_EQ(0, inked(empty));
     EXPECT_TRUE(WaitFor([&] { return inked(Screen()) > 100; })) << "the row's place shows nothing";
     // QuickFlip: 2 lots filled (成交) at the fill's price (均價, with one decimal more).
