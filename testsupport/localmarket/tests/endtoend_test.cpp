@@ -188,12 +188,13 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
 {
     // 3. The order log-in, from the tray menu's third item.
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
-    // Its caption is empty while the order link takes its symbols from the server: the one new
-    // window beside the frame.
+    // The new window beside the frame that bears the log-in's caption (another window the
+    // terminal opens meanwhile is not taken for it).
     XWindow orderLogin;
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && w.id != frame.id && w.id != keptWindow)
+            if (!w.popup && !w.Small() && w.id != frame.id && w.id != keptWindow &&
+                w.title.find("下單連線") != std::string::npos)
                 orderLogin = w;
         return orderLogin.id != 0;
     })) << Diagnostics();

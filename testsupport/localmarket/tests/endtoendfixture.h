@@ -438,7 +438,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickTrayItem(3));
         ASSERT_TRUE(WaitFor([&] {
             for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && w.id != frame.id)
+                if (!w.popup && !w.Small() && w.id != frame.id && w.title.find("下單連線") != std::string::npos)
                     orderLogin = w;
             return orderLogin.id != 0;
         })) << Diagnostics();
