@@ -348,7 +348,9 @@ void TFormCommitment::AccountNotice(WPARAM wParam, LPARAM lParam)
 void TFormCommitment::RefreshAccountLabels()
 {
     // The log-in list carries no holder's name; the account items and updates that follow it
-    // do. The texts follow them without choosing or opening anything again.
+    // do. The texts follow them without choosing anything again; the page opens again only
+    // when a field its address carries has come since it was opened (the name arrived after
+    // the list had opened the page without it).
     for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
         auto* account = static_cast<records::AccountRecord*>(ComboBoxAccount->ItemObject(i));
         const std::string text = AccountLabel(account);
@@ -356,6 +358,11 @@ void TFormCommitment::RefreshAccountLabels()
             ComboBoxAccount->setItemText(i, QString::fromStdString(text));
     }
     TraceAccounts();
+    if (current_ && !openedAddress_.empty() && ComboBoxAccount->IndexOfObject(current_) >= 0) {
+        const std::string address = PageAddress(current_);
+        if (!address.empty() && address != openedAddress_ && WebBrowser1->Navigate(address))
+            openedAddress_ = address;
+    }
 }
 
 // ---- page --------------------------------------------------------------------------------------
@@ -427,13 +434,14 @@ std::string TFormCommitment::PageAddress(records::AccountRecord* account) const
 void TFormCommitment::OpenPage(records::AccountRecord* account)
 {
     const std::string address = PageAddress(account);
+    openedAddress_.clear();
     // Without an address no page opens: the window says why.
     LabelNoPage->SetVisible(account && address.empty());
     if (account && address.empty())
         LabelNoPage->SetCaption(std::string("此帳號類別未設定權益網頁（System/") + kSettingsFile + " [" +
                                 SectionOf(TOrderAcct(account).GetAccountType()) + "] url）");
-    if (!address.empty())
-        WebBrowser1->Navigate(address);
+    if (!address.empty() && WebBrowser1->Navigate(address))
+        openedAddress_ = address;
 }
 
 // ---- param stream ------------------------------------------------------------------------------

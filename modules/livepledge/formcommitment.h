@@ -95,5 +95,7 @@ private:
     std::vector<records::AccountRecord*> accounts_;
     std::unique_ptr<TStringList> section_;
     std::unique_ptr<TSyncCtrl> sync_;
+    // The address the web view was last sent to.
+    std::string openedAddress_;
     bool destroyed_ = false;
 };

@@ -37,6 +37,23 @@ using plat::test::PumpUntil;
 
 const std::string kHolder = "王大明";
 
+// A text as a page's query carries it: its bytes in the server's code page, each one that is not
+// a letter or a digit percent-encoded.
+std::string QueryBytes(const std::string& utf8)
+{
+    std::string query;
+    for (unsigned char c : plat::Utf8ToCp950(utf8)) {
+        if (std::isalnum(c)) {
+            query += static_cast<char>(c);
+            continue;
+        }
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        query += hex;
+    }
+    return query;
+}
+
 class EquityWindow : public plat::test::OrderRootFixture, protected plat::test::OrderLinkFixture {
 protected:
     void SetUp() override
@@ -150,17 +167,7 @@ TEST_F(EquityWindow, TheQueryTakesTheSectionsLinesInOrder)
             sum += static_cast<signed char>(c);
         return sum;
     };
-    const std::string holderBytes = plat::Utf8ToCp950(kHolder);
-    std::string holderQuery;
-    for (unsigned char c : holderBytes) {
-        if (std::isalnum(c)) {
-            holderQuery += static_cast<char>(c);
-            continue;
-        }
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%%%02X", c);
-        holderQuery += hex;
-    }
+    const std::string holderQuery = QueryBytes(kHolder);
     struct Case {
         const char* section;
         std::string expected;
@@ -357,6 +364,30 @@ TEST_F(EquityWindow, TheOrderLinksAccountNoticesListTheAccountsAgain)
     form->RecreateWnd();
     ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('F', "0098766"), {{29, plat::Utf8ToCp950("李小四")}}));
     EXPECT_TRUE(PumpUntil([&] { return form->ComboBoxAccount->ItemText(index) == "(期貨)9A95-0098766 李小四"; }));
+}
+
+// Under load the log-in's list can reach the window before the update that brings the holder's
+// name: the page opened without the name opens again, once, when the name comes; a name that
+// comes for an account not shown only changes its text.
+TEST_F(EquityWindow, ANameThatComesAfterThePageOpenedOpensThePageAgainWithIt)
+{
+    Settings("[Future]\nurl=https://e.example/p\nac=$5\nwho=$29\n");
+    TFormCommitment* form = Open();
+    const int shown = form->ComboBoxAccount->IndexOfObject(Account("0098766", 'F'));
+    const int other = form->ComboBoxAccount->IndexOfObject(Account("0098765", 'F'));
+    ASSERT_GE(shown, 0);
+    ASSERT_GE(other, 0);
+    form->ComboBoxAccount->SetItemIndex(shown);
+    form->ComboBoxAccountChange(nullptr);
+    ASSERT_EQ(LastPage(), "https://e.example/p?ac=0098766&who=");
+    const std::size_t pages = Pages().size();
+    ASSERT_TRUE(server_.PushAccountUpdate(AccountOf('F', "0098766"), {{29, plat::Utf8ToCp950("李四")}}));
+    ASSERT_TRUE(PumpUntil([&] { return form->ComboBoxAccount->ItemText(shown) == "(期貨)9A95-0098766 李四"; }));
+    EXPECT_EQ(Pages().size(), pages + 1);
+    EXPECT_EQ(LastPage(), "https://e.example/p?ac=0098766&who=" + QueryBytes("李四"));
+    ASSERT_TRUE(server_.PushAccountUpdate(futures_, {{29, plat::Utf8ToCp950("王小明")}}));
+    ASSERT_TRUE(PumpUntil([&] { return form->ComboBoxAccount->ItemText(other) == "(期貨)9A95-0098765 王小明"; }));
+    EXPECT_EQ(Pages().size(), pages + 1);
 }
 
 } // namespace
