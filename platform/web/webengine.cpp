@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QOpenGLWidget>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -214,6 +215,18 @@ public:
 
 std::unique_ptr<TWebView::Page> TWebView::Page::MakeInEngine(TWebView* owner)
 {
+    // The engine shows its page through GL, and a window that shows GL content composes the
+    // whole of itself through GL: Qt makes the window's native window anew the first time such
+    // content enters it. Left to the engine, that is when the page's first frame comes, seconds
+    // after the view was built, whatever the user is doing by then: the window made anew takes
+    // the keyboard focus from the dialog being typed into, closes the menu being chosen from and
+    // leaves its dialogs without their owner. A GL widget inside the view that never shows has it
+    // happen as the view enters its window instead: at once when that window shows already, and
+    // not at all when the window has not shown yet (it is then made for GL from the start).
+    auto* composition = new QOpenGLWidget(owner);
+    composition->setObjectName("GlComposition");
+    composition->setGeometry(0, 0, 0, 0);
+    composition->hide();
     auto made = std::make_unique<ChromiumPage>();
     HookedView* view = made->view = new HookedView(owner, &owner->OnContextMenu);
     view->setObjectName("WebPage");

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
     server.waitForFinished(10000);
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
@@ -214,6 +215,7 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     };
     view.resize(640, 400);
     view.show();
+    const WId shown = view.winId();
     ASSERT_TRUE(view.Navigate(url));
     QElapsedTimer clock;
     clock.start();
@@ -231,6 +233,36 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     EXPECT_EQ(picture.pixelColor(20, 300), QColor(0xff, 0xff, 0xe0));
     EXPECT_TRUE(picture.save(QString::fromUtf8(shot)));
     EXPECT_EQ(view.LocationURL(), url);
+    // A window built with its view is made for the page's drawing from its first showing.
+    EXPECT_EQ(view.winId(), shown);
+}
+
+// A window that shows already when a view enters it (a frame whose saved desk brings the view
+// in) is made anew for the page's drawing at once, while the view is built, and not later when
+// the page's first frame comes: by then a dialog of the window's may be being typed into, and a
+// window made anew takes the keyboard focus from it.
+TEST(WebViewEngineChild, AWindowShowingAlreadyIsMadeReadyAsTheViewEntersIt)
+{
+    const char* url = std::getenv("VANTORO_WEB_CHILD_URL");
+    if (!url)
+        GTEST_SKIP() << "run by WebViewEngine on a virtual display";
+    QWidget window;
+    window.resize(640, 400);
+    window.show();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); },
+                                      20000));
+    auto* view = new plat::TWebView(&window);
+    ASSERT_EQ(view->ActiveEngine(), plat::TWebView::Engine::Chromium);
+    const WId ready = window.winId();
+    bool loaded = false;
+    view->OnDocumentComplete = [&](const std::string&, bool ok) { loaded = loaded || ok; };
+    view->setGeometry(0, 0, 640, 400);
+    view->show();
+    ASSERT_TRUE(view->Navigate(url));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return loaded; }, 120000));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return window.grab().toImage().pixelColor(20, 300) == QColor(0xff, 0xff, 0xe0); },
+                                      60000));
+    EXPECT_EQ(window.winId(), ready);
 }
 
 // The view's page script runs in a world of its own and reports over a channel that only that
