@@ -2,73 +2,41 @@
 // of the link through it.
 #include "order/brokerlink/brokerlinkwindows.h"
 
-#include "platform/core/debugoutput.h"
-#include "platform/core/library.h"
-
-#include <atomic>
-#include <cstdio>
-#include <mutex>
+#include "platform/core/tablelibrary.h"
 
 namespace orderwindows {
 
 namespace {
 
-std::atomic<const TBrokerWindowTable*> g_installed{nullptr};
-std::mutex g_loadMutex;
-std::atomic<const TBrokerWindowTable*> g_loaded{nullptr}; // set once, under g_loadMutex
-
-void Report(const char* asking, const std::string& why)
+plat::TTableLibrary<TBrokerWindowTable>& Library()
 {
-    const std::string line =
-        std::string("<BrokerLink><Windows> ") + (asking ? asking : "a window") + " cannot be shown: " + why;
-    OutputDebugString(line.c_str());
-    std::fprintf(stderr, "%s\n", line.c_str());
+    // Never destroyed: a window's last events may ask for it while the process ends.
+    static auto* library = new plat::TTableLibrary<TBrokerWindowTable>(
+        "BrokerLink", reinterpret_cast<const void*>(&Windows), BrokerWindowLibraryName, BrokerWindowEntryName,
+        BrokerWindowTableVersion);
+    return *library;
 }
 
 } // namespace
 
 std::string WindowLibraryFile()
 {
-    const std::string self = plat::ModuleFileName(plat::ModuleOfAddress(reinterpret_cast<const void*>(&Windows)));
-    const std::size_t slash = self.rfind('/');
-    return (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + BrokerWindowLibraryName;
+    return Library().File();
 }
 
 void InstallWindows(const TBrokerWindowTable* table)
 {
-    g_installed = table;
+    Library().Install(table);
 }
 
 const TBrokerWindowTable* LoadedWindows()
 {
-    if (const TBrokerWindowTable* table = g_installed.load())
-        return table;
-    return g_loaded.load();
+    return Library().Loaded();
 }
 
 const TBrokerWindowTable* Windows(const char* asking)
 {
-    if (const TBrokerWindowTable* table = LoadedWindows())
-        return table;
-    std::lock_guard lock(g_loadMutex);
-    if (const TBrokerWindowTable* table = g_loaded.load())
-        return table;
-    const std::string file = WindowLibraryFile();
-    // Kept loaded for the process: a window's last events may run after the link has gone.
-    const HMODULE library = LoadLibrary(file.c_str());
-    if (!library) {
-        Report(asking, file + " did not load (" + plat::LastLoadError() + ")");
-        return nullptr;
-    }
-    const auto entry = reinterpret_cast<TBrokerWindowEntry>(GetProcAddress(library, BrokerWindowEntryName));
-    const TBrokerWindowTable* table = entry ? entry(BrokerWindowTableVersion) : nullptr;
-    if (!table) {
-        Report(asking, file + (entry ? " is of another version" : " has no window table"));
-        FreeLibrary(library);
-        return nullptr;
-    }
-    g_loaded = table;
-    return table;
+    return Library().Get(asking);
 }
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
