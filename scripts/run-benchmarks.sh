@@ -6,6 +6,15 @@
 # on ratios to what was measured beside them; an aim is met only when every run meets it, and
 # otherwise the table says in how many runs it was missed.
 #
+# The programs whose rows set two benchmarks of the same program against each other (the named
+# lock and std::mutex, posts and the plain hand-off, MD5 and OpenSSL's, Blowfish and OpenSSL's,
+# and the codecs' other figures with them) run each benchmark as 7 short repetitions of about
+# 0.1 s, all of a program's repetitions in a random order (--benchmark_enable_random_interleaving),
+# so that a change in the machine's speed falls on the subject and its reference alike; each run
+# is then judged on the medians of its repetitions (the "median" aggregate rows of the JSON;
+# every other program gives one plain row per benchmark, which the table reads instead). The
+# paced posts take a second each and have no reference: they run apart, once per run.
+#
 #   scripts/run-benchmarks.sh [--runs N] [--table-only] [--no-build] [--results FOLDER]
 #
 # --table-only skips the benchmarks that have no row in the table. Raw results (Google
@@ -72,7 +81,8 @@ hot=(
   "bench_quote_realtime|BM_"
   "bench_quote_realtime|BM_DecodeApplyAndPostNotices|bench_quote_realtime_onecore"
   "bench_platform_namedlock|BM_"
-  "bench_platform_messages|."
+  "bench_platform_messages|^(PostFromWorkerToGui|PlainHandOff)/"
+  "bench_platform_messages|^PacedPostsToGui/|bench_platform_messages_paced"
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
@@ -80,6 +90,12 @@ hot=(
   "bench_common_codecs_codecs|BM_"
   "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
 )
+
+# The result names whose benchmarks run as interleaved repetitions (see the head of this file),
+# and how. Every benchmark of these programs leaves its time and iterations to the flags.
+interleaved=(bench_platform_namedlock bench_platform_messages bench_common_codecs_md5 bench_common_codecs_codecs)
+interleave_args=(--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
+  --benchmark_display_aggregates_only=true)
 
 for run in $(seq 1 "$runs"); do
   for entry in "${hot[@]}"; do
@@ -93,7 +109,9 @@ for run in $(seq 1 "$runs"); do
     # A name ending in _onecore runs its program on one processor (the first this process may use).
     pin=()
     case "$name" in *_onecore) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')") ;; esac
-    "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
+    repeat=()
+    case " ${interleaved[*]} " in *" $name "*) repeat=("${interleave_args[@]}") ;; esac
+    "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" "${repeat[@]}" --benchmark_format=console \
       --benchmark_out="$results/$name.run$run.json" --benchmark_out_format=json >"$results/$name.run$run.txt" 2>&1 ||
       echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
     if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
@@ -128,15 +146,22 @@ import glob, json, os, statistics, sys
 results, runs = sys.argv[1], int(sys.argv[2])
 
 def load(program):
-    """One dict of benchmarks by name per run, in run order."""
+    """One dict of benchmarks by name per run, in run order. A benchmark that ran as repetitions
+    is its median aggregate row (named as its plain rows are); one that ran once, its plain row."""
     out = []
     for run in range(1, runs + 1):
         path = os.path.join(results, "%s.run%d.json" % (program, run))
         try:
             with open(path) as f:
-                out.append({b["name"]: b for b in json.load(f)["benchmarks"] if b.get("run_type", "iteration") == "iteration"})
+                benchmarks = json.load(f)["benchmarks"]
         except (OSError, ValueError, KeyError):
             out.append({})
+            continue
+        plain = {b["name"]: b for b in benchmarks if b.get("run_type", "iteration") == "iteration"}
+        medians = {b["run_name"]: b for b in benchmarks
+                   if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"}
+        plain.update(medians)
+        out.append(plain)
     return out
 
 def find(run, prefix):
@@ -226,9 +251,9 @@ row("posts worker->GUI thread vs plain locked hand-off, notified outside the loc
 row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched", m,
     counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"))
 for delay in (0, 10):
-    row("paced posts 20k/s, wake delay %d ms: GUI wake-ups per 1000 (no reference)" % delay, "-", m,
+    row("paced posts 20k/s, wake delay %d ms: GUI wake-ups per 1000 (no reference)" % delay, "-", m + "_paced",
         counter("PacedPostsToGui/%d" % delay, "wakes_per_1k"))
-    row("paced posts 20k/s, wake delay %d ms: GUI CPU per message (us, no reference)" % delay, "-", m,
+    row("paced posts 20k/s, wake delay %d ms: GUI CPU per message (us, no reference)" % delay, "-", m + "_paced",
         counter("PacedPostsToGui/%d" % delay, "gui_us_per_msg"))
 
 d = "bench_common_codecs_md5"
@@ -387,7 +412,8 @@ if once:
 
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, std::mutex,"
       " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
-      " a run without its figure counts as missed." % runs)
+      " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
+      " 7 repetitions taken in turns with their references'." % runs)
 EOF
 
 # The terminal benchmark needs a display: Xvfb's.

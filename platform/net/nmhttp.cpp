@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,10 +20,71 @@ namespace {
 // Posted to the component's own target when a transfer has ended; wParam is its id.
 constexpr UINT kTransferDone = WM_USER + 1;
 
-void InitCurlOnce()
+// libcurl is loaded on the first transfer or address look-up, not with this library: it brings
+// some thirty libraries of its own (TLS, Kerberos, LDAP, SSH) whose loading and set-up every
+// program that links the platform's network part would otherwise pay at its start, before its
+// first window, whether it ever fetches anything or not.
+struct CurlApi {
+    CURLcode (*global_init)(long);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMcode (*multi_poll)(CURLM*, curl_waitfd[], unsigned int, int, int*);
+    CURLMcode (*multi_wakeup)(CURLM*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLMcode (*multi_cleanup)(CURLM*);
+    CURLU* (*url)();
+    CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int);
+    CURLUcode (*url_get)(const CURLU*, CURLUPart, char**, unsigned int);
+    void (*url_cleanup)(CURLU*);
+    void (*free_text)(void*);
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& entry)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    entry = reinterpret_cast<F>(::dlsym(library, name));
+    return entry != nullptr;
+}
+
+// The loaded and initialised library, or null when it cannot be loaded (every transfer then
+// fails, as one whose set-up failed).
+const CurlApi* Curl()
+{
+    static const CurlApi* api = []() -> const CurlApi* {
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static CurlApi a{};
+        const bool bound = Bind(library, "curl_global_init", a.global_init) &&
+            Bind(library, "curl_easy_init", a.easy_init) && Bind(library, "curl_easy_setopt", a.easy_setopt) &&
+            Bind(library, "curl_easy_getinfo", a.easy_getinfo) &&
+            Bind(library, "curl_easy_cleanup", a.easy_cleanup) &&
+            Bind(library, "curl_slist_append", a.slist_append) &&
+            Bind(library, "curl_slist_free_all", a.slist_free_all) &&
+            Bind(library, "curl_multi_init", a.multi_init) &&
+            Bind(library, "curl_multi_add_handle", a.multi_add_handle) &&
+            Bind(library, "curl_multi_remove_handle", a.multi_remove_handle) &&
+            Bind(library, "curl_multi_perform", a.multi_perform) && Bind(library, "curl_multi_poll", a.multi_poll) &&
+            Bind(library, "curl_multi_wakeup", a.multi_wakeup) &&
+            Bind(library, "curl_multi_info_read", a.multi_info_read) &&
+            Bind(library, "curl_multi_cleanup", a.multi_cleanup) && Bind(library, "curl_url", a.url) &&
+            Bind(library, "curl_url_set", a.url_set) && Bind(library, "curl_url_get", a.url_get) &&
+            Bind(library, "curl_url_cleanup", a.url_cleanup) && Bind(library, "curl_free", a.free_text);
+        // A library without one of these is not the one this code was built against: it is
+        // never called.
+        if (!bound || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &a;
+    }();
+    return api;
 }
 
 } // namespace
@@ -36,6 +98,7 @@ struct TNMHTTP::Transfer {
     int connectTimeoutMs = 0;
     int timeoutMs = 0;
 
+    const CurlApi* curl = nullptr;
     CURLM* multi = nullptr; // made before the worker starts, freed after it ends
     std::atomic<bool> cancelled{false};
     std::thread worker;
@@ -52,11 +115,11 @@ struct TNMHTTP::Transfer {
     {
         if (worker.joinable()) {
             cancelled = true;
-            curl_multi_wakeup(multi);
+            curl->multi_wakeup(multi);
             worker.join();
         }
         if (multi)
-            curl_multi_cleanup(multi);
+            curl->multi_cleanup(multi);
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* self)
@@ -73,45 +136,45 @@ struct TNMHTTP::Transfer {
 
     void Run(HWND target)
     {
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl->easy_init();
         if (!easy) {
             result = CURLE_FAILED_INIT;
         } else {
-            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+            curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+            curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+            curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
+            curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
             curl_slist* headers = nullptr;
             if (!accept.empty())
-                headers = curl_slist_append(headers, ("Accept: " + accept).c_str());
+                headers = curl->slist_append(headers, ("Accept: " + accept).c_str());
             if (headers)
-                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+                curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
             if (!userAgent.empty())
-                curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
-            curl_multi_add_handle(multi, easy);
+                curl->easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str());
+            curl->multi_add_handle(multi, easy);
             result = CURLE_GOT_NOTHING;
             int running = 1;
             while (!cancelled) {
-                if (curl_multi_perform(multi, &running) != CURLM_OK)
+                if (curl->multi_perform(multi, &running) != CURLM_OK)
                     break;
                 if (!running)
                     break;
-                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+                curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
             }
             int left = 0;
-            while (CURLMsg* m = curl_multi_info_read(multi, &left))
+            while (CURLMsg* m = curl->multi_info_read(multi, &left))
                 if (m->msg == CURLMSG_DONE && m->easy_handle == easy)
                     result = m->data.result;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             char* ip = nullptr;
-            if (curl_easy_getinfo(easy, CURLINFO_LOCAL_IP, &ip) == CURLE_OK && ip)
+            if (curl->easy_getinfo(easy, CURLINFO_LOCAL_IP, &ip) == CURLE_OK && ip)
                 localIp = ip;
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            curl_slist_free_all(headers);
+            curl->multi_remove_handle(multi, easy);
+            curl->easy_cleanup(easy);
+            curl->slist_free_all(headers);
         }
         if (!cancelled)
             PostMessage(target, kTransferDone, static_cast<WPARAM>(id), 0);
@@ -135,8 +198,11 @@ bool TNMHTTP::Get(const std::string& url)
 {
     if (busy_ || !target_)
         return false;
-    InitCurlOnce();
+    const CurlApi* curl = Curl();
+    if (!curl)
+        return false;
     auto t = std::make_unique<Transfer>();
+    t->curl = curl;
     t->id = nextId_++;
     t->url = url;
     t->maxBody = maxBody_;
@@ -144,7 +210,7 @@ bool TNMHTTP::Get(const std::string& url)
     t->timeoutMs = timeoutMs_;
     t->accept = accept_;
     t->userAgent = userAgent_;
-    t->multi = curl_multi_init();
+    t->multi = curl->multi_init();
     if (!t->multi)
         return false;
     try {
@@ -191,23 +257,24 @@ namespace plat {
 std::string LocalAddressToward(const std::string& url)
 {
     const std::string none = "0.0.0.0";
-    CURLU* parsed = curl_url();
+    const CurlApi* curl = Curl();
+    CURLU* parsed = curl ? curl->url() : nullptr;
     if (!parsed)
         return none;
     std::string host;
     std::string port;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_DEFAULT_SCHEME) == CURLUE_OK) {
+    if (curl->url_set(parsed, CURLUPART_URL, url.c_str(), CURLU_DEFAULT_SCHEME) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        if (curl->url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
             host = part;
-            curl_free(part);
+            curl->free_text(part);
         }
-        if (curl_url_get(parsed, CURLUPART_PORT, &part, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        if (curl->url_get(parsed, CURLUPART_PORT, &part, CURLU_DEFAULT_PORT) == CURLUE_OK) {
             port = part;
-            curl_free(part);
+            curl->free_text(part);
         }
     }
-    curl_url_cleanup(parsed);
+    curl->url_cleanup(parsed);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     if (host.empty())

@@ -1,5 +1,7 @@
 // The digest beside its references in the same run: MD5Buffer against OpenSSL's MD5 on 1 MB in
-// memory, and MD5File against Debian's md5sum on a 100 MB file in the page cache.
+// memory, and MD5File against Debian's md5sum on a 100 MB file in the page cache. No benchmark
+// fixes its own time or iterations, so that --benchmark_min_time and --benchmark_repetitions
+// (scripts/run-benchmarks.sh sets both) govern every one of them alike.
 #include "common/codecs/md5.h"
 
 #include <benchmark/benchmark.h>
@@ -72,7 +74,7 @@ void BM_MD5Buffer(benchmark::State& state)
         benchmark::DoNotOptimize(MD5Buffer(d.data(), static_cast<std::uint32_t>(d.size()), digest));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.size()));
 }
-BENCHMARK(BM_MD5Buffer)->MinTime(1.0);
+BENCHMARK(BM_MD5Buffer);
 
 void BM_OpenSslMD5Buffer(benchmark::State& state)
 {
@@ -86,7 +88,7 @@ void BM_OpenSslMD5Buffer(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.size()));
 }
-BENCHMARK(BM_OpenSslMD5Buffer)->MinTime(1.0);
+BENCHMARK(BM_OpenSslMD5Buffer);
 
 void BM_MD5File100MB(benchmark::State& state)
 {
@@ -97,7 +99,7 @@ void BM_MD5File100MB(benchmark::State& state)
         benchmark::DoNotOptimize(MD5File(path.c_str(), digest));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
-BENCHMARK(BM_MD5File100MB)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MD5File100MB)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The whole md5sum process, its start included, as a user would time it.
 void BM_Md5sum100MB(benchmark::State& state)
@@ -119,7 +121,7 @@ void BM_Md5sum100MB(benchmark::State& state)
     posix_spawn_file_actions_destroy(&actions);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFileSize));
 }
-BENCHMARK(BM_Md5sum100MB)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Md5sum100MB)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
