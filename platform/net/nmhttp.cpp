@@ -1,5 +1,6 @@
 #include "platform/net/nmhttp.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 
 #include <curl/curl.h>
@@ -11,7 +12,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <thread>
 
@@ -60,8 +63,14 @@ const CurlApi* Curl()
 {
     static const CurlApi* api = []() -> const CurlApi* {
         void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
+        if (!library) {
+            const char* why = ::dlerror();
+            const std::string line = std::string("<NMHTTP> no web transfer can start: libcurl.so.4 did not load (") +
+                (why ? why : "unknown") + ")";
+            OutputDebugString(line.c_str());
+            std::fprintf(stderr, "%s\n", line.c_str());
             return nullptr;
+        }
         static CurlApi a{};
         const bool bound = Bind(library, "curl_global_init", a.global_init) &&
             Bind(library, "curl_easy_init", a.easy_init) && Bind(library, "curl_easy_setopt", a.easy_setopt) &&
@@ -80,8 +89,12 @@ const CurlApi* Curl()
             Bind(library, "curl_url_cleanup", a.url_cleanup) && Bind(library, "curl_free", a.free_text);
         // A library without one of these is not the one this code was built against: it is
         // never called.
-        if (!bound || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        if (!bound || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            const char* line = "<NMHTTP> no web transfer can start: libcurl.so.4 is not the library this was built for";
+            OutputDebugString(line);
+            std::fprintf(stderr, "%s\n", line);
             return nullptr;
+        }
         return &a;
     }();
     return api;
