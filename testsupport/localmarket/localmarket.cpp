@@ -336,11 +336,18 @@ void LocalMarket::ReadControl()
 {
     if (options_.control.empty())
         return;
-    std::ifstream in(options_.control);
+    std::ifstream in(options_.control, std::ios::binary);
     if (!in)
         return;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // A file caught while its writer is still at it (made but not yet written, or its last line
+    // not yet ended) is left for a later update: taking it now would lose what is still to come.
+    if (text.empty() || text.back() != '\n')
+        return;
+    std::istringstream lines(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string verb, code, value;
         if (!(fields >> verb >> code >> value) || verb != "price")
@@ -355,7 +362,6 @@ void LocalMarket::ReadControl()
         if (options_.log)
             options_.log("price of " + code + " moved to " + value);
     }
-    in.close();
     std::remove(options_.control.c_str());
 }
 

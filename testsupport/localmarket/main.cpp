@@ -48,7 +48,7 @@ void Usage(std::FILE* to)
                  "                   from one run to the next (default: kept by none; the start script keeps\n"
                  "                   them in the application root)\n"
                  "  --control FILE   a file of lines \"price CODE VALUE\" that move a price at the next update\n"
-                 "                   (read and removed once it is there)\n"
+                 "                   (read and removed once it is there and its last line has ended)\n"
                  "  --no-messages    no bulletin and board message after a quote log-in\n"
                  "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n"
                  "  --group-leader   the stock account leads the group of both accounts\n"

@@ -1415,8 +1415,29 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
         const std::optional<std::size_t> index = market.TheMarket().Find("2330");
         return index && market.TheMarket().Get(*index).last == 110000;
     }));
+    {
+        std::lock_guard lock(logLock);
+        EXPECT_NE(std::find(log.begin(), log.end(), "price of 2330 moved to 1100"), log.end());
+    }
+    // A file whose writer is not done yet (its line not ended) stays through the updates that
+    // find it, and moves the price once its line ends.
+    root.Write("control.txt", "price 2330 12");
+    const auto volume = [&] {
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i < market.TheMarket().Count(); ++i)
+            sum += market.TheMarket().Get(i).volume;
+        return sum;
+    };
+    const std::int64_t before = volume();
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return volume() >= before + 3; }));
+    EXPECT_TRUE(std::filesystem::exists(o.control));
+    root.Write("control.txt", "price 2330 1110\n");
+    ASSERT_TRUE(plat::test::PumpUntil([&] {
+        const std::optional<std::size_t> index = market.TheMarket().Find("2330");
+        return index && market.TheMarket().Get(*index).last == 111000 && !std::filesystem::exists(o.control);
+    }));
     std::lock_guard lock(logLock);
-    EXPECT_NE(std::find(log.begin(), log.end(), "price of 2330 moved to 1100"), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), "price of 2330 moved to 12"), log.end());
 }
 
 } // namespace
