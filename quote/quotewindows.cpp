@@ -10,11 +10,11 @@ namespace {
 
 plat::TTableLibrary<TQuoteWindowTable>& Library()
 {
-    // Never destroyed: a window's last events may ask for it while the process ends.
-    static auto* library =
-        new plat::TTableLibrary<TQuoteWindowTable>("PriceLink", reinterpret_cast<const void*>(&Windows),
-                                                   QuoteWindowLibraryName, QuoteWindowEntryName, QuoteWindowTableVersion);
-    return *library;
+    // Its destructor is trivial: nothing is undone while the library unloads or the process ends.
+    static plat::TTableLibrary<TQuoteWindowTable> library("PriceLink", reinterpret_cast<const void*>(&Windows),
+                                                          QuoteWindowLibraryName, QuoteWindowEntryName,
+                                                          QuoteWindowTableVersion);
+    return library;
 }
 
 } // namespace

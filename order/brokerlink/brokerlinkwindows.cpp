@@ -10,11 +10,11 @@ namespace {
 
 plat::TTableLibrary<TBrokerWindowTable>& Library()
 {
-    // Never destroyed: a window's last events may ask for it while the process ends.
-    static auto* library = new plat::TTableLibrary<TBrokerWindowTable>(
-        "BrokerLink", reinterpret_cast<const void*>(&Windows), BrokerWindowLibraryName, BrokerWindowEntryName,
-        BrokerWindowTableVersion);
-    return *library;
+    // Its destructor is trivial: nothing is undone while the library unloads or the process ends.
+    static plat::TTableLibrary<TBrokerWindowTable> library("BrokerLink", reinterpret_cast<const void*>(&Windows),
+                                                           BrokerWindowLibraryName, BrokerWindowEntryName,
+                                                           BrokerWindowTableVersion);
+    return library;
 }
 
 } // namespace

@@ -78,8 +78,8 @@ public:
 private:
     void Report(const char* asking, const std::string& why) const
     {
-        const std::string line = std::string("<") + owner_ + "><Windows> " + (asking ? asking : "a window") +
-            " cannot be shown: " + why;
+        const std::string line =
+            std::string("<") + owner_ + "><Windows> " + (asking ? asking : "a window") + " cannot be shown: " + why;
         OutputDebugString(line.c_str());
         std::fprintf(stderr, "%s\n", line.c_str());
     }
