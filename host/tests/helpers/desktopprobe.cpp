@@ -13,13 +13,25 @@
 //                              keyboard focus (the top-level window of the focus window's
 //                              WM_CLASS), "0" when none holds it
 //   desktopprobe shot FILE     a PNG picture of the whole screen
+//   desktopprobe watch CLASS SUFFIX
+//                              says "ready" once it watches the screen, then, as soon as a
+//                              viewable window of that class larger than an icon whose title
+//                              ends with SUFFIX is there, "seen <ns> <us>": the monotonic clock
+//                              (CLOCK_MONOTONIC, in ns) when it saw it and the longest look at the
+//                              windows (us), and exits 0. It looks again as soon as a window is
+//                              mapped on the root (a window manager maps a frame there) and at
+//                              least every 20 ms, so that a start is timed to the event, not to
+//                              the next start of a probe.
 #include <QtCore/QString>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
+#include <poll.h>
+#include <time.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +125,117 @@ void ListWindows(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, const s
     std::free(tree);
     for (xcb_window_t child : list)
         ListWindows(c, root, child, wanted);
+}
+
+// Whether a viewable window of the class wanted, larger than an icon, whose title ends with the
+// suffix, is anywhere on the screen. The tree is walked a level at a time with every request of a
+// level sent before the first reply is read: a look costs a few round trips to the server, not a
+// few for each window, and keeps the server free for the program being timed.
+bool Shows(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, const std::string& suffix,
+           xcb_atom_t netName, xcb_atom_t utf8)
+{
+    std::vector<xcb_window_t> level{root};
+    while (!level.empty()) {
+        struct Asked {
+            xcb_window_t w;
+            xcb_get_window_attributes_cookie_t attributes;
+            xcb_get_property_cookie_t wmClass;
+            xcb_query_tree_cookie_t tree;
+        };
+        std::vector<Asked> asked;
+        asked.reserve(level.size());
+        for (xcb_window_t w : level)
+            asked.push_back({w, xcb_get_window_attributes(c, w),
+                             xcb_get_property(c, 0, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
+                             xcb_query_tree(c, w)});
+        std::vector<xcb_window_t> next, candidates;
+        for (const Asked& a : asked) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, a.attributes, nullptr);
+            const bool viewable = a.w == root || (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE);
+            const bool unmanaged = attributes && attributes->override_redirect;
+            std::free(attributes);
+            xcb_get_property_reply_t* cls = xcb_get_property_reply(c, a.wmClass, nullptr);
+            std::string wmClass;
+            if (cls && cls->type != XCB_ATOM_NONE)
+                wmClass.assign(static_cast<const char*>(xcb_get_property_value(cls)),
+                               static_cast<std::size_t>(xcb_get_property_value_length(cls)));
+            std::free(cls);
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, a.tree, nullptr);
+            if (!viewable) {
+                std::free(tree);
+                continue;
+            }
+            // "instance\0class\0"
+            const std::size_t split = wmClass.find('\0');
+            if (a.w != root && !unmanaged && split != std::string::npos &&
+                std::string(wmClass.c_str() + split + 1) == wanted)
+                candidates.push_back(a.w);
+            if (tree) {
+                const xcb_window_t* children = xcb_query_tree_children(tree);
+                next.insert(next.end(), children, children + xcb_query_tree_children_length(tree));
+            }
+            std::free(tree);
+        }
+        for (xcb_window_t w : candidates) {
+            const std::string title = Property(c, w, netName, utf8);
+            xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+            const bool large = g && (g->width > 48 || g->height > 48);
+            std::free(g);
+            if (large && title.size() >= suffix.size() &&
+                title.compare(title.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return true;
+        }
+        level.swap(next);
+    }
+    return false;
+}
+
+std::int64_t MonotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// The watch mode: see the top of this file.
+int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, const std::string& suffix)
+{
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::int64_t longest = 0;
+    for (;;) {
+        const std::int64_t before = MonotonicNs();
+        const bool seen = Shows(c, root, wanted, suffix, netName, utf8);
+        const std::int64_t after = MonotonicNs();
+        longest = std::max(longest, after - before);
+        if (seen) {
+            std::printf("seen %lld %lld\n", static_cast<long long>(before + (after - before) / 2),
+                        static_cast<long long>(longest / 1000));
+            std::fflush(stdout);
+            return 0;
+        }
+        if (xcb_connection_has_error(c))
+            return 3;
+        // Only a window mapped on the root (a window manager's frame, most often) can make the
+        // wanted window viewable; any other change waits for the next look. A map that came in
+        // with the last look's replies is already read: look again at once.
+        const auto Mapped = [c] {
+            bool mapped = false;
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                mapped = mapped || (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                std::free(e);
+            }
+            return mapped;
+        };
+        for (int waited = 0; !Mapped() && waited < 20 && !xcb_connection_has_error(c); waited += 5) {
+            pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+            ::poll(&fd, 1, 5);
+        }
+    }
 }
 
 // The client window holding the keyboard focus: the focus window or the nearest of its ancestors
@@ -211,6 +334,12 @@ int main(int argc, char** argv)
                         Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING")).c_str());
         }
         rc = 0;
+    } else if (mode == "watch" && argc >= 4) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+        for (int i = 0; i < screen; ++i)
+            xcb_screen_next(&it);
+        rc = Watch(c, it.data->root, argv[2], argv[3]);
     } else if (mode == "windows" && argc >= 3) {
         const xcb_setup_t* setup = xcb_get_setup(c);
         xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);

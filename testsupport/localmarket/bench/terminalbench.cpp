@@ -24,7 +24,8 @@
 // first (the files in the page cache), then each started five times, taking turns, and timed from
 // its start to the window seen, with its resident size at that moment (the medians of the five):
 //   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
-// (probe_ms: how long one look at the windows took, the figures' resolution)
+// (probe_ms: the longest look of the desktop probe at the windows, the figures' resolution; it
+// looks as the window manager maps a window)
 #include "platform/core/meminifile.h"
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
@@ -459,10 +460,36 @@ private:
         return {QStringLiteral(BENCH_BARE_DIALOG), QString::fromStdString(home_), desktop_.Environment()};
     }
 
-    // Starts the program and looks at its windows until one whose caption ends with "登入"
-    // shows: the time is the middle of the look that first saw it.
+    // Starts the program with a desktop probe watching the screen, until a window of the class
+    // whose caption ends with "登入" shows: the time is when the probe saw it, woken by the window
+    // manager's mapping of the window's frame (the probe's clock is the monotonic one, as
+    // steady_clock's).
     bool Time(const Program& program, const std::string& windowClass, Figure& out)
     {
+        QProcess watch;
+        watch.setProcessEnvironment(desktop_.Environment());
+        watch.start(QString::fromLocal8Bit(std::getenv("VANTORO_DESKTOP_PROBE")),
+                    {QStringLiteral("watch"), QString::fromStdString(windowClass), QStringLiteral("登入")});
+        std::string said;
+        const auto ReadLine = [&](const std::chrono::steady_clock::time_point until) {
+            while (said.find('\n') == std::string::npos && watch.state() != QProcess::NotRunning &&
+                   std::chrono::steady_clock::now() < until) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now());
+                watch.waitForReadyRead(static_cast<int>(std::clamp<long long>(left.count(), 1, 100)));
+                said += watch.readAllStandardOutput().toStdString();
+            }
+            said += watch.readAllStandardOutput().toStdString();
+            const std::size_t end = said.find('\n');
+            if (end == std::string::npos)
+                return std::string();
+            std::string line = said.substr(0, end);
+            said.erase(0, end + 1);
+            return line;
+        };
+        if (!watch.waitForStarted(kStepMs) ||
+            ReadLine(std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepMs)) != "ready")
+            return Fail("the desktop probe did not start watching");
         QProcess process;
         process.setProcessEnvironment(program.env);
         process.setWorkingDirectory(program.folder);
@@ -471,23 +498,19 @@ private:
         process.start(program.path, {});
         if (!process.waitForStarted(kStepMs))
             return Fail(program.path.toStdString() + " did not start");
-        bool seen = false;
-        double probeMs = 0;
-        while (!seen && process.state() != QProcess::NotRunning &&
-               std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kStepMs)) {
-            const auto before = std::chrono::steady_clock::now();
-            for (const XWindow& w : desktop_.Windows(windowClass))
-                if (!w.Small() && !w.popup && w.title.size() >= 6 &&
-                    w.title.compare(w.title.size() - 6, 6, "登入") == 0)
-                    seen = true;
-            const auto after = std::chrono::steady_clock::now();
-            probeMs = std::max(probeMs, std::chrono::duration<double, std::milli>(after - before).count());
-            if (seen) {
-                out.ms = std::chrono::duration<double, std::milli>(before + (after - before) / 2 - start).count();
-                out.rssKb = RssKb(static_cast<pid_t>(process.processId()));
-            }
+        const std::string seen = ReadLine(start + std::chrono::milliseconds(kStepMs));
+        long long seenNs = 0, probeUs = 0;
+        const bool ok = std::sscanf(seen.c_str(), "seen %lld %lld", &seenNs, &probeUs) == 2;
+        if (ok) {
+            out.rssKb = RssKb(static_cast<pid_t>(process.processId()));
+            const auto startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+            out.ms = static_cast<double>(seenNs - startNs) / 1e6;
         }
-        out.probeMs = probeMs;
+        out.probeMs = static_cast<double>(probeUs) / 1000.0;
+        if (watch.state() != QProcess::NotRunning) {
+            watch.kill();
+            watch.waitForFinished(kStepMs);
+        }
         if (process.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
             if (!process.waitForFinished(kStepMs)) {
@@ -495,7 +518,7 @@ private:
                 process.waitForFinished(10000);
             }
         }
-        if (!seen)
+        if (!ok)
             return Fail(program.path.toStdString() + ": its log-in window did not show\n" +
                         process.readAll().toStdString());
         return true;
