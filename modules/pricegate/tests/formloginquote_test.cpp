@@ -388,8 +388,13 @@ TEST_F(PriceGateDialog, StoppedServerIsRetriedOnTheCountDownUntilItIsBack)
     clock.Advance(std::int64_t(remaining(last)) * 1000, 1000);
     ASSERT_TRUE(PumpUntil([&] { return market->LoginsAccepted() == 1 && online(); }, 20000));
     EXPECT_TRUE(PumpUntil([&] { return countDown() == nullptr; }, 5000));
+    // The server's message of this log-in (format 14 subtype 11, before its acceptance) is the
+    // one box; the link may be on line before the window has taken the two notices.
+    EXPECT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 5000));
+    plat::test::PumpEvents();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Last().caption << ": " << boxes.Last().text;
+    EXPECT_EQ(boxes.Last().text, "Welcome") << boxes.Last().caption;
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().caption << ": " << boxes.Last().text;
 }
 
 TEST_F(PriceGateDialog, NetworkDownAfterADropWatchesTheNetworkUntilItIsBack)
