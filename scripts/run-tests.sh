@@ -8,5 +8,6 @@ start=$(date +%s)
 built=$(date +%s)
 echo "build took $((built - start)) s"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# Twice as many tests as cores: the whole-terminal cases mostly wait on their windows.
+ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@"
 echo "tests took $(( $(date +%s) - built )) s"
