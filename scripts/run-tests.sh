@@ -8,6 +8,5 @@ start=$(date +%s)
 built=$(date +%s)
 echo "build took $((built - start)) s"
 cd "$build"
-# Twice as many tests as cores: the whole-terminal cases mostly wait on their windows.
-ctest --output-on-failure -j "$(( $(nproc) * 2 ))" "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
 echo "tests took $(( $(date +%s) - built )) s"
