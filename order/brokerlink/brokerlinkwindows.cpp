@@ -4,6 +4,8 @@
 
 #include "platform/core/tablelibrary.h"
 
+#include <type_traits>
+
 namespace orderwindows {
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 plat::TTableLibrary<TBrokerWindowTable>& Library()
 {
     // Its destructor is trivial: nothing is undone while the library unloads or the process ends.
+    static_assert(std::is_trivially_destructible_v<plat::TTableLibrary<TBrokerWindowTable>>);
     static plat::TTableLibrary<TBrokerWindowTable> library("BrokerLink", reinterpret_cast<const void*>(&Windows),
                                                            BrokerWindowLibraryName, BrokerWindowEntryName,
                                                            BrokerWindowTableVersion);

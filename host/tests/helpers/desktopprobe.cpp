@@ -70,6 +70,21 @@ std::string AtomName(xcb_connection_t* c, xcb_atom_t atom)
     return name;
 }
 
+const xcb_screen_t* ScreenOf(xcb_connection_t* c, int screen)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen; ++i)
+        xcb_screen_next(&it);
+    return it.data;
+}
+
+// The class of a WM_CLASS value ("instance\0class\0"), empty when it names none.
+std::string ClassName(const std::string& wmClass)
+{
+    const std::size_t split = wmClass.find('\0');
+    return split == std::string::npos ? std::string() : std::string(wmClass.c_str() + split + 1);
+}
+
 int Tray(xcb_connection_t* c, int screen)
 {
     const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
@@ -89,10 +104,7 @@ void ListWindows(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, const s
     std::free(attributes);
     if (w != root && !viewable)
         return;
-    const std::string wmClass = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    // "instance\0class\0"
-    const std::size_t split = wmClass.find('\0');
-    const std::string className = split == std::string::npos ? std::string() : std::string(wmClass.c_str() + split + 1);
+    const std::string className = ClassName(Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING));
     if (w != root && className == wanted) {
         xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
         xcb_translate_coordinates_reply_t* at =
@@ -165,10 +177,7 @@ bool Shows(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, co
                 std::free(tree);
                 continue;
             }
-            // "instance\0class\0"
-            const std::size_t split = wmClass.find('\0');
-            if (a.w != root && !unmanaged && split != std::string::npos &&
-                std::string(wmClass.c_str() + split + 1) == wanted)
+            if (a.w != root && !unmanaged && ClassName(wmClass) == wanted)
                 candidates.push_back(a.w);
             if (tree) {
                 const xcb_window_t* children = xcb_query_tree_children(tree);
@@ -288,13 +297,10 @@ int main(int argc, char** argv)
     if (mode == "tray") {
         rc = Tray(c, screen);
     } else if (mode == "grabbed") {
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screen; ++i)
-            xcb_screen_next(&it);
+        const xcb_screen_t* scr = ScreenOf(c, screen);
         xcb_grab_pointer_reply_t* reply =
             xcb_grab_pointer_reply(c,
-                                   xcb_grab_pointer(c, 0, it.data->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                   xcb_grab_pointer(c, 0, scr->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
                                                     XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
                                    nullptr);
         const bool held = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
@@ -304,48 +310,33 @@ int main(int argc, char** argv)
         rc = held ? 0 : 1;
     } else if (mode == "workarea") {
         // 0 once the window manager has published a work area that leaves room for its panel.
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screen; ++i)
-            xcb_screen_next(&it);
+        const xcb_screen_t* scr = ScreenOf(c, screen);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, it.data->root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            c, xcb_get_property(c, 0, scr->root, Atom(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
         rc = 1;
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 16) {
             const auto* area = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            if (area[3] > 0 && area[3] < it.data->height_in_pixels)
+            if (area[3] > 0 && area[3] < scr->height_in_pixels)
                 rc = 0;
         }
         std::free(reply);
     } else if (mode == "focus") {
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screen; ++i)
-            xcb_screen_next(&it);
-        const xcb_window_t w = FocusedClient(c, it.data->root);
+        const xcb_screen_t* scr = ScreenOf(c, screen);
+        const xcb_window_t w = FocusedClient(c, scr->root);
         if (w == XCB_WINDOW_NONE)
             std::printf("0\n");
         else {
-            const std::string wmClass = Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-            const std::size_t split = wmClass.find('\0');
-            const std::string className =
-                split == std::string::npos ? std::string("-") : std::string(wmClass.c_str() + split + 1);
+            const std::string className = ClassName(Property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING));
             std::printf("%u %s %s\n", w, className.empty() ? "-" : className.c_str(),
                         Property(c, w, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING")).c_str());
         }
         rc = 0;
     } else if (mode == "watch" && argc >= 4) {
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screen; ++i)
-            xcb_screen_next(&it);
-        rc = Watch(c, it.data->root, argv[2], argv[3]);
+        const xcb_screen_t* scr = ScreenOf(c, screen);
+        rc = Watch(c, scr->root, argv[2], argv[3]);
     } else if (mode == "windows" && argc >= 3) {
-        const xcb_setup_t* setup = xcb_get_setup(c);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-        for (int i = 0; i < screen; ++i)
-            xcb_screen_next(&it);
-        ListWindows(c, it.data->root, it.data->root, argv[2]);
+        const xcb_screen_t* scr = ScreenOf(c, screen);
+        ListWindows(c, scr->root, scr->root, argv[2]);
         rc = 0;
     }
     xcb_disconnect(c);
