@@ -6,7 +6,37 @@
 // kind (positive, negative, absent) in its second.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+namespace decodequote {
+
+inline constexpr double kDivisors[11] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+
+constexpr std::array<bool, 256> QuoteIntegerFields()
+{
+    std::array<bool, 256> t{};
+    for (int id : {0,  8,  9,  10, 11, 12, 15, 20, 21, 30, 31, 32, 37, 38, 39, 40,
+                   41, 42, 48, 49, 50, 51, 52, 55, 56, 57, 58, 59, 60, 61, 62})
+        t[id] = true;
+    for (int id = 63; id < 256; ++id)
+        t[id] = true;
+    return t;
+}
+
+// Book wire ids 1..62; field id = wire id + 255.
+constexpr std::array<bool, 256> BookIntegerFields()
+{
+    std::array<bool, 256> t{};
+    for (int id : {6,  7,  8,  9,  10, 16, 17, 18, 19, 20, 21, 27, 28, 29, 30, 31, 37, 38,
+                   39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 52, 54, 56, 58, 60, 62})
+        t[id] = true;
+    return t;
+}
+
+inline constexpr std::array<bool, 256> kIntegerFields[2] = {QuoteIntegerFields(), BookIntegerFields()};
+
+} // namespace decodequote
 
 class TDecodeQuote {
 public:
@@ -54,7 +84,60 @@ private:
 };
 
 // The unsigned value of lengthMinusOne+1 bytes at data[offset], most significant byte first.
-std::uint32_t ReadBigEndian(const std::uint8_t* data, std::int32_t offset, std::int32_t lengthMinusOne);
+inline std::uint32_t ReadBigEndian(const std::uint8_t* data, std::int32_t offset, std::int32_t lengthMinusOne)
+{
+    std::uint32_t v = 0;
+    for (std::int32_t i = 0; i <= lengthMinusOne; ++i)
+        v = (v << 8) | data[offset + i];
+    return v;
+}
 
 // A quiet NaN, the real no-value mark of the quote store (bit pattern 0xFFF8000000000000).
 double QuoteNoValue();
+
+// Inline: the store's frame loop calls these for every field of every frame.
+inline bool TDecodeQuote::IsIntegerField(std::int32_t id) const
+{
+    return id < 0 || id > 255 || decodequote::kIntegerFields[table_][static_cast<std::size_t>(id)];
+}
+
+inline int TDecodeQuote::Next(const std::uint8_t* data, std::int32_t& position, std::int32_t length)
+{
+    return scheme_ == 0 ? NextOneByte(data, position, length) : NextTwoByte(data, position, length);
+}
+
+inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length)
+{
+    const std::uint8_t tag = data[position];
+    const std::int32_t id = tag >> 2;
+    const std::int32_t n = (tag & 3) + 1;
+    if (position + 1 + n > length) {
+        position = length; // the value would run past the payload: the field is dropped
+        return 0;
+    }
+    intValue_ = static_cast<std::int32_t>(ReadBigEndian(data, position + 1, n - 1));
+    fieldId_ = id;
+    position += n + 1;
+    if (id == 0) {
+        pendingId_ = intValue_;
+        if (pendingValue_ == -1)
+            return 0;
+        fieldId_ = pendingId_;
+        intValue_ = pendingValue_;
+        // Each escaped field needs both halves again.
+        pendingId_ = -1;
+        pendingValue_ = -1;
+    } else if (id == 63) {
+        pendingValue_ = intValue_;
+        if (pendingId_ == -1)
+            return 0;
+        fieldId_ = pendingId_;
+        pendingId_ = -1;
+        pendingValue_ = -1;
+    }
+    if (IsIntegerField(fieldId_))
+        return 1;
+    // A real field never carries the value 0.
+    realValue_ = intValue_ == 0 ? realNoValue_ : static_cast<std::uint32_t>(intValue_) / decodequote::kDivisors[decimals_];
+    return 2;
+}

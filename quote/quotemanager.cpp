@@ -697,7 +697,12 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     bool value21Seen = false;
     std::int32_t svalPrevious = -1;
 
-    TRealTimeEntry entry{};
+    // The ids past Count are cleared once the list is known (before the ring takes the entry):
+    // clearing the whole entry first cost a sixth of a short frame's time.
+    TRealTimeEntry entry;
+    entry.Kind = 0;
+    entry.Count = 0;
+    entry.Zero = 0;
     const std::int32_t length = static_cast<std::int32_t>(n) + 1;
     std::int32_t position = static_cast<std::int32_t>(start);
     while (position < length) {
@@ -787,6 +792,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             break; // only listed
         }
     }
+
+    std::memset(entry.Ids + entry.Count, 0, sizeof entry.Ids - entry.Count * sizeof entry.Ids[0]);
 
     const std::uint32_t key = MakeKey(exchange, subExchange);
     TQuoteSymbolRecord* r = FindSymbolUnlocked(key, code);

@@ -410,7 +410,7 @@ if once:
     for t in once:
         print("| " + " | ".join(t[i].ljust(ow[i]) for i in range(3)) + " |")
 
-print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, std::mutex,"
+print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, its sender writing at most every 100 us as the quote server does, std::mutex,"
       " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
       " 7 repetitions taken in turns with their references'." % runs)

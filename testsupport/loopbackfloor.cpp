@@ -194,7 +194,8 @@ bool LoopbackFloor::WaitHandled()
     return true;
 }
 
-void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples)
+void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples,
+                         int batchUs)
 {
     if (!Ok())
         return;
@@ -209,17 +210,28 @@ void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds
             latencies.push_back(woke - pacer.DueNs(i - base));
     });
     const std::string item(itemBytes_, 'x');
+    const std::int64_t batchNs = std::int64_t{std::max(batchUs, 0)} * 1000;
     std::string batch;
     std::uint64_t sent = 0;
+    std::int64_t lastWriteNs = 0;
     while (sent < count) {
         const std::uint64_t due = std::min(pacer.Due(), count);
-        if (due <= sent) {
-            std::this_thread::sleep_for(Pacer::Idle);
+        const std::int64_t nowNs = SteadyNowNs();
+        if (due <= sent || (batchNs && nowNs < lastWriteNs + batchNs)) {
+            if (!batchNs) {
+                std::this_thread::sleep_for(Pacer::Idle);
+                continue;
+            }
+            // As the quote server packs its updates: until the next item is due and the last
+            // write is a batch old.
+            const std::int64_t wakeNs = std::max(due <= sent ? pacer.DueNs(sent) : nowNs, lastWriteNs + batchNs);
+            std::this_thread::sleep_until(std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeNs)});
             continue;
         }
         batch.clear();
         for (std::uint64_t i = sent; i < due; ++i)
             batch += item;
+        lastWriteNs = nowNs;
         if (!SendAll(sender_, batch.data(), batch.size()))
             break;
         sent = due;

@@ -70,8 +70,10 @@ public:
     // False when the machine refused the connection (every measure then adds nothing).
     bool Ok() const;
     // Paced at perSecond for seconds, each item stamped at its due time and counted when the
-    // second thread wakes to it; the first warmUpSeconds are left out.
-    void Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples);
+    // second thread wakes to it; the first warmUpSeconds are left out. With batchUs, writes
+    // come at most once every batchUs, as QuoteServer::SetUpdateBatchUs packs its updates.
+    void Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples,
+               int batchUs = 0);
     // count items one at a time: the caller's thread stamps and sends, waits (yielding) until the
     // second thread has it, and sends the next.
     void OneByOne(int count, std::vector<std::int64_t>& samples);

@@ -637,6 +637,46 @@ void QuoteServer::SetResponder(Responder responder)
 
 void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint64_t count, bool withoutClient)
 {
+    StartUpdateThread(
+        perSecond,
+        [generator = std::move(generator)](std::uint64_t from, std::uint64_t to, std::string& scratch) {
+            scratch.clear();
+            for (std::uint64_t n = from; n < to; ++n)
+                scratch += generator(n);
+            return std::string_view(scratch);
+        },
+        count, withoutClient);
+}
+
+std::shared_ptr<const QuoteServer::PreparedUpdates> QuoteServer::PreparedUpdates::Make(const Generator& generator,
+                                                                                      std::uint64_t count)
+{
+    auto made = std::make_shared<PreparedUpdates>();
+    made->Ends.reserve(count);
+    for (std::uint64_t n = 0; n < count; ++n) {
+        made->Bytes += generator(n);
+        made->Ends.push_back(made->Bytes.size());
+    }
+    return made;
+}
+
+void QuoteServer::StartUpdates(double perSecond, std::shared_ptr<const PreparedUpdates> updates, std::uint64_t count,
+                               bool withoutClient)
+{
+    count = count ? std::min<std::uint64_t>(count, updates->Ends.size()) : updates->Ends.size();
+    if (count == 0)
+        return;
+    StartUpdateThread(
+        perSecond,
+        [updates = std::move(updates)](std::uint64_t from, std::uint64_t to, std::string&) {
+            const std::size_t begin = from ? updates->Ends[from - 1] : 0;
+            return std::string_view(updates->Bytes).substr(begin, updates->Ends[to - 1] - begin);
+        },
+        count, withoutClient);
+}
+
+void QuoteServer::StartUpdateThread(double perSecond, Batcher batcher, std::uint64_t count, bool withoutClient)
+{
     StopUpdates();
     updatesSent_ = 0;
     updating_ = true;
@@ -645,9 +685,9 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
     updatesPerSecond_ = perSecond;
     updatesBeginNs_ = pacer.BeginNs();
     const std::int64_t batchNs = std::int64_t(updateBatchUs_) * 1000;
-    updateThread_ = std::thread([this, pacer, generator = std::move(generator), count, withoutClient, batchNs] {
+    updateThread_ = std::thread([this, pacer, batcher = std::move(batcher), count, withoutClient, batchNs] {
         std::uint64_t sent = 0;
-        std::string batch;
+        std::string scratch;
         std::int64_t lastWriteNs = 0;
         while (updating_ && (count == 0 || sent < count)) {
             std::uint64_t due = pacer.Due();
@@ -667,9 +707,8 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
                 updateWake_.wait_until(lock, next, [this] { return !updating_.load(); });
                 continue;
             }
-            batch.clear();
-            for (; sent < due; ++sent)
-                batch += generator(sent);
+            const std::string_view batch = batcher(sent, due, scratch);
+            sent = due;
             lastWriteNs = nowNs;
             if (!Send(batch) && !withoutClient)
                 break;

@@ -203,6 +203,17 @@ public:
     // watching, and a client that connects later gets the updates from then on.
     using Generator = std::function<std::string(std::uint64_t sequence)>;
     void StartUpdates(double perSecond, Generator generator, std::uint64_t count = 0, bool withoutClient = false);
+    // Updates made ahead: update n is Bytes[Ends[n - 1], Ends[n]) (from 0 for the first). They
+    // leave as a generator's do, each write one run of Bytes, with nothing made while the clock
+    // runs: a benchmark's sender then costs what the loopback floor's does. count: the first
+    // count of them (0: all).
+    struct PreparedUpdates {
+        std::string Bytes;
+        std::vector<std::size_t> Ends;
+        static std::shared_ptr<const PreparedUpdates> Make(const Generator& generator, std::uint64_t count);
+    };
+    void StartUpdates(double perSecond, std::shared_ptr<const PreparedUpdates> updates, std::uint64_t count = 0,
+                      bool withoutClient = false);
     void StopUpdates();
     // The least time between two writes of the updates (0, the default: each write as soon as
     // an update is due). A market feed packs the updates of a moment into one packet; a sender
@@ -214,6 +225,9 @@ public:
     std::int64_t SendTimeNs(std::uint64_t sequence) const;
 
 private:
+    // The updates' sender: batch(from, to, scratch) gives the bytes of updates [from, to).
+    using Batcher = std::function<std::string_view(std::uint64_t from, std::uint64_t to, std::string& scratch)>;
+    void StartUpdateThread(double perSecond, Batcher batcher, std::uint64_t count, bool withoutClient);
     void AcceptLoop();
     // The connected client, and its reader into reader when it is not the calling thread.
     std::shared_ptr<TcpSocket> TakeClient(std::thread& reader);

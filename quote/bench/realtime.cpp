@@ -122,6 +122,12 @@ BENCHMARK(BM_DecodeApplyAndPostNotices)->Unit(benchmark::kMillisecond)->MinTime(
 // both see the same moods of the machine; each slice leaves out its first tenth of a second.
 void BM_SendToNoticeLatency(benchmark::State& state)
 {
+    // The server and the floor both write what is due at most every 100 us, as a feed packs a
+    // moment's updates into a packet (50 of them at 500,000 a second). A sender that wrote each
+    // update as it fell due would be a busy loop of small writes taking a core of its own: the
+    // floor's figure then showed the scheduler's moods (46 us to 4.3 ms on two cores), not the
+    // machine's.
+    constexpr int kBatchUs = 100;
     const double rate = static_cast<double>(state.range(0));
     constexpr int kSlices = 3;
     constexpr double kSliceSeconds = 1;
@@ -130,6 +136,7 @@ void BM_SendToNoticeLatency(benchmark::State& state)
 
     plat::test::TempAppRoot root;
     QuoteServer server;
+    server.SetUpdateBatchUs(kBatchUs);
     // The kernel lives on the window thread, as in the terminal, where the GUI thread owns both
     // the kernel's timer window (which paces the notice thread) and the windows.
     std::unique_ptr<TQuoteKernel> kernelHolder;
@@ -179,11 +186,13 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     while (!kernel.HeartbeatTimerRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
+    // Every slice sends the same updates, made before the clock runs.
+    const auto prepared = QuoteServer::PreparedUpdates::Make(Update, perSlice);
     // One slice of updates; false when they did not all arrive.
     auto slice = [&](std::uint64_t count) {
         const std::uint64_t target = seen.load() + count;
         sliceBase.store(seen.load(), std::memory_order_release);
-        server.StartUpdates(rate, Update, count);
+        server.StartUpdates(rate, prepared, count);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (seen.load() < target && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -194,14 +203,14 @@ void BM_SendToNoticeLatency(benchmark::State& state)
     // The floor keeps one connection for all its slices, warmed as our path is by its first slice.
     plat::test::LoopbackFloor warmFloor(Update(0).size());
     std::vector<std::int64_t> floorSamples;
-    warmFloor.Paced(rate, kSliceSeconds, kSliceSeconds, floorSamples); // warm-up: every item left out
+    warmFloor.Paced(rate, kSliceSeconds, kSliceSeconds, floorSamples, kBatchUs); // warm-up: every item left out
     std::uint64_t expected = 0;
     double cpuSeconds = 0;
     bool complete = slice(perSlice / 2); // warms the whole path up, unmeasured
     expected += perSlice / 2;
     for (auto _ : state) {
         for (int i = 0; i < kSlices && complete; ++i) {
-            warmFloor.Paced(rate, kSliceSeconds, kSliceWarmUp, floorSamples);
+            warmFloor.Paced(rate, kSliceSeconds, kSliceWarmUp, floorSamples, kBatchUs);
             measuring = true;
             const double cpuBefore = ProcessCpuSeconds();
             complete = slice(perSlice);
