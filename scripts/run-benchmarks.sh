@@ -97,6 +97,32 @@ interleaved=(bench_platform_namedlock bench_platform_messages bench_common_codec
 interleave_args=(--benchmark_repetitions=7 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1
   --benchmark_display_aggregates_only=true)
 
+# Writes NAME.runRUN.json for each NAME from its turns (NAME.runRUN.turn*.json): each benchmark's
+# median turn by its time.
+median_of_turns() {
+  python3 - "$results" "$@" <<'MEDIAN'
+import glob, json, os, sys
+results, run = sys.argv[1], sys.argv[2]
+for name in sys.argv[3:]:
+    by_name = {}
+    for path in sorted(glob.glob(os.path.join(results, "%s.run%s.turn*.json" % (name, run)))):
+        try:
+            with open(path) as f:
+                benchmarks = json.load(f)["benchmarks"]
+        except (OSError, ValueError, KeyError):
+            continue
+        for b in benchmarks:
+            if not b.get("error_occurred"):
+                by_name.setdefault(b["name"], []).append(b)
+    median = []
+    for turns in by_name.values():
+        turns.sort(key=lambda b: b.get("real_time", 0))
+        median.append(turns[len(turns) // 2])
+    with open(os.path.join(results, "%s.run%s.json" % (name, run)), "w") as f:
+        json.dump({"benchmarks": median}, f)
+MEDIAN
+}
+
 for run in $(seq 1 "$runs"); do
   for entry in "${hot[@]}"; do
     program=${entry%%|*}
@@ -111,13 +137,40 @@ for run in $(seq 1 "$runs"); do
     case "$name" in *_onecore) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')") ;; esac
     repeat=()
     case " ${interleaved[*]} " in *" $name "*) repeat=("${interleave_args[@]}") ;; esac
+    if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
+      # Ours and the numpy/scipy reference (a process of its own) in turns, five each, and each
+      # side's median turn the run's figure: a moment of a busy machine then moves both alike.
+      : >"$results/$name.run$run.txt"
+      : >"$results/optionchain_reference.run$run.txt"
+      for turn in 1 2 3 4 5; do
+        "$bench/$program" --benchmark_filter="$filter" --benchmark_min_time=0.2 --benchmark_format=console \
+          --benchmark_out="$results/$name.run$run.turn$turn.json" --benchmark_out_format=json \
+          >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+        "$reference_python" "$root/common/options/bench/optionchain_reference.py" --seconds 0.2 \
+          --json "$results/optionchain_reference.run$run.turn$turn.json" \
+          >>"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
+      done
+      median_of_turns "$run" "$name" optionchain_reference
+      continue
+    fi
+    if [ "$name" = bench_order_reports_scaling ]; then
+      # The 10 k and the million replays in turns, each in a process of its own (a replay after a
+      # million's runs among the scattered records those left), three of each, each size's
+      # median its figure: the core that runs them is twice as fast one minute as the next.
+      : >"$results/$name.run$run.txt"
+      for turn in 1 2 3; do
+        for size in 10000 1000000; do
+          "$bench/$program" --benchmark_filter="BM_ReplayReports/$size/" --benchmark_format=console \
+            --benchmark_out="$results/$name.run$run.turn$turn-$size.json" --benchmark_out_format=json \
+            >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+        done
+      done
+      median_of_turns "$run" "$name"
+      continue
+    fi
     "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" "${repeat[@]}" --benchmark_format=console \
       --benchmark_out="$results/$name.run$run.json" --benchmark_out_format=json >"$results/$name.run$run.txt" 2>&1 ||
       echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
-    if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
-      "$reference_python" "$root/common/options/bench/optionchain_reference.py" --json "$results/optionchain_reference.run$run.json" \
-        >"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
-    fi
   done
 done
 
@@ -287,8 +340,8 @@ row("order commands out of order with the pause", "0", o, counter("BM_PausedSend
     ok=lambda o, r: o == 0)
 
 rp = "bench_order_reports"
-# Linear: a report costs no more among 1 M than among 10 k (the 10 k replay is the reference,
-# measured in the same process just before).
+# Linear: a report costs no more among 1 M than among 10 k (the 10 k replays are the reference,
+# taken in turns with the million's).
 row("order report replay, 1 M vs 10 k reports, wall per report (us)", "<= 1.2x (linear)", "bench_order_reports_scaling",
     counter("BM_ReplayReports/1000000", "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report"),
     quotient(counter("BM_ReplayReports/1000000", "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report")),
@@ -413,7 +466,7 @@ if once:
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, its sender writing at most every 100 us as the quote server does, std::mutex,"
       " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
-      " 7 repetitions taken in turns with their references'." % runs)
+      " 7 repetitions taken in turns with their references'; the option chain's, of 5 turns with numpy/scipy's." % runs)
 EOF
 
 # The terminal benchmark needs a display: Xvfb's.

@@ -4,7 +4,8 @@ scipy: the same 1000 options (5 months x 100 strikes x call and put, S 17000, r 
 sigma 0.3), the premium and the five Greeks in the terminal's units, written as an array
 programmer would: every shared term computed once for the whole chain, and once for the call and
 the put of a strike, as ours shares them; scipy's ndtr for the normal distribution. Prints options/s; with --json FILE also writes a Google Benchmark style
-record, so that scripts/run-benchmarks.sh reads it beside ours.
+record, so that scripts/run-benchmarks.sh reads it beside ours; --seconds S times at least S
+seconds (half a second unless told).
 
 Exits 3 when numpy or scipy is missing."""
 import json
@@ -59,16 +60,22 @@ def chain_figures(S, K, T, r, q, sigma):
 
 def main():
     out = None
-    if len(sys.argv) == 3 and sys.argv[1] == "--json":
-        out = sys.argv[2]
+    seconds = 0.5
+    args = sys.argv[1:]
+    while len(args) >= 2 and args[0] in ("--json", "--seconds"):
+        if args[0] == "--json":
+            out = args[1]
+        else:
+            seconds = float(args[1])
+        args = args[2:]
     S, r, q, sigma = 17000.0, 0.015, 0.0, 0.3
     K, T = make_chain(S)
     for _ in range(50):  # warm up
         chain_figures(S, K, T, r, q, sigma)
-    # As Google Benchmark does: repeat for at least half a second, report the mean.
+    # As Google Benchmark does: repeat for at least the given time (half a second), report the mean.
     iterations, spent = 0, 0.0
     batch = 100
-    while spent < 0.5:
+    while spent < seconds:
         t0 = time.perf_counter()
         for _ in range(batch):
             chain_figures(S, K, T, r, q, sigma)
