@@ -381,6 +381,10 @@ struct ReportEntry {
     // Readers that hide cancelled ('X') requests set it; 0 (show them) as the kernel makes the
     // entry.
     std::int32_t SkipCancelled;
+    // The order kernel's entry index keeps the entry's keys here, beside the entry it reads
+    // anyway, rather than in a table of its own; nobody else reads or writes it. Zero: not
+    // indexed.
+    std::uint64_t IndexRoom[8];
 };
 
 // ConditionStatusRecord: status of a condition order; key (Date, ConditionNo).

@@ -11,9 +11,11 @@
 #include "platform/core/exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include <sys/mman.h>
 
@@ -550,39 +552,67 @@ void TEntryIndex::Unlink(ReportEntry* entry, const TKeys& keys)
     }
 }
 
+std::uint64_t TEntryIndex::NewStamp()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+bool TEntryIndex::KnownKeys(const ReportEntry& entry, TKeys& keys) const
+{
+    static_assert(std::is_trivially_copyable_v<TKeys> && sizeof(TKeys) + sizeof(std::uint64_t) <= sizeof entry.IndexRoom);
+    if (entry.IndexRoom[0] != stamp_)
+        return false;
+    std::memcpy(static_cast<void*>(&keys), &entry.IndexRoom[1], sizeof keys);
+    return true;
+}
+
+void TEntryIndex::KeepKeys(ReportEntry& entry, const TKeys& keys) const
+{
+    entry.IndexRoom[0] = stamp_;
+    std::memcpy(&entry.IndexRoom[1], &keys, sizeof keys);
+}
+
+void TEntryIndex::ForgetKeys(ReportEntry& entry)
+{
+    entry.IndexRoom[0] = 0;
+}
+
 void TEntryIndex::Index(ReportEntry* entry, bool moveToEnd)
 {
     if (!entry || !entry->Main)
         return;
     TKeys keys = KeysOf(*entry->Main);
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
-    if (TKeys* known = entries_.Find(address)) {
+    TKeys known;
+    if (KnownKeys(*entry, known)) {
         // Most reports leave an entry's keys as they were: nothing to move then.
-        if (!moveToEnd && SameKeys(*known, keys))
+        if (!moveToEnd && SameKeys(known, keys))
             return;
-        Unlink(entry, *known);
-        keys.position = moveToEnd ? nextPosition_++ : known->position;
-        *known = keys;
+        Unlink(entry, known);
+        keys.position = moveToEnd ? nextPosition_++ : known.position;
     } else {
         keys.position = nextPosition_++;
-        entries_.Get(address) = keys;
+        ++indexed_;
     }
+    KeepKeys(*entry, keys);
     Link(entry, keys);
 }
 
 void TEntryIndex::Remove(ReportEntry* entry)
 {
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(entry));
-    const TKeys* known = entries_.Find(address);
-    if (!known)
+    TKeys known;
+    if (!entry || !KnownKeys(*entry, known))
         return;
-    Unlink(entry, *known);
-    entries_.Erase(address);
+    Unlink(entry, known);
+    ForgetKeys(*entry);
+    --indexed_;
 }
 
 void TEntryIndex::Clear()
 {
-    entries_.Clear();
+    // The keys left in entries carry the old stamp: no look-up takes them for this index's.
+    stamp_ = NewStamp();
+    indexed_ = 0;
     ids_.Clear();
     unsheeted_.Clear();
     more_.clear();
@@ -612,9 +642,10 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
     auto consider = [&](const TSlot& s) {
         if (best && s.position >= bestPosition)
             return;
-        // The entry found is most often indexed again next (its report merged into it): its
-        // own keys are fetched while its record is read.
-        entries_.Prefetch(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s.entry)));
+        // The entry found is most often indexed again next (its report merged into it): the
+        // keys it keeps are fetched while its record is read.
+        __builtin_prefetch(&s.entry->IndexRoom[0]);
+        __builtin_prefetch(&s.entry->IndexRoom[7]);
         if (EntryByReportPasses(r, *s.entry->Main)) {
             best = s.entry;
             bestPosition = s.position;

@@ -87,7 +87,7 @@ public:
     void Index(records::ReportEntry* entry, bool moveToEnd = false);
     void Remove(records::ReportEntry* entry);
     void Clear();
-    std::size_t Size() const { return entries_.Size(); }
+    std::size_t Size() const { return indexed_; }
 
     records::ReportEntry* FindByReport(const records::EntrustRecord& r) const;
 
@@ -154,6 +154,11 @@ private:
         std::size_t size_ = 0;
     };
 
+    // The keys this index keeps in the entry's room, or false when it keeps none there (a new
+    // entry, or one indexed before the last Clear).
+    bool KnownKeys(const records::ReportEntry& entry, TKeys& keys) const;
+    void KeepKeys(records::ReportEntry& entry, const TKeys& keys) const;
+    static void ForgetKeys(records::ReportEntry& entry);
     static TKeys KeysOf(const records::EntrustRecord& m);
     TFlatMap<TIdEntries>& TableOf(const TKeys& keys);
     static bool SameKeys(const TKeys& a, const TKeys& b);
@@ -161,7 +166,11 @@ private:
     void Link(records::ReportEntry* entry, const TKeys& keys);
     void Unlink(records::ReportEntry* entry, const TKeys& keys);
 
-    TFlatMap<TKeys> entries_; // by the entry's address
+    // Marks the keys this index wrote into entries since its last Clear (never 0, never another
+    // index's).
+    std::uint64_t stamp_ = NewStamp();
+    static std::uint64_t NewStamp();
+    std::size_t indexed_ = 0;
     // By the key of kind, account and identifier: every key of the entries with a sheet number,
     // and the keys of those without one apart.
     TFlatMap<TIdEntries> ids_;

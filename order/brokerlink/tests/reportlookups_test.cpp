@@ -192,6 +192,14 @@ TEST_P(IndexAnswersAsTheScan, ForEveryReport)
     TEntryIndex index;
     int found = 0;
     for (int step = 0; step < 8000; ++step) {
+        if (step == 4000) {
+            // Indexed afresh over the same entries, as a new transfer does: their rooms still
+            // hold the keys of before, which the index must not take for its own.
+            index.Clear();
+            ASSERT_EQ(index.Size(), 0u);
+            for (void* e : list)
+                index.Index(static_cast<ReportEntry*>(e));
+        }
         EntrustRecord r;
         randomRecord(r);
         ReportEntry* byScan = ScanEntryByReport(list, r);
