@@ -114,7 +114,22 @@ inline std::uint32_t ReadBigEndianUpTo4(const std::uint8_t* data, std::int32_t l
 }
 
 // A quiet NaN, the real no-value mark of the quote store (bit pattern 0xFFF8000000000000).
-double QuoteNoValue();
+inline double QuoteNoValue()
+{
+    return std::bit_cast<double>(0xFFF8000000000000ull);
+}
+
+// Inline: every real-time frame sets both.
+inline void TDecodeQuote::SetScheme(int scheme)
+{
+    if (scheme == 0 || scheme == 1)
+        scheme_ = static_cast<std::uint8_t>(scheme);
+}
+
+inline void TDecodeQuote::SetDecimals(int decimals)
+{
+    decimals_ = decimals < 0 ? 0 : (decimals > 10 ? 10 : decimals);
+}
 
 // Inline: the store's frame loop calls these for every field of every frame.
 inline bool TDecodeQuote::IsIntegerField(std::int32_t id) const

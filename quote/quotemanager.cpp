@@ -698,6 +698,11 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     const std::int16_t decimals = static_cast<std::int16_t>(d.Decimals());
     const std::uint8_t secondByte = twoByte ? 1 : body[1];
 
+    // The record the frame names when it names no sub-exchange, looked up before the fields
+    // are decoded: its lines are on their way while the decoder works. A frame that names a
+    // sub-exchange looks again.
+    TQuoteSymbolRecord* anySub = FindSymbolUnlocked(MakeKey(exchange, 0xFFFF), code);
+
     // Scratch: a slot is read only for an id this frame listed (the first pass wrote it), apart
     // from the slots read before or without their id, which start at their no-value mark. Not
     // filling the rest saves most of a short frame's time.
@@ -771,7 +776,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     std::memset(entry.Ids + entry.Count, 0, sizeof entry.Ids - entry.Count * sizeof entry.Ids[0]);
 
     const std::uint32_t key = MakeKey(exchange, subExchange);
-    TQuoteSymbolRecord* r = FindSymbolUnlocked(key, code);
+    TQuoteSymbolRecord* r = subExchange == 0xFFFF ? anySub : FindSymbolUnlocked(key, code);
     if (!r)
         r = CreateSymbol(key, code);
     if (!r) {

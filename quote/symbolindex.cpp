@@ -103,7 +103,6 @@ inline std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t su
             h = Fold(h ^ Load64(code + i), k1);
         h = Fold(h ^ Load64(code + length - 8), k1);
     }
-    h = Fold(h, k0);
     return h | 1; // 0 marks an empty slot
 }
 

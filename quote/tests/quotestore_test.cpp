@@ -189,8 +189,9 @@ TEST_F(QuoteStore, HashLookupOverCodesOfEveryLength)
             std::string other = code;
             other[at] = 'z';
             codes.push_back(other);
-            if (at % 2 == 0)
+            if (at % 2 == 0) {
                 ASSERT_NE(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), other.c_str()), nullptr) << other;
+            }
         }
     }
     // A record whose code fills its whole key, as a symbol file may hold it.
