@@ -1,6 +1,5 @@
 #include "quote/decodequote.h"
 
-#include <bit>
 #include <cmath>
 
 using decodequote::kDivisors;

@@ -59,8 +59,8 @@ bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
         return false;
     }
     const std::uint16_t exchange = content[0];
-    // The code: the printable characters after the exchange, one more than a code may have at
-    // most looked at.
+    // The code: the printable characters after the exchange, of which at most one more than a
+    // code may have is looked at.
     char code[QuoteCodeMaxLength + 1];
     const std::uint32_t limit = size - 1 < QuoteCodeMaxLength + 1 ? size - 1 : QuoteCodeMaxLength + 1;
     std::uint32_t k = 0;
@@ -74,11 +74,12 @@ bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
         if (printable < 8)
             break;
     }
-    if (k + 8 > limit)
+    if (k + 8 > limit) {
         while (k < limit && static_cast<std::uint8_t>(content[1 + k] - 0x20) <= 0x7E - 0x20) {
             code[k] = static_cast<char>(content[1 + k]);
             ++k;
         }
+    }
     if (k > QuoteCodeMaxLength) {
         // A longer code fits no record: the frame is not trusted.
         dropped_.fetch_add(1, std::memory_order_relaxed);

@@ -9,8 +9,8 @@
 #include "quote/storefiles.h"
 
 #include <optional>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
