@@ -1,14 +1,8 @@
 #include "quote/decodequote.h"
 
-#include <bit>
 #include <cmath>
 
 using decodequote::kDivisors;
-
-double QuoteNoValue()
-{
-    return std::bit_cast<double>(0xFFF8000000000000ull);
-}
 
 TDecodeQuote::TDecodeQuote()
     : decimals_(0),
@@ -29,17 +23,6 @@ void TDecodeQuote::SelectTable(std::int8_t table)
     table_ = table > 0 ? 1 : 0;
     pendingId_ = -1;
     pendingValue_ = -1;
-}
-
-void TDecodeQuote::SetScheme(int scheme)
-{
-    if (scheme == 0 || scheme == 1)
-        scheme_ = static_cast<std::uint8_t>(scheme);
-}
-
-void TDecodeQuote::SetDecimals(int decimals)
-{
-    decimals_ = decimals < 0 ? 0 : (decimals > 10 ? 10 : decimals);
 }
 
 int TDecodeQuote::NextTwoByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length)

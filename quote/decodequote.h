@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace decodequote {
 
@@ -55,6 +57,12 @@ public:
     // and IntValue) or 2 (real field: also RealValue). A field whose value would run past
     // length is not read: position becomes length and the result is 0.
     int Next(const std::uint8_t* data, std::int32_t& position, std::int32_t length);
+    // Decodes the fields from position up to length as repeated Next calls would, and calls
+    // sink(result, fieldId, intValue, realValue) for every field that Next would report (result
+    // 1 or 2). A sink that returns false ends the loop after its field. Afterwards the decoder
+    // is where those Next calls would have left it.
+    template <class Sink>
+    void ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink);
 
     std::int32_t Decimals() const { return decimals_; }
     std::int32_t FieldId() const { return fieldId_; }
@@ -92,8 +100,36 @@ inline std::uint32_t ReadBigEndian(const std::uint8_t* data, std::int32_t offset
     return v;
 }
 
+// The same for 1 to 4 bytes at data, of which available (at least lengthMinusOne+1) may be read:
+// with four bytes at hand, one load.
+inline std::uint32_t ReadBigEndianUpTo4(const std::uint8_t* data, std::int32_t lengthMinusOne, std::int32_t available)
+{
+    if (available < 4)
+        return ReadBigEndian(data, 0, lengthMinusOne);
+    std::uint32_t v;
+    std::memcpy(&v, data, sizeof v);
+    if constexpr (std::endian::native == std::endian::little)
+        v = __builtin_bswap32(v);
+    return v >> (8 * (3 - lengthMinusOne));
+}
+
 // A quiet NaN, the real no-value mark of the quote store (bit pattern 0xFFF8000000000000).
-double QuoteNoValue();
+inline double QuoteNoValue()
+{
+    return std::bit_cast<double>(0xFFF8000000000000ull);
+}
+
+// Inline: every real-time frame sets both.
+inline void TDecodeQuote::SetScheme(int scheme)
+{
+    if (scheme == 0 || scheme == 1)
+        scheme_ = static_cast<std::uint8_t>(scheme);
+}
+
+inline void TDecodeQuote::SetDecimals(int decimals)
+{
+    decimals_ = decimals < 0 ? 0 : (decimals > 10 ? 10 : decimals);
+}
 
 // Inline: the store's frame loop calls these for every field of every frame.
 inline bool TDecodeQuote::IsIntegerField(std::int32_t id) const
@@ -115,7 +151,7 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
         position = length; // the value would run past the payload: the field is dropped
         return 0;
     }
-    intValue_ = static_cast<std::int32_t>(ReadBigEndian(data, position + 1, n - 1));
+    intValue_ = static_cast<std::int32_t>(ReadBigEndianUpTo4(data + position + 1, n - 1, length - position - 1));
     fieldId_ = id;
     position += n + 1;
     if (id == 0) {
@@ -140,4 +176,70 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
     // A real field never carries the value 0.
     realValue_ = intValue_ == 0 ? realNoValue_ : static_cast<std::uint32_t>(intValue_) / decodequote::kDivisors[decimals_];
     return 2;
+}
+
+template <class Sink>
+inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink)
+{
+    if (scheme_ != 0) {
+        while (position < length) {
+            const int result = NextTwoByte(data, position, length);
+            if (result != 0 && !sink(result, fieldId_, intValue_, realValue_))
+                return;
+        }
+        return;
+    }
+    // NextOneByte with the state in locals, stored back on the way out.
+    const bool* integerFields = decodequote::kIntegerFields[table_].data();
+    const double divisor = decodequote::kDivisors[decimals_];
+    std::int32_t fieldId = fieldId_;
+    std::int32_t intValue = intValue_;
+    double realValue = realValue_;
+    std::int32_t pendingId = pendingId_;
+    std::int32_t pendingValue = pendingValue_;
+    while (position < length) {
+        const std::uint8_t tag = data[position];
+        const std::int32_t id = tag >> 2;
+        const std::int32_t lengthMinusOne = tag & 3;
+        if (position + 2 + lengthMinusOne > length)
+            break; // the value would run past the payload: the field is dropped
+        intValue = static_cast<std::int32_t>(
+            ReadBigEndianUpTo4(data + position + 1, lengthMinusOne, length - position - 1));
+        fieldId = id;
+        position += lengthMinusOne + 2;
+        bool integer;
+        if (id != 0 && id != 63) [[likely]] {
+            integer = integerFields[id];
+        } else {
+            if (id == 0) {
+                pendingId = intValue;
+                if (pendingValue == -1)
+                    continue;
+                fieldId = pendingId;
+                intValue = pendingValue;
+            } else {
+                pendingValue = intValue;
+                if (pendingId == -1)
+                    continue;
+                fieldId = pendingId;
+            }
+            // Each escaped field needs both halves again.
+            pendingId = -1;
+            pendingValue = -1;
+            integer = fieldId < 0 || fieldId > 255 || integerFields[fieldId];
+        }
+        int result = 1;
+        if (!integer) {
+            // A real field never carries the value 0.
+            realValue = intValue == 0 ? realNoValue_ : static_cast<std::uint32_t>(intValue) / divisor;
+            result = 2;
+        }
+        if (!sink(result, fieldId, intValue, realValue))
+            break;
+    }
+    fieldId_ = fieldId;
+    intValue_ = intValue;
+    realValue_ = realValue;
+    pendingId_ = pendingId;
+    pendingValue_ = pendingValue;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/debugoutput.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,21 @@ void LogDropped(const char* reason, const std::uint8_t* content, std::uint32_t s
     OutputDebugString(line);
 }
 
+// How many of the eight bytes of w, in memory order, come before the first one outside 20..7E.
+inline std::uint32_t PrintablePrefix(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    // A byte's high bit is set when it lies below 0x20 or above 0x7E; a borrow or carry runs only
+    // from such a byte to later ones, so the first flag is exact.
+    const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
+    const std::uint64_t above = ((w + ones * (0x7F - 0x7E)) | w) & highs;
+    std::uint64_t flags = below | above;
+    if constexpr (std::endian::native == std::endian::big)
+        flags = __builtin_bswap64(flags);
+    return flags == 0 ? 8 : static_cast<std::uint32_t>(std::countr_zero(flags)) / 8;
+}
+
 } // namespace
 
 bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
@@ -43,17 +59,32 @@ bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
         return false;
     }
     const std::uint16_t exchange = content[0];
+    // The code: the printable characters after the exchange, of which at most one more than a
+    // code may have is looked at.
     char code[QuoteCodeMaxLength + 1];
+    const std::uint32_t limit = size - 1 < QuoteCodeMaxLength + 1 ? size - 1 : QuoteCodeMaxLength + 1;
     std::uint32_t k = 0;
-    while (1 + k < size && content[1 + k] >= 0x20 && content[1 + k] <= 0x7E) {
-        if (k == QuoteCodeMaxLength) {
-            // A longer code fits no record: the frame is not trusted.
-            dropped_.fetch_add(1, std::memory_order_relaxed);
-            LogDropped("CodeTooLong", content, size);
-            return false;
+    // Eight characters at a time while eight are there, the first one outside 20..7E ending it.
+    while (k + 8 <= limit) {
+        std::uint64_t w;
+        std::memcpy(&w, content + 1 + k, sizeof w);
+        std::memcpy(code + k, &w, sizeof w);
+        const std::uint32_t printable = PrintablePrefix(w);
+        k += printable;
+        if (printable < 8)
+            break;
+    }
+    if (k + 8 > limit) {
+        while (k < limit && static_cast<std::uint8_t>(content[1 + k] - 0x20) <= 0x7E - 0x20) {
+            code[k] = static_cast<char>(content[1 + k]);
+            ++k;
         }
-        code[k] = static_cast<char>(content[1 + k]);
-        ++k;
+    }
+    if (k > QuoteCodeMaxLength) {
+        // A longer code fits no record: the frame is not trusted.
+        dropped_.fetch_add(1, std::memory_order_relaxed);
+        LogDropped("CodeTooLong", content, size);
+        return false;
     }
     code[k] = '\0';
     if (1 + k >= size) {
@@ -86,42 +117,58 @@ bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
 
 void FeedBlock(TFrameAssembler& a, const std::uint8_t* data, std::uint32_t length, TFrameRouter& router)
 {
+    // The state in locals, stored back before a frame is routed and on the way out.
+    std::uint32_t position = 0;
+    std::int32_t expectLength = a.ExpectLength;
+    std::uint32_t remaining = a.Remaining;
+    std::uint32_t filled = a.Filled;
+    std::uint32_t bodyLength = a.BodyLength;
+    auto store = [&] {
+        a.Position = position;
+        a.ExpectLength = expectLength;
+        a.Remaining = remaining;
+        a.Filled = filled;
+        a.BodyLength = bodyLength;
+    };
     try {
-        for (a.Position = 0; a.Position < length; ++a.Position) {
-            const std::uint8_t b = data[a.Position];
-            if (b == 0xFF && a.ExpectLength == 0 && a.Remaining == 0) {
-                a.ExpectLength = 1;
-                a.BodyLength = 0;
-                a.Filled = 0;
-            } else if (a.ExpectLength == 1) {
+        for (; position < length; ++position) {
+            const std::uint8_t b = data[position];
+            if (b == 0xFF && expectLength == 0 && remaining == 0) {
+                expectLength = 1;
+                bodyLength = 0;
+                filled = 0;
+            } else if (expectLength == 1) {
                 a.LengthByte = b;
-                a.ExpectLength = 0;
-                a.BodyLength = b > 2 ? b - 2u : 0u;
-                a.Remaining = a.BodyLength;
-            } else if (a.BodyLength != 0) {
-                a.Available = length - a.Position;
-                if (a.Remaining > a.Available) {
-                    std::memcpy(a.Buffer + a.Filled, data + a.Position, a.Available);
-                    a.Filled += a.Available;
-                    a.Remaining -= a.Available;
-                    a.Position = length;
+                expectLength = 0;
+                bodyLength = b > 2 ? b - 2u : 0u;
+                remaining = bodyLength;
+            } else if (bodyLength != 0) {
+                const std::uint32_t available = length - position;
+                a.Available = available;
+                if (remaining > available) {
+                    std::memcpy(a.Buffer + filled, data + position, available);
+                    filled += available;
+                    remaining -= available;
+                    position = length;
                     break;
                 }
-                std::memcpy(a.Buffer + a.Filled, data + a.Position, a.Remaining);
-                const std::uint32_t contentSize = a.BodyLength - 1;
+                std::memcpy(a.Buffer + filled, data + position, remaining);
+                const std::uint32_t contentSize = bodyLength - 1;
                 a.Buffer[contentSize] = 0;
-                a.Position += a.Remaining - 1;
-                a.Remaining = 0;
-                a.Filled = 0;
-                a.BodyLength = 0;
+                position += remaining - 1;
+                remaining = 0;
+                filled = 0;
+                bodyLength = 0;
+                store();
                 router.Route(a.Buffer, contentSize);
             } else {
-                a.Remaining = 0;
-                a.Filled = 0;
+                remaining = 0;
+                filled = 0;
             }
         }
     } catch (...) {
         a.Reset();
         throw;
     }
+    store();
 }

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -672,6 +673,18 @@ void TQuoteManager::Post(TQuoteSymbolRecord* record, LPARAM lParam) const
 
 // ---- the real-time quote ---------------------------------------------------------------------------
 
+namespace {
+
+// The ids whose value the real-time quote's first pass does more with than keep it in its slots.
+constexpr std::array<bool, 63> kRealTimeSpecialIds = [] {
+    std::array<bool, 63> t{};
+    for (int id : {15, 21, 23, 49, 52, 54, 58})
+        t[static_cast<std::size_t>(id)] = true;
+    return t;
+}();
+
+} // namespace
+
 int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n)
 {
     const std::uint8_t format = body[0];
@@ -684,6 +697,11 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     d.SetDecimals(twoByte ? body[2] : body[1]);
     const std::int16_t decimals = static_cast<std::int16_t>(d.Decimals());
     const std::uint8_t secondByte = twoByte ? 1 : body[1];
+
+    // The record the frame names when it names no sub-exchange, looked up before the fields
+    // are decoded: its lines are on their way while the decoder works. A frame that names a
+    // sub-exchange looks again.
+    TQuoteSymbolRecord* anySub = FindSymbolUnlocked(MakeKey(exchange, 0xFFFF), code);
 
     // Scratch: a slot is read only for an id this frame listed (the first pass wrote it), apart
     // from the slots read before or without their id, which start at their no-value mark. Not
@@ -704,67 +722,27 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     entry.Count = 0;
     entry.Zero = 0;
     const std::int32_t length = static_cast<std::int32_t>(n) + 1;
-    std::int32_t position = static_cast<std::int32_t>(start);
-    while (position < length) {
-        const int result = d.Next(body, position, length);
-        if (result == 0)
-            continue;
-        const std::int32_t id = d.FieldId();
+    // Inlined into the decoder's loop: a call per field would cost a fifth of the frame.
+    auto apply = [&](int result, std::int32_t id, std::int32_t v, double value) __attribute__((always_inline)) {
         if (id < 0 || id > 0x7FFF)
-            continue; // an escaped id that no list slot can hold
+            return true; // an escaped id that no list slot can hold
         if (entry.Count >= std::size(entry.Ids))
-            break; // the update list is full: the rest of the frame is not applied
+            return false; // the update list is full: the rest of the frame is not applied
         entry.Ids[entry.Count++] = static_cast<std::int16_t>(id);
-        const std::int32_t v = d.IntValue();
+        if (id >= static_cast<std::int32_t>(std::size(real)))
+            return true; // only listed
+        if (!kRealTimeSpecialIds[static_cast<std::size_t>(id)]) [[likely]] {
+            // Both slots: the second pass reads real[] for the real fields and integer[] for
+            // the integer ones, and neither slot of any other id.
+            real[id] = result == 2 ? value : nan;
+            integer[id] = v;
+            return true;
+        }
         switch (id) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 18:
-        case 19:
-        case 27:
-        case 29:
-        case 43:
-        case 44:
-        case 45:
-        case 46:
-        case 47:
-        case 53:
-            real[id] = result == 2 ? d.RealValue() : nan;
-            break;
         case 49:
             // ASSET comes as an integer; the record keeps it as a real number with the frame's
             // decimal places.
             real[id] = static_cast<std::uint32_t>(v) / kDivisors[d.Decimals()];
-            break;
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 20:
-        case 22:
-        case 24:
-        case 25:
-        case 30:
-        case 31:
-        case 32:
-        case 35:
-        case 36:
-        case 38:
-        case 40:
-        case 41:
-        case 48:
-        case 50:
-        case 51:
-        case 55:
-        case 56:
-        case 62:
-            integer[id] = v;
             break;
         case 23:
         case 52:
@@ -789,14 +767,16 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             integer[54] = v;
             break;
         default:
-            break; // only listed
+            break;
         }
-    }
+        return true;
+    };
+    d.ForEach(body, static_cast<std::int32_t>(start), length, apply);
 
     std::memset(entry.Ids + entry.Count, 0, sizeof entry.Ids - entry.Count * sizeof entry.Ids[0]);
 
     const std::uint32_t key = MakeKey(exchange, subExchange);
-    TQuoteSymbolRecord* r = FindSymbolUnlocked(key, code);
+    TQuoteSymbolRecord* r = subExchange == 0xFFFF ? anySub : FindSymbolUnlocked(key, code);
     if (!r)
         r = CreateSymbol(key, code);
     if (!r) {
@@ -975,16 +955,17 @@ void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, const TRealT
                                        const std::int32_t* integer)
 {
     // What the frame carried: field 20 (tick control), SIZE, VOLUME and MATCHTYPE.
-    bool control = false, sizeOrVolume = false, matchType = false;
+    std::uint64_t listed = 0;
     for (std::uint8_t i = 0; i < entry.Count; ++i) {
-        const std::int16_t id = entry.Ids[i];
-        if (id == 20)
-            control = true;
-        else if ((id == 8 || id == 10) && integer[id] != -1 && integer[id] != 0)
-            sizeOrVolume = true;
-        else if (id == 38)
-            matchType = true;
+        const auto id = static_cast<std::uint16_t>(entry.Ids[i]);
+        if (id < 64)
+            listed |= std::uint64_t{1} << id;
     }
+    auto has = [&](int id) { return (listed >> id & 1) != 0; };
+    const bool control = has(20);
+    const bool sizeOrVolume =
+        (has(8) && integer[8] != -1 && integer[8] != 0) || (has(10) && integer[10] != -1 && integer[10] != 0);
+    const bool matchType = has(38);
     const bool trial = matchType && r.grp != 998 && r.grp != 999 && (integer[38] & 4) != 0;
     const std::int32_t tickControl = control ? integer[20] : 0;
     if (!trial && !((tickControl & 2) != 0 || ((tickControl & 1) == 0 && sizeOrVolume)))

@@ -7,52 +7,114 @@ using records::TQuoteSymbolRecord;
 namespace {
 
 constexpr std::uint32_t kAnySub = 0x10000; // a sub-exchange value no record has
+constexpr std::size_t kCodeSize = sizeof(records::TSymbolKey::sno);
 
-// The code's length as the key text counts it: up to the NUL, trailing spaces left out.
-std::size_t KeyLength(const char* code, std::size_t max)
+// The code's length as the key text counts it: up to the NUL, trailing spaces left out. Codes
+// are a few characters: a loop beats a call.
+inline std::size_t KeyLength(const char* code, std::size_t max)
 {
-    std::size_t n = ::strnlen(code, max);
+    std::size_t n = 0;
+    while (n < max && code[n] != '\0')
+        ++n;
     while (n > 0 && code[n - 1] == ' ')
         --n;
     return n;
 }
 
-bool SameKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, std::uint32_t subExchange, const char* code,
-             std::size_t length)
+inline std::uint32_t Load32(const char* p)
+{
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline std::uint64_t Load64(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The bytes of a code of 0 to 8 characters as one word; every byte read lies inside the code.
+// Equal codes of one length give equal words.
+inline std::uint64_t ShortCodeWord(const char* code, std::size_t length)
+{
+    if (length >= 4)
+        return Load32(code) | static_cast<std::uint64_t>(Load32(code + length - 4)) << 32;
+    if (length > 0)
+        return static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[length / 2]) << 8 |
+            static_cast<std::uint32_t>(static_cast<unsigned char>(code[length - 1])) << 16;
+    return 0;
+}
+
+// The high and low halves of the 128-bit product folded together.
+inline std::uint64_t Fold(std::uint64_t a, std::uint64_t b)
+{
+    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
+}
+
+// Whether the first length bytes of a and b are equal (length 0 to 20).
+inline bool SameBytes(const char* a, const char* b, std::size_t length)
+{
+    if (length <= 8)
+        return ShortCodeWord(a, length) == ShortCodeWord(b, length); // the word holds every byte
+    std::size_t i = 0;
+    for (; i + 8 < length; i += 8)
+        if (Load64(a + i) != Load64(b + i))
+            return false;
+    return Load64(a + length - 8) == Load64(b + length - 8);
+}
+
+// length is the code's key length (KeyLength), so code[length - 1] is no space: the record's code
+// has that key length when its first length bytes are the code's and only spaces follow up to its
+// NUL or its end.
+inline bool SameKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, std::uint32_t subExchange, const char* code,
+                    std::size_t length)
 {
     if (r->Key.exc != exchange || (subExchange != kAnySub && r->Key.sexc != subExchange))
         return false;
-    return KeyLength(r->Key.sno, sizeof r->Key.sno) == length && std::memcmp(r->Key.sno, code, length) == 0;
+    if (length > kCodeSize || !SameBytes(r->Key.sno, code, length))
+        return false;
+    for (std::size_t i = length; i < kCodeSize && r->Key.sno[i] != '\0'; ++i)
+        if (r->Key.sno[i] != ' ')
+            return false;
+    return true;
 }
 
 } // namespace
 
-std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t subExchange, const char* code,
-                                 std::size_t length)
+// A multiply-fold hash over the key: the exchange, the sub-exchange and the length in one word,
+// the code's bytes in words of eight.
+inline std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t subExchange, const char* code,
+                                        std::size_t length)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](unsigned char c) {
-        h ^= c;
-        h *= 1099511628211ull;
-    };
-    mix(static_cast<unsigned char>(exchange));
-    mix(static_cast<unsigned char>(exchange >> 8));
-    mix(static_cast<unsigned char>(subExchange));
-    mix(static_cast<unsigned char>(subExchange >> 8));
-    mix(static_cast<unsigned char>(subExchange >> 16));
-    for (std::size_t i = 0; i < length; ++i)
-        mix(static_cast<unsigned char>(code[i]));
+    constexpr std::uint64_t k0 = 0x9E3779B97F4A7C15ull;
+    constexpr std::uint64_t k1 = 0xC2B2AE3D27D4EB4Full;
+    const std::uint64_t head = exchange | static_cast<std::uint64_t>(subExchange) << 16 |
+        static_cast<std::uint64_t>(length) << 40;
+    std::uint64_t h;
+    if (length <= 8) {
+        h = Fold(head ^ k0, ShortCodeWord(code, length) ^ k1);
+    } else {
+        h = head ^ k0;
+        std::size_t i = 0;
+        for (; i + 8 < length; i += 8)
+            h = Fold(h ^ Load64(code + i), k1);
+        h = Fold(h ^ Load64(code + length - 8), k1);
+    }
     return h | 1; // 0 marks an empty slot
 }
 
-TQuoteSymbolRecord* TSymbolIndex::Lookup(const Table& t, std::uint64_t hash, std::uint16_t exchange,
-                                         std::uint32_t subExchange, const char* code, std::size_t length)
+inline TQuoteSymbolRecord* TSymbolIndex::Lookup(const Table& t, std::uint64_t hash, std::uint16_t exchange,
+                                                std::uint32_t subExchange, const char* code, std::size_t length)
 {
     if (t.Slots.empty())
         return nullptr;
+    const Slot* slots = t.Slots.data();
     const std::size_t mask = t.Slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& s = t.Slots[i];
+        const Slot& s = slots[i];
         if (s.Hash == 0)
             return nullptr;
         if (s.Hash == hash && SameKey(s.Record, exchange, subExchange, code, length))
@@ -65,6 +127,8 @@ TQuoteSymbolRecord* TSymbolIndex::Find(std::uint16_t exchange, std::uint16_t sub
     if (!code)
         return nullptr;
     const std::size_t length = KeyLength(code, 32);
+    if (length > kCodeSize)
+        return nullptr; // no record's code is that long
     const std::uint32_t sub = subExchange == 0xFFFF ? kAnySub : subExchange;
     return Lookup(sub == kAnySub ? any_ : exact_, Hash(exchange, sub, code, length), exchange, sub, code, length);
 }
@@ -80,7 +144,7 @@ void TSymbolIndex::Put(Table& t, std::uint64_t hash, TQuoteSymbolRecord* record,
                 Put(t, s.Hash, s.Record, false);
     }
     const std::size_t mask = t.Slots.size() - 1;
-    const std::size_t length = KeyLength(record->Key.sno, sizeof record->Key.sno);
+    const std::size_t length = KeyLength(record->Key.sno, kCodeSize);
     const std::uint32_t sub = anySub ? kAnySub : record->Key.sexc;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& s = t.Slots[i];
@@ -100,7 +164,7 @@ void TSymbolIndex::Put(Table& t, std::uint64_t hash, TQuoteSymbolRecord* record,
 
 void TSymbolIndex::Add(TQuoteSymbolRecord* record)
 {
-    const std::size_t length = KeyLength(record->Key.sno, sizeof record->Key.sno);
+    const std::size_t length = KeyLength(record->Key.sno, kCodeSize);
     Put(exact_, Hash(record->Key.exc, record->Key.sexc, record->Key.sno, length), record, false);
     Put(any_, Hash(record->Key.exc, kAnySub, record->Key.sno, length), record, true);
 }

@@ -172,6 +172,49 @@ TEST_F(QuoteStore, HashLookupAgreesWithTheSortedSearch)
     EXPECT_EQ(store.FindSymbolUnlocked(TQuoteManager::MakeKey(1, 0xFFFF), "2330")->Key.sexc, 2);
 }
 
+// Codes of every length, each beside codes that differ from it in one character only: the hash
+// look-up tells every byte apart, and a code that is one longer, one shorter or padded with
+// spaces finds what the sorted search finds.
+TEST_F(QuoteStore, HashLookupOverCodesOfEveryLength)
+{
+    // Each code is made, with its variants changed at an even position; those changed at an odd
+    // one are only asked for.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRS";
+    std::vector<std::string> codes;
+    for (std::size_t length = 1; length <= letters.size(); ++length) {
+        const std::string code = letters.substr(0, length);
+        codes.push_back(code);
+        ASSERT_NE(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), code.c_str()), nullptr) << code;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string other = code;
+            other[at] = 'z';
+            codes.push_back(other);
+            if (at % 2 == 0) {
+                ASSERT_NE(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), other.c_str()), nullptr) << other;
+            }
+        }
+    }
+    // A record whose code fills its whole key, as a symbol file may hold it.
+    auto* full = static_cast<TQuoteSymbolRecord*>(std::calloc(1, sizeof(TQuoteSymbolRecord)));
+    full->Key.exc = 1;
+    full->Key.sexc = 5;
+    std::memcpy(full->Key.sno, "ABCDEFGHIJKLMNOPQRST", sizeof full->Key.sno);
+    ASSERT_EQ(store.AddSymbol(full), full);
+    codes.push_back("ABCDEFGHIJKLMNOPQRST");
+
+    for (const std::string& code : codes) {
+        for (const std::string& asked : {code, code + " ", code + "   ", code.substr(0, code.size() - 1), code + "Z"}) {
+            if (asked.size() > sizeof full->Key.sno)
+                continue; // the sorted search compares the first 20 characters only
+            for (int sub : {0xFFFF, 5}) {
+                const std::uint32_t key = TQuoteManager::MakeKey(1, static_cast<std::uint16_t>(sub));
+                EXPECT_EQ(store.FindSymbolUnlocked(key, asked.c_str()), store.LookupSymbol(key, asked.c_str()))
+                    << "'" << asked << "' sub " << sub;
+            }
+        }
+    }
+}
+
 TEST_F(QuoteStore, OddLotTwins)
 {
     EXPECT_EQ(store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "_2330"), nullptr); // no board lot yet
