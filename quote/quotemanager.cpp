@@ -334,7 +334,7 @@ TQuoteSymbolRecord* TQuoteManager::CreateBitsSymbol(std::uint32_t key, const cha
     std::memcpy(reinterpret_cast<std::uint8_t*>(r) + from, reinterpret_cast<const std::uint8_t*>(boardLot) + from,
                 records::kQuoteValuesBegin - from);
     r->UpdateCount = 0;
-    char name[sizeof r->name];
+    char name[sizeof r->name] = {}; // the bytes after the text are copied too
     std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(::strnlen(boardLot->name, sizeof boardLot->name)),
                   boardLot->name, kOddLotSuffix);
     std::memcpy(r->name, name, sizeof name);
