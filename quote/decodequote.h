@@ -76,6 +76,27 @@ public:
     bool IsIntegerField(std::int32_t id) const;
 
 private:
+    // What a field leaves behind: the last field, and the escape halves waiting for a partner.
+    struct TFieldState {
+        std::int32_t fieldId;
+        std::int32_t intValue;
+        std::int32_t pendingId;
+        std::int32_t pendingValue;
+        double realValue;
+    };
+    TFieldState State() const { return {fieldId_, intValue_, pendingId_, pendingValue_, realValue_}; }
+    void SetState(const TFieldState& s)
+    {
+        fieldId_ = s.fieldId;
+        intValue_ = s.intValue;
+        pendingId_ = s.pendingId;
+        pendingValue_ = s.pendingValue;
+        realValue_ = s.realValue;
+    }
+    // One one-byte-tag field on s, with the table's integer flags and the divisor of the
+    // decimal places at hand: ForEach keeps s in registers over a whole payload.
+    int OneByteField(const std::uint8_t* data, std::int32_t& position, std::int32_t length, TFieldState& s,
+                     const bool* integerFields, double divisor) const;
     int NextOneByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length);
     int NextTwoByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length);
 
@@ -142,7 +163,8 @@ inline int TDecodeQuote::Next(const std::uint8_t* data, std::int32_t& position, 
     return scheme_ == 0 ? NextOneByte(data, position, length) : NextTwoByte(data, position, length);
 }
 
-inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length)
+inline int TDecodeQuote::OneByteField(const std::uint8_t* data, std::int32_t& position, std::int32_t length,
+                                      TFieldState& s, const bool* integerFields, double divisor) const
 {
     const std::uint8_t tag = data[position];
     const std::int32_t id = tag >> 2;
@@ -151,31 +173,44 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
         position = length; // the value would run past the payload: the field is dropped
         return 0;
     }
-    intValue_ = static_cast<std::int32_t>(ReadBigEndianUpTo4(data + position + 1, n - 1, length - position - 1));
-    fieldId_ = id;
+    s.intValue = static_cast<std::int32_t>(ReadBigEndianUpTo4(data + position + 1, n - 1, length - position - 1));
+    s.fieldId = id;
     position += n + 1;
-    if (id == 0) {
-        pendingId_ = intValue_;
-        if (pendingValue_ == -1)
-            return 0;
-        fieldId_ = pendingId_;
-        intValue_ = pendingValue_;
+    bool integer;
+    if (id != 0 && id != 63) [[likely]] {
+        integer = integerFields[id];
+    } else {
+        if (id == 0) {
+            s.pendingId = s.intValue;
+            if (s.pendingValue == -1)
+                return 0;
+            s.fieldId = s.pendingId;
+            s.intValue = s.pendingValue;
+        } else {
+            s.pendingValue = s.intValue;
+            if (s.pendingId == -1)
+                return 0;
+            s.fieldId = s.pendingId;
+        }
         // Each escaped field needs both halves again.
-        pendingId_ = -1;
-        pendingValue_ = -1;
-    } else if (id == 63) {
-        pendingValue_ = intValue_;
-        if (pendingId_ == -1)
-            return 0;
-        fieldId_ = pendingId_;
-        pendingId_ = -1;
-        pendingValue_ = -1;
+        s.pendingId = -1;
+        s.pendingValue = -1;
+        integer = s.fieldId < 0 || s.fieldId > 255 || integerFields[s.fieldId];
     }
-    if (IsIntegerField(fieldId_))
+    if (integer)
         return 1;
     // A real field never carries the value 0.
-    realValue_ = intValue_ == 0 ? realNoValue_ : static_cast<std::uint32_t>(intValue_) / decodequote::kDivisors[decimals_];
+    s.realValue = s.intValue == 0 ? realNoValue_ : static_cast<std::uint32_t>(s.intValue) / divisor;
     return 2;
+}
+
+inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length)
+{
+    TFieldState s = State();
+    const int result =
+        OneByteField(data, position, length, s, decodequote::kIntegerFields[table_].data(), decodequote::kDivisors[decimals_]);
+    SetState(s);
+    return result;
 }
 
 template <class Sink>
@@ -189,57 +224,13 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
         }
         return;
     }
-    // NextOneByte with the state in locals, stored back on the way out.
     const bool* integerFields = decodequote::kIntegerFields[table_].data();
     const double divisor = decodequote::kDivisors[decimals_];
-    std::int32_t fieldId = fieldId_;
-    std::int32_t intValue = intValue_;
-    double realValue = realValue_;
-    std::int32_t pendingId = pendingId_;
-    std::int32_t pendingValue = pendingValue_;
+    TFieldState s = State();
     while (position < length) {
-        const std::uint8_t tag = data[position];
-        const std::int32_t id = tag >> 2;
-        const std::int32_t lengthMinusOne = tag & 3;
-        if (position + 2 + lengthMinusOne > length)
-            break; // the value would run past the payload: the field is dropped
-        intValue = static_cast<std::int32_t>(
-            ReadBigEndianUpTo4(data + position + 1, lengthMinusOne, length - position - 1));
-        fieldId = id;
-        position += lengthMinusOne + 2;
-        bool integer;
-        if (id != 0 && id != 63) [[likely]] {
-            integer = integerFields[id];
-        } else {
-            if (id == 0) {
-                pendingId = intValue;
-                if (pendingValue == -1)
-                    continue;
-                fieldId = pendingId;
-                intValue = pendingValue;
-            } else {
-                pendingValue = intValue;
-                if (pendingId == -1)
-                    continue;
-                fieldId = pendingId;
-            }
-            // Each escaped field needs both halves again.
-            pendingId = -1;
-            pendingValue = -1;
-            integer = fieldId < 0 || fieldId > 255 || integerFields[fieldId];
-        }
-        int result = 1;
-        if (!integer) {
-            // A real field never carries the value 0.
-            realValue = intValue == 0 ? realNoValue_ : static_cast<std::uint32_t>(intValue) / divisor;
-            result = 2;
-        }
-        if (!sink(result, fieldId, intValue, realValue))
+        const int result = OneByteField(data, position, length, s, integerFields, divisor);
+        if (result != 0 && !sink(result, s.fieldId, s.intValue, s.realValue))
             break;
     }
-    fieldId_ = fieldId;
-    intValue_ = intValue;
-    realValue_ = realValue;
-    pendingId_ = pendingId;
-    pendingValue_ = pendingValue;
+    SetState(s);
 }

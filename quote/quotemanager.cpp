@@ -45,8 +45,6 @@ const char* const kStoreFolders[] = {
 // "(零股)" in code page 950: the suffix of an odd-lot twin's name.
 constexpr char kOddLotSuffix[] = "(\xB9\x73\xAA\xD1)";
 
-constexpr double kDivisors[11] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-
 std::size_t CodeLength(const char* code)
 {
     return code ? ::strnlen(code, 32) : 0;
@@ -742,7 +740,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         case 49:
             // ASSET comes as an integer; the record keeps it as a real number with the frame's
             // decimal places.
-            real[id] = static_cast<std::uint32_t>(v) / kDivisors[d.Decimals()];
+            real[id] = static_cast<std::uint32_t>(v) / decodequote::kDivisors[d.Decimals()];
             break;
         case 23:
         case 52:

@@ -217,15 +217,12 @@ void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds
     while (sent < count) {
         const std::uint64_t due = std::min(pacer.Due(), count);
         const std::int64_t nowNs = SteadyNowNs();
-        if (due <= sent || (batchNs && nowNs < lastWriteNs + batchNs)) {
-            if (!batchNs) {
+        if (const std::int64_t wakeNs = pacer.NextWriteNs(sent, due, nowNs, lastWriteNs, batchNs)) {
+            // As the quote server packs its updates; without a batch, looks again now and then.
+            if (batchNs)
+                std::this_thread::sleep_until(std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeNs)});
+            else
                 std::this_thread::sleep_for(Pacer::Idle);
-                continue;
-            }
-            // As the quote server packs its updates: until the next item is due and the last
-            // write is a batch old.
-            const std::int64_t wakeNs = std::max(due <= sent ? pacer.DueNs(sent) : nowNs, lastWriteNs + batchNs);
-            std::this_thread::sleep_until(std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeNs)});
             continue;
         }
         batch.clear();

@@ -5,6 +5,7 @@
 // of percent from one minute to the next.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,16 @@ public:
     std::int64_t DueNs(std::uint64_t item) const
     {
         return beginNs_ + static_cast<std::int64_t>(static_cast<double>(item) * 1e9 / perSecond_);
+    }
+    // For a sender that has sent items [0, sent), writes at most every batchNs (0: whenever an
+    // item is due) and last wrote at lastWriteNs: 0 when it may write now, else when to look
+    // again (the next item's due time or the batch's end, whichever is later).
+    std::int64_t NextWriteNs(std::uint64_t sent, std::uint64_t due, std::int64_t nowNs, std::int64_t lastWriteNs,
+                             std::int64_t batchNs) const
+    {
+        if (due > sent && (batchNs == 0 || nowNs >= lastWriteNs + batchNs))
+            return 0;
+        return std::max(due <= sent ? DueNs(sent) : nowNs, lastWriteNs + batchNs);
     }
     // How long a paced sender sleeps when nothing is due.
     static constexpr std::chrono::microseconds Idle{50};

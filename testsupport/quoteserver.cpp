@@ -693,15 +693,11 @@ void QuoteServer::StartUpdateThread(double perSecond, Batcher batcher, std::uint
             std::uint64_t due = pacer.Due();
             if (count)
                 due = std::min(due, count);
-            const std::int64_t nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                           std::chrono::steady_clock::now().time_since_epoch())
-                                           .count();
-            if (due <= sent || (batchNs && nowNs < lastWriteNs + batchNs)) {
+            const std::int64_t nowNs = plat::test::SteadyNowNs();
+            if (const std::int64_t wakeNs = pacer.NextWriteNs(sent, due, nowNs, lastWriteNs, batchNs)) {
                 // Nothing is due (or the last write was too recent): sleep until the next
                 // update's time, or until stopped, so that a slow feed costs nothing between
                 // its updates.
-                const std::int64_t wakeNs =
-                    due <= sent ? std::max(pacer.DueNs(sent), lastWriteNs + batchNs) : lastWriteNs + batchNs;
                 const std::chrono::steady_clock::time_point next{std::chrono::nanoseconds(wakeNs)};
                 std::unique_lock lock(updateMutex_);
                 updateWake_.wait_until(lock, next, [this] { return !updating_.load(); });
