@@ -406,8 +406,10 @@ public:
     void SetReportHook(TReportHook hook);
     bool ReportsLive() const { return reportsLive_.load(); }
     // Fills a zeroed record from the parsed body; account gets the account the report touched.
-    // True when the report names a symbol.
-    bool ParseEntrust(records::EntrustRecord& record, records::AccountRecord** account);
+    // True when the report names a symbol. With keys, the report's entry is to be looked for: its
+    // keys are made first and the index's cells for them asked for while the rest is parsed.
+    bool ParseEntrust(records::EntrustRecord& record, records::AccountRecord** account,
+                      TEntryIndex::TReportKeys* keys = nullptr);
     static void ApplyEntrustTag(int tag, const char* value, records::EntrustRecord& record);
     void AttachReferences(records::ReportEntry* entry);
     // The entry a report belongs to (the index's answer, which is the literal scan's).

@@ -68,10 +68,11 @@ std::int16_t TOrderKernel::HandleMatchReport()
 {
     TParsedRecord parsed;
     EntrustRecord& r = parsed.r;
-    if (!ParseEntrust(r, nullptr))
+    TEntryIndex::TReportKeys keys;
+    if (!ParseEntrust(r, nullptr, &keys))
         return 1;
     std::unique_lock lock(EntriesLock());
-    ReportEntry* entry = entryIndex_.FindByReport(r);
+    ReportEntry* entry = entryIndex_.FindByReport(r, keys);
     const bool existed = entry != nullptr;
     if (!entry) {
         EntrustRecord main = r;

@@ -36,6 +36,14 @@ using fieldcompare::SameText;
 
 namespace {
 
+// The tags of a report's account and identifiers, which the entry index hashes.
+constexpr int kIdentifierTags[] = {4, 5, 9, 10, 104, 195};
+
+bool IdentifierTag(int tag)
+{
+    return tag == 4 || tag == 5 || tag == 9 || tag == 10 || tag == 104 || tag == 195;
+}
+
 template <std::size_t N>
 void PutValue(char (&field)[N], const char* value)
 {
@@ -452,14 +460,27 @@ void TOrderKernel::ApplyEntrustTag(int tag, const char* v, EntrustRecord& r)
     }
 }
 
-bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched)
+bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched, TEntryIndex::TReportKeys* keys)
 {
     std::memset(&r, 0, sizeof r);
     r.Exchange = -1;
     r.SubExchange = -1;
+    // The transfer thread reads the marks below when it reacts to a report notice.
+    std::lock_guard marks(EntriesLock());
+    // The account and identifiers first, so that the entry index's cells for them arrive while
+    // the rest is parsed (a long day's index is in memory rather than in the caches). No other
+    // tag reads or writes their fields, so the record is the same.
+    if (keys) {
+        for (const int tag : kIdentifierTags)
+            if (const char* v = body_.Value(tag))
+                ApplyEntrustTag(tag, v, r);
+        *keys = TEntryIndex::KeysOfReport(r);
+        entryIndex_.Prefetch(*keys);
+    }
     for (int i = 0; i < body_.SetCount; ++i) {
         const int tag = body_.SetTags[i];
-        ApplyEntrustTag(tag, body_.Value(tag), r);
+        if (!keys || !IdentifierTag(tag))
+            ApplyEntrustTag(tag, body_.Value(tag), r);
     }
     FixPriceSign(r.Price);
     FixPriceSign(r.Price113);
@@ -473,8 +494,6 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched)
     AccountRecord* account = FindAccount(lists_, branch.c_str(), number.c_str(), r.AccountType);
     const std::int32_t end = IntValue(body_.Value(59), 0);
     bool marked = false;
-    // The transfer thread reads these marks when it reacts to a report notice.
-    std::lock_guard marks(EntriesLock());
     if (category_ == 1 && function_ == 1) {
         if (end < 0) {
             reportsLive_ = false;
@@ -683,7 +702,8 @@ std::int16_t TOrderKernel::HandleOrderReport()
         return 2;
     TParsedRecord parsed;
     EntrustRecord& r = parsed.r;
-    if (!ParseEntrust(r, nullptr))
+    TEntryIndex::TReportKeys keys;
+    if (!ParseEntrust(r, nullptr, condition ? nullptr : &keys))
         return 1;
     if (r.FunctionCode == 'C' && (r.Status == 'E' || r.Status == 'M') && RefusedBeforeExchange(r)) {
         if (function_ != 1)
@@ -695,7 +715,7 @@ std::int16_t TOrderKernel::HandleOrderReport()
 
     std::unique_lock lock(EntriesLock());
     ReportEntry* entry = condition ? ScanEntryByCondition(lists_.Snapshot(TOrderListKind::OrderEntries), r)
-                                   : entryIndex_.FindByReport(r);
+                                   : entryIndex_.FindByReport(r, keys);
     EntrustRecord* changed = nullptr;
     if (!entry) {
         entry = NewEntry(r, "OREPORT_omRpt", true);

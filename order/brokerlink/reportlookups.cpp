@@ -9,8 +9,10 @@
 #include "common/records/orderrecords.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/prefetch.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -43,10 +45,18 @@ EntrustRecord* At(const records::TRecordList* list, std::int32_t i)
     return static_cast<EntrustRecord*>(records::RecordListItem(list, i));
 }
 
-template <typename Rule>
+// The records of an entry's list lie apart, each in its own 700 bytes: the lines a rule reads
+// (the first reach bytes) of every record are asked for before the first is compared, so that
+// their fetches overlap rather than follow each other.
+template <std::size_t Reach, typename Rule>
 EntrustRecord* FindIn(const records::TRecordList* list, const EntrustRecord& r, Rule rule)
 {
-    for (std::int32_t i = 0; i < records::RecordListCount(list); ++i)
+    const std::int32_t count = records::RecordListCount(list);
+    for (std::int32_t i = 0; i < count && i < 16; ++i)
+        if (const char* q = static_cast<const char*>(list->Items[i]))
+            for (std::size_t at = 0; at < Reach; at += 64)
+                plat::PrefetchRead(q + at);
+    for (std::int32_t i = 0; i < count; ++i)
         if (EntrustRecord* q = At(list, i); q && rule(r, *q))
             return q;
     return nullptr;
@@ -179,22 +189,22 @@ bool ErrorPasses(const EntrustRecord& r, const EntrustRecord& e)
 
 EntrustRecord* FindFill(const ReportEntry& entry, const EntrustRecord& r)
 {
-    return FindIn(entry.Fills, r, FillPasses);
+    return FindIn<offsetof(EntrustRecord, Symbol) + sizeof(EntrustRecord::Symbol)>(entry.Fills, r, FillPasses);
 }
 
 EntrustRecord* FindRequest(const ReportEntry& entry, const EntrustRecord& r)
 {
-    return FindIn(entry.Requests, r, RequestPasses);
+    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Requests, r, RequestPasses);
 }
 
 EntrustRecord* FindRequestByTransaction(const ReportEntry& entry, const EntrustRecord& r)
 {
-    return FindIn(entry.Requests, r, RequestByTransactionPasses);
+    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Requests, r, RequestByTransactionPasses);
 }
 
 EntrustRecord* FindError(const ReportEntry& entry, const EntrustRecord& r)
 {
-    return FindIn(entry.Errors, r, ErrorPasses);
+    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Errors, r, ErrorPasses);
 }
 
 ReportEntry* ScanEntryByReport(const std::vector<void*>& entries, const EntrustRecord& r)
@@ -279,14 +289,27 @@ std::uint64_t Mix(std::uint64_t x)
     return x;
 }
 
-// FNV-1a over a field's text (up to its NUL), continued from seed.
+// A field's text (up to its NUL) hashed eight bytes at a time, continued from seed. Every word
+// of the field counts, the bytes from the NUL on as zeros, so the field's width, not its text's
+// length, fixes how many words it adds, and what follows the NUL never counts.
 template <std::size_t N>
 std::uint64_t HashField(std::uint64_t seed, const char (&field)[N])
 {
+    static_assert(N % 8 == 0 && std::endian::native == std::endian::little);
     std::uint64_t h = seed;
-    for (std::size_t i = 0; i < N && field[i]; ++i) {
-        h ^= static_cast<unsigned char>(field[i]);
-        h *= 0x100000001b3ULL;
+    bool ended = false;
+    for (std::size_t i = 0; i < N; i += 8) {
+        std::uint64_t w = 0;
+        if (!ended) {
+            std::memcpy(&w, field + i, 8);
+            // The top bit of each zero byte; the lowest one set is the first NUL's.
+            if (const std::uint64_t zeros = (w - 0x0101010101010101ULL) & ~w & 0x8080808080808080ULL) {
+                w &= (std::uint64_t{1} << (std::countr_zero(zeros) - 7)) - 1;
+                ended = true;
+            }
+        }
+        h = (h ^ w) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
     }
     return h;
 }
@@ -300,10 +323,7 @@ std::uint64_t KeyOf(std::uint64_t h)
 
 std::uint64_t AccountKey(const EntrustRecord& m)
 {
-    // The NUL between the two keeps "1"+"23" apart from "12"+"3".
-    std::uint64_t h = HashField(0xcbf29ce484222325ULL, m.BranchCode);
-    h *= 0x100000001b3ULL;
-    return KeyOf(HashField(h, m.AccountNo));
+    return KeyOf(HashField(HashField(0xcbf29ce484222325ULL, m.BranchCode), m.AccountNo));
 }
 
 template <std::size_t N>
@@ -389,7 +409,7 @@ template <typename V>
 void TEntryIndex::TFlatMap<V>::Prefetch(std::uint64_t key) const
 {
     if (size_ != 0)
-        __builtin_prefetch(&cells_[Home(key)]);
+        plat::PrefetchRead(&cells_[Home(key)]);
 }
 
 template <typename V>
@@ -620,14 +640,19 @@ void TEntryIndex::Clear()
     loose_.Clear();
 }
 
-ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
+TEntryIndex::TReportKeys TEntryIndex::KeysOfReport(const EntrustRecord& r)
 {
-    const std::uint64_t account = AccountKey(r);
-    std::uint64_t ids[4];
-    IdKeys(r, account, ids);
+    TReportKeys keys;
+    keys.account = AccountKey(r);
+    IdKeys(r, keys.account, keys.ids);
+    return keys;
+}
+
+void TEntryIndex::Prefetch(const TReportKeys& keys) const
+{
     // A report with a sheet number passes an entry with one only if the two are the same, so its
-    // other identifiers are looked for among the entries without one alone. The keys' cells are
-    // fetched together rather than one after the other.
+    // other identifiers are looked for among the entries without one alone.
+    const std::uint64_t (&ids)[4] = keys.ids;
     const bool sheeted = ids[0] != 0;
     for (int i = 0; i < 4; ++i) {
         if (ids[i] == 0)
@@ -637,6 +662,22 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
         if (i != 0)
             unsheeted_.Prefetch(ids[i]);
     }
+    loose_.Prefetch(keys.account);
+}
+
+ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
+{
+    const TReportKeys keys = KeysOfReport(r);
+    // The keys' cells are fetched together rather than one after the other.
+    Prefetch(keys);
+    return FindByReport(r, keys);
+}
+
+ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r, const TReportKeys& keys) const
+{
+    const std::uint64_t account = keys.account;
+    const std::uint64_t (&ids)[4] = keys.ids;
+    const bool sheeted = ids[0] != 0;
     ReportEntry* best = nullptr;
     std::uint64_t bestPosition = 0;
     auto consider = [&](const TSlot& s) {
@@ -644,8 +685,11 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
             return;
         // The entry found is most often indexed again next (its report merged into it): the
         // keys it keeps are fetched while its record is read.
-        __builtin_prefetch(&s.entry->IndexRoom[0]);
-        __builtin_prefetch(&s.entry->IndexRoom[7]);
+        plat::PrefetchRead(&s.entry->IndexRoom[0]);
+        plat::PrefetchRead(&s.entry->IndexRoom[7]);
+        // So is the list its report's record is looked for in.
+        plat::PrefetchRead(s.entry->Requests);
+        plat::PrefetchRead(s.entry->Fills);
         if (EntryByReportPasses(r, *s.entry->Main)) {
             best = s.entry;
             bestPosition = s.position;

@@ -89,7 +89,18 @@ public:
     void Clear();
     std::size_t Size() const { return indexed_; }
 
+    // A report's account and identifiers as the index keys them.
+    struct TReportKeys {
+        std::uint64_t account = 0;
+        std::uint64_t ids[4] = {}; // sheet, transaction, order number, client key (0 absent)
+    };
+    static TReportKeys KeysOfReport(const records::EntrustRecord& r);
+    // Asks for the cache lines a look-up by these keys reads first.
+    void Prefetch(const TReportKeys& keys) const;
+
     records::ReportEntry* FindByReport(const records::EntrustRecord& r) const;
+    // The same, by r's keys as KeysOfReport gave them.
+    records::ReportEntry* FindByReport(const records::EntrustRecord& r, const TReportKeys& keys) const;
 
 private:
     // An entry with its place in list order, so that a look-up ranks its candidates without

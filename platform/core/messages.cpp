@@ -4,6 +4,7 @@
 #include "platform/core/lasterror.h"
 #include "platform/core/msg_internal.h"
 #include "platform/core/postwake.h"
+#include "platform/core/prefetch.h"
 
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
@@ -650,14 +651,8 @@ void PrepareAhead(const std::vector<Posted>& incoming)
 {
     constexpr std::size_t kAhead = 8; // four cache lines
     const std::size_t next = incoming.size() + kAhead;
-    if (next < incoming.capacity()) {
-#if defined(__x86_64__) || defined(__i386__)
-        // PREFETCHW (a hint: older processors take it as no operation).
-        asm volatile("prefetchw %0" : : "m"(*(incoming.data() + next)));
-#else
-        __builtin_prefetch(incoming.data() + next, 1);
-#endif
-    }
+    if (next < incoming.capacity())
+        PrefetchWrite(incoming.data() + next);
 }
 
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

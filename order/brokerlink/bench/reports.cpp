@@ -29,30 +29,25 @@ namespace {
 // Heap allocations of the whole process (every thread's), counted by the operators below.
 std::atomic<std::size_t> g_allocations{0};
 
-std::vector<std::vector<char>> ReportStream(int count)
+// Appends report i of a day of count reports to buffer, NUL-terminated.
+void AppendReport(std::string& buffer, int i, int count)
 {
     const int orders = count / 10;
-    std::vector<std::vector<char>> bodies;
-    bodies.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const int order = i % orders;
-        const std::string account = std::to_string(1000000 + order % 10);
-        const std::string symbol = "TXF" + std::to_string(order % 97);
-        std::string body;
-        if (i % 10 == 9) {
-            body = "1=1;2=2;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;10=S" +
-                std::to_string(order) + ";36=F" + std::to_string(i) + ";38=1;70=10.5;39=90000;";
-        } else {
-            const bool first = i < orders;
-            body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol +
-                ";12=F;51=2;52=2;6=I;24=" + (first ? "W" : "Y") + ";9=A" + std::to_string(order) + ";10=S" +
-                std::to_string(order) + ";14=10;16=100;195=K" + std::to_string(order) +
-                ";19=20240102;20=90000.123;21=20240102;";
-        }
-        bodies.emplace_back(body.begin(), body.end());
-        bodies.back().push_back('\0');
+    const int order = i % orders;
+    const std::string account = std::to_string(1000000 + order % 10);
+    const std::string symbol = "TXF" + std::to_string(order % 97);
+    std::string body;
+    if (i % 10 == 9) {
+        body = "1=1;2=2;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;10=S" +
+            std::to_string(order) + ";36=F" + std::to_string(i) + ";38=1;70=10.5;39=90000;";
+    } else {
+        const bool first = i < orders;
+        body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;6=I;24=" +
+            (first ? "W" : "Y") + ";9=A" + std::to_string(order) + ";10=S" + std::to_string(order) +
+            ";14=10;16=100;195=K" + std::to_string(order) + ";19=20240102;20=90000.123;21=20240102;";
     }
-    return bodies;
+    buffer += body;
+    buffer += '\0';
 }
 
 long MinorFaults()
@@ -92,29 +87,45 @@ ReplayFigures ReplayOnce(int count)
         account->AccountType = 'F';
         kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
     }
-    std::vector<std::vector<char>> bodies = ReportStream(count);
-    char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
-    const long faultsBefore = MinorFaults();
-    const std::size_t allocationsBefore = g_allocations.load();
-    auto t0 = std::chrono::steady_clock::now();
-    std::int64_t cpu0 = ThreadCpuNs();
-    kernel->ParseData(start, static_cast<int>(std::strlen(start)));
+    // The reports come in chunks of 10 k, each made just before it is replayed (outside the
+    // measure), as a transfer's reports arrive in the receive buffer: a million made at once
+    // would be 200 MB of input read from memory, which a replay of 10 k would not pay. One
+    // buffer holds every chunk in turn, so that making a chunk takes no memory the replay then
+    // finds already touched.
+    constexpr int kChunk = 10000;
     std::chrono::nanoseconds spent{0};
     std::int64_t cpuSpent = 0;
-    constexpr std::size_t kChunk = 10000;
-    for (std::size_t from = 0; from < bodies.size(); from += kChunk) {
-        const std::size_t to = std::min(bodies.size(), from + kChunk);
-        for (std::size_t i = from; i < to; ++i)
-            kernel->ParseData(bodies[i].data(), static_cast<int>(bodies[i].size() - 1));
+    long faults = 0;
+    std::size_t allocations = 0;
+    std::string buffer;
+    buffer.reserve(std::size_t{kChunk} * 256);
+    std::vector<std::size_t> starts;
+    starts.reserve(kChunk + 1);
+    char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
+    for (int from = -kChunk; from < count; from += kChunk) {
+        buffer.clear();
+        starts.assign(1, 0);
+        for (int i = std::max(from, 0); i < std::min(count, from + kChunk); ++i) {
+            AppendReport(buffer, i, count);
+            starts.push_back(buffer.size());
+        }
+        const long faults0 = MinorFaults();
+        const std::size_t allocations0 = g_allocations.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        const std::int64_t cpu0 = ThreadCpuNs();
+        if (from < 0)
+            kernel->ParseData(start, static_cast<int>(std::strlen(start)));
+        for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+            kernel->ParseData(buffer.data() + starts[k], static_cast<int>(starts[k + 1] - starts[k] - 1));
         spent += std::chrono::steady_clock::now() - t0;
         cpuSpent += ThreadCpuNs() - cpu0;
+        faults += MinorFaults() - faults0;
+        allocations += g_allocations.load() - allocations0;
         plat::PumpMessages(); // the fills' notices, outside the measure
-        t0 = std::chrono::steady_clock::now();
-        cpu0 = ThreadCpuNs();
     }
     ReplayFigures f;
-    f.faultsPerReport = static_cast<double>(MinorFaults() - faultsBefore) / count;
-    f.allocsPerReport = static_cast<double>(g_allocations.load() - allocationsBefore) / count;
+    f.faultsPerReport = static_cast<double>(faults) / count;
+    f.allocsPerReport = static_cast<double>(allocations) / count;
     if (kernel->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count / 10))
         f.usPerReport = static_cast<double>(spent.count()) / 1000.0 / count;
     f.cpuUsPerReport = static_cast<double>(cpuSpent) / 1000.0 / count;

@@ -202,6 +202,20 @@ TEST_P(IndexAnswersAsTheScan, ForEveryReport)
         }
         EntrustRecord r;
         randomRecord(r);
+        // A report's texts end at their NUL: what the field holds after it (here bytes of
+        // every value) must not move the look-up away from the scan.
+        auto litter = [&](auto& field) {
+            for (std::size_t i = std::strlen(field) + 1; i < sizeof field; ++i)
+                field[i] = static_cast<char>(rng());
+        };
+        if (pick(2) == 0) {
+            litter(r.BranchCode);
+            litter(r.AccountNo);
+            litter(r.SheetNo);
+            litter(r.TransactionNo);
+            litter(r.OrderNo);
+            litter(r.ClientKey);
+        }
         ReportEntry* byScan = ScanEntryByReport(list, r);
         ReportEntry* byIndex = index.FindByReport(r);
         ASSERT_EQ(byIndex, byScan) << "step " << step;
