@@ -466,7 +466,7 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched, TEntr
     r.Exchange = -1;
     r.SubExchange = -1;
     // The transfer thread reads the marks below when it reacts to a report notice.
-    std::lock_guard marks(EntriesLock());
+    std::unique_lock marks(EntriesLock(), std::defer_lock);
     // The account and identifiers first, so that the entry index's cells for them arrive while
     // the rest is parsed (a long day's index is in memory rather than in the caches). No other
     // tag reads or writes their fields, so the record is the same.
@@ -475,6 +475,7 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched, TEntr
             if (const char* v = body_.Value(tag))
                 ApplyEntrustTag(tag, v, r);
         *keys = TEntryIndex::KeysOfReport(r);
+        marks.lock();
         entryIndex_.Prefetch(*keys);
     }
     for (int i = 0; i < body_.SetCount; ++i) {
@@ -494,6 +495,8 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched, TEntr
     AccountRecord* account = FindAccount(lists_, branch.c_str(), number.c_str(), r.AccountType);
     const std::int32_t end = IntValue(body_.Value(59), 0);
     bool marked = false;
+    if (!marks.owns_lock())
+        marks.lock();
     if (category_ == 1 && function_ == 1) {
         if (end < 0) {
             reportsLive_ = false;
