@@ -12,8 +12,8 @@
 #include "platform/core/prefetch.h"
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <new>
