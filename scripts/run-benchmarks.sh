@@ -153,6 +153,19 @@ for run in $(seq 1 "$runs"); do
       median_of_turns "$run" "$name" optionchain_reference
       continue
     fi
+    if [ "$name" = bench_order_reports ]; then
+      # The first replay in a process is one replay, where the others are medians: three
+      # processes, and the one whose first replay is their median gives the run's figures (as the
+      # start-up takes the median of five starts).
+      : >"$results/$name.run$run.txt"
+      for turn in 1 2 3; do
+        "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
+          --benchmark_out="$results/$name.run$run.turn$turn.json" --benchmark_out_format=json \
+          >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+      done
+      median_of_turns "$run" "$name"
+      continue
+    fi
     if [ "$name" = bench_order_reports_scaling ]; then
       # The 10 k and the million replays in turns, each in a process of its own (a replay after a
       # million's runs among the scattered records those left), three of each, each size's
@@ -466,7 +479,7 @@ if once:
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, its sender writing at most every 100 us as the quote server does, std::mutex,"
       " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
-      " 7 repetitions taken in turns with their references'; the option chain's, of 5 turns with numpy/scipy's." % runs)
+      " 7 repetitions taken in turns with their references'; the option chain's, of 5 turns with numpy/scipy's; the replays' (10 k against 1 M, and the first in a process against warm), of 3 processes each." % runs)
 EOF
 
 # The terminal benchmark needs a display: Xvfb's.
