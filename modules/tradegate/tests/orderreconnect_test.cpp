@@ -218,10 +218,18 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 
     // The market is back on its port: the next connect logs the same user in, with nothing typed.
+    // The count-down draws 1 to 59 seconds: should its count have run out while the market was
+    // starting, the attempt it made was refused and a new count-down stands in its place. The
+    // count-down open now is the one asked to connect at once.
     ASSERT_NO_FATAL_FAILURE(StartMarket(port_));
     const std::size_t from = heard_.size();
-    QTest::mouseClick(again->findChild<QPushButton*>("ConnectImmediately"), Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return Accounts().size() == 2; }, 20000));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (TForm* open = OpenCountDown())
+                QTest::mouseClick(open->findChild<QPushButton*>("ConnectImmediately"), Qt::LeftButton);
+            return Accounts().size() == 2;
+        },
+        20000));
     EXPECT_EQ(Count("order log-in of demo\n"), 1u) << "the restarted market's first log-in";
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(PumpUntil([] { return OpenCountDown() == nullptr; }, 5000));
