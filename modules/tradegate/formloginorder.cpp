@@ -1371,7 +1371,7 @@ void TFormLoginOrder::OpenReconnectDialog(const std::string& cause)
 void TFormLoginOrder::Reconnect()
 {
     OutputDebugString("<TradeGate.dll><Reconnect() been called!>");
-    if (!loggedIn_ || !manager_ || OrderOnLine() || driver_.Running())
+    if (!loggedIn_ || !manager_ || OrderOnLine() || driver_.Attempting())
         return;
     std::memcpy(&loginRecord_, &reconnectRecord_, sizeof loginRecord_);
     reconnecting_ = true;

@@ -47,10 +47,15 @@ public:
     std::uint32_t CancelCount() const;
     // True while the connect thread has not ended.
     bool Running() const;
+    // True while an attempt is under way: started, not cancelled and not yet reported. Its thread
+    // ends a moment after it reports; a start in that moment waits for it.
+    bool Attempting() const;
 
     // Run by the destructor after counting a cancel while a connect runs: closes the link's
     // socket (the quote link's Disconnect).
     std::function<void()> OnCancel;
+    // Run on the connect thread after it has posted its report (a test holds the thread there).
+    std::function<void()> AfterReport;
 
 private:
     std::uint32_t startCancelCount_ = 0; // the cancel count when the last attempt started
@@ -58,5 +63,6 @@ private:
 
     mutable std::mutex cancelLock_;
     std::uint32_t cancelCount_ = 0; // guarded by cancelLock_
+    bool reported_ = true; // the last attempt has posted its report; guarded by cancelLock_
     std::unique_ptr<THandleThread> thread_;
 };

@@ -156,4 +156,36 @@ TEST_F(ConnectDriverLoopback, ALogInRightAfterACancelWaitsForTheCancelledAttempt
     EXPECT_TRUE(PumpUntil([&] { return slow.calls.load() == 2 && !driver.Running(); }));
 }
 
+// The count-down a failed attempt opens, clicked at once: that attempt's thread has reported but
+// may not have ended (a loaded machine runs it a moment later). The new attempt waits for it
+// rather than the click being lost.
+TEST_F(ConnectDriverLoopback, AConnectAskedForAsTheReportArrivesWaitsForThatAttemptsEnd)
+{
+    int closed = 0;
+    {
+        plat::test::TcpListener listener;
+        closed = listener.Port();
+        listener.Close();
+    }
+    TConnectDriver driver;
+    std::atomic<bool> release{false};
+    driver.AfterReport = [&] {
+        while (!release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    ASSERT_TRUE(driver.Start(manager_.get(), Typed(closed), target_));
+    ASSERT_TRUE(PumpUntil([&] { return !posted_.empty(); }));
+    EXPECT_TRUE(driver.Running());
+    EXPECT_FALSE(driver.Attempting());
+
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    EXPECT_TRUE(driver.Start(manager_.get(), Typed(closed), target_));
+    ender.join();
+    EXPECT_TRUE(PumpUntil([&] { return posted_.size() == 2 && !driver.Running(); }));
+    EXPECT_EQ(posted_, (std::vector<UINT>{WM_LINKCONNECTFAILED, WM_LINKCONNECTFAILED}));
+}
+
 } // namespace connectdriver_test
