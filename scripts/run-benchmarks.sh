@@ -123,6 +123,16 @@ for name in sys.argv[3:]:
 MEDIAN
 }
 
+# Runs $program once with the given flags as turn TURN of $name's run $run: its figures to
+# NAME.runRUN.turnTURN.json, its console lines added to the run's text.
+run_turn() {
+  local turn=$1
+  shift
+  "$bench/$program" "$@" --benchmark_format=console \
+    --benchmark_out="$results/$name.run$run.turn$turn.json" --benchmark_out_format=json \
+    >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+}
+
 for run in $(seq 1 "$runs"); do
   for entry in "${hot[@]}"; do
     program=${entry%%|*}
@@ -143,9 +153,7 @@ for run in $(seq 1 "$runs"); do
       : >"$results/$name.run$run.txt"
       : >"$results/optionchain_reference.run$run.txt"
       for turn in 1 2 3 4 5; do
-        "$bench/$program" --benchmark_filter="$filter" --benchmark_min_time=0.2 --benchmark_format=console \
-          --benchmark_out="$results/$name.run$run.turn$turn.json" --benchmark_out_format=json \
-          >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+        run_turn "$turn" --benchmark_filter="$filter" --benchmark_min_time=0.2
         "$reference_python" "$root/common/options/bench/optionchain_reference.py" --seconds 0.2 \
           --json "$results/optionchain_reference.run$run.turn$turn.json" \
           >>"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
@@ -159,9 +167,7 @@ for run in $(seq 1 "$runs"); do
       # start-up takes the median of five starts).
       : >"$results/$name.run$run.txt"
       for turn in 1 2 3; do
-        "$bench/$program" --benchmark_filter="$filter" --benchmark_format=console \
-          --benchmark_out="$results/$name.run$run.turn$turn.json" --benchmark_out_format=json \
-          >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+        run_turn "$turn" --benchmark_filter="$filter"
       done
       median_of_turns "$run" "$name"
       continue
@@ -173,9 +179,7 @@ for run in $(seq 1 "$runs"); do
       : >"$results/$name.run$run.txt"
       for turn in 1 2 3; do
         for size in 10000 1000000; do
-          "$bench/$program" --benchmark_filter="BM_ReplayReports/$size/" --benchmark_format=console \
-            --benchmark_out="$results/$name.run$run.turn$turn-$size.json" --benchmark_out_format=json \
-            >>"$results/$name.run$run.txt" 2>&1 || echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
+          run_turn "$turn-$size" --benchmark_filter="BM_ReplayReports/$size/"
         done
       done
       median_of_turns "$run" "$name"

@@ -21,9 +21,11 @@
 
 #include "platform/core/textcodec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 using records::AccountRecord;
@@ -41,7 +43,7 @@ constexpr int kIdentifierTags[] = {4, 5, 9, 10, 104, 195};
 
 bool IdentifierTag(int tag)
 {
-    return tag == 4 || tag == 5 || tag == 9 || tag == 10 || tag == 104 || tag == 195;
+    return std::find(std::begin(kIdentifierTags), std::end(kIdentifierTags), tag) != std::end(kIdentifierTags);
 }
 
 template <std::size_t N>

@@ -2,7 +2,8 @@
 //
 // GCC 12 drops a __builtin_prefetch whose address it cannot tie to a later use (behind a guard,
 // or through an inlined accessor), leaving a hot look-up without the fetch it was written with.
-// An asm statement is never removed. The hint never faults, whatever the address.
+// An asm statement is never removed. The address goes in as a value, not as memory read through
+// it, so any pointer will do (null among them): the hint never faults.
 #pragma once
 
 namespace plat {
@@ -11,9 +12,9 @@ namespace plat {
 inline void PrefetchRead(const void* p)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+    asm volatile("prefetcht0 (%0)" : : "r"(p));
 #elif defined(__aarch64__)
-    asm volatile("prfm pldl1keep, %0" : : "Q"(*static_cast<const char*>(p)));
+    asm volatile("prfm pldl1keep, [%0]" : : "r"(p));
 #else
     __builtin_prefetch(p, 0, 3);
 #endif
@@ -23,9 +24,9 @@ inline void PrefetchRead(const void* p)
 inline void PrefetchWrite(const void* p)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(p)));
+    asm volatile("prefetchw (%0)" : : "r"(p));
 #elif defined(__aarch64__)
-    asm volatile("prfm pstl1keep, %0" : : "Q"(*static_cast<const char*>(p)));
+    asm volatile("prfm pstl1keep, [%0]" : : "r"(p));
 #else
     __builtin_prefetch(p, 1, 3);
 #endif
