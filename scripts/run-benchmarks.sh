@@ -86,7 +86,7 @@ hot=(
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
-  "bench_order_reports|BM_ReplayReports/1(0000|000000)/|bench_order_reports_scaling"
+  "bench_order_reports|BM_ReplayScaling|bench_order_reports_scaling"
   "bench_common_codecs_codecs|BM_"
   "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
 )
@@ -98,7 +98,8 @@ interleave_args=(--benchmark_repetitions=7 --benchmark_enable_random_interleavin
   --benchmark_display_aggregates_only=true)
 
 # Writes NAME.runRUN.json for each NAME from its turns (NAME.runRUN.turn*.json): each benchmark's
-# median turn by its time.
+# median turn by its ratio to a reference measured beside it in the same process (a counter named
+# ratio), and by its time when it has none.
 median_of_turns() {
   python3 - "$results" "$@" <<'MEDIAN'
 import glob, json, os, sys
@@ -116,7 +117,7 @@ for name in sys.argv[3:]:
                 by_name.setdefault(b["name"], []).append(b)
     median = []
     for turns in by_name.values():
-        turns.sort(key=lambda b: b.get("real_time", 0))
+        turns.sort(key=lambda b: b["ratio"] if "ratio" in b else b.get("real_time", 0))
         median.append(turns[len(turns) // 2])
     with open(os.path.join(results, "%s.run%s.json" % (name, run)), "w") as f:
         json.dump({"benchmarks": median}, f)
@@ -173,14 +174,12 @@ for run in $(seq 1 "$runs"); do
       continue
     fi
     if [ "$name" = bench_order_reports_scaling ]; then
-      # The 10 k and the million replays in turns, each in a process of its own (a replay after a
-      # million's runs among the scattered records those left), three of each, each size's
-      # median its figure: the core that runs them is twice as fast one minute as the next.
+      # A million's replay with its 10 k reference replayed beside each of its chunks, in three
+      # processes a run, the one with the median ratio the run's figure: the core that runs them
+      # is twice as fast one minute as the next.
       : >"$results/$name.run$run.txt"
       for turn in 1 2 3; do
-        for size in 10000 1000000; do
-          run_turn "$turn-$size" --benchmark_filter="BM_ReplayReports/$size/"
-        done
+        run_turn "$turn" --benchmark_filter="$filter"
       done
       median_of_turns "$run" "$name"
       continue
@@ -358,11 +357,10 @@ row("order commands out of order with the pause", "0", o, counter("BM_PausedSend
 
 rp = "bench_order_reports"
 # Linear: a report costs no more among 1 M than among 10 k (the 10 k replays are the reference,
-# taken in turns with the million's).
+# taken between the million's chunks).
 row("order report replay, 1 M vs 10 k reports, wall per report (us)", "<= 1.2x (linear)", "bench_order_reports_scaling",
-    counter("BM_ReplayReports/1000000", "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report"),
-    quotient(counter("BM_ReplayReports/1000000", "us_per_report"), counter("BM_ReplayReports/10000", "us_per_report")),
-    ok=lambda o, r: r <= 1.2)
+    counter("BM_ReplayScaling", "us_per_report"), counter("BM_ReplayScaling", "small_us_per_report"),
+    counter("BM_ReplayScaling", "ratio"), ok=lambda o, r: r <= 1.2)
 row("order report replay, first in the process vs warm, wall (us/report, 100k)", "-", rp,
     counter("BM_ReplayColdThenWarm", "cold_us_per_report"), counter("BM_ReplayColdThenWarm", "warm_us_per_report"),
     counter("BM_ReplayColdThenWarm", "cold_ratio"))

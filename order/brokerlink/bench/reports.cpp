@@ -74,63 +74,94 @@ struct ReplayFigures {
 };
 
 // One replay of count reports into a new kernel, as a log-in does, timed from the transfer's
-// start.
-ReplayFigures ReplayOnce(int count)
-{
-    plat::test::TempAppRoot root;
-    auto kernel = std::make_unique<TOrderKernel>();
-    kernel->StartKernel();
-    for (int a = 0; a < 10; ++a) {
-        auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
-        std::strcpy(account->BranchCode, "9A95");
-        std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
-        account->AccountType = 'F';
-        kernel->Lists().Append(TOrderListKind::OrderAccounts, account);
-    }
-    // The reports come in chunks of 10 k, each made just before it is replayed (outside the
-    // measure), as a transfer's reports arrive in the receive buffer: a million made at once
-    // would be 200 MB of input read from memory, which a replay of 10 k would not pay. One
-    // buffer holds every chunk in turn, so that making a chunk takes no memory the replay then
-    // finds already touched.
-    constexpr int kChunk = 10000;
-    std::chrono::nanoseconds spent{0};
-    std::int64_t cpuSpent = 0;
-    long faults = 0;
-    std::size_t allocations = 0;
-    std::string buffer;
-    buffer.reserve(std::size_t{kChunk} * 256);
-    std::vector<std::size_t> starts;
-    starts.reserve(kChunk + 1);
-    char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
-    for (int from = -kChunk; from < count; from += kChunk) {
-        buffer.clear();
-        starts.assign(1, 0);
-        for (int i = std::max(from, 0); i < std::min(count, from + kChunk); ++i) {
-            AppendReport(buffer, i, count);
-            starts.push_back(buffer.size());
+// start. The reports come in chunks of 10 k, each made just before it is replayed (outside the
+// measure), as a transfer's reports arrive in the receive buffer: a million made at once would
+// be 200 MB of input read from memory, which a replay of 10 k would not pay. One buffer holds
+// every chunk in turn, so that making a chunk takes no memory the replay then finds already
+// touched. Step() replays the next chunk, so that another replay may run between two chunks.
+class TReplay {
+public:
+    static constexpr int kChunk = 10000;
+
+    explicit TReplay(int count)
+        : count_(count), kernel_(std::make_unique<TOrderKernel>())
+    {
+        kernel_->StartKernel();
+        for (int a = 0; a < 10; ++a) {
+            auto* account =
+                static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+            std::strcpy(account->BranchCode, "9A95");
+            std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
+            account->AccountType = 'F';
+            kernel_->Lists().Append(TOrderListKind::OrderAccounts, account);
         }
+        buffer_.reserve(std::size_t{kChunk} * 256);
+        starts_.reserve(kChunk + 1);
+    }
+    ~TReplay() { kernel_->StopKernel(); }
+    TReplay(const TReplay&) = delete;
+    TReplay& operator=(const TReplay&) = delete;
+
+    // Replays the next chunk (the first also opens the day's transfer); false once every
+    // report has been replayed.
+    bool Step()
+    {
+        if (from_ >= count_)
+            return false;
+        buffer_.clear();
+        starts_.assign(1, 0);
+        for (int i = from_; i < std::min(count_, from_ + kChunk); ++i) {
+            AppendReport(buffer_, i, count_);
+            starts_.push_back(buffer_.size());
+        }
+        char start[] = "1=1;2=1;59=-1;"; // the day's transfer: reports post no notices
         const long faults0 = MinorFaults();
         const std::size_t allocations0 = g_allocations.load();
         const auto t0 = std::chrono::steady_clock::now();
         const std::int64_t cpu0 = ThreadCpuNs();
-        if (from < 0)
-            kernel->ParseData(start, static_cast<int>(std::strlen(start)));
-        for (std::size_t k = 0; k + 1 < starts.size(); ++k)
-            kernel->ParseData(buffer.data() + starts[k], static_cast<int>(starts[k + 1] - starts[k] - 1));
-        spent += std::chrono::steady_clock::now() - t0;
-        cpuSpent += ThreadCpuNs() - cpu0;
-        faults += MinorFaults() - faults0;
-        allocations += g_allocations.load() - allocations0;
+        if (from_ == 0)
+            kernel_->ParseData(start, static_cast<int>(std::strlen(start)));
+        for (std::size_t k = 0; k + 1 < starts_.size(); ++k)
+            kernel_->ParseData(buffer_.data() + starts_[k], static_cast<int>(starts_[k + 1] - starts_[k] - 1));
+        spent_ += std::chrono::steady_clock::now() - t0;
+        cpuSpent_ += ThreadCpuNs() - cpu0;
+        faults_ += MinorFaults() - faults0;
+        allocations_ += g_allocations.load() - allocations0;
         plat::PumpMessages(); // the fills' notices, outside the measure
+        from_ += kChunk;
+        return true;
     }
-    ReplayFigures f;
-    f.faultsPerReport = static_cast<double>(faults) / count;
-    f.allocsPerReport = static_cast<double>(allocations) / count;
-    if (kernel->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count / 10))
-        f.usPerReport = static_cast<double>(spent.count()) / 1000.0 / count;
-    f.cpuUsPerReport = static_cast<double>(cpuSpent) / 1000.0 / count;
-    kernel->StopKernel();
-    return f;
+
+    ReplayFigures Figures() const
+    {
+        ReplayFigures f;
+        f.faultsPerReport = static_cast<double>(faults_) / count_;
+        f.allocsPerReport = static_cast<double>(allocations_) / count_;
+        if (kernel_->Lists().Count(TOrderListKind::OrderEntries) == static_cast<std::size_t>(count_ / 10))
+            f.usPerReport = static_cast<double>(spent_.count()) / 1000.0 / count_;
+        f.cpuUsPerReport = static_cast<double>(cpuSpent_) / 1000.0 / count_;
+        return f;
+    }
+
+private:
+    int count_;
+    plat::test::TempAppRoot root_;
+    std::unique_ptr<TOrderKernel> kernel_;
+    int from_ = 0;
+    std::chrono::nanoseconds spent_{0};
+    std::int64_t cpuSpent_ = 0;
+    long faults_ = 0;
+    std::size_t allocations_ = 0;
+    std::string buffer_;
+    std::vector<std::size_t> starts_;
+};
+
+ReplayFigures ReplayOnce(int count)
+{
+    TReplay replay(count);
+    while (replay.Step()) {
+    }
+    return replay.Figures();
 }
 
 // The median of several replays (three of a million, five of fewer): one replay on a shared
@@ -175,6 +206,53 @@ BENCHMARK(BM_ReplayReports)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// A million reports against ten thousand, the 10 k replays taken beside the million's chunks:
+// after each of its hundred chunks of 10 k reports, a whole day of 10 k is replayed twice, each
+// time into a kernel of its own, and the second replay is timed. The two sizes then share every
+// moment of the machine (whose speed moves by half from one second to the next), and the 10 k
+// replay timed finds its memory warm, as the median of a run of 10 k replays does (the first
+// finds it among the million's lines).
+void BM_ReplayScaling(benchmark::State& state)
+{
+    constexpr int kMillion = 1000000;
+    ReplayFigures big;
+    double small = 0;
+    double smallCpu = 0;
+    for (auto _ : state) {
+        TReplay million(kMillion);
+        std::int64_t smallNs = 0;
+        double smallCpuUs = 0;
+        int smallReports = 0;
+        while (million.Step()) {
+            ReplayOnce(TReplay::kChunk); // brings the 10 k day's memory back into the cache
+            const ReplayFigures f = ReplayOnce(TReplay::kChunk);
+            if (f.usPerReport < 0) {
+                state.SkipWithError("orders missing");
+                return;
+            }
+            smallNs += static_cast<std::int64_t>(f.usPerReport * 1000.0 * TReplay::kChunk);
+            smallCpuUs += f.cpuUsPerReport * TReplay::kChunk;
+            smallReports += TReplay::kChunk;
+        }
+        big = million.Figures();
+        if (big.usPerReport < 0) {
+            state.SkipWithError("orders missing");
+            return;
+        }
+        small = static_cast<double>(smallNs) / 1000.0 / smallReports;
+        smallCpu = smallCpuUs / smallReports;
+        state.SetIterationTime(big.usPerReport * kMillion / 1e6);
+    }
+    state.counters["us_per_report"] = big.usPerReport;
+    state.counters["cpu_us_per_report"] = big.cpuUsPerReport;
+    state.counters["faults_per_report"] = big.faultsPerReport;
+    state.counters["small_us_per_report"] = small;
+    state.counters["small_cpu_us_per_report"] = smallCpu;
+    state.counters["ratio"] = small > 0 ? big.usPerReport / small : 0;
+    state.counters["cpu_ratio"] = smallCpu > 0 ? big.cpuUsPerReport / smallCpu : 0;
+}
+BENCHMARK(BM_ReplayScaling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The replay a log-in does, the first in the process, against warm replays of the same day
 // after it (the median of three), in wall time and in the replaying thread's CPU time. Meaningful
