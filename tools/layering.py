@@ -7,7 +7,8 @@ the graphs.
     tools/layering.py [--root DIR] [--allowlist FILE] [--prune] [--built APPROOT]
 
 With --built, the server links' libraries in APPROOT/CommonLib are checked as built too: their
-NEEDED lists (readelf -d) may name no widget library.
+NEEDED lists (readelf -d) may name no widget library; and what the start loads before the log-in
+window may bring in none of the libraries opened on first use (ldd).
 
 An include listed in the allow-list (tools/layering-allowlist.txt, one "file -> include" a line)
 is known and tolerated: it is neither a violation nor an edge of the cycle check. An entry that no
@@ -170,6 +171,30 @@ BUILT_RULES = [
     ("CommonLib/PriceLink.so", ("libQt6Widgets.so", "libQt6Gui.so", "libvplatform_ui.so", "libvplatform_web.so")),
     ("CommonLib/BrokerLink.so", ("libQt6Widgets.so", "libQt6Gui.so", "libvplatform_ui.so", "libvplatform_web.so")),
 ]
+
+# What the start loads before the log-in window shows (the host, the libraries it loads first,
+# the links and the quote log-in), and the libraries none of them may bring in, directly or
+# through another: each costs every start milliseconds, so their users open them on first use.
+START_LOADS = ("DeskHost", "Dialogs/CodeFinder.so", "CommonLib/DeskApi.so", "CommonLib/TongueBox.so",
+               "CommonLib/PriceLink.so", "CommonLib/BrokerLink.so", "CustomLib/PriceGate.so")
+START_REFUSED = ("libQt6Network.so", "libzip.so", "libxlsxwriter.so", "libpugixml.so", "libcurl.so")
+
+
+def start_violations(app_root):
+    """The refused libraries the start's programs and libraries load (ldd), as messages; notes for
+    what could not be checked."""
+    found, notes = [], []
+    ldd = shutil.which("ldd")
+    for relative in START_LOADS:
+        path = os.path.join(app_root, relative)
+        if not ldd or not os.path.exists(path):
+            notes.append(f"{relative}: not checked as built ({'no ldd' if not ldd else 'not built'})")
+            continue
+        out = subprocess.run([ldd, path], capture_output=True, text=True, check=False).stdout
+        for lib in re.findall(r"^\s*(\S+)\s+=>", out, re.M):
+            if any(lib.startswith(r) for r in START_REFUSED):
+                found.append(f"{relative}: loads {lib} at start: open it on first use instead")
+    return found, notes
 
 
 def built_violations(app_root):
@@ -472,6 +497,9 @@ def main():
     if args.built:
         found, built_notes = built_violations(os.path.abspath(args.built))
         violations += found
+        found, start_notes = start_violations(os.path.abspath(args.built))
+        violations += found
+        built_notes += start_notes
 
     print("Rules of the common libraries (each may include its own folder and the folders listed):")
     for folder, prefixes, what in COMMON_LIBRARIES:
@@ -487,6 +515,9 @@ def main():
     if args.built:
         print("Built libraries that need no widget library:")
         for relative, _ in BUILT_RULES:
+            print(f"  {relative}")
+        print(f"What the start loads before the log-in window, which loads none of {', '.join(START_REFUSED)}:")
+        for relative in START_LOADS:
             print(f"  {relative}")
         for note in built_notes:
             print(f"  ({note})")

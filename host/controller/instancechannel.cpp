@@ -3,15 +3,16 @@
 #include "common/base/instancename.h"
 #include "platform/core/messages.h"
 
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
-#include <QtNetwork/QLocalServer>
-#include <QtNetwork/QLocalSocket>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -31,15 +32,44 @@ bool PeerUid(int fd, uid_t& uid)
     return true;
 }
 
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    address = sockaddr_un{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
 } // namespace
+
+// One accepted connection: its request as read so far, its read notifier and its time limit.
+struct TInstanceChannel::TConnection {
+    int fd = -1;
+    uid_t peer = 0;
+    std::string bytes;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QTimer> timeout;
+
+    ~TConnection()
+    {
+        notifier.reset();
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 TInstanceChannel::TInstanceChannel(const std::string& instanceName) : FLock(instanceName) { }
 
 TInstanceChannel::~TInstanceChannel()
 {
-    if (FServer)
-        FServer->close();
-    FServer.reset();
+    FConnections.clear();
+    FNotifier.reset();
+    if (FListenFd >= 0) {
+        ::close(FListenFd);
+        ::unlink(FListenPath.c_str());
+    }
 }
 
 std::string TInstanceChannel::SocketPath() const
@@ -71,12 +101,9 @@ bool TInstanceChannel::AcceptPostRequest(uid_t peerUid, uid_t ownUid, std::strin
 
 bool TInstanceChannel::NotifyFirst(int attempts)
 {
-    const std::string path = SocketPath();
     sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path)
+    if (!SocketAddress(SocketPath(), address))
         return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     for (int i = 0; i < attempts; ++i) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -106,47 +133,98 @@ bool TInstanceChannel::NotifyFirst(int attempts)
 bool TInstanceChannel::Listen(std::function<void()> onComeForward)
 {
     const std::string path = SocketPath();
-    if (path.empty() || !FLock.IsLocked())
+    sockaddr_un address{};
+    if (!SocketAddress(path, address) || !FLock.IsLocked() || FListenFd >= 0)
         return false;
     FOnComeForward = std::move(onComeForward);
     // We hold the lock: a socket file left there belongs to an instance that is gone.
-    QLocalServer::removeServer(QString::fromStdString(path));
-    FServer = std::make_unique<QLocalServer>();
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!FServer->listen(QString::fromStdString(path))) {
-        FServer.reset();
+    ::unlink(path.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
         return false;
     }
-    QObject::connect(FServer.get(), &QLocalServer::newConnection, FServer.get(), [this] {
-        while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-            uid_t peer = 0;
-            if (!PeerUid(static_cast<int>(socket->socketDescriptor()), peer) || peer != ::getuid()) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
-            }
-            auto buffer = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer, peer] {
-                buffer->append(socket->read(MaxRequestBytes + 1 - buffer->size()));
-                const bool complete = buffer->endsWith('\n') || buffer->size() > MaxRequestBytes;
-                if (!complete)
-                    return;
-                const std::string_view bytes(buffer->constData(), static_cast<std::size_t>(buffer->size()));
-                const bool accepted = AcceptRequest(peer, ::getuid(), bytes);
-                HWND target = 0;
-                WPARAM wParam = 0;
-                LPARAM lParam = 0;
-                const bool post = !accepted && AcceptPostRequest(peer, ::getuid(), bytes, target, wParam, lParam);
-                socket->disconnectFromServer();
-                if (accepted && FOnComeForward)
-                    FOnComeForward();
-                if (post)
-                    PostMessage(target, RegisterWindowMessage(instancechannel::RelayedMessageName), wParam, lParam);
-            });
-            // A peer that never finishes its request is dropped.
-            QTimer::singleShot(RequestTimeoutMs, socket, [socket] { socket->abort(); });
-        }
-    });
+    // The user's own processes only: the file for the user alone, and every peer's user checked
+    // as it connects.
+    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+    FListenFd = fd;
+    FListenPath = path;
+    FNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(), [this] { AcceptPending(); });
     return true;
+}
+
+void TInstanceChannel::AcceptPending()
+{
+    for (;;) {
+        const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // none left (or a connection that went away before it was taken)
+        }
+        uid_t peer = 0;
+        if (!PeerUid(fd, peer) || peer != ::getuid()) {
+            ::close(fd);
+            continue;
+        }
+        auto connection = std::make_unique<TConnection>();
+        TConnection* c = connection.get();
+        c->fd = fd;
+        c->peer = peer;
+        c->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(c->notifier.get(), &QSocketNotifier::activated, c->notifier.get(), [this, c] { ReadFrom(c); });
+        // A peer that never finishes its request is dropped.
+        c->timeout = std::make_unique<QTimer>();
+        c->timeout->setSingleShot(true);
+        QObject::connect(c->timeout.get(), &QTimer::timeout, c->timeout.get(), [this, c] { Drop(c); });
+        c->timeout->start(RequestTimeoutMs);
+        FConnections.push_back(std::move(connection));
+    }
+}
+
+void TInstanceChannel::ReadFrom(TConnection* c)
+{
+    char chunk[MaxRequestBytes + 1];
+    const std::size_t room = MaxRequestBytes + 1 - c->bytes.size();
+    const ssize_t n = ::recv(c->fd, chunk, room, 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return;
+    if (n <= 0) {
+        Drop(c); // closed (or failed) before its request was whole
+        return;
+    }
+    c->bytes.append(chunk, static_cast<std::size_t>(n));
+    const bool complete = c->bytes.back() == '\n' || c->bytes.size() > MaxRequestBytes;
+    if (!complete)
+        return;
+    const std::string bytes = std::move(c->bytes);
+    const uid_t peer = c->peer;
+    // Closing tells the peer its request was taken.
+    Drop(c);
+    const bool accepted = AcceptRequest(peer, ::getuid(), bytes);
+    HWND target = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    const bool post = !accepted && AcceptPostRequest(peer, ::getuid(), bytes, target, wParam, lParam);
+    if (accepted && FOnComeForward)
+        FOnComeForward();
+    if (post)
+        PostMessage(target, RegisterWindowMessage(instancechannel::RelayedMessageName), wParam, lParam);
+}
+
+void TInstanceChannel::Drop(TConnection* c)
+{
+    auto it = std::find_if(FConnections.begin(), FConnections.end(), [c](const auto& p) { return p.get() == c; });
+    if (it == FConnections.end())
+        return;
+    const std::unique_ptr<TConnection> gone = std::move(*it);
+    FConnections.erase(it);
+    // Called from the connection's own notifier or timer: they go once their signal is done.
+    gone->notifier->setEnabled(false);
+    gone->notifier.release()->deleteLater();
+    gone->timeout->stop();
+    gone->timeout.release()->deleteLater();
 }

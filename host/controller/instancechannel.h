@@ -13,9 +13,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class TInstanceChannel {
 public:
@@ -45,7 +46,17 @@ public:
                                   LPARAM& lParam);
 
 private:
+    struct TConnection;
+    void AcceptPending();
+    void ReadFrom(TConnection* connection);
+    void Drop(TConnection* connection);
+
     plat::SingleInstanceLock FLock;
-    std::unique_ptr<QLocalServer> FServer;
+    // The listening socket (a Unix socket of its own rather than Qt Network's local server, a
+    // library the start would otherwise load for it alone) and the connections being read.
+    int FListenFd = -1;
+    std::string FListenPath;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    std::vector<std::unique_ptr<TConnection>> FConnections;
     std::function<void()> FOnComeForward;
 };

@@ -2,14 +2,16 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
-#include <QtNetwork/QNetworkInformation>
 
+#include <cstdio>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <mutex>
+#include <string>
 
 namespace plat {
 
@@ -17,6 +19,32 @@ namespace {
 
 std::mutex probeMutex;
 std::function<bool()> networkProbe;
+
+using Reachability = int (*)();
+
+// Qt's network information is a module beside this library (libvplatform_netinfo.so), opened
+// on the first question: null when it cannot be loaded (said once on stderr).
+Reachability QtReachability()
+{
+    static const Reachability query = []() -> Reachability {
+        Dl_info self{};
+        if (!::dladdr(reinterpret_cast<void*>(&QtReachability), &self) || !self.dli_fname)
+            return nullptr;
+        std::string path = self.dli_fname;
+        const std::size_t slash = path.rfind('/');
+        path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "libvplatform_netinfo.so";
+        // Kept loaded: Qt's backend it made lives to the end of the process.
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!module) {
+            const char* why = ::dlerror();
+            std::fprintf(stderr, "network state: Qt's network information did not load: %s\n",
+                         why ? why : path.c_str());
+            return nullptr;
+        }
+        return reinterpret_cast<Reachability>(::dlsym(module, "vantoro_network_reachability"));
+    }();
+    return query;
+}
 
 } // namespace
 
@@ -50,19 +78,10 @@ bool IsNetworkUp()
     // answers.
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
-        static const bool loaded = QNetworkInformation::loadDefaultBackend();
-        const QNetworkInformation* info = loaded ? QNetworkInformation::instance() : nullptr;
-        if (info) {
-            switch (info->reachability()) {
-            case QNetworkInformation::Reachability::Online:
-            case QNetworkInformation::Reachability::Site:
-            case QNetworkInformation::Reachability::Local:
-                return true;
-            case QNetworkInformation::Reachability::Disconnected:
-                return false;
-            case QNetworkInformation::Reachability::Unknown:
-                break;
-            }
+        if (const Reachability query = QtReachability()) {
+            const int reachable = query();
+            if (reachable >= 0)
+                return reachable != 0;
         }
     }
     return AnyInterfaceUp();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,24 @@ TEST(DesktopStateProbes, ReplacedProbesAnswerAndEmptyOnesRestoreTheSystem)
     EXPECT_EQ(!system, plat::IsNetworkUp());
     plat::SetNetworkProbe(nullptr);
     EXPECT_EQ(system, plat::IsNetworkUp());
+}
+
+// Qt's network information is a module the network library opens from its own folder on the
+// first question: it must be built there, and answer.
+TEST(DesktopStateProbes, QtsNetworkInformationModuleLiesBesideTheNetworkLibraryAndAnswers)
+{
+    Dl_info library{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&plat::AnyInterfaceUp), &library), 0);
+    std::string path = library.dli_fname;
+    ASSERT_NE(path.find("libvplatform_net"), std::string::npos) << path;
+    path = path.substr(0, path.rfind('/') + 1) + "libvplatform_netinfo.so";
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    ASSERT_NE(module, nullptr) << ::dlerror();
+    const auto query = reinterpret_cast<int (*)()>(::dlsym(module, "vantoro_network_reachability"));
+    ASSERT_NE(query, nullptr);
+    const int reachable = query();
+    EXPECT_GE(reachable, -1);
+    EXPECT_LE(reachable, 1);
 }
 
 } // namespace desktopstate_test
