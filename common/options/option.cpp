@@ -195,6 +195,11 @@ struct PricedPair {
 class ChainTable {
 public:
     struct Row {
+        // The figures are left unset: the pass prices every row after gathering them all.
+        Row(double S_, double K_, double T_, double r_, double q_, double sigma_)
+            : S(S_), K(K_), T(T_), r(r_), q(q_), sigma(sigma_)
+        {
+        }
         double S, K, T, r, q, sigma;
         TBlackScholesCallPut figures;
     };
@@ -219,7 +224,7 @@ public:
     // already there is kept in front of it).
     std::size_t Append(double S, double K, double T, double r, double q, double sigma)
     {
-        rows_.push_back(Row{S, K, T, r, q, sigma, {}});
+        rows_.emplace_back(S, K, T, r, q, sigma);
         return rows_.size() - 1;
     }
     // The row of these inputs, added (its figures not yet priced) when there is none.
@@ -230,7 +235,7 @@ public:
             Grow();
         const std::size_t at = std::size_t(Slot(S, K, T, r, q, sigma));
         if (!slots_[at]) {
-            rows_.push_back(Row{S, K, T, r, q, sigma, {}});
+            rows_.emplace_back(S, K, T, r, q, sigma);
             slots_[at] = static_cast<std::int32_t>(rows_.size());
             indexed_ = rows_.size();
         }
@@ -408,25 +413,26 @@ private:
 void PriceOptionChain(TOption* const* options, std::size_t count, TBlackScholesFigures* out)
 {
     ChainPass pass(count);
+    // Each option's row, twice over, and 1 for a put (any flag but 1 prices a put, as
+    // PairFigures does), so that handing the figures back reads no option again; -1 none.
     std::vector<std::int32_t> rowOf(count, -1);
     for (std::size_t i = 0; i < count; ++i)
         if (TOption* o = options[i]) {
             const double S = pass.UnderlyingPrice(*o);
             pass.SetYears(o->YearsToExpiry());
-            rowOf[i] = pass.Gather(*o, S);
+            if (const std::int32_t row = pass.Gather(*o, S); row >= 0)
+                rowOf[i] = row * 2 + (o->GetSide() == 1 ? 0 : 1);
         }
     pass.PriceRows();
+    if (!out)
+        return;
     for (std::size_t i = 0; i < count; ++i) {
         if (rowOf[i] < 0) {
-            if (out)
-                out[i] = TBlackScholesFigures{};
+            out[i] = TBlackScholesFigures{};
             continue;
         }
-        if (!out)
-            continue;
-        const ChainTable::Row& row = pass.RowAt(rowOf[i]);
-        // Any flag but 1 prices a put, as PairFigures does.
-        out[i] = options[i]->GetSide() == 1 ? row.figures.call : row.figures.put;
+        const ChainTable::Row& row = pass.RowAt(rowOf[i] / 2);
+        out[i] = rowOf[i] % 2 == 0 ? row.figures.call : row.figures.put;
     }
 }
 
