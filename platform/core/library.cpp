@@ -366,6 +366,16 @@ HMODULE ModuleOfAddress(const void* address)
     return reinterpret_cast<HMODULE>(info.dli_fbase);
 }
 
+std::string FileBesideModuleOf(const void* address, const std::string& fileName)
+{
+    Dl_info info{};
+    if (address == nullptr || dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + fileName;
+}
+
 std::string ResolveLibraryPath(const std::string& name)
 {
     std::string path = MapDllName(name);

@@ -32,6 +32,10 @@ PLAT_API std::string ModuleFileName(HMODULE module);
 // The library (or program) an address lies in, as the same handle LoadLibrary gives for that
 // file; a library's own instance handle. 0 when the address lies in no loaded object.
 PLAT_API HMODULE ModuleOfAddress(const void* address);
+// The path of a file named fileName in the folder of the library (or program) an address lies
+// in, for a module a library opens from beside itself; empty when the address lies in no loaded
+// object.
+PLAT_API std::string FileBesideModuleOf(const void* address, const std::string& fileName);
 // The file a library name refers to: "\" becomes "/", a ".dll" extension (any case) becomes
 // ".so", a relative name is taken under the application root, and each path component that
 // does not exist as spelt is matched case-insensitively. Returns the mapped path even when

@@ -1,5 +1,7 @@
 #include "platform/net/networkstate.h"
 
+#include "platform/core/library.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 
@@ -27,12 +29,10 @@ using Reachability = int (*)();
 Reachability QtReachability()
 {
     static const Reachability query = []() -> Reachability {
-        Dl_info self{};
-        if (!::dladdr(reinterpret_cast<void*>(&QtReachability), &self) || !self.dli_fname)
+        const std::string path =
+            FileBesideModuleOf(reinterpret_cast<const void*>(&QtReachability), "libvplatform_netinfo.so");
+        if (path.empty())
             return nullptr;
-        std::string path = self.dli_fname;
-        const std::size_t slash = path.rfind('/');
-        path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "libvplatform_netinfo.so";
         // Kept loaded: Qt's backend it made lives to the end of the process.
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!module) {

@@ -4,6 +4,8 @@
 // (the log-in among them) do not pay it.
 #include "platform/web/enginepage.h"
 
+#include "platform/core/library.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -50,12 +52,10 @@ using MakePage = TWebView::Page* (*)(TWebView*);
 MakePage EngineMaker()
 {
     static const MakePage maker = []() -> MakePage {
-        Dl_info self{};
-        if (!::dladdr(reinterpret_cast<void*>(&EngineMaker), &self) || !self.dli_fname)
+        const std::string path =
+            FileBesideModuleOf(reinterpret_cast<const void*>(&EngineMaker), "libvplatform_webengine.so");
+        if (path.empty())
             return nullptr;
-        std::string path = self.dli_fname;
-        const std::size_t slash = path.rfind('/');
-        path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "libvplatform_webengine.so";
         EnsureSharedGlContext();
         // Never unloaded (the module is linked with nodelete): the engine's threads outlive any unload.
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
