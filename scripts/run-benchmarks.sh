@@ -481,7 +481,7 @@ if once:
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, its sender writing at most every 100 us as the quote server does, std::mutex,"
       " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
-      " 7 repetitions taken in turns with their references'; the option chain's, of 5 turns with numpy/scipy's; the replays' (10 k against 1 M, and the first in a process against warm), of 3 processes each." % runs)
+      " 7 repetitions taken in turns with their references'; the option chain's, of 5 turns with numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each." % runs)
 EOF
 
 # The terminal benchmark needs a display: Xvfb's.
