@@ -177,7 +177,7 @@ BUILT_RULES = [
 # through another: each costs every start milliseconds, so their users open them on first use.
 START_LOADS = ("DeskHost", "Dialogs/CodeFinder.so", "CommonLib/DeskApi.so", "CommonLib/TongueBox.so",
                "CommonLib/PriceLink.so", "CommonLib/BrokerLink.so", "CustomLib/PriceGate.so")
-START_REFUSED = ("libQt6Network.so", "libzip.so", "libxlsxwriter.so", "libpugixml.so", "libcurl.so")
+START_REFUSED = ("libQt6Network.so", "libzip.so", "libxlsxwriter.so", "libpugixml.so", "libcurl.so", "libcrypto.so", "libssl.so")
 
 
 def start_violations(app_root):
