@@ -35,10 +35,7 @@ public:
     // The certificate itself, DER encoded.
     std::string Der() const;
 
-    // A certificate (without key) from its DER; nothing when it is not one.
-PLAT_API std::optional<StoreCertificate> CertificateFromDer(const std::string& der);
-
-// A detached CMS SignedData over content, DER encoded: the signed attributes contentType,
+    // A detached CMS SignedData over content, DER encoded: the signed attributes contentType,
     // messageDigest and signingTime (seconds since 1970 UTC), and the signer's certificate
     // alone. False with the OpenSSL error text in error.
     bool SignDetached(const std::string& content, CmsDigest digest, std::int64_t signingTime, std::string& der,
