@@ -149,18 +149,10 @@ for run in $(seq 1 "$runs"); do
     repeat=()
     case " ${interleaved[*]} " in *" $name "*) repeat=("${interleave_args[@]}") ;; esac
     if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
-      # Ours and the numpy/scipy reference (a process of its own) in turns, five each, and each
-      # side's median turn the run's figure: a moment of a busy machine then moves both alike.
-      : >"$results/$name.run$run.txt"
-      : >"$results/optionchain_reference.run$run.txt"
-      for turn in 1 2 3 4 5; do
-        run_turn "$turn" --benchmark_filter="$filter" --benchmark_min_time=0.2
-        "$reference_python" "$root/common/options/bench/optionchain_reference.py" --seconds 0.2 \
-          --json "$results/optionchain_reference.run$run.turn$turn.json" \
-          >>"$results/optionchain_reference.run$run.txt" 2>&1 || echo "optionchain_reference.py failed" >&2
-      done
-      median_of_turns "$run" "$name" optionchain_reference
-      continue
+      # Ours and the numpy/scipy reference (a child process the benchmark keeps) in short turns
+      # one after the other within the benchmark: a moment of a busy machine then moves both alike.
+      repeat=(--beside-numpy "$reference_python" "$root/common/options/bench/optionchain_reference.py")
+      filter="$filter|BM_ChainBesideNumpy"
     fi
     if [ "$name" = bench_order_reports ]; then
       # The first replay in a process is one replay, where the others are medians: three
@@ -380,18 +372,17 @@ row("order report replay, heap allocations per report, first vs warm", "none bey
     ok=lambda o, r: r <= 1.02)
 
 oc = "bench_common_options_optionchain"
+# Each ratio is the median of the ratios of turns taken one after the other (BM_ChainBesideNumpy);
+# without numpy/scipy the rows show ours alone, as their own benchmarks timed it, and miss.
+beside = "BM_ChainBesideNumpy"
+def chain_rate(key, alone):
+    return lambda run: counter(beside, key, 1e-6)(run) if find(run, beside) else counter(alone, "options/s", 1e-6)(run)
 row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x numpy", oc,
-    counter("BM_ChainPricesAndGreeks", "options/s", 1e-6),
-    lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
-    lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainPricesAndGreeks", "options/s") is None
-    else field(a, "BM_ChainPricesAndGreeks", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
-    ok=lambda o, r: r >= 1.2, ref_program="optionchain_reference")
+    chain_rate("options/s", "BM_ChainPricesAndGreeks"), counter(beside, "numpy_options/s", 1e-6), counter(beside, "ratio"),
+    ok=lambda o, r: r >= 1.2)
 row("option chain as the board prices it (one pass over its TOptions, the underlying ticks) vs numpy/scipy (M options/s)", ">= 1x numpy", oc,
-    counter("BM_ChainThroughOptionRecords", "options/s", 1e-6),
-    lambda a, b: None if field(b, "NumpyChainPricesAndGreeks", "options/s") is None else field(b, "NumpyChainPricesAndGreeks", "options/s") * 1e-6,
-    lambda a, b: None if not field(b, "NumpyChainPricesAndGreeks", "options/s") or field(a, "BM_ChainThroughOptionRecords", "options/s") is None
-    else field(a, "BM_ChainThroughOptionRecords", "options/s") / field(b, "NumpyChainPricesAndGreeks", "options/s"),
-    ok=lambda o, r: r >= 1, ref_program="optionchain_reference")
+    chain_rate("board_options/s", "BM_ChainThroughOptionRecords"), counter(beside, "numpy_options/s", 1e-6),
+    counter(beside, "board_ratio"), ok=lambda o, r: r >= 1)
 row("option chain, one pass per option (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksPerOption", "options/s", 1e-6))
 row("option chain, field by field (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksFieldByField", "options/s", 1e-6))
 
@@ -447,7 +438,7 @@ for t in table[1:]:
 once = []
 for path in sorted(glob.glob(os.path.join(results, "*.json"))):
     program = os.path.basename(path)[:-len(".json")]
-    if ".run" in program or program.startswith("optionchain_reference"):
+    if ".run" in program:
         continue
     try:
         with open(path) as f:
@@ -481,7 +472,7 @@ if once:
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, its sender writing at most every 100 us as the quote server does, std::mutex,"
       " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
-      " 7 repetitions taken in turns with their references'; the option chain's, of 5 turns with numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each." % runs)
+      " 7 repetitions taken in turns with their references'; the option chain's, the medians of 25 turns' ratios, each turn of ours 40 ms beside one of numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each." % runs)
 EOF
 
 # The terminal benchmark needs a display: Xvfb's.

@@ -8,11 +8,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -46,12 +58,14 @@ void SetChainCounters(benchmark::State& state, std::size_t options)
 }
 
 // A board's chain row: the call and the put of one strike priced in one pass. Measured beside
-// optionchain_reference.py (numpy/scipy, the same rows) by scripts/run-benchmarks.sh.
-void BM_ChainPricesAndGreeks(benchmark::State& state)
-{
-    const double S = 17000, r = 0.015, q = 0, sigma = 0.3;
+// optionchain_reference.py (numpy/scipy, the same rows) by BM_ChainBesideNumpy.
+struct KernelPass {
+    static constexpr double S = 17000, r = 0.015, q = 0, sigma = 0.3;
     const std::vector<ChainOption> chain = MakeChain(S);
-    for (auto _ : state) {
+
+    std::size_t Options() const { return chain.size(); }
+    void operator()() const
+    {
         double sum = 0;
         for (std::size_t i = 0; i + 1 < chain.size(); i += 2) { // call, then the put of the same row
             const ChainOption& o = chain[i];
@@ -61,7 +75,14 @@ void BM_ChainPricesAndGreeks(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
-    SetChainCounters(state, chain.size());
+};
+
+void BM_ChainPricesAndGreeks(benchmark::State& state)
+{
+    const KernelPass pass;
+    for (auto _ : state)
+        pass();
+    SetChainCounters(state, pass.Options());
 }
 BENCHMARK(BM_ChainPricesAndGreeks);
 
@@ -174,15 +195,21 @@ struct RecordChain {
 // The board's chain pass: the whole chain priced in one pass from its records (the underlying
 // read once, the call and the put of a strike together), the premium and the five Greeks of
 // every option handed back.
-void BM_ChainThroughOptionRecords(benchmark::State& state)
-{
+struct BoardPass {
     RecordChain chain;
     std::vector<TOption*> options;
-    for (const auto& o : chain.options)
-        options.push_back(o.get());
-    std::vector<TBlackScholesFigures> figures(options.size());
+    std::vector<TBlackScholesFigures> figures;
     bool up = false;
-    for (auto _ : state) {
+
+    BoardPass()
+    {
+        for (const auto& o : chain.options)
+            options.push_back(o.get());
+        figures.resize(options.size());
+    }
+    std::size_t Options() const { return options.size(); }
+    void operator()()
+    {
         // A tick of the underlying before every pass, as the board recomputes the chain on each:
         // figures kept from the pass before may not stand in for the work.
         up = !up;
@@ -193,8 +220,15 @@ void BM_ChainThroughOptionRecords(benchmark::State& state)
             sum += f.price + f.delta + f.gamma + f.theta + f.vega + f.rho;
         benchmark::DoNotOptimize(sum);
     }
+};
+
+void BM_ChainThroughOptionRecords(benchmark::State& state)
+{
+    BoardPass pass;
+    for (auto _ : state)
+        pass();
     state.counters["options/s"] =
-        benchmark::Counter(static_cast<double>(chain.options.size()) * state.iterations(), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(pass.Options()) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ChainThroughOptionRecords);
 
@@ -222,6 +256,159 @@ void BM_ChainCellsThroughOptionRecords(benchmark::State& state)
 }
 BENCHMARK(BM_ChainCellsThroughOptionRecords);
 
+// optionchain_reference.py --serve as a child process: a number of seconds written a line, the
+// options/s of a turn that long read back.
+class NumpyReference {
+public:
+    NumpyReference(const std::string& python, const std::string& script)
+    {
+        int toChild[2], fromChild[2];
+        if (::pipe2(toChild, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(fromChild, O_CLOEXEC) != 0) {
+            ::close(toChild[0]);
+            ::close(toChild[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        std::string serve = "--serve";
+        char* argv[] = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()), serve.data(), nullptr};
+        if (posix_spawnp(&pid_, python.c_str(), &actions, nullptr, argv, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        requests_ = toChild[1];
+        answers_ = ::fdopen(fromChild[0], "r");
+    }
+    NumpyReference(const NumpyReference&) = delete;
+    NumpyReference& operator=(const NumpyReference&) = delete;
+    ~NumpyReference()
+    {
+        if (requests_ >= 0)
+            ::close(requests_); // the reference's input ends, and so does it
+        if (answers_)
+            std::fclose(answers_);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+
+    // Options/s of numpy's turn of at least the given time; 0 when the reference did not answer.
+    double Turn(double seconds)
+    {
+        char line[64];
+        if (pid_ <= 0 || !answers_ || ::dprintf(requests_, "%.4f\n", seconds) < 0 ||
+            !std::fgets(line, sizeof line, answers_))
+            return 0;
+        return std::strtod(line, nullptr);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int requests_ = -1;
+    std::FILE* answers_ = nullptr;
+};
+
+// Options/s of passes made for at least the given time.
+template <class Pass>
+double OptionsPerSecond(Pass& pass, double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::size_t passes = 0;
+    double spent = 0;
+    do {
+        for (int i = 0; i < 10; ++i)
+            pass();
+        passes += 10;
+        spent = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (spent < seconds);
+    return static_cast<double>(pass.Options() * passes) / spent;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Ours against numpy/scipy on the same chain, in short turns one after the other (the kernel,
+// the board's pass, numpy; the next turn the other way round), each ratio taken between turns
+// a few tens of milliseconds apart: the core this runs on is twice as fast one second as the
+// next, and turns seconds apart (a process each) compared its moments as much as the code.
+// The ratios are the medians of the turns' ratios; the rates, the medians of the turns' rates.
+void BM_ChainBesideNumpy(benchmark::State& state, const std::string& python, const std::string& script)
+{
+    constexpr int kTurns = 25;
+    constexpr double kTurnSeconds = 0.04;
+    NumpyReference numpy(python, script);
+    KernelPass kernel;
+    BoardPass board;
+    OptionsPerSecond(kernel, kTurnSeconds);
+    OptionsPerSecond(board, kTurnSeconds);
+    if (numpy.Turn(kTurnSeconds) <= 0) {
+        state.SkipWithError("optionchain_reference.py --serve did not answer (numpy/scipy missing?)");
+        return;
+    }
+    std::vector<double> ours, boards, numpys, ratios, boardRatios;
+    for (auto _ : state) {
+        for (int turn = 0; turn < kTurns; ++turn) {
+            double k, b, n;
+            if (turn % 2 == 0) {
+                k = OptionsPerSecond(kernel, kTurnSeconds);
+                b = OptionsPerSecond(board, kTurnSeconds);
+                n = numpy.Turn(kTurnSeconds);
+            } else {
+                n = numpy.Turn(kTurnSeconds);
+                b = OptionsPerSecond(board, kTurnSeconds);
+                k = OptionsPerSecond(kernel, kTurnSeconds);
+            }
+            if (n <= 0) {
+                state.SkipWithError("optionchain_reference.py stopped answering");
+                return;
+            }
+            ours.push_back(k);
+            boards.push_back(b);
+            numpys.push_back(n);
+            ratios.push_back(k / n);
+            boardRatios.push_back(b / n);
+        }
+    }
+    state.counters["options/s"] = Median(ours);
+    state.counters["board_options/s"] = Median(boards);
+    state.counters["numpy_options/s"] = Median(numpys);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["board_ratio"] = Median(boardRatios);
+    state.counters["turns"] = kTurns;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+// --beside-numpy PYTHON SCRIPT adds BM_ChainBesideNumpy, which runs SCRIPT (optionchain_reference.py)
+// with PYTHON beside our own passes.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--beside-numpy") == 0 && i + 2 < argc) {
+            const std::string python = argv[i + 1], script = argv[i + 2];
+            std::signal(SIGPIPE, SIG_IGN); // a reference that has ended is an answer missing, not our end
+            benchmark::RegisterBenchmark("BM_ChainBesideNumpy", [python, script](benchmark::State& state) {
+                BM_ChainBesideNumpy(state, python, script);
+            })->Iterations(1);
+            i += 2;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

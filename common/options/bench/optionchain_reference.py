@@ -3,12 +3,14 @@
 scipy: the same 1000 options (5 months x 100 strikes x call and put, S 17000, r 0.015, q 0,
 sigma 0.3), the premium and the five Greeks in the terminal's units, written as an array
 programmer would: every shared term computed once for the whole chain, and once for the call and
-the put of a strike, as ours shares them; scipy's ndtr for the normal distribution. Prints options/s; with --json FILE also writes a Google Benchmark style
-record, so that scripts/run-benchmarks.sh reads it beside ours; --seconds S times at least S
-seconds (half a second unless told).
+the put of a strike, as ours shares them; scipy's ndtr for the normal distribution.
+
+Prints options/s; --seconds S times at least S seconds (half a second unless told). With --serve
+it warms up once and then reads a number of seconds a line from standard input and answers each
+with the options/s of a turn of that length, until the input ends: bench_common_options_optionchain
+(BM_ChainBesideNumpy) runs it so, its own turns and these in alternation.
 
 Exits 3 when numpy or scipy is missing."""
-import json
 import sys
 import time
 
@@ -58,38 +60,43 @@ def chain_figures(S, K, T, r, q, sigma):
     return call, put
 
 
-def main():
-    out = None
-    seconds = 0.5
-    args = sys.argv[1:]
-    while len(args) >= 2 and args[0] in ("--json", "--seconds"):
-        if args[0] == "--json":
-            out = args[1]
-        else:
-            seconds = float(args[1])
-        args = args[2:]
-    S, r, q, sigma = 17000.0, 0.015, 0.0, 0.3
-    K, T = make_chain(S)
-    for _ in range(50):  # warm up
-        chain_figures(S, K, T, r, q, sigma)
-    # As Google Benchmark does: repeat for at least the given time (half a second), report the mean.
+def turn(S, K, T, r, q, sigma, seconds):
+    """Options/s of chains priced for at least the given time, timed as Google Benchmark does."""
     iterations, spent = 0, 0.0
-    batch = 100
+    batch = 10
     while spent < seconds:
         t0 = time.perf_counter()
         for _ in range(batch):
             chain_figures(S, K, T, r, q, sigma)
         spent += time.perf_counter() - t0
         iterations += batch
-    per_chain_ns = spent / iterations * 1e9
-    options_per_sec = 2 * len(K) * iterations / spent
+    return 2 * len(K) * iterations / spent
+
+
+def main():
+    seconds = 0.5
+    serve = False
+    args = sys.argv[1:]
+    while args and args[0] in ("--seconds", "--serve"):
+        if args[0] == "--serve":
+            serve = True
+            args = args[1:]
+        elif len(args) >= 2:
+            seconds = float(args[1])
+            args = args[2:]
+        else:
+            break
+    S, r, q, sigma = 17000.0, 0.015, 0.0, 0.3
+    K, T = make_chain(S)
+    for _ in range(50):  # warm up
+        chain_figures(S, K, T, r, q, sigma)
+    if serve:
+        for line in sys.stdin:
+            print("%.6g" % turn(S, K, T, r, q, sigma, float(line)), flush=True)
+        return
+    options_per_sec = turn(S, K, T, r, q, sigma, seconds)
     print("numpy/scipy option chain: %.1f us a chain, %.3g options/s (numpy %s)" %
-          (per_chain_ns / 1000, options_per_sec, np.__version__))
-    if out:
-        with open(out, "w") as f:
-            json.dump({"benchmarks": [{"name": "NumpyChainPricesAndGreeks", "run_type": "iteration",
-                                       "iterations": iterations, "real_time": per_chain_ns, "time_unit": "ns",
-                                       "options/s": options_per_sec}]}, f)
+          (2 * len(K) / options_per_sec * 1e6, options_per_sec, np.__version__))
 
 
 if __name__ == "__main__":
