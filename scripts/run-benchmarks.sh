@@ -98,8 +98,8 @@ interleave_args=(--benchmark_repetitions=7 --benchmark_enable_random_interleavin
   --benchmark_display_aggregates_only=true)
 
 # Writes NAME.runRUN.json for each NAME from its turns (NAME.runRUN.turn*.json): each benchmark's
-# median turn by its ratio to a reference measured beside it in the same process (a counter named
-# ratio), and by its time when it has none.
+# median turn by the ratio its row judges, to a reference measured beside it in the same process (a
+# counter named ratio, or the first replay's cold_cpu_ratio), and by its time when it has none.
 median_of_turns() {
   python3 - "$results" "$@" <<'MEDIAN'
 import glob, json, os, sys
@@ -117,7 +117,8 @@ for name in sys.argv[3:]:
                 by_name.setdefault(b["name"], []).append(b)
     median = []
     for turns in by_name.values():
-        turns.sort(key=lambda b: b["ratio"] if "ratio" in b else b.get("real_time", 0))
+        by = next((k for k in ("ratio", "cold_cpu_ratio") if k in turns[0]), "real_time")
+        turns.sort(key=lambda b: b.get(by, 0))
         median.append(turns[len(turns) // 2])
     with open(os.path.join(results, "%s.run%s.json" % (name, run)), "w") as f:
         json.dump({"benchmarks": median}, f)
@@ -156,8 +157,10 @@ for run in $(seq 1 "$runs"); do
     fi
     if [ "$name" = bench_order_reports ]; then
       # The first replay in a process is one replay, where the others are medians: three
-      # processes, and the one whose first replay is their median gives the run's figures (as the
-      # start-up takes the median of five starts).
+      # processes, and the one whose first replay stands to its warm ones as the median of the three
+      # gives the run's figures. By the first replay's time alone the pick was the machine's: its
+      # speed moves by half within seconds, and a first replay in a slow moment beside warm ones in
+      # a fast one looked 1.6 times slower.
       : >"$results/$name.run$run.txt"
       for turn in 1 2 3; do
         run_turn "$turn" --benchmark_filter="$filter"
