@@ -147,12 +147,13 @@ for run in $(seq 1 "$runs"); do
     # A name ending in _onecore runs its program on one processor (the first this process may use).
     pin=()
     case "$name" in *_onecore) pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')") ;; esac
-    repeat=()
-    case " ${interleaved[*]} " in *" $name "*) repeat=("${interleave_args[@]}") ;; esac
+    # The program's own flags: its repetitions, or the reference it runs beside itself.
+    flags=()
+    case " ${interleaved[*]} " in *" $name "*) flags=("${interleave_args[@]}") ;; esac
     if [ "$program" = bench_common_options_optionchain ] && [ -n "$reference_python" ]; then
       # Ours and the numpy/scipy reference (a child process the benchmark keeps) in short turns
       # one after the other within the benchmark: a moment of a busy machine then moves both alike.
-      repeat=(--beside-numpy "$reference_python" "$root/common/options/bench/optionchain_reference.py")
+      flags=(--beside-numpy "$reference_python" "$root/common/options/bench/optionchain_reference.py")
       filter="$filter|BM_ChainBesideNumpy"
     fi
     if [ "$name" = bench_order_reports ]; then
@@ -179,7 +180,7 @@ for run in $(seq 1 "$runs"); do
       median_of_turns "$run" "$name"
       continue
     fi
-    "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" "${repeat[@]}" --benchmark_format=console \
+    "${pin[@]}" "$bench/$program" --benchmark_filter="$filter" "${flags[@]}" --benchmark_format=console \
       --benchmark_out="$results/$name.run$run.json" --benchmark_out_format=json >"$results/$name.run$run.txt" 2>&1 ||
       echo "$program failed in run $run (see $results/$name.run$run.txt)" >&2
   done
