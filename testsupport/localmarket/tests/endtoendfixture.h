@@ -323,6 +323,27 @@ protected:
             deadlineMs);
     }
 
+    // The run's order settings beside the shipped ones (OrdConfig_d.ini): each key of the INI
+    // text is written into its section of the file, which may hold the section already (a second
+    // section of one name would never be read).
+    void AddOrderSettings(const std::string& ini)
+    {
+        TStringList lines;
+        lines.SetText(ini);
+        TMemIniFile added("");
+        added.SetStrings(&lines);
+        TMemIniFile settings(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini");
+        TStringList sections;
+        added.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            TStringList values;
+            added.ReadSectionValues(sections[i], &values);
+            for (int v = 0; v < values.Count(); ++v)
+                settings.WriteString(sections[i], values.Names(v), values.ValueFromIndex(v));
+        }
+        settings.UpdateFile();
+    }
+
     bool Shot(int step, const std::string& name)
     {
         const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");

@@ -33,8 +33,7 @@ protected:
         SavedDesk(kBoardAboveOrderForm);
         // Both odd-lot sessions; the futures products and months listed; the option panel's
         // fixed layout.
-        std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-            << "\n[Property]\nStkTradeMode=1\nOptionFixed=1\n[VenderProperty]\nFutPanelShowMode=2\n";
+        AddOrderSettings("\n[Property]\nStkTradeMode=1\nOptionFixed=1\n[VenderProperty]\nFutPanelShowMode=2\n");
     }
 
     bool AstypedShot(int step, const std::string& name) { return Shot(step, "astyped-" + name); }
