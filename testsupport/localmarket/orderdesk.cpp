@@ -303,9 +303,24 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time, in
     o.matched += quantity;
     ++o.fills;
     Book(o, quantity, static_cast<double>(price) * quantity * Multiplier(in));
-    Pairs pairs = OrderPairs(o, in, 'I');
+    return FillBody(o, in, o.side, price, quantity, time, 0);
+}
+
+std::string OrderDesk::FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price,
+                                int quantity, std::uint32_t time, int leg) const
+{
+    Pairs pairs = OrderPairs(o, contract, 'I');
+    if (leg) {
+        // A leg's fill is of its own contract and side; the second-leg text stays with the order.
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 103; }),
+                    pairs.end());
+        for (auto& [tag, value] : pairs)
+            if (tag == 17)
+                value = std::string(1, side);
+        pairs.emplace_back(34, std::to_string(leg));
+    }
     pairs.insert(pairs.end(),
-                 {{16, "S" + PriceText(price, in.decimals)},
+                 {{16, "S" + PriceText(price, contract.decimals)},
                   {38, std::to_string(quantity)},
                   {36, std::to_string(o.fills)},
                   {24, "Y"},
@@ -386,28 +401,8 @@ std::vector<std::string> OrderDesk::ComboFill(Order& o, std::int64_t first, std:
     legOrder.instrument = o.legInstrument;
     legOrder.side = o.legSide;
     Book(legOrder, quantity, static_cast<double>(second) * quantity * Multiplier(leg));
-    // Each leg as its own fill of the order: its contract, side and price, its leg number, and
-    // the fill number both legs share. The second-leg text stays with the order.
-    const auto legFill = [&](const Instrument& contract, char side, std::int64_t price, int number) {
-        Pairs pairs = OrderPairs(o, contract, 'I');
-        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 103; }),
-                    pairs.end());
-        for (auto& [tag, value] : pairs)
-            if (tag == 17)
-                value = std::string(1, side);
-        pairs.insert(pairs.end(),
-                     {{16, "S" + PriceText(price, contract.decimals)},
-                      {38, std::to_string(quantity)},
-                      {36, std::to_string(o.fills)},
-                      {34, std::to_string(number)},
-                      {24, "Y"},
-                      {19, std::to_string(tradeDate_)},
-                      {21, std::to_string(tradeDate_)},
-                      {20, Hhmmss(time)},
-                      {39, Hhmmsscc(time)}});
-        return OrderServer::ReportBody(1, 2, accounts_[o.account], pairs);
-    };
-    return {legFill(in, o.side, first, 1), legFill(leg, o.legSide, second, 2)};
+    // Each leg as its own fill of the order, with its leg number and the fill number both share.
+    return {FillBody(o, in, o.side, first, quantity, time, 1), FillBody(o, leg, o.legSide, second, quantity, time, 2)};
 }
 
 std::vector<std::string> OrderDesk::ComboFillsNow(Order& o)

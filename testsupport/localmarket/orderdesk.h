@@ -183,6 +183,10 @@ private:
     std::string Report(const Order& o, char function, const Pairs& extra = {}) const;
     // A fill of quantity (all that is left when 0) at price.
     std::string Fill(Order& o, std::int64_t price, std::uint32_t time, int quantity = 0);
+    // The match report of a fill of the order: of the contract and side at the price; leg 1 or 2
+    // for a combination's legs (tag 34), 0 for an order of one contract.
+    std::string FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price, int quantity,
+                         std::uint32_t time, int leg) const;
     // The fills of a market order: a buy takes the asks from the best up, a sell the bids from
     // the best down, each level as deep as the book shows it; what the book cannot take stays
     // working for the next book, except for an IOC or FOK order, whose rest is cancelled (its

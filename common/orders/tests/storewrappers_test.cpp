@@ -444,6 +444,17 @@ records::PositionDetail Detail(std::int32_t market, char method, char side, std:
     return d;
 }
 
+// The stock summary of a reserve with these details.
+bool Summarize(std::vector<records::PositionDetail>& ds, TStockPositionSummary& s)
+{
+    OwnedList details;
+    for (auto& d : ds)
+        details.Add(&d);
+    records::ReserveRecord r{};
+    r.Details = details.list;
+    return SummarizeStockPosition(&r, &s);
+}
+
 TEST(StoreWrapperSummary, DetailsSumIntoTheNumberedFields)
 {
     std::vector<records::PositionDetail> ds = {
@@ -463,14 +474,8 @@ TEST(StoreWrapperSummary, DetailsSumIntoTheNumberedFields)
         Detail(1, '0', 'B', 10, 0, 10.25), // item 10 amount of a buy-side detail
         Detail(1, '9', 'B', 0, 99), // another trade method is ignored
     };
-    OwnedList details;
-    for (auto& d : ds)
-        details.Add(&d);
-    records::ReserveRecord r{};
-    r.Details = details.list;
-
     TStockPositionSummary s;
-    ASSERT_TRUE(SummarizeStockPosition(&r, &s));
+    ASSERT_TRUE(Summarize(ds, s));
     const auto* field = reinterpret_cast<const std::int32_t*>(&s);
     EXPECT_EQ(6000, field[10]);
     EXPECT_EQ(2000, field[14]);
@@ -521,13 +526,8 @@ TEST(StoreWrapperSummary, ACashHoldingCountsWholeLotsAndOddSharesAtOneCost)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<records::PositionDetail> ds = c.details;
-        OwnedList details;
-        for (auto& d : ds)
-            details.Add(&d);
-        records::ReserveRecord r{};
-        r.Details = details.list;
         TStockPositionSummary s;
-        ASSERT_TRUE(SummarizeStockPosition(&r, &s));
+        ASSERT_TRUE(Summarize(ds, s));
         const TCashHolding h = CashHoldingOf(s);
         EXPECT_EQ(c.shares, h.Shares);
         if (std::isnan(c.cost))

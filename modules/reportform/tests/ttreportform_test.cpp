@@ -67,6 +67,18 @@ QWidget* TopLevel(const char* name)
     return nullptr;
 }
 
+// A quote record of the symbol with its last price, every other value unset.
+records::TQuoteSymbolRecord QuoteOf(std::uint16_t exchange, const char* code, double last)
+{
+    records::TQuoteSymbolRecord quote{};
+    auto* bytes = reinterpret_cast<unsigned char*>(&quote);
+    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+    quote.Key.exc = exchange;
+    std::strcpy(quote.Key.sno, code);
+    quote.LAST = last;
+    return quote;
+}
+
 class ReportFormWindow : public plat::test::OrderWindowHost {
 protected:
     using Pairs = OrderServer::Pairs;
@@ -601,12 +613,7 @@ TEST_F(ReportFormWindow, PositionsTabShowsTheLongWithItsProfitAtTheLastPrice)
     product.emplace_back(72, "200");
     ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {product}));
     ASSERT_NO_FATAL_FAILURE(Download(2, 0, {Contract("TXFD4", "TXF", "202404", "20240417")}));
-    records::TQuoteSymbolRecord quote{};
-    auto* bytes = reinterpret_cast<unsigned char*>(&quote);
-    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
-    quote.Key.exc = 2;
-    std::strcpy(quote.Key.sno, "TXFD4");
-    quote.LAST = 22803;
+    records::TQuoteSymbolRecord quote = QuoteOf(2, "TXFD4", 22803);
 
     ASSERT_NO_FATAL_FAILURE(Open(0));
     form_->QuoteLookup = [&](const records::TSymbolKey& key) {
@@ -665,12 +672,7 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
     ASSERT_NO_FATAL_FAILURE(Filled("B0004", "TXFD4", "T", "S", "2", "17010", "094500"));
     std::map<std::string, records::TQuoteSymbolRecord> quotes;
     for (const auto& [code, exchange, last] : {std::tuple{"2330", 1, 615.0}, std::tuple{"TXFD4", 2, 17020.0}}) {
-        records::TQuoteSymbolRecord& quote = quotes[code];
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
-        quote.Key.exc = static_cast<std::uint16_t>(exchange);
-        std::strcpy(quote.Key.sno, code);
-        quote.LAST = last;
+        quotes[code] = QuoteOf(static_cast<std::uint16_t>(exchange), code, last);
     }
     ASSERT_NO_FATAL_FAILURE(Open(4));
     form_->QuoteLookup = [&](const records::TSymbolKey& key) {
@@ -758,12 +760,7 @@ TEST_F(ReportFormWindow, ACombinationShowsBothLegsAndAMixedHoldingItsShares)
                                   {20, "93000.000"}})},
                  {2, leg("TXO22900A4", "S", "1", "S238")},
                  {2, leg("TXO22800A4", "B", "2", "S257")}});
-    records::TQuoteSymbolRecord quote{};
-    auto* bytes = reinterpret_cast<unsigned char*>(&quote);
-    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
-    quote.Key.exc = 1;
-    std::strcpy(quote.Key.sno, "2330");
-    quote.LAST = 1070;
+    records::TQuoteSymbolRecord quote = QuoteOf(1, "2330", 1070);
     ASSERT_NO_FATAL_FAILURE(Open(1));
     EXPECT_EQ("TXO22900A4\nTXO22800A4", form_->GridOrders->Cells(3, 1));
     EXPECT_EQ("賣\n買", form_->GridOrders->Cells(4, 1));

@@ -535,6 +535,26 @@ protected:
         return lines;
     }
 
+    // The text after the last occurrence of the marker in the terminal's output, up to the line's
+    // end; empty when it never came.
+    std::string LastLine(const std::string& marker)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + marker.size();
+        return out.substr(from, out.find('\n', from) - from);
+    }
+
+    // The box at this point clicked and its text replaced by the one typed.
+    void Retype(const QPoint& box, const std::string& text)
+    {
+        ASSERT_EQ(Click(box.x(), box.y()), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(text), 0);
+    }
+
     // Sends the order on the ticket of this title (after the odd-lot notices, answered with OK)
     // with F12, and answers the line the market logged for it; the ticket's picture is
     // e2e-<step>-<name>-ticket.png.

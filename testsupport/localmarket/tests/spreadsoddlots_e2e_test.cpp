@@ -66,16 +66,6 @@ protected:
         ASSERT_TRUE(StatusGone()) << Diagnostics();
     }
 
-    // The text after the last occurrence of the marker in the terminal's output, to the line's end.
-    std::string LastLine(const std::string& marker)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind(marker);
-        if (at == std::string::npos)
-            return {};
-        const std::size_t from = at + marker.size();
-        return out.substr(from, out.find('\n', from) - from);
-    }
     // The market's first log line from the mark on that begins with the text, to its end.
     std::string LogLine(const std::string& begin, std::size_t mark)
     {
@@ -149,12 +139,8 @@ TEST_F(SpreadsAndOddLotsEndToEnd, ThreeSpreadsFillOnBothLegsAndShowBothLegsToThe
         SCOPED_TRACE(spread.name);
         ASSERT_NO_FATAL_FAILURE(PickRow(typeBox, spread.type));
         ASSERT_NO_FATAL_FAILURE(PickRow(strategyBox, spread.strategy));
-        ASSERT_EQ(Click(lots.x(), lots.y()), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type("1"), 0);
-        ASSERT_EQ(Click(priceBox.x(), priceBox.y()), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(std::to_string(spread.price)), 0);
+        ASSERT_NO_FATAL_FAILURE(Retype(lots, "1"));
+        ASSERT_NO_FATAL_FAILURE(Retype(priceBox, std::to_string(spread.price)));
         const std::size_t mark = MarketLog().size();
         ASSERT_EQ(Click(orderButton.x(), orderButton.y()), 0);
         const std::string received = SendTicket("委託確認", step, std::string("spreads-") + spread.name);
@@ -305,12 +291,8 @@ TEST_F(SpreadsAndOddLotsEndToEnd, OddLotsInBothSessionsShowAsTheSharesHeldAtOneC
         ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, odd.session));
         const QPoint side = odd.side == 'B' ? buy : sell;
         ASSERT_EQ(Click(side.x(), side.y()), 0);
-        ASSERT_EQ(Click(quantity.x(), quantity.y()), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(std::to_string(odd.shares)), 0);
-        ASSERT_EQ(Click(price.x(), price.y()), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(odd.price), 0);
+        ASSERT_NO_FATAL_FAILURE(Retype(quantity, std::to_string(odd.shares)));
+        ASSERT_NO_FATAL_FAILURE(Retype(price, odd.price));
         const std::size_t mark = MarketLog().size();
         ASSERT_EQ(Click(orderButton.x(), orderButton.y()), 0);
         const std::string received = SendTicket("委託確認", step, "oddlots-" + std::to_string(odd.shares));
