@@ -1467,11 +1467,14 @@ std::vector<std::string> ReserveLines(const std::vector<std::string>& bodies, co
 // and the positions follow both.
 TEST(LocalMarketCombinations, BothLegsFillTogetherAtTheirPricesOrNeither)
 {
+    plat::test::TempAppRoot root;
     Options o;
     o.data = LOCALMARKET_DATA;
     o.tradeDate = kTradeDate;
     o.startTime = 93000;
-    LocalMarket market(o);
+    o.state = root.Path() + "localmarket-state.txt";
+    auto kept = std::make_unique<LocalMarket>(o);
+    LocalMarket& market = *kept;
     ASSERT_TRUE(market.Ok()) << market.Error();
     const auto combo = [&](const std::string& first, char side, const std::string& price, const std::string& leg,
                            char legSide, const char* force) {
@@ -1556,6 +1559,16 @@ TEST(LocalMarketCombinations, BothLegsFillTogetherAtTheirPricesOrNeither)
     const std::vector<std::string> reserves = market.Desk().Handle("1=2;2=6;4=9A95;5=0098765;48=F;");
     EXPECT_EQ(ReserveLines(reserves, "TXO22900A7"), (std::vector<std::string>{"m8 2S 3/34050 5S 227"}));
     EXPECT_EQ(ReserveLines(reserves, "TXO22800M7"), (std::vector<std::string>{"m8 2B 1/13000 5B 260"}));
+
+    // A restarted market reports the day's combinations with their second legs again.
+    kept.reset();
+    LocalMarket again(o);
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    int combinations = 0;
+    for (const std::string& body : again.Desk().DayReports())
+        if (body.rfind("1=1;2=1;", 0) == 0 && Tag(body, 13) == "TXO22900A7" && Tag(body, 103) == "O_TXO22800A7_B_1")
+            ++combinations;
+    EXPECT_EQ(combinations, 3) << "the two spreads filled and the one cancelled";
 }
 
 // Odd lots in both sessions on top of round lots bought and sold: the reserve tells the whole
