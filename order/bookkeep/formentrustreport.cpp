@@ -13,6 +13,7 @@
 #include "common/records/orderrecords.h"
 #include "components/timercomponent.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
@@ -338,6 +339,7 @@ void TFormEntrustReport::RebuildGrid()
         AdvColumnGrid1->SetRowCount(AdvColumnGrid1->RowCount() + 1);
     }
     AdvColumnGrid1->SetRowCount(AdvColumnGrid1->RowCount() - 1);
+    TraceRows();
     AdvColumnGrid1->AutoSizeColumns(true, 2);
     if (AdvColumnGrid1->RowCount() > 1)
         AdvColumnGrid1->AutoSizeRows(false, 3);
@@ -359,6 +361,26 @@ void TFormEntrustReport::RebuildGrid()
     // A hidden window gets its resize event only when it shows: place the grid and the panel now.
     plat::AlignChildren(this);
     AdvColumnGrid1->setUpdatesEnabled(true);
+}
+
+// What the pop-up lists, for the traces: per row its kind, symbol, price and quantity, a cell's
+// lines joined by "/".
+void TFormEntrustReport::TraceRows() const
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    std::string line = std::string("[BookKeep] ") + (kind_ == 1 ? "fill" : "order") + " pop-up";
+    for (int r = 1; r < AdvColumnGrid1->RowCount(); ++r) {
+        line += " |";
+        for (int c : {1, 3, 4, 5}) {
+            std::string cell = AdvColumnGrid1->Cells(c, r);
+            for (char& ch : cell)
+                if (ch == '\n')
+                    ch = '/';
+            line += " " + cell;
+        }
+    }
+    OutputDebugString(line.c_str());
 }
 
 std::string TFormEntrustReport::SymbolText(records::EntrustRecord* record) const

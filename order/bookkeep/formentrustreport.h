@@ -87,6 +87,7 @@ private:
     void StoreShowCount(int count);
     void CellColor(int row, int col, TColor& ground, TColor& text) const;
     bool IsMessageRow(int row) const;
+    void TraceRows() const;
     std::string SymbolText(records::EntrustRecord* record) const;
 
     TOrderMsgReceiver* receiver_ = nullptr;

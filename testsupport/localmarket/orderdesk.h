@@ -6,10 +6,20 @@
 // walking further levels where the best is short), limit orders at the last price when it
 // reaches them (at once when it already has), each fill a match report (1-2) after the order's
 // report.
+// An option combination (a second leg in tag 103, "O_code_side_quantity") trades as the exchange
+// trades it: both legs fill together at their last prices, the whole quantity or nothing, when
+// the legs' net is the order's price or better; each leg is its own match report (its symbol,
+// side and price, tag 34 its leg number, tag 36 the one fill number of both). The net is the
+// second leg's price less the first's when the legs' sides differ, their sum when they agree,
+// and the combination pays it when that second (or common) side buys, receives it when it sells.
+// What an IOC or FOK combination cannot fill at once is cancelled.
 // The fills make the accounts' positions: the reserve requests (2-6 for the futures account,
 // 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
 // quantities and amounts, and for stocks the shares held with their average price) and the list
-// of symbols held (2-17), the amount request (2-3) with the day's bought and sold amounts.
+// of symbols held (2-17), the amount request (2-3) with the day's bought and sold amounts. A
+// stock's shares are told as the server tells them: the round lots and their day under market
+// kind 1, the odd shares (what is held beyond whole lots) and the day of the odd-lot sessions
+// under market kind 3, both parts at the holding's one average price.
 // Conditions (category 12) are kept and answered as the order server does: the opening (12-1)
 // names the account, the condition (12-2) its symbol, field, comparison and price, the order
 // waiting for it (12-3) follows, and the closing (12-9) ends the batch. An accepted condition gets
@@ -65,11 +75,18 @@ public:
         std::int64_t offset = 0;
         double closedBuyAmount = 0;
         double closedSellAmount = 0;
+        // The part of the day's bought and sold that the odd-lot sessions filled (shares, money).
+        std::int64_t oddBought = 0;
+        std::int64_t oddSold = 0;
+        double oddBoughtAmount = 0;
+        double oddSoldAmount = 0;
     };
     std::vector<Holding> Holdings();
     // The holdings as the market keeps them from one run to the next: one line a holding,
     // "account code bought sold boughtAmount soldAmount", naming the account by its number and
-    // the instrument by its code, so that a changed data file never shifts them.
+    // the instrument by its code, so that a changed data file never shifts them; a credit
+    // holding adds its trade type, one with odd-lot fills "odd bought sold boughtAmount
+    // soldAmount" of those.
     std::string HoldingsText();
     // Adds the holdings of such a text; a line naming an account or instrument this market
     // lacks, or that does not read whole, is left out. Returns how many were taken.
@@ -78,7 +95,8 @@ public:
     // "order" line an order (its account and instrument named as the holdings name them) and a
     // "fill" line a fill report as it went out, so that a terminal logging in again after a
     // restart gets its working orders and the day's fills back (DayReports). A "day" line
-    // first names the trade day: the orders of another day are not taken.
+    // first names the trade day: the orders of another day are not taken. A "leg" line after a
+    // combination's order names its second leg.
     std::string DayText();
     // Adds the orders and fills of such a text; a line naming an account or instrument this
     // market lacks, or that does not read whole, is left out. Later orders get numbers after
@@ -88,12 +106,13 @@ public:
     // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
     // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
-    // account 9A95-0012345", with ", kind R0" when the order named its kind; empty for any
-    // other body.
+    // account 9A95-0012345", with ", kind R0" when the order named its kind and ", leg 1" (or 2)
+    // for a leg of a combination; empty for any other body.
     static std::string FillLine(const std::string& body);
     // The market's log line of an accepted order, change or delete (an order report body):
     // "accepted: 2330 B 1000 at 1050, account 9A95-0012345", "changed: ... price 1055" or
-    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; a refusal with its reason:
+    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; a combination's names its
+    // second leg (", leg TXO22800A7 B"); a refusal with its reason:
     // "refused: 2330 B 1000 at 1170, account 9A95-0012345: 委託價格超出漲跌停範圍" ("refused
     // change:", "refused delete:" for those); empty for any other body.
     static std::string ReportLine(const std::string& body);
@@ -116,12 +135,19 @@ private:
         std::string priceType;
         std::string timeInForce;
         std::string orderKind; // tag 188, as the client sent it
+        // A combination's second leg (the first is instrument and side) and its texts as the
+        // client sent them (tags 102 and 103); legInstrument is kNoLeg for a single order.
+        std::size_t legInstrument = kNoLeg;
+        char legSide = 0;
+        std::string compound;
+        std::string secondLeg;
         int quantity = 0; // in force (ordered less cancelled)
         int matched = 0;
         int cancelled = 0;
         int fills = 0;
     };
     using Pairs = plat::test::OrderServer::Pairs;
+    static constexpr std::size_t kNoLeg = static_cast<std::size_t>(-1);
 
     // A batch (1-7) split into its orders, each answered as a single order.
     std::vector<std::string> Answer(const std::string& body, bool loggedIn, bool signatureOk);
@@ -142,11 +168,25 @@ private:
     Holding& HoldingOf(std::size_t account, std::size_t instrument, char tradeType = '0');
     // A fill's quantity into the holdings, a day trade's closing part first.
     void Book(const Order& o, std::int64_t quantity, double amount);
+    // What a combination nets at these leg prices, as its price is written (price units), and
+    // whether it pays that net (its buying side) or receives it.
+    static std::int64_t ComboNet(const Order& o, std::int64_t first, std::int64_t second);
+    static bool ComboPays(const Order& o);
+    // Whether a combination trades at its legs' last prices now.
+    bool ComboCrosses(const Order& o) const;
+    // Both legs' fills of all that is left of a combination, at these leg prices.
+    std::vector<std::string> ComboFill(Order& o, std::int64_t first, std::int64_t second, std::uint32_t time);
+    // A combination just placed: filled now, left working, or (IOC, FOK) cancelled.
+    std::vector<std::string> ComboFillsNow(Order& o);
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
     std::string Report(const Order& o, char function, const Pairs& extra = {}) const;
     // A fill of quantity (all that is left when 0) at price.
     std::string Fill(Order& o, std::int64_t price, std::uint32_t time, int quantity = 0);
+    // The match report of a fill of the order: of the contract and side at the price; leg 1 or 2
+    // for a combination's legs (tag 34), 0 for an order of one contract.
+    std::string FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price, int quantity,
+                         std::uint32_t time, int leg) const;
     // The fills of a market order: a buy takes the asks from the best up, a sell the bids from
     // the best down, each level as deep as the book shows it; what the book cannot take stays
     // working for the next book, except for an IOC or FOK order, whose rest is cancelled (its

@@ -912,8 +912,7 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
 // panel to the sell colour; 市價 sells the lot of the chosen month and the local market fills it.
 TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[VenderProperty]\nFutPanelShowMode=2\n";
+    AddOrderSettings("\n[VenderProperty]\nFutPanelShowMode=2\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-b-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-b-"));
 
@@ -1466,8 +1465,7 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
 // the local market fills the call.
 TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nOptionFixed=1\n";
+    AddOrderSettings("\n[Property]\nOptionFixed=1\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "option-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("option-"));
 
@@ -1703,7 +1701,7 @@ TEST_F(RunCommandEndToEnd, APickInALinkedWindowPreparesTheOrderFormsOrder)
 {
     fs::create_directories(root + "Quote/Config");
     std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app) << "\n[Property]\nNTCMode=1\n";
+    AddOrderSettings("\n[Property]\nNTCMode=1\n");
     // 買賣別轉換 on, as the order settings dialog stores it.
     const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
     std::string setup = e2e::ReadText(list);
@@ -2094,8 +2092,7 @@ TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
 // price-spread type lists the near month's strikes of TXO in both legs, leg 2 above leg 1.
 TEST_F(RunCommandEndToEnd, AFuturesAccountSetsUpAPriceSpreadOnTheComplexPanel)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nOptionFixed=1\n";
+    AddOrderSettings("\n[Property]\nOptionFixed=1\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "spread-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("spread-"));
     EXPECT_TRUE(Shot(4, "spread-stock-account"));
@@ -3112,8 +3109,7 @@ TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBou
     // The quote link lists the emerging market's symbols with the OTC markets.
     fs::create_directories(root + "Quote/Config");
     std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nNTCMode=1\nHintType=2\n";
+    AddOrderSettings("\n[Property]\nNTCMode=1\nHintType=2\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "emerging-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("emerging-"));
 
@@ -4303,8 +4299,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
 // hands it to the hosted forms, and the hosted order form follows (the caption names it).
 TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[VenderProperty]\nHKAPMode=1\n";
+    AddOrderSettings("\n[VenderProperty]\nHKAPMode=1\n");
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
            "[Children.Property]\nBorderStyle=2\n"
@@ -4578,8 +4573,7 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     // The favourites page lists the accounts of a log-in that leads their group; the order form
     // offers the favourites within the log-in's own group (no group id), with EnableFavorGroup.
     marketArgs += " --group-leader --own-group";
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nEnableFavorGroup=1\n";
+    AddOrderSettings("\n[Property]\nEnableFavorGroup=1\n");
     // The saved desk's order form sits in the full order container, whose hosted order form lists
     // the log-in's groups (a free order form lists every account without them).
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")

@@ -323,6 +323,27 @@ protected:
             deadlineMs);
     }
 
+    // The run's order settings beside the shipped ones (OrdConfig_d.ini): each key of the INI
+    // text is written into its section of the file, which may hold the section already (a second
+    // section of one name would never be read).
+    void AddOrderSettings(const std::string& ini)
+    {
+        TStringList lines;
+        lines.SetText(ini);
+        TMemIniFile added("");
+        added.SetStrings(&lines);
+        TMemIniFile settings(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini");
+        TStringList sections;
+        added.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            TStringList values;
+            added.ReadSectionValues(sections[i], &values);
+            for (int v = 0; v < values.Count(); ++v)
+                settings.WriteString(sections[i], values.Names(v), values.ValueFromIndex(v));
+        }
+        settings.UpdateFile();
+    }
+
     bool Shot(int step, const std::string& name)
     {
         const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");
@@ -503,6 +524,127 @@ protected:
         ASSERT_EQ(Activate(ticket), 0);
         ASSERT_EQ(Key("F12"), 0);
     }
+
+    // The market's "received:" lines, in order.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> lines;
+        const std::string log = MarketLog();
+        for (std::size_t at = log.find("received: "); at != std::string::npos; at = log.find("received: ", at + 1))
+            lines.push_back(log.substr(at, log.find('\n', at) - at));
+        return lines;
+    }
+
+    // The text after the last occurrence of the marker in the terminal's output, up to the line's
+    // end; empty when it never came.
+    std::string LastLine(const std::string& marker)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + marker.size();
+        return out.substr(from, out.find('\n', from) - from);
+    }
+
+    // The box at this point clicked and its text replaced by the one typed.
+    void Retype(const QPoint& box, const std::string& text)
+    {
+        ASSERT_EQ(Click(box.x(), box.y()), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(text), 0);
+    }
+
+    // Sends the order on the ticket of this title (after the odd-lot notices, answered with OK)
+    // with F12, and answers the line the market logged for it; the ticket's picture is
+    // e2e-<step>-<name>-ticket.png.
+    std::string SendTicket(const std::string& title, int step, const std::string& name)
+    {
+        const std::size_t before = Received().size();
+        XWindow ticket;
+        const bool shown = WaitFor([&] {
+            for (const XWindow& w : desktop.Windows()) {
+                if (w.title.find("零股委託提示") != std::string::npos) {
+                    Activate(w);
+                    Key("Return");
+                    PumpUntil([] { return false; }, 300);
+                    return false;
+                }
+                if (w.title.find(title) != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (!shown) {
+            ADD_FAILURE() << "no ticket " << title << "\n" << Diagnostics();
+            return std::string();
+        }
+        Shot(step, name + "-ticket");
+        Activate(ticket);
+        Key("F12");
+        if (!WaitFor([&] { return Received().size() > before; })) {
+            ADD_FAILURE() << "the market received nothing for " << name << "\n" << Diagnostics();
+            return std::string();
+        }
+        WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == ticket.id)
+                    return false;
+            return true;
+        });
+        return Received()[before];
+    }
+
+    // Waits while the screen inside the rectangle stays as it was.
+    bool Changes(const QImage& before, const QRect& area)
+    {
+        return WaitFor([&] { return e2e::Differs(before, Screen(), area); });
+    }
+
+    // Whether a drop-down list (or menu) is open.
+    bool ListShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // Drops the list of the combo at this point, waits for it, takes its row (Home, then Down)
+    // with Enter and waits for the list to close.
+    void PickRow(const QPoint& box, int row)
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            ASSERT_EQ(Click(box.x(), box.y()), 0);
+            shown = PumpUntil([&] { return ListShown(); }, 10000);
+        }
+        ASSERT_TRUE(shown) << Diagnostics();
+        ASSERT_EQ(Key("Home"), 0);
+        for (int i = 0; i < row; ++i)
+            ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
+    }
+
+    // A side button clicked until the form shows that side (under load a click on it could
+    // leave the side as it was): the form paints its panels in the side's colour, which the
+    // empty area below the panel's controls shows. The buy side's colour is the one the area had
+    // while the first order was typed.
+    void ChooseSide(const QPoint& button, bool sell)
+    {
+        const QPoint sample(frame.x + 600, frame.y + 700);
+        const auto shown = [&] {
+            const QImage now = Screen();
+            return !now.isNull() && (now.pixel(sample) == buyColour) != sell;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(button.x(), button.y()) == 0 && PumpUntil(shown, 5000); }))
+            << (sell ? "the sell side" : "the buy side") << " never showed\n"
+            << Diagnostics();
+    }
+    QRgb buyColour = 0;
 
     // The order form's account box on the desk of a board above an order form.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }

@@ -403,8 +403,7 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
 TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAndPositions)
 {
     // Both odd-lot sessions on the order form.
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nStkTradeMode=1\n";
+    AddOrderSettings("\n[Property]\nStkTradeMode=1\n");
     Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
          "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
