@@ -8,6 +8,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
 #include "common/net/connectmanager.h"
+#include "common/records/changerequest.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
@@ -418,7 +419,7 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     market_.reset();
     market_ = std::make_unique<LocalMarket>(options_);
     ASSERT_TRUE(market_->Ok()) << market_->Error();
-    EXPECT_NE(Log().find("orders and fills kept from the last run: 3"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("orders and reports kept from the last run: 5"), std::string::npos) << Log();
 
     ASSERT_NO_FATAL_FAILURE(OpenLink());
     const records::ReportEntry* working = nullptr;
@@ -473,6 +474,7 @@ TEST_F(LocalMarketSignedOrderLink, SignedOrdersVerifyAndFillAndABadSignatureIsRe
     EXPECT_NE(answer[0].find("24=E;"), std::string::npos) << answer[0];
     EXPECT_NE(answer[0].find(plat::Utf8ToCp950("憑證簽章驗證失敗")), std::string::npos);
 }
+
 
 } // namespace
 
