@@ -1314,7 +1314,9 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             if (record != 0 && record != -1)
                 CheckReentry(reinterpret_cast<records::ReportEntry*>(record));
             RefreshOrders();
-        } else if (function == 9 || function == 100) {
+        } else if (function == 9 || function == 100 || function == 109) {
+            // 109: an account's day's reports are in after a log-in; they came without notices
+            // of their own.
             RefreshOrders();
         }
     } else if (category == 2 && (function == 6 || function == 106)) {
