@@ -885,6 +885,20 @@ void TTReportForm::TraceRows()
         lastTrace_ = line;
         OutputDebugString(line);
     }
+    // Every row as the grid shows it (time, number, account, symbol, side, price, quantity, filled,
+    // left, status, reason), with whether it can be changed.
+    std::string list = "[TTReportForm] list " + std::to_string(shown_.size()) + ":";
+    for (int r = 1; r <= static_cast<int>(shown_.size()); ++r) {
+        list += " ";
+        for (int c = 0; c < kOrderColumns; ++c)
+            list += GridOrders->Cells(c, r) + "|";
+        list += Modifiable(shown_[static_cast<std::size_t>(r - 1)]) ? "可刪改" : "-";
+        list += ";";
+    }
+    if (list != lastListTrace_) {
+        lastListTrace_ = list;
+        OutputDebugString(list.c_str());
+    }
 }
 
 void TTReportForm::FillOrderRows()
@@ -1345,6 +1359,7 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         FillFillRows();
         FillPositionRows();
         UpdateButtons();
+        TraceRows();
     }
 }
 
