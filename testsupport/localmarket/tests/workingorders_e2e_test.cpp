@@ -193,16 +193,30 @@ protected:
         ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
         ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     }
-    // The account box's other account (Down: the futures account, Up: the stock account).
-    void ChooseAccount(const char* key)
+    // The account box's account of that place in its list (0 the stock account, 1 the futures
+    // account), clicked in the list it opens; tried again until the box shows another account (a
+    // click while the form still settles after an order opens no list).
+    void ChooseAccount(int item)
     {
-        ActivateFrame();
-        const QImage before = Screen();
-        ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
-        ASSERT_EQ(Key(key), 0);
-        ASSERT_EQ(Key("Return"), 0);
-        EXPECT_TRUE(WaitFor([&] { return e2e::Differs(before, Screen(), {frame.x + 250, frame.y + 610, 620, 50}); }))
-            << Diagnostics();
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+            ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+            const QImage before = Screen();
+            ASSERT_EQ(Click(AccountBox().center().x(), AccountBox().center().y()), 0);
+            XWindow list;
+            if (!PumpUntil(
+                    [&] {
+                        for (const XWindow& w : desktop.Windows())
+                            if (w.popup && w.height > 20)
+                                list = w;
+                        return list.id != 0;
+                    },
+                    5000))
+                continue;
+            ASSERT_EQ(Click(list.CentreX(), list.y + list.height * (2 * item + 1) / 4), 0);
+            chosen = PumpUntil([&] { return e2e::Differs(before, Screen(), AccountBox()); }, 10000);
+        }
+        ASSERT_TRUE(chosen) << Diagnostics();
     }
     // A call of the near month at the money bought on the options tab: one lot at the price.
     void CallOrder(const std::string& price)
@@ -298,6 +312,18 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Rows(rows, dropped) && !rows.empty(); })) << Diagnostics();
     }
 
+    // No link counts down to its reconnect any longer (the quote link comes back a little after
+    // the order link).
+    bool BothLinksBack()
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("連線錯誤") != std::string::npos)
+                    return false;
+            return true;
+        });
+    }
+
     std::string OrderLog() const
     {
         std::string text;
@@ -328,11 +354,11 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     std::size_t mark = MarketLog().size();
     ASSERT_NO_FATAL_FAILURE(StockOrder("2", "960"));
     ASSERT_TRUE(LogHas("accepted: 2330 B 2000 at 960", mark)) << Diagnostics();
-    ASSERT_NO_FATAL_FAILURE(ChooseAccount("Down"));
+    ASSERT_NO_FATAL_FAILURE(ChooseAccount(1));
     mark = MarketLog().size();
     ASSERT_NO_FATAL_FAILURE(CallOrder("10"));
     ASSERT_TRUE(LogHas("accepted: " + call + " B 1 at 10", mark)) << Diagnostics();
-    ASSERT_NO_FATAL_FAILURE(ChooseAccount("Up"));
+    ASSERT_NO_FATAL_FAILURE(ChooseAccount(0));
     mark = MarketLog().size();
     ASSERT_NO_FATAL_FAILURE(StockOrder("1", "961"));
     ASSERT_TRUE(LogHas("accepted: 2330 B 1000 at 961", mark)) << Diagnostics();
@@ -375,6 +401,8 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     ASSERT_NO_FATAL_FAILURE(WaitForReconnect(logIns, dropped, rows));
     EXPECT_TRUE(WaitFor([&] { return Rows(rows) && rows == before; }))
         << "before:\n" << ::testing::PrintToString(before) << "\nafter:\n" << ::testing::PrintToString(rows);
+    EXPECT_TRUE(BothLinksBack()) << Diagnostics();
+    EXPECT_TRUE(Rows(rows) && rows == before);
     EXPECT_TRUE(Shot(2, "workingorders-reconnected"));
 
     // The working stock order's price changed, the call cancelled: the market takes both.
@@ -448,6 +476,7 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsWithAnOrderOnItsWay)
     EXPECT_NE(waiting, Cells(rows[0])[9]) << "no longer waiting";
     EXPECT_EQ("0", Cells(rows[0])[8]);
     EXPECT_EQ("-", Cells(rows[0]).back());
+    EXPECT_TRUE(BothLinksBack()) << Diagnostics();
     // The order pop-up tells it too, and the order log.
     XWindow popup;
     EXPECT_TRUE(WaitForWindow("委託回報", popup)) << Diagnostics();
