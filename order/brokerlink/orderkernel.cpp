@@ -664,8 +664,12 @@ void TOrderKernel::RetireAccountReports(const records::AccountRecord* account)
             (owner && std::strncmp(owner->BranchCode, account->BranchCode, sizeof owner->BranchCode) == 0 &&
              std::strncmp(owner->AccountNo, account->AccountNo, sizeof owner->AccountNo) == 0 &&
              owner->AccountType == account->AccountType);
-        if (taken)
+        if (taken) {
             entryIndex_.Remove(entry);
+            // An order of the last connection that the reports have not found yet waits for the
+            // reports asked for now.
+            CarryAwaited(entry);
+        }
         return taken;
     });
 }

@@ -515,6 +515,8 @@ private:
     // At the first transfer of a connection: the kept orders join the list again, not yet
     // confirmed, for the day's reports to find them.
     void RecreateCarriedOrders();
+    // An awaited entry whose account's reports are taken out to be asked for again is kept again.
+    void CarryAwaited(const records::ReportEntry* entry);
     // A report of the day found an order carried over the drop: it takes its place there.
     void FoundAwaited(records::ReportEntry* entry);
     // An account's day's reports are in (all: every transfer is closed): its carried orders that

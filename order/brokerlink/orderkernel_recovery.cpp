@@ -124,6 +124,21 @@ void TOrderKernel::CarryUnansweredOrders()
     openTransfers_.clear();
 }
 
+void TOrderKernel::CarryAwaited(const ReportEntry* entry)
+{
+    const auto it =
+        std::find_if(awaited_.begin(), awaited_.end(), [entry](const TAwaitedOrder& a) { return a.entry == entry; });
+    if (it == awaited_.end())
+        return;
+    TCarriedOrder c;
+    c.main = *entry->Main;
+    c.main.Message = nullptr;
+    c.main.Owner = nullptr;
+    c.unsent = it->unsent;
+    carried_.push_back(c);
+    awaited_.erase(it);
+}
+
 void TOrderKernel::RecreateCarriedOrders()
 {
     std::vector<TCarriedOrder> carried;

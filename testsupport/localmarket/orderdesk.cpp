@@ -127,8 +127,19 @@ std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedI
         if (f == 3)
             return Amounts(p);
         const std::size_t a = AccountOf(p);
-        if ((f == 8 || f == 20) && a < accounts_.size())
-            return {OrderServer::ReportBody(2, f, accounts_[a], f == 20 ? Pairs{{59, "-1"}} : Pairs{})};
+        if (f == 8 && a < accounts_.size()) {
+            // The account's reports asked for again: its day's reports in a transfer of its own,
+            // then the mark that they are all in.
+            std::vector<std::string> bodies{OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}})};
+            for (const auto& [account, report] : reports_)
+                if (account == a)
+                    bodies.push_back(report);
+            bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+            bodies.push_back(OrderServer::ReportBody(2, 8, accounts_[a], {}));
+            return bodies;
+        }
+        if (f == 20 && a < accounts_.size())
+            return {OrderServer::ReportBody(2, 20, accounts_[a], {{59, "-1"}})};
         return {};
     }
     if (Value(p, 1) == "12") {

@@ -36,7 +36,8 @@ public:
     const std::vector<Account>& Accounts() const { return accounts_; }
 
     // The bodies that answer one received body (none for a body that is not an order); a batch
-    // of orders (1-7) is answered order by order. An order on a link that has not logged in, or
+    // of orders (1-7) is answered order by order; an account's report request (2-8) with its day's
+    // reports in a transfer of their own. An order on a link that has not logged in, or
     // whose signature failed, is refused.
     std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
     // The day's reports after a log-in, as a broker's server sends them again: the transfer of

@@ -72,12 +72,12 @@ protected:
     virtual bool Signing() const { return false; }
     // The file the market keeps its state in; none by default.
     virtual std::string StateFile() const { return {}; }
-    // The link numbers its orders (tag 195) and shows them before the server answers.
-    virtual bool SerialNumbers() const { return false; }
+    // Further lines of the order link's [Property] settings.
+    virtual std::string Properties() const { return {}; }
     void SetUp() override
     {
         root_.Write("Order/Config/System.ini", std::string("[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n") +
-                                                   (SerialNumbers() ? "SerialNumberEnabled=1\n" : ""));
+                                                   Properties());
         options_.signing = Signing();
         if (options_.signing) {
             const std::string data = root_.Path() + "userdata";
@@ -596,9 +596,10 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
     })) << Shown(EntryOf("000001"), lib_) << " / " << Shown(EntryOf("000002"), lib_);
 }
 
+// The link numbers its orders (tag 195) and shows them before the server answers.
 class LocalMarketNumberedOrderLink : public LocalMarketRestartedOrderLink {
 protected:
-    bool SerialNumbers() const override { return true; }
+    std::string Properties() const override { return "SerialNumberEnabled=1\n"; }
 };
 
 // Two orders on their way when the market goes: the market took the first, and its answer was
@@ -659,6 +660,56 @@ TEST_F(LocalMarketNumberedOrderLink, OrdersOnTheirWayAtADropAreFoundOrToldAsNotR
     EXPECT_NE(orderLog.find("主機已收到"), std::string::npos) << orderLog;
     // Nothing was sent again.
     EXPECT_EQ(0, market_->Orders().CountContaining("13=2330;")) << "the recovery sends no order";
+}
+
+// An account's reports asked for again take its orders out first (ClearEntrustAsReq).
+class LocalMarketClearingOrderLink : public LocalMarketOrderLink {
+protected:
+    std::string Properties() const override { return "ClearEntrustAsReq=1\n"; }
+};
+
+// The stock account's reports asked for again (the order form's 更新): its orders come back as they
+// were, once each, without new-report notices; the other account's stay as they are.
+TEST_F(LocalMarketClearingOrderLink, AnAccountsReportsAskedForAgainComeBackAsTheyWere)
+{
+    ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
+    ASSERT_NE(WaitForSymbol(Key(2, 3, "TXO22800M7")), nullptr);
+    ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 960", 2000, "LMT")));
+    ASSERT_EQ(0, Place('F', Ticket('O', "TXO22800M7", 'B', " 10", 1, "LMT")));
+    ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 961", 1000, "LMT")));
+    ASSERT_TRUE(PumpUntil([&] { return EntryOf("000003") != nullptr; }));
+    records::ChangeRequest cancel{};
+    cancel.FunctionCode = 'D';
+    cancel.CancelQty = 1000;
+    ASSERT_EQ(0, Recover(EntryOf("000003"), cancel));
+    // The delete's answer has reached the window.
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& [kind, lParam] : notices_)
+            if (kind == NoticeKind(1, 101) && lParam != 0 && lParam != -1 &&
+                reinterpret_cast<records::EntrustRecord*>(lParam)->FunctionCode == 'D')
+                return true;
+        return false;
+    }));
+    records::ReportEntry* option = EntryOf("000002");
+    std::string before;
+    for (records::ReportEntry* e : Entries())
+        if (e->Main->AccountType == 'T')
+            before += Shown(e, lib_) + "\n";
+
+    notices_.clear();
+    ASSERT_TRUE((Call<bool(records::AccountRecord*, bool)>("RequestReport", Account('T'), true)));
+    EXPECT_TRUE(PumpUntil([&] { return Notices(NoticeKind(1, 9), -1) == 1; }));
+    std::string after;
+    EXPECT_TRUE(PumpUntil([&] {
+        after.clear();
+        for (records::ReportEntry* e : Entries())
+            if (e->Main->AccountType == 'T')
+                after += Shown(e, lib_) + "\n";
+        return after == before && Notices(NoticeKind(2, 8), 0) + Notices(NoticeKind(2, 8), -1) > 0;
+    })) << "before:\n" << before << "after:\n" << after;
+    EXPECT_EQ(option, EntryOf("000002")) << "the futures account's order stays";
+    for (const auto& [kind, lParam] : notices_)
+        EXPECT_NE(NoticeKind(1, 101), kind) << "the reports asked for are no new reports";
 }
 
 class LocalMarketSignedOrderLink : public LocalMarketOrderLink {
