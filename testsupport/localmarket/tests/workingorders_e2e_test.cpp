@@ -12,12 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QProcess>
-
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,16 +26,9 @@ namespace workingorders_e2e_test {
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Occurrences;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
-
-int Occurrences(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 // One row of the desk as it shows it: time, number, account, symbol, side, price, quantity,
 // filled, left, status, reason, and "可刪改" when it can be changed.
@@ -72,52 +64,7 @@ protected:
     void TearDown() override
     {
         e2e::TerminalRun::TearDown();
-        StopOwnMarket();
-    }
-
-    void StopOwnMarket()
-    {
-        if (market.state() == QProcess::NotRunning)
-            return;
-        market.terminate();
-        if (!market.waitForFinished(10000)) {
-            market.kill();
-            market.waitForFinished(10000);
-        }
-    }
-
-    // The order log-in from the tray menu; the appointed-accounts dialog and the market's state
-    // window it brings are waited out.
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-        ASSERT_TRUE(StatusGone()) << Diagnostics();
-    }
-
-    // The terminal started again on the same root (its market too) and logged in on the quote side.
-    void QuoteLogInAgain()
-    {
-        ASSERT_TRUE(StartTerminal());
-        XWindow login;
-        ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
-        ASSERT_TRUE(Focus(login)) << Diagnostics();
-        ASSERT_EQ(Type("demo"), 0);
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Type("demo1234"), 0);
-        ASSERT_EQ(Key("Return"), 0);
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (!w.popup && !w.Small() && !w.Dialog() && w.width > 1000 && w.height > 200) {
-                    frame = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
+        market.Stop();
     }
 
     void ActivateFrame()
@@ -176,20 +123,21 @@ protected:
         return WaitFor([&] { return MarketLog().find(text, from) != std::string::npos; });
     }
 
+    // Clicks the field at the frame's offset and types the text over what it held.
+    void TypeAt(int x, int y, const std::string& text)
+    {
+        ASSERT_EQ(Click(frame.x + x, frame.y + y), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(text), 0);
+    }
     // A stock order from the order form's stock tab: lots at the price, confirmed on its ticket.
     void StockOrder(const std::string& lots, const std::string& price)
     {
-        ActivateFrame();
-        ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type("2330"), 0);
+        ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+        ASSERT_NO_FATAL_FAILURE(TypeAt(574, 623, "2330"));
         ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(lots), 0);
-        ASSERT_EQ(Click(frame.x + 975, frame.y + 622), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(price), 0);
+        ASSERT_NO_FATAL_FAILURE(TypeAt(808, 622, lots));
+        ASSERT_NO_FATAL_FAILURE(TypeAt(975, 622, price));
         ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
         ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     }
@@ -221,14 +169,10 @@ protected:
     // A call of the near month at the money bought on the options tab: one lot at the price.
     void CallOrder(const std::string& price)
     {
-        ActivateFrame();
+        ASSERT_NO_FATAL_FAILURE(ActivateFrame());
         ASSERT_EQ(Click(frame.x + 330, frame.y + 622), 0); // 買進Call
-        ASSERT_EQ(Click(frame.x + 864, frame.y + 621), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type("1"), 0);
-        ASSERT_EQ(Click(frame.x + 866, frame.y + 646), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(price), 0);
+        ASSERT_NO_FATAL_FAILURE(TypeAt(864, 621, "1"));
+        ASSERT_NO_FATAL_FAILURE(TypeAt(866, 646, price));
         ASSERT_EQ(Click(frame.x + 943, frame.y + 622), 0);
         XWindow ticket;
         ASSERT_TRUE(WaitForWindow("選擇權委託確認", ticket)) << Diagnostics();
@@ -238,13 +182,7 @@ protected:
     // The desk's change dialog (its caption), with the keys typed, confirmed with F12.
     void InDialog(const char* caption, const std::vector<std::string>& typed)
     {
-        XWindow dialog;
-        ASSERT_TRUE(WaitForWindow(caption, dialog)) << Diagnostics();
-        ASSERT_EQ(Activate(dialog), 0);
-        for (const std::string& t : typed) {
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type(t), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(TypeInDialog(caption, typed));
         ASSERT_EQ(Key("F12"), 0);
     }
     // The control file's lines, given to the market whole.
@@ -255,55 +193,12 @@ protected:
         fs::rename(file + ".tmp", file);
     }
 
-    pid_t MarketPid()
-    {
-        std::ifstream file(root + "Temp/localmarket.pid");
-        pid_t pid = 0;
-        file >> pid;
-        return pid;
-    }
-    // The market this run uses, its command line kept, ended with the signal (SIGKILL: nothing of
-    // its own runs at its end).
-    void KillMarket(int signal)
-    {
-        const pid_t pid = market.state() == QProcess::Running ? static_cast<pid_t>(market.processId()) : MarketPid();
-        ASSERT_GT(pid, 0) << "no market";
-        if (market.state() != QProcess::Running) {
-            std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-            const std::string all((std::istreambuf_iterator<char>(cmdline)), {});
-            std::vector<std::string> words;
-            std::stringstream split(all);
-            for (std::string word; std::getline(split, word, '\0');)
-                words.push_back(word);
-            ASSERT_GE(words.size(), 2u) << all;
-            program = QString::fromStdString(words[0]);
-            arguments.clear();
-            for (std::size_t i = 1; i < words.size(); ++i)
-                arguments << QString::fromStdString(words[i]);
-        }
-        ASSERT_EQ(::kill(pid, signal), 0);
-        if (market.state() == QProcess::Running) {
-            ASSERT_TRUE(market.waitForFinished(e2e::kDeadlineMs));
-            return;
-        }
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-                std::string pidText, name, state;
-                return !(stat >> pidText >> name >> state) || state == "Z";
-            },
-            e2e::kDeadlineMs));
-    }
-    // The same command line again: the same ports and state file, its output in the same log.
+    // The market this run uses, ended with the signal; started again with its command line.
+    void KillMarket(int signal) { ASSERT_NO_FATAL_FAILURE(market.End(signal)); }
     void StartMarketAgain()
     {
-        const int starts = Occurrences(MarketLog(), "quotes on");
-        market.setStandardOutputFile(QString::fromStdString(root + "Temp/localmarket.log"), QIODevice::Append);
-        market.setProcessChannelMode(QProcess::MergedChannels);
-        market.setWorkingDirectory(QString::fromStdString(root));
-        market.start(program, arguments);
-        ASSERT_TRUE(market.waitForStarted(e2e::kDeadlineMs));
-        ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "quotes on") > starts; })) << Diagnostics();
+        ASSERT_TRUE(market.StartAgain([&](const std::function<bool()>& condition) { return WaitFor(condition); }))
+            << Diagnostics();
     }
     // The link comes back by itself: the market logs the log-in again and the desk lists rows.
     void WaitForReconnect(int logIns, std::size_t dropped, std::vector<std::string>& rows)
@@ -333,9 +228,7 @@ protected:
         return text;
     }
 
-    QProcess market;
-    QString program;
-    QStringList arguments;
+    e2e::MarketRelaunch market{root};
     int rowX = 0, rowY = 0, rowHeight = 0, buttonsX = 0, buttonsY = 0;
 };
 
@@ -344,7 +237,7 @@ protected:
 TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfTheTerminal)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn(true));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
     std::vector<std::string> rows;
     ASSERT_TRUE(WaitFor([&] { return Rows(rows); })) << Diagnostics();
 
@@ -428,10 +321,10 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     // The terminal restarts (its market with it, from the state it kept): the desk lists the day's
     // orders as they stood.
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
-    StopOwnMarket();
-    ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain());
+    market.Stop();
+    ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain(true));
     const std::size_t started = Output().size();
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
     EXPECT_TRUE(WaitFor([&] { return Rows(rows, started) && rows == changed; }))
         << "before:\n" << ::testing::PrintToString(changed) << "\nafter:\n" << ::testing::PrintToString(rows);
     EXPECT_TRUE(Shot(3, "workingorders-restarted"));
@@ -441,12 +334,12 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
 TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsWithAnOrderOnItsWay)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn(true));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
     std::vector<std::string> rows;
     ASSERT_TRUE(WaitFor([&] { return Rows(rows); })) << Diagnostics();
 
     // The market freezes; a buy confirmed then goes out and waits, not yet confirmed on the desk.
-    const pid_t frozen = MarketPid();
+    const pid_t frozen = market.Pid();
     ASSERT_GT(frozen, 0);
     ASSERT_EQ(::kill(frozen, SIGSTOP), 0);
     ASSERT_NO_FATAL_FAILURE(StockOrder("1", "970"));
