@@ -44,7 +44,7 @@ bool SameAccount(const AccountRecord* a, const AccountRecord* b)
          std::strncmp(a->AccountNo, b->AccountNo, sizeof a->AccountNo) == 0 && a->AccountType == b->AccountType);
 }
 
-// "2330 B 1000 @ 960, 9A95-0012345, 序號 XXXX" for the log.
+// "2330 B 1000 @ 960, 9A95-0012345, ClientKey=..." for the order log.
 std::string OrderText(const EntrustRecord& m)
 {
     char line[200];
@@ -219,9 +219,11 @@ void TOrderKernel::TellNotSent(ordersend::TOrderSendResult result, bool newOrder
     if (!linkRefused && !noAccount)
         return;
     // Without the link the accounts are gone too: the trader hears of the link, not of an account.
-    const char* text = !OnLine() ? (newOrder ? ordertexts::LinkDown : ordertexts::LinkDownChange)
-                                 : noAccount ? ordertexts::UnknownAccount
-                                             : (newOrder ? ordertexts::LinkDown : ordertexts::LinkDownChange);
+    const char* text = nullptr;
+    if (OnLine() && noAccount)
+        text = newOrder ? ordertexts::UnknownAccount : ordertexts::UnknownAccountChange;
+    else
+        text = newOrder ? ordertexts::LinkDown : ordertexts::LinkDownChange;
     if (window_)
         PostMessage(window_, ordermsg::TellNotSent, 0, reinterpret_cast<LPARAM>(text));
 }

@@ -15,6 +15,8 @@ inline constexpr const char* LinkDown = "下單連線中斷，委託未送出，
 inline constexpr const char* LinkDownChange = "下單連線中斷，刪改單未送出，請待連線恢復後再試。";
 // A new order whose account the link does not list.
 inline constexpr const char* UnknownAccount = "下單帳號不在已登入的帳號中，委託未送出。";
+// A change or delete of an order whose account the link does not list.
+inline constexpr const char* UnknownAccountChange = "此筆委託的帳號不在已登入的帳號中，刪改單未送出。";
 // The caption of the link's message box about an order not sent.
 inline constexpr const char* NotSentCaption = "下單訊息(M) - 委託未送出";
 

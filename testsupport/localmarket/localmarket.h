@@ -63,9 +63,9 @@ struct Options {
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;
-    // The file that keeps the accounts' holdings, and the day's orders and fills, from one run
-    // to the next: read at start,
-    // rewritten at the end; empty: nothing is kept.
+    // The file that keeps the accounts' holdings, and the day's orders and reports, from one run
+    // to the next: read at start, rewritten after every order, change, delete and fill (a market
+    // killed at any moment loses none of them) and at the end; empty: nothing is kept.
     std::string state;
     // A file a test writes to move prices on demand: each line "price CODE VALUE" makes the next
     // update a trade of that instrument at that price (within the day's limits); "price CODE
@@ -98,7 +98,7 @@ public:
     const std::string& Error() const { return error_; }
     // Starts the updates.
     void Start();
-    // Writes the accounts' holdings and the day's orders and fills to the state file (also at
+    // Writes the accounts' holdings and the day's orders and reports to the state file (also at
     // destruction).
     void SaveState();
 
