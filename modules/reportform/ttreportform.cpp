@@ -907,6 +907,20 @@ void TTReportForm::TraceRows()
         lastTrace_ = line;
         OutputDebugString(line);
     }
+    // Every row as the grid shows it (time, number, account, symbol, side, price, quantity, filled,
+    // left, status, reason), with whether it can be changed.
+    std::string list = "[TTReportForm] list " + std::to_string(shown_.size()) + ":";
+    for (int r = 1; r <= static_cast<int>(shown_.size()); ++r) {
+        list += " ";
+        for (int c = 0; c < kOrderColumns; ++c)
+            list += GridOrders->Cells(c, r) + "|";
+        list += Modifiable(shown_[static_cast<std::size_t>(r - 1)]) ? "可刪改" : "-";
+        list += ";";
+    }
+    if (list != lastListTrace_) {
+        lastListTrace_ = list;
+        OutputDebugString(list.c_str());
+    }
 }
 
 void TTReportForm::FillOrderRows()
@@ -1354,7 +1368,9 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             if (record != 0 && record != -1)
                 CheckReentry(reinterpret_cast<records::ReportEntry*>(record));
             RefreshOrders();
-        } else if (function == 9 || function == 100) {
+        } else if (function == 9 || function == 100 || function == 109) {
+            // 109: an account's day's reports are in after a log-in; they came without notices
+            // of their own.
             RefreshOrders();
         }
     } else if (category == 2 && (function == 6 || function == 106)) {
@@ -1383,6 +1399,7 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         FillFillRows();
         FillPositionRows();
         UpdateButtons();
+        TraceRows();
     }
 }
 

@@ -181,6 +181,7 @@ private:
     bool setUp_ = false;
     bool dialogOpen_ = false;
     std::string lastTrace_;
+    std::string lastListTrace_;
     std::string lastPositionsTrace_;
     std::string lastCombinationTrace_;
     // The quote records of the positions shown, registered with the quote link for this window.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -101,16 +102,21 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
 {
     std::vector<std::string> answers = Answer(body, loggedIn, signatureOk);
     std::lock_guard lock(mutex_);
-    KeepFills(answers);
+    KeepReports(answers);
     return answers;
 }
 
-void OrderDesk::KeepFills(const std::vector<std::string>& bodies)
+void OrderDesk::KeepReports(const std::vector<std::string>& bodies)
 {
+    bool kept = false;
     for (const std::string& body : bodies)
-        if (body.rfind("1=1;2=2;", 0) == 0)
-            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size())
-                fills_.emplace_back(a, body);
+        if (body.rfind("1=1;2=1;", 0) == 0 || body.rfind("1=1;2=2;", 0) == 0)
+            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size()) {
+                reports_.emplace_back(a, body);
+                kept = true;
+            }
+    if (kept && !stateFile_.empty())
+        SaveStateLocked(stateFile_);
 }
 
 std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedIn, bool signatureOk)
@@ -131,8 +137,19 @@ std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedI
         if (f == 3)
             return Amounts(p);
         const std::size_t a = AccountOf(p);
-        if ((f == 8 || f == 20) && a < accounts_.size())
-            return {OrderServer::ReportBody(2, f, accounts_[a], f == 20 ? Pairs{{59, "-1"}} : Pairs{})};
+        if (f == 8 && a < accounts_.size()) {
+            // The account's reports asked for again: its day's reports in a transfer of its own,
+            // then the mark that they are all in.
+            std::vector<std::string> bodies{OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}})};
+            for (const auto& [account, report] : reports_)
+                if (account == a)
+                    bodies.push_back(report);
+            bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+            bodies.push_back(OrderServer::ReportBody(2, 8, accounts_[a], {}));
+            return bodies;
+        }
+        if (f == 20 && a < accounts_.size())
+            return {OrderServer::ReportBody(2, 20, accounts_[a], {{59, "-1"}})};
         return {};
     }
     if (Value(p, 1) == "12") {
@@ -649,20 +666,16 @@ std::vector<std::string> OrderDesk::DayReports()
 {
     std::lock_guard lock(mutex_);
     std::vector<std::string> bodies;
-    for (std::size_t a = 0; a < accounts_.size(); ++a) {
-        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}}));
-        for (const Order& o : orders_)
-            if (o.account == a)
-                bodies.push_back(Report(o, 'I'));
-        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
-        for (const auto& [account, fill] : fills_)
-            if (account == a)
-                bodies.push_back(fill);
-    }
+    for (const Account& a : accounts_)
+        bodies.push_back(OrderServer::ReportBody(1, 1, a, {{59, "-1"}}));
+    for (const auto& [account, body] : reports_)
+        bodies.push_back(body);
+    for (const Account& a : accounts_)
+        bodies.push_back(OrderServer::ReportBody(1, 1, a, {{59, "1"}}));
     return bodies;
 }
 
-std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
+std::vector<std::string> OrderDesk::OnTrade(const Trade& trade, int bound)
 {
     std::vector<std::string> fills;
     std::lock_guard lock(mutex_);
@@ -681,11 +694,18 @@ std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
             // What the last book could not take meets the new one.
             for (std::string& fill : MarketFills(o, trade.time))
                 fills.push_back(std::move(fill));
-        } else {
+        } else if (bound <= 0) {
             fills.push_back(Fill(o, trade.price, trade.time));
+        } else {
+            // The trade's size goes to the resting orders in the order they were placed.
+            const int quantity = std::min(bound, o.quantity - o.matched);
+            bound -= quantity;
+            fills.push_back(Fill(o, trade.price, trade.time, quantity));
+            if (bound == 0)
+                break;
         }
     }
-    KeepFills(fills);
+    KeepReports(fills);
     return fills;
 }
 
@@ -780,6 +800,11 @@ std::vector<OrderDesk::Holding> OrderDesk::Holdings()
 std::string OrderDesk::HoldingsText()
 {
     std::lock_guard lock(mutex_);
+    return HoldingsTextLocked();
+}
+
+std::string OrderDesk::HoldingsTextLocked() const
+{
     std::string text;
     for (const Holding& h : holdings_) {
         if (h.bought == 0 && h.sold == 0)
@@ -1204,6 +1229,39 @@ std::optional<std::string> Unword(const std::string& word)
 std::string OrderDesk::DayText()
 {
     std::lock_guard lock(mutex_);
+    return DayTextLocked();
+}
+
+void OrderDesk::KeepStateIn(const std::string& file)
+{
+    std::lock_guard lock(mutex_);
+    stateFile_ = file;
+}
+
+bool OrderDesk::SaveState(const std::string& file)
+{
+    std::lock_guard lock(mutex_);
+    return SaveStateLocked(file);
+}
+
+bool OrderDesk::SaveStateLocked(const std::string& file) const
+{
+    if (file.empty())
+        return false;
+    // Written beside the file and renamed over it, so that a run ended half-way through the
+    // write keeps the last whole state.
+    const std::string temporary = file + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << HoldingsTextLocked() << DayTextLocked();
+        if (!out.flush())
+            return false;
+    }
+    return std::rename(temporary.c_str(), file.c_str()) == 0;
+}
+
+std::string OrderDesk::DayTextLocked() const
+{
     std::ostringstream out;
     out << "day " << tradeDate_ << '\n';
     for (const Order& o : orders_) {
@@ -1219,8 +1277,8 @@ std::string OrderDesk::DayText()
                 << market_.Get(o.legInstrument).code << ' ' << o.legSide << ' ' << Word(o.compound) << ' '
                 << Word(o.secondLeg) << '\n';
     }
-    for (const auto& [account, body] : fills_)
-        out << "fill " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
+    for (const auto& [account, body] : reports_)
+        out << "report " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
     return out.str();
 }
 
@@ -1252,12 +1310,13 @@ int OrderDesk::AddDay(const std::string& text)
         const std::size_t a = accountOf(number, type);
         if (a == accounts_.size())
             continue;
-        if (what == "fill") {
+        if (what == "report" || what == "fill") {
             std::string word;
             std::optional<std::string> body;
-            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) || body->rfind("1=1;2=2;", 0) != 0)
+            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) ||
+                (body->rfind("1=1;2=2;", 0) != 0 && (what == "fill" || body->rfind("1=1;2=1;", 0) != 0)))
                 continue;
-            fills_.emplace_back(a, *body);
+            reports_.emplace_back(a, *body);
             ++taken;
             continue;
         }

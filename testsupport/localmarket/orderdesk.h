@@ -46,14 +46,26 @@ public:
     const std::vector<Account>& Accounts() const { return accounts_; }
 
     // The bodies that answer one received body (none for a body that is not an order); a batch
-    // of orders (1-7) is answered order by order. An order on a link that has not logged in, or
+    // of orders (1-7) is answered order by order; an account's report request (2-8) with its day's
+    // reports in a transfer of their own. An order on a link that has not logged in, or
     // whose signature failed, is refused.
     std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
-    // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
-    // each of its orders, then 1-1 with 59=1, then the account's fill reports of the day.
+    // The day's reports after a log-in, as a broker's server sends them again: the transfer of
+    // every account opened (1-1 with 59=-1 for each), then every order and fill report of the day
+    // as it went out, in the order it went out (so each order comes back with its own states,
+    // quantities and times, and the accounts' orders in the order they were placed), then the
+    // transfer of every account closed (1-1 with 59=1).
     std::vector<std::string> DayReports();
-    // The fills a trade of the walk brings about.
-    std::vector<std::string> OnTrade(const Trade& trade);
+    // The fills a trade of the walk brings about. bound: when above 0, the resting limit orders
+    // that the trade crosses fill no more than that many shares or contracts between them (a
+    // part fill); the rest of them stays working.
+    std::vector<std::string> OnTrade(const Trade& trade, int bound = 0);
+    // The file the market keeps its state in (the holdings, then the day's orders and reports):
+    // written whole after every change the desk makes, so that a market killed at any moment
+    // starts again where it was; empty: none.
+    void KeepStateIn(const std::string& file);
+    // Writes the state to the file now; false when it could not be written whole.
+    bool SaveState(const std::string& file);
 
     // What the fills made of one account's position in one instrument.
     // A stock's holding is kept per trade type ('0' cash, '1' margin purchase, '2' short sale):
@@ -91,16 +103,17 @@ public:
     // Adds the holdings of such a text; a line naming an account or instrument this market
     // lacks, or that does not read whole, is left out. Returns how many were taken.
     int AddHoldings(const std::string& text);
-    // The day's orders and fill reports as the market keeps them from one run to the next: an
+    // The day's orders and reports as the market keeps them from one run to the next: an
     // "order" line an order (its account and instrument named as the holdings name them) and a
-    // "fill" line a fill report as it went out, so that a terminal logging in again after a
-    // restart gets its working orders and the day's fills back (DayReports). A "day" line
-    // first names the trade day: the orders of another day are not taken. A "leg" line after a
-    // combination's order names its second leg.
+    // "report" line an order or fill report as it went out (in that order), so that a terminal
+    // logging in again after a restart gets its orders back as they were (DayReports). A "day"
+    // line first names the trade day: the orders of another day are not taken. A "leg" line
+    // after a combination's order names its second leg.
     std::string DayText();
-    // Adds the orders and fills of such a text; a line naming an account or instrument this
-    // market lacks, or that does not read whole, is left out. Later orders get numbers after
-    // the kept ones. Returns how many lines were taken.
+    // Adds the orders and reports of such a text (a "fill" line, as earlier runs wrote it, is a
+    // report line); a line naming an account or instrument this market lacks, or that does not
+    // read whole, is left out. Later orders get numbers after the kept ones. Returns how many
+    // lines were taken.
     int AddDay(const std::string& text);
     // The money one share or contract of an instrument moves by a price unit (stocks: the
     // price unit itself; TXF 200, MXF and TXO 50 a point).
@@ -151,8 +164,12 @@ private:
 
     // A batch (1-7) split into its orders, each answered as a single order.
     std::vector<std::string> Answer(const std::string& body, bool loggedIn, bool signatureOk);
-    // Keeps the fill reports among answers for the day's reports (under the lock).
-    void KeepFills(const std::vector<std::string>& bodies);
+    // Keeps the order and fill reports among answers for the day's reports, and the state file
+    // up to date (under the lock).
+    void KeepReports(const std::vector<std::string>& bodies);
+    std::string HoldingsTextLocked() const;
+    std::string DayTextLocked() const;
+    bool SaveStateLocked(const std::string& file) const;
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
@@ -205,8 +222,9 @@ private:
     std::vector<Order> orders_;
     std::vector<Holding> holdings_;
     int nextNumber_ = 1;
-    // The day's fill reports as they went out, with the account each is of.
-    std::vector<std::pair<std::size_t, std::string>> fills_;
+    // The day's order and fill reports as they went out, with the account each is of.
+    std::vector<std::pair<std::size_t, std::string>> reports_;
+    std::string stateFile_;
 
     // One condition batch as the client sent it.
     struct Condition {

@@ -239,6 +239,42 @@ TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)
     EXPECT_EQ("A0002", Popup(orders_)->AdvColumnGrid1->Cells(9, 1));
 }
 
+// The link drops with a fill pop-up open: it closes. After the log-in again the server sends the
+// day's reports once more, its fill among them: nothing pops up, and the next fill's pop-up counts
+// that fill alone.
+TEST_F(ReportPopups, AfterALogInAgainOnlyWhatIsNewPopsUp)
+{
+    const Pairs fill{{13, "TXFA4"}, {12, "F"},  {9, "A0001"},  {17, "B"},  {11, "0"},    {19, "20240102"},
+                     {21, "20240102"}, {10, "S1"}, {36, "F1"}, {38, "1"}, {70, "18000"}};
+    Send(1, Order("A0001", 'Y'));
+    Send(2, fill);
+    ASSERT_NE(nullptr, WaitShown(fills_));
+    EXPECT_EQ("共 01 筆", Popup(fills_)->LabelCount->Caption());
+
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 2), 0) + CountKind(NoticeKind(1001, 2)) > 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return *fills_ == nullptr && *orders_ == nullptr; })) << "closed with the link";
+    const int connects = CountKind(NoticeKind(1001, 1));
+    brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+    ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(1001, 1)) > connects && server_.ClientConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "1111111"));
+    Send(1, {{59, "-1"}});
+    Send(1, Order("A0001", 'Y'));
+    Send(2, fill);
+    Send(1, {{59, "1"}});
+    PumpEvents();
+    EXPECT_EQ(nullptr, *fills_) << "the day's fill sent again is no news";
+    EXPECT_EQ(nullptr, *orders_);
+
+    Pairs next = fill;
+    for (auto& [tag, value] : next)
+        if (tag == 36)
+            value = "F2";
+    Send(2, next);
+    ASSERT_NE(nullptr, WaitShown(fills_));
+    EXPECT_EQ("共 01 筆", Popup(fills_)->LabelCount->Caption());
+}
+
 class ErrorPopups : public ReportPopups {
 protected:
     std::string UserConfig() const override

@@ -24,7 +24,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -74,6 +77,98 @@ inline bool Differs(const QImage& a, const QImage& b, const QRect& area)
         return false;
     return a.copy(area) != b.copy(area);
 }
+
+// How many times a text stands in another.
+inline int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The local market that a run's start script started, ended under the run (its command line kept)
+// and started again with the same command line: the same ports and state file, its output going
+// on in the same log. Ended with the run if it still runs then.
+class MarketRelaunch {
+public:
+    // root: the run's application root (a member of the run, set up before the market ends).
+    explicit MarketRelaunch(const std::string& root) : root_(root) { }
+    ~MarketRelaunch() { Stop(); }
+
+    // The market's process: the one started again, else the start script's (its pid file).
+    pid_t Pid() const
+    {
+        if (market_.state() == QProcess::Running)
+            return static_cast<pid_t>(market_.processId());
+        std::ifstream file(root_ + "Temp/localmarket.pid");
+        pid_t pid = 0;
+        file >> pid;
+        return pid;
+    }
+    // Sends the market the signal and waits until it has ended (SIGKILL: nothing of its own runs
+    // at its end; SIGTERM: it saves and ends in order).
+    void End(int signal)
+    {
+        const pid_t pid = Pid();
+        ASSERT_GT(pid, 0) << "no market pid";
+        if (market_.state() != QProcess::Running) {
+            std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+            const std::string all((std::istreambuf_iterator<char>(cmdline)), {});
+            std::vector<std::string> words;
+            std::stringstream split(all);
+            for (std::string word; std::getline(split, word, '\0');)
+                words.push_back(word);
+            ASSERT_GE(words.size(), 2u) << all;
+            program_ = QString::fromStdString(words[0]);
+            arguments_.clear();
+            for (std::size_t i = 1; i < words.size(); ++i)
+                arguments_ << QString::fromStdString(words[i]);
+        }
+        ASSERT_EQ(::kill(pid, signal), 0);
+        if (market_.state() == QProcess::Running) {
+            ASSERT_TRUE(market_.waitForFinished(kDeadlineMs));
+            return;
+        }
+        // Ended, and left for the start script to reap.
+        ASSERT_TRUE(plat::test::PumpUntil(
+            [&] {
+                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+                std::string pidText, name, state;
+                return !(stat >> pidText >> name >> state) || state == "Z";
+            },
+            kDeadlineMs));
+    }
+    // The ended market started again; true once it says where it listens.
+    bool StartAgain(const std::function<bool(const std::function<bool()>&)>& waitFor)
+    {
+        const int starts = Occurrences(Log(), "quotes on");
+        market_.setStandardOutputFile(QString::fromStdString(root_ + "Temp/localmarket.log"), QIODevice::Append);
+        market_.setProcessChannelMode(QProcess::MergedChannels);
+        market_.setWorkingDirectory(QString::fromStdString(root_));
+        market_.start(program_, arguments_);
+        return market_.waitForStarted(kDeadlineMs) && waitFor([&] { return Occurrences(Log(), "quotes on") > starts; });
+    }
+    // The market started again, ended in order (it saves its state).
+    void Stop()
+    {
+        if (market_.state() == QProcess::NotRunning)
+            return;
+        market_.terminate();
+        if (!market_.waitForFinished(10000)) {
+            market_.kill();
+            market_.waitForFinished(10000);
+        }
+    }
+
+private:
+    std::string Log() const { return ReadText(root_ + "Temp/localmarket.log"); }
+
+    const std::string& root_;
+    QProcess market_;
+    QString program_;
+    QStringList arguments_;
+};
 
 class TerminalRun : public ::testing::Test {
 protected:
@@ -408,6 +503,11 @@ protected:
     void QuoteLogIn(bool enter = false)
     {
         ASSERT_TRUE(desktop.Start(home, true));
+        ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain(enter));
+    }
+    // The same on the desktop already up: the terminal started again after its end.
+    void QuoteLogInAgain(bool enter = false)
+    {
         ASSERT_TRUE(StartTerminal());
         XWindow login;
         ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
@@ -502,6 +602,32 @@ protected:
             closed = PumpUntil([&] { return !open(); }, 5000);
         }
         EXPECT_TRUE(closed) << Diagnostics();
+    }
+
+    // The order log-in from the tray menu, up to the market's log-in; the appointed-accounts dialog
+    // and the market's state window it brings are waited out.
+    void OrderLogInPastItsWindows()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        ASSERT_TRUE(StatusGone()) << Diagnostics();
+    }
+
+    // The dialog of that caption (the order desk's change and delete dialogs), activated and the
+    // texts typed into its fields in turn, each over what the field held; the caller confirms it.
+    void TypeInDialog(const char* caption, const std::vector<std::string>& typed)
+    {
+        XWindow dialog;
+        ASSERT_TRUE(WaitForWindow(caption, dialog)) << Diagnostics();
+        ASSERT_EQ(Activate(dialog), 0);
+        for (const std::string& t : typed) {
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type(t), 0);
+        }
     }
 
     // Waits until the market's state window, which the order log-in shows for a few seconds, has

@@ -675,11 +675,12 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
         EXPECT_EQ(Tag(holders[i], 29), plat::Utf8ToCp950("王大明"));
     }
     EXPECT_EQ(Tag(holders[2], 2) + Tag(holders[2], 59), "11");
-    // Then the day's reports of each account: none yet, so each transfer's start and end.
+    // Then the day's reports of the accounts: none yet, so both transfers opened, then closed.
     const std::vector<std::string> day = client.Read(4);
     ASSERT_EQ(day.size(), 4u);
     EXPECT_EQ(Tag(day[0], 5) + Tag(day[0], 59), "0012345-1");
-    EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "00123451");
+    EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "0098765-1");
+    EXPECT_EQ(Tag(day[2], 5) + Tag(day[2], 59), "00123451");
     EXPECT_EQ(Tag(day[3], 5) + Tag(day[3], 59), "00987651");
 }
 

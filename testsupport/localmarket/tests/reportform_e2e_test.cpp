@@ -58,16 +58,7 @@ protected:
 
     // The order log-in from the tray menu, up to the market's log-in; the market's state window
     // and the appointed-accounts dialog it brings are waited out.
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-        ASSERT_TRUE(StatusGone()) << Diagnostics();
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows()); }
 
     bool Trace(TDeskTrace& t, std::size_t from = 0)
     {
@@ -101,13 +92,7 @@ protected:
     // The change dialog (its caption), confirmed with F12 after the keys.
     void InDialog(const char* caption, const std::vector<std::string>& typed)
     {
-        XWindow dialog;
-        ASSERT_TRUE(WaitForWindow(caption, dialog)) << Diagnostics();
-        ASSERT_EQ(Activate(dialog), 0);
-        for (const std::string& t : typed) {
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type(t), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(TypeInDialog(caption, typed));
         EXPECT_TRUE(Shot(step_++, std::string("reportform-dialog")));
         ASSERT_EQ(Key("F12"), 0);
     }
