@@ -96,12 +96,14 @@ local_market_write_hosts() {
 }
 
 # Makes the order link take its symbols, products and tick tables from the order server (the
-# local market serves them), unless the order link's settings exist (a second run reuses them).
+# local market serves them) and number its orders, as a broker's terminals do (an order on its
+# way when the link drops is then found by its number in the day's reports, or told as not
+# received), unless the order link's settings exist (a second run reuses them).
 local_market_write_order_settings() {
   local file=$1
   [ -f "$file" ] && return 0
   mkdir -p "$(dirname "$file")"
-  printf '[Property]\nUseOrderSymbols=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
+  printf '[Property]\nUseOrderSymbols=1\nSerialNumberEnabled=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
 # Points the cloud watch-list window at the market's service, unless its settings name another

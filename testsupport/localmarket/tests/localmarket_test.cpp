@@ -1158,11 +1158,12 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     text << quoteHosts.rdbuf();
     EXPECT_NE(text.str().find("[127.0.0.1:" + std::to_string(quotePort) + "]"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Item00=127.0.0.1"), std::string::npos);
-    // The order link takes its symbols from the market.
+    // The order link takes its symbols from the market and numbers its orders.
     std::ifstream orderSettings(app + "/Order/Config/System.ini");
     std::stringstream settings;
     settings << orderSettings.rdbuf();
     EXPECT_NE(settings.str().find("UseOrderSymbols=1"), std::string::npos) << settings.str();
+    EXPECT_NE(settings.str().find("SerialNumberEnabled=1"), std::string::npos) << settings.str();
     // The cloud watch-list window is pointed at the market's service on its port.
     std::ifstream cloudSettings(app + "/CustomLib/SkyMirror.ini");
     std::stringstream cloud;

@@ -50,13 +50,10 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // The order form goes to its options tab for the futures account; the order link numbers
-        // its orders, as a broker's terminals do, so that an order on its way at a drop is known
-        // by its key afterwards.
-        std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-            << "\n[Property]\nOptionFixed=1\n";
-        fs::create_directories(root + "Order/Config");
-        std::ofstream(root + "Order/Config/System.ini") << "[Property]\nUseOrderSymbols=1\nSerialNumberEnabled=1\n";
+        // The order form goes to its options tab for the futures account. The run command's order
+        // settings number the orders, so that an order on its way at a drop is known by its key
+        // afterwards.
+        AddOrderSettings("[Property]\nOptionFixed=1\n");
         SavedDesk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
                   "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
     }
