@@ -1566,11 +1566,12 @@ TEST(LocalMarketCombinations, BothLegsFillTogetherAtTheirPricesOrNeither)
     kept.reset();
     LocalMarket again(o);
     ASSERT_TRUE(again.Ok()) << again.Error();
-    int combinations = 0;
+    // (Every report of an order goes out again as it went out: counted by order.)
+    std::set<std::string> combinations;
     for (const std::string& body : again.Desk().DayReports())
         if (body.rfind("1=1;2=1;", 0) == 0 && Tag(body, 13) == "TXO22900A7" && Tag(body, 103) == "O_TXO22800A7_B_1")
-            ++combinations;
-    EXPECT_EQ(combinations, 3) << "the two spreads filled and the one cancelled";
+            combinations.insert(Tag(body, 9));
+    EXPECT_EQ(combinations.size(), 3u) << "the two spreads filled and the one cancelled";
 }
 
 // Odd lots in both sessions on top of round lots bought and sold: the reserve tells the whole
