@@ -489,7 +489,7 @@ TEST_F(SelectorLocalMarket, ListsTheMarketsFuturesAndOptionBoardsAndHandsBackThe
     ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel1->Count() == 2; }));
     EXPECT_EQ(dialog->PageExch->ActivePageIndex(), 0);
     EXPECT_EQ(Items(dialog->ListBoxLevel1), (std::vector<std::string>{"期貨", "選擇權"}));
-    EXPECT_EQ(Items(dialog->ListBoxLevel2), (std::vector<std::string>{"臺股期貨", "小型臺指"}));
+    EXPECT_EQ(Items(dialog->ListBoxLevel2), (std::vector<std::string>{"台股期貨", "小型台指"}));
     // The near month and the one after, when the board's contents have come.
     ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 2; }));
     auto* nearMonth = static_cast<records::TQuoteSymbolRecord*>(dialog->ListBoxLevel3->ItemObject(0));
