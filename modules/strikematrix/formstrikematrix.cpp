@@ -176,9 +176,8 @@ void TFormStrikeMatrix::ExportParam(TStream* params)
 
 LRESULT TFormStrikeMatrix::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == VNTR_SYNCLINK) {
-        childslot::Forward(children_, msg, wParam, lParam, reinterpret_cast<const TForm*>(wParam));
-        return 0;
-    }
+    LRESULT result = 0;
+    if (links_.Handle(this, children_, msg, wParam, lParam, result))
+        return result;
     return TMDIChild::WndProc(msg, wParam, lParam);
 }

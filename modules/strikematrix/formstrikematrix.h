@@ -55,6 +55,7 @@ private:
 
     std::string mode_;
     TChildSlots children_;
+    TShellLinks links_;
 };
 
 // The window Execute reuses; null until it first makes one and once that one is gone.

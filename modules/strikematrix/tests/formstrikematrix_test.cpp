@@ -10,6 +10,7 @@
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/childslot.h"
+#include "common/forms/synclist.h"
 #include "common/forms/moduleframe.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -203,6 +204,14 @@ TEST_F(StrikeMatrixShell, AStrategyTemplateFromTheButtonsReachesTheOthersButNotT
     Use(kAll);
     TFormStrikeMatrix* shell = Launch("");
     TFixtureForm* buttons = Hosted(shell, 1);
+    // Through the shell itself, whether or not the frame links it.
+    TSyncCtrl sync(buttons);
+    const char strategy[72] = {1};
+    sync.AddData(3 + 65536, sizeof strategy, strategy);
+    sync.Broadcast();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Hosted(shell, i)->Messages.size(), i == 1 ? 0u : 1u) << i;
+    // The frame's notice of the same link (a linked shell) reached them already.
     TSyncNotice notice{0, 0, 1};
     ::SendMessage(shell->Handle(), VNTR_SYNCLINK, reinterpret_cast<WPARAM>(buttons), reinterpret_cast<LPARAM>(&notice));
     for (int i = 0; i < 5; ++i)
