@@ -2,8 +2,14 @@
 
 #include "common/base/launchparams.h"
 #include "common/forms/moduleframe.h"
+#include "platform/core/debugoutput.h"
+#include "platform/core/folders.h"
+#include "platform/core/meminifile.h"
+#include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/web/webview.h"
+
+#include <filesystem>
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -51,4 +57,68 @@ void TFormPageView::ApplyLaunchParams(TStrings* list, const char* data)
     if (!address.empty())
         WebBrowser1->Navigate(address);
     Show();
+}
+
+namespace {
+
+constexpr const char* kStateSection = "PageView";
+constexpr const char* kAddressKey = "Address";
+
+// A page file named relative to the application root, kept inside it.
+std::string PageFileOf(const std::string& relative)
+{
+    namespace fs = std::filesystem;
+    if (relative.empty())
+        return {};
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::path(plat::AppRoot()), error);
+    const fs::path file = fs::weakly_canonical(root / relative, error);
+    if (error)
+        return {};
+    const auto rel = file.lexically_relative(root);
+    if (rel.empty() || rel.native().rfind("..", 0) == 0)
+        return {};
+    return file.string();
+}
+
+} // namespace
+
+bool TFormPageView::ShowPage(const std::string& address)
+{
+    bool shown = false;
+    if (plat::TWebView::IsLoadableUrl(address) && address != "about:blank")
+        shown = WebBrowser1->Navigate(address);
+    else if (const std::string file = PageFileOf(address); !file.empty())
+        shown = WebBrowser1->NavigateLocal(file);
+    if (shown)
+        OutputDebugString(("[TFormPageView] page " + WebBrowser1->LocationURL()).c_str());
+    return shown;
+}
+
+void TFormPageView::ImportParam(TStream* params)
+{
+    TMemIniFile state("");
+    if (params && params->Size() > 0) {
+        params->SetPosition(0);
+        state.LoadFromStream(params);
+    }
+    if (ShowPage(state.ReadString(kStateSection, kAddressKey, "")))
+        return;
+    // Nothing saved (a window placed from the catalogue): the installation's page.
+    const TMemIniFile settings(plat::AppFolder(plat::kFolderSystem) + "PageView.ini");
+    if (!ShowPage(settings.ReadString("Page", "Address", "")))
+        ShowPage(settings.ReadString("Page", "LocalPage", ""));
+}
+
+void TFormPageView::ExportParam(TStream* params)
+{
+    if (!params)
+        return;
+    const std::string shown = WebBrowser1->LocationURL();
+    // Only a web address is kept: a page file of the application is found again from the settings.
+    if (!plat::TWebView::IsLoadableUrl(shown) || shown == "about:blank")
+        return;
+    TMemIniFile state("");
+    state.WriteString(kStateSection, kAddressKey, shown);
+    state.SaveToStream(params);
 }
