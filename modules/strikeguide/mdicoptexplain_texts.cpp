@@ -96,8 +96,12 @@ void TMDICOptExplain::Recalculate()
 {
     ClearTexts();
     if (LegRecord(0) && !LegRecord(1) && type_ <= 0) {
-        if (sides_[0] == 0)
+        if (sides_[0] == 0) {
+            // No side saved (a window restored from nothing): the option is bought, and its side
+            // label says so.
             sides_[0] = 1;
+            ShowSides();
+        }
         const std::uint8_t side = sides_[0];
         const std::uint8_t right = rights_[0];
         if (side == 1 && right == 1) {
