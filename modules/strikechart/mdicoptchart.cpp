@@ -170,13 +170,14 @@ double TMDICOptChart::ProfitAt(double settlement) const
 void TMDICOptChart::Range(double& low, double& high) const
 {
     low = high = legs_.empty() ? 0 : legs_.front().strike;
-    double premiums = 0;
+    double premium = 0;
     for (const Leg& leg : legs_) {
         low = std::min(low, leg.strike);
         high = std::max(high, leg.strike);
-        premiums += leg.premium;
+        premium = std::max(premium, leg.premium);
     }
-    const double room = std::max({(high - low) * 1.5, premiums * 3, high * 0.02, 1.0});
+    // Room for the break-evens beyond the strikes and for the payoff's slopes to show.
+    const double room = std::max({(high - low) * 2, premium * 2, high * 0.005, 1.0});
     low = std::max(0.0, low - room);
     high += room;
 }
@@ -218,7 +219,8 @@ void TMDICOptChart::paintEvent(QPaintEvent*)
     painter.setFont(font);
     QFontMetrics metrics(font);
     painter.setPen(Qt::white);
-    painter.drawText(4, metrics.ascent() + 2, QString::fromStdString(title_));
+    painter.drawText(4, metrics.ascent() + 2,
+                     metrics.elidedText(QString::fromStdString(title_), Qt::ElideRight, width() - 8));
     const int top = metrics.height() + 6;
     font.setPixelSize(11);
     font.setBold(false);
@@ -251,14 +253,24 @@ void TMDICOptChart::paintEvent(QPaintEvent*)
     painter.drawText(2, static_cast<int>(y(0)) + metrics.ascent() / 2, QStringLiteral("0"));
     painter.drawText(2, plot.top() + metrics.ascent(), QString::fromStdString(Number(most - pad)));
     painter.drawText(2, plot.bottom(), QString::fromStdString(Number(least + pad)));
-    // The strikes, and the underlying's price now.
-    for (const Leg& leg : legs_) {
+    // The strikes (a label that would run into the one before it is left out), and the
+    // underlying's price now.
+    std::vector<double> strikes;
+    for (const Leg& leg : legs_)
+        strikes.push_back(leg.strike);
+    std::sort(strikes.begin(), strikes.end());
+    strikes.erase(std::unique(strikes.begin(), strikes.end()), strikes.end());
+    int labelled = -1000;
+    for (double strike : strikes) {
         painter.setPen(QPen(QColor(255, 255, 0), 1, Qt::DotLine));
-        painter.drawLine(QPointF(x(leg.strike), plot.top()), QPointF(x(leg.strike), plot.bottom()));
+        painter.drawLine(QPointF(x(strike), plot.top()), QPointF(x(strike), plot.bottom()));
+        const QString text = QString::fromStdString(Number(strike));
+        const int left = static_cast<int>(x(strike)) - metrics.horizontalAdvance(text) / 2;
+        if (left < labelled + 4)
+            continue;
         painter.setPen(QColor(255, 255, 0));
-        const QString text = QString::fromStdString(Number(leg.strike));
-        painter.drawText(static_cast<int>(x(leg.strike)) - metrics.horizontalAdvance(text) / 2,
-                         plot.bottom() + metrics.ascent() + 3, text);
+        painter.drawText(left, plot.bottom() + metrics.ascent() + 3, text);
+        labelled = left + metrics.horizontalAdvance(text);
     }
     TOption first(legs_.front().record);
     const double underlying = first.GetUnderlyingPrice();

@@ -99,10 +99,20 @@ void TFormStrikeMatrix::LoadChildParams(const TMemIniFile* ini)
         return;
     if (ini) {
         childslot::ReadParams(*ini, children_);
+        // A state that never held the strategy buttons (the shell placed from the catalogue,
+        // restored from nothing) selects the first strategy as a launch does, so that the board,
+        // the chart and the explanation show it at once.
+        if (children_.size() > kButtonsSlot && !ini->SectionExists(children_[kButtonsSlot]->ClassName()))
+            WriteButtonDefaults();
         return;
     }
     for (auto& slot : children_)
         slot->Param()->Clear();
+    WriteButtonDefaults();
+}
+
+void TFormStrikeMatrix::WriteButtonDefaults()
+{
     if (children_.size() <= kButtonsSlot)
         return;
     TMemIniFile state("");

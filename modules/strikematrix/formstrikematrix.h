@@ -51,6 +51,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The strategy buttons' launch state (the first strategy selected) into their slot.
+    void WriteButtonDefaults();
     void MDIChildDestroy();
 
     std::string mode_;

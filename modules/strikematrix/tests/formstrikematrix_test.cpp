@@ -195,8 +195,11 @@ TEST_F(StrikeMatrixShell, ARestoreRebuildsInTheSavedModeAndGivesEachItsBytes)
     ExportParam(shell, &again);
     EXPECT_EQ(Text(again), saved);
 
-    // An empty stream restores the basic board.
-    EXPECT_EQ(ClassesOf(Restore("")), kBasic);
+    // An empty stream (the shell placed from the catalogue) restores the basic board with the
+    // first strategy selected, as a launch does.
+    TFormStrikeMatrix* placed = Restore("");
+    EXPECT_EQ(ClassesOf(placed), kBasic);
+    EXPECT_NE(Hosted(placed, 1)->State.find("Selected=0"), std::string::npos) << Hosted(placed, 1)->State;
 }
 
 TEST_F(StrikeMatrixShell, AStrategyTemplateFromTheButtonsReachesTheOthersButNotThemselves)
