@@ -178,6 +178,10 @@ void TMDICOptChart::Range(double& low, double& high) const
     }
     // Room for the break-evens beyond the strikes and for the payoff's slopes to show.
     const double room = std::max({(high - low) * 2, premium * 2, high * 0.005, 1.0});
+    for (double even : BreakEvens()) {
+        low = std::min(low, even);
+        high = std::max(high, even);
+    }
     low = std::max(0.0, low - room);
     high += room;
 }
@@ -187,20 +191,21 @@ std::vector<double> TMDICOptChart::BreakEvens() const
     std::vector<double> found;
     if (legs_.empty())
         return found;
-    double low = 0, high = 0;
-    Range(low, high);
-    // The payoff is straight between strikes: the crossings are found on a fine grid, then
-    // placed exactly on their segment.
-    constexpr int steps = 2000;
-    double x0 = low;
-    double y0 = ProfitAt(x0);
-    for (int i = 1; i <= steps; ++i) {
-        const double x1 = low + (high - low) * i / steps;
-        const double y1 = ProfitAt(x1);
-        if ((y0 < 0 && y1 >= 0) || (y0 > 0 && y1 <= 0))
-            found.push_back(std::round((x0 + (x1 - x0) * (0 - y0) / (y1 - y0)) * 100) / 100);
-        x0 = x1;
-        y0 = y1;
+    // The payoff is straight between the strikes: the crossings lie on the segments between no
+    // price, the strikes and a price far above them.
+    std::vector<double> points = {0};
+    for (const Leg& leg : legs_)
+        points.push_back(leg.strike);
+    std::sort(points.begin(), points.end());
+    points.push_back(points.back() * 2 + 1);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const double x0 = points[i - 1], x1 = points[i];
+        const double y0 = ProfitAt(x0), y1 = ProfitAt(x1);
+        if ((y0 < 0 && y1 >= 0) || (y0 > 0 && y1 <= 0)) {
+            const double at = std::round((x0 + (x1 - x0) * (0 - y0) / (y1 - y0)) * 100) / 100;
+            if (found.empty() || found.back() != at)
+                found.push_back(at);
+        }
     }
     return found;
 }
