@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -141,7 +142,33 @@ std::string Text(TSymbol& symbol, int field)
 {
     if (std::isnan(symbol.GetValue(field)) && field != fields::NAME)
         return {};
-    return plat::Cp950ToUtf8(symbol.GetText(field).bytes);
+    std::string text = plat::Cp950ToUtf8(symbol.GetText(field).bytes);
+    // A whole number shows without its zero decimals ("1060", not "1060.00"); "3.10" keeps them.
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos && text.find_first_not_of('0', point + 1) == std::string::npos)
+        text.erase(point);
+    return text;
+}
+
+int CommonDecimals(const std::vector<double>& prices, int most)
+{
+    int decimals = 0;
+    for (; decimals < most; ++decimals)
+        if (std::all_of(prices.begin(), prices.end(), [&](double v) {
+                const double scaled = v * std::pow(10.0, decimals);
+                return std::isnan(v) || std::fabs(scaled - std::round(scaled)) < 1e-6;
+            }))
+            break;
+    return decimals;
+}
+
+std::string Price(double value, int decimals)
+{
+    if (std::isnan(value))
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), value);
+    return text;
 }
 
 int Head(QPainter& painter, const QRect& area, TSymbol& symbol)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QColor;
 class QPainter;
@@ -79,7 +80,13 @@ QColor PriceColour(double value, double reference);
 int Head(QPainter& painter, const QRect& area, TSymbol& symbol);
 // A line of advice in the middle of the area (what to type or link while nothing is shown).
 void Advice(QPainter& painter, const QRect& area, const std::string& text);
-// The symbol's field as display text (UTF-8); "" without a value.
+// The symbol's field as display text (UTF-8); "" without a value; a whole number without its
+// zero decimals.
 std::string Text(TSymbol& symbol, int field);
+// The fewest decimals (up to most) that print every price as it is, for a column of them
+// (3.10 beside 3.11, 1060 beside 1055).
+int CommonDecimals(const std::vector<double>& prices, int most = 4);
+// A price with that many decimals.
+std::string Price(double value, int decimals);
 
 } // namespace quotedraw

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -31,7 +32,6 @@ TOtherQuoteForm::TOtherQuoteForm(TComponent* owner) : TMDIChild(owner)
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     symbol_ = std::make_unique<TSymbol>();
-    symbol_->SetTrimZeros(true);
     followed_ = std::make_unique<TFollowedSymbol>(this, true);
     followed_->OnChanged = [this] { SymbolChanged(); };
     OnClose = [](TCloseAction& action) { action = caFree; };
@@ -72,11 +72,20 @@ std::vector<TOtherQuoteForm::Level> TOtherQuoteForm::Levels()
     std::vector<Level> levels(kLevels);
     if (!followed_->Record())
         return levels;
+    // One number of decimals for the whole book, the fewest that show every price as it is
+    // (3.10 beside 3.11, 1060 beside 1055).
+    std::vector<double> prices;
+    for (int i = 0; i < kLevels; ++i)
+        for (int field : {fields::BID1 + i, fields::ASK1 + i})
+            if (const double v = symbol_->GetValue(field); !std::isnan(v))
+                prices.push_back(v);
+    const int decimals = quotedraw::CommonDecimals(prices);
+    const auto price = [&](int field) { return quotedraw::Price(symbol_->GetValue(field), decimals); };
     for (int i = 0; i < kLevels; ++i) {
         Level& l = levels[static_cast<std::size_t>(i)];
-        l.bid = quotedraw::Text(*symbol_, fields::BID1 + i);
+        l.bid = price(fields::BID1 + i);
         l.bidSize = quotedraw::Text(*symbol_, fields::BIDSIZE1 + i);
-        l.ask = quotedraw::Text(*symbol_, fields::ASK1 + i);
+        l.ask = price(fields::ASK1 + i);
         l.askSize = quotedraw::Text(*symbol_, fields::ASKSIZE1 + i);
     }
     return levels;

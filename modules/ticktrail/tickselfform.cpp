@@ -40,17 +40,7 @@ std::string TimeText(std::uint32_t hhmmss)
 
 std::string PriceText(double price, int decimals)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 4), price);
-    return text;
-}
-
-// The decimals the symbol's prices show with, read off its last price's text.
-int DecimalsOf(TSymbol& symbol)
-{
-    const std::string text = quotedraw::Text(symbol, fields::PREV);
-    const std::size_t point = text.find('.');
-    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    return quotedraw::Price(price, decimals);
 }
 
 } // namespace
@@ -65,7 +55,6 @@ TTickSelfForm::TTickSelfForm(TComponent* owner) : TMDIChild(owner)
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     symbol_ = std::make_unique<TSymbol>();
-    symbol_->SetTrimZeros(true);
     followed_ = std::make_unique<TFollowedSymbol>(this, false);
     followed_->OnChanged = [this] { SymbolChanged(); };
     OnClose = [](TCloseAction& action) { action = caFree; };
@@ -79,6 +68,14 @@ TTickSelfForm::~TTickSelfForm()
     followed_.reset();
     if (_TickSelfForm == this)
         _TickSelfForm = nullptr;
+}
+
+int TTickSelfForm::Decimals() const
+{
+    std::vector<double> prices = {symbol_->GetValue(fields::PREV)};
+    for (const Tick& t : ticks_)
+        prices.push_back(t.price);
+    return quotedraw::CommonDecimals(prices);
 }
 
 void TTickSelfForm::CloseHistory()
@@ -119,7 +116,7 @@ void TTickSelfForm::ReadNewTicks()
     if (!traced_) {
         traced_ = true;
         OutputDebugString(("[TTickSelfForm] " + followed_->Code() + " shows " + std::to_string(ticks_.size()) +
-                           " ticks, last " + PriceText(ticks_.back().price, DecimalsOf(*symbol_)))
+                           " ticks, last " + PriceText(ticks_.back().price, Decimals()))
                               .c_str());
     }
     update();
@@ -187,7 +184,7 @@ void TTickSelfForm::DrawChart(QPainter& painter, const QRect& area)
     const double step = shown > 1 ? double(prices.width() - 2) / double(shown - 1) : 0.0;
     const auto x = [&](std::size_t i) { return prices.left() + 1 + step * double(i - from); };
     const auto y = [&](double price) { return prices.bottom() - 1 - (prices.height() - 2) * (price - low) / (high - low); };
-    const int decimals = DecimalsOf(*symbol_);
+    const int decimals = Decimals();
     if (!std::isnan(prev) && prev > 0) {
         painter.setPen(QPen(QColor(255, 255, 0), 1, Qt::DashLine));
         painter.drawLine(QPointF(prices.left(), y(prev)), QPointF(prices.right(), y(prev)));
@@ -229,7 +226,7 @@ void TTickSelfForm::DrawList(QPainter& painter, const QRect& area)
         painter.drawText(QRect(area.left() + c * column, area.top(), column, row), Qt::AlignCenter,
                          QString::fromUtf8(titles[c]));
     const double prev = symbol_->GetValue(fields::PREV);
-    const int decimals = DecimalsOf(*symbol_);
+    const int decimals = Decimals();
     const int rows = std::max(0, area.height() / row - 1);
     for (int i = 0; i < rows && i < static_cast<int>(ticks_.size()); ++i) {
         const Tick& t = ticks_[ticks_.size() - 1 - static_cast<std::size_t>(i)];

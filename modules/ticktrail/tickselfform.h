@@ -57,6 +57,8 @@ private:
     void CloseHistory();
     void DrawChart(QPainter& painter, const QRect& area);
     void DrawList(QPainter& painter, const QRect& area);
+    // The decimals the day's prices need.
+    int Decimals() const;
 
     std::unique_ptr<TFollowedSymbol> followed_;
     std::unique_ptr<TSymbol> symbol_;
