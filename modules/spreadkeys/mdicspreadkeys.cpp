@@ -160,7 +160,11 @@ void TMDICSpreadKeys::HoverAt(int i)
     if (strategy_->StrategyType() != type) {
         strategy_->SetStrategy(static_cast<std::uint8_t>(type));
         QToolTip::hideText();
-        setToolTip(type > 0 ? QString::fromStdString(SplitHintLine(strategy_->GetName(type))) : QString());
+        std::string hint = type > 0 ? SplitHintLine(strategy_->GetName(type)) : std::string();
+        // Standing alone in a frame the buttons reach only linked windows: the hint says which.
+        if (!hint.empty() && FormStyle() == fsMDIChild)
+            hint += "\n（以連結群組連結選擇權策略看板或策略說明，按下的策略即帶入）";
+        setToolTip(QString::fromStdString(hint));
     }
 }
 
