@@ -12,6 +12,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -418,6 +419,10 @@ void TDerivSheetForm::LoadSelections()
         RestoreStep = 2;
     }
     ComboBox2->SetItemIndex(IssuerIndex < ComboBox2->ItemCount() ? IssuerIndex : -1);
+    std::string issuers;
+    for (int i = 1; i < ComboBox2->ItemCount(); ++i)
+        issuers += " " + ComboBox2->ItemText(i);
+    OutputDebugString(("[TDerivSheetForm] issuers:" + issuers).c_str());
     RebuildIssuerSymbols();
     if (RestoreStep == 1 || RestoreStep == 2)
         AutoSearchNow();
@@ -459,6 +464,10 @@ void TDerivSheetForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     }
     FillCombo(ComboBox2, ListIssuerNames());
     ComboBox2->SetItemIndex(IssuerIndex < ComboBox2->ItemCount() ? IssuerIndex : -1);
+    std::string issuers;
+    for (int i = 1; i < ComboBox2->ItemCount(); ++i)
+        issuers += " " + ComboBox2->ItemText(i);
+    OutputDebugString(("[TDerivSheetForm] issuers:" + issuers).c_str());
     RebuildIssuerSymbols();
     RebuildUnderlyings();
 }

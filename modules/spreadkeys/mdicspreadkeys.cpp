@@ -1,8 +1,10 @@
 #include "modules/spreadkeys/mdicspreadkeys.h"
 
+
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/synclist.h"
 #include "common/options/optstrategy.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -212,6 +214,7 @@ void TMDICSpreadKeys::SendSelection()
     sync.ClearData();
     if (sync.AddData(3 + 65536 * tmpl->Valid, static_cast<std::int32_t>(sizeof *tmpl), tmpl))
         sync.Broadcast();
+    ::OutputDebugString(("[TMDICSpreadKeys] strategy " + std::to_string(tmpl->Type) + " sent").c_str());
 }
 
 void TMDICSpreadKeys::LoadParam(TStream* params)

@@ -163,6 +163,9 @@ bool TOptStrategyQuote::LoadChain()
     if (chain_.empty())
         return false;
     ShowMonth(chain_.count(month_) ? month_ : chain_.begin()->first);
+    OutputDebugString(("[TOptStrategyQuote] " + product_ + " " + MonthText(month_) + " chain of " +
+                       std::to_string(rows_.size()) + " strikes")
+                          .c_str());
     return true;
 }
 
