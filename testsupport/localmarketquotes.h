@@ -1,10 +1,12 @@
 // PriceLink from the build's application root logged in to a local market in the test's process,
 // as the terminal's run command serves it: its stocks, warrants, futures and option chain trade
-// once Start is called. A base of the quote windows' tests, which follow its symbols.
+// once Start is called. A base of the quote windows' tests, which follow its symbols; the
+// window tests' base (LocalMarketWindowTest) needs LOCALMARKET_DATA, the market's data file.
 #pragma once
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
+#include "common/forms/moduleframe.h"
 #include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
@@ -20,13 +22,17 @@
 
 namespace plat::test {
 
+// The build's application root, taken as the program starts: a test's own root (TempAppRoot)
+// names itself in VANTORO_APP_ROOT while it lives, but PriceLink is loaded from the build's.
+inline const std::string kBuildAppRoot = std::getenv("VANTORO_APP_ROOT") ? std::getenv("VANTORO_APP_ROOT") : "";
+
 class LocalMarketQuotes {
 protected:
-    // Call through ASSERT_NO_FATAL_FAILURE; dataFile is the market's data (localmarket.ini).
-    void OpenMarketQuotes(const std::string& dataFile, double rate = 40)
+    // Call through ASSERT_NO_FATAL_FAILURE; dataFile is the market's data (localmarket.ini). With
+    // trading the market's updates start once its reference data is filed.
+    void OpenMarketQuotes(const std::string& dataFile, double rate = 40, bool trading = true)
     {
-        const char* app = std::getenv("VANTORO_APP_ROOT");
-        ASSERT_NE(app, nullptr);
+        ASSERT_FALSE(kBuildAppRoot.empty());
         localmarket::Options o;
         o.data = dataFile;
         o.tradeDate = 20261217;
@@ -35,7 +41,7 @@ protected:
         o.messages = false;
         market = std::make_unique<localmarket::LocalMarket>(o);
         ASSERT_TRUE(market->Ok()) << market->Error();
-        quote = std::make_unique<TQuoteInterface>(std::string(app) + "/CommonLib");
+        quote = std::make_unique<TQuoteInterface>(kBuildAppRoot + "/CommonLib");
         main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
             if (m == WM_QUOTEUPDATE && (l & 0xFFFF) == QuoteNotice(14, 25))
                 ++accepted;
@@ -53,6 +59,8 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
         ASSERT_TRUE(PumpUntil([&] { return accepted > 0; }));
         // The reference data: the stocks and the option chain are filed.
+        if (!trading)
+            return;
         ASSERT_TRUE(PumpUntil([&] { return Symbol(1, "2330") && Symbol(2, "TXO22800A7", 3); }, 30000));
         market->Start();
     }
@@ -89,6 +97,25 @@ protected:
     std::unique_ptr<TQuoteInterface> quote;
     HWND main = 0;
     int accepted = 0;
+};
+
+// The base of a quote window's test: the module's bindings and the trading local market.
+class LocalMarketWindowTest : public ::testing::Test, protected LocalMarketQuotes {
+protected:
+    explicit LocalMarketWindowTest(double rate = 40) : rate_(rate) { }
+    void SetUp() override
+    {
+        moduleframe::Attach();
+        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA, rate_));
+    }
+    void TearDown() override
+    {
+        CloseMarketQuotes();
+        moduleframe::Detach();
+    }
+
+private:
+    double rate_;
 };
 
 } // namespace plat::test

@@ -8,6 +8,7 @@
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/form.h"
 
@@ -15,6 +16,8 @@
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +127,25 @@ void TFollowedSymbol::Save(TMemIniFile& ini) const
     ini.WriteString(kSection, "Code", Code());
 }
 
+void TFollowedSymbol::Import(TStream* params)
+{
+    TMemIniFile state("");
+    if (params && params->Size() > 0) {
+        params->SetPosition(0);
+        state.LoadFromStream(params);
+    }
+    Load(state);
+}
+
+void TFollowedSymbol::Export(TStream* params) const
+{
+    if (!params)
+        return;
+    TMemIniFile state("");
+    Save(state);
+    state.SaveToStream(params);
+}
+
 std::string TFollowedSymbol::Code() const
 {
     return record_ ? std::string(record_->Key.sno, strnlen(record_->Key.sno, sizeof record_->Key.sno)) : std::string();
@@ -169,6 +191,26 @@ std::string Price(double value, int decimals)
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), value);
     return text;
+}
+
+std::string ShortNumber(double value)
+{
+    if (std::isnan(value))
+        return "--";
+    std::string s = Price(value, 2);
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+void Blacken(QWidget* window)
+{
+    window->setAutoFillBackground(true);
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    window->setPalette(p);
 }
 
 int Head(QPainter& painter, const QRect& area, TSymbol& symbol)

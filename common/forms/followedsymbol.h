@@ -18,7 +18,9 @@ class QColor;
 class QPainter;
 class QRect;
 class TForm;
+class QWidget;
 class TMemIniFile;
+class TStream;
 class TSymbol;
 class TSyncCtrl;
 struct TSyncItem;
@@ -51,6 +53,9 @@ public:
     // The saved symbol of an INI state, and the followed one into it.
     void Load(const TMemIniFile& ini);
     void Save(TMemIniFile& ini) const;
+    // The same as a window's saved state (INI text), for its ImportParam and ExportParam.
+    void Import(TStream* params);
+    void Export(TStream* params) const;
 
     // The symbol's code ("" without one), for traces.
     std::string Code() const;
@@ -88,5 +93,9 @@ std::string Text(TSymbol& symbol, int field);
 int CommonDecimals(const std::vector<double>& prices, int most = 4);
 // A price with that many decimals.
 std::string Price(double value, int decimals);
+// A number with at most two decimals and no trailing zeros ("22800", "22834.5"); "--" for none.
+std::string ShortNumber(double value);
+// The window's ground black, as the quote windows draw on it.
+void Blacken(QWidget* window);
 
 } // namespace quotedraw

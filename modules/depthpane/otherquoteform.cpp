@@ -27,10 +27,7 @@ TOtherQuoteForm::TOtherQuoteForm(TComponent* owner) : TMDIChild(owner)
     SetName("OtherQuoteForm");
     SetCaption("五檔報價");
     resize(320, 240);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    quotedraw::Blacken(this);
     symbol_ = std::make_unique<TSymbol>();
     followed_ = std::make_unique<TFollowedSymbol>(this, true);
     followed_->OnChanged = [this] { SymbolChanged(); };
@@ -134,22 +131,13 @@ void TOtherQuoteForm::paintEvent(QPaintEvent*)
 
 void TOtherQuoteForm::ImportParam(TStream* params)
 {
-    TMemIniFile state("");
-    if (params && params->Size() > 0) {
-        params->SetPosition(0);
-        state.LoadFromStream(params);
-    }
-    followed_->Load(state);
+    followed_->Import(params);
     update();
 }
 
 void TOtherQuoteForm::ExportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile state("");
-    followed_->Save(state);
-    state.SaveToStream(params);
+    followed_->Export(params);
 }
 
 LRESULT TOtherQuoteForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

@@ -45,20 +45,6 @@ std::string CodeOf(const records::TQuoteSymbolRecord* record)
     return record ? std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno)) : std::string();
 }
 
-std::string Number(double value)
-{
-    if (std::isnan(value))
-        return "--";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string s = text;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
-
 std::string MonthText(std::uint32_t month)
 {
     char text[16];
@@ -73,17 +59,6 @@ double Field(records::TQuoteSymbolRecord* record, int id)
     TOptSym symbol(record);
     const double v = symbol.GetValue(id);
     return v > 0 ? v : NAN;
-}
-
-// A leg's premium as a trader pays or takes it: the last trade, else the side's own quote (the
-// ask to buy, the bid to sell), else the reference price.
-double LegPremium(records::TQuoteSymbolRecord* record, std::uint8_t side)
-{
-    TOption option(record);
-    const double last = option.GetValue(fields::LAST);
-    if (!std::isnan(last) && last > 0)
-        return last;
-    return side == kLegBuy ? option.GetAskPremium() : option.GetBidPremium();
 }
 
 std::string TypeName(int type)
@@ -102,10 +77,7 @@ TOptStrategyQuote::TOptStrategyQuote(TComponent* owner) : TMDIChild(owner)
     SetName("OptStrategyQuote");
     SetCaption("選擇權策略看板");
     resize(640, 400);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    quotedraw::Blacken(this);
     description_ = std::make_unique<TStrategyDescription>();
     sync_ = std::make_unique<TSyncCtrl>(this);
     sync_->OnSyncData = [this](TSyncItem* item) { OnSyncData(item); };
@@ -280,7 +252,7 @@ void TOptStrategyQuote::Describe()
     d.Kind = kStrategyDescriptionKind;
     d.Type = static_cast<std::uint8_t>(type_ ? type_ : kStrategyNone);
     for (Leg& leg : legs_)
-        leg.premium = leg.record ? LegPremium(leg.record, leg.side) : NAN;
+        leg.premium = leg.record ? TOption(leg.record).GetTradePremium(leg.side) : NAN;
     const bool whole = !legs_.empty() && std::all_of(legs_.begin(), legs_.end(), [](const Leg& l) { return l.record; });
     if (whole) {
         TOptStrategy strategy(static_cast<std::uint8_t>(type_));
@@ -349,16 +321,16 @@ void TOptStrategyQuote::Describe()
         d.Margin = margin;
         std::string evensText;
         for (double e : evens)
-            evensText += (evensText.empty() ? "" : " / ") + Number(e);
+            evensText += (evensText.empty() ? "" : " / ") + quotedraw::ShortNumber(e);
         figures_ = "損益平衡點 " + (evensText.empty() ? std::string("--") : evensText) + "   最大獲利 " +
-            (openProfit ? std::string("無限") : Number(most) + " 點") + "   最大損失 " +
-            (openLoss ? std::string("無限") : Number(std::fabs(std::min(least, 0.0))) + " 點") + "   保證金 " +
+            (openProfit ? std::string("無限") : quotedraw::ShortNumber(most) + " 點") + "   最大損失 " +
+            (openLoss ? std::string("無限") : quotedraw::ShortNumber(std::fabs(std::min(least, 0.0))) + " 點") + "   保證金 " +
             (margin > 0 ? std::to_string(margin) + " 元" : margin == 0 ? std::string("無") : std::string("未計算"));
     }
     std::string traced = "[TOptStrategyQuote] strategy " + std::to_string(type_) + " legs:";
     for (const Leg& leg : legs_)
         traced += std::string(leg.side == kLegBuy ? " buy " : " sell ") + (leg.record ? CodeOf(leg.record) : "-") + " at " +
-            Number(leg.premium);
+            quotedraw::ShortNumber(leg.premium);
     OutputDebugString(traced.c_str());
     if (!whole)
         return;
@@ -421,11 +393,11 @@ void TOptStrategyQuote::DrawStrategy(QPainter& painter, QRect& area)
         y += line;
         const std::string side = leg.side == kLegBuy ? "買" : "賣";
         const std::string right = leg.right == kLegPut ? "賣權" : "買權";
-        std::string text = std::string("腳") + ordinals[i] + "  " + side + " " + right + " " + Number(leg.strike) + "  ";
+        std::string text = std::string("腳") + ordinals[i] + "  " + side + " " + right + " " + quotedraw::ShortNumber(leg.strike) + "  ";
         if (leg.record)
-            text += CodeOf(leg.record) + "  成交 " + Number(Field(leg.record, fields::LAST)) + "  買進 " +
-                Number(Field(leg.record, fields::BID)) + "  賣出 " + Number(Field(leg.record, fields::ASK)) +
-                "  權利金 " + Number(leg.premium);
+            text += CodeOf(leg.record) + "  成交 " + quotedraw::ShortNumber(Field(leg.record, fields::LAST)) + "  買進 " +
+                quotedraw::ShortNumber(Field(leg.record, fields::BID)) + "  賣出 " + quotedraw::ShortNumber(Field(leg.record, fields::ASK)) +
+                "  權利金 " + quotedraw::ShortNumber(leg.premium);
         else
             text += "本月份無此履約價";
         painter.setPen(leg.side == kLegBuy ? QColor(255, 80, 80) : QColor(0, 255, 0));
@@ -473,14 +445,14 @@ void TOptStrategyQuote::DrawChain(QPainter& painter, const QRect& area)
             const double prev = Field(record, fields::PREV);
             painter.setPen(field == fields::LAST ? quotedraw::PriceColour(v, prev) : QColor(255, 255, 255));
             painter.drawText(QRect(area.left() + c * column, y, column - 6, row), Qt::AlignRight | Qt::AlignVCenter,
-                             QString::fromStdString(Number(v)));
+                             QString::fromStdString(quotedraw::ShortNumber(v)));
         };
         cell(0, r.call, fields::BID);
         cell(1, r.call, fields::ASK);
         cell(2, r.call, fields::LAST);
         painter.setPen(QColor(255, 255, 0));
         painter.drawText(QRect(area.left() + 3 * column, y, column, row), Qt::AlignCenter,
-                         QString::fromStdString(Number(r.strike)));
+                         QString::fromStdString(quotedraw::ShortNumber(r.strike)));
         cell(4, r.put, fields::BID);
         cell(5, r.put, fields::ASK);
         cell(6, r.put, fields::LAST);

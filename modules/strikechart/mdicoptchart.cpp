@@ -28,31 +28,9 @@ namespace {
 
 constexpr const char* kSection = "Legs";
 
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string s = text;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s;
-}
-
 std::string CodeOf(const records::TQuoteSymbolRecord* record)
 {
     return record ? std::string(record->Key.sno, strnlen(record->Key.sno, sizeof record->Key.sno)) : std::string();
-}
-
-// A leg's premium as a trader pays or takes it: the last trade, else the side's own quote (the
-// ask to buy, the bid to sell), else the reference price.
-double LegPremium(TOption& option, std::uint8_t side)
-{
-    const double last = option.GetValue(fields::LAST);
-    if (!std::isnan(last) && last > 0)
-        return last;
-    return side == 1 ? option.GetAskPremium() : option.GetBidPremium();
 }
 
 } // namespace
@@ -62,10 +40,7 @@ TMDICOptChart::TMDICOptChart(TComponent* owner) : TMDIChild(owner)
     SetName("MDICOptChart");
     SetCaption("選擇權圖型");
     resize(420, 300);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    quotedraw::Blacken(this);
     sync_ = std::make_unique<TSyncCtrl>(this);
     sync_->OnSyncData = [this](TSyncItem* item) { OnSyncData(item); };
     OnClose = [](TCloseAction& action) { action = caFree; };
@@ -103,7 +78,7 @@ void TMDICOptChart::ShowOption(records::TQuoteSymbolRecord* record, std::uint8_t
     leg.side = side == 2 ? 2 : 1;
     leg.right = option.GetSide() == 2 ? 2 : 1;
     leg.strike = option.GetStrike();
-    leg.premium = LegPremium(option, leg.side);
+    leg.premium = option.GetTradePremium(leg.side);
     legs_ = {leg};
     title_ = std::string(leg.side == 1 ? "買 " : "賣 ") + CodeOf(record) + " " +
         plat::Cp950ToUtf8(option.GetText(fields::NAME).bytes);
@@ -129,7 +104,7 @@ void TMDICOptChart::ShowStrategy(const TStrategyDescription& description)
         leg.side = sides[i] == 2 ? 2 : 1;
         leg.right = option.GetSide() == 2 ? 2 : 1;
         leg.strike = option.GetStrike();
-        leg.premium = std::isnan(premiums[i]) || premiums[i] <= 0 ? LegPremium(option, leg.side) : premiums[i];
+        leg.premium = std::isnan(premiums[i]) || premiums[i] <= 0 ? option.GetTradePremium(leg.side) : premiums[i];
         legs_.push_back(leg);
     }
     TOptStrategy strategy(description.Type);
@@ -146,12 +121,12 @@ void TMDICOptChart::Changed()
 {
     std::string traced = "[TMDICOptChart] payoff of";
     for (const Leg& leg : legs_)
-        traced += std::string(leg.side == 1 ? " buy " : " sell ") + CodeOf(leg.record) + " at " + Number(leg.premium);
+        traced += std::string(leg.side == 1 ? " buy " : " sell ") + CodeOf(leg.record) + " at " + quotedraw::ShortNumber(leg.premium);
     const std::vector<double> evens = BreakEvens();
     if (!evens.empty()) {
         traced += ", break-even";
         for (double e : evens)
-            traced += " " + Number(e);
+            traced += " " + quotedraw::ShortNumber(e);
     }
     OutputDebugString(traced.c_str());
     update();
@@ -256,8 +231,8 @@ void TMDICOptChart::paintEvent(QPaintEvent*)
     painter.setPen(QColor(160, 160, 160));
     painter.drawLine(QPointF(plot.left(), y(0)), QPointF(plot.right(), y(0)));
     painter.drawText(2, static_cast<int>(y(0)) + metrics.ascent() / 2, QStringLiteral("0"));
-    painter.drawText(2, plot.top() + metrics.ascent(), QString::fromStdString(Number(most - pad)));
-    painter.drawText(2, plot.bottom(), QString::fromStdString(Number(least + pad)));
+    painter.drawText(2, plot.top() + metrics.ascent(), QString::fromStdString(quotedraw::ShortNumber(most - pad)));
+    painter.drawText(2, plot.bottom(), QString::fromStdString(quotedraw::ShortNumber(least + pad)));
     // The strikes (a label that would run into the one before it is left out), and the
     // underlying's price now.
     std::vector<double> strikes;
@@ -269,7 +244,7 @@ void TMDICOptChart::paintEvent(QPaintEvent*)
     for (double strike : strikes) {
         painter.setPen(QPen(QColor(255, 255, 0), 1, Qt::DotLine));
         painter.drawLine(QPointF(x(strike), plot.top()), QPointF(x(strike), plot.bottom()));
-        const QString text = QString::fromStdString(Number(strike));
+        const QString text = QString::fromStdString(quotedraw::ShortNumber(strike));
         const int left = static_cast<int>(x(strike)) - metrics.horizontalAdvance(text) / 2;
         if (left < labelled + 4)
             continue;
@@ -294,7 +269,7 @@ void TMDICOptChart::paintEvent(QPaintEvent*)
     painter.setPen(QColor(0, 255, 0));
     for (double even : BreakEvens()) {
         painter.drawEllipse(QPointF(x(even), y(0)), 3, 3);
-        const QString text = QString::fromStdString(Number(even));
+        const QString text = QString::fromStdString(quotedraw::ShortNumber(even));
         painter.drawText(static_cast<int>(x(even)) + 4, static_cast<int>(y(0)) - 4, text);
     }
 }

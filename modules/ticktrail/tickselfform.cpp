@@ -50,10 +50,7 @@ TTickSelfForm::TTickSelfForm(TComponent* owner) : TMDIChild(owner)
     SetName("TickSelfForm");
     SetCaption("量價走勢");
     resize(420, 300);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    quotedraw::Blacken(this);
     symbol_ = std::make_unique<TSymbol>();
     followed_ = std::make_unique<TFollowedSymbol>(this, false);
     followed_->OnChanged = [this] { SymbolChanged(); };
@@ -244,22 +241,13 @@ void TTickSelfForm::DrawList(QPainter& painter, const QRect& area)
 
 void TTickSelfForm::ImportParam(TStream* params)
 {
-    TMemIniFile state("");
-    if (params && params->Size() > 0) {
-        params->SetPosition(0);
-        state.LoadFromStream(params);
-    }
-    followed_->Load(state);
+    followed_->Import(params);
     update();
 }
 
 void TTickSelfForm::ExportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile state("");
-    followed_->Save(state);
-    state.SaveToStream(params);
+    followed_->Export(params);
 }
 
 LRESULT TTickSelfForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)

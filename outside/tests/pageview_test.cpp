@@ -1,7 +1,7 @@
 // PageView's window placed from the catalogue: the page its saved state names, else the page of
 // System/PageView.ini (a web address, else a page file of the application root, never one outside
 // it); the web address it shows is kept in its state. The web view records what it is asked for.
-#include "outside/pageview/formpageview.h"
+#include "outside/pageview/formbrowser.h"
 
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
@@ -25,7 +25,7 @@ struct PageViewPlaced : ::testing::Test {
     // view was asked for.
     std::vector<std::string> Restored(const std::string& state)
     {
-        auto* form = new TFormPageView(nullptr);
+        auto* form = new pageview::TFormBrowser(nullptr);
         TMemoryStream stream;
         if (!state.empty())
             stream.WriteBuffer(state.data(), static_cast<int>(state.size()));

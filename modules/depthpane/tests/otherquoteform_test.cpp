@@ -6,7 +6,6 @@
 
 #include "common/contracts/hostservices.h"
 #include "common/forms/followedsymbol.h"
-#include "common/forms/moduleframe.h"
 #include "platform/core/streams.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
@@ -21,18 +20,7 @@ namespace {
 
 using plat::test::PumpUntil;
 
-struct DepthPaneWindow : ::testing::Test, plat::test::LocalMarketQuotes {
-    void SetUp() override
-    {
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA));
-    }
-    void TearDown() override
-    {
-        CloseMarketQuotes();
-        moduleframe::Detach();
-    }
-};
+struct DepthPaneWindow : plat::test::LocalMarketWindowTest {};
 
 double Number(const std::string& text)
 {

@@ -5,7 +5,6 @@
 // state. Screenshots: build/tests/strikeboard-*.png.
 #include "modules/strikeboard/optstrategyquote.h"
 
-#include "common/forms/moduleframe.h"
 #include "common/options/optstrategy.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/streams.h"
@@ -22,18 +21,7 @@ namespace {
 
 using plat::test::PumpUntil;
 
-struct StrikeBoardWindow : ::testing::Test, plat::test::LocalMarketQuotes {
-    void SetUp() override
-    {
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA));
-    }
-    void TearDown() override
-    {
-        CloseMarketQuotes();
-        moduleframe::Detach();
-    }
-};
+struct StrikeBoardWindow : plat::test::LocalMarketWindowTest {};
 
 std::string Code(const records::TQuoteSymbolRecord* r)
 {

@@ -5,7 +5,6 @@
 #include "modules/strikechart/mdicoptchart.h"
 
 #include "common/contracts/hostservices.h"
-#include "common/forms/moduleframe.h"
 #include "common/options/optstrategy.h"
 #include "platform/core/streams.h"
 #include "testsupport/localmarketquotes.h"
@@ -17,17 +16,7 @@ namespace mdicoptchart_test {
 
 namespace {
 
-struct StrikeChartWindow : ::testing::Test, plat::test::LocalMarketQuotes {
-    void SetUp() override
-    {
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA));
-    }
-    void TearDown() override
-    {
-        CloseMarketQuotes();
-        moduleframe::Detach();
-    }
+struct StrikeChartWindow : plat::test::LocalMarketWindowTest {
     // The near month's option of this strike, a call or a put (puts carry the letters M to X).
     records::TQuoteSymbolRecord* Option(int strike, bool call)
     {

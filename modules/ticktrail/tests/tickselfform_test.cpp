@@ -5,7 +5,6 @@
 
 #include "common/contracts/hostservices.h"
 #include "common/forms/followedsymbol.h"
-#include "common/forms/moduleframe.h"
 #include "platform/core/streams.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
@@ -18,17 +17,8 @@ namespace {
 
 using plat::test::PumpUntil;
 
-struct TickTrailWindow : ::testing::Test, plat::test::LocalMarketQuotes {
-    void SetUp() override
-    {
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA, 200));
-    }
-    void TearDown() override
-    {
-        CloseMarketQuotes();
-        moduleframe::Detach();
-    }
+struct TickTrailWindow : plat::test::LocalMarketWindowTest {
+    TickTrailWindow() : plat::test::LocalMarketWindowTest(200) { }
 };
 
 TEST_F(TickTrailWindow, ShowsTheDaysTicksOfTheSymbolHandedToItAndKeepsIt)

@@ -17,9 +17,13 @@ namespace plat {
 class TWebView;
 } // namespace plat
 
-class TFormPageView : public TForm {
+namespace pageview {
+
+// The catalogue names the window by this class (the host reads a window's class name without its
+// namespace), as the order data store's floating page asks the host for it.
+class TFormBrowser : public TForm {
 public:
-    explicit TFormPageView(TComponent* owner);
+    explicit TFormBrowser(TComponent* owner);
 
     plat::TWebView* WebBrowser1 = nullptr;
 
@@ -28,8 +32,10 @@ public:
     void ImportParam(TStream* params);
     void ExportParam(TStream* params);
     // Shows the address (http or https), else the page file of the application root's folder
-    // it names; false when it is neither. Traced as "[TFormPageView] page <address>".
+    // it names; false when it is neither. Traced as "[TFormBrowser] page <address>".
     bool ShowPage(const std::string& address);
     // The web address of a data text; empty without WB_URL.
     static std::string AddressOf(const char* data);
 };
+
+} // namespace pageview

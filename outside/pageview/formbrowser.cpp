@@ -1,4 +1,4 @@
-#include "outside/pageview/formpageview.h"
+#include "outside/pageview/formbrowser.h"
 
 #include "common/base/launchparams.h"
 #include "common/forms/moduleframe.h"
@@ -13,7 +13,9 @@
 
 #include <QtWidgets/QVBoxLayout>
 
-TFormPageView::TFormPageView(TComponent* owner) : TForm(owner)
+namespace pageview {
+
+TFormBrowser::TFormBrowser(TComponent* owner) : TForm(owner)
 {
     moduleframe::Attach();
     SetName("FormPageView");
@@ -26,7 +28,7 @@ TFormPageView::TFormPageView(TComponent* owner) : TForm(owner)
     OnClose = [](TCloseAction& action) { action = caFree; };
 }
 
-std::string TFormPageView::AddressOf(const char* data)
+std::string TFormBrowser::AddressOf(const char* data)
 {
     std::string text = data ? data : "";
     if (text.rfind("WB_URL=", 0) != 0)
@@ -42,7 +44,7 @@ std::string TFormPageView::AddressOf(const char* data)
     return url;
 }
 
-void TFormPageView::ApplyLaunchParams(TStrings* list, const char* data)
+void TFormBrowser::ApplyLaunchParams(TStrings* list, const char* data)
 {
     SetCaption(GetParamText(CL_NAME_INDEX, list, Caption()));
     const int width = GetParamInt(CL_WIDTH_INDEX, list, 764);
@@ -83,7 +85,7 @@ std::string PageFileOf(const std::string& relative)
 
 } // namespace
 
-bool TFormPageView::ShowPage(const std::string& address)
+bool TFormBrowser::ShowPage(const std::string& address)
 {
     bool shown = false;
     if (plat::TWebView::IsLoadableUrl(address) && address != "about:blank")
@@ -91,11 +93,11 @@ bool TFormPageView::ShowPage(const std::string& address)
     else if (const std::string file = PageFileOf(address); !file.empty())
         shown = WebBrowser1->NavigateLocal(file);
     if (shown)
-        OutputDebugString(("[TFormPageView] page " + WebBrowser1->LocationURL()).c_str());
+        OutputDebugString(("[TFormBrowser] page " + WebBrowser1->LocationURL()).c_str());
     return shown;
 }
 
-void TFormPageView::ImportParam(TStream* params)
+void TFormBrowser::ImportParam(TStream* params)
 {
     TMemIniFile state("");
     if (params && params->Size() > 0) {
@@ -110,7 +112,7 @@ void TFormPageView::ImportParam(TStream* params)
         ShowPage(settings.ReadString("Page", "LocalPage", ""));
 }
 
-void TFormPageView::ExportParam(TStream* params)
+void TFormBrowser::ExportParam(TStream* params)
 {
     if (!params)
         return;
@@ -122,3 +124,5 @@ void TFormPageView::ExportParam(TStream* params)
     state.WriteString(kStateSection, kAddressKey, shown);
     state.SaveToStream(params);
 }
+
+} // namespace pageview
