@@ -158,7 +158,9 @@ TMDICOptExplain::TMDICOptExplain(TComponent* owner) : TMDIChild(owner)
         font.Bold = col == 1;
         // As high as the row allows, but no wider than the column: a six-character figure name
         // and a four-character value still fit when the window is narrow (hosted in a board).
-        const int fit = StringGrid1->ColWidths(col) / (col == 0 ? 6 : 4);
+        // (A full-width character is as wide as the font is high; the cell keeps a few pixels
+        // of margin on each side.)
+        const int fit = (StringGrid1->ColWidths(col) - 10) / (col == 0 ? 6 : 4);
         font.PixelSize = std::max(8, std::min(StringGrid1->RowHeights(row) * 8 / 10, fit));
     };
     OnCreate = [this] { MDIChildCreate(); };

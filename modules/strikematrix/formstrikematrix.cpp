@@ -169,7 +169,11 @@ void TFormStrikeMatrix::ImportParam(TStream* params)
     BuildChildren();
     LayoutChildren();
     LoadChildParams(&ini);
-    ImportChildParams(true);
+    // Restored from nothing (placed from the catalogue), the children get a launch's states and
+    // as a launch hands them, last first: the strategy buttons announce their strategy once the
+    // board, the chart and the explanation have taken their own states, which would clear it.
+    const bool launchStates = children_.size() > kButtonsSlot && !ini.SectionExists(children_[kButtonsSlot]->ClassName());
+    ImportChildParams(!launchStates);
     Show();
 }
 

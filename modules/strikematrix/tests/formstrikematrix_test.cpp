@@ -197,9 +197,15 @@ TEST_F(StrikeMatrixShell, ARestoreRebuildsInTheSavedModeAndGivesEachItsBytes)
 
     // An empty stream (the shell placed from the catalogue) restores the basic board with the
     // first strategy selected, as a launch does.
+    const std::size_t before = libraries.Calls("Import").size();
     TFormStrikeMatrix* placed = Restore("");
     EXPECT_EQ(ClassesOf(placed), kBasic);
     EXPECT_NE(Hosted(placed, 1)->State.find("Selected=0"), std::string::npos) << Hosted(placed, 1)->State;
+    // ... handed last first, so that the buttons' announcement comes after the others' states.
+    const std::vector<std::string> placedImports = libraries.Calls("Import");
+    ASSERT_EQ(placedImports.size(), before + 3) << "the basic board's and the chart's modules are missing here";
+    EXPECT_EQ(placedImports[before].rfind("Import TMDICOptExplain", 0), 0u);
+    EXPECT_EQ(placedImports.back().rfind("Import TMDICOptBanner", 0), 0u);
 }
 
 TEST_F(StrikeMatrixShell, AStrategyTemplateFromTheButtonsReachesTheOthersButNotThemselves)
