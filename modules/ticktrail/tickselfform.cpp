@@ -25,10 +25,11 @@ namespace {
 void CollectTick(std::int32_t, std::int32_t, std::int32_t time, double, std::int32_t, double, std::int32_t, double last,
                  std::int32_t size, std::uint32_t, std::int32_t, void* user)
 {
-    if (std::isnan(last) || last <= 0)
+    // A history entry without a traded size (a quote that moved, not a trade) is no tick here.
+    if (std::isnan(last) || last <= 0 || size <= 0)
         return;
     static_cast<std::vector<TTickSelfForm::Tick>*>(user)->push_back(
-        {static_cast<std::uint32_t>(time), last, static_cast<std::uint32_t>(std::max(size, 0))});
+        {static_cast<std::uint32_t>(time), last, static_cast<std::uint32_t>(size)});
 }
 
 std::string TimeText(std::uint32_t hhmmss)
