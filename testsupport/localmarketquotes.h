@@ -6,7 +6,6 @@
 
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
-#include "common/forms/moduleframe.h"
 #include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
@@ -99,20 +98,12 @@ protected:
     int accepted = 0;
 };
 
-// The base of a quote window's test: the module's bindings and the trading local market.
+// The base of a quote window's test: the trading local market.
 class LocalMarketWindowTest : public ::testing::Test, protected LocalMarketQuotes {
 protected:
     explicit LocalMarketWindowTest(double rate = 40) : rate_(rate) { }
-    void SetUp() override
-    {
-        moduleframe::Attach();
-        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA, rate_));
-    }
-    void TearDown() override
-    {
-        CloseMarketQuotes();
-        moduleframe::Detach();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA, rate_)); }
+    void TearDown() override { CloseMarketQuotes(); }
 
 private:
     double rate_;
