@@ -173,6 +173,14 @@ double TOption::GetAskPremium()
     return premium;
 }
 
+double TOption::GetTradePremium(std::uint8_t side)
+{
+    const double last = TSymbol::GetValue(kFieldLast);
+    if (!IsNoNumber(last) && last > 0)
+        return last;
+    return side == 1 ? GetAskPremium() : GetBidPremium();
+}
+
 namespace {
 
 // Inputs are the same when their bits are: a NaN matches itself, and 0 and -0 stay apart.

@@ -68,6 +68,9 @@ public:
     // The option's BID (ASK), else LAST, else PREV.
     double GetBidPremium();
     double GetAskPremium();
+    // The premium a trader pays to buy (side 1) or takes to sell (2): the last trade, else the
+    // side's own quote (the ask to buy, the bid to sell), else the reference price.
+    double GetTradePremium(std::uint8_t side);
     // Exchange 2 or 12, sub-exchange 3.
     bool IsOptionSymbol() const;
     // The product's contract multiplier (1 without relation) and its option risk margins A and

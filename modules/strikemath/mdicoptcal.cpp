@@ -14,6 +14,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QRegularExpressionValidator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,22 +55,53 @@ const TRow ControlRows[] = {
     {"Label13", &TMDICOptCal::Label13, kForm, 554, 280, 18, 22, "Caption=%", ""},
 };
 
-// The inputs with their keys and design texts. The class library's optional digit '9' is Qt's '0'.
+// The inputs with their keys, their whole and decimal digits and design texts. The digits are
+// a limit on what may be typed, not a picture: a value shows as a trader writes it ("7600.00",
+// never "07600.00").
 struct TInput {
     TEdit* TMDICOptCal::*edit;
     const char* key;
-    const char* mask;
+    int digits;
+    int decimals;
     const char* text;
 };
 const TInput Inputs[] = {
-    {&TMDICOptCal::EditQuote, "Quote", "00000.00;_", "07600.00"},
-    {&TMDICOptCal::EditStrike, "Strike", "00000.00;_", "07800.00"},
-    {&TMDICOptCal::EditIv, "Iv", "00.00;_", "30.00"},
-    {&TMDICOptCal::EditRate, "Rate", "00.00;_", "03.00"},
-    {&TMDICOptCal::EditCRate, "CRate", "00.00;_", "00.00"},
-    {&TMDICOptCal::EditDays, "Days", "000;_", "015"},
-    {&TMDICOptCal::EditPrem, "EditPrem", "0000.00;_", "0000.00"},
+    {&TMDICOptCal::EditQuote, "Quote", 5, 2, "7600.00"},
+    {&TMDICOptCal::EditStrike, "Strike", 5, 2, "7800.00"},
+    {&TMDICOptCal::EditIv, "Iv", 2, 2, "30.00"},
+    {&TMDICOptCal::EditRate, "Rate", 2, 2, "3.00"},
+    {&TMDICOptCal::EditCRate, "CRate", 2, 2, "0.00"},
+    {&TMDICOptCal::EditDays, "Days", 3, 0, "15"},
+    {&TMDICOptCal::EditPrem, "EditPrem", 4, 2, "0.00"},
 };
+
+// What a field may hold while it is typed: up to its whole digits, then a point and up to its
+// decimals.
+QString InputPattern(const TInput& input)
+{
+    QString pattern = QStringLiteral("\\d{0,%1}").arg(input.digits);
+    if (input.decimals > 0)
+        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(input.decimals);
+    return pattern;
+}
+
+// A saved value as the field shows it: its number with the field's decimals, so that a text an
+// earlier version kept with leading zeros ("07600.00", "015") comes back as "7600.00", "15".
+// A text that holds no number is left as it is.
+std::string ShownText(const TInput& input, const std::string& saved)
+{
+    std::string digits;
+    for (char c : saved)
+        if (c != '_' && c != ' ')
+            digits += c;
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (digits.empty() || end == digits.c_str() || *end != '\0' || value < 0)
+        return saved;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", input.decimals, value);
+    return text;
+}
 
 // The leading numeric text of an edit (blanks of the mask skipped); 0 when there is none.
 double Number(const TEdit* edit)
@@ -105,8 +137,11 @@ TMDICOptCal::TMDICOptCal(TComponent* owner) : TMDIChild(owner)
     formbuilder::Build(this, kForm, ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("Button1Click", &TMDICOptCal::Button1Click),
                                              formbuilder::Handler("Button2Click", &TMDICOptCal::Button2Click)));
-    for (const TInput& input : Inputs)
-        (this->*input.edit)->setInputMask(QString::fromUtf8(input.mask));
+    for (const TInput& input : Inputs) {
+        TEdit* edit = this->*input.edit;
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(InputPattern(input)), edit));
+        edit->setMaxLength(input.digits + (input.decimals > 0 ? input.decimals + 1 : 0));
+    }
     EditQuote->setFont(QFont(QStringLiteral("Arial")));
     EditStrike->setFont(QFont(QStringLiteral("Arial")));
     RButtonCall->SetChecked(true);
@@ -145,15 +180,15 @@ void TMDICOptCal::MDIChildCreate()
 
     const TMemIniFile ini(SettingsFile());
     for (const TInput& input : Inputs)
-        (this->*input.edit)->SetText(ini.ReadString("Data", input.key, input.text));
+        (this->*input.edit)->SetText(ShownText(input, ini.ReadString("Data", input.key, input.text)));
     // A zero price, strike or volatility, or no whole number of days, takes the design text again.
-    for (TEdit* TMDICOptCal::*edit : {&TMDICOptCal::EditQuote, &TMDICOptCal::EditStrike, &TMDICOptCal::EditIv})
-        if (Number(this->*edit) == 0)
-            for (const TInput& input : Inputs)
-                if (input.edit == edit)
-                    (this->*edit)->SetText(input.text);
-    if (static_cast<int>(Number(EditDays)) == 0)
-        EditDays->SetText("015");
+    for (const TInput& input : Inputs) {
+        const bool required = input.edit == &TMDICOptCal::EditQuote || input.edit == &TMDICOptCal::EditStrike ||
+            input.edit == &TMDICOptCal::EditIv;
+        const double value = Number(this->*input.edit);
+        if ((required && value == 0) || (input.edit == &TMDICOptCal::EditDays && static_cast<int>(value) == 0))
+            (this->*input.edit)->SetText(input.text);
+    }
     RButtonCall->SetChecked(ini.ReadBool("Data", "RButton Call", true));
     RButtonPut->SetChecked(ini.ReadBool("Data", "RButton Put", false));
     StringGrid1->SetColWidths(1, ini.ReadInteger("Config", "ColWidth01", StringGrid1->ColWidths(1)));

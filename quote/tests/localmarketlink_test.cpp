@@ -199,8 +199,8 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
         const char* code;
         const char* name;
     };
-    for (const Named& n : {Named{1, "2330", "台積電"}, Named{1, "3711", "日月光投控"}, Named{2, "TXFA7", "臺股期貨01"},
-                           Named{2, "MXFB7", "小型臺指02"}, Named{2, "TXO22300M7", "臺指選擇權01P22300"}}) {
+    for (const Named& n : {Named{1, "2330", "台積電"}, Named{1, "3711", "日月光投控"}, Named{2, "TXFA7", "台股期貨01"},
+                           Named{2, "MXFB7", "小型台指02"}, Named{2, "TXO22300M7", "台指選擇權01P22300"}}) {
         const TQuoteSymbolRecord* r = Symbol(n.exchange, n.code);
         ASSERT_NE(r, nullptr) << n.code;
         EXPECT_EQ(std::string(r->name), plat::Utf8ToCp950(n.name)) << n.code;
@@ -291,7 +291,7 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
             semiconductors = c;
         if (i.exc == 1 && i.grpid == 99)
             every = c;
-        if (i.exc == 2 && std::string(i.Name) == plat::Utf8ToCp950("臺股期貨"))
+        if (i.exc == 2 && std::string(i.Name) == plat::Utf8ToCp950("台股期貨"))
             txfBoard = c;
     }
     ASSERT_NE(semiconductors, nullptr);

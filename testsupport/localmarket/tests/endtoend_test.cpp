@@ -907,7 +907,7 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
 }
 
 // Futures layout B (FutPanelShowMode 2 in the root's order settings) with the demonstration
-// user's futures account: 期貨 lists 指數, 臺股期貨 and its near and next months; a double click
+// user's futures account: 期貨 lists 指數, 台股期貨 and its near and next months; a double click
 // on the quantity drops the quantity picker, whose first cell writes one lot; 賣出 turns the
 // panel to the sell colour; 市價 sells the lot of the chosen month and the local market fills it.
 TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
@@ -948,7 +948,7 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     };
     EXPECT_TRUE(WaitFor(monthShown)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "futures-b-panel"));
-    // The months of 臺股期貨 dropped down: the near and the next month.
+    // The months of 台股期貨 dropped down: the near and the next month.
     const QImage closed = Screen();
     ASSERT_EQ(Click(months.x(), months.y()), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(closed, Screen(), QRect(months.x() - 60, months.y() + 10, 120, 40)); }))
@@ -2327,7 +2327,7 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
     EXPECT_TRUE(Shot(5, "options-saved"));
     ASSERT_EQ(Key("Return"), 0);
     const TMemIniFile ini(root + "Config/StrikePrefs.Ini");
-    EXPECT_EQ("臺指選擇權", ini.ReadString(section, "Name", ""));
+    EXPECT_EQ("台指選擇權", ini.ReadString(section, "Name", ""));
     EXPECT_EQ(1, ini.ReadInteger(section, "UsedMode", 0));
     EXPECT_GT(ini.ReadFloat(section, "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
 

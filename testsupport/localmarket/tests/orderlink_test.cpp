@@ -369,7 +369,7 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     EXPECT_EQ(txf->Members->Count, 2);
     records::SymbolRecord* near = WaitForSymbol(Key(txf->Key.exc, txf->Key.sexc, "TXFA7"));
     ASSERT_NE(near, nullptr);
-    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(near->Name)), "臺股期貨01");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(near->Name)), "台股期貨01");
     EXPECT_EQ(FieldString(near->ContractMonth), "202701");
     EXPECT_EQ(near->LastTradeDate, 20270120);
     EXPECT_EQ(near->ReferencePrice, 22800);

@@ -182,7 +182,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     ASSERT_NO_FATAL_FAILURE(ShowList(product, 6, "futures-products"));
     ASSERT_NO_FATAL_FAILURE(PickRow(product, 0));
 
-    // 6. 臺股期貨, its near month: one lot bought at 22800.
+    // 6. 台股期貨, its near month: one lot bought at 22800.
     ASSERT_NO_FATAL_FAILURE(ChooseSide(futuresBuy, false));
     ASSERT_EQ(Click(lots.x(), lots.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);
