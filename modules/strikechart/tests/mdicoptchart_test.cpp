@@ -5,6 +5,7 @@
 #include "modules/strikechart/mdicoptchart.h"
 
 #include "common/contracts/hostservices.h"
+#include "common/options/option.h"
 #include "common/options/optstrategy.h"
 #include "platform/core/streams.h"
 #include "testsupport/localmarketquotes.h"
@@ -80,6 +81,9 @@ TEST_F(StrikeChartWindow, AnOptionTypedIsBoughtUntilItsSideIsFlippedAndComesBack
     EXPECT_TRUE(form->Legs().empty());
     records::TQuoteSymbolRecord* call = Option(22800, true);
     ASSERT_NE(call, nullptr);
+    // The market's first quotes of the option arrive after its reference data (on a loaded
+    // machine, a while after).
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return TOption(call).GetTradePremium(1) > 0; }, 20000));
     ::SendMessage(form->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(call));
     ASSERT_EQ(form->Legs().size(), 1u);
     EXPECT_EQ(form->Legs()[0].side, 1);
