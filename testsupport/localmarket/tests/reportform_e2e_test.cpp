@@ -107,7 +107,8 @@ protected:
     int step_ = 1;
 };
 
-// The top order's fields: number, symbol, price, quantity/left, status.
+// The top order's fields: number, symbol, price, quantity/left, status. An order on its way shows
+// at once, before the market has numbered it (its number then empty, its status '#').
 std::vector<std::string> Fields(const std::string& top)
 {
     std::vector<std::string> out;
@@ -152,7 +153,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
     ASSERT_TRUE(TopIs([](const std::string& top) {
         const auto f = Fields(top);
-        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
+        return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
     }, t)) << t.Top << Diagnostics();
     const std::string orderNo = Fields(t.Top)[0];
     EXPECT_TRUE(Shot(step_++, "reportform-resting"));
@@ -273,7 +274,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
     TDeskTrace t;
     ASSERT_TRUE(TopIs([&](const std::string& top) {
         const auto f = Fields(top);
-        return f.size() == 5 && f[1] == code && f[3] == "1/1";
+        return f.size() == 5 && !f[0].empty() && f[1] == code && f[3] == "1/1";
     }, t)) << t.Top << Diagnostics();
     const std::string orderNo = Fields(t.Top)[0];
     const int price = std::atoi(Fields(t.Top)[2].c_str());
@@ -472,7 +473,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
     ASSERT_TRUE(LogHas("accepted: 2330 B 50 at 960", oddMark)) << MarketLog().substr(oddMark) << Diagnostics();
     ASSERT_TRUE(TopIs([](const std::string& top) {
         const auto f = Fields(top);
-        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
+        return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
     }, t)) << t.Top << Diagnostics();
     const std::string oddOrder = Fields(t.Top)[0];
     EXPECT_TRUE(Shot(step_++, "reportform-oddlot-resting"));
