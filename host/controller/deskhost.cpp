@@ -4,10 +4,12 @@
 #include "host/base/hostglobals.h"
 #include "host/base/hostlog.h"
 #include "host/base/hostmessages.h"
+#include "host/base/savereport.h"
 #include "host/base/systemparam.h"
 #include "host/controller/formcontroller.h"
 #include "host/controller/instancechannel.h"
 #include "host/controller/signalhandoff.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -90,6 +92,9 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     static const bool noted = std::atexit(&NoteExitWithoutClose) == 0;
     (void)noted;
     g_leftInOrder = false;
+    // Only this instance saves into the root: what a killed save left there is no one's now.
+    for (const std::string& file : plat::RemoveSaveTemporaries(param.RootFolder))
+        HostLog("Removed " + file + ", left by a save that was cut short.");
     for (const std::string& file : param.DamagedFiles)
         HostReport("The settings file " + file +
                    " is damaged (it holds no text); it is read as empty, with the defaults.");
@@ -139,6 +144,9 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     if (Application->MainForm() == controller)
         Application->SetMainForm(nullptr);
     controller->Free();
+    // The close went on past the files it could not save: the user learns of them now.
+    if (SaveReportMode() == TSaveReportMode::Collect)
+        ShowSaveFailures(TakeSaveFailures());
     HostLog("DeskHost ends.");
     CloseHostLog();
     return rc;

@@ -10,6 +10,7 @@
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
 #include "host/base/hostlog.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
@@ -925,6 +926,8 @@ void TFormController::SignalShutdown(int signo)
     if (Closing || FSignalled)
         return;
     FSignalled = true;
+    // Nobody may be there to answer: what the close cannot save goes to the log and standard error.
+    SetSaveReportMode(TSaveReportMode::LogOnly);
     if (!FStartError.empty()) {
         // The start failed and its report is (or is about to be) on the screen: it ends unanswered.
         plat::CloseMessageBoxes(0, IDCANCEL);
@@ -993,6 +996,9 @@ void TFormController::RunShutdownSteps()
         return;
     FShutdownStarted = true;
     HostLog("The program closes.");
+    // What the close cannot save is told in one box once everything has been tried.
+    if (SaveReportMode() == TSaveReportMode::Tell)
+        SetSaveReportMode(TSaveReportMode::Collect);
     // Frames and pop-up views are written only when this run has them: a close while the start
     // still waits for the quote link (no frame open yet) keeps the layout the last run saved.
     if (FFrames) {
@@ -1070,11 +1076,7 @@ void TFormController::SaveHostSettings()
     ini.WriteInteger("System", "SpeedMode", SpeedMode);
     ini.WriteBool("System", "BlockErrorMessage", BlockErrorMessage);
     ini.WriteInteger("RegistrySetup", "LastUpdateVersion", LastUpdateVersion);
-    try {
-        ini.UpdateFile();
-    } catch (const Exception& e) {
-        ::OutputDebugString(("<DeskHost><Controller><SaveHostSettings><" + e.Message() + ">").c_str());
-    }
+    SaveHostFile(ini);
 }
 
 void TFormController::LoadGroupColours()

@@ -1,6 +1,7 @@
 #include "host/frames/childforms.h"
 
 #include "common/codecs/md5.h"
+#include "host/base/savereport.h"
 #include "host/frames/framehost.h"
 #include "host/frames/layoutstamps.h"
 #include "platform/core/clock.h"
@@ -392,8 +393,8 @@ void TChildForms::Write()
         if (FSplitNodes[i]->Ratio > -0.00001)
             ini.WriteString(SectionSplitTree, "Node" + std::to_string(i), RatioText(FSplitNodes[i]->Ratio));
 
-    ini.UpdateFile();
-    layoutstamps::Note(file);
+    if (SaveHostFile(ini))
+        layoutstamps::Note(file);
 }
 
 void TChildForms::Assign(const TChildForms* other)

@@ -1,5 +1,6 @@
 #include "host/frames/frameslist.h"
 
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/systemparam.h"
 #include "host/frames/framehost.h"
@@ -313,8 +314,8 @@ void TFramesList::SaveFrames()
         if (frame->FrameName() != section)
             ini.WriteString(section, "MultiViewName", frame->FrameName());
     }
-    ini.UpdateFile();
-    layoutstamps::Note(FrameInfoFile());
+    if (SaveHostFile(ini))
+        layoutstamps::Note(FrameInfoFile());
 }
 
 void TFramesList::BringFirstFrameForward()

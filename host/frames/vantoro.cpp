@@ -4,6 +4,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/hostservices.h"
 #include "common/forms/synclist.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
@@ -580,8 +581,8 @@ void TVantoro::SaveFrameFile()
         ini.WriteString(section, "Params", StreamToHex(band.GetParams()));
         ini.WriteBool(section, "Visible", band.IsVisible());
     }
-    ini.UpdateFile();
-    layoutstamps::Note(file);
+    if (SaveHostFile(ini))
+        layoutstamps::Note(file);
 }
 
 void TVantoro::SetShowCaption(bool on)

@@ -1,4 +1,5 @@
 #include "host/frames/viewgroups.h"
+#include "host/base/savereport.h"
 
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
@@ -97,7 +98,7 @@ void TViewsGroup::Save()
         ini.WriteBool(s, "EnableViewShortName", group->EnableViewShortName);
         ini.WriteBool(s, "EnableFork", group->EnableFork);
     }
-    ini.UpdateFile();
+    SaveHostFile(ini);
 }
 
 void TViewsGroup::AddGroup(const TMultiViewData* record)

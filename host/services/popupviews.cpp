@@ -1,5 +1,6 @@
 #include "host/services/popupviews.h"
 
+#include "host/base/savereport.h"
 #include "host/catalogue/libinfo.h"
 #include "host/frames/childforms.h"
 #include "host/frames/framehost.h"
@@ -86,7 +87,7 @@ void SavePopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
         ini.WriteInteger(section, "Height", form->Height());
         ini.WriteString(section, "Param", StreamToHex(param));
     }
-    ini.UpdateFile();
+    SaveHostFile(ini);
     if (!owner || owner->ComponentCount() == 0)
         return;
     for (int i = 0; i < runner.MenuLibraryCount(); ++i) {

@@ -148,6 +148,14 @@ TEST_F(DeskHostProgram, DamagedSettingsStartOnTheDefaultsWithOneLineEach)
     root.Write("ChildForms/Category.ini", RandomBytes(2048, 7));
     root.Write("System/FileCtrl.ini", RandomBytes(1024, 8));
     root.Write("ChildForms/framesamplea.so", "not a library at all\n");
+    // What saves cut short by a kill left: removed at the start; files that only look alike stay.
+    const char* const leftovers[] = {"MultiFrame/FrameInfo.ini.tmpAb12Cd", "Order/Config/Batch/A.dat.tmpZZ99aa",
+                                     "Config/Hotkey.ini.copy-x1Y2z3"};
+    const char* const lookAlikes[] = {"Config/notes.tmp", "Config/a.tmp12345", "Config/b.tmp12345-"};
+    for (const char* file : leftovers)
+        root.Write(file, "half a save");
+    for (const char* file : lookAlikes)
+        root.Write(file, "mine");
     HostProcess run;
     ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
     // The frame opens without its window: the start completes.
@@ -166,6 +174,77 @@ TEST_F(DeskHostProgram, DamagedSettingsStartOnTheDefaultsWithOneLineEach)
         EXPECT_EQ(Occurrences(log, file), 1) << file << "\n" << log;
     }
     EXPECT_NE(errors.find("file too short"), std::string::npos) << errors; // the loader's reason
+    for (const char* file : leftovers) {
+        EXPECT_FALSE(FileExists(root.Path() + file)) << file;
+        EXPECT_NE(log.find(root.Path() + file), std::string::npos) << file << "\n" << log;
+    }
+    for (const char* file : lookAlikes)
+        EXPECT_TRUE(FileExists(root.Path() + file)) << file;
+}
+
+// Runs the program with the root's MultiFrame folder on a file system of its own that is full
+// (a small tmpfs in a mount namespace of the program's own, gone with it), or read-only; false
+// when this machine lets no process have one.
+bool StartOnAFullFolder(HostProcess& run, ProgramRoot& root, bool readOnly)
+{
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        return false;
+    const std::string script = readOnly
+        ? "set -e; mount --bind \"$0/MultiFrame\" \"$0/MultiFrame\"; "
+          "mount -o remount,bind,ro \"$0/MultiFrame\"; exec \"$1\""
+        : "set -e; cp -a \"$0/MultiFrame\" \"$0/MultiFrame.seed\"; "
+          "mount -t tmpfs -o size=256k tmpfs \"$0/MultiFrame\"; cp -a \"$0/MultiFrame.seed/.\" \"$0/MultiFrame/\"; "
+          "dd if=/dev/zero of=\"$0/MultiFrame/fill\" bs=4096 >/dev/null 2>&1 || true; exec \"$1\"";
+    return run.Start(root.Path(), HostProcess::Environment(root), "unshare",
+                     {"-rm", "sh", "-c", QString::fromStdString(script), QString::fromStdString(root.Path()),
+                      QString::fromStdString(hosttest::DeskHostProgram())});
+}
+
+TEST_F(DeskHostProgram, ASaveThatFailsIsToldWithItsFileAndTheCloseStillEnds)
+{
+    struct Case {
+        const char* name;
+        bool readOnly;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"a full disk", false, "磁碟空間不足"}, Case{"a read-only folder", true, "唯讀"}}) {
+        SCOPED_TRACE(c.name);
+        ProgramRoot root("fullsave");
+        HostProcess run;
+        if (!StartOnAFullFolder(run, root, c.readOnly))
+            GTEST_SKIP() << "no mount namespace for a full or read-only folder here";
+        ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
+            << run.Errors();
+        ASSERT_TRUE(run.Running()) << run.Errors();
+        run.Signal(SIGTERM);
+        ASSERT_TRUE(run.WaitForEnd(10000)) << run.Errors() << root.HostLogText();
+        EXPECT_FALSE(run.Crashed());
+        EXPECT_EQ(run.ExitCode(), 0) << run.Errors();
+        const std::string errors = run.Errors();
+        EXPECT_NE(errors.find("無法儲存 " + root.Path() + "MultiFrame/FrameInfo.ini"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+        // The saved layout under the folder is the one the start read.
+        EXPECT_EQ(TMemIniFile(root.Path() + "MultiFrame/Palvenor/0.ini").ReadString("FormSampleA_1", "Param", ""),
+                  hosttest::Hex("hello"));
+    }
+}
+
+TEST_F(DeskHostProgram, ASecondSignalEndsAProgramWhoseCloseHangs)
+{
+    ProgramRoot root("hangclose");
+    QProcessEnvironment environment = HostProcess::Environment(root);
+    environment.insert("FRAMESAMPLE_HANG_EXPORT", QString::fromStdString(root.Path() + "report.txt"));
+    HostProcess run;
+    ASSERT_TRUE(run.Start(root.Path(), environment));
+    ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("running") != std::string::npos || !run.Running(); }))
+        << run.Errors();
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.WaitFor([&] { return root.Report().find("exporting") != std::string::npos || !run.Running(); }));
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.WaitForEnd(5000)) << run.Errors();
+    EXPECT_EQ(run.ExitCode(), 128 + SIGTERM);
+    EXPECT_NE(run.Errors().find("a second signal"), std::string::npos) << run.Errors();
 }
 
 TEST_F(DeskHostProgram, ASecondStartPrintsOneLineAndTheFirstComesForward)

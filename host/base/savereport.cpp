@@ -1,0 +1,107 @@
+#include "host/base/savereport.h"
+
+#include "host/base/hostlog.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/meminifile.h"
+#include "platform/ui/messagebox.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+TSaveReportMode g_mode = TSaveReportMode::Tell;
+std::vector<std::string> g_collected;
+
+constexpr const char* kCaption = "存檔失敗";
+constexpr const char* kAdvice = "原有的檔案未被更動。請確認磁碟空間與資料夾的寫入權限。";
+
+std::string Reason(int errorCode)
+{
+    switch (errorCode) {
+    case ENOSPC:
+    case EDQUOT:
+        return "磁碟空間不足";
+    case EACCES:
+    case EPERM:
+        return "沒有寫入權限";
+    case EROFS:
+        return "磁碟或資料夾為唯讀";
+    case ENOENT:
+    case ENOTDIR:
+        return "資料夾不存在";
+    case EIO:
+        return "磁碟讀寫錯誤";
+    default:
+        return errorCode ? std::strerror(errorCode) : "不明原因";
+    }
+}
+
+void Failed(const std::string& file, int errorCode)
+{
+    const std::string line = SaveFailureText(file, errorCode);
+    HostReport(line);
+    switch (g_mode) {
+    case TSaveReportMode::Tell:
+        ShowSaveFailures({line});
+        break;
+    case TSaveReportMode::Collect:
+        g_collected.push_back(line);
+        break;
+    case TSaveReportMode::LogOnly:
+        break;
+    }
+}
+
+} // namespace
+
+void SetSaveReportMode(TSaveReportMode mode)
+{
+    g_mode = mode;
+}
+
+TSaveReportMode SaveReportMode()
+{
+    return g_mode;
+}
+
+std::string SaveFailureText(const std::string& file, int errorCode)
+{
+    return "無法儲存 " + file + "：" + Reason(errorCode);
+}
+
+bool SaveHostFile(TMemIniFile& ini)
+{
+    return SaveHostFile(ini.FileName(), [&ini] { ini.UpdateFile(); });
+}
+
+bool SaveHostFile(const std::string& file, const std::function<void()>& save)
+{
+    try {
+        save();
+        return true;
+    } catch (const EFOpenError& e) {
+        Failed(e.FileName().empty() ? file : e.FileName(), e.ErrorCode());
+    } catch (const EStreamError&) {
+        Failed(file, EIO);
+    }
+    return false;
+}
+
+std::vector<std::string> TakeSaveFailures()
+{
+    std::vector<std::string> lines;
+    lines.swap(g_collected);
+    return lines;
+}
+
+void ShowSaveFailures(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    text += kAdvice;
+    ::MessageBox(0, text.c_str(), kCaption, MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND | MB_SYSTEMMODAL);
+}
