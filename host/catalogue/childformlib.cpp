@@ -1,6 +1,9 @@
 #include "host/catalogue/childformlib.h"
 
+#include "host/base/damagednotice.h"
 #include "host/base/hostlog.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -37,10 +40,24 @@ void StubIfMissing(Proc& slot, Proc stub)
         slot = stub;
 }
 
-void ReportDamaged(const TMemIniFile& ini)
+// A catalogue file as it could be read: one that cannot be read, or that holds no text, is told
+// and read as empty.
+std::unique_ptr<TMemIniFile> ReadCatalogueFile(const std::string& file, bool* told = nullptr)
 {
-    if (ini.Damaged())
-        HostReport("The catalogue file " + ini.FileName() + " is damaged (it holds no text); it is read as empty.");
+    constexpr const char* done = "視窗目錄以空白讀入，其中的視窗無法開啟";
+    try {
+        auto ini = std::make_unique<TMemIniFile>(file);
+        if (ini->Damaged())
+            ReportDamagedFile(file, done);
+        if (told)
+            *told = ini->Damaged();
+        return ini;
+    } catch (const EFOpenError& e) {
+        ReportUnreadable(file, e.ErrorCode(), done);
+        if (told)
+            *told = true;
+        return std::make_unique<TMemIniFile>(std::string());
+    }
 }
 
 std::string CatalogueFile(const std::string& folder, const char* name)
@@ -216,8 +233,8 @@ void TChildFormLib::ClearCategories()
 
 void TChildFormLib::LoadCategories()
 {
-    TMemIniFile ini(CatalogueFile(FFolder, "Category.ini"));
-    ReportDamaged(ini);
+    const auto read = ReadCatalogueFile(CatalogueFile(FFolder, "Category.ini"));
+    const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -238,8 +255,10 @@ void TChildFormLib::ClearLibraries()
 
 void TChildFormLib::LoadLibraries()
 {
-    TMemIniFile ini(CatalogueFile(FFolder, "ChildForms.ini"));
-    ReportDamaged(ini);
+    const std::string file = CatalogueFile(FFolder, "ChildForms.ini");
+    bool told = false;
+    const auto read = ReadCatalogueFile(file, &told);
+    const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -253,6 +272,9 @@ void TChildFormLib::LoadLibraries()
         record.Category = ini.ReadString(section, "Category", "None");
         NewLibInfo(FFolder, record);
     }
+    // A catalogue without a window leaves the desk empty: the user learns why.
+    if (FLibraries.empty() && !told && FileExists(file))
+        ReportDamagedFile(file, "其中沒有任何視窗，框架將是空的");
 }
 
 void TChildFormLib::NewLibInfo(const std::string& folder, const TLibInfoRecord& record)

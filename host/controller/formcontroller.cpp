@@ -10,6 +10,7 @@
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
 #include "host/base/hostlog.h"
+#include "host/base/damagednotice.h"
 #include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
@@ -816,6 +817,14 @@ void TFormController::FinishFrames()
     FPopupViewsOpened = true;
     SetProcessStatus(1);
     HostLog("The start is complete.");
+    // What the start found damaged, told once its windows are up (and never holding them up).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!FSignalled && !Closing)
+                ShowDamagedNotices(TakeDamagedNotices());
+        },
+        Qt::QueuedConnection);
     if (!FPhase1Ran) {
         Application->ProcessMessages();
         if (Closing)

@@ -1,5 +1,6 @@
 #include "host/frames/frameslist.h"
 
+#include "host/base/damagednotice.h"
 #include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/systemparam.h"
@@ -104,7 +105,16 @@ TVantoro* TFramesList::FrameOf(TForm* form) const
 void TFramesList::LoadFrames(bool reload)
 {
     SyncFrameHost();
-    TMemIniFile ini(FrameInfoFile());
+    std::unique_ptr<TMemIniFile> read;
+    try {
+        read = std::make_unique<TMemIniFile>(FrameInfoFile());
+    } catch (const EFOpenError& e) {
+        ReportUnreadable(FrameInfoFile(), e.ErrorCode(), "以一個預設的框架開啟");
+        read = std::make_unique<TMemIniFile>(std::string());
+    }
+    TMemIniFile& ini = *read;
+    if (ini.Damaged())
+        ReportDamagedFile(FrameInfoFile(), "以一個預設的框架開啟");
     layoutstamps::Note(FrameInfoFile());
     const TRect work = HostWorkArea();
     const int savedWidth = ini.ReadInteger("Common", "WorkAreaWidth", work.Width());

@@ -140,13 +140,72 @@ TEST_F(DeskHostProgram, WithoutADisplayItSaysSoAndHowToRunUnderXvfb)
     EXPECT_NE(run.Errors().find("xvfb-run"), std::string::npos) << run.Errors();
 }
 
-TEST_F(DeskHostProgram, DamagedSettingsStartOnTheDefaultsWithOneLineEach)
+// Each damaged or unreadable file starts the terminal with what could be read, and the user is
+// told in Chinese which file it was and what was done (in the log and on standard error at once;
+// in a box once the start is complete); a copy of the damaged file stays beside it.
+TEST_F(DeskHostProgram, DamagedOrUnreadableFilesStartWithWhatCouldBeReadAndAreTold)
 {
-    // (A damaged System.ini would take the instance name with it; it is read in the settings'
-    // own test.)
-    ProgramRoot root("damaged");
-    root.Write("ChildForms/Category.ini", RandomBytes(2048, 7));
-    root.Write("System/FileCtrl.ini", RandomBytes(1024, 8));
+    const std::string view = "MultiFrame/Palvenor/0.ini";
+    const std::string twoWindows =
+        "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
+        "[Children.Property]\nBorderStyle=2\n"
+        "[FormSampleA_1]\nClassName=TFormSampleA\nLeft=20\nTop=20\nWidth=420\nHeight=260\nParam=" +
+        hosttest::Hex("hello") +
+        "\n[FormSampleA_2]\nClassName=TFormSampleA\nLeft=40\nTop=40\nWidth=420\nHeight=260\n"
+        "Param=" +
+        hosttest::Hex("second") + "\n[FormSampleA_3]\nClassName=TFormSampleA\nLeft=6";
+    struct Case {
+        const char* name;
+        std::string file; // under the root
+        std::string bytes;
+        std::string told; // what was done, after the file's name
+        bool copied;
+    };
+    const Case cases[] = {
+        {"a view file cut short", view, twoWindows, "已損壞，檔案不完整，只開啟了讀得到的 3 個視窗", true},
+        {"a view file of garbage", view, RandomBytes(3000, 5), "已損壞，此檢視以空白開啟", true},
+        {"a catalogue of garbage", "ChildForms/ChildForms.ini", RandomBytes(2048, 6),
+         "已損壞，視窗目錄以空白讀入，其中的視窗無法開啟", true},
+        {"an empty catalogue", "ChildForms/ChildForms.ini", "", "已損壞，其中沒有任何視窗，框架將是空的", true},
+        {"the categories damaged", "ChildForms/Category.ini", RandomBytes(2048, 7),
+         "已損壞，視窗目錄以空白讀入，其中的視窗無法開啟", true},
+        {"the user's hot keys damaged", "Config/Hotkey.ini", RandomBytes(1500, 9), "已損壞，改用預設的快速鍵", true},
+        {"the frames damaged", "MultiFrame/FrameInfo.ini", RandomBytes(1024, 10), "已損壞，以一個預設的框架開啟", true},
+        {"a system settings file damaged", "System/FileCtrl.ini", RandomBytes(1024, 8), "已損壞，已改用預設值", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRoot root("damaged");
+        root.Write(c.file, c.bytes);
+        HostProcess run;
+        ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
+        ASSERT_TRUE(run.WaitFor([&] {
+            return root.HostLogText().find("The start is complete.") != std::string::npos || !run.Running();
+        })) << run.Errors();
+        ASSERT_TRUE(run.Running()) << run.Errors();
+        const std::string line = "檔案 " + root.Path() + c.file + " " + c.told;
+        EXPECT_TRUE(run.WaitFor([&] { return run.Errors().find(line) != std::string::npos; }, 10000)) << line << "\n"
+                                                                                                      << run.Errors();
+        EXPECT_EQ(Occurrences(root.HostLogText(), line), 1) << root.HostLogText();
+        if (c.copied) {
+            EXPECT_EQ(root.Read(c.file + ".damaged"), c.bytes);
+            EXPECT_NE(run.Errors().find("損壞的檔案另存為 " + root.Path() + c.file + ".damaged"), std::string::npos);
+        }
+        run.Signal(SIGTERM);
+        ASSERT_TRUE(run.WaitForEnd());
+        EXPECT_EQ(run.ExitCode(), 0);
+        if (c.name == std::string("a view file cut short")) {
+            // The windows it could read were restored and saved again, the cut one without a state.
+            TMemIniFile saved(root.Path() + view);
+            EXPECT_EQ(saved.ReadString("FormSampleA_2", "Param", ""), hosttest::Hex("second"));
+            EXPECT_TRUE(saved.SectionExists("FormSampleA_3"));
+        }
+    }
+}
+
+TEST_F(DeskHostProgram, ALeftOverSaveAndALibraryThatIsNoneAreToldOrCleanedAtTheStart)
+{
+    ProgramRoot root("leftover");
     root.Write("ChildForms/framesamplea.so", "not a library at all\n");
     // What saves cut short by a kill left: removed at the start; files that only look alike stay.
     const char* const leftovers[] = {"MultiFrame/FrameInfo.ini.tmpAb12Cd", "Order/Config/Batch/A.dat.tmpZZ99aa",
@@ -168,11 +227,9 @@ TEST_F(DeskHostProgram, DamagedSettingsStartOnTheDefaultsWithOneLineEach)
     EXPECT_EQ(run.ExitCode(), 0);
     const std::string errors = run.Errors();
     const std::string log = root.HostLogText();
-    for (const std::string& file : {root.Path() + "ChildForms/Category.ini", root.Path() + "System/FileCtrl.ini",
-                                    root.Path() + "ChildForms/framesamplea.so"}) {
-        EXPECT_EQ(Occurrences(errors, file), 1) << file << "\n" << errors;
-        EXPECT_EQ(Occurrences(log, file), 1) << file << "\n" << log;
-    }
+    const std::string library = root.Path() + "ChildForms/framesamplea.so";
+    EXPECT_EQ(Occurrences(errors, library), 1) << errors;
+    EXPECT_EQ(Occurrences(log, library), 1) << log;
     EXPECT_NE(errors.find("file too short"), std::string::npos) << errors; // the loader's reason
     for (const char* file : leftovers) {
         EXPECT_FALSE(FileExists(root.Path() + file)) << file;

@@ -79,6 +79,13 @@ bool WriteFileAtomic(const std::string& path, std::string_view data)
     return true;
 }
 
+std::string KeepDamagedCopy(const std::string& path)
+{
+    const auto bytes = ReadWholeFile(path);
+    const std::string copy = path + ".damaged";
+    return bytes && WriteFileAtomic(copy, *bytes) ? copy : std::string();
+}
+
 bool IsSaveTemporary(std::string_view name)
 {
     // mkstemp's six characters after the marker.

@@ -20,6 +20,11 @@ PLAT_API std::optional<std::string> ReadWholeFile(const std::string& path);
 // the old file is untouched.
 PLAT_API bool WriteFileAtomic(const std::string& path, std::string_view data);
 
+// A copy of a damaged file beside it, "<path>.damaged" (an older copy replaced), before the
+// file is read as what could be read or rewritten with defaults; the copy's path, or "" when
+// the file cannot be read or the copy not written.
+PLAT_API std::string KeepDamagedCopy(const std::string& path);
+
 // Whether name is that of a temporary file an atomic save or a file copy makes beside its target
 // ("FrameInfo.ini.tmpA1b2C3", "x.dat.copy-A1b2C3").
 PLAT_API bool IsSaveTemporary(std::string_view name);

@@ -1,0 +1,52 @@
+#include "host/base/damagednotice.h"
+
+#include "host/base/hostlog.h"
+#include "platform/core/atomicfile.h"
+#include "platform/ui/messagebox.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+std::vector<std::string> g_notices;
+
+void Notice(const std::string& line)
+{
+    HostReport(line);
+    g_notices.push_back(line);
+}
+
+} // namespace
+
+void ReportDamagedFile(const std::string& file, const std::string& done)
+{
+    const std::string copy = plat::KeepDamagedCopy(file);
+    Notice("檔案 " + file + " 已損壞，" + done + "。" +
+           (copy.empty() ? std::string() : "損壞的檔案另存為 " + copy + "。"));
+}
+
+void ReportUnreadable(const std::string& path, int errorCode, const std::string& done)
+{
+    const std::string why = errorCode == EACCES || errorCode == EPERM ? "沒有讀取權限"
+        : errorCode == EIO                                            ? "磁碟讀取錯誤"
+                                                                      : std::strerror(errorCode);
+    Notice("無法讀取 " + path + "（" + why + "），" + done + "。");
+}
+
+std::vector<std::string> TakeDamagedNotices()
+{
+    std::vector<std::string> notices;
+    notices.swap(g_notices);
+    return notices;
+}
+
+void ShowDamagedNotices(const std::vector<std::string>& notices)
+{
+    if (notices.empty())
+        return;
+    std::string text;
+    for (const std::string& line : notices)
+        text += line + "\n";
+    ::MessageBox(0, text.c_str(), "設定檔損壞", MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+}

@@ -1,0 +1,18 @@
+// Settings and layout files the start found damaged or could not read: the host starts with what
+// it could read and tells the user which file it was and what it did, in Chinese: a line in the
+// log and on standard error at once, a copy of the damaged file beside it ("<file>.damaged"),
+// and one box for them all once the start is complete.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// file was damaged; done says what the host did instead ("已改用預設值").
+void ReportDamagedFile(const std::string& file, const std::string& done);
+// file or folder could not be read (errorCode: errno); done as above.
+void ReportUnreadable(const std::string& path, int errorCode, const std::string& done);
+
+// The notices so far, and forgets them.
+std::vector<std::string> TakeDamagedNotices();
+// One box of the notices, in front of every window (nothing for none).
+void ShowDamagedNotices(const std::vector<std::string>& notices);
