@@ -12,6 +12,8 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace deskhost_test {
 
@@ -201,6 +203,50 @@ TEST_F(DeskHostProgram, DamagedOrUnreadableFilesStartWithWhatCouldBeReadAndAreTo
             EXPECT_TRUE(saved.SectionExists("FormSampleA_3"));
         }
     }
+}
+
+TEST_F(DeskHostProgram, SettingsFoldersItCannotReadAreToldAtTheStartAndAtTheClose)
+{
+    ProgramRoot root("unreadable");
+    for (const char* folder : {"Config", "Quote/Config"})
+        ASSERT_TRUE(ForceDirectories(root.Path() + folder));
+    HostProcess run;
+    QStringList arguments;
+    std::string program = hosttest::DeskHostProgram();
+    if (::geteuid() == 0) {
+        // Folder permissions bind no superuser: the program runs as nobody, in a root it may use.
+        if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "cannot run as another user here";
+        std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
+        ASSERT_EQ(std::system(("chmod -R a+rwX '" + root.Path() + "'").c_str()), 0);
+        arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(program)};
+        program = "setpriv";
+    }
+    for (const char* folder : {"Config", "Quote/Config"})
+        ::chmod((root.Path() + folder).c_str(), 0);
+    // Readable again whatever the test's end, so that the root can be removed.
+    struct Restore {
+        const ProgramRoot& root;
+        ~Restore()
+        {
+            for (const char* folder : {"Config", "Quote/Config"})
+                ::chmod((root.Path() + folder).c_str(), 0755);
+        }
+    } restore{root};
+    ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root), program, arguments));
+    const std::string told = "（沒有讀取權限），以預設設定啟動，離開時也無法儲存其中的設定";
+    EXPECT_TRUE(run.WaitFor([&] {
+        return (run.Errors().find(root.Path() + "Quote/Config" + told) != std::string::npos &&
+                root.Report().find("running") != std::string::npos) ||
+            !run.Running();
+    })) << run.Errors();
+    EXPECT_NE(run.Errors().find("無法讀取 " + root.Path() + "Config" + told), std::string::npos) << run.Errors();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.WaitForEnd(10000)) << run.Errors();
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_NE(run.Errors().find("無法儲存 " + root.Path() + "Config/DeskHost.ini：沒有寫入權限"), std::string::npos)
+        << run.Errors();
 }
 
 TEST_F(DeskHostProgram, ALeftOverSaveAndALibraryThatIsNoneAreToldOrCleanedAtTheStart)
