@@ -1,11 +1,9 @@
 #include "host/base/damagednotice.h"
 
+#include "common/base/fileerrortext.h"
 #include "host/base/hostlog.h"
 #include "platform/core/atomicfile.h"
 #include "platform/ui/messagebox.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -28,10 +26,7 @@ void ReportDamagedFile(const std::string& file, const std::string& done)
 
 void ReportUnreadable(const std::string& path, int errorCode, const std::string& done)
 {
-    const std::string why = errorCode == EACCES || errorCode == EPERM ? "沒有讀取權限"
-        : errorCode == EIO                                            ? "磁碟讀取錯誤"
-                                                                      : std::strerror(errorCode);
-    Notice("無法讀取 " + path + "（" + why + "），" + done + "。");
+    Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。");
 }
 
 std::vector<std::string> TakeDamagedNotices()

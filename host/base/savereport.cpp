@@ -1,12 +1,12 @@
 #include "host/base/savereport.h"
 
+#include "common/base/fileerrortext.h"
 #include "host/base/hostlog.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
 #include "platform/ui/messagebox.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -15,27 +15,6 @@ std::vector<std::string> g_collected;
 
 constexpr const char* kCaption = "存檔失敗";
 constexpr const char* kAdvice = "原有的檔案未被更動。請確認磁碟空間與資料夾的寫入權限。";
-
-std::string Reason(int errorCode)
-{
-    switch (errorCode) {
-    case ENOSPC:
-    case EDQUOT:
-        return "磁碟空間不足";
-    case EACCES:
-    case EPERM:
-        return "沒有寫入權限";
-    case EROFS:
-        return "磁碟或資料夾為唯讀";
-    case ENOENT:
-    case ENOTDIR:
-        return "資料夾不存在";
-    case EIO:
-        return "磁碟讀寫錯誤";
-    default:
-        return errorCode ? std::strerror(errorCode) : "不明原因";
-    }
-}
 
 void Failed(const std::string& file, int errorCode)
 {
@@ -67,7 +46,7 @@ TSaveReportMode SaveReportMode()
 
 std::string SaveFailureText(const std::string& file, int errorCode)
 {
-    return "無法儲存 " + file + "：" + Reason(errorCode);
+    return "無法儲存 " + file + "：" + FileErrorReason(errorCode, true);
 }
 
 bool SaveHostFile(TMemIniFile& ini)
