@@ -3,6 +3,8 @@
 #include "common/base/fileerrortext.h"
 #include "host/base/hostlog.h"
 #include "platform/core/atomicfile.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/meminifile.h"
 #include "platform/ui/messagebox.h"
 
 namespace {
@@ -27,6 +29,26 @@ void ReportDamagedFile(const std::string& file, const std::string& done)
 void ReportUnreadable(const std::string& path, int errorCode, const std::string& done)
 {
     Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。");
+}
+
+std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told)
+{
+    bool reported = false;
+    std::unique_ptr<TMemIniFile> ini;
+    try {
+        ini = std::make_unique<TMemIniFile>(file);
+        if (ini->Damaged()) {
+            ReportDamagedFile(file, done);
+            reported = true;
+        }
+    } catch (const EFOpenError& e) {
+        ReportUnreadable(file, e.ErrorCode(), done);
+        reported = true;
+        ini = std::make_unique<TMemIniFile>(std::string());
+    }
+    if (told)
+        *told = reported;
+    return ini;
 }
 
 std::vector<std::string> TakeDamagedNotices()

@@ -4,13 +4,20 @@
 // and one box for them all once the start is complete.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class TMemIniFile;
 
 // file was damaged; done says what the host did instead ("已改用預設值").
 void ReportDamagedFile(const std::string& file, const std::string& done);
 // file or folder could not be read (errorCode: errno); done as above.
 void ReportUnreadable(const std::string& path, int errorCode, const std::string& done);
+
+// The settings file as it could be read: one that cannot be read, or that holds no text, is told
+// with done and read as empty (told set then).
+std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told = nullptr);
 
 // The notices so far, and forgets them.
 std::vector<std::string> TakeDamagedNotices();

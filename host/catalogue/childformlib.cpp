@@ -40,25 +40,7 @@ void StubIfMissing(Proc& slot, Proc stub)
         slot = stub;
 }
 
-// A catalogue file as it could be read: one that cannot be read, or that holds no text, is told
-// and read as empty.
-std::unique_ptr<TMemIniFile> ReadCatalogueFile(const std::string& file, bool* told = nullptr)
-{
-    constexpr const char* done = "視窗目錄以空白讀入，其中的視窗無法開啟";
-    try {
-        auto ini = std::make_unique<TMemIniFile>(file);
-        if (ini->Damaged())
-            ReportDamagedFile(file, done);
-        if (told)
-            *told = ini->Damaged();
-        return ini;
-    } catch (const EFOpenError& e) {
-        ReportUnreadable(file, e.ErrorCode(), done);
-        if (told)
-            *told = true;
-        return std::make_unique<TMemIniFile>(std::string());
-    }
-}
+constexpr const char* kCatalogueRead = "視窗目錄以空白讀入，其中的視窗無法開啟";
 
 std::string CatalogueFile(const std::string& folder, const char* name)
 {
@@ -233,7 +215,7 @@ void TChildFormLib::ClearCategories()
 
 void TChildFormLib::LoadCategories()
 {
-    const auto read = ReadCatalogueFile(CatalogueFile(FFolder, "Category.ini"));
+    const auto read = ReadSettingsFile(CatalogueFile(FFolder, "Category.ini"), kCatalogueRead);
     const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
@@ -257,7 +239,7 @@ void TChildFormLib::LoadLibraries()
 {
     const std::string file = CatalogueFile(FFolder, "ChildForms.ini");
     bool told = false;
-    const auto read = ReadCatalogueFile(file, &told);
+    const auto read = ReadSettingsFile(file, kCatalogueRead, &told);
     const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);

@@ -152,9 +152,6 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     if (Application->MainForm() == controller)
         Application->SetMainForm(nullptr);
     controller->Free();
-    // The close went on past the files it could not save: the user learns of them now.
-    if (SaveReportMode() == TSaveReportMode::Collect)
-        ShowSaveFailures(TakeSaveFailures());
     HostLog("DeskHost ends.");
     CloseHostLog();
     return rc;

@@ -1040,6 +1040,9 @@ void TFormController::FormDestroy()
         MoveUpdatedFiles();
         SaveHostSettings();
     }
+    // The close went on past the files it could not save: the user learns of them now, in one box.
+    if (SaveReportMode() == TSaveReportMode::Collect)
+        ShowSaveFailures(TakeSaveFailures());
     if (FQuote && pricelink::CloseUtilityStatus)
         pricelink::CloseUtilityStatus(Handle());
     if (FQuote && pricelink::CloseAcctInfo)
@@ -1072,7 +1075,8 @@ LRESULT TFormController::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TFormController::LoadHostSettings()
 {
-    TMemIniFile ini(FSystemParam->RootPath("Config/DeskHost.ini"));
+    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值");
+    const TMemIniFile& ini = *read;
     SpeedMode = ini.ReadInteger("System", "SpeedMode", FSystemParam->SpeedMode);
     BlockErrorMessage = ini.ReadBool("System", "BlockErrorMessage", true);
     LastUpdateVersion = ini.ReadInteger("RegistrySetup", "LastUpdateVersion", 0);
@@ -1080,8 +1084,9 @@ void TFormController::LoadHostSettings()
 
 void TFormController::SaveHostSettings()
 {
-    TMemIniFile ini(FSystemParam->RootPath("Config/DeskHost.ini"));
-    ini.Clear();
+    // The image is made anew: a file that cannot even be read is no reason to keep the old one.
+    TMemIniFile ini(std::string{});
+    ini.Rename(FSystemParam->RootPath("Config/DeskHost.ini"), false);
     ini.WriteInteger("System", "SpeedMode", SpeedMode);
     ini.WriteBool("System", "BlockErrorMessage", BlockErrorMessage);
     ini.WriteInteger("RegistrySetup", "LastUpdateVersion", LastUpdateVersion);

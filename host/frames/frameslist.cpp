@@ -105,16 +105,8 @@ TVantoro* TFramesList::FrameOf(TForm* form) const
 void TFramesList::LoadFrames(bool reload)
 {
     SyncFrameHost();
-    std::unique_ptr<TMemIniFile> read;
-    try {
-        read = std::make_unique<TMemIniFile>(FrameInfoFile());
-    } catch (const EFOpenError& e) {
-        ReportUnreadable(FrameInfoFile(), e.ErrorCode(), "以一個預設的框架開啟");
-        read = std::make_unique<TMemIniFile>(std::string());
-    }
+    const auto read = ReadSettingsFile(FrameInfoFile(), "以一個預設的框架開啟");
     TMemIniFile& ini = *read;
-    if (ini.Damaged())
-        ReportDamagedFile(FrameInfoFile(), "以一個預設的框架開啟");
     layoutstamps::Note(FrameInfoFile());
     const TRect work = HostWorkArea();
     const int savedWidth = ini.ReadInteger("Common", "WorkAreaWidth", work.Width());

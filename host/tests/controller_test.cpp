@@ -5,6 +5,7 @@
 
 #include "components/trayicon.h"
 #include "host/base/langtext.h"
+#include "host/base/savereport.h"
 #include "host/base/systemparam.h"
 #include "host/catalogue/autorun.h"
 #include "host/catalogue/childformlib.h"
@@ -457,6 +458,28 @@ TEST_F(ControllerCloseTest, TheExitItemAsksOnceAndTheProgramEnds)
     ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), "[Vantoro]\nClassName=TVantoro\nLeft=7\n");
+}
+
+// A file the close cannot write (here a folder stands where the host's settings go) is told in
+// one box at the end, and the close still ends the program.
+TEST_F(ControllerCloseTest, AFileTheCloseCannotSaveIsToldInOneBoxAndTheProgramStillEnds)
+{
+    ASSERT_TRUE(ForceDirectories(root.Path() + "Config/DeskHost.ini"));
+    {
+        ControllerScope controller;
+        ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+        boxes.Clear();
+        TrayItem(controller.Get(), "結束程式")->trigger();
+        boxes.AnswerNext({IDYES, IDOK});
+        EXPECT_EQ(RunLoopUntilTheClose(), 0);
+    }
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().caption, "存檔失敗");
+    EXPECT_EQ(boxes.Last().text.find("無法儲存 " + root.Path() + "Config/DeskHost.ini："), 0u) << boxes.Last().text;
+    EXPECT_NE(boxes.Last().text.find("原有的檔案未被更動"), std::string::npos);
+    EXPECT_TRUE(boxes.Last().flags & MB_TOPMOST);
+    SetSaveReportMode(TSaveReportMode::Tell);
 }
 
 TEST_F(ControllerCloseTest, NoBeforeTheCloseChangesNothing)
