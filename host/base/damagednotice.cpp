@@ -60,10 +60,17 @@ std::vector<std::string> TakeDamagedNotices()
 
 void ShowDamagedNotices(const std::vector<std::string>& notices)
 {
-    if (notices.empty())
+    ShowLinesInFront(notices, std::string(), "設定檔損壞", MB_ICONWARNING);
+}
+
+void ShowLinesInFront(const std::vector<std::string>& lines, const std::string& after, const char* caption,
+                      unsigned flags)
+{
+    if (lines.empty())
         return;
     std::string text;
-    for (const std::string& line : notices)
+    for (const std::string& line : lines)
         text += line + "\n";
-    ::MessageBox(0, text.c_str(), "設定檔損壞", MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+    text += after;
+    ::MessageBox(0, text.c_str(), caption, MB_OK | MB_TOPMOST | MB_SETFOREGROUND | flags);
 }

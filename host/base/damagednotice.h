@@ -23,3 +23,8 @@ std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std
 std::vector<std::string> TakeDamagedNotices();
 // One box of the notices, in front of every window (nothing for none).
 void ShowDamagedNotices(const std::vector<std::string>& notices);
+
+// One box of lines (each ended) and then after, in front of every window, with the icon's and
+// the further flags of the box; nothing for no line. Both notices' boxes and the failed saves'.
+void ShowLinesInFront(const std::vector<std::string>& lines, const std::string& after, const char* caption,
+                      unsigned flags);

@@ -1,6 +1,7 @@
 #include "host/base/savereport.h"
 
 #include "common/base/fileerrortext.h"
+#include "host/base/damagednotice.h"
 #include "host/base/hostlog.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
@@ -76,11 +77,5 @@ std::vector<std::string> TakeSaveFailures()
 
 void ShowSaveFailures(const std::vector<std::string>& lines)
 {
-    if (lines.empty())
-        return;
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    text += kAdvice;
-    ::MessageBox(0, text.c_str(), kCaption, MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND | MB_SYSTEMMODAL);
+    ShowLinesInFront(lines, kAdvice, kCaption, MB_ICONERROR | MB_SYSTEMMODAL);
 }

@@ -109,7 +109,7 @@ std::uint32_t THostLibrary::BindContract(TLibFunctions& functions) const
 void THostLibrary::Free()
 {
     if (handle_)
-        ::FreeLibrary(handle_);
+        plat::FreeModuleLibrary(handle_);
     handle_ = 0;
     file_.clear();
 }

@@ -32,6 +32,15 @@ std::string RandomBytes(std::size_t count, unsigned seed)
     return bytes;
 }
 
+// Until the host's log says the start is complete, with the program still running.
+void WaitForTheStart(HostProcess& run, const ProgramRoot& root)
+{
+    ASSERT_TRUE(run.WaitFor([&] {
+        return root.HostLogText().find("The start is complete.") != std::string::npos || !run.Running();
+    })) << run.Errors();
+    ASSERT_TRUE(run.Running()) << run.Errors();
+}
+
 class DeskHostProgram : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(FileExists(hosttest::DeskHostProgram())) << hosttest::DeskHostProgram(); }
@@ -181,10 +190,7 @@ TEST_F(DeskHostProgram, DamagedOrUnreadableFilesStartWithWhatCouldBeReadAndAreTo
         root.Write(c.file, c.bytes);
         HostProcess run;
         ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
-        ASSERT_TRUE(run.WaitFor([&] {
-            return root.HostLogText().find("The start is complete.") != std::string::npos || !run.Running();
-        })) << run.Errors();
-        ASSERT_TRUE(run.Running()) << run.Errors();
+        ASSERT_NO_FATAL_FAILURE(WaitForTheStart(run, root));
         const std::string line = "檔案 " + root.Path() + c.file + " " + c.told;
         EXPECT_TRUE(run.WaitFor([&] { return run.Errors().find(line) != std::string::npos; }, 10000)) << line << "\n"
                                                                                                       << run.Errors();
@@ -264,10 +270,7 @@ TEST_F(DeskHostProgram, ALeftOverSaveAndALibraryThatIsNoneAreToldOrCleanedAtTheS
     HostProcess run;
     ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
     // The frame opens without its window: the start completes.
-    ASSERT_TRUE(run.WaitFor([&] {
-        return root.HostLogText().find("The start is complete.") != std::string::npos || !run.Running();
-    })) << run.Errors();
-    ASSERT_TRUE(run.Running()) << run.Errors();
+    ASSERT_NO_FATAL_FAILURE(WaitForTheStart(run, root));
     run.Signal(SIGTERM);
     ASSERT_TRUE(run.WaitForEnd());
     EXPECT_EQ(run.ExitCode(), 0);

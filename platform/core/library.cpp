@@ -272,7 +272,9 @@ void CloseWhenTimersEnd(void* dl)
 }
 } // namespace
 
-BOOL FreeLibrary(HMODULE module)
+namespace {
+
+BOOL Free(HMODULE module, bool afterTimers)
 {
     if (module == 0)
         return FALSE;
@@ -289,12 +291,28 @@ BOOL FreeLibrary(HMODULE module)
             Table().erase(it);
         }
     }
-    if (toClose != nullptr)
-        CloseWhenTimersEnd(toClose);
+    if (toClose != nullptr) {
+        if (afterTimers)
+            CloseWhenTimersEnd(toClose);
+        else
+            Close(toClose);
+    }
     return TRUE;
 }
 
+} // namespace
+
+BOOL FreeLibrary(HMODULE module)
+{
+    return Free(module, false);
+}
+
 namespace plat {
+
+BOOL FreeModuleLibrary(HMODULE module)
+{
+    return Free(module, true);
+}
 
 bool UnloadingLibrary()
 {

@@ -587,6 +587,9 @@ std::uint32_t U32(const std::uint8_t* p)
 
 // The streams of a compound document held in memory. Every chain it follows is bounded by the
 // sectors the file really has, so what it allocates never passes a few times the file's size.
+// Read here rather than through Debian's libgsf: the workbook reader needs only this much of the
+// format, libgsf would bring GLib's object system and libxml2 into the workbook library, and its
+// own compound-document reader has had allocation faults of its own with such files.
 class TCompoundFile {
 public:
     explicit TCompoundFile(const std::vector<std::uint8_t>& bytes) : d_(bytes) { }

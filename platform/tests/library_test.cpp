@@ -108,8 +108,9 @@ TEST_F(LibraryTest, LoadCountsKeepTheLibraryUntilTheLastFree)
     EXPECT_EQ(GetModuleHandle("x.dll"), 0u);
 }
 
-// A library's last free while one of its single-shot timers is pending keeps it loaded until the
-// timer has ended (fired, or gone with its window): the timer's function object is its code.
+// A window module's last free while one of its single-shot timers is pending keeps it loaded
+// until the timer has ended (fired, or gone with its window): the timer's function object is its
+// code.
 TEST_F(LibraryTest, ALibraryStaysUntilItsPendingSingleShotTimersHaveEnded)
 {
     fs::copy_file(TestLib("singleshot.so"), root_ + "/CommonLib/Timers.so");
@@ -125,7 +126,7 @@ TEST_F(LibraryTest, ALibraryStaysUntilItsPendingSingleShotTimersHaveEnded)
         start(window.get(), 40, &fired);
         if (windowGoes)
             window.reset();
-        EXPECT_EQ(FreeLibrary(module), TRUE);
+        EXPECT_EQ(plat::FreeModuleLibrary(module), TRUE);
         EXPECT_TRUE(IsMapped(file));
         EXPECT_TRUE(plat::test::PumpUntil([&] { return !IsMapped(file); }, 10000));
         EXPECT_EQ(fired, windowGoes ? 0 : 1);
@@ -133,7 +134,7 @@ TEST_F(LibraryTest, ALibraryStaysUntilItsPendingSingleShotTimersHaveEnded)
     // Without a pending timer the last free unloads at once.
     const HMODULE module = LoadLibrary("CommonLib/Timers.so");
     ASSERT_NE(module, 0u);
-    EXPECT_EQ(FreeLibrary(module), TRUE);
+    EXPECT_EQ(plat::FreeModuleLibrary(module), TRUE);
     EXPECT_FALSE(IsMapped(file));
 }
 
