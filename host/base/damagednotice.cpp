@@ -7,6 +7,8 @@
 #include "platform/core/meminifile.h"
 #include "platform/ui/messagebox.h"
 
+#include <utility>
+
 namespace {
 
 std::vector<std::string> g_notices;
@@ -53,9 +55,7 @@ std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std
 
 std::vector<std::string> TakeDamagedNotices()
 {
-    std::vector<std::string> notices;
-    notices.swap(g_notices);
-    return notices;
+    return std::exchange(g_notices, {});
 }
 
 void ShowDamagedNotices(const std::vector<std::string>& notices)

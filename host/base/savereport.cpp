@@ -8,6 +8,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -70,9 +71,7 @@ bool SaveHostFile(const std::string& file, const std::function<void()>& save)
 
 std::vector<std::string> TakeSaveFailures()
 {
-    std::vector<std::string> lines;
-    lines.swap(g_collected);
-    return lines;
+    return std::exchange(g_collected, {});
 }
 
 void ShowSaveFailures(const std::vector<std::string>& lines)
