@@ -17,6 +17,8 @@ std::string FileErrorReason(int errorCode, bool writing)
     case ENOENT:
     case ENOTDIR:
         return writing ? "資料夾不存在" : "檔案不存在";
+    case EISDIR:
+        return "同名的資料夾佔用了這個檔名";
     case EIO:
         return writing ? "磁碟寫入錯誤" : "磁碟讀取錯誤";
     case 0:

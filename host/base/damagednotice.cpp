@@ -68,9 +68,11 @@ void ShowLinesInFront(const std::vector<std::string>& lines, const std::string& 
 {
     if (lines.empty())
         return;
+    // A blank line between the items: each may wrap over several lines of the box.
     std::string text;
     for (const std::string& line : lines)
-        text += line + "\n";
-    text += after;
+        text += (text.empty() ? "" : "\n\n") + line;
+    if (!after.empty())
+        text += "\n\n" + after;
     ::MessageBox(0, text.c_str(), caption, MB_OK | MB_TOPMOST | MB_SETFOREGROUND | flags);
 }

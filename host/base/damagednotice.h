@@ -24,7 +24,7 @@ std::vector<std::string> TakeDamagedNotices();
 // One box of the notices, in front of every window (nothing for none).
 void ShowDamagedNotices(const std::vector<std::string>& notices);
 
-// One box of lines (each ended) and then after, in front of every window, with the icon's and
+// One box of lines (a blank line between them) and then after, in front of every window, with the icon's and
 // the further flags of the box; nothing for no line. Both notices' boxes and the failed saves'.
 void ShowLinesInFront(const std::vector<std::string>& lines, const std::string& after, const char* caption,
                       unsigned flags);

@@ -4,6 +4,7 @@
 #include "host/tests/hosttestkit.h"
 
 #include "components/trayicon.h"
+#include "host/base/damagednotice.h"
 #include "host/base/langtext.h"
 #include "host/base/savereport.h"
 #include "host/base/systemparam.h"
@@ -14,6 +15,7 @@
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/screen.h"
 
 #include <QtCore/QCoreApplication>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace controller_test {
 
@@ -418,6 +421,24 @@ int RunLoopUntilTheClose()
     return Application->Run();
 }
 
+// Shows a real box (no recorder answers it), saves its picture beside the test program and
+// closes it; false when no box of that caption came up.
+bool BoxPicture(const char* caption, const char* file, const std::function<void()>& show)
+{
+    const plat::MessageBoxAnswerer recorder = plat::SetMessageBoxAnswerer({});
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        PumpUntil([] { return !plat::OpenMessageBoxes().empty(); });
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QString::fromUtf8(caption))
+                saved = w->grab().save(QCoreApplication::applicationDirPath() + "/" + file);
+        plat::CloseMessageBoxes(0, IDOK);
+    });
+    show();
+    plat::SetMessageBoxAnswerer(recorder);
+    return saved;
+}
+
 class ControllerCloseTest : public ControllerTest {
 protected:
     void SetUp() override
@@ -480,6 +501,18 @@ TEST_F(ControllerCloseTest, AFileTheCloseCannotSaveIsToldInOneBoxAndTheProgramSt
     EXPECT_NE(boxes.Last().text.find("原有的檔案未被更動"), std::string::npos);
     EXPECT_TRUE(boxes.Last().flags & MB_TOPMOST);
     SetSaveReportMode(TSaveReportMode::Tell);
+
+    // The boxes as the user sees them, in pictures (build/tests/host-save-failed.png and
+    // host-damaged-files.png).
+    const std::string line = boxes.Last().text.substr(0, boxes.Last().text.find('\n'));
+    EXPECT_TRUE(BoxPicture("存檔失敗", "host-save-failed.png", [&] { ShowSaveFailures({line}); }));
+    EXPECT_TRUE(BoxPicture("設定檔損壞", "host-damaged-files.png", [&] {
+        ShowDamagedNotices({"檔案 " + root.Path() +
+                                "MultiFrame/Palvenor/0.ini 已損壞，檔案不完整，只開啟了讀得到的 "
+                                "2 個視窗。損壞的檔案另存為 " +
+                                root.Path() + "MultiFrame/Palvenor/0.ini.damaged。",
+                            "檔案 " + root.Path() + "Config/Hotkey.ini 已損壞，改用預設的快速鍵。"});
+    }));
 }
 
 TEST_F(ControllerCloseTest, NoBeforeTheCloseChangesNothing)
