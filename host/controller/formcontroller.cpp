@@ -1043,6 +1043,7 @@ void TFormController::FormDestroy()
     // The close went on past the files it could not save: the user learns of them now, in one box.
     if (SaveReportMode() == TSaveReportMode::Collect)
         ShowSaveFailures(TakeSaveFailures());
+    SetSaveReportMode(TSaveReportMode::Tell);
     if (FQuote && pricelink::CloseUtilityStatus)
         pricelink::CloseUtilityStatus(Handle());
     if (FQuote && pricelink::CloseAcctInfo)

@@ -500,7 +500,6 @@ TEST_F(ControllerCloseTest, AFileTheCloseCannotSaveIsToldInOneBoxAndTheProgramSt
     EXPECT_EQ(boxes.Last().text.find("無法儲存 " + root.Path() + "Config/DeskHost.ini："), 0u) << boxes.Last().text;
     EXPECT_NE(boxes.Last().text.find("原有的檔案未被更動"), std::string::npos);
     EXPECT_TRUE(boxes.Last().flags & MB_TOPMOST);
-    SetSaveReportMode(TSaveReportMode::Tell);
 
     // The boxes as the user sees them, in pictures (build/tests/host-save-failed.png and
     // host-damaged-files.png).
