@@ -51,6 +51,13 @@ std::string SaveFailureText(const std::string& file, int errorCode)
     return "無法儲存 " + file + "：" + FileErrorReason(errorCode, true);
 }
 
+std::unique_ptr<TMemIniFile> FreshImage(const std::string& file)
+{
+    auto ini = std::make_unique<TMemIniFile>(std::string());
+    ini->Rename(file, false);
+    return ini;
+}
+
 bool SaveHostFile(TMemIniFile& ini)
 {
     return SaveHostFile(ini.FileName(), [&ini] { ini.UpdateFile(); });

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ TSaveReportMode SaveReportMode();
 
 // "無法儲存 <file>：<reason>" for the system's error number.
 std::string SaveFailureText(const std::string& file, int errorCode);
+
+// An empty image to be written whole to file: a save makes its file anew, so the old file is not
+// read first (one that cannot even be read is no reason to keep it).
+std::unique_ptr<TMemIniFile> FreshImage(const std::string& file);
 
 // Writes the image to its file; false when it could not be written (the failure is told).
 bool SaveHostFile(TMemIniFile& ini);

@@ -1085,9 +1085,8 @@ void TFormController::LoadHostSettings()
 
 void TFormController::SaveHostSettings()
 {
-    // The image is made anew: a file that cannot even be read is no reason to keep the old one.
-    TMemIniFile ini(std::string{});
-    ini.Rename(FSystemParam->RootPath("Config/DeskHost.ini"), false);
+    const auto image = FreshImage(FSystemParam->RootPath("Config/DeskHost.ini"));
+    TMemIniFile& ini = *image;
     ini.WriteInteger("System", "SpeedMode", SpeedMode);
     ini.WriteBool("System", "BlockErrorMessage", BlockErrorMessage);
     ini.WriteInteger("RegistrySetup", "LastUpdateVersion", LastUpdateVersion);

@@ -376,8 +376,8 @@ void TChildForms::Write()
     // parts follow from the children's rectangles as they are now.
     if (Pattern == 1 && FSplitNodes.empty())
         BuildSplitTree();
-    TMemIniFile ini(file);
-    ini.Clear();
+    const auto image = FreshImage(file);
+    TMemIniFile& ini = *image;
     ini.WriteString(SectionCommon, "FileHeader", ViewFileHeader);
     ini.WriteInteger(SectionCommon, "Version", Version);
     ini.WriteInteger(SectionCommon, "ClientWidth", ClientWidth);

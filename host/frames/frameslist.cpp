@@ -297,8 +297,8 @@ void TFramesList::SaveFrames()
     // Replaced by another program while the host ran (a settings package imported): kept.
     if (layoutstamps::Replaced(FrameInfoFile()))
         return;
-    TMemIniFile ini(FrameInfoFile());
-    ini.Clear();
+    const auto image = FreshImage(FrameInfoFile());
+    TMemIniFile& ini = *image;
     const TRect work = HostWorkArea();
     ini.WriteInteger("Common", "WorkAreaWidth", work.Width());
     ini.WriteInteger("Common", "WorkAreaHeight", work.Height());
