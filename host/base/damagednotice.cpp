@@ -33,6 +33,11 @@ void ReportUnreadable(const std::string& path, int errorCode, const std::string&
     Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。");
 }
 
+void ReportUnwritable(const std::string& path, int errorCode, const std::string& done)
+{
+    Notice("無法寫入 " + path + "（" + FileErrorReason(errorCode, true) + "），" + done + "。");
+}
+
 std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told)
 {
     bool reported = false;

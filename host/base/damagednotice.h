@@ -14,6 +14,8 @@ class TMemIniFile;
 void ReportDamagedFile(const std::string& file, const std::string& done);
 // file or folder could not be read (errorCode: errno); done as above.
 void ReportUnreadable(const std::string& path, int errorCode, const std::string& done);
+// A folder the program can read but not write (errorCode: errno); done as above.
+void ReportUnwritable(const std::string& path, int errorCode, const std::string& done);
 
 // The settings file as it could be read: one that cannot be read, or that holds no text, is told
 // with done and read as empty (told set then).

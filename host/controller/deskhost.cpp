@@ -103,8 +103,12 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     // Settings folders the program cannot read: it starts on the defaults and cannot save there.
     for (const char* folder : {"Config", "MultiFrame", "Quote/Config", "Order/Config"}) {
         const std::string path = param.RootPath(folder);
-        if (IsFolder(path) && ::access(path.c_str(), R_OK | W_OK | X_OK) != 0)
+        if (!IsFolder(path))
+            continue;
+        if (::access(path.c_str(), R_OK | X_OK) != 0)
             ReportUnreadable(path, errno, "以預設設定啟動，離開時也無法儲存其中的設定");
+        else if (::access(path.c_str(), W_OK) != 0)
+            ReportUnwritable(path, errno, "離開時無法儲存其中的設定");
     }
     // The controller hides itself and message boxes come and go while no other window is
     // open: only the controller's close ends the program.

@@ -228,8 +228,9 @@ TEST_F(DeskHostProgram, SettingsFoldersItCannotReadAreToldAtTheStartAndAtTheClos
         arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(program)};
         program = "setpriv";
     }
-    for (const char* folder : {"Config", "Quote/Config"})
-        ::chmod((root.Path() + folder).c_str(), 0);
+    // Config cannot be read at all; Quote/Config can be read but not written.
+    ::chmod((root.Path() + "Config").c_str(), 0);
+    ::chmod((root.Path() + "Quote/Config").c_str(), 0555);
     // Readable again whatever the test's end, so that the root can be removed.
     struct Restore {
         const ProgramRoot& root;
@@ -242,7 +243,8 @@ TEST_F(DeskHostProgram, SettingsFoldersItCannotReadAreToldAtTheStartAndAtTheClos
     ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root), program, arguments));
     const std::string told = "（沒有讀取權限），以預設設定啟動，離開時也無法儲存其中的設定";
     EXPECT_TRUE(run.WaitFor([&] {
-        return (run.Errors().find(root.Path() + "Quote/Config" + told) != std::string::npos &&
+        return (run.Errors().find("無法寫入 " + root.Path() +
+                                  "Quote/Config（沒有寫入權限），離開時無法儲存其中的設定") != std::string::npos &&
                 root.Report().find("running") != std::string::npos) ||
             !run.Running();
     })) << run.Errors();
