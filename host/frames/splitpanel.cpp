@@ -5,6 +5,7 @@
 #include "common/contracts/hostservices.h"
 #include "common/contracts/plugincontract.h"
 #include "components/resourcecontrol.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/catalogue/childformlib.h"
@@ -809,6 +810,6 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
     }
     SetSplitterThickness(FRootPanel, 3);
     if (const std::string file = LayoutFile(name); !file.empty())
-        ResCtrl->SaveToFile(FRootPanel, this, file, sofText);
+        SaveHostFile(file, [&] { ResCtrl->SaveToFile(FRootPanel, this, file, sofText); });
     FModified = false;
 }

@@ -1,5 +1,7 @@
 #include "host/services/popupviews.h"
 
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
 #include "host/catalogue/libinfo.h"
 #include "host/frames/childforms.h"
 #include "host/frames/framehost.h"
@@ -17,7 +19,8 @@
 
 void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* sender)
 {
-    TMemIniFile ini(file);
+    const auto read = ReadSettingsFile(file, "不開啟上次的浮動視窗");
+    const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -54,8 +57,8 @@ void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
 void SavePopupViews(TLaunchRunner& runner, const std::string& file, TComponent* sender)
 {
     TComponentWatch* owner = runner.PopupOwner();
-    TMemIniFile ini(file);
-    ini.Clear();
+    const auto image = FreshImage(file);
+    TMemIniFile& ini = *image;
     std::vector<TForm*> forms;
     for (int i = 0; owner && i < owner->ComponentCount(); ++i)
         if (auto* form = dynamic_cast<TForm*>(owner->Components(i)))
@@ -86,7 +89,7 @@ void SavePopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
         ini.WriteInteger(section, "Height", form->Height());
         ini.WriteString(section, "Param", StreamToHex(param));
     }
-    ini.UpdateFile();
+    SaveHostFile(ini);
     if (!owner || owner->ComponentCount() == 0)
         return;
     for (int i = 0; i < runner.MenuLibraryCount(); ++i) {
