@@ -505,6 +505,8 @@ public:
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();
     void PageOverflow(int direction, bool& cancel);
+    // Empties the grid's rows from row on: no objects, no stamps, no texts.
+    void EmptyRowsFrom(int row);
     virtual void RefreshRows();
     bool IsTBoard() const;
     bool ScrollMode() const

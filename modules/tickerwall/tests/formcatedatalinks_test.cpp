@@ -70,7 +70,13 @@ struct LinkForm : TFormCateData {
     TSyncCtrl* SyncLink() override { return &sync; }
     TForm* EmbeddedChartForm() const override { return chart; }
     void OpenCloudProfileSetup() override { ++cloudPages; }
-    void LayoutRows(bool) override { }
+    // The rows are laid out only when a case asks for it.
+    bool layRows = false;
+    void LayoutRows(bool doRegister) override
+    {
+        if (layRows)
+            TFormCateData::LayoutRows(doRegister);
+    }
     std::map<std::int32_t, std::string> Items() const
     {
         std::map<std::int32_t, std::string> items;
@@ -513,6 +519,85 @@ TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
     form->AdvColumnGrid1DblClickCell(0, 1);
     EXPECT_EQ((TSymbolList{&tsmc, &hon}), form->RowItems);
     EXPECT_EQ(&tsmc, form->ReserveRows[0]->GetRecord());
+    form->BoardKind = bk::INDUSTRY;
+    form->RefreshReserveBoard();
+    for (auto& r : records)
+        records::FreeRecordList(r.Details);
+    brokerlink::ListHoldLedger = nullptr;
+}
+
+// In the scrolling layout every row keeps its own record's position, after a sort too, and a
+// double click on a row's quantity prefills that row's quantity.
+TEST_F(BoardLinks, InTheScrollingLayoutEveryRowShowsItsOwnPosition)
+{
+    static std::vector<records::ReserveRecord*> reserves;
+    brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
+        for (records::ReserveRecord* r : reserves)
+            callback(r, data);
+        return true;
+    };
+    static records::SymbolRecord orderSymbol{};
+    brokerlink::FindOrderSymbol = [](const records::TSymbolKey*) { return &orderSymbol; };
+    records::TQuoteSymbolRecord symbols[3];
+    const char* codes[] = {"2330", "2317", "2454"};
+    const std::int32_t shares[] = {1000, 5000, 3000};
+    records::PositionDetail details[3]{};
+    records::ReserveRecord records[3]{};
+    for (int i = 0; i < 3; ++i) {
+        boardtest::InitSymbol(symbols[i], 1, codes[i]);
+        symbols[i].unit = 1000;
+        symbols[i].flag = 1; // listed
+        details[i].TradeType = '0';
+        details[i].Side = 'B';
+        details[i].Value = shares[i];
+        details[i].InUse = 1;
+        records[i].Exchange = 1;
+        std::strcpy(records[i].Symbol, codes[i]);
+        records[i].Details = records::NewRecordList();
+        records::RecordListAppend(records[i].Details, &details[i]);
+    }
+    quotes.symbols = {&symbols[0], &symbols[1], &symbols[2]};
+    reserves = {&records[0], &records[1], &records[2]};
+    records::AccountPairRecord pair{};
+    pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
+    Board(bk::NEWPOSITION, nullptr, {fields::NAME, fields::POSITION_QTY, fields::LAST});
+    form->ColumnCount = 3;
+    form->layRows = true;
+    form->N16.Tag = 1;
+    form->cmbAccount->AddItem("9A95 1234567", &pair);
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    TAdvColumnGrid* g = form->AdvColumnGrid1;
+    ASSERT_EQ(3u, form->RowItems.size());
+    ASSERT_EQ(4, g->RowCount());
+    const auto rows = [&] {
+        std::vector<std::string> shown;
+        for (int r = 1; r < g->RowCount(); ++r) {
+            const auto* reserve = static_cast<TReserveSymbol*>(g->Objects(2, r));
+            const auto* record = static_cast<records::TQuoteSymbolRecord*>(g->Objects(0, r));
+            if (!reserve || !record || reserve->GetRecord() != record) {
+                ADD_FAILURE() << "row " << r << " " << reserve << " " << record;
+                continue;
+            }
+            shown.push_back(records::FieldString(record->Key.sno) + " " + g->Cells(1, r));
+        }
+        return shown;
+    };
+    EXPECT_EQ((std::vector<std::string>{"2330 1", "2317 5", "2454 3"}), rows());
+    form->SortDescending = true;
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    EXPECT_EQ((std::vector<std::string>{"2317 5", "2454 3", "2330 1"}), rows());
+
+    form->sync.ClearData();
+    form->AdvColumnGrid1DblClickCell(2, 1);
+    const auto items = form->Items();
+    ASSERT_EQ(1u, items.count(VNTR_SYNCPREPAREDORDER));
+    tagSyncOrderData prefill;
+    std::memcpy(&prefill, items.at(VNTR_SYNCPREPAREDORDER).data(), sizeof prefill);
+    EXPECT_EQ("3", std::string(prefill.Text20)) << "2454's three lots, the row's own position";
+    // The board lets go of the case's records before they go.
+    form->RowItems.clear();
+    form->RefreshRows();
     form->BoardKind = bk::INDUSTRY;
     form->RefreshReserveBoard();
     for (auto& r : records)
