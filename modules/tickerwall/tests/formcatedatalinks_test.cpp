@@ -526,6 +526,64 @@ TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
     brokerlink::ListHoldLedger = nullptr;
 }
 
+// A double click on a price asks for an order at it: the last, bid or ask price by its field, or
+// "市價" when that side's best price is all market orders (its flag set, field 36 equal to its
+// size and above 0); any other column orders at the last price only with DblClickOrder.
+TEST_F(BoardLinks, APriceDoubleClickAsksForAnOrderAtThatPriceOrAtMarket)
+{
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        int field;
+        std::uint32_t flags, bidSize, askSize, market;
+        bool dblClickOrder;
+        bool order; // an order request is linked
+        int side, priceField;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"last", fields::LAST, 0x10, 12, 7, 12, false, true, 0, fields::LAST, ""},
+        {"bid all market", fields::BID, 0x10, 12, 7, 12, false, true, 1, -1, "市價"},
+        {"bid partly market", fields::BID, 0x10, 12, 7, 11, false, true, 1, fields::BID, ""},
+        {"bid sizes without values", fields::BID, 0x10, kNone, 7, kNone, false, true, 1, fields::BID, ""},
+        {"bid sizes zero", fields::BID, 0x10, 0, 7, 0, false, true, 1, fields::BID, ""},
+        {"bid without the flag", fields::BID, 0, 12, 7, 12, false, true, 1, fields::BID, ""},
+        {"ask all market", fields::ASK, 0x20, 12, 7, 7, false, true, 2, -1, "市價"},
+        {"ask with the bid's flag only", fields::ASK, 0x10, 12, 7, 7, false, true, 2, fields::ASK, ""},
+        {"volume, order on double click", fields::VOLUME, 0, 12, 7, 12, true, true, 0, fields::LAST, ""},
+        {"volume", fields::VOLUME, 0, 12, 7, 12, false, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        records::TQuoteSymbolRecord record;
+        boardtest::InitSymbol(record, 1, "2330");
+        record.MATCHTYPE = c.flags;
+        record.BIDSIZE = c.bidSize;
+        record.ASKSIZE = c.askSize;
+        record.Value36 = c.market;
+        record.BID = 600;
+        record.ASK = 601;
+        record.LAST = 600;
+        Board(bk::INDUSTRY, &record, {fields::NAME, c.field});
+        form->DblClickOrder = c.dblClickOrder;
+        form->sync.ClearData();
+        form->AdvColumnGrid1DblClickCell(1, 1);
+        const auto items = form->Items();
+        EXPECT_EQ(KeyBytes(record), items.at(0)) << "the symbol is linked";
+        ASSERT_EQ(c.order ? 1u : 0u, items.count(VNTR_SYNCORDERHINT));
+        if (!c.order)
+            continue;
+        TSyncBoardOrder order;
+        ASSERT_EQ(sizeof order, items.at(VNTR_SYNCORDERHINT).size());
+        std::memcpy(&order, items.at(VNTR_SYNCORDERHINT).data(), sizeof order);
+        EXPECT_EQ(c.side, order.Side);
+        EXPECT_EQ(c.priceField, order.PriceField);
+        EXPECT_EQ(0, order.Derived);
+        EXPECT_EQ(c.price, plat::Cp950ToUtf8(records::FieldString(order.Price, sizeof order.Price)));
+    }
+    form->DblClickOrder = false;
+}
+
 // In the scrolling layout every row keeps its own record's position, after a sort too, and a
 // double click on a row's quantity prefills that row's quantity.
 TEST_F(BoardLinks, InTheScrollingLayoutEveryRowShowsItsOwnPosition)
