@@ -584,6 +584,40 @@ TEST_F(BoardLinks, APriceDoubleClickAsksForAnOrderAtThatPriceOrAtMarket)
     form->DblClickOrder = false;
 }
 
+// A quote of an option's underlying refills every row of an option of it, under a row cue (3)
+// and a cell cue (2); a row of another symbol is left alone.
+TEST_F(BoardLinks, AnUnderlyingsQuoteRefillsTheRowsOfItsOptions)
+{
+    records::TQuoteSymbolRecord underlying, call, put, other;
+    boardtest::InitSymbol(underlying, 1, "2330");
+    boardtest::InitSymbol(call, 1, "03001C");
+    boardtest::InitSymbol(put, 1, "03002P");
+    boardtest::InitSymbol(other, 1, "2317");
+    Board(bk::INDUSTRY, &call, {fields::NAME, fields::LAST});
+    form->ColumnCount = 2;
+    TAdvColumnGrid* g = form->AdvColumnGrid1;
+    g->SetRowCount(4);
+    g->SetObjects(0, 2, &put);
+    g->SetObjects(0, 3, &other);
+    g->SetObjects(1, 1, &underlying);
+    g->SetObjects(1, 2, &underlying);
+    for (int cue : {3, 2}) {
+        SCOPED_TRACE("cue " + std::to_string(cue));
+        form->SetFieldCue(cue);
+        for (int r = 1; r <= 3; ++r)
+            g->SetCells(1, r, "");
+        call.LAST = 1.5 + cue;
+        put.LAST = 2.5 + cue;
+        other.LAST = 600 + cue;
+        form->SymbolUpdated(&underlying, 0, 10u + std::uint32_t(cue));
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->RefreshPending(); }));
+        EXPECT_EQ(TSymbol(&call).GetText(fields::LAST).bytes, g->Cells(1, 1));
+        EXPECT_EQ(TSymbol(&put).GetText(fields::LAST).bytes, g->Cells(1, 2));
+        EXPECT_NE("", g->Cells(1, 1));
+        EXPECT_EQ("", g->Cells(1, 3)) << "another symbol's row";
+    }
+}
+
 // In the scrolling layout every row keeps its own record's position, after a sort too, and a
 // double click on a row's quantity prefills that row's quantity.
 TEST_F(BoardLinks, InTheScrollingLayoutEveryRowShowsItsOwnPosition)
