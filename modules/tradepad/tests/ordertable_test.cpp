@@ -1,0 +1,403 @@
+// The order form's checks as tables, one a product tab, on an order form logged in to the loopback
+// order server with a stock and a futures account: the controls filled as a trader fills them,
+// then the order button. A row that refuses or warns shows each box's whole text and sends
+// nothing to the server; a row that sends is the order the server read. The language file gives
+// every text its number ("T30192", "T20025 499").
+#include "modules/tradepad/tests/orderpadhost.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/records/orderinforecord.h"
+#include "common/records/orderrecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <QtTest/QTest>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ordertable_test {
+
+namespace {
+
+using plat::test::MessageBoxRecorder;
+using plat::test::PumpUntil;
+
+struct TBox {
+    std::string text;
+    std::string caption;
+};
+
+struct TRow {
+    const char* name;
+    std::function<void(TTAccountForm*)> fill;
+    std::vector<int> answers; // to the boxes, in order; OK after them
+    std::vector<TBox> boxes; // every box, in order
+    const char* sent; // the symbol the server receives, nullptr when nothing goes
+    std::map<int, std::string> fields; // fields of the received order
+    int session = 1; // the regular stock market's session state
+};
+
+void ChooseText(TComboBox* combo, const std::string& text)
+{
+    const int index = combo->IndexOf(text);
+    ASSERT_GE(index, 0) << text;
+    combo->SetItemIndex(index);
+    if (combo->OnChange)
+        combo->OnChange(combo);
+}
+
+// The item whose text begins with the word ("ROD" of "ROD當盤有效").
+void ChooseWord(TComboBox* combo, const std::string& word)
+{
+    for (int i = 0; i < combo->ItemCount(); ++i) {
+        if (combo->ItemText(i).rfind(word, 0) == 0) {
+            combo->SetItemIndex(i);
+            if (combo->OnChange)
+                combo->OnChange(combo);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no item " << word;
+}
+
+void ChooseRow(TComboBox* combo, const char* code)
+{
+    for (int i = 0; i < combo->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(i));
+        if (row && std::string(row->Code) == code) {
+            combo->SetItemIndex(i);
+            if (combo->OnChange)
+                combo->OnChange(combo);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no row " << code;
+}
+
+class TradePadOrderTable : public padtest::OrderPadHost {
+protected:
+    // The order set-up caps futures at 5 lots; every other market keeps its default cap.
+    void BeforeOrderLink() override
+    {
+        Root.Write("CommonLib/OrderInitialSetup/OrderSetupList.ini", "[MaxLot]\nSectType=1\nEnabled=1\n");
+        Root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", "[MaxLot]\nT=5\n");
+    }
+    // A stock and a futures account of one customer.
+    void LogIn() override
+    {
+        LogInAccount('F', "1111111", {AccountOf('T', "2222222"), AccountOf('F', "1111111")});
+    }
+    std::vector<int> MoreTexts() const override { return {30207, 30173, 30135, 31170, 20038, 30210, 30211, 20286}; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OrderPadHost::SetUp());
+        for (const char* kind : {"3", "13"})
+            ASSERT_NO_FATAL_FAILURE(
+                PushExchangeInfo({{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240115"}, {109, "ALL"}}));
+        ASSERT_NO_FATAL_FAILURE(Session(1));
+        // 2330 between its limits 540 and 660; 6999 a new listing without daily limits.
+        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
+                                         {{{13, "2330"},
+                                           {53, plat::Utf8ToCp950("台積電")},
+                                           {189, "1000"},
+                                           {43, "660"},
+                                           {44, "600"},
+                                           {45, "540"}},
+                                          {{13, "6999"},
+                                           {53, plat::Utf8ToCp950("新上市")},
+                                           {189, "1000"},
+                                           {43, "9999.95"},
+                                           {44, "50"},
+                                           {45, "0.01"}}}));
+    }
+
+    // The regular market's session state, with its over-limit (10 %) and release (20 %) percentages.
+    void Session(int state)
+    {
+        ASSERT_NO_FATAL_FAILURE(PushExchangeInfo({{51, "1"},
+                                                  {12, "C"},
+                                                  {32, "1"},
+                                                  {42, std::to_string(state)},
+                                                  {21, "20240115"},
+                                                  {109, "ALL"},
+                                                  {250, "10"},
+                                                  {251, "10"},
+                                                  {252, "20"},
+                                                  {253, "20"}}));
+    }
+
+    // The form with the accounts listed, its password confirmed and no confirmation ticket.
+    TTAccountForm* OpenOrderForm()
+    {
+        TTAccountForm* form = Open(false);
+        form->ReloadAccountLists();
+        padtest::EnablePanels(form);
+        form->ShowTicket = false;
+        form->PasswordConfirmed = true;
+        return form;
+    }
+
+    // The user picks a tab: the control asks first, then changes; then the account that trades there.
+    static void PickTab(TTAccountForm* form, int tab, const char* account)
+    {
+        bool allow = true;
+        form->PageControl1Changing(form->PageControl1, allow);
+        form->PageControl1->Pages(tab)->SetTabVisible(true);
+        form->PageControl1->SetActivePageIndex(tab);
+        form->PageControl1Change(form->PageControl1);
+        for (int i = 0; i < form->ComboBox1->ItemCount(); ++i) {
+            const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
+            if (pair && records::FieldText(pair->AccountNo).bytes == account) {
+                form->ComboBox1->SetItemIndex(i);
+                form->ComboBox1Change(form->ComboBox1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no account " << account;
+    }
+
+    std::size_t NewOrders() const
+    {
+        std::size_t n = 0;
+        for (const auto& in : server_.Received())
+            n += in.body.find("6=I;") != std::string::npos;
+        return n;
+    }
+
+    // Fills each row's controls, presses the order button, answers the boxes; checks them and what
+    // reached the server.
+    void Run(TTAccountForm* form, const std::vector<TRow>& rows)
+    {
+        for (const TRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            ASSERT_NO_FATAL_FAILURE(Session(row.session));
+            const std::size_t before = NewOrders();
+            std::size_t sentBefore = row.sent ? server_.NewOrders(row.sent).size() : 0;
+            MessageBoxRecorder boxes(IDOK);
+            for (int answer : row.answers)
+                boxes.AnswerNext({answer});
+            row.fill(form);
+            QTest::mouseClick(form->BtnOrder, Qt::LeftButton);
+            std::string shown;
+            for (const auto& box : boxes.Shown())
+                shown += "[" + box.text + " | " + box.caption + "]";
+            EXPECT_EQ(row.boxes.size(), boxes.Shown().size()) << shown;
+            for (std::size_t i = 0; i < row.boxes.size() && i < boxes.Shown().size(); ++i) {
+                EXPECT_EQ(row.boxes[i].text, boxes.Shown()[i].text) << i;
+                EXPECT_EQ(row.boxes[i].caption, boxes.Shown()[i].caption) << i;
+            }
+            if (!row.sent) {
+                // A new order would have been read by now: the link sends at once.
+                server_.SendRaw(plat::test::OrderServer::Envelope("1=12;2=4;"));
+                PumpUntil([] { return false; }, 100);
+                EXPECT_EQ(before, NewOrders()) << "nothing reached the server: " << [&] {
+                    std::string last;
+                    for (const auto& in : server_.Received())
+                        if (in.body.find("6=I;") != std::string::npos)
+                            last = in.body;
+                    return last;
+                }();
+                continue;
+            }
+            ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders(row.sent).size() > sentBefore; }))
+                << "no order of " << row.sent << "; " << shown;
+            EXPECT_EQ(before + 1, NewOrders());
+            std::map<int, std::string> order = server_.NewOrders(row.sent).back();
+            std::string all;
+            for (const auto& [tag, value] : order)
+                all += std::to_string(tag) + "=" + value + ";";
+            for (const auto& [tag, value] : row.fields)
+                EXPECT_EQ(value, order[tag]) << "tag " << tag << " of " << all;
+        }
+    }
+};
+
+// What a trader types into the stock panel: the session, the symbol, lots (or shares) and price,
+// the condition; the side stays as the panel has it (buy).
+std::function<void(TTAccountForm*)> Stock(const char* session, const char* code, const char* quantity,
+                                          const char* price, const char* condition = "ROD")
+{
+    return [=](TTAccountForm* f) {
+        ChooseRow(f->ComboBox002, session);
+        f->ComboBox004->SetText(code);
+        f->Edit001->SetText(quantity);
+        f->Edit002->SetText(price);
+        f->ComboBox005->SetItemIndex(f->ComboBox005->IndexOf(condition));
+    };
+}
+
+const std::string kBeyondLimits =
+    "1. 商品:台積電,超過漲跌停價：540.00 ~ 660.00\n\n\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
+const std::string kOverLimit = "您所輸入的個股下單委託價格，高於平盤價 10% 或低於平盤價 10%\n"
+                               "若點選「確定」則繼續進行下單委託, 點選「取消」則取消下單委託。";
+const std::string kReleaseRefused = "您所輸入的個股下單委託價格已超出以下標準:\n(需本公司營業員向主管機關提出申請放行下單)\n"
+                                    "1.下單委託價格高於平盤價 20%。\n2.下單委託價格低於平盤價 20%。\n"
+                                    "(請電洽您的營業員申請放行下單)\n";
+const std::string kConditionQuestion =
+    "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。";
+const std::string kMarketQuestion = "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
+
+// The stock and odd-lot tabs: a listed stock and a new listing by session, price, quantity and
+// condition.
+TEST_F(TradePadOrderTable, StockOrders)
+{
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 0, "2222222");
+    const std::string condition = "下單訊息 - 證券商品委託條件檢查";
+    const std::string market = "下單訊息 - 證券商品市價委託";
+    const std::map<int, std::string> buy = {{12, "C"}, {17, "B"}, {54, "0"}, {181, "LMT"}};
+    auto with = [&](std::map<int, std::string> more) {
+        std::map<int, std::string> fields = buy;
+        for (const auto& [tag, value] : more)
+            fields[tag] = value;
+        return fields;
+    };
+    Run(form,
+        {
+            {"listed, two lots", Stock("C", "2330", "2", "610"), {}, {}, "2330",
+             with({{14, "2000"}, {16, "S610"}, {101, "ROD"}})},
+            {"500 lots", Stock("C", "2330", "500", "610"), {}, {{"T20025 499", "T30184"}}, nullptr, {}},
+            {"no lots", Stock("C", "2330", "0", "610"), {}, {{"T20025 499", "T30184"}}, nullptr, {}},
+            {"beyond the daily limits, cancel", Stock("C", "2330", "1", "700"), {IDCANCEL},
+             {{kBeyondLimits, "T20286"}}, nullptr, {}},
+            {"the limit-up word", Stock("C", "2330", "1", "漲停"), {}, {}, "2330", with({{14, "1000"}, {16, "M0"}})},
+            {"IOC in continuous trading", Stock("C", "2330", "1", "610", "IOC"), {}, {}, "2330",
+             with({{101, "IOC"}})},
+            {"IOC before the open, OK", Stock("C", "2330", "1", "610", "IOC"), {IDOK},
+             {{kConditionQuestion, condition}}, "2330", with({{101, "IOC"}}), 0},
+            {"FOK before the open, cancel", Stock("C", "2330", "1", "610", "FOK"), {IDCANCEL},
+             {{kConditionQuestion, condition}}, nullptr, {}, 0},
+            {"market before the open, cancel", Stock("C", "2330", "1", "市價"), {IDCANCEL}, {{kMarketQuestion, market}},
+             nullptr, {}, 0},
+            {"market in continuous trading", Stock("C", "2330", "1", "市價"), {}, {}, "2330",
+             with({{181, "MKT"}, {16, "S0"}})},
+            {"new listing inside", Stock("C", "6999", "1", "52"), {}, {}, "6999", with({{16, "S52"}})},
+            {"new listing at the limit-up word", Stock("C", "6999", "1", "漲停"), {}, {{"T175", "T31170"}}, nullptr, {}},
+            {"new listing over the limit, OK", Stock("C", "6999", "1", "56"), {IDOK}, {{kOverLimit, "下單訊息 - 超限單"}},
+             "6999", with({{16, "S56"}})},
+            {"new listing over the limit, cancel", Stock("C", "6999", "1", "44"), {IDCANCEL},
+             {{kOverLimit, "下單訊息 - 超限單"}}, nullptr, {}},
+            {"new listing beyond release, an account that may not release", Stock("C", "6999", "1", "61"), {},
+             {{kReleaseRefused, "下單訊息 - 放行單"}}, nullptr, {}},
+            {"a side the panel does not know",
+             [](TTAccountForm* f) {
+                 Stock("C", "2330", "1", "610")(f);
+                 f->StockSide = 2;
+             },
+             {}, {{"T30176", "T30177"}}, nullptr, {}},
+            {"the sell side",
+             [](TTAccountForm* f) {
+                 Stock("C", "2330", "1", "610")(f);
+                 f->KVSpeedButton4->Click();
+             },
+             {}, {}, "2330", {{17, "S"}, {14, "1000"}}},
+        });
+
+    PickTab(form, 6, "2222222");
+    Run(form, {
+                  {"odd lot of 1000 shares", Stock("D", "2330", "1000", "610"), {}, {{"T20025 999", "T30184"}},
+                   nullptr, {}},
+                  {"odd lot of 999 shares", Stock("D", "2330", "999", "610"), {}, {}, "2330",
+                   {{12, "D"}, {14, "999"}}},
+              });
+}
+
+// The futures tab: lots within the set-up's cap of 5, the market price only outside ROD, the side.
+TEST_F(TradePadOrderTable, FuturesOrders)
+{
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 2, "1111111");
+    auto futures = [](const char* lots, const char* price, const char* condition) {
+        return [=](TTAccountForm* f) {
+            ChooseRow(f->ComboBox105, " ");
+            f->ComboBox102->SetText("TXFH4");
+            f->ComboBox102Exit(f->ComboBox102);
+            ChooseRow(f->FutOpenCloseBox, "0");
+            ChooseRow(f->FutConditionBox, condition);
+            f->FutQtyEdit->SetText(lots);
+            f->FutPriceEdit->SetText(price);
+        };
+    };
+    Run(form, {
+                  {"two lots", futures("2", "17500", "ROD"), {}, {}, "TXFH4",
+                   {{12, "T"}, {14, "2"}, {16, "S17500"}, {17, "B"}, {101, "ROD"}}},
+                  {"six lots, the set-up's cap 5", futures("6", "17500", "ROD"), {}, {{"T20025 5", "T30185"}}, nullptr,
+                   {}},
+                  {"market price ROD", futures("1", "市價", "ROD"), {}, {{"T155", "T157"}}, nullptr, {}},
+                  {"market price IOC", futures("1", "市價", "IOC"), {}, {}, "TXFH4", {{101, "IOC"}, {181, "MKT"}}},
+                  {"a side the panel does not know",
+                   [&](TTAccountForm* f) {
+                       futures("1", "17500", "ROD")(f);
+                       f->FuturesSide = 2;
+                   },
+                   {}, {{"T30176", "T30177"}}, nullptr, {}},
+              });
+}
+
+// The options tab, simple: the four side buttons, the default cap of 200 lots, the market price
+// only outside ROD.
+TEST_F(TradePadOrderTable, OptionOrders)
+{
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 3, "1111111");
+    form->RadioButtonSimple->setChecked(true);
+    auto option = [](TBitBtn* TTAccountForm::*side, const char* lots, const char* price, const char* condition) {
+        return [=](TTAccountForm* f) {
+            ChooseText(f->ComboBox200, "台指選");
+            ChooseText(f->ComboBox212, "202403");
+            ChooseText(f->ComboBox213, "18000");
+            (f->*side)->Click();
+            ChooseRow(f->ComboBox202, "0");
+            f->Edit201->SetText(lots);
+            f->Edit202->SetText(price);
+            ChooseWord(f->ComboBox203, condition);
+        };
+    };
+    Run(form, {
+                  {"buy call", option(&TTAccountForm::SpeedButton16, "1", "100", "ROD"), {}, {}, "TXO18000C4",
+                   {{12, "O"}, {14, "1"}, {17, "B"}, {101, "ROD"}, {181, "LMT"}}},
+                  {"market price IOC", option(&TTAccountForm::SpeedButton16, "1", "市價", "IOC"), {}, {}, "TXO18000C4",
+                   {{101, "IOC"}, {181, "MKT"}}},
+                  {"sell put", option(&TTAccountForm::SpeedButton19, "2", "100", "ROD"), {}, {}, "TXO18000O4",
+                   {{12, "O"}, {14, "2"}, {17, "S"}}},
+                  {"201 lots", option(&TTAccountForm::SpeedButton16, "201", "100", "ROD"), {},
+                   {{"T20025 200", "T30185"}}, nullptr, {}},
+                  {"market price ROD", option(&TTAccountForm::SpeedButton16, "1", "市價", "ROD"), {},
+                   {{"T158", "T157"}}, nullptr, {}},
+                  {"a side the panel does not know",
+                   [&](TTAccountForm* f) {
+                       option(&TTAccountForm::SpeedButton16, "1", "100", "ROD")(f);
+                       f->OptionSideIndex = 4;
+                   },
+                   {}, {{"T30176", "T30177"}}, nullptr, {}},
+              });
+}
+
+// With the order link down the order button refuses before anything else.
+TEST_F(TradePadOrderTable, OffLineTheButtonRefuses)
+{
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 0, "2222222");
+    Stock("C", "2330", "1", "610")(form);
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([] { return !brokerlink::OnLine(); }));
+    MessageBoxRecorder boxes(IDOK);
+    QTest::mouseClick(form->BtnOrder, Qt::LeftButton);
+    ASSERT_EQ(1, boxes.Count());
+    EXPECT_EQ("T30207", boxes.Last().text);
+    EXPECT_EQ("T30173", boxes.Last().caption);
+}
+
+} // namespace
+
+} // namespace ordertable_test
