@@ -1,5 +1,6 @@
-// The order form's checks as tables, one a product tab, on an order form logged in to the loopback
-// order server with a stock and a futures account: the controls filled as a trader fills them,
+// The order form's checks as tables, one a product tab (the complex option legs have theirs in
+// complexpanel_test.cpp), on an order form logged in to the loopback order server with a stock and
+// a futures account: the controls filled as a trader fills them,
 // then the order button. A row that refuses or warns shows each box's whole text and sends
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
@@ -150,20 +151,22 @@ protected:
     // The user picks a tab: the control asks first, then changes; then the account that trades there.
     static void PickTab(TTAccountForm* form, int tab, const char* account)
     {
+        bool found = false;
+        for (int i = 0; i < form->ComboBox1->ItemCount() && !found; ++i) {
+            const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
+            if (pair && records::FieldText(pair->AccountNo).bytes == account) {
+                form->ComboBox1->SetItemIndex(i);
+                form->ComboBox1Change(form->ComboBox1);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no account " << account;
         bool allow = true;
         form->PageControl1Changing(form->PageControl1, allow);
         form->PageControl1->Pages(tab)->SetTabVisible(true);
         form->PageControl1->SetActivePageIndex(tab);
         form->PageControl1Change(form->PageControl1);
-        for (int i = 0; i < form->ComboBox1->ItemCount(); ++i) {
-            const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
-            if (pair && records::FieldText(pair->AccountNo).bytes == account) {
-                form->ComboBox1->SetItemIndex(i);
-                form->ComboBox1Change(form->ComboBox1);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no account " << account;
+        EXPECT_EQ(tab, form->PageControl1->ActivePageIndex());
     }
 
     std::size_t NewOrders() const
@@ -380,6 +383,126 @@ TEST_F(TradePadOrderTable, OptionOrders)
                        f->OptionSideIndex = 4;
                    },
                    {}, {{"T30176", "T30177"}}, nullptr, {}},
+              });
+}
+
+// The foreign futures and foreign option tabs of a futures account admitted to foreign markets.
+class TradePadForeignOrderTable : public TradePadOrderTable {
+protected:
+    static Pairs Ref(const char* field, const char* code, const char* name, const char* linked = nullptr)
+    {
+        Pairs p{{131, field}, {132, code}, {53, plat::Utf8ToCp950(name)}, {67, "1"}, {90, "1"}};
+        if (linked)
+            p.emplace_back(133, linked);
+        return p;
+    }
+    static Pairs Category(const char* id, const char* sub, const char* exchange, const char* code, const char* name,
+                          const char* classText, const char* orderTypes = "", const char* trustTypes = "")
+    {
+        return {{126, id},        {127, sub},        {51, exchange},
+                {52, "-1"},       {109, code},       {53, plat::Utf8ToCp950(name)},
+                {197, classText}, {128, orderTypes}, {129, trustTypes},
+                {67, "1"},        {90, "1"}};
+    }
+    static Pairs ForeignOption(const char* code, const char* strike, const char* side)
+    {
+        return {{13, code}, {109, "ES"}, {46, "202406"}, {89, "20240621"}, {137, strike}, {138, side}};
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TradePadOrderTable::SetUp());
+        Store("Property", "AdmitInt", "1");
+        Store("Property", "FMaxSize", "10");
+        ASSERT_NO_FATAL_FAILURE(
+            PushList(2, 26,
+                     {Ref("11", "1", "新倉"), Ref("11", "9", "自動"), Ref("101", "ROD", "ROD 當日有效"),
+                      Ref("101", "SLO", "SLO 停損限價", "201"), Ref("201", "1", "停損"), Ref("201", "2", "停利")}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushList(2, 25,
+                     {Category("7", "-1", "16", "CME", "CME", "NAT-FUT"),
+                      Category("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y"),
+                      Category("9", "-1", "18", "CMEO", "CME選擇權", "NAT-OPT", "9", "ROD"),
+                      Category("9", "1", "18", "ES", "小S&P選", "")}));
+        for (const char* exchange : {"16", "18"})
+            ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
+                {{51, exchange}, {12, "S"}, {32, "16"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}}));
+        ASSERT_NO_FATAL_FAILURE(Download(16, -1, {Contract("ESM4", "ES", "202406", "20240621")}));
+        ASSERT_NO_FATAL_FAILURE(Download(
+            18, -1, {ForeignOption("ES5000F4", "5000", "C"), ForeignOption("ES5000R4", "5000", "P")}));
+    }
+    void TearDown() override
+    {
+        Store("Property", "AdmitInt", "0");
+        Store("Property", "FMaxSize", "9999");
+        TradePadOrderTable::TearDown();
+    }
+};
+
+TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
+{
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 4, "1111111");
+    form->LoadForeignExchanges();
+    auto foreign = [](const char* type, const char* lots, const char* price, const char* stop) {
+        return [=](TTAccountForm* f) {
+            ChooseText(f->ComboBox300, "CME");
+            ChooseText(f->ComboBox302, "小S&P");
+            ChooseText(f->ComboBox303, "202406");
+            ChooseText(f->ComboBox304, type);
+            ChooseText(f->ComboBox306, "新倉");
+            f->RadioButton9Click(f->RadioButton9);
+            f->Edit301->SetText(lots);
+            f->Edit303->SetText(price);
+            f->Edit304->SetText(stop);
+        };
+    };
+    Run(form, {
+                  {"a day order", foreign("ROD 當日有效", "1", "5000", ""), {}, {}, "ESM4",
+                   {{12, "S"}, {14, "1"}, {16, "S5000"}, {17, "B"}, {101, "ROD"}}},
+                  {"a stop-limit order", foreign("SLO 停損限價", "2", "5000", "4990"), {}, {}, "ESM4",
+                   {{12, "S"}, {14, "2"}, {101, "SLO"}, {216, "4990"}}},
+                  {"a stop-limit order without its stop kind",
+                   [&](TTAccountForm* f) {
+                       foreign("SLO 停損限價", "1", "5000", "4990")(f);
+                       f->ComboBox305->SetItemIndex(-1);
+                   },
+                   {}, {}, nullptr, {}},
+                  {"11 lots, the set-up's FMaxSize 10", foreign("ROD 當日有效", "11", "5000", ""), {},
+                   {{"T20025 10", "T30185"}}, nullptr, {}},
+              });
+}
+
+TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
+{
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 5, "1111111");
+    form->LoadForeignExchanges();
+    auto option = [](TBitBtn* TTAccountForm::*side, const char* lots, const char* price) {
+        return [=](TTAccountForm* f) {
+            ChooseText(f->cbx600, "小S&P選");
+            f->spbtnBCClick(f->*side);
+            ChooseText(f->cbx613, "5000");
+            if (f->cbx602->ItemIndex() < 0)
+                f->cbx602->SetItemIndex(0);
+            if (f->cbx603->ItemIndex() < 0)
+                f->cbx603->SetItemIndex(0);
+            f->edt601->SetText(lots);
+            f->edt602->SetText(price);
+        };
+    };
+    Run(form, {
+                  {"buy call", option(&TTAccountForm::spbtnBC, "1", "20"), {}, {}, "ES5000F4",
+                   {{12, "S"}, {14, "1"}, {17, "B"}}},
+                  {"buy put", option(&TTAccountForm::spbtnBP, "2", "20"), {}, {}, "ES5000R4",
+                   {{12, "S"}, {14, "2"}, {17, "B"}}},
+                  {"no trust type",
+                   [&](TTAccountForm* f) {
+                       option(&TTAccountForm::spbtnBC, "1", "20")(f);
+                       f->cbx603->SetItemIndex(-1);
+                   },
+                   {}, {}, nullptr, {}},
+                  {"11 lots", option(&TTAccountForm::spbtnBC, "11", "20"), {}, {{"T20025 10", "T30185"}}, nullptr, {}},
               });
 }
 
