@@ -4,6 +4,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -186,6 +187,36 @@ TEST_F(TradePadConditionPicker, APickForTheProductPanelOrAnUnknownSymbolLeavesTh
     EXPECT_EQ(boxes.Last().text, "T30182");
     EXPECT_EQ(boxes.Last().caption, "T30183");
     EXPECT_EQ(form->ComboBox602->Tag(), 0);
+}
+
+// Leaving the bar's symbol box that shows the held symbol under the text it was listed with asks
+// nothing, however short that text (an option listed by its quote name alone).
+TEST_F(TradePadConditionPicker, LeavingTheBoxOnTheHeldSymbolsOwnTextAsksNothing)
+{
+    TTAccountForm* form = OpenBar();
+    records::SymbolRecord* option = OrderSymbol(2, "TXO17850C4");
+    ASSERT_NE(option, nullptr);
+    // The option's quote, as the quote link holds it: its name and settlement month.
+    static records::TQuoteSymbolRecord quote = Quote(2, 3, "TXO17850C4");
+    records::PutField(quote.name, plat::Utf8ToCp950("台選C").c_str());
+    quote.setm = 202403;
+    records::PutField(quote.SetmText, "202403");
+    auto* const findSymbol = pricelink::FindSymbol;
+    pricelink::FindSymbol = [](const records::TSymbolKey*) { return &quote; };
+    form->ComboBox602->Clear();
+    form->ComboBox602->SetItemIndex(form->ComboBox602->AddItem("台選C", option));
+    form->ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(option));
+    MessageBoxRecorder boxes(IDCANCEL);
+    form->ComboBox602Exit(form->ComboBox602);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_EQ(form->ComboBox602->Tag(), reinterpret_cast<std::intptr_t>(option));
+    EXPECT_EQ(form->ComboBox602->Text(), "台選C");
+    // Another short text that names no symbol is asked about.
+    form->ComboBox602->SetText("台選X");
+    form->ComboBox602Exit(form->ComboBox602);
+    pricelink::FindSymbol = findSymbol;
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "T30182");
 }
 
 } // namespace
