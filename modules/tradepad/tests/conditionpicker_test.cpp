@@ -17,6 +17,9 @@
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,6 +220,49 @@ TEST_F(TradePadConditionPicker, LeavingTheBoxOnTheHeldSymbolsOwnTextAsksNothing)
     pricelink::FindSymbol = findSymbol;
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30182");
+}
+
+// With the order tickets library and its symbol list installed: the bar's picker opened, the
+// market box emptied and the button pressed again opens nothing more, and the form goes cleanly
+// with the picker it owns still open.
+class TradePadConditionPickerInstalled : public TradePadConditionPicker {
+protected:
+    void SetUp() override
+    {
+        for (const char* part : {"CommonLib/TicketKit.so", "CommonLib/SymbolBoard.so"})
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
+        ASSERT_NO_FATAL_FAILURE(TradePadConditionPicker::SetUp());
+    }
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_ROOTFOLDER)
+            return reinterpret_cast<LRESULT>(Root.Path().c_str());
+        return TradePadConditionPicker::Answer(msg, w, l);
+    }
+};
+
+TEST_F(TradePadConditionPickerInstalled, AnEmptiedMarketOpensNothingAndTheFormGoesCleanly)
+{
+    TTAccountForm* form = OpenBar();
+    ticketkit::CreateSymbolBoard = board_;
+    ASSERT_NE(ticketkit::CreateSymbolBoard, nullptr);
+    form->show();
+    const auto pickers = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->objectName() == QLatin1String("OrdSymbolBoard");
+        return n;
+    };
+    SelectRow(form->ComboBox601, "1");
+    QTest::mouseClick(form->SpeedButton601, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return pickers() == 1; }));
+    form->ComboBox601->SetItemIndex(-1);
+    QTest::mouseClick(form->SpeedButton601, Qt::LeftButton);
+    plat::test::PumpEvents();
+    EXPECT_EQ(pickers(), 1);
+    form->Free();
+    Form = nullptr;
+    EXPECT_EQ(pickers(), 0) << "the picker went with the form";
 }
 
 } // namespace
