@@ -337,9 +337,9 @@ TEST_F(LadderSend, StopInputsAreCheckedBeforeAnythingGoesOut)
     const TCase cases[] = {
         {"moving stop of no ticks", true, 4, 'B', "100", "5", "5", "0", "0", 1, IDOK, {range}, false},
         {"moving stop of too many", true, 4, 'B', "100", "5", "5", "10000", "0", 1, IDOK, {range}, false},
-        {"moving stop below the floor, cancel", true, 4, 'B', "91", "5", "5", "5", "0", 1, IDCANCEL, {lossBelow}, false},
+        {"below the floor, cancel", true, 4, 'B', "91", "5", "5", "5", "0", 1, IDCANCEL, {lossBelow}, false},
         {"moving stop below the floor, OK", true, 4, 'B', "91", "5", "5", "5", "0", 1, IDOK, {lossBelow}, true},
-        {"moving stop of a sell above the ceiling", true, 4, 'S', "108", "5", "5", "5", "0", 1, IDOK, {lossAbove}, true},
+        {"a sell above the ceiling", true, 4, 'S', "108", "5", "5", "5", "0", 1, IDOK, {lossAbove}, true},
         {"moving stop inside the limits", true, 4, 'S', "100", "5", "5", "5", "0", 1, IDOK, {}, true},
         {"take profit above the ceiling", true, 3, 'B', "109", "5", "3", "5", "0", 1, IDCANCEL, {profitAbove}, false},
         {"market trigger without limits", false, 3, 'B', "100", "5", "5", "5", "0", 1, IDOK, {noLimits}, false},
@@ -390,8 +390,8 @@ TEST_F(LadderSend, TheTriggerOffsetIsANumberInItsRange)
         int ticks;
         std::string box;
     } cases[] = {
-        {"3", 3, ""}, {"0", 0, ""}, {"abc", -1, ask}, {"", -1, ask}, {"-2", -1, ask},
-        {"10000", -1, ask + "\n數值超出範圍 (0 ~ 9999)"},
+        {"3", 3, ""},  {"0", 0, ""},    {"abc", -1, ask},
+        {"", -1, ask}, {"-2", -1, ask}, {"10000", -1, ask + "\n數值超出範圍 (0 ~ 9999)"},
     };
     form_->SetPriceType(0, true);
     for (const auto& c : cases) {

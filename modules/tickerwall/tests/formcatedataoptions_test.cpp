@@ -445,7 +445,8 @@ TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
         SCOPED_TRACE("T board, cue " + std::to_string(cue));
         form->SetFieldCue(cue);
         const std::string text = std::to_string(++price);
-        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
         ASSERT_TRUE(PumpUntil([&] { return shows(cellsOf(row, n + 1, 2 * n + 1), text); })) << "the put's side";
         EXPECT_FALSE(shows(cellsOf(row, 0, n), text)) << "the call's side keeps its own";
     }
@@ -465,7 +466,8 @@ TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
         SCOPED_TRACE("strike board, cue " + std::to_string(cue));
         form->SetFieldCue(cue);
         const std::string text = std::to_string(++price);
-        ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
         ASSERT_TRUE(PumpUntil([&] { return g->Cells(2, last) == text; })) << "the put's column";
         EXPECT_NE(text, g->Cells(0, last)) << "the call's column keeps its own";
     }

@@ -93,10 +93,7 @@ protected:
         Root.Write("CommonLib/OrderInitialSetup/OrderSetupItem.ini", "[MaxLot]\nT=5\n");
     }
     // A stock and a futures account of one customer.
-    void LogIn() override
-    {
-        LogInAccount('F', "1111111", {AccountOf('T', "2222222"), AccountOf('F', "1111111")});
-    }
+    void LogIn() override { LogInAccount('F', "1111111", {AccountOf('T', "2222222"), AccountOf('F', "1111111")}); }
     std::vector<int> MoreTexts() const override { return {30207, 30173, 30135, 31170, 20038, 30210, 30211, 20286}; }
 
     void SetUp() override
@@ -107,34 +104,14 @@ protected:
                 PushExchangeInfo({{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240115"}, {109, "ALL"}}));
         ASSERT_NO_FATAL_FAILURE(Session(1));
         // 2330 between its limits 540 and 660; 6999 a new listing without daily limits.
-        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
-                                         {{{13, "2330"},
-                                           {53, plat::Utf8ToCp950("台積電")},
-                                           {189, "1000"},
-                                           {43, "660"},
-                                           {44, "600"},
-                                           {45, "540"}},
-                                          {{13, "6999"},
-                                           {53, plat::Utf8ToCp950("新上市")},
-                                           {189, "1000"},
-                                           {43, "9999.95"},
-                                           {44, "50"},
-                                           {45, "0.01"}}}));
+        ASSERT_NO_FATAL_FAILURE(Download(1, 0, {ListedStock("2330", "台積電", "660", "600", "540"), NewListing()}));
     }
 
     // The regular market's session state, with its over-limit (10 %) and release (20 %) percentages.
     void Session(int state)
     {
-        ASSERT_NO_FATAL_FAILURE(PushExchangeInfo({{51, "1"},
-                                                  {12, "C"},
-                                                  {32, "1"},
-                                                  {42, std::to_string(state)},
-                                                  {21, "20240115"},
-                                                  {109, "ALL"},
-                                                  {250, "10"},
-                                                  {251, "10"},
-                                                  {252, "20"},
-                                                  {253, "20"}}));
+        ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(WithLimitPercentages(
+            {{51, "1"}, {12, "C"}, {32, "1"}, {42, std::to_string(state)}, {21, "20240115"}, {109, "ALL"}})));
     }
 
     // The form with the accounts listed, its password confirmed and no confirmation ticket.
@@ -243,9 +220,10 @@ const std::string kBeyondLimits =
     "1. 商品:台積電,超過漲跌停價：540.00 ~ 660.00\n\n\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
 const std::string kOverLimit = "您所輸入的個股下單委託價格，高於平盤價 10% 或低於平盤價 10%\n"
                                "若點選「確定」則繼續進行下單委託, 點選「取消」則取消下單委託。";
-const std::string kReleaseRefused = "您所輸入的個股下單委託價格已超出以下標準:\n(需本公司營業員向主管機關提出申請放行下單)\n"
-                                    "1.下單委託價格高於平盤價 20%。\n2.下單委託價格低於平盤價 20%。\n"
-                                    "(請電洽您的營業員申請放行下單)\n";
+const std::string kReleaseRefused =
+    "您所輸入的個股下單委託價格已超出以下標準:\n(需本公司營業員向主管機關提出申請放行下單)\n"
+    "1.下單委託價格高於平盤價 20%。\n2.下單委託價格低於平盤價 20%。\n"
+    "(請電洽您的營業員申請放行下單)\n";
 const std::string kConditionQuestion =
     "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。";
 const std::string kMarketQuestion = "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。";
@@ -267,52 +245,100 @@ TEST_F(TradePadOrderTable, StockOrders)
     };
     Run(form,
         {
-            {"listed, two lots", Stock("C", "2330", "2", "610"), {}, {}, "2330",
+            {"listed, two lots",
+             Stock("C", "2330", "2", "610"),
+             {},
+             {},
+             "2330",
              with({{14, "2000"}, {16, "S610"}, {101, "ROD"}})},
             {"500 lots", Stock("C", "2330", "500", "610"), {}, {{"T20025 499", "T30184"}}, nullptr, {}},
             {"no lots", Stock("C", "2330", "0", "610"), {}, {{"T20025 499", "T30184"}}, nullptr, {}},
-            {"beyond the daily limits, cancel", Stock("C", "2330", "1", "700"), {IDCANCEL},
-             {{kBeyondLimits, "T20286"}}, nullptr, {}},
+            {"beyond the daily limits, cancel",
+             Stock("C", "2330", "1", "700"),
+             {IDCANCEL},
+             {{kBeyondLimits, "T20286"}},
+             nullptr,
+             {}},
             {"the limit-up word", Stock("C", "2330", "1", "漲停"), {}, {}, "2330", with({{14, "1000"}, {16, "M0"}})},
-            {"IOC in continuous trading", Stock("C", "2330", "1", "610", "IOC"), {}, {}, "2330",
-             with({{101, "IOC"}})},
-            {"IOC before the open, OK", Stock("C", "2330", "1", "610", "IOC"), {IDOK},
-             {{kConditionQuestion, condition}}, "2330", with({{101, "IOC"}}), 0},
-            {"FOK before the open, cancel", Stock("C", "2330", "1", "610", "FOK"), {IDCANCEL},
-             {{kConditionQuestion, condition}}, nullptr, {}, 0},
-            {"market before the open, cancel", Stock("C", "2330", "1", "市價"), {IDCANCEL}, {{kMarketQuestion, market}},
-             nullptr, {}, 0},
-            {"market in continuous trading", Stock("C", "2330", "1", "市價"), {}, {}, "2330",
+            {"IOC in continuous trading", Stock("C", "2330", "1", "610", "IOC"), {}, {}, "2330", with({{101, "IOC"}})},
+            {"IOC before the open, OK",
+             Stock("C", "2330", "1", "610", "IOC"),
+             {IDOK},
+             {{kConditionQuestion, condition}},
+             "2330",
+             with({{101, "IOC"}}),
+             0},
+            {"FOK before the open, cancel",
+             Stock("C", "2330", "1", "610", "FOK"),
+             {IDCANCEL},
+             {{kConditionQuestion, condition}},
+             nullptr,
+             {},
+             0},
+            {"market before the open, cancel",
+             Stock("C", "2330", "1", "市價"),
+             {IDCANCEL},
+             {{kMarketQuestion, market}},
+             nullptr,
+             {},
+             0},
+            {"market in continuous trading",
+             Stock("C", "2330", "1", "市價"),
+             {},
+             {},
+             "2330",
              with({{181, "MKT"}, {16, "S0"}})},
             {"new listing inside", Stock("C", "6999", "1", "52"), {}, {}, "6999", with({{16, "S52"}})},
-            {"new listing at the limit-up word", Stock("C", "6999", "1", "漲停"), {}, {{"T175", "T31170"}}, nullptr, {}},
-            {"new listing over the limit, OK", Stock("C", "6999", "1", "56"), {IDOK}, {{kOverLimit, "下單訊息 - 超限單"}},
-             "6999", with({{16, "S56"}})},
-            {"new listing over the limit, cancel", Stock("C", "6999", "1", "44"), {IDCANCEL},
-             {{kOverLimit, "下單訊息 - 超限單"}}, nullptr, {}},
-            {"new listing beyond release, an account that may not release", Stock("C", "6999", "1", "61"), {},
-             {{kReleaseRefused, "下單訊息 - 放行單"}}, nullptr, {}},
+            {"new listing at the limit-up word",
+             Stock("C", "6999", "1", "漲停"),
+             {},
+             {{"T175", "T31170"}},
+             nullptr,
+             {}},
+            {"new listing over the limit, OK",
+             Stock("C", "6999", "1", "56"),
+             {IDOK},
+             {{kOverLimit, "下單訊息 - 超限單"}},
+             "6999",
+             with({{16, "S56"}})},
+            {"new listing over the limit, cancel",
+             Stock("C", "6999", "1", "44"),
+             {IDCANCEL},
+             {{kOverLimit, "下單訊息 - 超限單"}},
+             nullptr,
+             {}},
+            {"new listing beyond release, an account that may not release",
+             Stock("C", "6999", "1", "61"),
+             {},
+             {{kReleaseRefused, "下單訊息 - 放行單"}},
+             nullptr,
+             {}},
             {"a side the panel does not know",
              [](TTAccountForm* f) {
                  Stock("C", "2330", "1", "610")(f);
                  f->StockSide = 2;
              },
-             {}, {{"T30176", "T30177"}}, nullptr, {}},
+             {},
+             {{"T30176", "T30177"}},
+             nullptr,
+             {}},
             {"the sell side",
              [](TTAccountForm* f) {
                  Stock("C", "2330", "1", "610")(f);
                  f->KVSpeedButton4->Click();
              },
-             {}, {}, "2330", {{17, "S"}, {14, "1000"}}},
+             {},
+             {},
+             "2330",
+             {{17, "S"}, {14, "1000"}}},
         });
 
     PickTab(form, 6, "2222222");
-    Run(form, {
-                  {"odd lot of 1000 shares", Stock("D", "2330", "1000", "610"), {}, {{"T20025 999", "T30184"}},
-                   nullptr, {}},
-                  {"odd lot of 999 shares", Stock("D", "2330", "999", "610"), {}, {}, "2330",
-                   {{12, "D"}, {14, "999"}}},
-              });
+    Run(form,
+        {
+            {"odd lot of 1000 shares", Stock("D", "2330", "1000", "610"), {}, {{"T20025 999", "T30184"}}, nullptr, {}},
+            {"odd lot of 999 shares", Stock("D", "2330", "999", "610"), {}, {}, "2330", {{12, "D"}, {14, "999"}}},
+        });
 }
 
 // The futures tab: lots within the set-up's cap of 5, the market price only outside ROD, the side.
@@ -331,20 +357,27 @@ TEST_F(TradePadOrderTable, FuturesOrders)
             f->FutPriceEdit->SetText(price);
         };
     };
-    Run(form, {
-                  {"two lots", futures("2", "17500", "ROD"), {}, {}, "TXFH4",
-                   {{12, "T"}, {14, "2"}, {16, "S17500"}, {17, "B"}, {101, "ROD"}}},
-                  {"six lots, the set-up's cap 5", futures("6", "17500", "ROD"), {}, {{"T20025 5", "T30185"}}, nullptr,
-                   {}},
-                  {"market price ROD", futures("1", "市價", "ROD"), {}, {{"T155", "T157"}}, nullptr, {}},
-                  {"market price IOC", futures("1", "市價", "IOC"), {}, {}, "TXFH4", {{101, "IOC"}, {181, "MKT"}}},
-                  {"a side the panel does not know",
-                   [&](TTAccountForm* f) {
-                       futures("1", "17500", "ROD")(f);
-                       f->FuturesSide = 2;
-                   },
-                   {}, {{"T30176", "T30177"}}, nullptr, {}},
-              });
+    Run(form,
+        {
+            {"two lots",
+             futures("2", "17500", "ROD"),
+             {},
+             {},
+             "TXFH4",
+             {{12, "T"}, {14, "2"}, {16, "S17500"}, {17, "B"}, {101, "ROD"}}},
+            {"six lots, the set-up's cap 5", futures("6", "17500", "ROD"), {}, {{"T20025 5", "T30185"}}, nullptr, {}},
+            {"market price ROD", futures("1", "市價", "ROD"), {}, {{"T155", "T157"}}, nullptr, {}},
+            {"market price IOC", futures("1", "市價", "IOC"), {}, {}, "TXFH4", {{101, "IOC"}, {181, "MKT"}}},
+            {"a side the panel does not know",
+             [&](TTAccountForm* f) {
+                 futures("1", "17500", "ROD")(f);
+                 f->FuturesSide = 2;
+             },
+             {},
+             {{"T30176", "T30177"}},
+             nullptr,
+             {}},
+        });
 }
 
 // The options tab, simple: the four side buttons, the default cap of 200 lots, the market price
@@ -366,44 +399,53 @@ TEST_F(TradePadOrderTable, OptionOrders)
             ChooseWord(f->ComboBox203, condition);
         };
     };
-    Run(form, {
-                  {"buy call", option(&TTAccountForm::SpeedButton16, "1", "100", "ROD"), {}, {}, "TXO18000C4",
-                   {{12, "O"}, {14, "1"}, {17, "B"}, {101, "ROD"}, {181, "LMT"}}},
-                  {"market price IOC", option(&TTAccountForm::SpeedButton16, "1", "市價", "IOC"), {}, {}, "TXO18000C4",
-                   {{101, "IOC"}, {181, "MKT"}}},
-                  {"sell put", option(&TTAccountForm::SpeedButton19, "2", "100", "ROD"), {}, {}, "TXO18000O4",
-                   {{12, "O"}, {14, "2"}, {17, "S"}}},
-                  {"201 lots", option(&TTAccountForm::SpeedButton16, "201", "100", "ROD"), {},
-                   {{"T20025 200", "T30185"}}, nullptr, {}},
-                  {"market price ROD", option(&TTAccountForm::SpeedButton16, "1", "市價", "ROD"), {},
-                   {{"T158", "T157"}}, nullptr, {}},
-                  {"a side the panel does not know",
-                   [&](TTAccountForm* f) {
-                       option(&TTAccountForm::SpeedButton16, "1", "100", "ROD")(f);
-                       f->OptionSideIndex = 4;
-                   },
-                   {}, {{"T30176", "T30177"}}, nullptr, {}},
-              });
+    Run(form,
+        {
+            {"buy call",
+             option(&TTAccountForm::SpeedButton16, "1", "100", "ROD"),
+             {},
+             {},
+             "TXO18000C4",
+             {{12, "O"}, {14, "1"}, {17, "B"}, {101, "ROD"}, {181, "LMT"}}},
+            {"market price IOC",
+             option(&TTAccountForm::SpeedButton16, "1", "市價", "IOC"),
+             {},
+             {},
+             "TXO18000C4",
+             {{101, "IOC"}, {181, "MKT"}}},
+            {"sell put",
+             option(&TTAccountForm::SpeedButton19, "2", "100", "ROD"),
+             {},
+             {},
+             "TXO18000O4",
+             {{12, "O"}, {14, "2"}, {17, "S"}}},
+            {"201 lots",
+             option(&TTAccountForm::SpeedButton16, "201", "100", "ROD"),
+             {},
+             {{"T20025 200", "T30185"}},
+             nullptr,
+             {}},
+            {"market price ROD",
+             option(&TTAccountForm::SpeedButton16, "1", "市價", "ROD"),
+             {},
+             {{"T158", "T157"}},
+             nullptr,
+             {}},
+            {"a side the panel does not know",
+             [&](TTAccountForm* f) {
+                 option(&TTAccountForm::SpeedButton16, "1", "100", "ROD")(f);
+                 f->OptionSideIndex = 4;
+             },
+             {},
+             {{"T30176", "T30177"}},
+             nullptr,
+             {}},
+        });
 }
 
 // The foreign futures and foreign option tabs of a futures account admitted to foreign markets.
 class TradePadForeignOrderTable : public TradePadOrderTable {
 protected:
-    static Pairs Ref(const char* field, const char* code, const char* name, const char* linked = nullptr)
-    {
-        Pairs p{{131, field}, {132, code}, {53, plat::Utf8ToCp950(name)}, {67, "1"}, {90, "1"}};
-        if (linked)
-            p.emplace_back(133, linked);
-        return p;
-    }
-    static Pairs Category(const char* id, const char* sub, const char* exchange, const char* code, const char* name,
-                          const char* classText, const char* orderTypes = "", const char* trustTypes = "")
-    {
-        return {{126, id},        {127, sub},        {51, exchange},
-                {52, "-1"},       {109, code},       {53, plat::Utf8ToCp950(name)},
-                {197, classText}, {128, orderTypes}, {129, trustTypes},
-                {67, "1"},        {90, "1"}};
-    }
     static Pairs ForeignOption(const char* code, const char* strike, const char* side)
     {
         return {{13, code}, {109, "ES"}, {46, "202406"}, {89, "20240621"}, {137, strike}, {138, side}};
@@ -416,20 +458,21 @@ protected:
         Store("Property", "FMaxSize", "10");
         ASSERT_NO_FATAL_FAILURE(
             PushList(2, 26,
-                     {Ref("11", "1", "新倉"), Ref("11", "9", "自動"), Ref("101", "ROD", "ROD 當日有效"),
-                      Ref("101", "SLO", "SLO 停損限價", "201"), Ref("201", "1", "停損"), Ref("201", "2", "停利")}));
+                     {ForeignRef("11", "1", "新倉"), ForeignRef("11", "9", "自動"),
+                      ForeignRef("101", "ROD", "ROD 當日有效"), ForeignRef("101", "SLO", "SLO 停損限價", "201"),
+                      ForeignRef("201", "1", "停損"), ForeignRef("201", "2", "停利")}));
         ASSERT_NO_FATAL_FAILURE(
             PushList(2, 25,
-                     {Category("7", "-1", "16", "CME", "CME", "NAT-FUT"),
-                      Category("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y"),
-                      Category("9", "-1", "18", "CMEO", "CME選擇權", "NAT-OPT", "9", "ROD"),
-                      Category("9", "1", "18", "ES", "小S&P選", "")}));
+                     {ForeignCategory("7", "-1", "16", "CME", "CME", "NAT-FUT"),
+                      ForeignCategory("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y"),
+                      ForeignCategory("9", "-1", "18", "CMEO", "CME選擇權", "NAT-OPT", "9", "ROD"),
+                      ForeignCategory("9", "1", "18", "ES", "小S&P選", "")}));
         for (const char* exchange : {"16", "18"})
-            ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
-                {{51, exchange}, {12, "S"}, {32, "16"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}}));
+            ASSERT_NO_FATAL_FAILURE(
+                PushExchangeInfo({{51, exchange}, {12, "S"}, {32, "16"}, {42, "1"}, {21, "20240102"}, {109, "ALL"}}));
         ASSERT_NO_FATAL_FAILURE(Download(16, -1, {Contract("ESM4", "ES", "202406", "20240621")}));
-        ASSERT_NO_FATAL_FAILURE(Download(
-            18, -1, {ForeignOption("ES5000F4", "5000", "C"), ForeignOption("ES5000R4", "5000", "P")}));
+        ASSERT_NO_FATAL_FAILURE(
+            Download(18, -1, {ForeignOption("ES5000F4", "5000", "C"), ForeignOption("ES5000R4", "5000", "P")}));
     }
     void TearDown() override
     {
@@ -457,20 +500,36 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
             f->Edit304->SetText(stop);
         };
     };
-    Run(form, {
-                  {"a day order", foreign("ROD 當日有效", "1", "5000", ""), {}, {}, "ESM4",
-                   {{12, "S"}, {14, "1"}, {16, "S5000"}, {17, "B"}, {101, "ROD"}}},
-                  {"a stop-limit order", foreign("SLO 停損限價", "2", "5000", "4990"), {}, {}, "ESM4",
-                   {{12, "S"}, {14, "2"}, {101, "SLO"}, {216, "4990"}}},
-                  {"a stop-limit order without its stop kind",
-                   [&](TTAccountForm* f) {
-                       foreign("SLO 停損限價", "1", "5000", "4990")(f);
-                       f->ComboBox305->SetItemIndex(-1);
-                   },
-                   {}, {}, nullptr, {}},
-                  {"11 lots, the set-up's FMaxSize 10", foreign("ROD 當日有效", "11", "5000", ""), {},
-                   {{"T20025 10", "T30185"}}, nullptr, {}},
-              });
+    Run(form,
+        {
+            {"a day order",
+             foreign("ROD 當日有效", "1", "5000", ""),
+             {},
+             {},
+             "ESM4",
+             {{12, "S"}, {14, "1"}, {16, "S5000"}, {17, "B"}, {101, "ROD"}}},
+            {"a stop-limit order",
+             foreign("SLO 停損限價", "2", "5000", "4990"),
+             {},
+             {},
+             "ESM4",
+             {{12, "S"}, {14, "2"}, {101, "SLO"}, {216, "4990"}}},
+            {"a stop-limit order without its stop kind",
+             [&](TTAccountForm* f) {
+                 foreign("SLO 停損限價", "1", "5000", "4990")(f);
+                 f->ComboBox305->SetItemIndex(-1);
+             },
+             {},
+             {},
+             nullptr,
+             {}},
+            {"11 lots, the set-up's FMaxSize 10",
+             foreign("ROD 當日有效", "11", "5000", ""),
+             {},
+             {{"T20025 10", "T30185"}},
+             nullptr,
+             {}},
+        });
 }
 
 TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
@@ -491,19 +550,31 @@ TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
             f->edt602->SetText(price);
         };
     };
-    Run(form, {
-                  {"buy call", option(&TTAccountForm::spbtnBC, "1", "20"), {}, {}, "ES5000F4",
-                   {{12, "S"}, {14, "1"}, {17, "B"}}},
-                  {"buy put", option(&TTAccountForm::spbtnBP, "2", "20"), {}, {}, "ES5000R4",
-                   {{12, "S"}, {14, "2"}, {17, "B"}}},
-                  {"no trust type",
-                   [&](TTAccountForm* f) {
-                       option(&TTAccountForm::spbtnBC, "1", "20")(f);
-                       f->cbx603->SetItemIndex(-1);
-                   },
-                   {}, {}, nullptr, {}},
-                  {"11 lots", option(&TTAccountForm::spbtnBC, "11", "20"), {}, {{"T20025 10", "T30185"}}, nullptr, {}},
-              });
+    Run(form,
+        {
+            {"buy call",
+             option(&TTAccountForm::spbtnBC, "1", "20"),
+             {},
+             {},
+             "ES5000F4",
+             {{12, "S"}, {14, "1"}, {17, "B"}}},
+            {"buy put",
+             option(&TTAccountForm::spbtnBP, "2", "20"),
+             {},
+             {},
+             "ES5000R4",
+             {{12, "S"}, {14, "2"}, {17, "B"}}},
+            {"no trust type",
+             [&](TTAccountForm* f) {
+                 option(&TTAccountForm::spbtnBC, "1", "20")(f);
+                 f->cbx603->SetItemIndex(-1);
+             },
+             {},
+             {},
+             nullptr,
+             {}},
+            {"11 lots", option(&TTAccountForm::spbtnBC, "11", "20"), {}, {{"T20025 10", "T30185"}}, nullptr, {}},
+        });
 }
 
 // With the order link down the order button refuses before anything else.

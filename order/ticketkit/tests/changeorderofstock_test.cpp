@@ -50,23 +50,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenQuoteLink(Root.Path(), quotes_));
         // The regular market's over-limit (10 %) and release (20 %) percentages; a new listing
         // without daily limits (6999) and an emerging stock (7777, sub-exchange 4).
-        ASSERT_NO_FATAL_FAILURE(PushExchangeInfo({{51, "1"},
-                                                  {12, "C"},
-                                                  {32, "1"},
-                                                  {42, "1"},
-                                                  {21, "20240102"},
-                                                  {194, "09:00~13:30"},
-                                                  {250, "10"},
-                                                  {251, "10"},
-                                                  {252, "20"},
-                                                  {253, "20"}}));
-        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
-                                         {{{13, "6999"},
-                                           {53, plat::Utf8ToCp950("新上市")},
-                                           {189, "1000"},
-                                           {43, "9999.95"},
-                                           {44, "50"},
-                                           {45, "0.01"}}}));
+        ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(WithLimitPercentages(
+            {{51, "1"}, {12, "C"}, {32, "1"}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}})));
+        ASSERT_NO_FATAL_FAILURE(Download(1, 0, {NewListing()}));
         ASSERT_NO_FATAL_FAILURE(Download(
             1, 4,
             {{{13, "7777"}, {53, plat::Utf8ToCp950("興櫃股")}, {189, "1000"}, {43, "0"}, {44, "30"}, {45, "0"}}}));
@@ -148,65 +134,66 @@ TEST_F(TicketKitChangeForm, TheLiveQuoteAndThePricesAClickTakes)
     ASSERT_NE(nullptr, node);
     TOrderForm ticket;
     EXPECT_EQ(2, Change(node, ticket, "2", [&](TFormChangeOrderOfStock* f) {
-        using Row = std::vector<std::string>;
-        EXPECT_EQ((Row{"10", "604.00", "605.00", "20"}), BookRow(f, 1));
-        EXPECT_EQ((Row{"13", "601.00", "608.00", "23"}), BookRow(f, 4));
-        EXPECT_EQ((Row{"--", "--", "--", "--"}), BookRow(f, 5));
-        EXPECT_EQ("605.00", f->LabelLast->Caption());
-        EXPECT_EQ("600.00", f->LabelPrev->Caption());
-        EXPECT_EQ("615.00", f->LabelHigh->Caption());
-        EXPECT_EQ("595.00", f->LabelLow->Caption());
-        EXPECT_EQ("660.00", f->LabelCeil->Caption());
-        EXPECT_EQ("540.00", f->LabelFloor->Caption());
+                  using Row = std::vector<std::string>;
+                  EXPECT_EQ((Row{"10", "604.00", "605.00", "20"}), BookRow(f, 1));
+                  EXPECT_EQ((Row{"13", "601.00", "608.00", "23"}), BookRow(f, 4));
+                  EXPECT_EQ((Row{"--", "--", "--", "--"}), BookRow(f, 5));
+                  EXPECT_EQ("605.00", f->LabelLast->Caption());
+                  EXPECT_EQ("600.00", f->LabelPrev->Caption());
+                  EXPECT_EQ("615.00", f->LabelHigh->Caption());
+                  EXPECT_EQ("595.00", f->LabelLow->Caption());
+                  EXPECT_EQ("660.00", f->LabelCeil->Caption());
+                  EXPECT_EQ("540.00", f->LabelFloor->Caption());
 
-        // A book notice of the symbol refreshes the grid; a trade refreshes the labels.
-        EXPECT_TRUE(quotes_.Send(QuoteServer::BookFrame(1, "2330", 2, Field(1, 60300) + Field(6, 7))));
-        EXPECT_TRUE(PumpUntil([&] { return f->QuoteGrid->Cells(1, 1) == "603.00"; }));
-        EXPECT_EQ("7", f->QuoteGrid->Cells(0, 1));
-        EXPECT_TRUE(quotes_.Send(QuoteServer::RealTimeFrame(1, "2330", 2, Field(fields::LAST, 61000))));
-        EXPECT_TRUE(PumpUntil([&] { return f->LabelLast->Caption() == "610.00"; }));
-        modulewindows::Shot(f, "ticketkit_changeorderofstock_quote.png");
+                  // A book notice of the symbol refreshes the grid; a trade refreshes the labels.
+                  EXPECT_TRUE(quotes_.Send(QuoteServer::BookFrame(1, "2330", 2, Field(1, 60300) + Field(6, 7))));
+                  EXPECT_TRUE(PumpUntil([&] { return f->QuoteGrid->Cells(1, 1) == "603.00"; }));
+                  EXPECT_EQ("7", f->QuoteGrid->Cells(0, 1));
+                  EXPECT_TRUE(quotes_.Send(QuoteServer::RealTimeFrame(1, "2330", 2, Field(fields::LAST, 61000))));
+                  EXPECT_TRUE(PumpUntil([&] { return f->LabelLast->Caption() == "610.00"; }));
+                  modulewindows::Shot(f, "ticketkit_changeorderofstock_quote.png");
 
-        struct Click {
-            const char* name;
-            std::function<void()> click;
-            const char* taken;
-        };
-        const auto cell = [f](int col, int row) {
-            QHeaderView* header = f->QuoteGrid->horizontalHeader();
-            if (row == 0) {
-                const int x = header->sectionViewportPosition(col) + header->sectionSize(col) / 2;
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-                return;
-            }
-            const TRect r = f->QuoteGrid->CellRect(col, row);
-            QWidget* view = f->QuoteGrid->viewport();
-            QTest::mouseClick(view, Qt::LeftButton, {},
-                              view->mapFrom(f->QuoteGrid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
-        };
-        const Click clicks[] = {
-            {"bid size of row 2", [&] { cell(0, 2); }, "603.00"},
-            {"ask of row 3", [&] { cell(2, 3); }, "607.00"},
-            {"ask size of row 4", [&] { cell(3, 4); }, "608.00"},
-            {"high", [&] { QTest::mouseClick(f->LabelHigh, Qt::LeftButton); }, "615.00"},
-            {"reference", [&] { QTest::mouseClick(f->LabelPrev, Qt::LeftButton); }, "平盤"},
-            {"ceiling", [&] { QTest::mouseClick(f->LabelCeil, Qt::LeftButton); }, "漲停"},
-            {"floor", [&] { QTest::mouseClick(f->LabelFloor, Qt::LeftButton); }, "跌停"},
-            {"market button", [&] { f->ColorButtonMarket->click(); }, "市價"},
-            {"header", [&] { cell(1, 0); }, "市價"},
-            {"row 5 without values", [&] { cell(1, 5); }, "市價"},
-        };
-        for (const Click& c : clicks) {
-            c.click();
-            EXPECT_EQ(c.taken, f->EditChangePrice->Text()) << c.name;
-        }
-        // The cut page takes no price.
-        f->RadioButtonChangeQty->click();
-        f->EditChangePrice->Clear();
-        cell(1, 1);
-        EXPECT_EQ("", f->EditChangePrice->Text());
-        f->BitBtnCancel->Click();
-    }));
+                  struct Click {
+                      const char* name;
+                      std::function<void()> click;
+                      const char* taken;
+                  };
+                  const auto cell = [f](int col, int row) {
+                      QHeaderView* header = f->QuoteGrid->horizontalHeader();
+                      if (row == 0) {
+                          const int x = header->sectionViewportPosition(col) + header->sectionSize(col) / 2;
+                          QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+                          return;
+                      }
+                      const TRect r = f->QuoteGrid->CellRect(col, row);
+                      QWidget* view = f->QuoteGrid->viewport();
+                      QTest::mouseClick(
+                          view, Qt::LeftButton, {},
+                          view->mapFrom(f->QuoteGrid, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
+                  };
+                  const Click clicks[] = {
+                      {"bid size of row 2", [&] { cell(0, 2); }, "603.00"},
+                      {"ask of row 3", [&] { cell(2, 3); }, "607.00"},
+                      {"ask size of row 4", [&] { cell(3, 4); }, "608.00"},
+                      {"high", [&] { QTest::mouseClick(f->LabelHigh, Qt::LeftButton); }, "615.00"},
+                      {"reference", [&] { QTest::mouseClick(f->LabelPrev, Qt::LeftButton); }, "平盤"},
+                      {"ceiling", [&] { QTest::mouseClick(f->LabelCeil, Qt::LeftButton); }, "漲停"},
+                      {"floor", [&] { QTest::mouseClick(f->LabelFloor, Qt::LeftButton); }, "跌停"},
+                      {"market button", [&] { f->ColorButtonMarket->click(); }, "市價"},
+                      {"header", [&] { cell(1, 0); }, "市價"},
+                      {"row 5 without values", [&] { cell(1, 5); }, "市價"},
+                  };
+                  for (const Click& c : clicks) {
+                      c.click();
+                      EXPECT_EQ(c.taken, f->EditChangePrice->Text()) << c.name;
+                  }
+                  // The cut page takes no price.
+                  f->RadioButtonChangeQty->click();
+                  f->EditChangePrice->Clear();
+                  cell(1, 1);
+                  EXPECT_EQ("", f->EditChangePrice->Text());
+                  f->BitBtnCancel->Click();
+              }));
 }
 
 // A new listing's ceiling and floor show "--" and take no click; its order changes at any price.
@@ -217,13 +204,13 @@ TEST_F(TicketKitChangeForm, ANewListingShowsNoLimits)
     ASSERT_NE(nullptr, node);
     TOrderForm ticket;
     EXPECT_EQ(2, Change(node, ticket, "2", [&](TFormChangeOrderOfStock* f) {
-        EXPECT_NE(nullptr, f->QuoteRecord());
-        EXPECT_EQ("--", f->LabelCeil->Caption());
-        EXPECT_EQ("--", f->LabelFloor->Caption());
-        QTest::mouseClick(f->LabelCeil, Qt::LeftButton);
-        EXPECT_EQ("", f->EditChangePrice->Text());
-        f->BitBtnCancel->Click();
-    }));
+                  EXPECT_NE(nullptr, f->QuoteRecord());
+                  EXPECT_EQ("--", f->LabelCeil->Caption());
+                  EXPECT_EQ("--", f->LabelFloor->Caption());
+                  QTest::mouseClick(f->LabelCeil, Qt::LeftButton);
+                  EXPECT_EQ("", f->EditChangePrice->Text());
+                  f->BitBtnCancel->Click();
+              }));
 }
 
 // The arrows step the quantities within the remainder: the cut from the whole remainder down, the
@@ -234,17 +221,17 @@ TEST_F(TicketKitChangeForm, TheUpDownsHoldTheRemainder)
     ASSERT_NE(nullptr, node);
     TOrderForm ticket;
     EXPECT_EQ(2, Change(node, ticket, "1", [&](TFormChangeOrderOfStock* f) {
-        EXPECT_EQ("2", f->EditCancelQty->Text());
-        f->UpDownCancelQty->Step(btNext);
-        EXPECT_EQ("2", f->EditCancelQty->Text()) << "not above the remainder";
-        f->UpDownCancelQty->Step(btPrev);
-        EXPECT_EQ("1", f->EditCancelQty->Text());
-        f->RadioButtonChangePnQ->click();
-        for (int i = 0; i < 4; ++i)
-            f->UpDownChangeQty->Step(btNext);
-        EXPECT_EQ("2", f->EditChangeQty->Text());
-        f->BitBtnCancel->Click();
-    }));
+                  EXPECT_EQ("2", f->EditCancelQty->Text());
+                  f->UpDownCancelQty->Step(btNext);
+                  EXPECT_EQ("2", f->EditCancelQty->Text()) << "not above the remainder";
+                  f->UpDownCancelQty->Step(btPrev);
+                  EXPECT_EQ("1", f->EditCancelQty->Text());
+                  f->RadioButtonChangePnQ->click();
+                  for (int i = 0; i < 4; ++i)
+                      f->UpDownChangeQty->Step(btNext);
+                  EXPECT_EQ("2", f->EditChangeQty->Text());
+                  f->BitBtnCancel->Click();
+              }));
 }
 
 struct TPriceRow {
@@ -270,7 +257,22 @@ TEST_F(TicketKitChangeForm, ThePricePageRefusesOrWritesTheChange)
     const std::string overLimit = "您所輸入的個股下單委託價格，高於平盤價 10% 或低於平盤價 10%\n"
                                   "若點選「確定」則繼續進行下單委託, 點選「取消」則取消下單委託。";
     const TPriceRow rows[] = {
-        {"regular, whole remainder", "2330", "C", "0", "", "610", nullptr, {}, {}, true, " 610", "LMT", "ROD", 3000, 0, 0},
+        {"regular, whole remainder",
+         "2330",
+         "C",
+         "0",
+         "",
+         "610",
+         nullptr,
+         {},
+         {},
+         true,
+         " 610",
+         "LMT",
+         "ROD",
+         3000,
+         0,
+         0},
         {"regular, part, IOC", "2330", "C", "0", "1", "610", "IOC", {}, {}, true, " 610", "LMT", "IOC", 1000, 2000, 0},
         {"regular at market", "2330", "C", "0", "", "市價", "IOC", {}, {}, true, "S0", "MKT", "IOC", 3000, 0, 0},
         {"more than the remainder", "2330", "C", "0", "4", "610", nullptr, {}, {"改價數量不得大於剩餘量！"}, false},
@@ -279,10 +281,38 @@ TEST_F(TicketKitChangeForm, ThePricePageRefusesOrWritesTheChange)
         {"emerging limit word", "7777", "C", "4", "", "漲停", nullptr, {}, {"價格錯誤：委託價格不支援「漲停」"}, false},
         {"emerging price", "7777", "C", "4", "", "31", nullptr, {}, {}, true, " 31", "LMT", "ROD", 3000, 0, 0},
         {"new listing inside", "6999", "C", "0", "", "52", nullptr, {}, {}, true, " 52", "LMT", "ROD", 3000, 0, 0},
-        {"new listing at the reference word", "6999", "C", "0", "", "平盤", nullptr, {}, {}, true, "0", "LMT", "ROD",
-         3000, 0, 0},
-        {"new listing over the limit, OK", "6999", "C", "0", "", "56", nullptr, {IDOK}, {overLimit}, true, " 56", "LMT",
-         "ROD", 3000, 0, 2},
+        {"new listing at the reference word",
+         "6999",
+         "C",
+         "0",
+         "",
+         "平盤",
+         nullptr,
+         {},
+         {},
+         true,
+         "0",
+         "LMT",
+         "ROD",
+         3000,
+         0,
+         0},
+        {"new listing over the limit, OK",
+         "6999",
+         "C",
+         "0",
+         "",
+         "56",
+         nullptr,
+         {IDOK},
+         {overLimit},
+         true,
+         " 56",
+         "LMT",
+         "ROD",
+         3000,
+         0,
+         2},
         {"new listing over the limit, cancel", "6999", "C", "0", "", "56", nullptr, {IDCANCEL}, {overLimit}, false},
     };
     int number = 10;
@@ -290,8 +320,11 @@ TEST_F(TicketKitChangeForm, ThePricePageRefusesOrWritesTheChange)
         SCOPED_TRACE(row.name);
         const std::string orderNo = "P00" + std::to_string(++number);
         const bool odd = std::string(row.cls) == "D";
-        records::ReportEntry* node =
-            Working(orderNo.c_str(), row.symbol, row.cls, odd ? "300" : "3000", row.symbol == std::string("6999") ? "50" : row.symbol == std::string("7777") ? "30" : "600", nullptr, row.subExchange);
+        records::ReportEntry* node = Working(orderNo.c_str(), row.symbol, row.cls, odd ? "300" : "3000",
+                                             row.symbol == std::string("6999")       ? "50"
+                                                 : row.symbol == std::string("7777") ? "30"
+                                                                                     : "600",
+                                             nullptr, row.subExchange);
         ASSERT_NE(nullptr, node);
         Boxes.clear();
         std::vector<int> answers = row.answers;
