@@ -341,6 +341,49 @@ TEST_F(TradePadOrderTable, StockOrders)
         });
 }
 
+// The emerging-stock tab with lot kinds (NTCMode 1): an emerging stock (7777, reference 30) under
+// the emerging market's percentages; whole shares in lots up to 499, odd shares below the unit.
+TEST_F(TradePadOrderTable, EmergingOrders)
+{
+    Store("Property", "NTCMode", "1");
+    ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(WithLimitPercentages(
+        {{51, "1"}, {52, "4"}, {12, "E"}, {32, "10"}, {42, "1"}, {21, "20240115"}, {109, "ALL"}})));
+    ASSERT_NO_FATAL_FAILURE(Download(1, 4, {ListedStock("7777", "興櫃股", "0", "30", "0")}));
+    TTAccountForm* form = OpenOrderForm();
+    PickTab(form, 1, "2222222");
+    auto emerging = [](const char* kind, const char* quantity, const char* price) {
+        return [=](TTAccountForm* f) {
+            ChooseRow(f->cbbShare1, kind);
+            f->cbbName1->SetText("7777");
+            f->cbbName1Exit(f->cbbName1);
+            if (f->cbbHolder1->ItemIndex() < 0 && f->cbbHolder1->ItemCount() > 0)
+                f->cbbHolder1->SetItemIndex(0);
+            f->edtUnit1->SetText(quantity);
+            f->edtPrice1->SetText(price);
+        };
+    };
+    Run(form,
+        {
+            {"two lots", emerging("C", "2", "31"), {}, {}, "7777", {{14, "2000"}, {17, "B"}}},
+            {"500 lots", emerging("C", "500", "31"), {}, {{"T20025 499", "T30184"}}, nullptr, {}},
+            {"over the limit, OK",
+             emerging("C", "1", "34"),
+             {IDOK},
+             {{kOverLimit, "下單訊息 - 超限單"}},
+             "7777",
+             {{14, "1000"}}},
+            {"over the limit, cancel",
+             emerging("C", "1", "26"),
+             {IDCANCEL},
+             {{kOverLimit, "下單訊息 - 超限單"}},
+             nullptr,
+             {}},
+            {"odd shares", emerging("D", "300", "31"), {}, {}, "7777", {{14, "300"}}},
+            {"a whole unit of odd shares", emerging("D", "1000", "31"), {}, {{"T20025 999", "T30184"}}, nullptr, {}},
+        });
+    Store("Property", "NTCMode", "0");
+}
+
 // The futures tab: lots within the set-up's cap of 5, the market price only outside ROD, the side.
 TEST_F(TradePadOrderTable, FuturesOrders)
 {
