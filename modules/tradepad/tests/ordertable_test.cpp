@@ -20,6 +20,7 @@
 
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -507,7 +508,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             PushList(2, 25,
                      {ForeignCategory("7", "-1", "16", "CME", "CME", "NAT-FUT"),
-                      ForeignCategory("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y"),
+                      ForeignCategory("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y:stp=Y"),
                       ForeignCategory("9", "-1", "18", "CMEO", "CME選擇權", "NAT-OPT", "9", "ROD"),
                       ForeignCategory("9", "1", "18", "ES", "小S&P選", "")}));
         for (const char* exchange : {"16", "18"})
@@ -573,6 +574,12 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
              nullptr,
              {}},
         });
+    // The panel as the stop-limit order left it: build/tests/tradepad-foreign-stop.png.
+    foreign("SLO 停損限價", "2", "5000", "4990")(form);
+    form->show();
+    const char* libs = std::getenv("VANTORO_TEST_LIBS");
+    const std::string shot = std::string(libs ? libs : "libs") + "/../tradepad-foreign-stop.png";
+    EXPECT_TRUE(form->grab().save(QString::fromStdString(shot)));
 }
 
 TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
