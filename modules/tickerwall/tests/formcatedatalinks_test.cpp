@@ -33,6 +33,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <string>
@@ -94,6 +95,56 @@ std::string KeyBytes(const records::TQuoteSymbolRecord& record)
 }
 
 std::vector<std::string> g_calls;
+
+// Cash positions of the served account, a symbol each, as the order link lists them; the symbols
+// listed, in lots of 1000.
+struct TServedPositions {
+    std::deque<records::TQuoteSymbolRecord> symbols;
+    std::deque<records::PositionDetail> details;
+    std::deque<records::ReserveRecord> reserves;
+    static inline std::vector<records::ReserveRecord*> listed;
+
+    TServedPositions(std::initializer_list<std::pair<const char*, std::int32_t>> positions)
+    {
+        listed.clear();
+        for (const auto& [code, shares] : positions) {
+            records::TQuoteSymbolRecord& symbol = symbols.emplace_back();
+            boardtest::InitSymbol(symbol, 1, code);
+            symbol.unit = 1000;
+            symbol.flag = 1; // listed
+            records::PositionDetail& detail = details.emplace_back();
+            detail.TradeType = '0';
+            detail.Side = 'B';
+            detail.Value = shares;
+            detail.InUse = 1;
+            records::ReserveRecord& reserve = reserves.emplace_back();
+            reserve.Exchange = 1;
+            std::strcpy(reserve.Symbol, code);
+            reserve.Details = records::NewRecordList();
+            records::RecordListAppend(reserve.Details, &detail);
+            listed.push_back(&reserve);
+        }
+        brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
+            for (records::ReserveRecord* r : listed)
+                callback(r, data);
+            return true;
+        };
+    }
+    ~TServedPositions()
+    {
+        for (records::ReserveRecord& r : reserves)
+            records::FreeRecordList(r.Details);
+        listed.clear();
+        brokerlink::ListHoldLedger = nullptr;
+    }
+    std::vector<records::TQuoteSymbolRecord*> Symbols()
+    {
+        std::vector<records::TQuoteSymbolRecord*> out;
+        for (auto& symbol : symbols)
+            out.push_back(&symbol);
+        return out;
+    }
+};
 
 struct LinkFixture : ::testing::Test {
     plat::test::TempAppRoot root;
@@ -478,32 +529,10 @@ TEST_F(BoardLinks, TheCloudGroupRefusesWhileTheQuoteLinkIsDown)
 // The reserve board's header sorts its rows (the row symbols and the records together).
 TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
 {
-    static std::vector<records::ReserveRecord*> reserves;
-    brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
-        for (records::ReserveRecord* r : reserves)
-            callback(r, data);
-        return true;
-    };
-    records::TQuoteSymbolRecord tsmc, hon;
-    boardtest::InitSymbol(tsmc, 1, "2330");
-    boardtest::InitSymbol(hon, 1, "2317");
-    tsmc.unit = hon.unit = 1000;
-    quotes.symbols = {&tsmc, &hon};
-    records::PositionDetail details[2]{};
-    records::ReserveRecord records[2]{};
-    const char* codes[] = {"2330", "2317"};
-    const std::int32_t shares[] = {1000, 5000};
-    for (int i = 0; i < 2; ++i) {
-        details[i].TradeType = '0';
-        details[i].Side = 'B';
-        details[i].Value = shares[i];
-        details[i].InUse = 1;
-        records[i].Exchange = 1;
-        std::strcpy(records[i].Symbol, codes[i]);
-        records[i].Details = records::NewRecordList();
-        records::RecordListAppend(records[i].Details, &details[i]);
-    }
-    reserves = {&records[0], &records[1]};
+    TServedPositions positions{{"2330", 1000}, {"2317", 5000}};
+    records::TQuoteSymbolRecord& tsmc = positions.symbols[0];
+    records::TQuoteSymbolRecord& hon = positions.symbols[1];
+    quotes.symbols = positions.Symbols();
     records::AccountPairRecord pair{};
     pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
     Board(bk::NEWPOSITION, nullptr, {fields::NAME, fields::POSITION_QTY});
@@ -521,9 +550,6 @@ TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
     EXPECT_EQ(&tsmc, form->ReserveRows[0]->GetRecord());
     form->BoardKind = bk::INDUSTRY;
     form->RefreshReserveBoard();
-    for (auto& r : records)
-        records::FreeRecordList(r.Details);
-    brokerlink::ListHoldLedger = nullptr;
 }
 
 // A double click on a price asks for an order at it: the last, bid or ask price by its field, or
@@ -622,34 +648,10 @@ TEST_F(BoardLinks, AnUnderlyingsQuoteRefillsTheRowsOfItsOptions)
 // double click on a row's quantity prefills that row's quantity.
 TEST_F(BoardLinks, InTheScrollingLayoutEveryRowShowsItsOwnPosition)
 {
-    static std::vector<records::ReserveRecord*> reserves;
-    brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
-        for (records::ReserveRecord* r : reserves)
-            callback(r, data);
-        return true;
-    };
     static records::SymbolRecord orderSymbol{};
     brokerlink::FindOrderSymbol = [](const records::TSymbolKey*) { return &orderSymbol; };
-    records::TQuoteSymbolRecord symbols[3];
-    const char* codes[] = {"2330", "2317", "2454"};
-    const std::int32_t shares[] = {1000, 5000, 3000};
-    records::PositionDetail details[3]{};
-    records::ReserveRecord records[3]{};
-    for (int i = 0; i < 3; ++i) {
-        boardtest::InitSymbol(symbols[i], 1, codes[i]);
-        symbols[i].unit = 1000;
-        symbols[i].flag = 1; // listed
-        details[i].TradeType = '0';
-        details[i].Side = 'B';
-        details[i].Value = shares[i];
-        details[i].InUse = 1;
-        records[i].Exchange = 1;
-        std::strcpy(records[i].Symbol, codes[i]);
-        records[i].Details = records::NewRecordList();
-        records::RecordListAppend(records[i].Details, &details[i]);
-    }
-    quotes.symbols = {&symbols[0], &symbols[1], &symbols[2]};
-    reserves = {&records[0], &records[1], &records[2]};
+    TServedPositions positions{{"2330", 1000}, {"2317", 5000}, {"2454", 3000}};
+    quotes.symbols = positions.Symbols();
     records::AccountPairRecord pair{};
     pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
     Board(bk::NEWPOSITION, nullptr, {fields::NAME, fields::POSITION_QTY, fields::LAST});
@@ -692,9 +694,6 @@ TEST_F(BoardLinks, InTheScrollingLayoutEveryRowShowsItsOwnPosition)
     form->RefreshRows();
     form->BoardKind = bk::INDUSTRY;
     form->RefreshReserveBoard();
-    for (auto& r : records)
-        records::FreeRecordList(r.Details);
-    brokerlink::ListHoldLedger = nullptr;
 }
 
 } // namespace formcatedatalinks_test

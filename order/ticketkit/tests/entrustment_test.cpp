@@ -241,21 +241,7 @@ TEST_F(TicketKitEntrustment, TheRiskWarningNamesTheSymbolsWarnings)
 // odd-lot session's.
 TEST_F(TicketKitEntrustment, TheSessionTimesOfTheMarketThatTradesNow)
 {
-    TOrderForm futures;
-    futures.FunctionCode = 'I';
-    futures.BranchCode = records::CodePageText("9A95");
-    futures.AccountNo = records::CodePageText("2222222");
-    futures.AccountType = 'T';
-    futures.ProductClass = 'T';
-    futures.TradeType = '0';
-    futures.Exchange = 2;
-    futures.Symbol = records::CodePageText("TXFC4");
-    futures.OrderQty = 1;
-    futures.Price = records::CodePageText(" 17500");
-    futures.Side = 'B';
-    futures.TimeInForce = records::CodePageText("ROD");
-    futures.CompoundCode = records::CodePageText("IN0  0 001");
-    futures.PriceType = records::CodePageText("LMT");
+    TOrderForm futures = FuturesTicket('B', 1, "ROD");
     struct TCase {
         const char* name;
         TOrderForm* ticket;
@@ -291,22 +277,7 @@ TEST_F(TicketKitEntrustment, TheSessionTimesOfTheMarketThatTradesNow)
 
 TEST_F(TicketKitEntrustment, FuturesTicketShowsTheContractMonth)
 {
-    TOrderForm ticket;
-    ticket.FunctionCode = 'I';
-    ticket.BranchCode = records::CodePageText("9A95");
-    ticket.AccountNo = records::CodePageText("2222222");
-    ticket.AccountType = 'T';
-    ticket.ProductClass = 'T';
-    ticket.TradeType = '0';
-    ticket.Exchange = 2;
-    ticket.SubExchange = 0;
-    ticket.Symbol = records::CodePageText("TXFC4");
-    ticket.OrderQty = 3;
-    ticket.Price = records::CodePageText(" 17500");
-    ticket.Side = 'S';
-    ticket.TimeInForce = records::CodePageText("IOC");
-    ticket.CompoundCode = records::CodePageText("IN0  0 001"); // as the order form writes it
-    ticket.PriceType = records::CodePageText("LMT");
+    TOrderForm ticket = FuturesTicket('S', 3, "IOC");
     const std::int32_t result = Show(&ticket, [](TFormEntrustment* t) {
         EXPECT_EQ("期貨委託確認", t->Caption());
         EXPECT_EQ("賣出", t->Label2->Caption());
