@@ -2,8 +2,10 @@
 
 #include "common/options/optionpricing.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/sysutils.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -103,7 +105,8 @@ std::string ShownText(const TInput& input, const std::string& saved)
     return text;
 }
 
-// The leading numeric text of an edit (blanks of the mask skipped); 0 when there is none.
+// The leading numeric text of an edit (blanks skipped); 0 when there is none. Only the days are
+// read this way.
 double Number(const TEdit* edit)
 {
     std::string text;
@@ -111,6 +114,13 @@ double Number(const TEdit* edit)
         if (c != '_' && c != ' ')
             text += c;
     return std::strtod(text.c_str(), nullptr);
+}
+
+// The edit's number as it stands: a field left half typed (empty, or a point without digits) is
+// no number, and raises the conversion error.
+double StrictNumber(const TEdit* edit)
+{
+    return StrToFloat(Trim(edit->Text()));
 }
 
 std::string Format(const char* format, double value)
@@ -175,7 +185,7 @@ void TMDICOptCal::MDIChildCreate()
 {
     QFont font = this->font();
     if (Screen && Screen->Width() >= 100)
-        font.setPointSize(Screen->Width() / 100 > 9 ? 9 : Screen->Width() / 100);
+        font.setPointSize(Screen->Width() / 100);
     setFont(font);
 
     const TMemIniFile ini(SettingsFile());
@@ -221,37 +231,57 @@ void TMDICOptCal::Refuse(TEdit* edit, const char* text)
     edit->setFocus();
 }
 
-bool TMDICOptCal::InputsValid()
+bool TMDICOptCal::ReadInput(TEdit* edit, double& value)
 {
-    if (Number(EditDays) == 0) {
+    try {
+        value = StrictNumber(edit);
+        return true;
+    } catch (const EConvertError&) {
+        // The conversion error, in the trader's words; the calculation stops.
+        Refuse(edit, ("「" + edit->Text() + "」不是正確的數值").c_str());
+        return false;
+    }
+}
+
+bool TMDICOptCal::ReadInputs(TInputs& in)
+{
+    in.Days = Number(EditDays);
+    if (in.Days == 0) {
         Refuse(EditDays, "存續期間 不得為 0");
         return false;
     }
-    if (Number(EditQuote) == 0) {
+    if (!ReadInput(EditQuote, in.S))
+        return false;
+    if (in.S == 0) {
         Refuse(EditQuote, "標的指數現貨價格 不得為 0");
         return false;
     }
-    if (Number(EditStrike) == 0) {
+    if (!ReadInput(EditStrike, in.K))
+        return false;
+    if (in.K == 0) {
         Refuse(EditStrike, "履約價格 不得為 0");
         return false;
     }
-    if (Number(EditIv) == 0) {
+    if (!ReadInput(EditIv, in.Sigma))
+        return false;
+    if (in.Sigma == 0) {
         Refuse(EditIv, "歷史波動率 不得為 0");
         return false;
     }
-    return true;
+    return ReadInput(EditRate, in.Rate) && ReadInput(EditCRate, in.Dividend);
 }
 
 void TMDICOptCal::Button1Click(TComponent*)
 {
-    if (!InputsValid())
+    TInputs in;
+    if (!ReadInputs(in))
         return;
-    const double T = Number(EditDays) * 0.002739726027397260274;
-    const double r = Number(EditRate) * 0.01;
-    const double q = Number(EditCRate) * 0.01;
-    const double sigma = Number(EditIv) * 0.01;
-    const double S = Number(EditQuote);
-    const double K = Number(EditStrike);
+    const double T = in.Days * 0.002739726027397260274;
+    const double r = in.Rate * 0.01;
+    const double q = in.Dividend * 0.01;
+    const double sigma = in.Sigma * 0.01;
+    const double S = in.S;
+    const double K = in.K;
     for (int column = 1; column <= 2; ++column) {
         const unsigned char flag = static_cast<unsigned char>(column);
         StringGrid1->SetCells(column, 1, Format("%.2f", BlackScholesPrice(flag, S, K, T, r, q, sigma)));
@@ -265,19 +295,19 @@ void TMDICOptCal::Button1Click(TComponent*)
 
 void TMDICOptCal::Button2Click(TComponent*)
 {
-    if (!InputsValid())
+    TInputs in;
+    double premium = 0;
+    if (!ReadInputs(in) || !ReadInput(EditPrem, premium))
         return;
-    const double premium = Number(EditPrem);
     if (premium == 0) {
         EditIIV->SetText("");
         return;
     }
-    const double T = Number(EditDays) * 0.002739726027397260274;
-    const double r = Number(EditRate) * 0.01;
-    const double q = Number(EditCRate) * 0.01;
+    const double T = in.Days * 0.002739726027397260274;
+    const double r = in.Rate * 0.01;
+    const double q = in.Dividend * 0.01;
     const unsigned char flag = RButtonCall->Checked() ? 1 : 2;
     // Scaled by 1000 so that the search's tolerance of 0.1 is 0.0001 in the units typed.
-    const double iv =
-        ImpliedVolatility(flag, Number(EditQuote) * 1000, Number(EditStrike) * 1000, T, r, q, premium * 1000);
+    const double iv = ImpliedVolatility(flag, in.S * 1000, in.K * 1000, T, r, q, premium * 1000);
     EditIIV->SetText(iv != 0 ? Format("%.2f", iv * 100) : "NA");
 }

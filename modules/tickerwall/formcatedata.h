@@ -237,6 +237,10 @@ public:
     int BoardIndexForLink();
     void AdvColumnGrid1ClickCell(int row, int col);
     void AdvColumnGrid1DblClickCell(int row, int col);
+    // Whether the symbol's best bid (or ask) is all market orders: its market flag is set and
+    // field 36 and the side's size hold the same positive count; a side without values is not.
+    // The cells show "市價" for it and a double click orders at it.
+    static bool BestIsAllMarketOrders(TSymbol& symbol, bool bid);
     void AdvColumnGrid1MouseDown(TMouseButton button, int x, int y);
     void PopMenuPutCallClick(TMenuItem* item);
     void SortRowsByField(TSymbolList& list, int fieldId, bool ascending);
@@ -505,6 +509,8 @@ public:
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();
     void PageOverflow(int direction, bool& cancel);
+    // Empties the grid's rows from row on: no objects, no stamps, no texts.
+    void EmptyRowsFrom(int row);
     virtual void RefreshRows();
     bool IsTBoard() const;
     bool ScrollMode() const

@@ -94,6 +94,20 @@ void AppendCreditMarksOf(const char* item, void* buffer)
 
 } // namespace
 
+bool TFormCateData::BestIsAllMarketOrders(TSymbol& symbol, bool bid)
+{
+    if (!(bid ? symbol.BidHasMarketOrders() : symbol.AskHasMarketOrders()))
+        return false;
+    // Counts of orders, compared whole; a count field without value reads as its no-value mark
+    // (all bits set), which is no count.
+    const auto count = [&symbol](int id) -> std::int64_t {
+        const double value = symbol.GetValue(id);
+        return std::isnan(value) || value < 0 || value >= 4294967295.0 ? -1 : static_cast<std::int64_t>(value);
+    };
+    const std::int64_t size = count(bid ? fields::BIDSIZE : fields::ASKSIZE);
+    return size > 0 && count(36) == size;
+}
+
 void TFormCateData::AppendCreditMarks(const std::string& item, std::string& buffer)
 {
     if (!buffer.empty() && buffer[0] == 'N' && Contains(item, "盤下可空"))
@@ -167,17 +181,8 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
                 return QuoteDisplay(WorkSpread->GetText(id));
             return QuoteDisplay(symbol.GetText(id));
         }
-        const double flag36 = symbol.GetValue(36);
-        if (id == fields::BID && symbol.BidHasMarketOrders()) {
-            const double size = symbol.GetValue(fields::BIDSIZE);
-            if (!std::isnan(flag36) && flag36 == size && flag36 > 0)
-                return "市價";
-        }
-        if (id == fields::ASK && symbol.AskHasMarketOrders()) {
-            const double size = symbol.GetValue(fields::ASKSIZE);
-            if (!std::isnan(flag36) && flag36 == size && flag36 > 0)
-                return "市價";
-        }
+        if ((id == fields::BID || id == fields::ASK) && BestIsAllMarketOrders(symbol, id == fields::BID))
+            return "市價";
         return QuoteDisplay(symbol.GetText(id));
     };
     auto integerText = [&](int id) -> std::string {
@@ -427,10 +432,7 @@ void TFormCateData::GetCellColors(TAdvStringGrid* grid, int blockStart, records:
         return;
     case 6:
     case 7: {
-        const bool market = id == 6 ? symbol.BidHasMarketOrders() : symbol.AskHasMarketOrders();
-        const double flag36 = symbol.GetValue(36);
-        const double size = symbol.GetValue(id == 6 ? fields::BIDSIZE : fields::ASKSIZE);
-        if (market && !std::isnan(flag36) && flag36 == size && flag36 > 0)
+        if (BestIsAllMarketOrders(symbol, id == 6))
             font.Color = kGrey;
         else
             ownLimit(id);

@@ -112,16 +112,23 @@ void TFormCateData::LayoutRows(bool doRegister)
         RegListOld = RegList;
         RegList.clear();
         int row = 1;
-        for (records::TQuoteSymbolRecord* record : RowItems) {
+        for (std::size_t i = 0; i < RowItems.size(); ++i) {
+            records::TQuoteSymbolRecord* record = RowItems[i];
             WorkSymbol->Attach(record);
             if (WorkSymbol->GetListingState() != 0)
                 continue;
             RegList.push_back(record);
             if (std::uint32_t* stamp = RowStamp(std::size_t(row)))
                 *stamp = WorkSymbol->GetUpdateCounter();
+            // A row's objects are its own record's: a row that showed another symbol before a
+            // sort or a page change must not keep that symbol's position or alarm.
+            grid->SetObjects(1, row, BoardKind == bk::WARN && i < AlarmItems.size() ? AlarmItems[i] : nullptr);
+            grid->SetObjects(2, row, BoardKind == bk::NEWPOSITION && i < ReserveRows.size() ? ReserveRows[i] : nullptr);
             FillRow(record, row, false, nullptr, nullptr);
             ++row;
         }
+        // Rows left by skipped records hold nothing.
+        EmptyRowsFrom(row);
         if (Register)
             Register->ReplaceList(&RegListOld, &RegList);
         // What is registered now: the paging layout releases it when the board leaves scrolling.
@@ -199,7 +206,14 @@ void TFormCateData::LayoutRows(bool doRegister)
         Register->ReplaceList(&UnderlyingRegListOld, &UnderlyingRegList);
     }
 
-    // Empty the rows below.
+    EmptyRowsFrom(row);
+    // Both modes end with the columns (not the rows) sized to their contents.
+    grid->AutoSizeColumns(true, 4);
+}
+
+void TFormCateData::EmptyRowsFrom(int row)
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
     for (int r = row; r < grid->RowCount(); ++r) {
         for (int c = 0; c < 3; ++c)
             grid->SetObjects(c, r, nullptr);
@@ -208,8 +222,6 @@ void TFormCateData::LayoutRows(bool doRegister)
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->SetCells(c, r, "");
     }
-    // Both modes end with the columns (not the rows) sized to their contents.
-    grid->AutoSizeColumns(true, 4);
 }
 
 void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,

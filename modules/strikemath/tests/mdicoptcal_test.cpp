@@ -193,6 +193,49 @@ TEST_F(StrikeMathWindow, ZeroDaysOrVolatilityRefuseAndMoveTheFocus)
     form->Free();
 }
 
+// A number left half typed is no number: the conversion error is shown, the calculation stops and
+// the focus goes to the edit.
+TEST_F(StrikeMathWindow, AHalfTypedNumberRaisesTheConversionError)
+{
+    TMDICOptCal* form = Open();
+    form->activateWindow();
+    const std::string price = form->StringGrid1->Cells(1, 1);
+    struct Case {
+        TEdit* TMDICOptCal::*edit;
+        const char* typed;
+        TBitBtn* TMDICOptCal::*button;
+        const char* box; // nullptr: computed
+    };
+    const Case cases[] = {
+        {&TMDICOptCal::EditQuote, "", &TMDICOptCal::Button1, "「」不是正確的數值"},
+        {&TMDICOptCal::EditStrike, ".", &TMDICOptCal::Button1, "「.」不是正確的數值"},
+        {&TMDICOptCal::EditRate, "", &TMDICOptCal::Button1, "「」不是正確的數值"},
+        {&TMDICOptCal::EditPrem, ".", &TMDICOptCal::Button2, "「.」不是正確的數值"},
+        {&TMDICOptCal::EditQuote, "7600.", &TMDICOptCal::Button1, nullptr},
+        {&TMDICOptCal::EditQuote, "7600.00", &TMDICOptCal::Button1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes_.Clear();
+        TEdit* edit = form->*c.edit;
+        const std::string before = edit->Text();
+        edit->SetText(c.typed);
+        (form->*c.button)->click();
+        if (!c.box) {
+            EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Last().text;
+            EXPECT_EQ(price, form->StringGrid1->Cells(1, 1)) << "7600 again";
+            continue;
+        }
+        ASSERT_EQ(1u, boxes_.Shown().size());
+        EXPECT_EQ(c.box, boxes_.Shown()[0].text);
+        EXPECT_EQ("選擇權計算", boxes_.Shown()[0].caption);
+        EXPECT_EQ(price, form->StringGrid1->Cells(1, 1)) << "nothing computed from it";
+        EXPECT_EQ(edit, form->focusWidget());
+        edit->SetText(before);
+    }
+    form->Free();
+}
+
 TEST_F(StrikeMathWindow, InputsPersistInTheConfigFolder)
 {
     TMDICOptCal* form = Open();

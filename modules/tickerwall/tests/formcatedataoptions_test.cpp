@@ -417,6 +417,62 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
         QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
 }
 
+// A quote of an option refills the side or the column that shows it, under a row cue (3) and a
+// cell cue (2): the put's side of its T-board row, not the call's; the strike board's column of
+// the option's month and side.
+TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    const auto cellsOf = [&](int row, int from, int to) {
+        std::vector<std::string> cells;
+        for (int c = from; c < to; ++c)
+            cells.push_back(form->AdvColumnGrid1->Cells(c, row));
+        return cells;
+    };
+    const auto shows = [](const std::vector<std::string>& cells, const std::string& text) {
+        return std::find(cells.begin(), cells.end(), text) != cells.end();
+    };
+    std::uint32_t price = 400;
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 3; })) << Loaded();
+    int row = 1;
+    while (row < form->AdvColumnGrid1->RowCount() && StrikeAt(row) != "18100")
+        ++row;
+    ASSERT_EQ("18100", StrikeAt(row));
+    const int n = form->ColumnCount;
+    for (int cue : {3, 2}) {
+        SCOPED_TRACE("T board, cue " + std::to_string(cue));
+        form->SetFieldCue(cue);
+        const std::string text = std::to_string(++price);
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
+        ASSERT_TRUE(PumpUntil([&] { return shows(cellsOf(row, n + 1, 2 * n + 1), text); })) << "the put's side";
+        EXPECT_FALSE(shows(cellsOf(row, 0, n), text)) << "the call's side keeps its own";
+    }
+
+    grid.Reset();
+    form = grid.Create(900, 300);
+    grid.Build(grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16));
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 3; }));
+    ASSERT_EQ("18100", form->ComboBox2->Text());
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    int last = 1;
+    while (last < g->RowCount() &&
+           !(g->Objects(1, last) && std::string(static_cast<TBoardColumn*>(g->Objects(1, last))->FieldKey) == "LAST"))
+        ++last;
+    ASSERT_LT(last, g->RowCount());
+    for (int cue : {3, 2}) {
+        SCOPED_TRACE("strike board, cue " + std::to_string(cue));
+        form->SetFieldCue(cue);
+        const std::string text = std::to_string(++price);
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
+        ASSERT_TRUE(PumpUntil([&] { return g->Cells(2, last) == text; })) << "the put's column";
+        EXPECT_NE(text, g->Cells(0, last)) << "the call's column keeps its own";
+    }
+}
+
 // The at-the-money pair goes to the linked windows on the first fill after a (re)load only.
 struct PairCountingForm : TFormCateData {
     using TFormCateData::TFormCateData;
