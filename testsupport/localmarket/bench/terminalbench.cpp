@@ -24,6 +24,8 @@
 // first (the files in the page cache), then each started five times, taking turns, and timed from
 // its start to the window seen, with its resident size at that moment (the medians of the five):
 //   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
+// (--maps FILE: the shared libraries DeskHost has mapped when its log-in window shows, a path a
+// line, for tools/layering.py --start-maps)
 // (probe_ms: the longest look of the desktop probe at the windows, the figures' resolution; it
 // looks as the window manager maps a window)
 #include "platform/core/meminifile.h"
@@ -68,6 +70,7 @@ struct Settings {
     std::string shots; // where the screen pictures go ("" none)
     bool marketOnly = false;
     bool startup = false;
+    std::string maps; // with --startup: where the libraries DeskHost has mapped at its log-in go
 };
 
 int FreePort()
@@ -361,6 +364,7 @@ private:
 // The start, as a user meets it: the program's wall time until its log-in window shows.
 class StartupRun {
 public:
+    explicit StartupRun(std::string maps) : maps_(std::move(maps)) { }
     ~StartupRun()
     {
         if (!home_.empty() && ok_)
@@ -503,6 +507,8 @@ private:
         const bool ok = std::sscanf(seen.c_str(), "seen %lld %lld", &seenNs, &probeUs) == 2;
         if (ok) {
             out.rssKb = RssKb(static_cast<pid_t>(process.processId()));
+            if (windowClass == "DeskHost")
+                WriteMaps(static_cast<pid_t>(process.processId()));
             const auto startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
             out.ms = static_cast<double>(seenNs - startNs) / 1e6;
         }
@@ -530,9 +536,32 @@ private:
         return false;
     }
 
+    // The shared libraries the process has mapped, one path a line, sorted, to maps_ (once).
+    void WriteMaps(pid_t pid)
+    {
+        if (maps_.empty() || mapsWritten_)
+            return;
+        std::istringstream in(localmarket::ReadWholeFile("/proc/" + std::to_string(pid) + "/maps"));
+        std::vector<std::string> libraries;
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t path = line.find('/');
+            if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+                libraries.push_back(line.substr(path));
+        }
+        std::sort(libraries.begin(), libraries.end());
+        libraries.erase(std::unique(libraries.begin(), libraries.end()), libraries.end());
+        std::ofstream out(maps_);
+        for (const std::string& library : libraries)
+            out << library << "\n";
+        mapsWritten_ = true;
+    }
+
     VirtualDesktop desktop_;
     std::string home_;
     std::string root_;
+    std::string maps_;
+    bool mapsWritten_ = false;
     bool ok_ = false;
 };
 
@@ -589,6 +618,8 @@ int main(int argc, char** argv)
             s.marketOnly = std::string(value) == "1";
         else if (arg == "--startup")
             s.startup = std::string(value) == "1";
+        else if (arg == "--maps")
+            s.maps = value;
         else {
             std::fprintf(stderr, "terminalbench: unknown option %s\n", arg.c_str());
             return 2;
@@ -603,6 +634,6 @@ int main(int argc, char** argv)
     // Under a virtual display of its own: DISPLAY of the caller is not used.
     ::setenv("VANTORO_DESKTOP_PROBE", BENCH_DESKTOP_PROBE, 0);
     if (s.startup)
-        return StartupRun().Run() ? 0 : 1;
+        return StartupRun(s.maps).Run() ? 0 : 1;
     return TerminalRun(s).Run() ? 0 : 1;
 }
