@@ -784,7 +784,29 @@ void PrepareAhead(const std::vector<Posted>& incoming)
         PrefetchWrite(incoming.data() + next);
 }
 
+// With q.mutex held, for a post that may have to wake q's owner (wake: it must, unless its wake
+// may wait): the GUI thread sleeping is woken by the waker by the delay for everything posted
+// until then; else the owner is woken now. True when a notice of the condition variable is owed.
+bool WakeForPostLocked(ThreadQueue& q, bool wake)
+{
+    if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
+        if (!q.wakeDeferred) {
+            q.wakeDeferred = true;
+            DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
+        }
+        return false;
+    }
+    if (!wake)
+        return false;
+    const bool notify = WakeLockedNotifyLater(q);
+    if (notify)
+        q.wakerCpu = ::sched_getcpu();
+    return notify;
+}
+
 // A post through a lane found the owner not looking: wakes it as a post to an empty queue does.
+// A deferred wake leaves the owner asleep, so later posts still come here and those that may not
+// wait wake it at once.
 bool WakeForLanePost(ThreadQueue& q)
 {
     bool notify = false;
@@ -792,19 +814,7 @@ bool WakeForLanePost(ThreadQueue& q)
         QueueLock lock(q);
         if (q.dead || !q.sleeping.load(std::memory_order_relaxed))
             return true; // ended since (the post is dropped with the queue), or woken by another
-        if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
-            // As a post to an empty queue that may wait: the waker wakes it by the delay. The
-            // owner goes on sleeping meanwhile, so later posts still come here and those that
-            // may not wait wake it at once.
-            if (!q.wakeDeferred) {
-                q.wakeDeferred = true;
-                DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
-            }
-            return true;
-        }
-        notify = WakeLockedNotifyLater(q);
-        if (notify)
-            q.wakerCpu = ::sched_getcpu();
+        notify = WakeForPostLocked(q, true);
     }
     if (notify)
         q.cv.notify_one();
@@ -836,21 +846,9 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         PrepareAhead(q.incoming);
         if (wasEmpty)
             q.hasIncoming.store(true, std::memory_order_relaxed);
-        if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
-            // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
-            if (!q.wakeDeferred) {
-                q.wakeDeferred = true;
-                DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
-            }
-            return true;
-        }
         // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
         // at once for posts queued behind ones that wait for their wake.
-        if (wasEmpty || q.wakeDeferred) {
-            notify = WakeLockedNotifyLater(q);
-            if (notify)
-                q.wakerCpu = ::sched_getcpu();
-        }
+        notify = WakeForPostLocked(q, wasEmpty || q.wakeDeferred);
     }
     // Told outside the lock: a sleeper woken under it would at once block on the lock we still
     // hold, and each wake of a worker that drains faster than it is fed would cost the poster a
