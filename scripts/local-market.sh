@@ -155,6 +155,9 @@ local_market_start() {
     local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
     return 0
   fi
+  # Emptied here, before the market's own redirection empties it in its process: the first look
+  # below may come first and must not read an earlier run's ready line.
+  : > "$log"
   "$program" --quote-port "$local_market_quote_port" --order-port "$local_market_order_port" \
     --cloud-port "$local_market_cloud_port" \
     --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" --state "$app/Temp/localmarket-positions.txt" \
