@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <thread>
 
 void TMemoryTemp::SpinLock::Wait()
@@ -41,8 +40,10 @@ void TMemoryTemp::Resize(std::int32_t payloadSize, std::int32_t slotCount)
     slotCount_ = slotCount > 0 ? slotCount : 0;
     ringSize_ = static_cast<std::int64_t>(payloadSize_ + HeaderLength) * slotCount_;
     lastSlot_ = -1;
+    // Zeroed by the system, page by page as the ring first reaches it: a start that has not yet
+    // had an update keeps none of its 600 kB resident.
     if (ringSize_ > 0)
-        ring_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(ringSize_)]());
+        ring_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(ringSize_), 1)));
 }
 
 std::int32_t TMemoryTemp::Write(const void* payload, std::int32_t used)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 class TMemoryTemp {
@@ -57,5 +58,8 @@ private:
     std::int32_t slotCount_ = 0;
     std::int64_t ringSize_ = 0;
     std::int32_t lastSlot_ = -1;
-    std::unique_ptr<std::uint8_t[]> ring_;
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, Free> ring_;
 };
