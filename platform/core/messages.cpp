@@ -824,11 +824,11 @@ bool WakeForLanePost(ThreadQueue& q)
 // lane: the calling thread's lane to q, or null (its state has gone): the locked list then.
 bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, PostLane* lane)
 {
-    const DWORD time = PostTime();
     if (lane) {
         if (q.closed.load(std::memory_order_relaxed))
             return false;
-        lane->Push(Posted{hwnd, wParam, lParam, message, time});
+        // Its time is the owner's to stamp, once for all it takes together (see TakeIncomingLocked).
+        lane->Push(Posted{hwnd, wParam, lParam, message, 0});
         // Our post before the owner's flag, or its flag before our look: it sets the flag and
         // then looks at the lanes once more, we post and then look at the flag.
         std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -836,6 +836,7 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return true;
         return WakeForLanePost(q);
     }
+    const DWORD time = PostTime();
     bool notify = false;
     {
         QueueLock lock(q);
@@ -870,9 +871,17 @@ bool TakeIncomingLocked(ThreadQueue& q)
     RefreshLanesLocked(q);
     bool took = false;
     // The lanes first: a thread posts through its lane until its state has gone, and only then
-    // through the list.
+    // through the list. What a lane held gets the time of its taking, read once for all of it:
+    // the clock would otherwise cost every post as much as the rest of it, and the coarse clock
+    // tells the same millisecond for a flood taken at once (nothing of ours reads the time).
+    const std::size_t from = q.local.size();
     for (const std::shared_ptr<PostLane>& lane : q.ownLanes)
         took |= lane->TakeInto(q.local);
+    if (took) {
+        const DWORD now = PostTime();
+        for (std::size_t i = from; i < q.local.size(); ++i)
+            q.local[i].time = now;
+    }
     DropEndedLanesLocked(q);
     if (q.incoming.empty())
         return took;
