@@ -62,6 +62,7 @@ class TList;
 class TOptSym;
 class TWarnObj;
 class TOption;
+class TOptionChain;
 class TPanel;
 class TQuoteCalculator;
 class TRegisterObj;
@@ -402,6 +403,8 @@ public:
     std::unique_ptr<TFutSpread> WorkSpread;
     std::unique_ptr<TOptSym> WorkOptSym;
     std::unique_ptr<TOption> WorkOption;
+    // The option rows' figures: each option resolved once, each refresh priced in one pass.
+    std::unique_ptr<TOptionChain> OptionChain;
     // The formula engine the boards' formula columns read through (made on "0", no record).
     std::unique_ptr<TQuoteCalculator> Calculator;
     std::unique_ptr<TStockInfos> StockInfos;

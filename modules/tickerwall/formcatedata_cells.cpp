@@ -6,6 +6,7 @@
 
 #include "common/quotes/msgsplitter.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbolfields.h"
 #include "common/quotes/symbol.h"
@@ -350,15 +351,9 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
             return "--";
         return WarrantFieldText(record, fieldId);
     }
-    if ((fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497) {
-        WorkOption->Attach(record);
-        if (fieldId == 487) {
-            const double iv = WorkOption->GetValue(487);
-            if (!(iv > 0))
-                return "--";
-        }
-        return QuoteDisplay(WorkOption->GetText(fieldId));
-    }
+    // An implied volatility that no volatility fits is 0, which prints as "--" too.
+    if ((fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497)
+        return QuoteDisplay(OptionChain->GetText(record, fieldId));
     return QuoteDisplay(symbol.GetText(fieldId));
 }
 

@@ -12,6 +12,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbolfields.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 
@@ -458,14 +459,13 @@ void TFormCateData::FlushRefills()
     if (refreshTimer_)
         refreshTimer_->stop();
     TAdvColumnGrid* grid = AdvColumnGrid1;
-    if (IsTBoard()) {
-        // The option rows about to be written are priced as one chain first.
-        std::vector<records::TQuoteSymbolRecord*> chain;
+    // The option rows about to be written are priced as one chain first.
+    std::vector<records::TQuoteSymbolRecord*> chain;
+    if (IsTBoard())
         for (const auto& [at, pending] : pendingRefills_)
             if (RowInView(at.first))
                 chain.push_back(pending.Record);
-        PriceOptionChain(chain.data(), chain.size(), *WorkOption);
-    }
+    const TOptionChain::Refresh refresh(*OptionChain, chain.data(), chain.size());
     for (auto it = pendingRefills_.begin(); it != pendingRefills_.end();) {
         const auto [row, side] = it->first;
         if (!RowInView(row)) {

@@ -14,7 +14,9 @@
 #include "platform/ui/menus.h"
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
+#include "common/options/option.h"
 #include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -471,6 +473,75 @@ TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
         ASSERT_TRUE(PumpUntil([&] { return g->Cells(2, last) == text; })) << "the put's column";
         EXPECT_NE(text, g->Cells(0, last)) << "the call's column keeps its own";
     }
+}
+
+// The option model's columns of a T board and of a strike board, as the board prices them a
+// refresh at a time: each cell reads what an option of its own attached to the cell's record
+// reads, on the first fill and after the underlying moved and a quote refilled the rows.
+TEST_F(OptionBoardLink, TheModelColumnsShowWhatEachOptionPrices)
+{
+    const std::string models = "YItemCount=9\nYItem000=BLACKSCHOLES\nYItem001=DELTA\nYItem002=GAMMA\n"
+                               "YItem003=THETA\nYItem004=VEGA\nYItem005=RHO\nYItem006=IV\nYItem007=SV\nYItem008=LAST\n";
+    root.Write("CustomLib/FieldDefine.ini", "[OPTION]\n" + models + "[OPTIONCHANGE1]\n" + models);
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17800, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    // A traded option: its implied volatility has a market price to fit.
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18000, true), 0, QuoteServer::Field(4, 120u))));
+    TSymbol traded;
+    traded.Attach(Symbol(OptionCode(18000, true)));
+    ASSERT_TRUE(PumpUntil([&] { return traded.GetValue(4) == 120; }));
+
+    // Every model cell of the grid against a fresh option of the cell's record; the number of
+    // cells that held a figure.
+    auto compare = [&](const char* when, bool strikeBoard) {
+        TAdvStringGrid* g = form->AdvColumnGrid1;
+        int figures = 0;
+        for (int r = 1; r < g->RowCount(); ++r)
+            for (int c = 0; c < g->ColCount(); ++c) {
+                if (strikeBoard && c == int(form->RowStamps[10000]))
+                    continue; // the captions
+                const TBoardColumn* column = strikeBoard
+                    ? static_cast<TBoardColumn*>(g->Objects(int(form->RowStamps[10000]), r))
+                    : static_cast<TBoardColumn*>(g->Objects(c, 0));
+                auto* record = static_cast<records::TQuoteSymbolRecord*>(
+                    strikeBoard ? g->Objects(c, 1) : g->Objects(c < form->ColumnCount ? 0 : form->ColumnCount + 1, r));
+                if (!column || !column->Field || !record || column->Field->Id < 481 || column->Field->Id > 497)
+                    continue;
+                TOption fresh(record);
+                const std::string want = fresh.GetText(column->Field->Id).bytes;
+                EXPECT_EQ(want, g->Cells(c, r)) << when << ": " << record->Key.sno << " " << column->FieldKey;
+                figures += want != "--";
+            }
+        return figures;
+    };
+    ShowOptionBoard(1600, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 6 && !form->AdvColumnGrid1->Cells(0, 1).empty(); }));
+    EXPECT_GT(compare("T board", false), 12 * 7) << "premium, Greeks and volatility of every option";
+    // The underlying moves and a quote of each option refills its row.
+    ASSERT_NO_FATAL_FAILURE(SetLast(18120));
+    for (int s : Strikes(17800, 18300, 100))
+        for (bool call : {true, false})
+            ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(s, call), 0, QuoteServer::Field(8, 7u))));
+    TOption moved(Symbol(OptionCode(18300, false)));
+    const std::string delta = moved.GetText(482).bytes;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int r = 1; r < form->AdvColumnGrid1->RowCount(); ++r)
+            if (PutAt(r) == OptionCode(18300, false))
+                for (int c = form->ColumnCount + 1; c < form->AdvColumnGrid1->ColCount(); ++c)
+                    if (form->AdvColumnGrid1->Cells(c, r) == delta)
+                        return true;
+        return false;
+    })) << "the rows priced again at the new price";
+    compare("T board after the move", false);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-option-model.png").string())));
+
+    grid.Reset();
+    form = grid.Create(900, 400);
+    grid.Build(grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16));
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 3; }));
+    EXPECT_GT(compare("strike board", true), 2 * 6);
 }
 
 // The at-the-money pair goes to the linked windows on the first fill after a (re)load only.
