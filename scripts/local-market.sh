@@ -167,15 +167,20 @@ local_market_start() {
     ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local_market_child=1
-  local i port holder first
+  local i port holder line ready
   # Up to 30 seconds: on a busy machine (several terminals and the tests starting together) the
   # market can take far longer than its usual fraction of a second to load its symbols. It says
-  # so in its first line, which the shell reads itself every few milliseconds: the terminal
-  # starts as soon as the market is ready.
+  # so in a line of its own (after what it kept from an earlier run), which the shell reads
+  # itself every few milliseconds: the terminal starts as soon as the market is ready.
   for ((i = 0; i < 3000; i++)); do
-    first=
-    IFS= read -r first 2>/dev/null < "$log" || true
-    if [[ $first == *"quotes on"* ]]; then
+    ready=0
+    while IFS= read -r line; do
+      if [[ $line == *"quotes on"* ]]; then
+        ready=1
+        break
+      fi
+    done 2>/dev/null < "$log" || true
+    if [ "$ready" = 1 ]; then
       local_market_write_hosts "$quote_file" "$local_market_quote_port"
       local_market_write_hosts "$order_file" "$local_market_order_port"
       local_market_write_order_settings "$app/Order/Config/System.ini"
