@@ -270,11 +270,11 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     EXPECT_EQ(chain.find("2:3:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
     EXPECT_EQ(futs.find("TXO"), std::string::npos);
-    // The exchange's list names each option's sub-exchange, and the options' relation stands
-    // under it; the futures name none.
+    // The exchange's list names each symbol's sub-exchange (options 3, index futures 2), and the
+    // options' relation stands under it; the futures' under none.
     const std::string info = reference.SymbolInfo(2);
     EXPECT_NE(info.find(",exc=2,sno=TXO22800A7,sexc=3,flag=1,"), std::string::npos) << info;
-    EXPECT_NE(info.find(",exc=2,sno=TXFA7,flag=1,"), std::string::npos) << info;
+    EXPECT_NE(info.find(",exc=2,sno=TXFA7,sexc=2,flag=1,"), std::string::npos) << info;
     const std::string relations = reference.Relations();
     EXPECT_NE(relations.find("2,3,TXO,"), std::string::npos) << relations;
     EXPECT_NE(relations.find("2,65535,TXF,"), std::string::npos) << relations;
@@ -371,7 +371,7 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
     EXPECT_NE(relations.find("2:65535:CDFA7:0;2:65535:CDFB7:0;", relation), std::string::npos);
     EXPECT_NE(relations.find("bet=2000,udlystk=1:65535:2330:1060,", relation), std::string::npos);
     EXPECT_NE(reference.TickSizes(2).find("prctp=3,dp=2,"), std::string::npos);
-    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
+    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,sexc=6,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
               std::string::npos);
 
     const std::string advanced = reference.AdvancedInfo();
