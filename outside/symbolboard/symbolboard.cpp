@@ -129,7 +129,15 @@ public:
         List->clear();
         // The store holds code page 950 text; the search box UTF-8.
         const std::string text = plat::Utf8ToCp950(Search->text().trimmed().toStdString());
-        for (records::TQuoteSymbolRecord* record : StoreSymbols(text)) {
+        std::vector<records::TQuoteSymbolRecord*> symbols = StoreSymbols(text);
+        // The futures list begins with the index futures, the market's most traded, before the
+        // spreads and the stock futures.
+        if (Layout == kFuturesLayout)
+            std::stable_sort(symbols.begin(), symbols.end(),
+                             [](const records::TQuoteSymbolRecord* a, const records::TQuoteSymbolRecord* b) {
+                                 return a->Key.sexc < b->Key.sexc;
+                             });
+        for (records::TQuoteSymbolRecord* record : symbols) {
             if (!OfLayout(*record, Layout, Product))
                 continue;
             auto* item = new QListWidgetItem(RowText(*record), List);

@@ -314,7 +314,7 @@ TEST_F(TicketKitPicker, TheListShowsTheStoreAndAPickFromItReachesTheForm)
 }
 
 // The list holds the kind of symbol of the button that opened it: the stock button's stocks, the
-// futures button's futures, the option button's options of the product it names; a layout of no
+// futures button's futures (the index futures first), the option button's options of the product it names; a layout of no
 // kind lists everything.
 TEST_F(TicketKitPicker, TheListHoldsTheKindOfItsLayout)
 {
@@ -356,9 +356,13 @@ TEST_F(TicketKitPicker, TheListHoldsTheKindOfItsLayout)
         for (int i = 0; i < rows->count(); ++i)
             codes.push_back(rows->item(i)->text().section(' ', 0, 0).toStdString());
         std::vector<std::string> expected = c.listed;
-        std::sort(codes.begin(), codes.end());
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(expected, codes);
+        if (c.layout == 2) { // the index futures first
+            EXPECT_EQ(expected, codes);
+        } else {
+            std::sort(codes.begin(), codes.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(expected, codes);
+        }
         if (c.layout == 2)
             modulewindows::Shot(*Picker, "ticketkit_symbolpicker_futures.png");
         (*Picker)->Free();
