@@ -15,6 +15,7 @@
 #include "common/base/multiview.h"
 #include "host/frames/ownerpanel.h"
 #include "host/frames/splitcursors.h"
+#include "host/frames/splittree.h"
 #include "host/frames/viewgroups.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
@@ -428,12 +429,10 @@ void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
             PostMode(0);
         break;
     case 2:
-        ReleaseHostedWindow(panel);
-        TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, alBottom);
+        SplitKeepingWindow(panel, true);
         break;
     case 3:
-        ReleaseHostedWindow(panel);
-        TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, alRight);
+        SplitKeepingWindow(panel, false);
         break;
     case 4:
         PlaceWindow(panel, FSelectedLibrary, nullptr);
@@ -448,6 +447,36 @@ void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
     default:
         break;
     }
+}
+
+void TFormSplitPanel::SplitKeepingWindow(TOwnerPanel* panel, bool below)
+{
+    if (!panel)
+        return;
+    // The window the panel holds goes on in the part that fills the rest (above a split below it,
+    // left of one beside it) rather than being dropped with the split.
+    const std::string className = panel->ChildClassName;
+    QWidget* window = panel->TakeHostedForm();
+    TOwnerPanel::UpdateChildTexts(panel);
+    TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, below ? alBottom : alRight);
+    if (!window)
+        return;
+    TOwnerPanel* rest = nullptr;
+    for (QWidget* control : ChildControls(panel))
+        if (auto* part = dynamic_cast<TOwnerPanel*>(control); part && part->Align() == alClient)
+            rest = part;
+    if (!rest) {
+        if (auto* component = dynamic_cast<TComponent*>(window))
+            component->Free();
+        return;
+    }
+    AlignTree(panel);
+    window->setParent(rest);
+    TOwnerPanel::SetHostedForm(rest, window);
+    rest->FitHostedForm();
+    if (TLibInfo* entry = FindCatalogueEntry(className))
+        rest->SetCaption(entry->ChildName);
+    rest->SetPopupMenu(nullptr);
 }
 
 // ---- hosting windows -----------------------------------------------------------------------
@@ -685,11 +714,11 @@ void TFormSplitPanel::LoadView(TViewItemData* record)
         if (!file.empty() && !FileExists(file))
             file.clear();
     }
-    if (file.empty())
-        TopmostBox(NoLayoutText, NoLayoutCaption);
     FChildForms->Open(name + ".ini");
     if (!file.empty())
         ReadLayout(file);
+    else if (!LayoutFromWindows())
+        TopmostBox(NoLayoutText, NoLayoutCaption);
 }
 
 void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
@@ -702,10 +731,90 @@ void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
     FChildForms->SetFolder(chosen.parent_path().string() + "/");
     const std::string name = chosen.stem().string();
     const std::string file = LayoutFile(name);
-    if (file.empty() || !FileExists(file))
-        return;
     FChildForms->Open(name + ".ini");
-    ReadLayout(file);
+    if (!file.empty() && FileExists(file))
+        ReadLayout(file);
+    else
+        LayoutFromWindows();
+}
+
+bool TFormSplitPanel::LayoutFromWindows()
+{
+    if (FChildForms->Count() == 0)
+        return false;
+    FChildForms->BuildSplitTree();
+    const ChildFormSplitTree* root = FChildForms->SplitRoot();
+    if (!root)
+        return false;
+    // The windows' rectangles are the view's client pixels; the panels take this window's.
+    AlignTree(FRootPanel);
+    const double scaleX =
+        FChildForms->ClientWidth > 0 ? static_cast<double>(FRootPanel->width()) / FChildForms->ClientWidth : 1.0;
+    const double scaleY =
+        FChildForms->ClientHeight > 0 ? static_cast<double>(FRootPanel->height()) / FChildForms->ClientHeight : 1.0;
+    SplitLikeNode(FRootPanel, root, scaleX, scaleY);
+    AlignTree(FRootPanel);
+    // Each panel keeps the proportions of this window when it is resized.
+    std::function<void(QWidget*)> store = [&](QWidget* control) {
+        if (auto* panel = dynamic_cast<TOwnerPanel*>(control)) {
+            panel->FrameWidth = panel->width();
+            panel->FrameHeight = panel->height();
+            panel->HostClientWidth = width();
+            panel->HostClientHeight = height();
+        }
+        for (QWidget* child : ChildControls(control))
+            store(child);
+    };
+    store(FRootPanel);
+    for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+        RestorePanel(panel);
+    return true;
+}
+
+void TFormSplitPanel::SplitLikeNode(TOwnerPanel* panel, const ChildFormSplitTree* node, double scaleX, double scaleY)
+{
+    if (!panel || !node)
+        return;
+    if (node->IsLeaf()) {
+        TChildForm* record = node->Index >= 0 && node->Index < FChildForms->Count() ? FChildForms->Get(node->Index)
+                                                                                     : nullptr;
+        if (record && record->ClassName != "TMDIChild") {
+            panel->ChildFormName = record->SectionName;
+            panel->ChildClassName = record->ClassName;
+        }
+        if (record) {
+            panel->FixedWidth = record->FixedWidth;
+            panel->FixedHeight = record->FixedHeight;
+        }
+        return;
+    }
+    // Stacked parts split off from the top, parts side by side from the left; the last part
+    // fills what is left.
+    const bool stacked = node->Kind == 'H';
+    std::vector<const ChildFormSplitTree*> parts(node->Nodes.begin(), node->Nodes.end());
+    std::sort(parts.begin(), parts.end(), [stacked](const ChildFormSplitTree* a, const ChildFormSplitTree* b) {
+        return stacked ? a->Bounds.Top < b->Bounds.Top : a->Bounds.Left < b->Bounds.Left;
+    });
+    TOwnerPanel* rest = panel;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        TOwnerPanel::SplitOwnerPanel(this, rest, PopupMenu1, stacked ? alTop : alLeft);
+        TOwnerPanel* first = nullptr;
+        TOwnerPanel* second = nullptr;
+        for (QWidget* control : ChildControls(rest))
+            if (auto* part = dynamic_cast<TOwnerPanel*>(control))
+                (part->Align() == alClient ? second : first) = part;
+        if (!first || !second)
+            return;
+        const TRect& b = parts[i]->Bounds;
+        if (stacked)
+            first->resize(first->width(), std::max(1, static_cast<int>((b.Bottom - b.Top) * scaleY + 0.5)));
+        else
+            first->resize(std::max(1, static_cast<int>((b.Right - b.Left) * scaleX + 0.5)), first->height());
+        AlignTree(rest);
+        SplitLikeNode(first, parts[i], scaleX, scaleY);
+        rest = second;
+    }
+    SplitLikeNode(rest, parts.back(), scaleX, scaleY);
 }
 
 void TFormSplitPanel::ReadLayout(const std::string& file)

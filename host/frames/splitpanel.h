@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class TChildForm;
 class TChildForms;
+class ChildFormSplitTree;
 class TLibInfo;
 class TOwnerPanel;
 class TResourceControl;
@@ -82,6 +83,13 @@ protected:
 private:
     // Reads a layout file into the panel tree and re-creates the windows of its panels.
     void ReadLayout(const std::string& file);
+    // A view without layout file: panels that tile the client as the view's windows do, each
+    // with its window re-created. False (nothing made) when the windows do not tile.
+    bool LayoutFromWindows();
+    void SplitLikeNode(TOwnerPanel* panel, const ChildFormSplitTree* node, double scaleX, double scaleY);
+    // Splits a panel (a new part below it, or beside it on the right) keeping its window, which
+    // stays in the part that fills the rest.
+    void SplitKeepingWindow(TOwnerPanel* panel, bool below);
     void MDIChildCreate();
     void MDIChildDestroy();
     void LoadCaptions();

@@ -27,6 +27,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -84,7 +85,10 @@ protected:
     {
         FrameTest::SetUp();
         root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\n");
-        root.Write("MultiFrame/Palvenor/View1.ini", ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300)));
+        // Free windows that overlap: no split layout comes of them.
+        root.Write("MultiFrame/Palvenor/View1.ini",
+                   ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                   Child("B1", "TFormSampleB", "b1", 200, 100, 400, 300)));
         previous = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
             boxes.push_back(box.caption);
             return IDOK;
@@ -113,6 +117,18 @@ protected:
         plat::test::PumpEvents();
     }
     TOwnerPanel* Root() const { return panel->RootPanel(); }
+    // The set-up entered again on View2, written as given.
+    void EnterOnView2(const std::string& children)
+    {
+        root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, children));
+        boxes.clear();
+        frame->ExitViewSetupClick();
+        frame->SelectViewByName("View2");
+        frame->SplitPanelClick();
+        panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+        ASSERT_NE(panel, nullptr);
+        plat::test::PumpEvents();
+    }
 
     plat::MessageBoxAnswerer previous;
     std::vector<std::string> boxes;
@@ -120,11 +136,23 @@ protected:
     TFormSplitPanel* panel = nullptr;
 };
 
-TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsReachTheFrame)
+// A view without layout file of one window: the window fills the root panel. A horizontal split
+// keeps the window in the part above the new one. View1's windows overlap: the missing-layout
+// notice, an empty root, and the operations reach the frame.
+TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsItsWindowAndASplitKeepsIt)
 {
-    EXPECT_EQ(boxes.size(), 1u); // no layout for View1 yet
+    EXPECT_EQ(boxes.size(), 1u); // no layout for View1, none to be made of its windows
     EXPECT_TRUE(Controls(Root()).empty());
-    EXPECT_EQ(panel->ChildFormList()->Count(), 1); // the view file is read all the same
+    EXPECT_EQ(Root()->HostedForm(), nullptr);
+    EXPECT_EQ(panel->ChildFormList()->Count(), 2); // the view file is read all the same
+
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("A2", "TFormSampleA", "a2", 0, 0, 800, 600)));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Controls(Root()).empty());
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleA");
+    QWidget* window = Root()->HostedForm();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(window)), "a2");
     Operation(2);
     plat::test::PumpUntil([&] { return frame->PressedTool() == 2; });
     EXPECT_TRUE(frame->BtnSplitHorizontal->isChecked());
@@ -134,12 +162,22 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsRea
     ASSERT_EQ(controls.size(), 3u);
     auto* first = dynamic_cast<TOwnerPanel*>(controls[0]);
     auto* splitter = dynamic_cast<TSplitter*>(controls[1]);
-    ASSERT_TRUE(first && splitter);
+    auto* rest = dynamic_cast<TOwnerPanel*>(controls[2]);
+    ASSERT_TRUE(first && splitter && rest);
     EXPECT_EQ(first->Align(), alBottom);
     EXPECT_EQ(first->height(), Root()->height() / 2);
     EXPECT_EQ(splitter->Align(), alBottom);
     EXPECT_EQ(Root()->HookedSplitter(), splitter);
-    EXPECT_EQ(dynamic_cast<TOwnerPanel*>(controls[2])->Align(), alClient);
+    EXPECT_EQ(rest->Align(), alClient);
+    EXPECT_EQ(first->HostedForm(), nullptr);
+    EXPECT_EQ(rest->HostedForm(), window) << "the same window, not one made again";
+    EXPECT_EQ(rest->ChildClassName, "TFormSampleA");
+    EXPECT_EQ(window->parentWidget(), rest);
+    EXPECT_TRUE(Root()->ChildClassName.empty());
+    EXPECT_EQ(Count("TFormSampleA", "RemoveNotice"), 0);
+    Operation(0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), rest->size());
 
     // Saving before any view was loaded opens the button's menu with "另存新檔...".
     TVantoro* other = OpenFrame();
@@ -148,6 +186,41 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsRea
     EXPECT_TRUE(other->MenuHistLoad->isVisible());
     EXPECT_EQ(other->ViewSaveAs->text().toStdString(), "另存新檔...");
     other->MenuHistLoad->hide();
+}
+
+// A view without layout file whose windows tile the client is laid out as they lie, each panel
+// holding its window with its state; windows that overlap give the missing-layout notice and an
+// empty root.
+TEST_F(SplitPanelTest, AViewWithoutLayoutFileIsLaidOutAsItsWindowsTile)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("Board", "TFormSampleA", "board", 0, 0, 800, 400) +
+                                         Child("Pad", "TFormSampleB", "pad", 0, 400, 800, 200)));
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<QWidget*> controls = Controls(Root());
+    ASSERT_EQ(controls.size(), 3u);
+    auto* top = dynamic_cast<TOwnerPanel*>(controls[0]);
+    auto* bottom = dynamic_cast<TOwnerPanel*>(controls[2]);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(top->Align(), alTop);
+    EXPECT_EQ(top->ChildClassName, "TFormSampleA");
+    EXPECT_EQ(bottom->ChildClassName, "TFormSampleB");
+    ASSERT_TRUE(top->HostedForm() && bottom->HostedForm());
+    EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(top->HostedForm())), "board");
+    EXPECT_EQ(State("TFormSampleB", static_cast<TForm*>(bottom->HostedForm())), "pad");
+    // Two thirds of the height above, as the board had of the view's client.
+    EXPECT_NEAR(top->height(), Root()->height() * 2 / 3, 2);
+
+    // Side by side, then one of the two halves stacked: nested panels.
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("L", "TFormSampleA", "l", 0, 0, 200, 600) +
+                                         Child("RT", "TFormSampleB", "rt", 200, 0, 600, 300) +
+                                         Child("RB", "TFormSampleA", "rb", 200, 300, 600, 300)));
+    EXPECT_TRUE(boxes.empty());
+    std::vector<std::string> states;
+    for (TOwnerPanel* leaf : TFormSplitPanel::CollectLeafPanels(Root()))
+        states.push_back(leaf->HostedForm() ? State(leaf->ChildClassName.c_str(), static_cast<TForm*>(leaf->HostedForm()))
+                                            : "<empty>");
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"l", "rb", "rt"}));
 }
 
 TEST_F(SplitPanelTest, DeleteOnTheRootOnlyReleasesItsWindowAndLeavesTheMode)
