@@ -27,6 +27,9 @@
 
 #include <filesystem>
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
@@ -38,6 +41,8 @@ constexpr int FixedHeightText = 33037;
 constexpr int FixedWidthText = 33038;
 constexpr int NoLayoutText = 33373;
 constexpr int NoLayoutCaption = 32809;
+// On the panels while a window chosen from the frame's list waits for the click that places it.
+constexpr const char* PlacingHintText = "點選此區塊放入";
 
 // Unit-wide captions of the two fixed-size items.
 std::string g_fixedWidthCaption = "固定寬度";
@@ -172,6 +177,8 @@ void TFormSplitPanel::MDIChildCreate()
         FLanguageRegistered = tonguebox::OpenTongueBoxEx(this, &TFormSplitPanel::OnLanguageNotice, this) != 0;
     LoadCaptions();
 
+    if (qApp)
+        qApp->installEventFilter(this);
     FRootPanel = new TOwnerPanel(this);
     FRootPanel->setParent(this);
     FRootPanel->SetCaption(LangText(EmptyPanelText));
@@ -196,6 +203,8 @@ void TFormSplitPanel::MDIChildCreate()
 
 void TFormSplitPanel::MDIChildDestroy()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     // No language notice may reach a window that is going.
     if (FLanguageRegistered && tonguebox::CloseTongueBoxEx)
         tonguebox::CloseTongueBoxEx(this);
@@ -264,10 +273,21 @@ void TFormSplitPanel::BuildLibraryMenu()
         item->setCheckable(true);
         item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
         QObject::connect(item, &QAction::triggered, this, [this, item] {
-            // Only from the menu of a panel, and only for an item that names a module.
-            const quintptr panel = PopupMenu1->property("PopupPanel").value<quintptr>();
-            if (panel && ItemTag(item))
-                PostMode(4, static_cast<WPARAM>(ItemTag(item)));
+            // Only from the menu of a panel, and only for an item that names a module. The
+            // window goes into the panel the menu was opened over; over a divided panel the
+            // user then clicks the part it is to go to.
+            auto* panel = reinterpret_cast<TOwnerPanel*>(PopupMenu1->property("PopupPanel").value<quintptr>());
+            auto* library = reinterpret_cast<TLibInfo*>(ItemTag(item));
+            if (!panel || !library)
+                return;
+            if (IsLeafOfThis(panel)) {
+                FModified = true;
+                PlaceWindow(panel, library, nullptr);
+                if (FMode != 0)
+                    PostMode(0);
+                return;
+            }
+            PostMode(4, reinterpret_cast<WPARAM>(library));
         });
     }
 }
@@ -394,14 +414,31 @@ LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case SP_PANELMODE:
         return FMode;
-    case FM_SPLITPLACE:
+    case FM_SPLITPLACE: {
         FMode = static_cast<int>(lParam);
-        setCursor(SplitSetupCursor(FMode));
         FSelectedLibrary = reinterpret_cast<TLibInfo*>(wParam);
+        // A window chosen from the frame's new-window list goes into the one empty panel there
+        // is; with several, or none, the panels say that a click places it.
+        if (FMode == 4 && FSelectedLibrary) {
+            std::vector<TOwnerPanel*> empty;
+            for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+                if (!panel->HostedForm())
+                    empty.push_back(panel);
+            if (empty.size() == 1) {
+                FModified = true;
+                PlaceWindow(empty.front(), FSelectedLibrary, nullptr);
+                FMode = 0;
+                FSelectedLibrary = nullptr;
+                wParam = 0;
+            }
+        }
+        ShowPlacingHints();
+        setCursor(SplitSetupCursor(FMode));
         CheckModeItem();
         if (FFrame)
             ::PostMessage(FFrame->Handle(), FM_SPLITOPERATION, wParam, FMode);
         return 0;
+    }
     case deskapi::VNTR_BROADCASTSEND:
     case deskapi::VNTR_BROADCASTPOST: {
         auto* sender = reinterpret_cast<TForm*>(wParam);
@@ -417,6 +454,56 @@ LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         return TMDIChild::WndProc(msg, wParam, lParam);
     }
+}
+
+bool TFormSplitPanel::IsLeafOfThis(TOwnerPanel* panel) const
+{
+    const std::vector<TOwnerPanel*> leaves = CollectLeafPanels(FRootPanel);
+    return std::find(leaves.begin(), leaves.end(), panel) != leaves.end();
+}
+
+void TFormSplitPanel::ShowPlacingHints()
+{
+    const std::vector<TOwnerPanel*> leaves = CollectLeafPanels(FRootPanel);
+    const bool anyEmpty = std::any_of(leaves.begin(), leaves.end(), [](TOwnerPanel* p) { return !p->HostedForm(); });
+    for (TOwnerPanel* panel : leaves) {
+        const bool hinted = FMode == 4 && FSelectedLibrary && (!anyEmpty || !panel->HostedForm());
+        if (hinted)
+            panel->SetCaption(PlacingHintText + std::string("「") + FSelectedLibrary->ChildName + "」");
+        else if (!panel->HostedForm())
+            panel->SetCaption(LangText(EmptyPanelText));
+        else if (TLibInfo* entry = FindCatalogueEntry(panel->ChildClassName))
+            panel->SetCaption(entry->ChildName);
+    }
+}
+
+bool TFormSplitPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A right click over a placed window opens the panel's menu, as over a bare panel: some
+    // windows (boards, grids) would open their own.
+    const bool menuPress = event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    if ((menuPress || event->type() == QEvent::ContextMenu) && watched->isWidgetType()) {
+        if (TOwnerPanel* panel = PanelHosting(static_cast<QWidget*>(watched))) {
+            if (!PopupMenu1->isVisible()) {
+                const QPoint at = menuPress ? static_cast<QMouseEvent*>(event)->globalPosition().toPoint()
+                                            : static_cast<QContextMenuEvent*>(event)->globalPos();
+                PopupMenu1->setProperty("PopupPanel", QVariant::fromValue(reinterpret_cast<quintptr>(panel)));
+                PopupMenu1->popup(at);
+            }
+            return true;
+        }
+    }
+    return TMDIChild::eventFilter(watched, event);
+}
+
+TOwnerPanel* TFormSplitPanel::PanelHosting(QWidget* widget) const
+{
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget())
+        for (const QPointer<TForm>& hosted : FHostedWindows)
+            if (hosted && w == hosted.data())
+                return dynamic_cast<TOwnerPanel*>(w->parentWidget());
+    return nullptr;
 }
 
 void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)

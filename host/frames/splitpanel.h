@@ -79,6 +79,7 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Reads a layout file into the panel tree and re-creates the windows of its panels.
@@ -90,6 +91,12 @@ private:
     // Splits a panel (a new part below it, or beside it on the right) keeping its window, which
     // stays in the part that fills the rest.
     void SplitKeepingWindow(TOwnerPanel* panel, bool below);
+    bool IsLeafOfThis(TOwnerPanel* panel) const;
+    // The panels' captions: the window each holds, or, while a window chosen from the frame's
+    // list waits for its click, where a click places it.
+    void ShowPlacingHints();
+    // The panel whose placed window the widget belongs to, or null.
+    TOwnerPanel* PanelHosting(QWidget* widget) const;
     void MDIChildCreate();
     void MDIChildDestroy();
     void LoadCaptions();

@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtCore/QTimer>
@@ -106,10 +107,11 @@ protected:
         FrameTest::TearDown();
     }
 
+    // The operation chosen as the tool bar and the menus choose it.
     void Operation(int mode, TLibInfo* library = nullptr)
     {
-        ::PostMessage(panel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(library), mode);
-        plat::test::PumpUntil([&] { return panel->Mode() == mode; });
+        ::SendMessage(panel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(library), mode);
+        plat::test::PumpEvents();
     }
     void Apply(QWidget* target)
     {
@@ -327,24 +329,32 @@ TEST_F(SplitPanelTest, SavingWritesTheViewAndItsLayoutAndLoadingBringsBothBack)
     EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(Root()->HostedForm())), "kept");
 }
 
-// A window placed in one half ends the operation: the window already in the other half shows
-// again rather than staying blank. The trace names each window placed, which the whole-terminal
-// set-up case waits on.
-TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
+// A window chosen from the frame's list waits for the click that places it while two panels are
+// empty, and they say so; placed, it ends the operation and the other panels' windows show again.
+// With one empty panel left the next chosen window goes straight into it. The trace names each
+// window placed, which the whole-terminal set-up case waits on.
+TEST_F(SplitPanelTest, AChosenWindowGoesIntoTheOneEmptyPanelOrWaitsForTheClickThePanelsAskFor)
 {
     plat::DebugCapture trace;
     Operation(2);
     Apply(Root());
     auto* lower = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
     auto* upper = dynamic_cast<TOwnerPanel*>(Controls(Root())[2]);
+    const std::string empty = upper->Caption();
     Operation(4, Entry("TFormSampleA"));
+    EXPECT_EQ(panel->Mode(), 4);
+    const std::string hint = "點選此區塊放入「" + Entry("TFormSampleA")->ChildName + "」";
+    EXPECT_EQ(upper->Caption(), hint);
+    EXPECT_EQ(lower->Caption(), hint);
     Apply(upper);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->Mode() == 0; }));
+    ASSERT_NE(upper->HostedForm(), nullptr);
+    EXPECT_EQ(lower->Caption(), empty);
+
     Operation(4, Entry("TFormSampleB"));
-    EXPECT_FALSE(upper->HostedForm()->isVisible()); // bare panels while the operation is chosen
-    Apply(lower);
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->Mode() == 0; }));
+    EXPECT_EQ(panel->Mode(), 0);
     ASSERT_NE(lower->HostedForm(), nullptr);
+    EXPECT_EQ(lower->ChildClassName, "TFormSampleB");
     EXPECT_TRUE(upper->HostedForm()->isVisible());
     EXPECT_TRUE(lower->HostedForm()->isVisible());
     EXPECT_EQ(frame->PressedTool(), 0);
@@ -353,6 +363,35 @@ TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(trace.Contains("<SplitPanel><Placed><TFormSampleA><" + placed->Name() + ">"));
     EXPECT_TRUE(trace.Contains("<SplitPanel><Placed><TFormSampleB><"));
+}
+
+// A right click over a placed window opens the panel's menu, not the window's own; a module
+// chosen there replaces the window of that panel at once.
+TEST_F(SplitPanelTest, ARightClickOverAPlacedWindowOpensThePanelsMenu)
+{
+    Operation(4, Entry("TFormSampleA"));
+    auto* window = Root()->HostedForm();
+    ASSERT_NE(window, nullptr);
+    QWidget* inside = new QWidget(window);
+    inside->setGeometry(0, 0, 50, 50);
+    inside->setContextMenuPolicy(Qt::CustomContextMenu);
+    int ownMenus = 0;
+    QObject::connect(inside, &QWidget::customContextMenuRequested, [&] { ++ownMenus; });
+    inside->show();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), inside->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(inside, &menu);
+    EXPECT_TRUE(panel->PopupMenu1->isVisible());
+    EXPECT_EQ(ownMenus, 0);
+    EXPECT_EQ(panel->PopupMenu1->property("PopupPanel").value<quintptr>(), reinterpret_cast<quintptr>(Root()));
+    QAction* sampleB = nullptr;
+    for (QAction* item : panel->PopupMenu1->findChildren<QAction*>())
+        if (item->data().value<quintptr>() == reinterpret_cast<quintptr>(Entry("TFormSampleB")))
+            sampleB = item;
+    ASSERT_NE(sampleB, nullptr);
+    panel->PopupMenu1->hide();
+    sampleB->trigger();
+    plat::test::PumpEvents();
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleB");
 }
 
 // Leaving the set-up keeps what was built in the view on show; a set-up left untouched leaves
@@ -386,10 +425,9 @@ TEST_F(SplitPanelTest, LeavingTheSetUpStoresTheLayoutBuiltOnlyWhenOneWasBuilt)
     other->SplitPanelClick();
     auto* otherPanel = dynamic_cast<TFormSplitPanel*>(other->SplitPanelWindow());
     ASSERT_NE(otherPanel, nullptr);
-    ::PostMessage(otherPanel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(Entry("TFormSampleA")), 4);
-    plat::test::PumpUntil([&] { return otherPanel->Mode() == 4; });
-    Click(otherPanel->RootPanel());
+    ::SendMessage(otherPanel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(Entry("TFormSampleA")), 4);
     plat::test::PumpEvents();
+    ASSERT_NE(otherPanel->RootPanel()->HostedForm(), nullptr) << "the one empty panel takes it";
     other->ExitViewSetupClick();
     EXPECT_EQ(TMemIniFile(Group() + "0.ini").ReadInteger("Children.Property", "Pattern", 0), 1);
     EXPECT_TRUE(FileExists(Group() + "0.tcr"));
