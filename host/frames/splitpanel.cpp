@@ -808,7 +808,7 @@ void TFormSplitPanel::LoadView(TViewItemData* record)
         TopmostBox(NoLayoutText, NoLayoutCaption);
 }
 
-void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
+void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile, bool splitView)
 {
     Clear();
     FModified = false;
@@ -819,7 +819,7 @@ void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
     const std::string name = chosen.stem().string();
     const std::string file = LayoutFile(name);
     FChildForms->Open(name + ".ini");
-    if (!file.empty() && FileExists(file))
+    if (splitView && !file.empty() && FileExists(file))
         ReadLayout(file);
     else
         LayoutFromWindows();

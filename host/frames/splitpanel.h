@@ -32,8 +32,9 @@ public:
     void SetFrame(TForm* frame, const std::string& rootFolder);
     void LoadView(TViewItemData* record);
     // Loads the layout kept beside a view file of no view group (the frame's own view, written
-    // by SaveView with asFile); nothing but an empty layout when the view has none.
-    void LoadLayoutOf(const std::string& viewFile);
+    // by SaveView with asFile) when the view is a split view; else, or without layout file, the
+    // layout of the view's windows as they tile (an empty one when they do not).
+    void LoadLayoutOf(const std::string& viewFile, bool splitView = true);
     // asFile, when given, is the view file the layout goes to instead of the record's (its folder
     // and name; the extension is ignored): the frame's choice when no view is current.
     void SaveView(TViewItemData* record, int width, int height, const std::string& asFile = std::string());

@@ -101,8 +101,8 @@ void TVantoro::SplitPanelClick()
         sub->showMaximized();
     if (TViewItemData* record = GetCurrentViewRecord())
         panel->LoadView(record);
-    else if (splitOnShow && !CurrentView->FileName().empty())
-        panel->LoadLayoutOf(viewFile);
+    else if (!CurrentView->FileName().empty())
+        panel->LoadLayoutOf(viewFile, splitOnShow);
 }
 
 void TVantoro::AutoAlignClick()
