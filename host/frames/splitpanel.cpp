@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -925,6 +926,11 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
     FCurrentView = record;
     FViewItem->Attach(record);
     TMultiViewData* group = FViewItem->GetGroup();
+    // A window that stays in the layout keeps the link groups it had in the view.
+    std::map<std::string, std::pair<std::uint32_t, std::int8_t>> links;
+    for (int i = 0; i < FChildForms->Count(); ++i)
+        if (const TChildForm* child = FChildForms->Get(i); child->GroupIndex != 0)
+            links[child->SectionName] = {child->GroupIndex, child->ActionType};
     FChildForms->SetFolder(group ? group->ViewPath : std::string());
     FChildForms->Clear();
     std::string name = FViewItem->GetName();
@@ -961,6 +967,10 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
             child->ClassName = WindowClassName(window);
             child->WindowState = 0;
             child->Form = window;
+            if (const auto link = links.find(child->SectionName); link != links.end()) {
+                child->GroupIndex = link->second.first;
+                child->ActionType = link->second.second;
+            }
         } else {
             // An empty panel is written as a blank window of its own name.
             auto* blank = new TMDIChild(this);

@@ -123,6 +123,7 @@ protected:
     void EnterOnView2(const std::string& children)
     {
         root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, children));
+        std::remove((Group() + "View2.tcr").c_str()); // a layout saved before
         boxes.clear();
         frame->ExitViewSetupClick();
         frame->SelectViewByName("View2");
@@ -195,8 +196,9 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsItsWindowAndASplitKeepsIt)
 // empty root.
 TEST_F(SplitPanelTest, AViewWithoutLayoutFileIsLaidOutAsItsWindowsTile)
 {
-    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("Board", "TFormSampleA", "board", 0, 0, 800, 400) +
-                                         Child("Pad", "TFormSampleB", "pad", 0, 400, 800, 200)));
+    const std::string linked = "GroupIndex=1\nActionType=3\n";
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("Board", "TFormSampleA", "board", 0, 0, 800, 400) + linked +
+                                         Child("Pad", "TFormSampleB", "pad", 0, 400, 800, 200) + linked));
     EXPECT_TRUE(boxes.empty());
     const std::vector<QWidget*> controls = Controls(Root());
     ASSERT_EQ(controls.size(), 3u);
@@ -211,6 +213,13 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileIsLaidOutAsItsWindowsTile)
     EXPECT_EQ(State("TFormSampleB", static_cast<TForm*>(bottom->HostedForm())), "pad");
     // Two thirds of the height above, as the board had of the view's client.
     EXPECT_NEAR(top->height(), Root()->height() * 2 / 3, 2);
+    // Saved, the two windows keep their link group.
+    frame->SaveViewToFileClick();
+    const TMemIniFile saved(Group() + "View2.ini");
+    for (const char* section : {"Board", "Pad"}) {
+        EXPECT_EQ(saved.ReadInteger(section, "GroupIndex", 0), 1) << section;
+        EXPECT_EQ(saved.ReadInteger(section, "ActionType", 0), 3) << section;
+    }
 
     // Side by side, then one of the two halves stacked: nested panels.
     ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("L", "TFormSampleA", "l", 0, 0, 200, 600) +
