@@ -42,8 +42,10 @@ constexpr int FixedHeightText = 33037;
 constexpr int FixedWidthText = 33038;
 constexpr int NoLayoutText = 33373;
 constexpr int NoLayoutCaption = 32809;
-// On the panels while a window chosen from the frame's list waits for the click that places it.
+// On the panels while a window chosen from the frame's list waits for the click that places it:
+// on an empty panel, and on one whose window it would replace (when none is empty).
 constexpr const char* PlacingHintText = "點選此區塊放入";
+constexpr const char* ReplacingHintText = "點選此區塊改放";
 
 // Unit-wide captions of the two fixed-size items.
 std::string g_fixedWidthCaption = "固定寬度";
@@ -470,7 +472,8 @@ void TFormSplitPanel::ShowPlacingHints()
     for (TOwnerPanel* panel : leaves) {
         const bool hinted = FMode == 4 && FSelectedLibrary && (!anyEmpty || !panel->HostedForm());
         if (hinted)
-            panel->SetCaption(PlacingHintText + std::string("「") + FSelectedLibrary->ChildName + "」");
+            panel->SetCaption((panel->HostedForm() ? ReplacingHintText : PlacingHintText) + std::string("「") +
+                              FSelectedLibrary->ChildName + "」");
         else if (!panel->HostedForm())
             panel->SetCaption(LangText(EmptyPanelText));
         else if (TLibInfo* entry = FindCatalogueEntry(panel->ChildClassName))
