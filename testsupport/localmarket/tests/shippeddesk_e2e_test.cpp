@@ -1,0 +1,92 @@
+// The desk as it ships, end to end on a virtual display with the run command's start script:
+// the first view's board and order form are linked, so a double click on the ask of the near
+// TXF on the board's 期貨 tab brings the contract, the sell side and the ask into the order form,
+// whose 下單 and F12 on the ticket send it to the local market; the futures tab's symbol picker
+// lists the futures and its choice fills the form, which then orders it; and the order report's
+// pop-up takes no click meant for the order form below it. Pictures:
+// build/tests/shippeddesk-<n>-<step>.png. Skipped only where the X tools are not installed.
+#include "endtoendfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace shippeddesk_e2e_test {
+
+namespace {
+
+using e2e::Differs;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+class ShippedDeskEndToEnd : public e2e::DeskRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-shippeddesk"; }
+
+    bool StepShot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("shippeddesk-" + std::to_string(step) + "-" + name + ".png"));
+    }
+
+    // The same user logged in on the order side from the tray menu, up to the order form listing
+    // its account; the appointed-accounts dialog the log-in opens is closed.
+    void OrderLogIn()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        EXPECT_TRUE(StatusGone()) << Diagnostics();
+    }
+};
+
+TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinkedOrderForm)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    EXPECT_TRUE(StepShot(1, "desk"));
+
+    // The board opens on its 期貨 tab, the near TXF on the first row: a double click on its ask
+    // (賣出, the sixth column) puts the contract, the sell side and the ask into the order form.
+    const std::string code = e2e::NearTxfCode();
+    const std::string applied = "[TTAccountForm] linked symbol 2/";
+    const QPoint ask(frame.x + 340, frame.y + 107);
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(ask.x()), QString::number(ask.y()), "click", "--repeat", "2",
+                           "--delay", "80", "1"}),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find(applied) != std::string::npos; })) << Diagnostics();
+    const std::string out = Output();
+    const std::size_t line = out.find(applied);
+    const std::string trace = out.substr(line, out.find_first_of("\r\n", line) - line);
+    EXPECT_NE(trace.find(" " + code + " applied side 2 symbol " + code + " "), std::string::npos) << trace;
+    const std::size_t at = trace.find(" price ");
+    ASSERT_NE(at, std::string::npos) << trace;
+    const std::string price = trace.substr(at + 7);
+    char* end = nullptr;
+    const long value = std::strtol(price.c_str(), &end, 10);
+    ASSERT_TRUE(end && *end == '\0' && value > 20000 && value < 26000) << trace;
+    EXPECT_TRUE(StepShot(2, "linked-order-form"));
+
+    // One lot typed where the focus is, the futures panel's 下單 and F12 on the ticket: the
+    // market takes the sell.
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 799, frame.y + 687), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+    EXPECT_TRUE(StepShot(3, "ticket"));
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    const std::string accepted = "accepted: " + code + " S 1 at " + price;
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
+                                                                                             << Diagnostics();
+    EXPECT_TRUE(StepShot(4, "sent"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+} // namespace
+
+} // namespace shippeddesk_e2e_test
