@@ -108,6 +108,24 @@ int HiddenBy(const QRect& place)
     return hidden;
 }
 
+QMargins MarginsOf(const QWidget* w)
+{
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+QMargins FrameMargins(const QWidget* self)
+{
+    if (!MarginsOf(self).isNull())
+        return MarginsOf(self);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != self && top->isVisible() && top->windowType() == Qt::Window && !MarginsOf(top).isNull())
+            return MarginsOf(top);
+    return QMargins();
+}
+
 records::TSymbolKey KeyOf(std::int16_t exchange, const std::string& code)
 {
     records::TSymbolKey key{};
@@ -545,12 +563,10 @@ void TFormEntrustReport::CellColor(int row, int col, TColor& ground, TColor& tex
 
 void TFormEntrustReport::Place()
 {
-    // Frame and title around the client, as the window manager drew them the last time (none on
-    // a window not shown yet, or without a window manager).
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Frame and title around the client, as the window manager drew them; before it has framed
+    // this window, those of another framed window of the application (none without a window
+    // manager).
+    const QMargins margins = FrameMargins(this);
     const QSize outer = size().grownBy(margins);
     const QRect area(workArea_.Left, workArea_.Top, workArea_.Right - workArea_.Left,
                      workArea_.Bottom - workArea_.Top);

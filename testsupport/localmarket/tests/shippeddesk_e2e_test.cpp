@@ -87,6 +87,55 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+TEST_F(ShippedDeskEndToEnd, TheFuturesPickerListsTheFuturesAndItsChoiceFillsTheOrderForm)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    // The order form's 期貨 tab, then the list button beside its 商品 box.
+    ASSERT_EQ(Click(frame.x + 60, frame.y + 688), 0);
+    const QRect symbolBox(frame.x + 459, frame.y + 678, 130, 18);
+    QImage before = Screen();
+    ASSERT_EQ(Click(frame.x + 629, frame.y + 686), 0);
+    XWindow picker;
+    ASSERT_TRUE(WaitForWindow("商品選擇", picker)) << Diagnostics();
+    const QRect list(picker.x + 4, picker.y + 30, picker.width - 8, picker.height - 40);
+    EXPECT_TRUE(WaitFor([&] { return Differs(before, Screen(), list); })) << Diagnostics();
+    EXPECT_TRUE(StepShot(1, "futures-picker"));
+
+    // The near TXF typed into its search box and taken with Enter: the form's 商品 shows it.
+    const std::string code = e2e::NearTxfCode();
+    ASSERT_TRUE(Focus(picker)) << Diagnostics();
+    ASSERT_EQ(Type(code), 0);
+    before = Screen();
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == picker.id)
+                return false;
+        return true;
+    })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), symbolBox); })) << Diagnostics();
+    EXPECT_TRUE(StepShot(2, "picked"));
+
+    // One lot at 22800, 下單 and F12: the market takes the buy of the contract picked.
+    ASSERT_EQ(Click(frame.x + 700, frame.y + 686), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 700, frame.y + 711), 0);
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("22800"), 0);
+    ASSERT_EQ(Click(frame.x + 799, frame.y + 687), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    const std::string accepted = "accepted: " + code + " B 1 at 22800";
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
+                                                                                             << Diagnostics();
+    EXPECT_TRUE(StepShot(3, "picked-sent"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace shippeddesk_e2e_test
