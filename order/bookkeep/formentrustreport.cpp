@@ -36,6 +36,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 #include <cstdio>
 #include <cstring>
@@ -89,7 +90,8 @@ constexpr int kClickThroughMs = 600;
 bool IsControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
-        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QTabBar*>(w);
 }
 
 // How many controls of the application's other windows (the report pop-ups aside) a pop-up at

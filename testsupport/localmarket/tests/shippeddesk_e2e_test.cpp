@@ -136,6 +136,70 @@ TEST_F(ShippedDeskEndToEnd, TheFuturesPickerListsTheFuturesAndItsChoiceFillsTheO
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// A desk of the user's whose order form lies along the bottom of the frame, where the order
+// report's pop-up would stand in its corner: the pop-up goes where it hides none of the form's
+// controls, and a click on the form's 買進 just after it came up lands in the form.
+class PopUpEndToEnd : public ShippedDeskEndToEnd {
+protected:
+    void SetUp() override
+    {
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SavedDesk("GroupCount=1\n"
+                  "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1280\nHeight=820\n"
+                  "GroupIndex=1\nActionType=3\n"
+                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=820\nWidth=1280\nHeight=140\n"
+                  "GroupIndex=1\nActionType=3\n");
+    }
+};
+
+TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    EXPECT_TRUE(StepShot(1, "low-order-form"));
+
+    // The near TXF's ask double clicked on the board, one lot and 下單 with F12: the order goes,
+    // and its report pops up.
+    const std::string applied = "[TTAccountForm] linked symbol 2/";
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 340), QString::number(frame.y + 107), "click",
+                           "--repeat", "2", "--delay", "80", "1"}),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find(applied) != std::string::npos; })) << Diagnostics();
+    ASSERT_EQ(Key("ctrl+a"), 0);
+    ASSERT_EQ(Type("1"), 0);
+    ASSERT_EQ(Click(frame.x + 799, frame.y + 880), 0);
+    XWindow ticket;
+    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+    ASSERT_EQ(Activate(ticket), 0);
+    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos; }))
+        << Diagnostics();
+    XWindow report;
+    ASSERT_TRUE(WaitForWindow("委託回報", report)) << Diagnostics();
+    ASSERT_TRUE(AtRest(report)) << Diagnostics();
+    EXPECT_TRUE(StepShot(2, "report"));
+
+    // The pop-up stands clear of the form's controls, and the form's 買進 right after it came up
+    // turns the form to the buy side (its colour): the click went to the form, and the pop-up
+    // stays.
+    const QRect controls(frame.x, frame.y + 860, frame.width, 80);
+    const QRect popUp(report.x, report.y, report.width, report.height);
+    EXPECT_FALSE(popUp.intersects(controls)) << report.x << "," << report.y << " " << report.width << "x"
+                                             << report.height;
+    const QRect ground(frame.x + 1000, frame.y + 875, 200, 20);
+    const QImage selling = Screen();
+    ASSERT_EQ(Click(frame.x + 273, frame.y + 880), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(selling, Screen(), ground); })) << Diagnostics();
+    bool shown = false;
+    for (const XWindow& w : desktop.Windows())
+        shown = shown || w.id == report.id;
+    EXPECT_TRUE(shown) << Diagnostics();
+    EXPECT_TRUE(StepShot(3, "cleared-beside-report"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace shippeddesk_e2e_test
