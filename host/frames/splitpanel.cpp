@@ -120,6 +120,7 @@ void TopmostBox(int text, int caption = -1)
 TFormSplitPanel::TFormSplitPanel(TComponent* owner) : TMDIChild(owner, fsMDIChild)
 {
     SetName("FormSplitPanel");
+    setProperty(FM_SETUPHOSTPROPERTY, true);
     TOwnerPanel::RegisterClasses();
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
