@@ -41,6 +41,34 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
         EXPECT_TRUE(StatusGone()) << Diagnostics();
     }
+
+    // A double click on the board's cell (the near TXF's ask on the first row of its 期貨 tab);
+    // the order form's trace of the symbol it took.
+    std::string DoubleClickTheBoard(const QPoint& cell)
+    {
+        const std::string applied = "[TTAccountForm] linked symbol 2/";
+        EXPECT_EQ(desktop.Run({"mousemove", QString::number(cell.x()), QString::number(cell.y()), "click", "--repeat",
+                               "2", "--delay", "80", "1"}),
+                  0);
+        if (!WaitFor([&] { return Output().find(applied) != std::string::npos; }))
+            return std::string();
+        const std::string out = Output();
+        const std::size_t line = out.find(applied);
+        return out.substr(line, out.find_first_of("\r\n", line) - line);
+    }
+
+    // One lot typed where the focus is, the futures panel's 下單 there, and F12 on its ticket.
+    void SendOneLot(const QPoint& send)
+    {
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type("1"), 0);
+        ASSERT_EQ(Click(send.x(), send.y()), 0);
+        XWindow ticket;
+        ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+        EXPECT_TRUE(StepShot(0, "ticket"));
+        ASSERT_EQ(Activate(ticket), 0);
+        ASSERT_EQ(Key("F12"), 0);
+    }
 };
 
 TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinkedOrderForm)
@@ -52,15 +80,8 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
     // The board opens on its 期貨 tab, the near TXF on the first row: a double click on its ask
     // (賣出, the sixth column) puts the contract, the sell side and the ask into the order form.
     const std::string code = e2e::NearTxfCode();
-    const std::string applied = "[TTAccountForm] linked symbol 2/";
-    const QPoint ask(frame.x + 340, frame.y + 107);
-    ASSERT_EQ(desktop.Run({"mousemove", QString::number(ask.x()), QString::number(ask.y()), "click", "--repeat", "2",
-                           "--delay", "80", "1"}),
-              0);
-    ASSERT_TRUE(WaitFor([&] { return Output().find(applied) != std::string::npos; })) << Diagnostics();
-    const std::string out = Output();
-    const std::size_t line = out.find(applied);
-    const std::string trace = out.substr(line, out.find_first_of("\r\n", line) - line);
+    const std::string trace = DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107));
+    ASSERT_FALSE(trace.empty()) << Diagnostics();
     EXPECT_NE(trace.find(" " + code + " applied side 2 symbol " + code + " "), std::string::npos) << trace;
     const std::size_t at = trace.find(" price ");
     ASSERT_NE(at, std::string::npos) << trace;
@@ -70,16 +91,8 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
     ASSERT_TRUE(end && *end == '\0' && value > 20000 && value < 26000) << trace;
     EXPECT_TRUE(StepShot(2, "linked-order-form"));
 
-    // One lot typed where the focus is, the futures panel's 下單 and F12 on the ticket: the
-    // market takes the sell.
-    ASSERT_EQ(Key("ctrl+a"), 0);
-    ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Click(frame.x + 799, frame.y + 687), 0);
-    XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
-    EXPECT_TRUE(StepShot(3, "ticket"));
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    // One lot, 下單 and F12 on the ticket: the market takes the sell.
+    ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 687)));
     const std::string accepted = "accepted: " + code + " S 1 at " + price;
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
                                                                                              << Diagnostics();
@@ -162,18 +175,8 @@ TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick
 
     // The near TXF's ask double clicked on the board, one lot and 下單 with F12: the order goes,
     // and its report pops up.
-    const std::string applied = "[TTAccountForm] linked symbol 2/";
-    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 340), QString::number(frame.y + 107), "click",
-                           "--repeat", "2", "--delay", "80", "1"}),
-              0);
-    ASSERT_TRUE(WaitFor([&] { return Output().find(applied) != std::string::npos; })) << Diagnostics();
-    ASSERT_EQ(Key("ctrl+a"), 0);
-    ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Click(frame.x + 799, frame.y + 880), 0);
-    XWindow ticket;
-    ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
-    ASSERT_EQ(Activate(ticket), 0);
-    ASSERT_EQ(Key("F12"), 0);
+    ASSERT_FALSE(DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107)).empty()) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 880)));
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos; }))
         << Diagnostics();
     XWindow report;
