@@ -568,7 +568,7 @@ void TFormSplitPanel::SplitKeepingWindow(TOwnerPanel* panel, bool below)
     rest->FitHostedForm();
     if (TLibInfo* entry = FindCatalogueEntry(className))
         rest->SetCaption(entry->ChildName);
-    rest->SetPopupMenu(nullptr);
+    rest->SetPopupMenu(PopupMenu1);
 }
 
 // ---- hosting windows -----------------------------------------------------------------------
@@ -642,7 +642,9 @@ void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildF
         window->setVisible(true);
     panel->FitHostedForm();
     panel->SetCaption(library->ChildName);
-    panel->SetPopupMenu(nullptr);
+    // The panel keeps its menu: while an operation hides the windows the bare panel is what
+    // the user right-clicks (over the window the menu comes through eventFilter).
+    panel->SetPopupMenu(PopupMenu1);
     ::OutputDebugString(("<SplitPanel><Placed><" + library->ClassName + "><" + window->Name() + ">").c_str());
 }
 

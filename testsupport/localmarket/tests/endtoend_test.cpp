@@ -1410,7 +1410,8 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
         ASSERT_NE(at, std::string::npos) << i << out;
     }
     EXPECT_LT(at, out.find("[TileBank] ResetAllSonBoard(6)"));
-    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,65535," + txf + ")")) << out;
+    // The future comes back under the sub-exchange the market keys it under.
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,2," + txf + ")")) << out;
     EXPECT_NE(std::string::npos, out.find("FreeBoard_1|自選二|PROFILE|1|1,65535,2317)")) << out;
     EXPECT_TRUE(Shot(4, "skymirror-downloaded"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
