@@ -277,21 +277,13 @@ void TFormSplitPanel::BuildLibraryMenu()
         item->setCheckable(true);
         item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
         QObject::connect(item, &QAction::triggered, this, [this, item] {
-            // Only from the menu of a panel, and only for an item that names a module. The
-            // window goes into the panel the menu was opened over; over a divided panel the
-            // user then clicks the part it is to go to.
-            auto* panel = reinterpret_cast<TOwnerPanel*>(PopupMenu1->property("PopupPanel").value<quintptr>());
-            auto* library = reinterpret_cast<TLibInfo*>(ItemTag(item));
-            if (!panel || !library)
-                return;
-            if (IsLeafOfThis(panel)) {
-                FModified = true;
-                PlaceWindow(panel, library, nullptr);
-                if (FMode != 0)
-                    PostMode(0);
-                return;
+            // Only from the menu of a panel, and only for an item that names a module; the
+            // click that follows places it in the panel clicked (the panels say so).
+            const quintptr panel = PopupMenu1->property("PopupPanel").value<quintptr>();
+            if (panel && ItemTag(item)) {
+                FChosenFromPanelMenu = true;
+                PostMode(4, static_cast<WPARAM>(ItemTag(item)));
             }
-            PostMode(4, reinterpret_cast<WPARAM>(library));
         });
     }
 }
@@ -422,8 +414,11 @@ LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         FMode = static_cast<int>(lParam);
         FSelectedLibrary = reinterpret_cast<TLibInfo*>(wParam);
         // A window chosen from the frame's new-window list goes into the one empty panel there
-        // is; with several, or none, the panels say that a click places it.
-        if (FMode == 4 && FSelectedLibrary) {
+        // is; with several, or none, or chosen from a panel's menu, the panels say that a click
+        // places it.
+        const bool fromPanelMenu = FChosenFromPanelMenu;
+        FChosenFromPanelMenu = false;
+        if (FMode == 4 && FSelectedLibrary && !fromPanelMenu) {
             std::vector<TOwnerPanel*> empty;
             for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
                 if (!panel->HostedForm())

@@ -123,4 +123,6 @@ private:
     QAction* FFixedHeightItem = nullptr;
     bool FLanguageRegistered = false;
     bool FModified = false;
+    // The operation now being chosen came from a panel's menu rather than the frame's list.
+    bool FChosenFromPanelMenu = false;
 };

@@ -375,7 +375,8 @@ TEST_F(SplitPanelTest, AChosenWindowGoesIntoTheOneEmptyPanelOrWaitsForTheClickTh
 }
 
 // A right click over a placed window opens the panel's menu, not the window's own; a module
-// chosen there replaces the window of that panel at once.
+// chosen there waits for the click on the panel it is to replace the window of, however many
+// panels are empty.
 TEST_F(SplitPanelTest, ARightClickOverAPlacedWindowOpensThePanelsMenu)
 {
     Operation(4, Entry("TFormSampleA"));
@@ -399,7 +400,10 @@ TEST_F(SplitPanelTest, ARightClickOverAPlacedWindowOpensThePanelsMenu)
     ASSERT_NE(sampleB, nullptr);
     panel->PopupMenu1->hide();
     sampleB->trigger();
-    plat::test::PumpEvents();
+    plat::test::PumpUntil([&] { return panel->Mode() == 4; });
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleA") << "not before the click";
+    EXPECT_EQ(Root()->Caption(), "點選此區塊改放「" + Entry("TFormSampleB")->ChildName + "」");
+    Apply(Root());
     EXPECT_EQ(Root()->ChildClassName, "TFormSampleB");
 }
 
