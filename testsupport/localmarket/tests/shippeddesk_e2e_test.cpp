@@ -1,7 +1,8 @@
 // The desk as it ships, end to end on a virtual display with the run command's start script:
 // the first view's board and order form are linked, so a double click on the ask of the near
 // TXF on the board's 期貨 tab brings the contract, the sell side and the ask into the order form,
-// whose 下單 and F12 on the ticket send it to the local market; the futures tab's symbol picker
+// whose 下單 and F12 on the ticket send it to the local market, and so does one on a call's ask
+// on the T board of the 選擇權 tab; the futures tab's symbol picker
 // lists the futures and its choice fills the form, which then orders it; and the order report's
 // pop-up takes no click meant for the order form below it. Pictures:
 // build/tests/shippeddesk-<n>-<step>.png. Skipped only where the X tools are not installed.
@@ -57,14 +58,22 @@ protected:
         return out.substr(line, out.find_first_of("\r\n", line) - line);
     }
 
-    // One lot typed where the focus is, the futures panel's 下單 there, and F12 on its ticket.
+    // One lot typed where the focus is, the panel's 下單 there, and F12 on its ticket (the
+    // futures' or the options' 委託確認).
     void SendOneLot(const QPoint& send)
     {
         ASSERT_EQ(Key("ctrl+a"), 0);
         ASSERT_EQ(Type("1"), 0);
         ASSERT_EQ(Click(send.x(), send.y()), 0);
         XWindow ticket;
-        ASSERT_TRUE(WaitForWindow("期貨委託確認", ticket)) << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            return false;
+        })) << Diagnostics();
         EXPECT_TRUE(StepShot(0, "ticket"));
         ASSERT_EQ(Activate(ticket), 0);
         ASSERT_EQ(Key("F12"), 0);
@@ -97,6 +106,36 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
                                                                                              << Diagnostics();
     EXPECT_TRUE(StepShot(4, "sent"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The board's 選擇權 tab opens its T board on 臺指選擇權: a double click on a call's ask puts the
+// option, the sell side and the price into the order form's option panel, which sends it.
+TEST_F(ShippedDeskEndToEnd, ADoubleClickOnACallsAskOnTheTBoardSellsItInTheLinkedOrderForm)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    const QRect chain(frame.x + 200, frame.y + 100, 850, 240);
+    QImage before = Screen();
+    ASSERT_EQ(Click(frame.x + 84, frame.y + 40), 0);
+    ASSERT_TRUE(WaitFor([&] { return Differs(before, Screen(), chain); })) << Diagnostics();
+    EXPECT_TRUE(StepShot(1, "t-board"));
+
+    // The first strike row's call, its ask (賣出, left of 買進 beside the strike column).
+    const std::string trace = DoubleClickTheBoard(QPoint(frame.x + 539, frame.y + 105));
+    ASSERT_FALSE(trace.empty()) << Diagnostics();
+    EXPECT_NE(trace.find("[TTAccountForm] linked symbol 2/3 TXO"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" applied side 2 symbol 臺指選擇權 price "), std::string::npos) << trace;
+    const std::size_t code = trace.find("2/3 ") + 4;
+    const std::string option = trace.substr(code, trace.find(' ', code) - code);
+    ASSERT_EQ(option.size(), 10u) << trace; // TXO, five strike digits, month letter and year
+    EXPECT_LT(option[8], 'M') << "a call";
+    EXPECT_TRUE(StepShot(2, "option-order-form"));
+
+    ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 944, frame.y + 687)));
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: " + option + " S 1 at ") != std::string::npos; }))
+        << option << "\n" << Diagnostics();
+    EXPECT_TRUE(StepShot(3, "option-sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
