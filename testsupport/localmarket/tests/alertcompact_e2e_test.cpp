@@ -48,13 +48,7 @@ protected:
 TEST_F(AlertCompactEndToEnd, TheNearFutureFillsTheCompactDialogAndItsOrderGoesAsShown)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    XWindow orderLogin;
-    ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-    ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-    XWindow appointed;
-    ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-    ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-    EXPECT_TRUE(StatusGone()) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
 
     // 1. The band's 下單 ▸ 警示下單（精簡）, its sixth item.
     ASSERT_EQ(Click(frame.x + 65, frame.y + 12), 0);
@@ -105,14 +99,7 @@ TEST_F(AlertCompactEndToEnd, TheNearFutureFillsTheCompactDialogAndItsOrderGoesAs
     ASSERT_TRUE(WaitFor([&] { return Output().find("[TFormAlertDesk] alert reached: " + code) != std::string::npos; }))
         << Diagnostics();
     XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
+    ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     const std::string accepted = "accepted: " + code + " B 1 at " + std::to_string(trigger);

@@ -30,19 +30,6 @@ protected:
         return desktop.Shot(e2e::ShotFile("shippeddesk-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    // The same user logged in on the order side from the tray menu, up to the order form listing
-    // its account; the appointed-accounts dialog the log-in opens is closed.
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-        EXPECT_TRUE(StatusGone()) << Diagnostics();
-    }
-
     // A double click on the board's cell (the near TXF's ask on the first row of its 期貨 tab);
     // the order form's trace of the symbol it took.
     std::string DoubleClickTheBoard(const QPoint& cell)
@@ -66,14 +53,7 @@ protected:
         ASSERT_EQ(Type("1"), 0);
         ASSERT_EQ(Click(send.x(), send.y()), 0);
         XWindow ticket;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.find("委託確認") != std::string::npos) {
-                    ticket = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
+        ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
         EXPECT_TRUE(StepShot(0, "ticket"));
         ASSERT_EQ(Activate(ticket), 0);
         ASSERT_EQ(Key("F12"), 0);
@@ -83,7 +63,7 @@ protected:
 TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinkedOrderForm)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
     EXPECT_TRUE(StepShot(1, "desk"));
 
     // The board opens on its 期貨 tab, the near TXF on the first row: a double click on its ask
@@ -114,7 +94,7 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
 TEST_F(ShippedDeskEndToEnd, ADoubleClickOnACallsAskOnTheTBoardSellsItInTheLinkedOrderForm)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
     const QRect chain(frame.x + 200, frame.y + 100, 850, 240);
     QImage before = Screen();
     ASSERT_EQ(Click(frame.x + 84, frame.y + 40), 0);
@@ -142,7 +122,7 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnACallsAskOnTheTBoardSellsItInTheLinked
 TEST_F(ShippedDeskEndToEnd, TheFuturesPickerListsTheFuturesAndItsChoiceFillsTheOrderForm)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
     // The order form's 期貨 tab, then the list button beside its 商品 box.
     ASSERT_EQ(Click(frame.x + 60, frame.y + 688), 0);
     const QRect symbolBox(frame.x + 459, frame.y + 678, 130, 18);
@@ -209,7 +189,7 @@ protected:
 TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
     EXPECT_TRUE(StepShot(1, "low-order-form"));
 
     // The near TXF's ask double clicked on the board, one lot and 下單 with F12: the order goes,
