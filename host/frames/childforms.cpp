@@ -488,7 +488,11 @@ void TChildForms::PlaceChildren(const TRect& area)
         }
         if (child->InsideForm == 0 && w > 0 && h > 0)
             r = FitBoundsInto(r, area);
+        // A maximised or minimised window gets its normal place and stays as it was.
+        const std::int8_t state = ChildWindowState(child->Form);
         SetChildWindowBounds(child->Form, Bounds(r.Left + b, r.Top + b, r.Width() - 2 * b, r.Height() - 2 * b));
+        if (state != 0)
+            SetChildWindowState(child->Form, state);
         child->LoadTime += static_cast<std::int32_t>(GetTickCount() - started);
     }
 }

@@ -595,11 +595,18 @@ void TVantoro::SetShowCaption(bool on)
         DestroyAllChildren();
         const bool wasVisible = isVisible();
         if (!on) {
+            FCaptionBounds = geometry();
             const TMonitor monitor = Screen->MonitorFromWindow(this);
             SetBounds(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
                       monitor.BoundsRect.Height());
         }
         setWindowFlag(Qt::FramelessWindowHint, !on);
+        // Back with its caption, the frame takes the place it had before (it kept the whole
+        // monitor's).
+        if (on && FCaptionBounds.isValid()) {
+            setGeometry(FCaptionBounds);
+            FCaptionBounds = QRect();
+        }
         if (wasVisible)
             QWidget::show();
     }

@@ -48,8 +48,11 @@ void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
                 continue;
         }
         form->Show();
-        form->SetBounds(ini.ReadInteger(section, "Left", 0), ini.ReadInteger(section, "Top", 0),
-                        ini.ReadInteger(section, "Width", 300), ini.ReadInteger(section, "Height", 200));
+        // The place of the window's inside, as saved: the window manager frames it around that
+        // (placing its frame there instead moved the window up by what the frame's top did not
+        // count at each start).
+        form->setGeometry(ini.ReadInteger(section, "Left", 0), ini.ReadInteger(section, "Top", 0),
+                          ini.ReadInteger(section, "Width", 300), ini.ReadInteger(section, "Height", 200));
         library->ClassName = WindowClassName(form);
     }
 }
@@ -83,10 +86,11 @@ void SavePopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
         const std::string section = form->Name();
         ini.WriteString(section, "ClassName", className);
         ini.WriteString(section, "FileName", library->FileName);
-        ini.WriteInteger(section, "Left", form->Left());
-        ini.WriteInteger(section, "Top", form->Top());
-        ini.WriteInteger(section, "Width", form->Width());
-        ini.WriteInteger(section, "Height", form->Height());
+        const QRect inside = form->geometry();
+        ini.WriteInteger(section, "Left", inside.x());
+        ini.WriteInteger(section, "Top", inside.y());
+        ini.WriteInteger(section, "Width", inside.width());
+        ini.WriteInteger(section, "Height", inside.height());
         ini.WriteString(section, "Param", StreamToHex(param));
     }
     SaveHostFile(ini);

@@ -520,10 +520,12 @@ void TFormFastTrader::LoadAccounts()
     records::AccountRecord* target = account_;
     if (!target && brokerlink::OrderAccount && accountKey_.BranchCode[0])
         target = brokerlink::OrderAccount(&accountKey_);
+    // The window trades stocks: before a symbol is entered the stock accounts are offered too,
+    // rather than the notice that there is none.
     const std::uint16_t exchange = symbol_ ? symbol_->Key.exc : 0;
     for (records::AccountRecord* account : accounts_) {
         const char type = TOrderAcct(account).GetAccountType();
-        if (exchange == 1 && (type == 'T' || type == 'M'))
+        if ((exchange == 1 || exchange == 0) && (type == 'T' || type == 'M'))
             ComboBoxAccount->AddItem(ladder::AccountLabelText(account), account);
     }
     if (ComboBoxAccount->ItemCount() == 0)

@@ -265,19 +265,19 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     }
     ASSERT_NE(txf, nullptr);
     ASSERT_NE(txo, nullptr);
-    EXPECT_EQ(txf->K4, 1);
+    EXPECT_EQ(txf->K4, 3); // the option windows list kinds 1 and 2 as option products
     EXPECT_EQ(txf->bet, 200);
     EXPECT_EQ(records::RecordListCount(txf->Members), 2);
     EXPECT_EQ(txo->K4, 2);
     EXPECT_STREQ(txo->UnderlyingCode, "TXFA7");
-    // The options are keyed under sub-exchange 3, as their list and relation name it, and each
-    // series finds its product there; the futures keep no sub-exchange.
+    // The options are keyed under sub-exchange 3, the index futures under 2, as their list and
+    // relation name it, and each contract finds its product there.
     EXPECT_EQ(txo->SubExchange, 3);
     EXPECT_EQ(put->Key.sexc, 3);
     ASSERT_NE(put->Relation, nullptr);
     EXPECT_EQ(put->Relation->RelInfo, txo);
     EXPECT_EQ(kernel->Store().LookupSymbol(TQuoteManager::MakeKey(2, 3), "TXO22300M7"), put);
-    EXPECT_EQ(future->Key.sexc, 0xFFFF);
+    EXPECT_EQ(future->Key.sexc, 2);
     EXPECT_EQ(future->Relation->RelInfo, txf);
 
     // The board index: the stocks by category under a heading, the futures by product; a

@@ -204,7 +204,11 @@ protected:
 
 TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
 {
-    EXPECT_EQ(0, form_->ComboBoxAccount->ItemCount()) << "no symbol yet";
+    // Before a symbol is entered the stock account is offered all the same.
+    form_->LoadAccounts();
+    ASSERT_EQ(1, form_->ComboBoxAccount->ItemCount());
+    EXPECT_EQ("(證券)9A95-1111111", form_->ComboBoxAccount->ItemText(0));
+    EXPECT_NE(nullptr, form_->Account());
     Enter("2330");
     ASSERT_TRUE(form_->Symbol()->HasBothRecords());
     EXPECT_EQ("", form_->EditSymbol->Text());

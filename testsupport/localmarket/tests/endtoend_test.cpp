@@ -711,8 +711,11 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
                }) &&
             Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
     };
-    // A panel's pop-up menu at (x, y), walked with the keys; then a click there places the choice.
+    // A panel's pop-up menu at (x, y), walked with the keys; then a click there applies the
+    // choice (a window chosen there goes into the panel at once, an operation waits for the
+    // click): the client changes from what it was before the menu.
     auto choose = [&](int x, int y, const std::vector<std::string>& keys) {
+        const QImage before = Screen();
         if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
             !WaitFor(menuShown))
             return false;
@@ -721,7 +724,6 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
                 return false;
         if (!WaitFor([&] { return !menuShown(); }))
             return false;
-        const QImage before = Screen();
         return Click(x, y) == 0 && WaitFor([&] {
                    return Differs(before, Screen(), QRect(frame.x, frame.y + 40, frame.width, frame.height - 80));
                });
@@ -1409,7 +1411,8 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
         ASSERT_NE(at, std::string::npos) << i << out;
     }
     EXPECT_LT(at, out.find("[TileBank] ResetAllSonBoard(6)"));
-    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,65535," + txf + ")")) << out;
+    // The future comes back under the sub-exchange the market keys it under.
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,2," + txf + ")")) << out;
     EXPECT_NE(std::string::npos, out.find("FreeBoard_1|自選二|PROFILE|1|1,65535,2317)")) << out;
     EXPECT_TRUE(Shot(4, "skymirror-downloaded"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();

@@ -642,6 +642,32 @@ protected:
         });
     }
 
+    // The same user logged in on the order side from the tray menu, the appointed-accounts dialog
+    // the log-in opens closed, and the market's state window gone.
+    void OrderLogInAndCloseAppointed()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        EXPECT_TRUE(StatusGone()) << Diagnostics();
+    }
+
+    // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
+    bool WaitForTicket(XWindow& ticket)
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
     // The order's ticket "委託確認", confirmed with F12.
     void ConfirmTicket()
     {

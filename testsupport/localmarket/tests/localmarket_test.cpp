@@ -270,14 +270,14 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     EXPECT_EQ(chain.find("2:3:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
     EXPECT_EQ(futs.find("TXO"), std::string::npos);
-    // The exchange's list names each option's sub-exchange, and the options' relation stands
-    // under it; the futures name none.
+    // The exchange's list names each symbol's sub-exchange (options 3, index futures 2), and
+    // each product's relation stands under its contracts' sub-exchange.
     const std::string info = reference.SymbolInfo(2);
     EXPECT_NE(info.find(",exc=2,sno=TXO22800A7,sexc=3,flag=1,"), std::string::npos) << info;
-    EXPECT_NE(info.find(",exc=2,sno=TXFA7,flag=1,"), std::string::npos) << info;
+    EXPECT_NE(info.find(",exc=2,sno=TXFA7,sexc=2,flag=1,"), std::string::npos) << info;
     const std::string relations = reference.Relations();
     EXPECT_NE(relations.find("2,3,TXO,"), std::string::npos) << relations;
-    EXPECT_NE(relations.find("2,65535,TXF,"), std::string::npos) << relations;
+    EXPECT_NE(relations.find("2,2,TXF,"), std::string::npos) << relations;
 
     // The quote board's futures board: every future under "JN640_TWFX|", products in order and
     // each one's months nearest first.
@@ -366,12 +366,12 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
     for (const char* board : {"grptp=2,sgrp=3,grpid=1,", "grptp=2,sgrp=1,grpid=1,", "grptp=2,sgrp=1,grpid=2,"})
         EXPECT_EQ(reference.BoardContents(2, board).find("CDF"), std::string::npos) << board;
     const std::string relations = reference.Relations();
-    const std::size_t relation = relations.find("2,65535,CDF,");
+    const std::size_t relation = relations.find("2,6,CDF,");
     ASSERT_NE(relation, std::string::npos) << relations;
     EXPECT_NE(relations.find("2:65535:CDFA7:0;2:65535:CDFB7:0;", relation), std::string::npos);
     EXPECT_NE(relations.find("bet=2000,udlystk=1:65535:2330:1060,", relation), std::string::npos);
     EXPECT_NE(reference.TickSizes(2).find("prctp=3,dp=2,"), std::string::npos);
-    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
+    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,sexc=6,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
               std::string::npos);
 
     const std::string advanced = reference.AdvancedInfo();
