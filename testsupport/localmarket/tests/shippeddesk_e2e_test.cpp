@@ -89,7 +89,7 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
-// The board's 選擇權 tab opens its T board on 臺指選擇權: a double click on a call's ask puts the
+// The board's 選擇權 tab opens its T board on 台指選擇權: a double click on a call's ask puts the
 // option, the sell side and the price into the order form's option panel, which sends it.
 TEST_F(ShippedDeskEndToEnd, ADoubleClickOnACallsAskOnTheTBoardSellsItInTheLinkedOrderForm)
 {
@@ -105,7 +105,7 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnACallsAskOnTheTBoardSellsItInTheLinked
     const std::string trace = DoubleClickTheBoard(QPoint(frame.x + 539, frame.y + 105));
     ASSERT_FALSE(trace.empty()) << Diagnostics();
     EXPECT_NE(trace.find("[TTAccountForm] linked symbol 2/3 TXO"), std::string::npos) << trace;
-    EXPECT_NE(trace.find(" applied side 2 symbol 臺指選擇權 price "), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" applied side 2 symbol 台指選擇權 price "), std::string::npos) << trace;
     const std::size_t code = trace.find("2/3 ") + 4;
     const std::string option = trace.substr(code, trace.find(' ', code) - code);
     ASSERT_EQ(option.size(), 10u) << trace; // TXO, five strike digits, month letter and year
