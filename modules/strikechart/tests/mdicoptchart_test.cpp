@@ -81,8 +81,9 @@ TEST_F(StrikeChartWindow, AnOptionTypedIsBoughtUntilItsSideIsFlippedAndComesBack
     EXPECT_TRUE(form->Legs().empty());
     records::TQuoteSymbolRecord* call = Option(22800, true);
     ASSERT_NE(call, nullptr);
-    // The market's first quotes of the option arrive after its reference data (on a loaded
-    // machine, a while after).
+    // The option's quote comes as the answer to its subscription (the market streams only what a
+    // client subscribed to), on a loaded machine a while after.
+    pricelink::RegisterSymbol(main, call);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return TOption(call).GetTradePremium(1) > 0; }, 20000));
     ::SendMessage(form->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(call));
     ASSERT_EQ(form->Legs().size(), 1u);
