@@ -876,28 +876,39 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return true;
 }
 
-// Merges the runs of one take in `local` (each in its numbers' order, starting where `runs`
-// says, the last ending with `local`) into one, in the order of their numbers.
-void MergeRuns(std::vector<Posted>& local, std::vector<std::size_t>& runs)
+// Merges the runs of one take at the end of `local` (each in its numbers' order, starting where
+// `runs` says, the last ending with `local`) into one, in the order of their numbers; q's owner
+// keeps the room it takes.
+void MergeRuns(ThreadQueue& q)
 {
-    const auto at = [&](std::size_t i) { return local.begin() + static_cast<std::ptrdiff_t>(i); };
-    runs.push_back(local.size());
+    std::vector<Posted>& local = q.local;
+    std::vector<std::size_t>& runs = q.takenRuns;
     // Runs that follow one another in order already (a trickle beside a flood) need no merge.
     bool ordered = true;
-    for (std::size_t r = 1; ordered && r + 1 < runs.size(); ++r)
+    for (std::size_t r = 1; ordered && r < runs.size(); ++r)
         ordered = Posted::Before(local[runs[r] - 1], local[runs[r]]);
-    while (!ordered && runs.size() > 2) {
-        std::size_t kept = 0;
-        std::size_t r = 0;
-        for (; r + 2 < runs.size(); r += 2) {
-            std::inplace_merge(at(runs[r]), at(runs[r + 1]), at(runs[r + 2]), Posted::Before);
-            runs[kept++] = runs[r];
-        }
-        if (r + 2 == runs.size())
-            runs[kept++] = runs[r]; // an odd run out waits for the next round
-        runs[kept++] = runs.back();
-        runs.resize(kept);
+    if (ordered)
+        return;
+    const std::size_t from = runs.front();
+    std::vector<Posted>& taken = q.mergeTaken;
+    taken.assign(local.begin() + static_cast<std::ptrdiff_t>(from), local.end());
+    local.resize(from);
+    auto& heads = q.mergeHeads;
+    heads.clear();
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        heads.emplace_back(taken.data() + (runs[r] - from),
+                           taken.data() + ((r + 1 < runs.size() ? runs[r + 1] : from + taken.size()) - from));
+    // The runs are few (a lane each that gave anything): the next is the least of their heads.
+    while (heads.size() > 1) {
+        std::size_t least = 0;
+        for (std::size_t h = 1; h < heads.size(); ++h)
+            if (Posted::Before(*heads[h].first, *heads[least].first))
+                least = h;
+        local.push_back(*heads[least].first);
+        if (++heads[least].first == heads[least].second)
+            heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(least));
     }
+    local.insert(local.end(), heads.front().first, heads.front().second);
 }
 
 // Owner thread, q.mutex held: moves what others queued behind what is still unread, in the order
@@ -957,7 +968,7 @@ bool TakeIncomingLocked(ThreadQueue& q)
     if (runs.empty())
         return false;
     if (runs.size() > 1)
-        MergeRuns(local, runs);
+        MergeRuns(q);
     runs.clear();
     // What was taken gets the time of its taking, read once for all of it: the clock would
     // otherwise cost every post as much as the rest of it, and the coarse clock tells the same

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace plat::detail {
@@ -212,8 +213,11 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     // Owner thread only: posted messages taken out of the lanes and `incoming`, read from localPos on.
     std::vector<Posted> local;
     std::size_t localPos = 0;
-    // Owner thread only: where each run of one take (one source's, in order) starts in `local`.
+    // Owner thread only: where each run of one take (one source's, in order) starts in `local`,
+    // and the room the take's merge uses.
     std::vector<std::size_t> takenRuns;
+    std::vector<Posted> mergeTaken;
+    std::vector<std::pair<const Posted*, const Posted*>> mergeHeads;
     bool quitPending = false;
     int quitCode = 0;
 };
