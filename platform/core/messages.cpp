@@ -22,12 +22,22 @@
 #if defined(__SANITIZE_THREAD__)
 #include <sanitizer/tsan_interface.h>
 // Qt hands a posted event over under its own futex-based locks, which ThreadSanitizer cannot
-// see; tell it that posting happens before delivery.
+// see; tell it that posting happens before delivery. The application's event filters read the
+// event before its receiver does, so the delivery is told as Qt begins it (its notify callback,
+// with the receiver first in its data).
 #define MSG_TSAN_RELEASE(addr) __tsan_release(addr)
-#define MSG_TSAN_ACQUIRE(addr) __tsan_acquire(addr)
+static void TsanAcquireOnNotify()
+{
+    static const bool registered = QInternal::registerCallback(QInternal::EventNotifyCallback, [](void** data) {
+        __tsan_acquire(data[0]);
+        return false; // delivered as ever
+    });
+    (void)registered;
+}
+#define MSG_TSAN_ACQUIRE_ON_NOTIFY() TsanAcquireOnNotify()
 #else
 #define MSG_TSAN_RELEASE(addr) ((void)0)
-#define MSG_TSAN_ACQUIRE(addr) ((void)0)
+#define MSG_TSAN_ACQUIRE_ON_NOTIFY() ((void)0)
 #endif
 #include <cstdio>
 #include <exception>
@@ -102,17 +112,23 @@ void PostLane::NextSegment()
     tailUsed_ = 0;
 }
 
-bool PostLane::TakeInto(std::vector<Posted>& out)
+bool PostLane::TakeInto(std::vector<Posted>& out, const DWORD* below)
 {
     bool took = false;
     for (;;) {
         const std::uint32_t written = head_->written.load(std::memory_order_acquire);
-        if (headRead_ < written) {
-            out.insert(out.end(), head_->items + headRead_, head_->items + written);
-            headRead_ = written;
+        std::uint32_t end = written;
+        if (below)
+            end = static_cast<std::uint32_t>(
+                std::find_if(head_->items + headRead_, head_->items + written,
+                             [&](const Posted& p) { return !Posted::NumberBefore(p.stamp, *below); }) -
+                head_->items);
+        if (headRead_ < end) {
+            out.insert(out.end(), head_->items + headRead_, head_->items + end);
+            headRead_ = end;
             took = true;
         }
-        if (headRead_ < kSegment)
+        if (end < written || headRead_ < kSegment)
             return took;
         Segment* next = head_->next.load(std::memory_order_acquire);
         if (!next)
@@ -378,6 +394,7 @@ public:
         cpu_set_t cpus;
         CPU_ZERO(&cpus);
         m_manyCpus = sched_getaffinity(0, sizeof cpus, &cpus) != 0 || CPU_COUNT(&cpus) > 1;
+        MSG_TSAN_ACQUIRE_ON_NOTIFY();
     }
 
     ~GuiDispatcher() override
@@ -421,7 +438,6 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        MSG_TSAN_ACQUIRE(this);
         if (e->type() == WakeType()) {
             Run();
             return true;
@@ -691,7 +707,7 @@ namespace {
 
 // A message's time, as GetTickCount tells it. On the system clock it is read from the coarse
 // monotonic clock (the same scale at the kernel tick's resolution, which is finer than the
-// tick count's on Windows): a post reads it in a few nanoseconds instead of a full clock read.
+// tick count's on Windows): a take reads it in a few nanoseconds instead of a full clock read.
 DWORD PostTime()
 {
     if (!UsingSystemClock())
@@ -828,7 +844,7 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         if (q.closed.load(std::memory_order_relaxed))
             return false;
         // Its time is the owner's to stamp, once for all it takes together (see TakeIncomingLocked).
-        lane->Push(Posted{hwnd, wParam, lParam, message, 0});
+        lane->Push(Posted{hwnd, wParam, lParam, message, 0}, q.postOrder);
         // Our post before the owner's flag, or its flag before our look: it sets the flag and
         // then looks at the lanes once more, we post and then look at the flag.
         std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -836,14 +852,14 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return true;
         return WakeForLanePost(q);
     }
-    const DWORD time = PostTime();
     bool notify = false;
     {
         QueueLock lock(q);
         if (q.dead)
             return false;
         const bool wasEmpty = q.incoming.empty();
-        q.incoming.push_back(Posted{hwnd, wParam, lParam, message, time});
+        // Numbered under the lock, so that the list is in its numbers' order.
+        q.incoming.push_back(Posted{hwnd, wParam, lParam, message, q.postOrder.fetch_add(1, std::memory_order_relaxed)});
         PrepareAhead(q.incoming);
         if (wasEmpty)
             q.hasIncoming.store(true, std::memory_order_relaxed);
@@ -860,8 +876,51 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return true;
 }
 
-// Owner thread, q.mutex held: moves what others queued behind what is still unread; false when
-// nothing was queued.
+// Merges the runs of one take at the end of `local` (each in its numbers' order, starting where
+// `runs` says, the last ending with `local`) into one, in the order of their numbers; q's owner
+// keeps the room it takes.
+void MergeRuns(ThreadQueue& q)
+{
+    std::vector<Posted>& local = q.local;
+    std::vector<std::size_t>& runs = q.takenRuns;
+    // Runs that follow one another in order already (a trickle beside a flood) need no merge.
+    bool ordered = true;
+    for (std::size_t r = 1; ordered && r < runs.size(); ++r)
+        ordered = Posted::Before(local[runs[r] - 1], local[runs[r]]);
+    if (ordered)
+        return;
+    const std::size_t from = runs.front();
+    std::vector<Posted>& taken = q.mergeTaken;
+    taken.assign(local.begin() + static_cast<std::ptrdiff_t>(from), local.end());
+    local.resize(from);
+    auto& heads = q.mergeHeads;
+    heads.clear();
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        heads.emplace_back(taken.data() + (runs[r] - from),
+                           taken.data() + ((r + 1 < runs.size() ? runs[r + 1] : from + taken.size()) - from));
+    // The runs are few (a lane each that gave anything): the next is the least of their heads.
+    while (heads.size() > 1) {
+        std::size_t least = 0;
+        for (std::size_t h = 1; h < heads.size(); ++h)
+            if (Posted::Before(*heads[h].first, *heads[least].first))
+                least = h;
+        local.push_back(*heads[least].first);
+        if (++heads[least].first == heads[least].second)
+            heads.erase(heads.begin() + static_cast<std::ptrdiff_t>(least));
+    }
+    local.insert(local.end(), heads.front().first, heads.front().second);
+}
+
+// Owner thread, q.mutex held: moves what others queued behind what is still unread, in the order
+// it was posted in; false when nothing was queued.
+//
+// A message must not come out before one whose post returned before its own post began; that
+// one has the lower number. Every message posted before one that a look at a lane found (an
+// acquire of what its poster wrote), or before one that the list held under the lock, is in
+// reach of every later look. So a take looks at every lane, then goes on round them for what is
+// numbered below the highest it took, until it has looked at every other lane since the last
+// look that found anything: then nothing it leaves was posted before anything it took. What was
+// taken is merged by number; most takes hold one lane's messages alone, which need no merge.
 bool TakeIncomingLocked(ThreadQueue& q)
 {
     if (q.localPos >= q.local.size()) {
@@ -869,30 +928,54 @@ bool TakeIncomingLocked(ThreadQueue& q)
         q.localPos = 0;
     }
     RefreshLanesLocked(q);
-    bool took = false;
-    // The lanes first: a thread posts through its lane until its state has gone, and only then
-    // through the list. What a lane held gets the time of its taking, read once for all of it:
-    // the clock would otherwise cost every post as much as the rest of it, and the coarse clock
-    // tells the same millisecond for a flood taken at once (nothing of ours reads the time).
-    const std::size_t from = q.local.size();
-    for (const std::shared_ptr<PostLane>& lane : q.ownLanes)
-        took |= lane->TakeInto(q.local);
-    if (took) {
-        const DWORD now = PostTime();
-        for (std::size_t i = from; i < q.local.size(); ++i)
-            q.local[i].time = now;
+    std::vector<Posted>& local = q.local;
+    std::vector<std::size_t>& runs = q.takenRuns;
+    const std::size_t from = local.size();
+    if (!q.incoming.empty()) {
+        q.hasIncoming.store(false, std::memory_order_relaxed);
+        runs.push_back(from);
+        if (local.empty()) {
+            // The two vectors trade places, each keeping its room: nothing is copied.
+            local.swap(q.incoming);
+        } else {
+            local.insert(local.end(), q.incoming.begin(), q.incoming.end());
+            q.incoming.clear();
+        }
+    }
+    const std::size_t lanes = q.ownLanes.size();
+    std::size_t quiet = 0; // looks in a row that found nothing
+    const auto look = [&](std::size_t i, const DWORD* below) {
+        const std::size_t start = local.size();
+        if (q.ownLanes[i]->TakeInto(local, below)) {
+            runs.push_back(start);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    };
+    for (std::size_t i = 0; i < lanes; ++i)
+        look(i, nullptr);
+    if (quiet + 1 < lanes) {
+        // The highest number is the last of one of the runs.
+        DWORD highest = local.back().stamp;
+        for (std::size_t r = 1; r < runs.size(); ++r)
+            if (Posted::NumberBefore(highest, local[runs[r] - 1].stamp))
+                highest = local[runs[r] - 1].stamp;
+        for (std::size_t i = 0; quiet + 1 < lanes; i = i + 1 == lanes ? 0 : i + 1)
+            look(i, &highest);
     }
     DropEndedLanesLocked(q);
-    if (q.incoming.empty())
-        return took;
-    q.hasIncoming.store(false, std::memory_order_relaxed);
-    if (q.local.empty()) {
-        // The two vectors trade places, each keeping its room: nothing is copied.
-        q.local.swap(q.incoming);
-    } else {
-        q.local.insert(q.local.end(), q.incoming.begin(), q.incoming.end());
-        q.incoming.clear();
-    }
+    if (runs.empty())
+        return false;
+    if (runs.size() > 1)
+        MergeRuns(q);
+    runs.clear();
+    // What was taken gets the time of its taking, read once for all of it: the clock would
+    // otherwise cost every post as much as the rest of it, and the coarse clock tells the same
+    // millisecond for a flood taken at once (nothing of ours reads the time).
+    const DWORD now = PostTime();
+    for (std::size_t i = from; i < local.size(); ++i)
+        local[i].stamp = now;
     return true;
 }
 
@@ -1384,7 +1467,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax, UINT
             if (!PassesFilter(p.hwnd, p.message, hwnd, msgFilterMin, msgFilterMax))
                 continue;
             if (msg)
-                *msg = MSG{p.hwnd, p.message, p.wParam, p.lParam, p.time};
+                *msg = MSG{p.hwnd, p.message, p.wParam, p.lParam, p.stamp};
             if (remove) {
                 if (i == q.localPos)
                     ++q.localPos;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace plat::detail {
@@ -27,17 +28,24 @@ struct Posted {
     WPARAM wParam;
     LPARAM lParam;
     UINT message;
-    DWORD time;
+    // Until its queue's owner takes it: its number in the queue's order of posts
+    // (ThreadQueue::postOrder, going round); from then on its time, as GetTickCount tells it.
+    // The two share the word so that a message still fits half a line.
+    DWORD stamp;
 
     bool Live() const { return hwnd != kTaken; }
     void Drop() { hwnd = kTaken; }
+    // By number, for numbers less than half the range apart (far more than a queue ever holds).
+    static bool Before(const Posted& a, const Posted& b) { return NumberBefore(a.stamp, b.stamp); }
+    static bool NumberBefore(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
 };
 static_assert(sizeof(Posted) == 32);
 
 // One poster thread's posts to one queue, in the order it made them: segments of messages that
 // only that poster writes and only the queue's owner reads, so that a post takes no lock. A
 // poster posts all its messages to a queue through its lane (a post of a thread whose state has
-// gone, through the queue's locked list), and the owner takes the lanes before that list.
+// gone, through the queue's locked list); every post is numbered in the queue's order of posts,
+// by which the owner merges what it takes from the lanes and the list (TakeIncomingLocked).
 class PostLane {
 public:
     PostLane();
@@ -45,8 +53,8 @@ public:
     PostLane(const PostLane&) = delete;
     PostLane& operator=(const PostLane&) = delete;
 
-    // Poster only.
-    void Push(const Posted& p)
+    // Poster only: p numbered from order, the count of posts to the lane's queue.
+    void Push(Posted p, std::atomic<DWORD>& order)
     {
         if (tailUsed_ == kSegment)
             NextSegment();
@@ -54,11 +62,14 @@ public:
         // (segments go round), and a post's fence would otherwise wait for each line to come back.
         if (tailUsed_ + kAhead < kSegment)
             PrefetchWrite(tail_->items + tailUsed_ + kAhead);
+        // Relaxed is enough: the adds of posts one after another are in that order on the count.
+        p.stamp = order.fetch_add(1, std::memory_order_relaxed);
         tail_->items[tailUsed_] = p;
         tail_->written.store(++tailUsed_, std::memory_order_release);
     }
-    // Owner only: appends what the poster has written so far; true when there was any.
-    bool TakeInto(std::vector<Posted>& out);
+    // Owner only: appends what the poster has written so far (with below, only those numbered
+    // before it: the lane's are in their order); true when there was any.
+    bool TakeInto(std::vector<Posted>& out, const DWORD* below = nullptr);
     // Owner only: whether the poster has written what the owner has not taken (a post that is
     // being written may be missed; its poster then looks whether the owner sleeps).
     bool HasPosts() const
@@ -174,6 +185,10 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     alignas(64) std::atomic<bool> sleeping{false};
     std::atomic<bool> closed{false};
 
+    // The count of posts to this queue, which numbers each (Posted::stamp): a post that returned
+    // before another began has the lower number. Written by every post, on a line of its own.
+    alignas(64) std::atomic<DWORD> postOrder{0};
+
     // Lets a batch notice sent messages without taking the lock for every posted message.
     alignas(64) std::atomic<int> sentCount{0};
     // Set with `incoming` going from empty to not (under mutex), cleared when the owner takes it:
@@ -198,6 +213,11 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     // Owner thread only: posted messages taken out of the lanes and `incoming`, read from localPos on.
     std::vector<Posted> local;
     std::size_t localPos = 0;
+    // Owner thread only: where each run of one take (one source's, in order) starts in `local`,
+    // and the room the take's merge uses.
+    std::vector<std::size_t> takenRuns;
+    std::vector<Posted> mergeTaken;
+    std::vector<std::pair<const Posted*, const Posted*>> mergeHeads;
     bool quitPending = false;
     int quitCode = 0;
 };

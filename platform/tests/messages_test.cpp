@@ -15,6 +15,7 @@
 #include <dlfcn.h>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,235 @@ TEST(Messages, PostersThatComeAndGoReachASleepingWorkerInOrder)
             ASSERT_EQ(seen[slot][std::size_t(i)], i) << "poster " << slot;
     }
 }
+
+namespace {
+
+// A queue's owner for the order tests: a window on the GUI thread, run through Qt's event loop,
+// or on a worker thread of its own, run by its GetMessage loop. The procedure runs on the
+// owner's thread.
+class OrderOwner {
+public:
+    enum Kind { Gui, Worker };
+
+    OrderOwner(Kind kind, plat::MessageProc proc) : kind_(kind)
+    {
+        if (kind_ == Gui) {
+            hwnd_ = plat::CreateMessageTarget(std::move(proc));
+            return;
+        }
+        std::promise<HWND> made;
+        thread_ = std::thread([&made, proc = std::move(proc)]() mutable {
+            made.set_value(plat::CreateMessageTarget([proc = std::move(proc)](HWND h, UINT m, WPARAM w, LPARAM l) {
+                if (m == WM_CLOSE) {
+                    DestroyWindow(h);
+                    PostQuitMessage(0);
+                    return LRESULT{0};
+                }
+                return proc(h, m, w, l);
+            }));
+            MSG msg;
+            while (GetMessage(&msg, 0, 0, 0) > 0)
+                DispatchMessage(&msg);
+        });
+        hwnd_ = made.get_future().get();
+    }
+    ~OrderOwner()
+    {
+        if (kind_ == Gui) {
+            DestroyWindow(hwnd_);
+            return;
+        }
+        PostMessage(hwnd_, WM_CLOSE, 0, 0);
+        thread_.join();
+    }
+
+    HWND Hwnd() const { return hwnd_; }
+
+    // Runs the queue (the GUI thread's) or waits for the worker until done() or the deadline.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        if (kind_ == Gui)
+            return RunGuiUntil(Delivery::QtEventLoop, done);
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+private:
+    Kind kind_;
+    HWND hwnd_ = 0;
+    std::thread thread_;
+};
+
+// Waits for a counter another thread moves (false: the deadline passed first).
+bool AwaitAtLeast(const std::atomic<int>& counter, int value)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (counter.load(std::memory_order_acquire) < value) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A thread that posts one message to a window each time it is asked to.
+class AskedPoster {
+public:
+    AskedPoster(HWND hwnd, UINT message)
+        : thread_([this, hwnd, message] {
+              for (int n = 0;; ++n) {
+                  if (!AwaitAtLeast(asked_, n + 1) || stop_.load())
+                      return;
+                  PostMessage(hwnd, message, 0, value_.load(std::memory_order_relaxed));
+                  posted_.store(n + 1, std::memory_order_release);
+              }
+          })
+    {
+    }
+    ~AskedPoster()
+    {
+        stop_ = true;
+        asked_.fetch_add(1, std::memory_order_release);
+        thread_.join();
+    }
+
+    // Posts value and returns once its post has returned (false: it did not in time).
+    bool Post(LPARAM value)
+    {
+        value_.store(value, std::memory_order_relaxed);
+        const int n = asked_.fetch_add(1, std::memory_order_release) + 1;
+        return AwaitAtLeast(posted_, n);
+    }
+
+private:
+    std::atomic<int> asked_{0};
+    std::atomic<int> posted_{0};
+    std::atomic<LPARAM> value_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+const char* OwnerName(const ::testing::TestParamInfo<OrderOwner::Kind>& info)
+{
+    return info.param == OrderOwner::Gui ? "GuiThread" : "WorkerThread";
+}
+
+} // namespace
+
+// Posted messages come out in the one order they were posted in, whoever posted them: what a
+// thread posted before it let another post comes first, whatever the order in which the queue
+// came to know its posters.
+class MessagesOrder : public ::testing::TestWithParam<OrderOwner::Kind> { };
+
+TEST_P(MessagesOrder, APostThatLetAnotherPostComesFirst)
+{
+    // Posters take turns round a ring, each posting the next number and then letting the next
+    // one post: every message is posted after the one before it. Their first posts go in the
+    // ring's reverse order, so the queue knows them the other way round.
+    constexpr int kPosters = 3;
+    constexpr int kMessages = 30000;
+    constexpr UINT kHello = WM_USER + 10;
+    constexpr UINT kNumber = WM_USER + 11;
+    std::vector<LPARAM> seen;
+    seen.reserve(kMessages);
+    std::atomic<int> received{0};
+    OrderOwner owner(GetParam(), [&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m == kNumber) {
+            seen.push_back(l);
+            received.fetch_add(1, std::memory_order_release);
+        }
+        return 0;
+    });
+    const HWND hwnd = owner.Hwnd();
+    std::atomic<int> helloTurn{0};
+    std::atomic<int> turn{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kPosters; ++p)
+        posters.emplace_back([&, p] {
+            if (!AwaitAtLeast(helloTurn, kPosters - 1 - p)) {
+                failed = true;
+                return;
+            }
+            PostMessage(hwnd, kHello, 0, 0);
+            helloTurn.fetch_add(1, std::memory_order_release);
+            for (int n = p; n < kMessages; n += kPosters) {
+                if (!AwaitAtLeast(turn, n)) {
+                    failed = true;
+                    return;
+                }
+                PostMessage(hwnd, kNumber, 0, n);
+                turn.store(n + 1, std::memory_order_release);
+            }
+        });
+    const bool done = owner.RunUntil([&] { return received.load(std::memory_order_acquire) == kMessages; });
+    for (std::thread& t : posters)
+        t.join();
+    ASSERT_TRUE(done) << received.load();
+    ASSERT_FALSE(failed);
+    for (int n = 0; n < kMessages; ++n)
+        ASSERT_EQ(seen[std::size_t(n)], n) << "message " << n;
+}
+
+TEST_P(MessagesOrder, TheOwnersPostsToItselfKeepTheirPlaceBetweenOthers)
+{
+    // Each round the owner's procedure has one poster post, posts to itself, then has another
+    // post, and only then returns: all three wait for one take. The queue came to know the last
+    // poster first, then the owner itself, and the first poster last.
+    constexpr int kRounds = 200;
+    constexpr UINT kRound = WM_USER + 20;
+    constexpr UINT kFirst = WM_USER + 21;
+    constexpr UINT kOwn = WM_USER + 22;
+    constexpr UINT kLast = WM_USER + 23;
+    std::vector<std::pair<UINT, LPARAM>> seen;
+    std::atomic<int> ownHello{0};
+    std::atomic<int> rounds{0};
+    std::atomic<bool> failed{false};
+    std::unique_ptr<AskedPoster> first;
+    std::unique_ptr<AskedPoster> last;
+    OrderOwner owner(GetParam(), [&](HWND h, UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m < kRound || m > kLast)
+            return 0;
+        seen.emplace_back(m, l);
+        if (m == kRound && l < 0) {
+            PostMessage(h, kOwn, 0, l);
+            ownHello.store(1, std::memory_order_release);
+        } else if (m == kRound && !(first->Post(l) && PostMessage(h, kOwn, 0, l) && last->Post(l))) {
+            failed = true;
+        }
+        if (m == kLast && l >= 0) {
+            rounds.fetch_add(1, std::memory_order_release);
+            if (l + 1 < kRounds)
+                PostMessage(h, kRound, 0, l + 1);
+        }
+        return 0;
+    });
+    const HWND hwnd = owner.Hwnd();
+    last = std::make_unique<AskedPoster>(hwnd, kLast);
+    first = std::make_unique<AskedPoster>(hwnd, kFirst);
+    ASSERT_TRUE(last->Post(-1));
+    ASSERT_TRUE(PostMessage(hwnd, kRound, 0, -1));
+    ASSERT_TRUE(owner.RunUntil([&] { return ownHello.load(std::memory_order_acquire) == 1; }));
+    ASSERT_TRUE(first->Post(-1));
+    ASSERT_TRUE(PostMessage(hwnd, kRound, 0, 0));
+    const bool done = owner.RunUntil([&] { return rounds.load(std::memory_order_acquire) == kRounds; });
+    first.reset();
+    last.reset();
+    ASSERT_TRUE(done) << rounds.load();
+    ASSERT_FALSE(failed);
+    std::vector<std::pair<UINT, LPARAM>> expected{{kLast, -1}, {kRound, -1}, {kOwn, -1}, {kFirst, -1}};
+    for (int r = 0; r < kRounds; ++r)
+        for (const UINT m : {kRound, kFirst, kOwn, kLast})
+            expected.emplace_back(m, r);
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MessagesOrder, ::testing::Values(OrderOwner::Gui, OrderOwner::Worker), OwnerName);
 
 TEST(Messages, GuiQueueWakesQtOncePerBatch)
 {
