@@ -713,6 +713,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     std::uint16_t subExchange = 0xFFFF;
     bool value21Seen = false;
     std::int32_t svalPrevious = -1;
+    std::uint64_t listed = 0; // bit id: the frame listed id (below 63)
 
     // The ids past Count are never written: the ring keeps the filled part and reads the rest
     // back as zeros (clearing the whole entry first cost a sixth of a short frame's time).
@@ -730,6 +731,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         entry.Ids[entry.Count++] = static_cast<std::int16_t>(id);
         if (id >= static_cast<std::int32_t>(std::size(real)))
             return true; // only listed
+        listed |= std::uint64_t{1} << id;
         if (!kRealTimeSpecialIds[static_cast<std::size_t>(id)]) [[likely]] {
             // Both slots: the second pass reads real[] for the real fields and integer[] for
             // the integer ones, and neither slot of any other id.
@@ -943,7 +945,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     ++r->UpdateCount;
     fields.reset();
     Post(r, QuoteNotice(89, 1));
-    RecordRealTimeTick(*r, entry, integer);
+    if (ticksKept_.load(std::memory_order_acquire))
+        RecordRealTimeTick(*r, listed, integer);
     // The ids past Count read back as zeros: only the list's filled part is written.
     const std::int32_t ringPosition = realTime_.Write(&entry, static_cast<std::int32_t>(offsetof(TRealTimeEntry, Ids) +
                                                                                        entry.Count * sizeof entry.Ids[0]));
@@ -951,16 +954,10 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     return 1;
 }
 
-void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, const TRealTimeEntry& entry,
+void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, std::uint64_t listed,
                                        const std::int32_t* integer)
 {
     // What the frame carried: field 20 (tick control), SIZE, VOLUME and MATCHTYPE.
-    std::uint64_t listed = 0;
-    for (std::uint8_t i = 0; i < entry.Count; ++i) {
-        const auto id = static_cast<std::uint16_t>(entry.Ids[i]);
-        if (id < 64)
-            listed |= std::uint64_t{1} << id;
-    }
     auto has = [&](int id) { return (listed >> id & 1) != 0; };
     const bool control = has(20);
     const bool sizeOrVolume =

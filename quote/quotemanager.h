@@ -441,8 +441,9 @@ private:
     records::TQuoteSymbolRecord* NewRecord(std::uint32_t key, const char* code);
     void FreeRecord(records::TQuoteSymbolRecord* record);
     void Post(records::TQuoteSymbolRecord* record, LPARAM lParam) const;
-    // The real-time update's tick into the symbol's intraday (or trial-match) history.
-    void RecordRealTimeTick(const records::TQuoteSymbolRecord& record, const TRealTimeEntry& entry,
+    // The real-time update's tick into the symbol's intraday (or trial-match) history; listed
+    // has bit id set for every id below 63 that the update listed.
+    void RecordRealTimeTick(const records::TQuoteSymbolRecord& record, std::uint64_t listed,
                             const std::int32_t* integer);
 
     std::string root_;
@@ -548,6 +549,9 @@ private:
     std::uint32_t lastingIQty_ = 0; // 12/8's K_IQTY, kept across frames
     records::TAboardDay marginDay_{}; // the day record of 12/8 and 19/12
     std::vector<records::THistRecord*> histories_; // under historyLock_
+    // Set once a tick history hangs on a symbol's relation (and never cleared): until then the
+    // frame thread keeps no ticks and reads no relation.
+    std::atomic<bool> ticksKept_{false};
     std::vector<records::THistRecord*> matches_; // trial-match records, under historyLock_
     std::vector<records::TAboardRecord*> aboards_; // under aboardLock_
     std::vector<records::TPriceTableRecord*> priceTables_; // under priceTableLock_

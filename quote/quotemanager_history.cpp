@@ -183,6 +183,7 @@ THistRecord* TQuoteManager::OpenHistory(std::uint32_t key, const char* code, THi
     TLockGuard lock(historyLock_);
     // The frame thread reads the relation's histories as ticks come in.
     if (trial) {
+        ticksKept_.store(true, std::memory_order_release);
         std::atomic_ref<void*>(symbol->Relation->HistData).store(r, std::memory_order_release);
         std::atomic_ref<void*>(symbol->Relation->HistMatch).store(trial, std::memory_order_release);
         matches_.push_back(trial);

@@ -296,6 +296,30 @@ TEST_F(QuoteStore, RealTimeFrameUpdatesTheRecordWithTwoNotices)
     EXPECT_EQ(entry.Ids[0], 4);
 }
 
+TEST_F(QuoteStore, ATradeGoesIntoTheHistoryAWindowOpenedAndATrialMatchIntoItsTwin)
+{
+    TQuoteSymbolRecord* s = store.CreateSymbol(TQuoteManager::MakeKey(1, 0xFFFF), "2330");
+    s->VDATE = s->PDATE = 20240103;
+    s->TTIME = 90000;
+    const std::string trade = F(4, 12345, 4) + F(8, 2) + F(10, 7);
+    // No window holds a history yet: the trade is applied and kept nowhere else.
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, trade)), 1);
+    records::THistRecord* match = nullptr;
+    records::THistRecord* ticks = store.OpenHistory(TQuoteManager::MakeKey(1, 0xFFFF), "2330", &match, nullptr, 1, 0);
+    ASSERT_NE(ticks, nullptr);
+    ASSERT_NE(match, nullptr);
+    EXPECT_EQ(ticks->Entries->Count, 0);
+    s->TTIME = 90001;
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, trade)), 1);
+    ASSERT_EQ(ticks->Entries->Count, 1);
+    EXPECT_DOUBLE_EQ(static_cast<records::TTickEntry*>(ticks->Entries->Items[0])->Last, 123.45);
+    // A trial match (match type bit 4) goes to the trial history only.
+    s->TTIME = 90002;
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, trade + F(38, 4))), 1);
+    EXPECT_EQ(ticks->Entries->Count, 1);
+    EXPECT_EQ(match->Entries->Count, 1);
+}
+
 TEST_F(QuoteStore, RealTimeApplyRules)
 {
     const double nan = std::nan("");
