@@ -15,6 +15,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/net/socket.h"
 #include "testsupport/connectionhub.h"
+#include "testsupport/ownfolders.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 
@@ -1341,9 +1342,9 @@ bool Gone(int pid)
 // lists on first start only, stops when asked, and a port in use stops it with its line.
 TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
 {
-    char folder[] = "/tmp/localmarket_runXXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string app = folder;
+    const plat::test::OwnFolder folder(std::filesystem::temp_directory_path().string(), "localmarket-run");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string app = folder.Path();
     // Every port of the market chosen free: a terminal's market may hold the default ones.
     int quotePort = 0, orderPort = 0, cloudPort = 0;
     {
@@ -1431,7 +1432,6 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     // Host lists that name another server keep the market off.
     std::ofstream(app + "/Quote/Config/HostInfo.ini", std::ios::app) << "[quotes.example:7000]\n";
     EXPECT_EQ(run("local_market_other_hosts $app && echo other"), "other\n");
-    std::filesystem::remove_all(app);
 }
 
 // The fills' positions outlast the run: written to the state file when the market ends, read
