@@ -1327,6 +1327,8 @@ int TQuoteManager::BrokerQuoteFormat(std::uint16_t exchange, const char* code, c
     std::int32_t time = 0;
     std::string price;
     std::string volume;
+    // The windows walk a symbol's brokers and read their quotes under the record fields lock.
+    TLockGuard fields(recordFieldsLock_);
     for (const auto& [k, v] : Items(text)) {
         if (k == "bs") {
             side = v;

@@ -50,15 +50,26 @@ ConnectionHub::ConnectionHub(TcpListener& listener, Handlers handlers, std::size
         listen.data.u64 = kListenerTag;
         ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, listenFd_, &listen);
     }
-    thread_ = std::thread([this] { Run(); });
 }
 
-ConnectionHub::~ConnectionHub()
+void ConnectionHub::Start()
+{
+    if (!thread_.joinable() && !stopping_)
+        thread_ = std::thread([this] { Run(); });
+}
+
+void ConnectionHub::Stop()
 {
     stopping_ = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+ConnectionHub::~ConnectionHub()
+{
+    Stop();
     std::map<int, std::shared_ptr<Connection>> left;
     {
         std::lock_guard lock(mutex_);

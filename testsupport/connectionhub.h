@@ -39,9 +39,14 @@ public:
     // What may wait for a client that does not read before it is reset.
     static constexpr std::size_t kDefaultOutputLimit = std::size_t(64) << 20;
 
-    // Serves the listener's connections until destroyed; the listener must outlive the hub.
+    // Serves the listener's connections from Start until Stop (or destruction); the listener
+    // must outlive the hub. The handlers may reach the hub through the owner's pointer to it:
+    // the owner starts it once that pointer is set, and stops it before letting go of it.
     ConnectionHub(TcpListener& listener, Handlers handlers, std::size_t outputLimit = kDefaultOutputLimit);
     ~ConnectionHub();
+    void Start();
+    // Ends the hub's thread (the connections stay open until the hub goes).
+    void Stop();
     ConnectionHub(const ConnectionHub&) = delete;
     ConnectionHub& operator=(const ConnectionHub&) = delete;
 

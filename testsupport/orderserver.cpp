@@ -78,6 +78,7 @@ OrderServer::OrderServer(int port, Clients clients) : listener_(port)
     handlers.received = [this](int id, std::string& pending) { Consume(pending, id); };
     handlers.closed = [this](int id) { Ended(id); };
     hub_ = std::make_unique<ConnectionHub>(listener_, std::move(handlers));
+    hub_->Start();
 }
 
 OrderServer::~OrderServer()
@@ -85,6 +86,7 @@ OrderServer::~OrderServer()
     stopping_ = true;
     listener_.Cancel();
     if (hub_) {
+        hub_->Stop(); // its handlers reach hub_
         hub_.reset();
         return;
     }

@@ -394,6 +394,7 @@ QuoteServer::QuoteServer(int port, Clients clients) : listener_(port)
     handlers.received = [this](int id, std::string& pending) { Parse(pending, id); };
     handlers.closed = [this](int id) { Ended(id); };
     hub_ = std::make_unique<ConnectionHub>(listener_, std::move(handlers));
+    hub_->Start();
 }
 
 QuoteServer::~QuoteServer()
@@ -402,6 +403,7 @@ QuoteServer::~QuoteServer()
     stopping_ = true;
     listener_.Cancel();
     if (hub_) {
+        hub_->Stop(); // its handlers reach hub_
         hub_.reset();
         return;
     }

@@ -2,7 +2,9 @@
 
 #include "common/base/delimitedtext.h"
 #include "common/quotes/relinfo.h"
+#include "common/quotes/symbol.h"
 #include "common/records/boardrecords.h"
+#include "platform/core/namedlock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -90,9 +92,17 @@ bool TOtcSymbol::ListBrokers(TBrokerQuoteCallback callback, void* list) const
 {
     if (!callback || !Rec())
         return false;
-    for (const records::TBrokerLine& line : Rec()->Brokers)
-        if (line.Quote)
-            callback(line.Quote, list);
+    // The link's frame thread adds brokers and writes their quotes under the record fields
+    // lock: the list is taken under it, and the callbacks run after.
+    QuoteList quotes;
+    {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        for (const records::TBrokerLine& line : Rec()->Brokers)
+            if (line.Quote)
+                quotes.push_back(line.Quote);
+    }
+    for (TBrokerQuote* quote : quotes)
+        callback(quote, list);
     return true;
 }
 
@@ -101,11 +111,14 @@ bool TOtcSymbol::ListBids(TBrokerQuoteCallback callback, void* list) const
     if (!callback || !Rec())
         return false;
     QuoteList quotes;
-    for (const records::TBrokerLine& line : Rec()->Brokers)
-        if (line.Quote && line.Quote->BidTime != 0)
-            quotes.push_back(line.Quote);
-    std::sort(quotes.begin(), quotes.end(),
-              [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareBidPrice(a, b) < 0; });
+    {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        for (const records::TBrokerLine& line : Rec()->Brokers)
+            if (line.Quote && line.Quote->BidTime != 0)
+                quotes.push_back(line.Quote);
+        std::sort(quotes.begin(), quotes.end(),
+                  [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareBidPrice(a, b) < 0; });
+    }
     for (TBrokerQuote* quote : quotes)
         callback(quote, list);
     return true;
@@ -116,11 +129,14 @@ bool TOtcSymbol::ListAsks(TBrokerQuoteCallback callback, void* list) const
     if (!callback || !Rec())
         return false;
     QuoteList quotes;
-    for (const records::TBrokerLine& line : Rec()->Brokers)
-        if (line.Quote && line.Quote->AskTime != 0)
-            quotes.push_back(line.Quote);
-    std::sort(quotes.begin(), quotes.end(),
-              [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareAskPrice(a, b) < 0; });
+    {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        for (const records::TBrokerLine& line : Rec()->Brokers)
+            if (line.Quote && line.Quote->AskTime != 0)
+                quotes.push_back(line.Quote);
+        std::sort(quotes.begin(), quotes.end(),
+                  [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareAskPrice(a, b) < 0; });
+    }
     for (TBrokerQuote* quote : quotes)
         callback(quote, list);
     return true;
@@ -159,13 +175,17 @@ void TOtcBroker::Refresh()
     if (!owner)
         return;
     const std::string_view id = FieldView(quote->BrokerId);
-    const auto line = std::find_if(owner->Brokers.begin(), owner->Brokers.end(),
-                                   [&](const records::TBrokerLine& b) { return LineName(b.Line) == id; });
-    if (line == owner->Brokers.end())
-        return;
-    const std::string_view text = line->Line;
+    std::string text;
+    {
+        TLockGuard fields(SymbolRecordFieldsLock()); // the frame thread adds brokers under it
+        const auto line = std::find_if(owner->Brokers.begin(), owner->Brokers.end(),
+                                       [&](const records::TBrokerLine& b) { return LineName(b.Line) == id; });
+        if (line == owner->Brokers.end())
+            return;
+        text = line->Line;
+    }
     const std::size_t eq = text.find('=');
-    const std::string_view value = eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
+    const std::string_view value = eq == std::string::npos ? std::string_view() : std::string_view(text).substr(eq + 1);
     const std::vector<std::string> fields = SplitDelimitedText(value, ',');
     if (fields.size() > 0)
         Name = CodePageText(fields[0]);

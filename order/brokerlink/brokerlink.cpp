@@ -390,7 +390,7 @@ VN_MODULE_API records::AccountPairRecord* OrderAcctPair(const char* key)
     const auto [branch, account] = HeaderTexts(header);
     records::AccountPairRecord* pair =
         FindPairByAccount(Kernel()->Lists(), branch.c_str(), account.c_str(), header.AccountType);
-    return pair && pair->Withdrawn == 0 ? pair : nullptr;
+    return pair && records::LoadShared(pair->Withdrawn) == 0 ? pair : nullptr;
 }
 
 VN_MODULE_API records::AccountRecord* OrderErrorAccount(const records::AccountHeader* key)
@@ -833,20 +833,22 @@ VN_MODULE_API bool ListAccountPair(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
         auto* p = static_cast<records::AccountPairRecord*>(r);
-        return p->Withdrawn == 0 && (!p->OwnAccount || p->OwnAccount->Hidden == 0);
+        return records::LoadShared(p->Withdrawn) == 0 && (!p->OwnAccount || p->OwnAccount->Hidden == 0);
     });
 }
 
 VN_MODULE_API bool ListOrderAccountOverAll(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::OrderAccounts, callback, data,
-                       [](void* r, const void*) { return static_cast<records::AccountRecord*>(r)->LoginWord != 0; });
+                       [](void* r, const void*) {
+                           return records::AccountLoginWord(*static_cast<records::AccountRecord*>(r)) != 0;
+                       });
 }
 
 VN_MODULE_API bool ListAccountPairOverAll(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
-        return static_cast<records::AccountPairRecord*>(r)->Withdrawn == 0;
+        return records::LoadShared(static_cast<records::AccountPairRecord*>(r)->Withdrawn) == 0;
     });
 }
 

@@ -33,7 +33,9 @@ using records::AmountRecord;
 // name; the account items do, so an account without one takes the item's.
 void LinkAccountItem(AccountItemRecord& item, AccountRecord* account)
 {
-    item.Account = account;
+    // Read by the windows as it changes (a withdrawal unlinks it on the transfer thread).
+    if (records::LoadShared(item.Account) != account)
+        records::StoreShared(item.Account, account);
     if (account && account->Text29[0] == '\0')
         std::memcpy(account->Text29, item.Item.Text29, sizeof account->Text29);
 }
@@ -52,6 +54,17 @@ template <std::size_t N>
 void PutValue(char (&field)[N], const char* value)
 {
     records::PutField(field, value ? std::string_view(value) : std::string_view());
+}
+
+// A text of a listed record changed in place only when its value does: the windows read the
+// record on the GUI thread as the link goes on, and an update that repeats a value writes nothing.
+template <std::size_t N>
+void PutIfChanged(char (&field)[N], const char* value)
+{
+    char next[N];
+    PutValue(next, value);
+    if (std::memcmp(next, field, N) != 0)
+        std::memcpy(field, next, N);
 }
 
 // The account key of a message, cut to the account record's fields.
@@ -89,7 +102,7 @@ void FillLoginAccount(AccountRecord& account, const TMessageKey& key, const TPar
     account.ReportRequest = autoQueryReport ? 1 : 0;
     account.ReportsReceived = 0;
     account.HasReports = 1;
-    account.LoginWord = kFreshLoginWord;
+    records::SetAccountLoginWord(account, kFreshLoginWord);
     account.MessageIndex = -1;
     char loginBranch[sizeof AccountRecord::BranchCode];
     char loginAccount[sizeof AccountRecord::AccountNo];
@@ -211,7 +224,7 @@ std::int16_t TOrderKernel::HandleLoginAccount()
     pair.AccountType = key.AccountType;
     PutValue(pair.PairKey, body_.Value(68));
     if (AccountPairRecord* known = FindPair(lists_, pair)) {
-        known->Withdrawn = 0;
+        records::StoreShared(known->Withdrawn, std::uint8_t(0));
     } else {
         auto* fresh = static_cast<AccountPairRecord*>(SafeCalloc(1, sizeof(AccountPairRecord), "9-1 ACTPAIR"));
         *fresh = pair;
@@ -308,12 +321,12 @@ std::int16_t TOrderKernel::HandleAccountItem()
         });
         lists_.ForEach(TOrderListKind::AccountItems, [this](void* r) {
             auto* item = static_cast<AccountItemRecord*>(r);
-            if (!item->Account) {
+            if (!records::LoadShared(item->Account)) {
                 const std::string branch(FieldView(item->Item.BranchCode));
                 const std::string accountNo(FieldView(item->Item.AccountNo));
                 LinkAccountItem(*item, FindAccount(lists_, branch.c_str(), accountNo.c_str(), item->Item.AccountType));
             } else {
-                LinkAccountItem(*item, item->Account);
+                LinkAccountItem(*item, records::LoadShared(item->Account));
             }
             return true;
         });
@@ -383,19 +396,19 @@ std::int16_t TOrderKernel::HandleAccountUpdate()
         return value && *value ? value : nullptr;
     };
     if (const char* v = given(28))
-        PutValue(account->UserId, v);
-    if (const char* v = given(31))
+        PutIfChanged(account->UserId, v);
+    if (const char* v = given(31); v && account->Authority != IntValue(v, 0))
         account->Authority = IntValue(v, 0);
     if (const char* v = given(29))
-        PutValue(account->Text29, v);
+        PutIfChanged(account->Text29, v);
     if (const char* v = given(40))
-        PutValue(account->Text40, v);
+        PutIfChanged(account->Text40, v);
     if (const char* v = given(41))
-        PutValue(account->Text41, v);
+        PutIfChanged(account->Text41, v);
     if (const char* v = given(61))
-        PutValue(account->Text61, v);
+        PutIfChanged(account->Text61, v);
     if (const char* v = given(86))
-        PutValue(account->Text86, v);
+        PutIfChanged(account->Text86, v);
     if (isNew)
         lists_.Prepend(TOrderListKind::OrderAccounts, account); // once whole
     return 1;

@@ -626,24 +626,25 @@ void TOrderKernel::WriteRegistrationDump()
 
 void TOrderKernel::WithdrawAccount(records::AccountRecord* account)
 {
-    account->LoginWord = 0x00FFFF00u;
+    // The windows read these on the GUI thread as they change.
+    records::SetAccountLoginWord(*account, 0x00FFFF00u);
     lists_.ForEach(TOrderListKind::AccountPairs, [account](void* r) {
         auto* pair = static_cast<records::AccountPairRecord*>(r);
         if (SameText(pair->BranchCode, account->BranchCode) && SameText(pair->AccountNo, account->AccountNo) &&
             pair->AccountType == account->AccountType)
-            pair->Withdrawn = 1;
+            records::StoreShared(pair->Withdrawn, std::uint8_t(1));
         return true;
     });
     lists_.ForEach(TOrderListKind::AccountItems, [account](void* r) {
         auto* item = static_cast<records::AccountItemRecord*>(r);
         if (SameText(item->Item.BranchCode, account->BranchCode) &&
             SameText(item->Item.AccountNo, account->AccountNo) && item->Item.AccountType == account->AccountType)
-            item->Account = nullptr;
+            records::StoreShared(item->Account, static_cast<records::AccountRecord*>(nullptr));
         return true;
     });
     bool anyLeft = false;
     lists_.ForEach(TOrderListKind::OrderAccounts, [&](void* r) {
-        anyLeft = static_cast<records::AccountRecord*>(r)->LoginWord != 0x00FFFF00u;
+        anyLeft = records::AccountLoginWord(*static_cast<records::AccountRecord*>(r)) != 0x00FFFF00u;
         return !anyLeft;
     });
     // The link ends once what was queued before (the log-out itself) has gone out.

@@ -112,11 +112,13 @@ CloudLists::CloudLists(int port, std::function<void(const std::string&)> log)
         hub_->Close(id); // one request a connection, once its reply is out
     };
     hub_ = std::make_unique<plat::test::ConnectionHub>(*listener_, std::move(handlers));
+    hub_->Start();
 }
 
 CloudLists::~CloudLists()
 {
-    hub_.reset();
+    if (hub_)
+        hub_->Stop(); // its handler reaches hub_
 }
 
 int CloudLists::Port() const

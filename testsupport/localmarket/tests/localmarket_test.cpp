@@ -1206,6 +1206,7 @@ TEST(ConnectionHub, AClientThatStopsReadingHoldsUpNoOne)
     echo.closed = [&](int) { ++closed; };
     constexpr std::size_t kLimit = 32u << 20;
     hub = std::make_unique<plat::test::ConnectionHub>(listener, echo, kLimit);
+    hub->Start();
     plat::TcpSocket stalled, reader;
     ASSERT_TRUE(stalled.Connect("127.0.0.1", listener.Port(), 5000));
     ASSERT_TRUE(PumpUntil([&] { return hub->Count() == 1; }));

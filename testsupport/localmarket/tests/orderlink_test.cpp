@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -149,6 +151,17 @@ protected:
         Call<bool(TItemCallback, records::AccountRecord*, void*)>(name, &Collect, account, &items);
         return items;
     }
+    // Walks the day's orders as a window reads them: inside the link's walk, which holds the
+    // entries' lock, so that no report arriving meanwhile changes an entry under the reading.
+    void EachReport(const std::function<void(const records::ReportEntry&)>& visit)
+    {
+        const TItemCallback each = [](void* item, void* data) {
+            if (item)
+                (*static_cast<const std::function<void(const records::ReportEntry&)>*>(data))(
+                    *static_cast<const records::ReportEntry*>(item));
+        };
+        Call<bool(TItemCallback, void*)>("ListOrderReport", each, const_cast<void*>(static_cast<const void*>(&visit)));
+    }
     records::SymbolRecord* FindSymbol(const records::TSymbolKey& key)
     {
         return Call<records::SymbolRecord*(const records::TSymbolKey*)>("FindOrderSymbol", &key);
@@ -255,9 +268,11 @@ records::TOrderRecord Ticket(char productClass, const char* symbol, char side, c
 
 TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
 {
-    // Both accounts carry the holder's name of the data file.
+    // Both accounts carry the holder's name of the data file, once the account updates that
+    // bring it have been handled.
+    ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 1), -1) > 0; }));
     for (char type : {'T', 'F'}) {
-        ASSERT_TRUE(PumpUntil([&] { return Account(type) && Account(type)->Text29[0] != 0; })) << type;
+        ASSERT_NE(Account(type), nullptr) << type;
         EXPECT_EQ("王大明", plat::Cp950ToUtf8(FieldString(Account(type)->Text29))) << type;
     }
     // A stock, looked up as the order form does (any sub-exchange): its name, reference price
@@ -346,10 +361,7 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     // The fills reach the link as match reports.
     ASSERT_TRUE(PumpUntil([&] {
         int fills = 0;
-        for (void* p : List("ListOrderReport")) {
-            const auto* e = static_cast<const records::ReportEntry*>(p);
-            fills += e && e->Main && e->Main->MatchedQty > 0;
-        }
+        EachReport([&](const records::ReportEntry& e) { fills += e.Main && e.Main->MatchedQty > 0; });
         return fills == 2;
     }));
 
@@ -421,27 +433,29 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     EXPECT_NE(Log().find("orders and fills kept from the last run: 3"), std::string::npos) << Log();
 
     ASSERT_NO_FATAL_FAILURE(OpenLink());
-    const records::ReportEntry* working = nullptr;
-    const records::ReportEntry* filled = nullptr;
+    bool working = false, filled = false;
+    char workingStatus = 0;
+    std::string workingNo;
     ASSERT_TRUE(PumpUntil([&] {
-        working = filled = nullptr;
-        for (void* p : List("ListOrderReport")) {
-            const auto* e = static_cast<const records::ReportEntry*>(p);
-            if (!e || !e->Main || FieldString(e->Main->Symbol) != "2330")
-                continue;
-            if (e->Main->OrderQty == 3000 && e->Main->MatchedQty == 0)
-                working = e;
+        working = filled = false;
+        EachReport([&](const records::ReportEntry& e) {
+            if (!e.Main || FieldString(e.Main->Symbol) != "2330")
+                return;
+            if (e.Main->OrderQty == 3000 && e.Main->MatchedQty == 0) {
+                working = true;
+                workingStatus = e.Main->Status;
+                workingNo = FieldString(e.Main->OrderNo);
+            }
             // The order's report, then the day's fill with it.
-            if (e->Main->MatchedQty == 2000 && records::RecordListCount(e->Fills) == 1)
-                filled = e;
-        }
+            if (e.Main->MatchedQty == 2000 && records::RecordListCount(e.Fills) == 1)
+                filled = true;
+        });
         return working && filled;
     }));
-    EXPECT_EQ('Y', working->Main->Status);
+    EXPECT_EQ('Y', workingStatus);
     // The working order is the market's: a delete of it is taken.
-    const std::vector<std::string> deleted =
-        market_->Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + FieldString(working->Main->OrderNo) +
-                               ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
+    const std::vector<std::string> deleted = market_->Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + workingNo + ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
     ASSERT_FALSE(deleted.empty());
     EXPECT_EQ("deleted: 2330 B 3000, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
 }
