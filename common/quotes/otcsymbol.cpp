@@ -88,58 +88,46 @@ void TOtcSymbol::UpdateKey()
         FKey = Rec()->Key;
 }
 
-bool TOtcSymbol::ListBrokers(TBrokerQuoteCallback callback, void* list) const
+namespace {
+
+// The brokers' quotes of a symbol that pass `take`, in the order of `compare` (none: as listed),
+// handed to the callback. The link's frame thread adds brokers and writes their quotes under the
+// record fields lock: the list is taken under it, and the callbacks run after.
+bool ListQuotes(const TRecommendSymbol* symbol, TBrokerQuoteCallback callback, void* list,
+                bool (*take)(const TBrokerQuote&), int (*compare)(const TBrokerQuote*, const TBrokerQuote*))
 {
-    if (!callback || !Rec())
+    if (!callback || !symbol)
         return false;
-    // The link's frame thread adds brokers and writes their quotes under the record fields
-    // lock: the list is taken under it, and the callbacks run after.
     QuoteList quotes;
     {
         TLockGuard fields(SymbolRecordFieldsLock());
-        for (const records::TBrokerLine& line : Rec()->Brokers)
-            if (line.Quote)
+        for (const records::TBrokerLine& line : symbol->Brokers)
+            if (line.Quote && take(*line.Quote))
                 quotes.push_back(line.Quote);
+        if (compare)
+            std::sort(quotes.begin(), quotes.end(),
+                      [compare](const TBrokerQuote* a, const TBrokerQuote* b) { return compare(a, b) < 0; });
     }
     for (TBrokerQuote* quote : quotes)
         callback(quote, list);
     return true;
+}
+
+} // namespace
+
+bool TOtcSymbol::ListBrokers(TBrokerQuoteCallback callback, void* list) const
+{
+    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote&) { return true; }, nullptr);
 }
 
 bool TOtcSymbol::ListBids(TBrokerQuoteCallback callback, void* list) const
 {
-    if (!callback || !Rec())
-        return false;
-    QuoteList quotes;
-    {
-        TLockGuard fields(SymbolRecordFieldsLock());
-        for (const records::TBrokerLine& line : Rec()->Brokers)
-            if (line.Quote && line.Quote->BidTime != 0)
-                quotes.push_back(line.Quote);
-        std::sort(quotes.begin(), quotes.end(),
-                  [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareBidPrice(a, b) < 0; });
-    }
-    for (TBrokerQuote* quote : quotes)
-        callback(quote, list);
-    return true;
+    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote& q) { return q.BidTime != 0; }, CompareBidPrice);
 }
 
 bool TOtcSymbol::ListAsks(TBrokerQuoteCallback callback, void* list) const
 {
-    if (!callback || !Rec())
-        return false;
-    QuoteList quotes;
-    {
-        TLockGuard fields(SymbolRecordFieldsLock());
-        for (const records::TBrokerLine& line : Rec()->Brokers)
-            if (line.Quote && line.Quote->AskTime != 0)
-                quotes.push_back(line.Quote);
-        std::sort(quotes.begin(), quotes.end(),
-                  [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareAskPrice(a, b) < 0; });
-    }
-    for (TBrokerQuote* quote : quotes)
-        callback(quote, list);
-    return true;
+    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote& q) { return q.AskTime != 0; }, CompareAskPrice);
 }
 
 // ---- TOtcBroker -------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/core/messages.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/msg_internal.h"
 #include "platform/core/postwake.h"
@@ -19,16 +20,6 @@
 #include <ctime>
 #include <sched.h>
 
-#if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
-// Qt hands a posted event over under its own futex-based locks, which ThreadSanitizer cannot
-// see; tell it that posting happens before delivery.
-#define MSG_TSAN_RELEASE(addr) __tsan_release(addr)
-#define MSG_TSAN_ACQUIRE(addr) __tsan_acquire(addr)
-#else
-#define MSG_TSAN_RELEASE(addr) ((void)0)
-#define MSG_TSAN_ACQUIRE(addr) ((void)0)
-#endif
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -151,7 +142,13 @@ bool SpinForIncoming(ThreadQueue& q)
 // A queue's lock, taken as LockBriefly does, keeping the queue's word right while it is held.
 class QueueLock {
 public:
-    explicit QueueLock(ThreadQueue& q) : q_(q) { LockBriefly(q_); }
+    // The queue's hand-over is marked as well as locked: ThreadSanitizer was seen to miss the
+    // lock's order between a poster and the owner taking the queue.
+    explicit QueueLock(ThreadQueue& q) : q_(q)
+    {
+        LockBriefly(q_);
+        plat::HandOverAcquire(&q_);
+    }
     ~QueueLock()
     {
         if (held_)
@@ -164,6 +161,7 @@ public:
     {
         held_ = false;
         q_.lockHeld.store(false, std::memory_order_relaxed);
+        plat::HandOverRelease(&q_);
         q_.mutex.unlock();
     }
 
@@ -281,7 +279,9 @@ public:
     void PostWake()
     {
         auto* e = new QEvent(WakeType());
-        MSG_TSAN_RELEASE(this);
+        // Qt hands a posted event over under its own futex-based locks: posting happens before
+        // delivery.
+        plat::HandOverRelease(this);
         QCoreApplication::postEvent(this, e);
     }
 
@@ -302,7 +302,7 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        MSG_TSAN_ACQUIRE(this);
+        plat::HandOverAcquire(this);
         if (e->type() == WakeType()) {
             Run();
             return true;

@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 
@@ -92,7 +93,10 @@ void THandleThread::ThreadMain()
         threadId_ = id;
         cv_.notify_all();
         // Created suspended.
-        cv_.wait(lock, [this] { return !suspended_; });
+        cv_.wait(lock, [this] {
+            plat::HandOverAcquire(this);
+            return !suspended_;
+        });
     }
     // The server-link build runs a body whose work was skipped by a stop (its OnBegin and OnEnd
     // still run); one the starter or the destructor abandoned runs nothing.
@@ -175,6 +179,9 @@ bool THandleThread::Start(DWORD timeoutMs)
             done_ = false;
             released_ = true;
             suspended_ = false;
+            // Marked as well as locked: ThreadSanitizer was seen to miss this lock's order
+            // between the starter and the worker it releases.
+            plat::HandOverRelease(this);
             cv_.notify_all();
         }
         return WaitForMessageQueue(timeoutMs);
@@ -182,6 +189,7 @@ bool THandleThread::Start(DWORD timeoutMs)
     std::lock_guard lock(mutex_);
     if (suspended_) {
         suspended_ = false;
+        plat::HandOverRelease(this);
         cv_.notify_all();
     }
     return true;
@@ -330,7 +338,10 @@ void THandleThread::Suspend()
         return;
     suspended_ = true;
     cv_.notify_all();
-    cv_.wait(lock, [this] { return !suspended_ || terminated_.load(); });
+    cv_.wait(lock, [this] {
+        plat::HandOverAcquire(this);
+        return !suspended_ || terminated_.load();
+    });
     suspended_ = false;
 }
 
@@ -341,6 +352,7 @@ void THandleThread::Resume()
     if (!released_)
         return;
     suspended_ = false;
+    plat::HandOverRelease(this);
     cv_.notify_all();
 }
 
