@@ -30,9 +30,11 @@ built=$(date +%s)
 echo "ThreadSanitizer build took $((built - start)) s"
 
 # A report fails its test; the report names both threads' stacks and the locks they held. A huge
-# block asked of the allocator comes back as null, as it does without the sanitizer.
-# Reports from inside Qt's own code are suppressed (tsan-qt.supp says why); none of ours is.
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1:suppressions=$root/scripts/tsan-qt.supp}
+# block asked of the allocator comes back as null, as it does without the sanitizer. A child that
+# a test starts (QProcess forks the threaded test program before it runs the child's program) is
+# let live. Reports from inside Qt's own code are suppressed (tsan-qt.supp says why); none of ours
+# is.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1:die_after_fork=0:suppressions=$root/scripts/tsan-qt.supp}
 cd "$build"
 ctest --output-on-failure -j "${VANTORO_TSAN_TESTS:-4}" -E 'EndToEnd|^layering$|^test-namespaces$' "$@"
 echo "ThreadSanitizer tests took $(( $(date +%s) - built )) s"

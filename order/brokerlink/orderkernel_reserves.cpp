@@ -147,8 +147,7 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
                     symbol->TradeUnit = unit;
                 if (const char status = CharValue(body_.Value(262)))
                     symbol->StatusChar = status;
-                records::PutField(symbol->Currency,
-                                  records::FieldView(header.Currency));
+                records::PutField(symbol->Currency, records::FieldView(header.Currency));
                 const char* price = body_.Value(16);
                 if (price && *price && header.Market == 1) {
                     char* end = nullptr;
@@ -168,7 +167,7 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
             lists_.Find(list, [&](void* p) { return ReservePasses(*static_cast<ReserveRecord*>(p), header); }));
     const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
                                                FieldString(header.AccountNo).c_str(), header.AccountType);
-    const std::int32_t generation = account ? account->ReserveGeneration : -1;
+    const std::int32_t generation = account ? records::LoadShared(account->ReserveGeneration) : -1;
     if (!stored) {
         auto* fresh = static_cast<ReserveRecord*>(SafeCalloc(1, sizeof(ReserveRecord), "2-X RSVDATA"));
         *fresh = header;
@@ -188,7 +187,7 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
             if (d && d->TradeType == tradeType && SameMarket(d->Market, header.Market))
                 d->InUse = 0;
         }
-        stored->Generation = generation;
+        records::StoreShared(stored->Generation, generation);
     }
 
     bool ok = true;
@@ -260,7 +259,8 @@ std::int16_t TOrderKernel::HandleReserveData()
         AccountRecord* account = FindAccount(lists_, FieldString(reserveKey_.BranchCode).c_str(),
                                              FieldString(reserveKey_.AccountNo).c_str(), reserveKey_.AccountType);
         if (account) {
-            ++account->ReserveGeneration;
+            // The position exports read it on the callers' threads as it moves.
+            records::StoreShared(account->ReserveGeneration, records::LoadShared(account->ReserveGeneration) + 1);
             PostNotice("OrderTran_25", NoticeKind(category_, 106), reinterpret_cast<LPARAM>(account));
         }
         return -1;
@@ -395,7 +395,7 @@ std::int16_t TOrderKernel::HandleReserveDetail()
     }));
     const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
                                                FieldString(header.AccountNo).c_str(), header.AccountType);
-    const std::int32_t generation = account ? account->ReserveGeneration : -1;
+    const std::int32_t generation = account ? records::LoadShared(account->ReserveGeneration) : -1;
     if (stored) {
         stored->Flag417 = header.Flag417;
         stored->Exchange = header.Exchange;
@@ -405,7 +405,7 @@ std::int16_t TOrderKernel::HandleReserveDetail()
         for (std::int32_t i = 0; i < records::RecordListCount(stored->Lines); ++i)
             if (auto* l = static_cast<PositionLine*>(records::RecordListItem(stored->Lines, i)))
                 l->InUse = 0;
-        stored->Generation = generation;
+        records::StoreShared(stored->Generation, generation);
     } else {
         stored = static_cast<ReserveDetailRecord*>(SafeCalloc(1, sizeof(ReserveDetailRecord), "2-13 RSVDETL"));
         *stored = header;

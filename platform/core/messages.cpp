@@ -122,7 +122,8 @@ bool SpinForIncoming(ThreadQueue& q)
                 // Let a few more join the first before taking them: each take moves the lock's
                 // line away from the poster.
                 const auto gathered = std::chrono::steady_clock::now() + kGather;
-                while (std::chrono::steady_clock::now() < gathered && q.sentCount.load(std::memory_order_relaxed) == 0) {
+                while (std::chrono::steady_clock::now() < gathered &&
+                       q.sentCount.load(std::memory_order_relaxed) == 0) {
 #if defined(__x86_64__) || defined(__i386__)
                     for (int j = 0; j < 8; ++j)
                         __builtin_ia32_pause();
@@ -170,9 +171,11 @@ public:
     void Wait(F&& wait)
     {
         q_.lockHeld.store(false, std::memory_order_relaxed);
+        plat::HandOverRelease(&q_);
         std::unique_lock lock(q_.mutex, std::adopt_lock);
         wait(lock);
         lock.release();
+        plat::HandOverAcquire(&q_);
         q_.lockHeld.store(true, std::memory_order_relaxed);
     }
 

@@ -39,6 +39,8 @@ void WaitProcessingMessages(DWORD ms)
 // ---------------------------------------------------------------------------------------------
 // THandleThread
 
+// The worker's state passes between the starter and the worker under mutex_ and cv_; each notify
+// and each wait's look also marks the hand-over (handover.h), which the sanitizer was seen to miss.
 THandleThread::THandleThread(THandleThreadBuild build) : build_(build)
 {
     thread_ = std::thread([this] { ThreadMain(); });
@@ -49,7 +51,10 @@ DWORD THandleThread::ThreadID() const
     if (const DWORD id = threadId_.load())
         return id;
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return threadId_.load() != 0; });
+    cv_.wait(lock, [this] {
+        plat::HandOverAcquire(this);
+        return threadId_.load() != 0;
+    });
     return threadId_.load();
 }
 
@@ -69,6 +74,7 @@ THandleThread::~THandleThread()
         abandoned_ = abandoned_ || !started_;
         suspended_ = false;
         terminated_ = true;
+        plat::HandOverRelease(this);
         cv_.notify_all();
     }
     if (ran) {
@@ -79,7 +85,10 @@ THandleThread::~THandleThread()
             PostThreadMessage(ThreadID(), WM_NULL, 0, 0);
             PostThreadMessage(ThreadID(), WM_QUIT, 0, 0);
             lock.lock();
-            cv_.wait_for(lock, std::chrono::milliseconds(kStopStepMs), [this] { return finished_.load(); });
+            cv_.wait_for(lock, std::chrono::milliseconds(kStopStepMs), [this] {
+                plat::HandOverAcquire(this);
+                return finished_.load();
+            });
         }
     }
     thread_.join();
@@ -91,6 +100,7 @@ void THandleThread::ThreadMain()
         const DWORD id = GetCurrentThreadId(); // makes the thread's message queue
         std::unique_lock lock(mutex_);
         threadId_ = id;
+        plat::HandOverRelease(this);
         cv_.notify_all();
         // Created suspended.
         cv_.wait(lock, [this] {
@@ -112,6 +122,7 @@ void THandleThread::ThreadMain()
     terminated_ = true;
     done_ = true;
     finished_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
 }
 
@@ -127,6 +138,7 @@ void THandleThread::Execute()
         if (msg.message == WM_NULL) {
             std::lock_guard lock(mutex_);
             queueReady_ = true;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         } else if (msg.message != WM_QUIT) {
             DispatchMessage(&msg);
@@ -135,7 +147,10 @@ void THandleThread::Execute()
     // 2. Until the starter has seen the answer (or given up).
     {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return started_ || abandoned_ || destroying_; });
+        cv_.wait(lock, [this] {
+            plat::HandOverAcquire(this);
+            return started_ || abandoned_ || destroying_;
+        });
         if (!started_ || abandoned_)
             return;
     }
@@ -179,8 +194,6 @@ bool THandleThread::Start(DWORD timeoutMs)
             done_ = false;
             released_ = true;
             suspended_ = false;
-            // Marked as well as locked: ThreadSanitizer was seen to miss this lock's order
-            // between the starter and the worker it releases.
             plat::HandOverRelease(this);
             cv_.notify_all();
         }
@@ -215,15 +228,20 @@ bool THandleThread::WaitForMessageQueue(DWORD timeoutMs)
             // instead of both threads waiting for each other for ever.
             abandoned_ = true;
             done_ = true;
+            plat::HandOverRelease(this);
             cv_.notify_all();
             SetLastError(WAIT_TIMEOUT_ERROR);
             return false;
         }
         const auto step =
             std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(kHandshakeStepMs), deadline - now);
-        cv_.wait_for(lock, step, [this] { return queueReady_.load() || finished_.load(); });
+        cv_.wait_for(lock, step, [this] {
+            plat::HandOverAcquire(this);
+            return queueReady_.load() || finished_.load();
+        });
     }
     started_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
     return true;
 }
@@ -242,7 +260,10 @@ void THandleThread::WaitWhileProcessing(DWORD ms, Pred done)
         // A short wait instead of a pure busy loop; the worker's end wakes it at once.
         std::unique_lock lock(mutex_);
         cv_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), until - now),
-                     [&] { return done(); });
+                     [&] {
+                         plat::HandOverAcquire(this);
+                         return done();
+                     });
     }
 }
 
@@ -261,6 +282,7 @@ void THandleThread::StopBy(TStopThreadMethod method)
             queueReady_ = false;
             released_ = true;
             suspended_ = false;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         }
     }
@@ -296,6 +318,7 @@ void THandleThread::StopServerLink(TStopThreadMethod method)
             abandoned_ = method == stmQuitMessage;
             released_ = true;
             suspended_ = false;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         }
     }
@@ -326,6 +349,7 @@ void THandleThread::Terminate()
 {
     std::lock_guard lock(mutex_);
     terminated_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
 }
 
@@ -337,6 +361,7 @@ void THandleThread::Suspend()
     if (terminated_)
         return;
     suspended_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
     cv_.wait(lock, [this] {
         plat::HandOverAcquire(this);

@@ -357,7 +357,7 @@ TEST_F(AccountDialogs, AppointedAccountsKeepTheirPasswordsMasked)
         [&] { return form->AdvColumnGrid1->Cells(0, 1).empty() && form->AdvColumnGrid1->Cells(4, 1) == "登入成功"; }));
     form->GridButtonClick(0, 1);
     auto* item = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
-    ASSERT_TRUE(PumpUntil([&] { return item->Account == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return TAcctItem(item).GetLinkedEntry() == nullptr; }));
     dialogs->DestroyAll();
     dialogs->AppointAccount(2, nullptr);
     form = dialogs->AppointForm();

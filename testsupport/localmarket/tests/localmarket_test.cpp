@@ -1287,10 +1287,13 @@ TEST_F(LocalMarketWire, ConnectionsThatComeAndGoCostNoThreadsOrMemory)
     };
     ASSERT_NO_FATAL_FAILURE(cycles(2000));
     const long threadsBefore = threads();
-    const long residentBefore = residentKb();
-    ASSERT_NO_FATAL_FAILURE(cycles(100000 / 3 + 1));
+    // 100,000 connections; the memory is compared over the second 50,000, once the allocators'
+    // caches have settled: what a connection left behind would grow with every one of them.
+    ASSERT_NO_FATAL_FAILURE(cycles(50000 / 3 + 1));
+    const long residentHalfway = residentKb();
+    ASSERT_NO_FATAL_FAILURE(cycles(50000 / 3 + 1));
     EXPECT_EQ(threads(), threadsBefore);
-    EXPECT_LT(residentKb() - residentBefore, 4096) << "kB more after 100,000 connections";
+    EXPECT_LT(residentKb() - residentHalfway, 2048) << "kB more over the last 50,000 connections";
     // And a terminal still logs in on each side.
     OrderWireClient orders(market_->OrderPort());
     LogIn(orders);

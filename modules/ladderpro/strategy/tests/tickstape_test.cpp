@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
             record = Find();
-            return record && record->Relation && record->Relation->TickSize;
+            return record && record->Relation && UnderFieldsLock([&] { return record->Relation->TickSize != nullptr; });
         }));
 
         logPath = root.Write("Log/002_SUN_PointExpertForm.log", "");
