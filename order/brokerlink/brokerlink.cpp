@@ -783,6 +783,17 @@ VN_MODULE_API bool IsAllMatchStatus(records::ReportEntry* entry)
     return AllMatched(entry);
 }
 
+// Holds (true) or lets go (false) the lock the process thread changes the order entries under,
+// so that a window reads an entry it was told of while no report changes it (recursive: the
+// order exports a window calls meanwhile take it again).
+VN_MODULE_API void LockOrderReport(bool lock)
+{
+    if (lock)
+        EntriesLock().lock();
+    else
+        EntriesLock().unlock();
+}
+
 // ---- list exports ----
 
 VN_MODULE_API bool ListBranchTable(TItemCallback callback, void* data)
