@@ -363,7 +363,7 @@ VN_MODULE_API bool ResetAllAccountReportReceived()
     if (!KernelReady())
         return false;
     Kernel()->Lists().ForEach(TOrderListKind::OrderAccounts, [](void* r) {
-        static_cast<records::AccountRecord*>(r)->ReportsReceived = 0;
+        records::StoreShared(static_cast<records::AccountRecord*>(r)->ReportsReceived, std::uint8_t(0));
         return true;
     });
     return true;

@@ -100,8 +100,8 @@ void FillLoginAccount(AccountRecord& account, const TMessageKey& key, const TPar
     account.QueryLetter = 'N';
     account.InitByte = 0;
     account.ReportRequest = autoQueryReport ? 1 : 0;
-    account.ReportsReceived = 0;
-    account.HasReports = 1;
+    records::StoreShared(account.ReportsReceived, std::uint8_t(0));
+    records::StoreShared(account.HasReports, std::uint8_t(1));
     records::SetAccountLoginWord(account, kFreshLoginWord);
     account.MessageIndex = -1;
     char loginBranch[sizeof AccountRecord::BranchCode];
@@ -467,7 +467,7 @@ std::int16_t TOrderKernel::HandleReportsReceived()
 {
     const TMessageKey key = KeyOf(body_);
     if (AccountRecord* account = FindAccount(lists_, key.BranchCode, key.AccountNo, key.AccountType))
-        account->ReportsReceived = 1;
+        records::StoreShared(account->ReportsReceived, std::uint8_t(1));
     return 0;
 }
 

@@ -336,7 +336,7 @@ std::int16_t TOrderKernel::HandleCollectedAccount()
     if (!ParseEntrust(r, &account)) {
         if (IntValue(body_.Value(59), 0) > 0) {
             if (account)
-                account->ReportsReceived = 1;
+                records::StoreShared(account->ReportsReceived, std::uint8_t(1));
             QueueNotice("OrderTran_28", kind_, reinterpret_cast<LPARAM>(account));
             return 1;
         }

@@ -191,7 +191,7 @@ std::int32_t TOrderKernel::InsertAccount(const records::AccountHeader* key)
         account->MessageIndex = -1;
     }
     account->QueryLetter = 'N';
-    account->HasReports = 1;
+    records::StoreShared(account->HasReports, std::uint8_t(1));
     // Records are listed once whole: the process thread and the windows read the lists.
     if (isNew)
         lists_.Append(TOrderListKind::OrderAccounts, account);
@@ -249,7 +249,7 @@ void TOrderKernel::AskForAccountReports(AccountRecord* account)
     BuildRequestBody(20, account, nullptr, 0, nullptr, body, sizeof body);
     SendCommand(body);
     if (system_.ClearEntrustAsReq) {
-        account->ReportsReceived = 1;
+        records::StoreShared(account->ReportsReceived, std::uint8_t(1));
         PostNotice("OrderTran_101", NoticeKind(1, 9), -1);
     }
 }

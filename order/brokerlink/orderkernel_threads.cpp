@@ -667,7 +667,7 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
             if (!account || !main || main->Status != 'Y')
                 break;
             const std::int32_t matched = main->MatchedQty;
-            const bool hasReports = account->HasReports != 0; // the report handlers mark it
+            const bool hasReports = records::LoadShared(account->HasReports) != 0; // the report handlers mark it
             entries.unlock();
             if (function == 1 || function == 20) {
                 if (account->OrderWatchCount > 0) {
@@ -681,7 +681,7 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
         } else if (function == 109 && IsRecordPointer(lParam)) {
             auto* account = reinterpret_cast<records::AccountRecord*>(lParam);
             std::unique_lock entries(EntriesLock());
-            const bool hasReports = account->HasReports != 0;
+            const bool hasReports = records::LoadShared(account->HasReports) != 0;
             entries.unlock();
             if (hasReports && account->MatchWatchCount > 0) {
                 account->QueryLetter = 'N';

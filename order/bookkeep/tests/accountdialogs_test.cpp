@@ -401,16 +401,16 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
     auto* second = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 2));
     const int logins = server_.LoginsAccepted();
     form->GridButtonClick(3, 1);
-    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 1 && first->Account; }));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 1 && TAcctItem(first).GetLinkedEntry(); }));
     // The second has a password but was logged out by hand.
     form->AskPassword = [](std::string& typed) {
         typed = "ghijkl";
         return true;
     };
     form->GridButtonClick(3, 2);
-    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && second->Account; }));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && TAcctItem(second).GetLinkedEntry(); }));
     form->GridButtonClick(0, 2);
-    ASSERT_TRUE(PumpUntil([&] { return second->Account == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return TAcctItem(second).GetLinkedEntry() == nullptr; }));
     form->Hide();
 
     // The server drops the link; it is connected and logged in again, and lists the principals.

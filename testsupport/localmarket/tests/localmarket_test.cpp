@@ -1293,7 +1293,11 @@ TEST_F(LocalMarketWire, ConnectionsThatComeAndGoCostNoThreadsOrMemory)
     const long residentHalfway = residentKb();
     ASSERT_NO_FATAL_FAILURE(cycles(50000 / 3 + 1));
     EXPECT_EQ(threads(), threadsBefore);
+#if !defined(__SANITIZE_THREAD__)
+    // (ThreadSanitizer's own records of each connection's locks grow for some 110,000 connections
+    // before they level off: under it the threads are counted, the memory is not.)
     EXPECT_LT(residentKb() - residentHalfway, 2048) << "kB more over the last 50,000 connections";
+#endif
     // And a terminal still logs in on each side.
     OrderWireClient orders(market_->OrderPort());
     LogIn(orders);

@@ -202,6 +202,21 @@ protected:
                 return static_cast<records::ReserveRecord*>(p);
         return nullptr;
     }
+    // Waits until every position request the market had for the account has been answered
+    // whole (the link tells of each transfer's end, the fills' own requests among them): the
+    // positions are then read as they stand, with no transfer changing them meanwhile.
+    void PositionsSettled(char accountType)
+    {
+        records::AccountRecord* account = Account(accountType);
+        ASSERT_NE(account, nullptr);
+        const std::string number = ";5=" + FieldString(account->AccountNo) + ";";
+        ASSERT_TRUE(PumpUntil([&] {
+            int asked = 0;
+            for (const plat::test::OrderServer::Inbound& in : market_->Orders().Received())
+                asked += in.body.rfind("1=2;2=6;", 0) == 0 && in.body.find(number) != std::string::npos;
+            return asked > 0 && Notices(NoticeKind(2, 106), reinterpret_cast<LPARAM>(account)) >= asked;
+        })) << accountType;
+    }
     // The value of a reserve's detail (item, side) in use; -1 when it has none.
     static double Detail(const records::ReserveRecord* r, int item, char side)
     {
@@ -377,8 +392,9 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     // The stock account's reserve: 2000 shares bought today and held.
     using Request = bool(records::AccountRecord*, bool);
     ASSERT_TRUE(Call<Request>("RequestReserve", Account('T'), true));
-    records::ReserveRecord* stock = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve('T', "2330")) && Detail(stock, 4, 'B') >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(PositionsSettled('T'));
+    records::ReserveRecord* stock = Reserve('T', "2330");
+    ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->Exchange, 1);
     EXPECT_EQ(stock->Market, 1);
     EXPECT_EQ(Detail(stock, 2, 'B'), 2000);
@@ -387,8 +403,9 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
 
     // The futures account's: one contract sold today.
     ASSERT_TRUE(Call<Request>("RequestReserve", Account('F'), true));
-    records::ReserveRecord* futures = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (futures = Reserve('F', "TXFA7")) && Detail(futures, 2, 'S') >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(PositionsSettled('F'));
+    records::ReserveRecord* futures = Reserve('F', "TXFA7");
+    ASSERT_NE(futures, nullptr);
     EXPECT_EQ(futures->Exchange, 2);
     EXPECT_EQ(Detail(futures, 2, 'S'), 1);
     EXPECT_EQ(Detail(futures, 2, 'B'), -1);
