@@ -1,5 +1,6 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 #include "platform/ui/form.h"
@@ -205,8 +206,14 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
     // GUI goes away without showing it).
     auto answer = std::make_shared<std::promise<int>>();
     auto result = answer->get_future();
+    // Qt hands the call over under its own locks: what it carries is marked handed over.
+    plat::HandOverRelease(answer.get());
     QMetaObject::invokeMethod(
-        qApp, [answer, owner, t, c, flags] { answer->set_value(ShowOnGuiThread(owner, t, c, flags)); },
+        qApp,
+        [answer, owner, t, c, flags] {
+            plat::HandOverAcquire(answer.get());
+            answer->set_value(ShowOnGuiThread(owner, t, c, flags));
+        },
         Qt::QueuedConnection);
     try {
         return result.get();

@@ -427,7 +427,7 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
     ASSERT_TRUE(server_.PushAccountItems({a, b}));
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == again + 1; }));
     auto* back = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
-    ASSERT_TRUE(PumpUntil([&] { return back && back->Account; }));
+    ASSERT_TRUE(PumpUntil([&] { return back && TAcctItem(back).GetLinkedEntry(); }));
     for (int i = 0; i < 20; ++i)
         PumpEvents();
     EXPECT_EQ(server_.LoginsAccepted(), again + 1) << "the principal logged out by hand stays out";

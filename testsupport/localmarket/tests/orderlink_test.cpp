@@ -414,14 +414,15 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     ASSERT_TRUE(PumpUntil([&] { return List("ListSymbolInReserve").size() == 2; }));
 
     // The stock account's amounts: what the day's buy cost at the fill price.
+    const int amountLists = Notices(NoticeKind(2, 3), -1);
     ASSERT_TRUE((Call<bool(records::AccountRecord*, const char*)>("RequestMargin", Account('T'), "NTD")));
+    // Read once the link has told of the list's end.
+    ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 3), -1) > amountLists; }));
     const records::AmountRecord* amounts = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (void* p : ListOf("ListAMTInfo", Account('T')))
-            if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
-                amounts = static_cast<records::AmountRecord*>(p);
-        return amounts != nullptr;
-    }));
+    for (void* p : ListOf("ListAMTInfo", Account('T')))
+        if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
+            amounts = static_cast<records::AmountRecord*>(p);
+    ASSERT_NE(amounts, nullptr);
     EXPECT_EQ(amounts->Amounts[0], 1060.0 * 2000);
     EXPECT_EQ(amounts->Amounts[1], 0);
     EXPECT_EQ(amounts->Amounts[2], -1060.0 * 2000);
