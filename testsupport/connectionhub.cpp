@@ -21,6 +21,17 @@ constexpr std::uint64_t kWakeTag = ~std::uint64_t(0);
 // What one connection may read in one turn before the others get theirs.
 constexpr std::size_t kReadTurn = 256 * 1024;
 
+// Ends a connection in order: the peer reads the end of the stream. What it sent and nobody read
+// is taken first, or the close would reset the link instead.
+void CloseInOrder(int fd)
+{
+    ::shutdown(fd, SHUT_WR);
+    char sink[4096];
+    for (int i = 0; i < 64 && ::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0; ++i) {
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 struct ConnectionHub::Connection {
@@ -77,7 +88,7 @@ ConnectionHub::~ConnectionHub()
     }
     for (auto& [id, c] : left) {
         std::lock_guard lock(c->mutex);
-        ::close(c->fd);
+        CloseInOrder(c->fd);
         c->fd = -1;
     }
     ::close(wakeFd_);
@@ -338,10 +349,10 @@ void ConnectionHub::Finish(const std::shared_ptr<Connection>& c)
         if (c->reset) {
             const linger abort{1, 0};
             ::setsockopt(c->fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            ::close(c->fd);
         } else {
-            ::shutdown(c->fd, SHUT_RDWR);
+            CloseInOrder(c->fd);
         }
-        ::close(c->fd);
         c->fd = -1;
         c->out.clear();
         c->outAt = 0;
