@@ -16,6 +16,17 @@ TFrameRouter::TFrameRouter()
     ZeroCounters();
 }
 
+namespace {
+
+// Only the frame thread counts (and zeroes, from a handler): a plain add of an atomic's value,
+// which readers on other threads see whole, instead of a locked one on every frame.
+void Count(std::atomic<std::uint32_t>& counter, std::uint32_t bytes)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+}
+
+} // namespace
+
 void TFrameRouter::ZeroCounters()
 {
     for (auto& c : FormatByteCounts)
@@ -98,7 +109,7 @@ bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
         LogDropped("BadFormat", content, size);
         return false;
     }
-    FormatByteCounts[format].fetch_add(size, std::memory_order_relaxed);
+    Count(FormatByteCounts[format], size);
     if (k == 0 && format != 8 && format != 12) {
         dropped_.fetch_add(1, std::memory_order_relaxed);
         return false;
@@ -111,7 +122,7 @@ bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
     if (entry.Handler)
         entry.Handler(entry.Context, exchange, code, body, n);
     if (format == 9 && n >= 1 && body[1] < QuoteFormat9Subtypes)
-        Format9ByteCounts[body[1]].fetch_add(n, std::memory_order_relaxed);
+        Count(Format9ByteCounts[body[1]], n);
     return true;
 }
 

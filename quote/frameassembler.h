@@ -43,7 +43,8 @@ public:
 
     std::array<TFormatEntry, QuoteFormatCount> Handlers;
     // Content bytes received per format, and per format-9 subtype the bytes after the format
-    // byte; read by the log window, zeroed when a log-in is accepted.
+    // byte; read by the log window, zeroed when a log-in is accepted. Written by the thread that
+    // routes (a handler's ZeroCounters included) and no other.
     std::array<std::atomic<std::uint32_t>, QuoteFormatCount> FormatByteCounts;
     std::array<std::atomic<std::uint32_t>, QuoteFormat9Subtypes> Format9ByteCounts;
     // Called for every frame that reaches its handler, before the handler (the silence count

@@ -5,7 +5,23 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
+#include <mutex>
+#include <thread>
+
+void TMemoryTemp::SpinLock::Wait()
+{
+    // Read until it looks free (reads leave the line shared with the holder); after a while the
+    // holder may have been put off its processor: let it run.
+    for (int i = 0; held_.load(std::memory_order_relaxed); ++i) {
+        if (i < 128) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        } else {
+            std::this_thread::yield();
+        }
+    }
+}
 
 TMemoryTemp::TMemoryTemp(std::int32_t payloadSize, std::int32_t slotCount)
 {
@@ -24,11 +40,13 @@ void TMemoryTemp::Resize(std::int32_t payloadSize, std::int32_t slotCount)
     slotCount_ = slotCount > 0 ? slotCount : 0;
     ringSize_ = static_cast<std::int64_t>(payloadSize_ + HeaderLength) * slotCount_;
     lastSlot_ = -1;
+    // Zeroed by the system, page by page as the ring first reaches it: a start that has not yet
+    // had an update keeps none of its 600 kB resident.
     if (ringSize_ > 0)
-        ring_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(ringSize_)]());
+        ring_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(ringSize_), 1)));
 }
 
-std::int32_t TMemoryTemp::Write(const void* payload)
+std::int32_t TMemoryTemp::Write(const void* payload, std::int32_t used)
 {
     if (!payload)
         return -1;
@@ -41,8 +59,11 @@ std::int32_t TMemoryTemp::Write(const void* payload)
         next = 0;
     }
     std::uint8_t* slot = ring_.get() + static_cast<std::int64_t>(next) * (payloadSize_ + HeaderLength);
-    std::memcpy(slot, &lap_, HeaderLength);
-    std::memcpy(slot + HeaderLength, payload, static_cast<std::size_t>(payloadSize_));
+    // The frame thread writes a slot for every update: only what it filled goes through memory.
+    const auto length = static_cast<std::uint16_t>(used < 0 || used > payloadSize_ ? payloadSize_ : used);
+    std::memcpy(slot, &lap_, sizeof lap_);
+    std::memcpy(slot + sizeof lap_, &length, sizeof length);
+    std::memcpy(slot + HeaderLength, payload, length);
     lastSlot_ = next;
     return next + lap_ * slotCount_;
 }
@@ -60,8 +81,11 @@ std::int32_t TMemoryTemp::Read(std::int32_t position, void* destination)
         const std::int32_t slotIndex = position % slotCount_;
         expected = position / slotCount_;
         const std::uint8_t* slot = ring_.get() + static_cast<std::int64_t>(slotIndex) * (payloadSize_ + HeaderLength);
-        std::memcpy(&stored, slot, HeaderLength);
-        std::memcpy(destination, slot + HeaderLength, static_cast<std::size_t>(payloadSize_));
+        std::uint16_t length = 0;
+        std::memcpy(&stored, slot, sizeof stored);
+        std::memcpy(&length, slot + sizeof stored, sizeof length);
+        std::memcpy(destination, slot + HeaderLength, length);
+        std::memset(static_cast<std::uint8_t*>(destination) + length, 0, static_cast<std::size_t>(payloadSize_) - length);
     }
     if (stored == expected)
         return position;

@@ -5,13 +5,15 @@
 // slots they fit in 16 bits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
-#include <mutex>
 
 class TMemoryTemp {
 public:
-    static constexpr std::int32_t HeaderLength = 2; // every slot starts with its writer's lap
+    // Every slot starts with its writer's lap and the count of payload bytes written after it.
+    static constexpr std::int32_t HeaderLength = 4;
     static constexpr std::uint16_t LapCount = 10;
 
     TMemoryTemp(std::int32_t payloadSize, std::int32_t slotCount);
@@ -22,7 +24,8 @@ public:
     // Nothing when both sizes are the current ones; else a new empty ring (the lap stays).
     void Resize(std::int32_t payloadSize, std::int32_t slotCount);
     // Writes payloadSize bytes into the next slot; the position, or -1 without payload or ring.
-    std::int32_t Write(const void* payload);
+    // used: how many of them to copy (the rest read back as zeros), e.g. a list's filled part.
+    std::int32_t Write(const void* payload, std::int32_t used = -1);
     // Copies the payload of the position's slot into destination; the position when the slot
     // still holds that write, else -1 (the destination then holds the slot's later payload).
     std::int32_t Read(std::int32_t position, void* destination);
@@ -33,12 +36,30 @@ public:
     std::uint16_t Lap() const;
 
 private:
-    // The lock is this ring's own: no other library or copy of this one uses it.
-    mutable std::mutex mutex_;
+    // The ring's own lock, held for a slot's copy at most: taken with one exchange and let go
+    // with a store (the frame thread writes a slot for every update), and a caller that finds
+    // it held waits the copy out.
+    class SpinLock {
+    public:
+        void lock()
+        {
+            while (held_.exchange(true, std::memory_order_acquire))
+                Wait();
+        }
+        void unlock() { held_.store(false, std::memory_order_release); }
+
+    private:
+        void Wait();
+        std::atomic<bool> held_{false};
+    };
+    mutable SpinLock mutex_;
     std::uint16_t lap_ = 0;
     std::int32_t payloadSize_ = 0;
     std::int32_t slotCount_ = 0;
     std::int64_t ringSize_ = 0;
     std::int32_t lastSlot_ = -1;
-    std::unique_ptr<std::uint8_t[]> ring_;
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, Free> ring_;
 };

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -713,8 +714,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     bool value21Seen = false;
     std::int32_t svalPrevious = -1;
 
-    // The ids past Count are cleared once the list is known (before the ring takes the entry):
-    // clearing the whole entry first cost a sixth of a short frame's time.
+    // The ids past Count are never written: the ring keeps the filled part and reads the rest
+    // back as zeros (clearing the whole entry first cost a sixth of a short frame's time).
     TRealTimeEntry entry;
     entry.Kind = 0;
     entry.Count = 0;
@@ -771,7 +772,6 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     };
     d.ForEach(body, static_cast<std::int32_t>(start), length, apply);
 
-    std::memset(entry.Ids + entry.Count, 0, sizeof entry.Ids - entry.Count * sizeof entry.Ids[0]);
 
     const std::uint32_t key = MakeKey(exchange, subExchange);
     TQuoteSymbolRecord* r = subExchange == 0xFFFF ? anySub : FindSymbolUnlocked(key, code);
@@ -944,7 +944,9 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     fields.reset();
     Post(r, QuoteNotice(89, 1));
     RecordRealTimeTick(*r, entry, integer);
-    const std::int32_t ringPosition = realTime_.Write(&entry);
+    // The ids past Count read back as zeros: only the list's filled part is written.
+    const std::int32_t ringPosition = realTime_.Write(&entry, static_cast<std::int32_t>(offsetof(TRealTimeEntry, Ids) +
+                                                                                       entry.Count * sizeof entry.Ids[0]));
     Post(r, QuoteNotice(format, secondByte, ringPosition < 0 ? 0xFFFF : ringPosition));
     return 1;
 }
@@ -968,13 +970,12 @@ void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, const TRealT
     const std::int32_t tickControl = control ? integer[20] : 0;
     if (!trial && !((tickControl & 2) != 0 || ((tickControl & 1) == 0 && sizeOrVolume)))
         return;
-    // A window opens the symbol's history on its own thread and hangs it on the relation under
-    // the history lock.
+    // A window opens the symbol's history on its own thread and hangs it on the relation once,
+    // under the history lock, publishing it: a load that sees it sees the record whole.
     records::THistRecord* history = nullptr;
-    if (r.Relation) {
-        TLockGuard lock(historyLock_);
-        history = static_cast<records::THistRecord*>(trial ? r.Relation->HistMatch : r.Relation->HistData);
-    }
+    if (r.Relation)
+        history = static_cast<records::THistRecord*>(
+            std::atomic_ref<void*>(trial ? r.Relation->HistMatch : r.Relation->HistData).load(std::memory_order_acquire));
     if (!history)
         return;
     records::TTickEntry tick;

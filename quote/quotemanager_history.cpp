@@ -11,6 +11,7 @@
 #include "common/records/codepagetext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -182,8 +183,8 @@ THistRecord* TQuoteManager::OpenHistory(std::uint32_t key, const char* code, THi
     TLockGuard lock(historyLock_);
     // The frame thread reads the relation's histories as ticks come in.
     if (trial) {
-        symbol->Relation->HistData = r;
-        symbol->Relation->HistMatch = trial;
+        std::atomic_ref<void*>(symbol->Relation->HistData).store(r, std::memory_order_release);
+        std::atomic_ref<void*>(symbol->Relation->HistMatch).store(trial, std::memory_order_release);
         matches_.push_back(trial);
     }
     histories_.push_back(r);

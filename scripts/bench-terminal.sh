@@ -4,9 +4,10 @@
 # the market moving the watched symbols at 20,000 and at 1,000 updates a second. For each rate
 # and run it prints the GUI thread's and DeskHost's CPU share, the latency from the market's
 # send stamp to the painted cell (p50, p99, max) and DeskHost's resident size; then min / median
-# / max over the runs, DeskHost's start to its log-in window beside a bare Qt dialog's (time and
-# resident size), and the local market's own CPU share at 20 updates a second and the rate it
-# serves at 100,000. Loopback only; every run stops by itself.
+# / max over the runs with the verdicts of the aims at 20,000; DeskHost's start to its log-in
+# window beside a bare Qt dialog's (time and resident size) and the run command's start to the
+# same window, with their verdicts; and the local market's own CPU share at 20 updates a second
+# and the rate it serves at 100,000. Loopback only; every run stops by itself.
 #
 #   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build]
 # (--no-build: runs what the build folder holds as it is)
@@ -53,6 +54,17 @@ spread() {
 }
 # The value of key=value in each line on stdin, without a trailing %.
 field() { sed -n "s/.* $1=\([0-9.]*\).*/\1/p"; }
+# verdict MISSED COUNTED: the verdict of an aim over the runs, in $said (a run without its figure
+# counts as missed).
+verdict() {
+  if [ "$2" -lt "$runs" ]; then
+    said="missed: $(( runs - $2 )) of $runs runs gave no figure"
+  elif [ "$1" -eq 0 ]; then
+    said="met in all $runs runs"
+  else
+    said="missed in $1 of $runs runs"
+  fi
+}
 
 status=0
 for rate in $rates; do
@@ -73,9 +85,22 @@ for rate in $rates; do
   for key in gui process p50_ms p99_ms max_ms rss_mb; do
     printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
   done
+  # The aims at 20,000 updates a second over 2,000 watched rows: the GUI thread at most a tenth
+  # busy, the whole terminal at most a quarter of a core, and 99 in 100 updates painted within
+  # 100 ms of their send (a few of the board's 25 ms refresh ticks); each met when every run is.
+  if [ "$rate" = 20000 ]; then
+    for aim in "gui 10" "process 25" "p99_ms 100"; do
+      set -- $aim
+      verdict $(printf '%s' "$lines" | field "$1" | awk -v most="$2" '{ n++; if ($1 + 0 > most) m++ } END { printf "%d %d", m + 0, n + 0 }')
+      printf '  %-8s aim <= %s: %s\n' "$1" "$2" "$said"
+    done
+  fi
 done
 
-# The start: DeskHost to its log-in window beside a bare Qt dialog, and their resident sizes there.
+# The start: DeskHost to its log-in window beside a bare Qt dialog, and their resident sizes
+# there; and the run command's start (scripts/start-terminal.sh, what run-terminal.sh runs once
+# its build is done) to the same window, with the local market already running and with the
+# market started by it.
 lines=
 for run in $(seq 1 "$runs"); do
   if line=$(timeout 900 "$program" --startup 1); then
@@ -86,23 +111,17 @@ for run in $(seq 1 "$runs"); do
     status=1
   fi
 done
-echo "== start-up to the log-in window, $runs runs (min / median / max; aim: ratio <= 2, rss_ratio <= 2.5)"
-for key in deskhost_ms dialog_ms ratio deskhost_rss_mb dialog_rss_mb rss_ratio probe_ms; do
+echo "== start-up to the log-in window, $runs runs (min / median / max)"
+for key in deskhost_ms dialog_ms ratio deskhost_rss_mb dialog_rss_mb rss_ratio run_ms run_ratio run_start_ms run_start_ratio probe_ms; do
   printf '  %-15s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
 done
-# The verdict: met when every run meets both aims.
-missed=$(printf '%s' "$lines" | awk '/^startup/ { n++; t = r = ""
-    for (i = 1; i <= NF; i++) { if ($i ~ /^ratio=/) t = substr($i, 7); if ($i ~ /^rss_ratio=/) r = substr($i, 11) }
-    if (t == "" || r == "" || t + 0 > 2 || r + 0 > 2.5) m++ }
-  END { printf "%d %d", m + 0, n + 0 }')
-set -- $missed
-if [ "$2" -lt "$runs" ]; then
-  echo "  verdict         missed: $(( runs - $2 )) of $runs runs gave no figure"
-elif [ "$1" -eq 0 ]; then
-  echo "  verdict         met in all $runs runs"
-else
-  echo "  verdict         missed in $1 of $runs runs"
-fi
+# The aims: DeskHost within 1.3 times the bare dialog's time and resident size, the run command's
+# start within twice its time; each met when every run meets it.
+for aim in "ratio 1.3" "rss_ratio 1.3" "run_ratio 2" "run_start_ratio 2"; do
+  set -- $aim
+  verdict $(printf '%s' "$lines" | field "$1" | awk -v most="$2" '{ n++; if ($1 + 0 > most) m++ } END { printf "%d %d", m + 0, n + 0 }')
+  printf '  %-15s aim <= %s: %s\n' "$1" "$2" "$said"
+done
 
 echo "== local market alone (min / median / max)"
 for rate in 20 100000; do

@@ -17,6 +17,7 @@ packages=(
   python3-openpyxl python3-xlwt python3-xlrd unrtf # the spreadsheet and export tests' fixtures and readers
   gnumeric # ssconvert reads the quote board's exported workbooks back in its tests
   python3-numpy python3-scipy # the option chain benchmark's reference (scripts/run-benchmarks.sh)
+  libboost-dev # the posts benchmark's reference ring, Boost.Lockfree (scripts/run-benchmarks.sh)
   qt6-webengine-dev qt6-webchannel-dev # the web view of platform/web
 )
 

@@ -24,15 +24,19 @@ local_market_pid_file() {
 # The pid of a market started earlier from this application root that still runs the same
 # program on the same ports; nothing otherwise.
 local_market_earlier() {
-  local app=$1 program=$2 file pid quote order cloud started exe
-  file=$(local_market_pid_file "$app")
+  local app=$1 program=$2 file="$1/Temp/localmarket.pid" pid quote order cloud started exe
   [ -f "$file" ] || return 1
   read -r pid quote order cloud started < "$file" || true
   [ -n "${pid:-}" ] && [ "$quote" = "$local_market_quote_port" ] && [ "$order" = "$local_market_order_port" ] &&
     [ "$cloud" = "$local_market_cloud_port" ] || return 1
   kill -0 "$pid" 2>/dev/null || return 1
+  [ "$started" -ef "$program" ] || return 1
+  # The same program file, as it is now: used again (compared by the shell, without a program).
+  if [ "/proc/$pid/exe" -ef "$program" ]; then
+    echo "$pid"
+    return 0
+  fi
   exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || return 1
-  [ "$(readlink -f "$started")" = "$(readlink -f "$program")" ] || return 1
   case "$exe" in
     *" (deleted)")
       # Rebuilt since it started: the old one goes, the new one starts.
@@ -71,17 +75,21 @@ local_market_host_files() {
   echo "$1/Quote/Config/HostInfo.ini" "$1/Order/Config/HostInfo.ini"
 }
 
-# True when a host list names a server other than the local market's entries.
+# True when a host list names a server other than the local market's entries. Read with the
+# shell's own commands: the run command's start waits on every program it starts.
 local_market_other_hosts() {
-  local app=$1 file section
-  for file in $(local_market_host_files "$app"); do
+  local app=$1 file line
+  for file in "$app/Quote/Config/HostInfo.ini" "$app/Order/Config/HostInfo.ini"; do
     [ -f "$file" ] || continue
-    while IFS= read -r section; do
-      case "$section" in
+    while IFS= read -r line || [ -n "$line" ]; do
+      line=${line%$'\r'}
+      line=${line%"${line##*[![:space:]]}"} # trailing blanks
+      [[ $line == \[*\] ]] || continue
+      case "$line" in
         "[127.0.0.1:$local_market_quote_port]" | "[127.0.0.1:$local_market_order_port]") ;;
         *) return 0 ;;
       esac
-    done < <(tr -d '\r' < "$file" | grep -E '^\[.*\][[:space:]]*$' | sed 's/[[:space:]]*$//')
+    done < "$file"
   done
   return 1
 }
@@ -90,30 +98,41 @@ local_market_other_hosts() {
 local_market_write_hosts() {
   local file=$1 port=$2
   [ -f "$file" ] && return 0
-  mkdir -p "$(dirname "$file")"
+  mkdir -p "${file%/*}"
   printf '[127.0.0.1:%s]\nName=Local market\nComp=Local market\nCount=1\nItem00=127.0.0.1\nType=0\nDefault=1\n' \
     "$port" > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
 # Makes the order link take its symbols, products and tick tables from the order server (the
-# local market serves them), unless the order link's settings exist (a second run reuses them).
+# local market serves them) and number its orders, as a broker's terminals do (an order on its
+# way when the link drops is then found by its number in the day's reports, or told as not
+# received), unless the order link's settings exist (a second run reuses them).
 local_market_write_order_settings() {
   local file=$1
   [ -f "$file" ] && return 0
-  mkdir -p "$(dirname "$file")"
-  printf '[Property]\nUseOrderSymbols=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
+  mkdir -p "${file%/*}"
+  printf '[Property]\nUseOrderSymbols=1\nSerialNumberEnabled=1\n' > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
 # Points the cloud watch-list window at the market's service, unless its settings name another
 # service (an empty endpoint, as shipped, or the loopback's are ours to set).
 local_market_write_cloud_settings() {
-  local file=$1 port=$2 endpoint
-  endpoint=$(sed -n 's/^Endpoint1=//p' "$file" 2>/dev/null | tr -d '\r' | head -n 1)
+  local file=$1 port=$2 endpoint= line
+  if [ -f "$file" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      if [[ $line == Endpoint1=* ]]; then
+        endpoint=${line#Endpoint1=}
+        endpoint=${endpoint%$'\r'}
+        break
+      fi
+    done < "$file"
+  fi
   case "$endpoint" in
+    "http://127.0.0.1:$port/quote_product_service.jsp") return 0 ;; # written so before
     "" | http://127.0.0.1:*) ;;
     *) return 0 ;;
   esac
-  mkdir -p "$(dirname "$file")"
+  mkdir -p "${file%/*}"
   printf '[Service]\nEndpoint1=http://127.0.0.1:%s/quote_product_service.jsp\nEndpoint2=http://127.0.0.1:%s/quote_product_service2.jsp\nProductTable=\nBrokerCode=\n' \
     "$port" "$port" > "$file.tmp" && mv "$file.tmp" "$file"
 }
@@ -122,8 +141,8 @@ local_market_write_cloud_settings() {
 # left running, or starts one and waits for it to say it is ready; on failure prints its one
 # line (and, for a port in use, what holds it and how to stop it) and returns 1.
 local_market_start() {
-  local app=$1 program=$2 log=$3 quote_file order_file earlier
-  read -r quote_file order_file <<< "$(local_market_host_files "$app")"
+  local app=$1 program=$2 log=$3 quote_file="$1/Quote/Config/HostInfo.ini" order_file="$1/Order/Config/HostInfo.ini"
+  local earlier
   if [ ! -x "$program" ]; then
     echo "The local market $program is missing: start with --no-local-market, or build it." >&2
     return 1
@@ -138,6 +157,9 @@ local_market_start() {
     local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
     return 0
   fi
+  # Emptied here, before the market's own redirection empties it in its process: the first look
+  # below may come first and must not read an earlier run's ready line.
+  : > "$log"
   "$program" --quote-port "$local_market_quote_port" --order-port "$local_market_order_port" \
     --cloud-port "$local_market_cloud_port" \
     --rate "${VANTORO_LOCAL_MARKET_RATE:-20}" --state "$app/Temp/localmarket-positions.txt" \
@@ -145,18 +167,27 @@ local_market_start() {
     ${VANTORO_LOCAL_MARKET_ARGS:-} > "$log" 2>&1 &
   local_market_pid=$!
   local_market_child=1
-  local i port holder
+  local i port holder line ready
   # Up to 30 seconds: on a busy machine (several terminals and the tests starting together) the
-  # market can take far longer than its usual fraction of a second to load its symbols.
-  for i in $(seq 1 600); do
-    if grep -q "quotes on" "$log" 2>/dev/null; then
+  # market can take far longer than its usual fraction of a second to load its symbols. It says
+  # so in a line of its own (after what it kept from an earlier run), which the shell reads
+  # itself every few milliseconds: the terminal starts as soon as the market is ready.
+  for ((i = 0; i < 3000; i++)); do
+    ready=0
+    while IFS= read -r line; do
+      if [[ $line == *"quotes on"* ]]; then
+        ready=1
+        break
+      fi
+    done 2>/dev/null < "$log" || true
+    if [ "$ready" = 1 ]; then
       local_market_write_hosts "$quote_file" "$local_market_quote_port"
       local_market_write_hosts "$order_file" "$local_market_order_port"
       local_market_write_order_settings "$app/Order/Config/System.ini"
       local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
-      mkdir -p "$app/Temp"
+      [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
       echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $program" \
-        > "$(local_market_pid_file "$app")"
+        > "$app/Temp/localmarket.pid"
       return 0
     fi
     if ! kill -0 "$local_market_pid" 2>/dev/null; then
@@ -175,7 +206,7 @@ local_market_start() {
       fi
       return 1
     fi
-    sleep 0.05
+    sleep 0.01
   done
   echo "The local market did not start within 30 seconds (its output: $log)." >&2
   local_market_stop "$app"

@@ -7,7 +7,7 @@
 # otherwise the table says in how many runs it was missed.
 #
 # The programs whose rows set two benchmarks of the same program against each other (the named
-# lock and std::mutex, posts and the plain hand-off, MD5 and OpenSSL's, Blowfish and OpenSSL's,
+# lock and std::mutex, posts and the single-producer ring, MD5 and OpenSSL's, Blowfish and OpenSSL's,
 # and the codecs' other figures with them) run each benchmark as 7 short repetitions of about
 # 0.1 s, all of a program's repetitions in a random order (--benchmark_enable_random_interleaving),
 # so that a change in the machine's speed falls on the subject and its reference alike; each run
@@ -81,14 +81,14 @@ hot=(
   "bench_quote_realtime|BM_"
   "bench_quote_realtime|BM_DecodeApplyAndPostNotices|bench_quote_realtime_onecore"
   "bench_platform_namedlock|BM_"
-  "bench_platform_messages|^(PostFromWorkerToGui|PlainHandOff)/"
+  "bench_platform_messages|^(PostFromWorkerToGui|SpscRingHandOff|PlainHandOff)/"
   "bench_platform_messages|^PacedPostsToGui/|bench_platform_messages_paced"
   "bench_common_codecs_md5|BM_"
   "bench_order_orderwire|."
   "bench_order_reports|BM_ReplayColdThenWarm"
   "bench_order_reports|BM_ReplayScaling|bench_order_reports_scaling"
   "bench_common_codecs_codecs|BM_"
-  "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|ThroughOptionRecords)"
+  "bench_common_options_optionchain|BM_Chain(PricesAndGreeks|AsTheBoardRefreshes)"
 )
 
 # The result names whose benchmarks run as interleaved repetitions (see the head of this file),
@@ -293,8 +293,8 @@ for rate, aim in ((100000, 3), (500000, 10)):
         lambda run, lat=lat: None if field(run, lat, "lost") is None else field(run, lat, "lost") + field(run, lat, "out_of_order"),
         ok=lambda o, r: o == 0)
     row("quote CPU per update at " + label + " (us, whole process)", "-", q, counter(lat, "cpu_us_per_update"))
-row("quote frames decoded+applied, one core (M/s)", ">= 5 M/s", q, counter("BM_DecodeAndApply", "items_per_second", 1e-6),
-    ok=lambda o, r: o >= 5)
+row("quote frames decoded+applied, one core (M/s)", ">= 10 M/s", q, counter("BM_DecodeAndApply", "items_per_second", 1e-6),
+    ok=lambda o, r: o >= 10)
 row("quote frames decoded+applied, notices posted+drained, two threads free to move (M/s)", ">= 1.5 M/s", q,
     counter("BM_DecodeApplyAndPostNotices", "items_per_second", 1e-6), ok=lambda o, r: o >= 1.5)
 row("quote frames decoded+applied, notices posted+drained, both threads on one core (M/s)", ">= 1.5 M/s",
@@ -309,10 +309,15 @@ row("named lock heap allocations per acquire+release", "0", p, counter("BM_Named
     ok=lambda o, r: o == 0)
 
 m = "bench_platform_messages"
-row("posts worker->GUI thread vs plain locked hand-off, notified outside the lock (M/s)", ">= 1x hand-off", m,
-    counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("PlainHandOff", "msgs_per_sec", 1e-6),
-    quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("PlainHandOff", "msgs_per_sec")),
+# The ring is Boost.Lockfree's spsc_queue, gathered and put to sleep as our posts are (see
+# platform/bench/messages.cpp); without Boost the row has no reference and misses.
+row("posts worker->GUI thread vs single-producer ring with the same gathering (M/s)", ">= 1x ring", m,
+    counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("SpscRingHandOff", "msgs_per_sec", 1e-6),
+    quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("SpscRingHandOff", "msgs_per_sec")),
     ok=lambda o, r: r >= 1)
+row("posts worker->GUI thread vs plain locked hand-off, notified outside the lock (M/s)", "-", m,
+    counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("PlainHandOff", "msgs_per_sec", 1e-6),
+    quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("PlainHandOff", "msgs_per_sec")))
 row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched", m,
     counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"))
 for delay in (0, 10):
@@ -331,8 +336,11 @@ row("MD5File of 100 MB vs md5sum (ms)", "<= 1.2x md5sum", d, time_ns("BM_MD5File
     ok=lambda o, r: r <= 1.2)
 
 o = "bench_order_orderwire"
-row("order envelope built, 30 tags (M/s)", "-", o, counter("BM_BuildEnvelope30Tags", "items_per_second", 1e-6))
-row("order body split, 30 tags (M/s)", "-", o, counter("BM_ParseBody30Tags", "items_per_second", 1e-6))
+# Under a microsecond each: at least a million a second.
+row("order envelope built, 30 tags (M/s)", "< 1 us (>= 1 M/s)", o, counter("BM_BuildEnvelope30Tags", "items_per_second", 1e-6),
+    ok=lambda o, r: o >= 1)
+row("order body split, 30 tags (M/s)", "< 1 us (>= 1 M/s)", o, counter("BM_ParseBody30Tags", "items_per_second", 1e-6),
+    ok=lambda o, r: o >= 1)
 # Averaged over millions of items, so an allocation of the benchmark library's own shows as a
 # millionth: none per item is below one half.
 row("order body split: heap allocations per body", "0", o, counter("BM_ParseBody30Tags", "allocs_per_item"),
@@ -346,8 +354,9 @@ row("order SendCommand->bytes p50, logged, pause off (us)", "-", o, counter("BM_
 row("order SendCommand->bytes p99, logged, pause off (us)", "<= 3x warm floor", o,
     counter("BM_SendToServerLatency", "p99_us"), counter("BM_SendToServerLatency", "floor_p99_us"),
     counter("BM_SendToServerLatency", "p99_ratio"), ok=lambda o, r: r <= 3)
-row("order commands/s with the default 10 ms pause", "~100/s, in order", o,
-    counter("BM_PausedSendThroughput", "commands_per_sec"))
+# The pause allows 100 a second at most; about 100 is within 5 % of it.
+row("order commands/s with the default 10 ms pause", "~100/s (95..100)", o,
+    counter("BM_PausedSendThroughput", "commands_per_sec"), ok=lambda o, r: 95 <= o <= 100.5)
 row("order commands out of order with the pause", "0", o, counter("BM_PausedSendThroughput", "out_of_order"),
     ok=lambda o, r: o == 0)
 
@@ -384,9 +393,11 @@ def chain_rate(key, alone):
 row("option chain, premium + 5 Greeks, vs numpy/scipy (M options/s)", ">= 1.2x numpy", oc,
     chain_rate("options/s", "BM_ChainPricesAndGreeks"), counter(beside, "numpy_options/s", 1e-6), counter(beside, "ratio"),
     ok=lambda o, r: r >= 1.2)
-row("option chain as the board prices it (one pass over its TOptions, the underlying ticks) vs numpy/scipy (M options/s)", ">= 1x numpy", oc,
-    chain_rate("board_options/s", "BM_ChainThroughOptionRecords"), counter(beside, "numpy_options/s", 1e-6),
+row("option chain as the board prices it (its T boards and strike boards refreshed, each option resolved once, the six figures read back; the underlying ticks) vs numpy/scipy (M options/s)", ">= 1x numpy", oc,
+    chain_rate("board_options/s", "BM_ChainAsTheBoardRefreshes/texts:0"), counter(beside, "numpy_options/s", 1e-6),
     counter(beside, "board_ratio"), ok=lambda o, r: r >= 1)
+row("option chain as the board's cells read it, texts included (M options/s, no reference)", "-", oc,
+    counter("BM_ChainAsTheBoardRefreshes/texts:1", "options/s", 1e-6))
 row("option chain, one pass per option (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksPerOption", "options/s", 1e-6))
 row("option chain, field by field (M options/s)", "-", oc, counter("BM_ChainPricesAndGreeksFieldByField", "options/s", 1e-6))
 
@@ -473,8 +484,9 @@ if once:
     for t in once:
         print("| " + " | ".join(t[i].ljust(ow[i]) for i in range(3)) + " |")
 
-print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, its sender writing at most every 100 us as the quote server does, std::mutex,"
-      " plain locked hand-off, OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy). An aim is met when every run meets it;"
+print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, sent by the quote server's own paced sender, a write at most every 100 us; std::mutex;"
+      " a single-producer ring (Boost.Lockfree) gathered and put to sleep as our posts are, and a plain locked hand-off; OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy"
+      " beside the board's own calls on the same chain). Rows judged against a fixed number (decode, order envelope and body, commands with the pause) cannot follow the machine's speed. An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
       " 7 repetitions taken in turns with their references'; the option chain's, the medians of 25 turns' ratios, each turn of ours 40 ms beside one of numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each." % runs)
 EOF

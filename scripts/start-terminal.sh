@@ -9,7 +9,9 @@
 #               127.0.0.2 at the quote port (the uploader connects at the quote host's port) and
 #               names it in System/KVUSystem.ini; what it receives lands in Temp/UploadPeer
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+here=${0%/*}
+[ "$here" = "$0" ] && here=.
+root=$(cd "$here/.." && pwd)
 build=${VANTORO_BUILD_DIR:-$root/build}
 app=${VANTORO_APP_ROOT:-$build/app}
 use_market=${VANTORO_LOCAL_MARKET:-1}
@@ -49,7 +51,7 @@ if [ "${VANTORO_UPLOAD_PEER:-0}" = "1" ]; then
   trap '[ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
 fi
 if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
-  mkdir -p "$app/Temp"
+  [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
   local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
   trap 'local_market_stop "$app"; [ -n "$upload_peer_pid" ] && kill "$upload_peer_pid" 2>/dev/null || true' EXIT
   trap 'exit 129' HUP

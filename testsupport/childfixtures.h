@@ -12,6 +12,7 @@
 #include "platform/ui/form.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,12 +50,17 @@ public:
     std::string State; // what ExportParam writes; ImportParam replaces it
     int Imports = 0;
     std::vector<std::pair<UINT, WPARAM>> Messages;
+    // Called after a message is recorded, for a test that answers it.
+    std::function<void(UINT, WPARAM, LPARAM)> OnMessage;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
-        if (msg >= 0x0400)
+        if (msg >= 0x0400) {
             Messages.emplace_back(msg, wParam);
+            if (OnMessage)
+                OnMessage(msg, wParam, lParam);
+        }
         return TForm::WndProc(msg, wParam, lParam);
     }
 };

@@ -78,9 +78,11 @@ std::string Saved(Shell* shell, const std::string& text)
 }
 
 // `section`/`key` name a value of the shell's own that must read back unchanged (the given
-// default when absent); none when key is null.
+// default when absent); none when key is null. `defaulted` names a hosted class whose state the
+// shell makes of its own when the input has no section for it (CertMatrix's page view).
 template <class Shell>
-int Run(const std::uint8_t* data, std::size_t size, const char* section, const char* key, const char* absent)
+int Run(const std::uint8_t* data, std::size_t size, const char* section, const char* key, const char* absent,
+        const char* defaulted = nullptr)
 {
     if (size > 1 << 16)
         return 0;
@@ -96,6 +98,8 @@ int Run(const std::uint8_t* data, std::size_t size, const char* section, const c
     for (const auto& slot : shell->Children()) {
         if (slot->Live())
             std::abort(); // no module answers a class here
+        if (defaulted && slot->ClassName() == defaulted && !given.SectionExists(slot->ClassName()))
+            continue;
         const std::string expected = CanonicalHex(given.ReadString(slot->ClassName(), "Param", ""));
         if (written.ReadString(slot->ClassName(), "Param", "") != expected)
             std::abort();

@@ -212,27 +212,13 @@ void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds
     const std::string item(itemBytes_, 'x');
     const std::int64_t batchNs = std::int64_t{std::max(batchUs, 0)} * 1000;
     std::string batch;
-    std::uint64_t sent = 0;
-    std::int64_t lastWriteNs = 0;
-    while (sent < count) {
-        const std::uint64_t due = std::min(pacer.Due(), count);
-        const std::int64_t nowNs = SteadyNowNs();
-        if (const std::int64_t wakeNs = pacer.NextWriteNs(sent, due, nowNs, lastWriteNs, batchNs)) {
-            // As the quote server packs its updates; without a batch, looks again now and then.
-            if (batchNs)
-                std::this_thread::sleep_until(std::chrono::steady_clock::time_point{std::chrono::nanoseconds(wakeNs)});
-            else
-                std::this_thread::sleep_for(Pacer::Idle);
-            continue;
-        }
+    PacedSender sender;
+    const std::uint64_t sent = sender.Run(pacer, count, batchNs, [&](std::uint64_t from, std::uint64_t to) {
         batch.clear();
-        for (std::uint64_t i = sent; i < due; ++i)
+        for (std::uint64_t i = from; i < to; ++i)
             batch += item;
-        lastWriteNs = nowNs;
-        if (!SendAll(sender_, batch.data(), batch.size()))
-            break;
-        sent = due;
-    }
+        return SendAll(sender_, batch.data(), batch.size());
+    });
     sent_ += sent;
     WaitHandled();
     threads_->SetHandler(nullptr);

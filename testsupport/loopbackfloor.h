@@ -6,10 +6,13 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace plat::test {
@@ -56,6 +59,67 @@ private:
     std::int64_t beginNs_;
 };
 
+// The paced sender of the quote server's update thread, and of the floor beside it, so that
+// both send alike: items [0, count) (count 0: until stopped) at the pacer's rate, in one write of
+// everything that fell due, at most every batchNs; between writes it sleeps on a condition
+// variable until the next write may go (or Stop). write(from, to) sends items [from, to) and
+// answers false when the link is gone (the sender then ends, unless it goes on regardless).
+class PacedSender {
+public:
+    template <class Write>
+    std::uint64_t Run(const Pacer& pacer, std::uint64_t count, std::int64_t batchNs, Write&& write,
+                      bool regardless = false)
+    {
+        std::uint64_t sent = 0;
+        std::int64_t lastWriteNs = 0;
+        while (running_.load() && (count == 0 || sent < count)) {
+            std::uint64_t due = pacer.Due();
+            if (count)
+                due = std::min(due, count);
+            const std::int64_t nowNs = SteadyNowNs();
+            if (const std::int64_t wakeNs = pacer.NextWriteNs(sent, due, nowNs, lastWriteNs, batchNs)) {
+                // Nothing is due (or the last write was too recent): a slow feed costs nothing
+                // between its updates.
+                const std::chrono::steady_clock::time_point next{std::chrono::nanoseconds(wakeNs)};
+                std::unique_lock lock(mutex_);
+                wake_.wait_until(lock, next, [this] { return !running_.load(); });
+                continue;
+            }
+            const std::uint64_t from = sent;
+            sent = due;
+            lastWriteNs = nowNs;
+            if (!write(from, due) && !regardless)
+                break;
+            written_.store(sent);
+        }
+        return sent;
+    }
+    // Ready for a run (a new sender is).
+    void Arm()
+    {
+        written_ = 0;
+        running_ = true;
+    }
+    // Ends a run at once, asleep or not.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            running_ = false;
+        }
+        wake_.notify_all();
+    }
+    bool Running() const { return running_.load(); }
+    // Items written so far in the run.
+    std::uint64_t Written() const { return written_.load(); }
+
+private:
+    std::atomic<bool> running_{true};
+    std::atomic<std::uint64_t> written_{0};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+};
+
 struct LatencyFigures {
     std::size_t samples = 0;
     double p50Us = 0;
@@ -81,8 +145,9 @@ public:
     // False when the machine refused the connection (every measure then adds nothing).
     bool Ok() const;
     // Paced at perSecond for seconds, each item stamped at its due time and counted when the
-    // second thread wakes to it; the first warmUpSeconds are left out. With batchUs, writes
-    // come at most once every batchUs, as QuoteServer::SetUpdateBatchUs packs its updates.
+    // second thread wakes to it; the first warmUpSeconds are left out. Sent by the quote server's
+    // own paced sender: with batchUs, writes come at most once every batchUs, as
+    // QuoteServer::SetUpdateBatchUs packs its updates.
     void Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples,
                int batchUs = 0);
     // count items one at a time: the caller's thread stamps and sends, waits (yielding) until the

@@ -268,6 +268,22 @@ protected:
         p.emplace_back(138, side);
         return p;
     }
+    // A stock of the regular market as the order server lists it: trade unit 1000, its ceiling,
+    // reference and floor.
+    static Pairs ListedStock(const char* code, const char* name, const char* ceiling, const char* reference,
+                             const char* floor)
+    {
+        return {{13, code}, {53, plat::Utf8ToCp950(name)}, {189, "1000"}, {43, ceiling}, {44, reference}, {45, floor}};
+    }
+    // 6999, a new listing without daily limits (its ceiling and floor more than 9000 apart),
+    // reference 50.
+    static Pairs NewListing() { return ListedStock("6999", "新上市", "9999.95", "50", "0.01"); }
+    // An exchange record's fields with over-limit percentages of 10 and release percentages of 20.
+    static Pairs WithLimitPercentages(Pairs exchange)
+    {
+        exchange.insert(exchange.end(), {{250, "10"}, {251, "10"}, {252, "20"}, {253, "20"}});
+        return exchange;
+    }
     static records::ProductRecord* FindProduct(const char* code, std::uint16_t kind)
     {
         std::vector<void*> products;

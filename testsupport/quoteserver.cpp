@@ -769,39 +769,18 @@ void QuoteServer::StartUpdates(double perSecond, std::shared_ptr<const PreparedU
 void QuoteServer::StartUpdateThread(double perSecond, Batcher batcher, std::uint64_t count, bool withoutClient)
 {
     StopUpdates();
-    updatesSent_ = 0;
-    updating_ = true;
     // Each update is stamped with the time it was due, so a sender that runs late shows it.
     const Pacer pacer(perSecond);
     updatesPerSecond_ = perSecond;
     updatesBeginNs_ = pacer.BeginNs();
     const std::int64_t batchNs = std::int64_t(updateBatchUs_) * 1000;
+    updateSender_.Arm();
     updateThread_ = std::thread([this, pacer, batcher = std::move(batcher), count, withoutClient, batchNs] {
-        std::uint64_t sent = 0;
         std::string scratch;
-        std::int64_t lastWriteNs = 0;
-        while (updating_ && (count == 0 || sent < count)) {
-            std::uint64_t due = pacer.Due();
-            if (count)
-                due = std::min(due, count);
-            const std::int64_t nowNs = plat::test::SteadyNowNs();
-            if (const std::int64_t wakeNs = pacer.NextWriteNs(sent, due, nowNs, lastWriteNs, batchNs)) {
-                // Nothing is due (or the last write was too recent): sleep until the next
-                // update's time, or until stopped, so that a slow feed costs nothing between
-                // its updates.
-                const std::chrono::steady_clock::time_point next{std::chrono::nanoseconds(wakeNs)};
-                std::unique_lock lock(updateMutex_);
-                updateWake_.wait_until(lock, next, [this] { return !updating_.load(); });
-                continue;
-            }
-            const std::string_view batch = batcher(sent, due, scratch);
-            sent = due;
-            lastWriteNs = nowNs;
-            if (!Send(batch) && !withoutClient)
-                break;
-            updatesSent_ = sent;
-        }
-        updating_ = false;
+        updateSender_.Run(
+            pacer, count, batchNs,
+            [&](std::uint64_t from, std::uint64_t to) { return Send(batcher(from, to, scratch)); }, withoutClient);
+        updateSender_.Stop();
     });
 }
 
@@ -818,11 +797,7 @@ void QuoteServer::StartUpdateRuns(double perSecond, UpdateRun run)
 
 void QuoteServer::StopUpdates()
 {
-    {
-        std::lock_guard lock(updateMutex_);
-        updating_ = false;
-    }
-    updateWake_.notify_all();
+    updateSender_.Stop();
     if (updateThread_.joinable())
         updateThread_.join();
 }

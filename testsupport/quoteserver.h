@@ -10,6 +10,7 @@
 #pragma once
 
 #include "testsupport/connectionhub.h"
+#include "testsupport/loopbackfloor.h"
 #include "testsupport/tcplistener.h"
 
 #include <atomic>
@@ -236,7 +237,7 @@ public:
     // that wrote every update at its own microsecond would wake the client's threads tens of
     // thousands of times a second at a high rate. Takes effect at the next StartUpdates.
     void SetUpdateBatchUs(int us) { updateBatchUs_ = std::max(0, us); }
-    std::uint64_t UpdatesSent() const { return updatesSent_.load(); }
+    std::uint64_t UpdatesSent() const { return updateSender_.Written(); }
     // Steady-clock nanoseconds at which the update was due to leave (0 before StartUpdates).
     std::int64_t SendTimeNs(std::uint64_t sequence) const;
 
@@ -273,11 +274,9 @@ private:
     std::mutex sendMutex_;
 
     std::thread updateThread_;
-    std::atomic<bool> updating_{false};
-    // Wakes the sender from its wait for the next update's time when the updates stop.
-    std::mutex updateMutex_;
-    std::condition_variable updateWake_;
-    std::atomic<std::uint64_t> updatesSent_{0};
+    // The updates' pacing, shared with the latency floor (loopbackfloor.h): woken from its wait
+    // for the next update's time when the updates stop.
+    PacedSender updateSender_;
     std::atomic<double> updatesPerSecond_{0};
     std::atomic<std::int64_t> updatesBeginNs_{0};
     int updateBatchUs_ = 0;

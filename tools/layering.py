@@ -4,11 +4,14 @@ and the include graphs between the top-level folders, between host/'s sub-folder
 common/'s libraries, and fails on an include the rules below do not allow or on a cycle in any of
 the graphs.
 
-    tools/layering.py [--root DIR] [--allowlist FILE] [--prune] [--built APPROOT]
+    tools/layering.py [--root DIR] [--allowlist FILE] [--prune] [--built APPROOT] [--start-maps FILE]
 
 With --built, the server links' libraries in APPROOT/CommonLib are checked as built too: their
-NEEDED lists (readelf -d) may name no widget library; and what the start loads before the log-in
-window may bring in none of the libraries opened on first use (ldd).
+NEEDED lists (readelf -d) may name no widget library; and every library the start loads before the
+log-in window (the host's own, the dialogs and the auto-run libraries the application root's
+settings name) may bring in none of the libraries opened on first use (ldd). --start-maps checks
+a traced start as well: the libraries it had mapped when its log-in window showed, a path a line
+(terminalbench --startup 1 --maps FILE writes one).
 
 An include listed in the allow-list (tools/layering-allowlist.txt, one "file -> include" a line)
 is known and tolerated: it is neither a violation nor an edge of the cycle check. An entry that no
@@ -172,20 +175,67 @@ BUILT_RULES = [
     ("CommonLib/BrokerLink.so", ("libQt6Widgets.so", "libQt6Gui.so", "libvplatform_ui.so", "libvplatform_web.so")),
 ]
 
-# What the start loads before the log-in window shows (the host, the libraries it loads first,
-# the links and the quote log-in), and the libraries none of them may bring in, directly or
-# through another: each costs every start milliseconds, so their users open them on first use.
-START_LOADS = ("DeskHost", "Dialogs/CodeFinder.so", "CommonLib/DeskApi.so", "CommonLib/TongueBox.so",
-               "CommonLib/PriceLink.so", "CommonLib/BrokerLink.so", "CustomLib/PriceGate.so")
-START_REFUSED = ("libQt6Network.so", "libzip.so", "libxlsxwriter.so", "libpugixml.so", "libcurl.so", "libcrypto.so", "libssl.so")
+# What the start loads before the log-in window shows: the host, the libraries it binds first
+# (the language library, the links and DeskApi), the dialog libraries of Dialogs/Dialogs.ini and
+# the auto-run libraries of System/AutoRun.ini that run at start or once the frames are open
+# (CL_EXETIME 0 or 1, the quote log-in among them), read from the application root; and the
+# libraries none of them may bring in, directly or through another: each costs every start
+# milliseconds, so their users open them on first use (Qt Multimedia brings Qt Network, the
+# audio server's client and Kerberos with it).
+START_BOUND = ("DeskHost", "CommonLib/TongueBox.so", "CommonLib/PriceLink.so", "CommonLib/BrokerLink.so",
+               "CommonLib/DeskApi.so")
+START_REFUSED = ("libQt6Network.so", "libQt6Multimedia.so", "libpulse.so", "libgssapi_krb5.so", "libkrb5.so",
+                 "libzip.so", "libxlsxwriter.so", "libpugixml.so", "libcurl.so", "libcrypto.so", "libssl.so")
 
 
-def start_violations(app_root):
-    """The refused libraries the start's programs and libraries load (ldd), as messages; notes for
-    what could not be checked."""
+def read_ini(path):
+    """Sections of a settings file as {section: {key: value}}, names in lower case; {} when unreadable."""
+    sections, current = {}, None
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                line = line.strip()
+                if not line or line.startswith(";"):
+                    continue
+                if line.startswith("[") and line.endswith("]"):
+                    current = sections.setdefault(line[1:-1].strip().lower(), {})
+                elif current is not None and "=" in line:
+                    key, value = line.split("=", 1)
+                    current[key.strip().lower()] = value.strip()
+    except OSError:
+        pass
+    return sections
+
+
+def library_file(relative):
+    """A settings file's library name as the built file under the application root."""
+    name = relative.replace("\\", "/")
+    return name[:-4] + ".so" if name.lower().endswith(".dll") else name
+
+
+def start_loads(app_root):
+    """Every library the start loads before the log-in window, as paths under the application root."""
+    loads = list(START_BOUND)
+    dialogs = read_ini(os.path.join(app_root, "Dialogs", "Dialogs.ini"))
+    for name, on in dialogs.get("dialogs", {}).items():
+        file_name = dialogs.get(name, {}).get("filename", "None")
+        if on != "0" and file_name.lower() != "none":
+            loads.append("Dialogs/" + library_file(file_name))
+    autorun = read_ini(os.path.join(app_root, "System", "AutoRun.ini"))
+    for name, relative in autorun.get("library", {}).items():
+        phase = autorun.get(name, {}).get("cl_exetime", "0")
+        if phase in ("0", "1"):
+            loads.append(library_file(relative))
+    return list(dict.fromkeys(loads))
+
+
+def start_violations(app_root, maps=None):
+    """The refused libraries the start's programs and libraries load (ldd), and those a traced start
+    had mapped at its log-in window (maps: a file of library paths, a line each), as messages; notes
+    for what could not be checked."""
     found, notes = [], []
     ldd = shutil.which("ldd")
-    for relative in START_LOADS:
+    for relative in start_loads(app_root):
         path = os.path.join(app_root, relative)
         if not ldd or not os.path.exists(path):
             notes.append(f"{relative}: not checked as built ({'no ldd' if not ldd else 'not built'})")
@@ -194,6 +244,17 @@ def start_violations(app_root):
         for lib in re.findall(r"^\s*(\S+)\s+=>", out, re.M):
             if any(lib.startswith(r) for r in START_REFUSED):
                 found.append(f"{relative}: loads {lib} at start: open it on first use instead")
+    if maps:
+        try:
+            with open(maps, encoding="utf-8") as f:
+                mapped = [line.strip() for line in f if line.strip()]
+        except OSError as e:
+            notes.append(f"{maps}: not read ({e.strerror})")
+            mapped = []
+        for path in mapped:
+            lib = os.path.basename(path)
+            if any(lib.startswith(r) for r in START_REFUSED):
+                found.append(f"the start had {path} loaded at its log-in window: open it on first use instead")
     return found, notes
 
 
@@ -426,6 +487,7 @@ def main():
     parser.add_argument("--allowlist", default=os.path.join(here, "layering-allowlist.txt"))
     parser.add_argument("--prune", action="store_true", help="remove allow-list entries that no longer occur")
     parser.add_argument("--built", help="the application root whose built server links are checked too")
+    parser.add_argument("--start-maps", help="the libraries a traced start had mapped at its log-in window")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
 
@@ -497,7 +559,7 @@ def main():
     if args.built:
         found, built_notes = built_violations(os.path.abspath(args.built))
         violations += found
-        found, start_notes = start_violations(os.path.abspath(args.built))
+        found, start_notes = start_violations(os.path.abspath(args.built), args.start_maps)
         violations += found
         built_notes += start_notes
 
@@ -517,8 +579,10 @@ def main():
         for relative, _ in BUILT_RULES:
             print(f"  {relative}")
         print(f"What the start loads before the log-in window, which loads none of {', '.join(START_REFUSED)}:")
-        for relative in START_LOADS:
+        for relative in start_loads(os.path.abspath(args.built)):
             print(f"  {relative}")
+        if args.start_maps:
+            print(f"  and every library of {args.start_maps}")
         for note in built_notes:
             print(f"  ({note})")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)

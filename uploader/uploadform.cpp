@@ -157,7 +157,9 @@ void TUploadForm::FormCreate()
         LabelDistributor->SetCaption(settings_.Distributor);
     }
     Label2->SetCaption("公司代碼 : " + settings_.Company);
-    Label3->SetCaption("軟體類別 : " + settings_.Software);
+    // The software code is the key the report service knows the installation by: the window
+    // names the product instead.
+    Label3->SetCaption("軟體類別 : " + (settings_.Product.empty() ? std::string("--") : settings_.Product));
     // Without a log-in the report goes as the anonymous user, which the trader reads in words.
     Label4->SetCaption("使用帳號 : " + (settings_.User == "ANONYMOUS" ? std::string("未登入") : settings_.User));
     sendingAllowed_ = settings_.UserKnown() && settings_.IdentityFits();

@@ -44,6 +44,7 @@ TUploadSettings TUploadSettings::Read(const std::string& appFolder)
     const std::string priceGate = fileCtrl.ReadString("Login", "PriceGateInfo", "Temp\\PriceGateInfo.ini");
     const std::string quoteSync = fileCtrl.ReadString("Login", "QuoteSyncInfo", "Temp\\QuoteSyncInfo.ini");
 
+    s.Product = TMemIniFile(UnderApp(s.AppFolder, "System/System.ini")).ReadString("Application", "Title", "");
     const TMemIniFile system(UnderApp(s.AppFolder, "System/KVUSystem.ini"));
     s.ReportServer = system.ReadString("System", "LoginServer", DefaultReportServer);
     const int loginPort = system.ReadInteger("System", "LoginPort", DefaultPort);

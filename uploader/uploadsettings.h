@@ -32,6 +32,9 @@ struct TUploadSettings {
     bool DebugCloudBackup = false;
     std::string Distributor;
     std::string Software = "Murzo";
+    // The product the user knows (System.ini's application title): what the window shows for
+    // the software, whose code is the service's key and never shown.
+    std::string Product;
     std::string Company = "KVTR";
     std::string User = "ANONYMOUS";
     std::string ResultsFile; // AppFolder + "/Config/SyncResult_<user>.ini"

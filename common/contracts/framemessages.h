@@ -17,3 +17,7 @@ inline constexpr UINT FM_VIEWGROUP = 0x8439; // answers the frame's view-group r
 // To every window of a class (and of the classes derived from it) that a frame shows, on a
 // module's VNTR_BROADCASTSEND or VNTR_BROADCASTPOST: the same wParam and lParam.
 inline constexpr UINT FM_CLASSNOTICE = 0x87D3;
+// A dynamic property, true, on the form that owns the module windows a frame places while it is
+// being set up: a window made there is only being laid out, and keeps its once-a-day notices for
+// the window the view makes afterwards.
+inline constexpr const char* FM_SETUPHOSTPROPERTY = "VantoroSetUpHost";

@@ -15,6 +15,10 @@ class TSyncList;
 
 inline constexpr UINT VNTR_SYNCPULL = 0x87D0; // wParam 1: count; 2: item at lParam >> 16
 inline constexpr UINT VNTR_SYNCLINK = 0x87D1; // a link record (to the host) or a notice
+// A window hosted inside a composite window (a shell of other modules' windows) hands its link
+// record to that composite first (wParam the sender, lParam the TSyncLinkRecord), so that the
+// windows of one composite hear each other whether or not the frame links the composite.
+inline constexpr UINT VNTR_SYNCHOSTED = 0x87D4;
 inline constexpr WPARAM VNTR_SYNCCOUNT = 1;
 inline constexpr WPARAM VNTR_SYNCITEM = 2;
 

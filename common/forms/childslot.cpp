@@ -1,7 +1,9 @@
 #include "common/forms/childslot.h"
 
 #include "common/bindings/vantoroplatform.h"
+#include "common/contracts/linkmessages.h"
 #include "common/contracts/plugincontract.h"
+#include "common/forms/synclist.h"
 #include "platform/core/messages.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
@@ -205,4 +207,70 @@ void Clear(TChildSlots& list)
     }
 }
 
+bool HostsForm(const TChildSlots& list, const TForm* form)
+{
+    if (!form)
+        return false;
+    for (const auto& slot : list) {
+        const TForm* hosted = slot->Live() ? slot->Form() : nullptr;
+        if (hosted && (hosted == form || hosted->isAncestorOf(form)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace childslot
+
+TShellLinks::TShellLinks() = default;
+TShellLinks::~TShellLinks() = default;
+
+bool TShellLinks::Relay(const TForm* shell, const TChildSlots& list, const TSyncLinkRecord* record)
+{
+    if (!shell || !record || !record->List || !childslot::HostsForm(list, record->Source) || depth_ >= MaxDepth)
+        return false;
+    if (static_cast<int>(mailboxes_.size()) <= depth_)
+        mailboxes_.push_back(std::make_unique<TSyncList>());
+    const int box = depth_;
+    mailboxes_[static_cast<std::size_t>(box)]->Assign(record->List);
+    ++depth_;
+    TSyncNotice notice{shell->Handle(), box, record->List->Mask()};
+    childslot::Forward(list, VNTR_SYNCLINK, reinterpret_cast<WPARAM>(record->Source), reinterpret_cast<LPARAM>(&notice),
+                       record->Source);
+    --depth_;
+    return true;
+}
+
+LRESULT TShellLinks::Pull(WPARAM request, LPARAM index) const
+{
+    const auto box = static_cast<std::size_t>(index & 0xFFFF);
+    if (box >= mailboxes_.size())
+        return 0;
+    const TSyncList& list = *mailboxes_[box];
+    if (request == VNTR_SYNCCOUNT)
+        return list.Count();
+    if (request == VNTR_SYNCITEM)
+        return reinterpret_cast<LRESULT>(list.GetItem(static_cast<int>((static_cast<std::uint64_t>(index) >> 16) & 0xFFFF)));
+    return 0;
+}
+
+bool TShellLinks::Handle(const TForm* shell, const TChildSlots& list, UINT msg, WPARAM wParam, LPARAM lParam,
+                         LRESULT& result)
+{
+    result = 0;
+    switch (msg) {
+    case VNTR_SYNCHOSTED:
+        Relay(shell, list, reinterpret_cast<const TSyncLinkRecord*>(lParam));
+        return true;
+    case VNTR_SYNCPULL:
+        result = Pull(wParam, lParam);
+        return true;
+    case VNTR_SYNCLINK: {
+        const auto* sender = reinterpret_cast<const TForm*>(wParam);
+        if (!childslot::HostsForm(list, sender))
+            childslot::Forward(list, msg, wParam, lParam, sender);
+        return true;
+    }
+    default:
+        return false;
+    }
+}

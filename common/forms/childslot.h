@@ -34,7 +34,9 @@ class TLibInfo;
 class TMemIniFile;
 class TMemoryStream;
 class TStream;
+class TSyncList;
 struct TLibFunctions;
+struct TSyncLinkRecord;
 struct TWMKey;
 
 class TChildSlot {
@@ -103,5 +105,38 @@ void WriteParams(TMemIniFile& ini, TChildSlots& list);
 void Forward(const TChildSlots& list, UINT msg, WPARAM wParam, LPARAM lParam, const TForm* except);
 // Frees the hosted forms through their libraries, last first, and empties the list.
 void Clear(TChildSlots& list);
+// Whether the form is one of the hosted windows or lies inside one.
+bool HostsForm(const TChildSlots& list, const TForm* form);
 
 } // namespace childslot
+
+// Window links among the hosted windows of one composite window. A hosted window's sync
+// controller hands its list to the composite (VNTR_SYNCHOSTED) before the frame: the composite
+// tells every other hosted window, which pulls the items from the composite's own mailbox as it
+// would from a frame. So a composite's windows work together as shipped, linked in the frame or
+// not; a frame's notice whose sender is one of them has reached the others already and is not
+// passed on again. A receiver may send in answer (the strategy board explains the strategy its
+// buttons picked): that relay nests with a mailbox of its own, and a chain deeper than a few
+// relays is taken for a loop and goes no further.
+class TShellLinks {
+public:
+    TShellLinks();
+    ~TShellLinks();
+    TShellLinks(const TShellLinks&) = delete;
+    TShellLinks& operator=(const TShellLinks&) = delete;
+
+    // Relays the record of a hosted window to the others; false when its sender is none of them.
+    bool Relay(const TForm* shell, const TChildSlots& list, const TSyncLinkRecord* record);
+    // A hosted window's pull (VNTR_SYNCPULL): the count or an item of the mailbox the notice named.
+    LRESULT Pull(WPARAM request, LPARAM index) const;
+    // The link messages of a composite window: a hosted window's record, a pull, and a frame's
+    // notice, which goes on to every hosted window but its sender unless one of them sent it.
+    // False for any other message.
+    bool Handle(const TForm* shell, const TChildSlots& list, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    static constexpr int MaxDepth = 4;
+
+private:
+    std::vector<std::unique_ptr<TSyncList>> mailboxes_;
+    int depth_ = 0;
+};

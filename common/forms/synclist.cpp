@@ -121,6 +121,18 @@ TForm* ParentForm(TForm* form)
     return found;
 }
 
+// The form holds the other inside it or among its owners, so that the other lives while it does.
+bool Encloses(const TForm* outer, const TForm* form)
+{
+    for (const QWidget* w = form ? form->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (w == outer)
+            return true;
+    for (const TComponent* c = form ? form->Owner() : nullptr; c; c = c->Owner())
+        if (c == outer)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TSyncCtrl::TSyncCtrl(TForm* form) : FList(std::make_unique<TSyncList>())
@@ -192,10 +204,15 @@ bool TSyncCtrl::Broadcast()
         return false;
     if (FSource->FormStyle() != FStyle)
         ResolveFrames();
+    TSyncLinkRecord record{FSource, FMDIForm, FMDIChild, FList.get()};
+    // Hosted inside another window of the frame (a composite's): that window hears it first and
+    // passes it to the windows it hosts beside this one. A window that hosts nothing ignores it.
+    if (FMDIChild && FMDIChild != FSource && Encloses(FMDIChild, FSource))
+        ::SendMessage(FMDIChild->Handle(), VNTR_SYNCHOSTED, reinterpret_cast<WPARAM>(FSource),
+                      reinterpret_cast<LPARAM>(&record));
     const HWND main = MainWindow();
     if (!main)
         return false;
-    TSyncLinkRecord record{FSource, FMDIForm, FMDIChild, FList.get()};
     ::SendMessage(main, VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&record));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "common/net/connectmanager.h"
 
+#include "common/base/fileerrortext.h"
 #include "common/base/routinelog.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/clock.h"
@@ -15,12 +16,15 @@
 #include "platform/net/socket.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <arpa/inet.h>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,13 +219,34 @@ void TConnectManager::LoadHostInfo()
     Hosts.clear();
     OtherHosts.clear();
     currentHost_ = nullptr;
+    hostListProblem_.clear();
     // The log tells a missing host list apart from one that was read.
     if (!FileExists(file)) {
         WriteLog("NoFile : " + file);
+        const std::string folder = appPath_.empty() ? std::string(".") : plat::ResolvePath(appPath_);
+        const int err = ::access(folder.c_str(), R_OK | X_OK) != 0 ? errno : 0;
+        hostListProblem_ = err != 0 && err != ENOENT ? "無法讀取資料夾 " + folder + "（" + FileErrorReason(err, false) +
+                "），讀不到其中的主機清單 " + HostFileName
+                                                     : "找不到主機清單 " + file;
         return;
     }
     WriteLog("LoadFile : " + file);
-    TMemIniFile ini(file);
+    std::unique_ptr<TMemIniFile> read;
+    try {
+        read = std::make_unique<TMemIniFile>(file);
+    } catch (const EFOpenError& e) {
+        WriteLog("Unreadable : " + file);
+        hostListProblem_ = "無法讀取主機清單 " + file + "（" + FileErrorReason(e.ErrorCode(), false) + "）";
+        return;
+    }
+    const TMemIniFile& ini = *read;
+    if (ini.Damaged()) {
+        WriteLog("Damaged : " + file);
+        const std::string copy = plat::KeepDamagedCopy(file);
+        hostListProblem_ = "主機清單 " + file + " 已損壞，無法連線" +
+            (copy.empty() ? std::string() : "（損壞的檔案另存為 " + copy + "）");
+        return;
+    }
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -254,6 +279,8 @@ void TConnectManager::LoadHostInfo()
         else
             list.push_back(std::move(entry));
     }
+    if (Hosts.empty())
+        hostListProblem_ = "主機清單 " + file + " 中沒有任何主機";
 }
 
 void TConnectManager::SaveHostInfo()

@@ -139,6 +139,9 @@ public:
     // The folder of ProxyInfo.ini; changing it reloads the proxy settings.
     void SetProxyPath(const std::string& folder);
     const std::string& AppPath() const { return appPath_; }
+    // Why the last read of the host list gave no server, in Chinese, naming the file or folder
+    // (missing, unreadable, damaged, empty); "" when it gave one.
+    const std::string& HostListProblem() const { return hostListProblem_; }
     const std::string& ProxyPath() const { return proxyPath_; }
     const std::string& LogPath() const { return logPath_; }
 
@@ -192,6 +195,7 @@ private:
     bool SocketOpen() const;
 
     std::string appPath_;
+    std::string hostListProblem_;
     std::string proxyPath_;
     std::string logPath_;
     std::unique_ptr<TLogFile> log_;

@@ -173,6 +173,14 @@ double TOption::GetAskPremium()
     return premium;
 }
 
+double TOption::GetTradePremium(std::uint8_t side)
+{
+    const double last = TSymbol::GetValue(kFieldLast);
+    if (!IsNoNumber(last) && last > 0)
+        return last;
+    return side == 1 ? GetAskPremium() : GetBidPremium();
+}
+
 namespace {
 
 // Inputs are the same when their bits are: a NaN matches itself, and 0 and -0 stay apart.
@@ -226,20 +234,6 @@ public:
     {
         rows_.emplace_back(S, K, T, r, q, sigma);
         return rows_.size() - 1;
-    }
-    // The row of these inputs, added (its figures not yet priced) when there is none.
-    std::size_t FindOrAdd(double S, double K, double T, double r, double q, double sigma)
-    {
-        Index();
-        if ((rows_.size() + 1) * 2 > slots_.size())
-            Grow();
-        const std::size_t at = std::size_t(Slot(S, K, T, r, q, sigma));
-        if (!slots_[at]) {
-            rows_.emplace_back(S, K, T, r, q, sigma);
-            slots_[at] = static_cast<std::int32_t>(rows_.size());
-            indexed_ = rows_.size();
-        }
-        return std::size_t(slots_[at] - 1);
     }
     std::vector<Row>& Rows() { return rows_; }
 
@@ -372,13 +366,9 @@ public:
                 SameBits(row.r, r) && SameBits(row.q, q))
                 return last_;
         }
-        last_ = static_cast<std::int32_t>(lookUp_ ? table_.FindOrAdd(S, K, T_, r, q, sigma)
-                                                 : table_.Append(S, K, T_, r, q, sigma));
+        last_ = static_cast<std::int32_t>(table_.Append(S, K, T_, r, q, sigma));
         return last_;
     }
-    // Whether a row is looked up before it is added: worth it where the sides of a strike are
-    // not listed together (a board's calls, then its puts).
-    void LookUpRows(bool lookUp) { lookUp_ = lookUp; }
     void SetYears(double T) { T_ = T; }
     // The underlying's price GetUnderlyingPrice gives, read once for every option on it.
     double UnderlyingPrice(TOption& o)
@@ -405,7 +395,6 @@ private:
     std::vector<std::pair<records::TQuoteSymbolRecord*, double>> prices_;
     double T_ = 0;
     std::int32_t last_ = -1;
-    bool lookUp_ = false;
 };
 
 } // namespace
@@ -434,21 +423,6 @@ void PriceOptionChain(TOption* const* options, std::size_t count, TBlackScholesF
         const ChainTable::Row& row = pass.RowAt(rowOf[i] / 2);
         out[i] = rowOf[i] % 2 == 0 ? row.figures.call : row.figures.put;
     }
-}
-
-void PriceOptionChain(records::TQuoteSymbolRecord* const* records, std::size_t count, TOption& work)
-{
-    ChainPass pass(count);
-    pass.LookUpRows(true);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!records[i])
-            continue;
-        work.Attach(records[i]);
-        const double S = pass.UnderlyingPrice(work);
-        pass.SetYears(work.YearsToExpiry());
-        pass.Gather(work, S);
-    }
-    pass.PriceRows();
 }
 
 double TOption::YearsToExpiry()
@@ -588,11 +562,90 @@ records::CodePageText TOption::GetText(int id)
     const double value = ModelValue(id, S);
     if (value == 0.0 || IsNoNumber(value))
         return empty;
-    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
-    if (FTrimZeros && decimals > 0)
-        text = TrimTrailingZeros(text);
+    return OptionFigureText(value, decimals, FTrimZeros);
+}
+
+namespace {
+
+// value with the given decimals exactly as "%.*f" prints it, when that can be told from the
+// value scaled in double precision: the scaled value is off the exact one by half a unit in its
+// last place at most, so only one that close to halfway between two last digits needs the
+// exact print. False when it does, or the figure is too large for the fast way.
+bool PrintFixedFast(double value, int decimals, char* out, std::size_t room, std::size_t& length)
+{
+    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
+                                                1000000000};
+    if (decimals < 0 || decimals > 9)
+        return false;
+    const bool negative = std::signbit(value);
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (!(scaled < 4503599627370496.0)) // 2^52: every double below has its fraction exact
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    const double doubt = scaled * 0x1p-52 + 0x1p-1074;
+    if (std::fabs(fraction - 0.5) <= doubt)
+        return false;
+    const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const std::uint64_t integral = units / kWhole[decimals];
+    std::uint64_t fractional = units % kWhole[decimals];
+    char digits[24];
+    int n = 0;
+    std::uint64_t v = integral;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    const std::size_t needed = std::size_t(negative) + std::size_t(n) + (decimals ? std::size_t(decimals) + 1 : 0);
+    if (needed > room)
+        return false;
+    char* p = out;
+    if (negative)
+        *p++ = '-';
+    while (n)
+        *p++ = digits[--n];
+    if (decimals) {
+        *p++ = '.';
+        for (int i = decimals - 1; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fractional % 10);
+            fractional /= 10;
+        }
+        p += decimals;
+    }
+    length = std::size_t(p - out);
+    return true;
+}
+
+} // namespace
+
+records::CodePageText OptionFigureText(double value, int decimals, bool trimZeros)
+{
+    // Every figure a board shows fits the buffer; a board prints thousands a refresh, and the
+    // fast way prints what "%.*f" prints without its exact arithmetic.
+    char shown[64];
+    std::size_t length = 0;
+    std::string text;
+    if (PrintFixedFast(value, decimals, shown, sizeof shown, length)) {
+        text.assign(shown, length);
+    } else {
+        const int printed = std::snprintf(shown, sizeof shown, "%.*f", decimals, value);
+        if (printed >= 0 && static_cast<std::size_t>(printed) < sizeof shown) {
+            text.assign(shown, static_cast<std::size_t>(printed));
+        } else {
+            text.assign(static_cast<std::size_t>(std::max(printed, 0)), '\0');
+            std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
+        }
+    }
+    if (trimZeros && decimals > 0) {
+        // As TrimTrailingZeros: the zeros after the point, and the point with them.
+        std::size_t end = text.size();
+        while (end > 0 && text[end - 1] == '0')
+            --end;
+        if (end > 0 && text[end - 1] == '.')
+            --end;
+        text.resize(end);
+    }
     return records::CodePageText(std::move(text));
 }
 

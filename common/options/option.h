@@ -21,9 +21,10 @@ class TOption;
 // `out`, when given, receives each option's premium and Greeks (all zero where GetValue would
 // answer 0: no record, no underlying price or no remaining days).
 void PriceOptionChain(TOption* const* options, std::size_t count, TBlackScholesFigures* out = nullptr);
-// The same for records, read through one working option (left attached to the last record);
-// every option with the inputs of one priced before (the puts after the calls) shares its row.
-void PriceOptionChain(records::TQuoteSymbolRecord* const* records, std::size_t count, TOption& work);
+
+// A model figure (neither 0 nor NaN) as the option's texts print it: fixed with the given
+// decimals, trailing zeros cut when trimZeros (and there are decimals).
+records::CodePageText OptionFigureText(double value, int decimals, bool trimZeros);
 
 // Quote field ids of the option model (the option group of the field dictionary).
 enum OptionFieldId : int {
@@ -68,6 +69,9 @@ public:
     // The option's BID (ASK), else LAST, else PREV.
     double GetBidPremium();
     double GetAskPremium();
+    // The premium a trader pays to buy (side 1) or takes to sell (2): the last trade, else the
+    // side's own quote (the ask to buy, the bid to sell), else the reference price.
+    double GetTradePremium(std::uint8_t side);
     // Exchange 2 or 12, sub-exchange 3.
     bool IsOptionSymbol() const;
     // The product's contract multiplier (1 without relation) and its option risk margins A and
@@ -94,7 +98,7 @@ public:
 
 private:
     friend void PriceOptionChain(TOption* const*, std::size_t, TBlackScholesFigures*);
-    friend void PriceOptionChain(records::TQuoteSymbolRecord* const*, std::size_t, TOption&);
+    friend class TOptionChain;
 
     double ModelValue(int id, double underlyingPrice);
     // The premium and the five Greeks of these inputs, computed in one pass when they differ

@@ -3,6 +3,8 @@
 #include "common/records/orderrecords.h"
 
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -157,6 +159,44 @@ bool SummarizeStockPosition(const records::ReserveRecord* reserve, TStockPositio
 std::int32_t ReserveCashFreeQty(const TStockPositionSummary& summary)
 {
     return summary.CashYesterday - summary.CashItem1Sell;
+}
+
+TCashHolding CashHoldingOf(const TStockPositionSummary& s)
+{
+    const std::int64_t whole = std::int64_t{s.CashCurrentBuy} - s.CashCurrentSell;
+    const std::int64_t odd = std::int64_t{s.Cash3And13CurrentBuy} - s.Cash3And13CurrentSell;
+    TCashHolding h;
+    h.Shares = whole + odd;
+    const bool sold = h.Shares < 0;
+    const double wholeCost = sold ? s.Item5SellOther : s.Item5BuyOther;
+    const double oddCost = sold ? s.Item5SellOf3And13 : s.Item5BuyOf3And13;
+    double shares = 0;
+    double money = 0;
+    for (const auto& [part, cost] : {std::pair{whole, wholeCost}, std::pair{odd, oddCost}})
+        if (part != 0 && cost > 0) {
+            shares += static_cast<double>(part < 0 ? -part : part);
+            money += static_cast<double>(part < 0 ? -part : part) * cost;
+        }
+    h.Cost = shares > 0 ? money / shares
+        : wholeCost > 0  ? wholeCost
+        : oddCost > 0    ? oddCost
+                         : std::numeric_limits<double>::quiet_NaN();
+    return h;
+}
+
+std::string HoldingQuantityText(std::int64_t shares, std::int32_t unit)
+{
+    const std::int64_t lot = unit > 0 ? unit : 1;
+    if (shares % lot == 0)
+        return std::to_string(shares / lot);
+    const std::string digits = std::to_string(shares < 0 ? -shares : shares);
+    std::string text = shares < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text + "股";
 }
 
 namespace {

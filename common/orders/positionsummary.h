@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace records {
 struct ReserveRecord;
@@ -78,6 +79,23 @@ bool SummarizeStockPosition(const records::ReserveRecord* reserve, TStockPositio
 // The first closable quantity of a reserve: the other markets' cash of yesterday less their
 // item-1 sells (fields 10 and 14).
 std::int32_t ReserveCashFreeQty(const TStockPositionSummary& summary);
+
+// The cash shares a stock reserve holds, whole lots (item 4 of the other markets) and odd shares
+// (item 4 of markets 3 and 13) together, and what a share of them cost: the server's average
+// prices of the two parts (item 5), weighted by their shares; a part without a price takes the
+// other's. Below 0 the shares were sold ahead, at the sell side's prices. Every window that shows
+// a stock holding's cost takes it from here, so they all show the one figure. Cost is NaN when
+// the server told no price.
+struct TCashHolding {
+    std::int64_t Shares = 0;
+    double Cost = 0;
+};
+TCashHolding CashHoldingOf(const TStockPositionSummary& summary);
+
+// A holding as a trader counts it: whole lots of unit shares by their number ("2"), anything else
+// in shares with a "," every three digits and the share word ("1,049股"); a unit below 1 counts as
+// 1, so contracts show their number. A sign is kept.
+std::string HoldingQuantityText(std::int64_t shares, std::int32_t unit);
 
 // The futures position summary of one reserve of markets 7, 8 and 16, 80 bytes.
 struct TFuturesPositionSummary {

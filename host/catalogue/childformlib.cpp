@@ -1,6 +1,9 @@
 #include "host/catalogue/childformlib.h"
 
+#include "host/base/damagednotice.h"
 #include "host/base/hostlog.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -37,11 +40,7 @@ void StubIfMissing(Proc& slot, Proc stub)
         slot = stub;
 }
 
-void ReportDamaged(const TMemIniFile& ini)
-{
-    if (ini.Damaged())
-        HostReport("The catalogue file " + ini.FileName() + " is damaged (it holds no text); it is read as empty.");
-}
+constexpr const char* kCatalogueRead = "視窗目錄以空白讀入，其中的視窗無法開啟";
 
 std::string CatalogueFile(const std::string& folder, const char* name)
 {
@@ -216,8 +215,8 @@ void TChildFormLib::ClearCategories()
 
 void TChildFormLib::LoadCategories()
 {
-    TMemIniFile ini(CatalogueFile(FFolder, "Category.ini"));
-    ReportDamaged(ini);
+    const auto read = ReadSettingsFile(CatalogueFile(FFolder, "Category.ini"), kCatalogueRead);
+    const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -238,8 +237,10 @@ void TChildFormLib::ClearLibraries()
 
 void TChildFormLib::LoadLibraries()
 {
-    TMemIniFile ini(CatalogueFile(FFolder, "ChildForms.ini"));
-    ReportDamaged(ini);
+    const std::string file = CatalogueFile(FFolder, "ChildForms.ini");
+    bool told = false;
+    const auto read = ReadSettingsFile(file, kCatalogueRead, &told);
+    const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -253,6 +254,9 @@ void TChildFormLib::LoadLibraries()
         record.Category = ini.ReadString(section, "Category", "None");
         NewLibInfo(FFolder, record);
     }
+    // A catalogue without a window leaves the desk empty: the user learns why.
+    if (FLibraries.empty() && !told && FileExists(file))
+        ReportDamagedFile(file, "其中沒有任何視窗，框架將是空的");
 }
 
 void TChildFormLib::NewLibInfo(const std::string& folder, const TLibInfoRecord& record)

@@ -1,11 +1,17 @@
 #include "host/catalogue/libraryloader.h"
 
 #include "common/bindings/libraryinterface.h"
+#include "host/base/hostlog.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"
 #include "platform/ui/messagebox.h"
 
+#include <QtCore/QCoreApplication>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
 #include <utility>
 
 namespace {
@@ -13,6 +19,42 @@ namespace {
 void TopMostBox(const std::string& text)
 {
     ::MessageBox(0, text.c_str(), Application->Title().c_str(), MB_OK | MB_TOPMOST);
+}
+
+// A library whose name lies in the folder but whose file is a symbolic link to somewhere outside
+// it is refused like a name that leaves the folder (what the settings name stays where they name
+// it). The user learns which link it was and what to do, once a file: in the log and on standard
+// error, and in a box that does not hold up the caller.
+void TellLinkOut(const std::string& folder, const std::string& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::path(file), ec);
+    if (ec || target.empty() || !fs::exists(target, ec) || plat::IsInsideFolder(folder, target.string()))
+        return;
+    static std::set<std::string> told;
+    if (!told.insert(file).second)
+        return;
+    const std::string text = "程式庫 " + file + " 是指向應用程式資料夾之外（" + target.string() +
+        "）的符號連結，為安全起見不載入。請將程式庫本身複製到 " + folder + " 之內。";
+    HostReport(text);
+    // The links found until the box comes up share it.
+    static std::string waiting;
+    const bool first = waiting.empty();
+    waiting += text + "\n";
+    if (first && QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { TopMostBox(std::exchange(waiting, std::string())); },
+            Qt::QueuedConnection);
+}
+
+// folder + name as written, when the name stays in the folder by its letters alone.
+std::optional<std::string> LexicalJoin(const std::string& folder, std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (folder.empty() || name.empty() || name[0] == '/' || name.find("..") != std::string::npos)
+        return std::nullopt;
+    return (folder.back() == '/' ? folder : folder + "/") + name;
 }
 
 } // namespace
@@ -67,7 +109,7 @@ std::uint32_t THostLibrary::BindContract(TLibFunctions& functions) const
 void THostLibrary::Free()
 {
     if (handle_)
-        ::FreeLibrary(handle_);
+        plat::FreeModuleLibrary(handle_);
     handle_ = 0;
     file_.clear();
 }
@@ -81,7 +123,12 @@ std::optional<std::string> TLibraryLoader::FileOf(const std::string& name) const
     if (name.size() > LibraryNameLimit)
         return std::nullopt;
     const std::optional<std::string> joined = FileInsideFolder(folder_, name);
-    return joined ? FileOfJoined(*joined) : std::nullopt;
+    if (!joined) {
+        if (const std::optional<std::string> lexical = LexicalJoin(folder_, name))
+            TellLinkOut(folder_, ChooseLibraryFile(*lexical));
+        return std::nullopt;
+    }
+    return FileOfJoined(*joined);
 }
 
 std::optional<std::string> TLibraryLoader::FileOfJoined(const std::string& path) const
@@ -90,8 +137,10 @@ std::optional<std::string> TLibraryLoader::FileOfJoined(const std::string& path)
         return std::nullopt;
     // The mapped name (".so", the "3" build) is a different file: it is checked again.
     const std::string file = ChooseLibraryFile(path);
-    if (!plat::IsInsideFolder(folder_, file))
+    if (!plat::IsInsideFolder(folder_, file)) {
+        TellLinkOut(folder_, file);
         return std::nullopt;
+    }
     return file;
 }
 

@@ -4,7 +4,9 @@
 // absolute name, no "..", no link that leads out, and the file the name maps to is checked
 // again); a ".dll" name loads the ".so" beside it, a newer "3" build is preferred and letter case
 // is taken as found (ChooseLibraryFile, common/bindings/libraryinterface.h); a name longer than a
-// catalogue field names nothing. Every user keeps its own loader: no folder is shared.
+// catalogue field names nothing. A library whose file is a link out of the folder is refused and
+// the user is told which link it was (the log, standard error, one box). Every user keeps its own
+// loader: no folder is shared.
 #pragma once
 
 #include "common/contracts/plugincontract.h"

@@ -3,11 +3,14 @@
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
 #include "host/base/hostlog.h"
+#include "host/base/damagednotice.h"
 #include "host/base/hostmessages.h"
+#include "host/base/savereport.h"
 #include "host/base/systemparam.h"
 #include "host/controller/formcontroller.h"
 #include "host/controller/instancechannel.h"
 #include "host/controller/signalhandoff.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
@@ -23,7 +26,9 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,9 +95,21 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     static const bool noted = std::atexit(&NoteExitWithoutClose) == 0;
     (void)noted;
     g_leftInOrder = false;
+    // Only this instance saves into the root: what a killed save left there is no one's now.
+    for (const std::string& file : plat::RemoveSaveTemporaries(param.RootFolder))
+        HostLog("Removed " + file + ", left by a save that was cut short.");
     for (const std::string& file : param.DamagedFiles)
-        HostReport("The settings file " + file +
-                   " is damaged (it holds no text); it is read as empty, with the defaults.");
+        ReportDamagedFile(file, "已改用預設值");
+    // Settings folders the program cannot read: it starts on the defaults and cannot save there.
+    for (const char* folder : {"Config", "MultiFrame", "Quote/Config", "Order/Config"}) {
+        const std::string path = param.RootPath(folder);
+        if (!IsFolder(path))
+            continue;
+        if (::access(path.c_str(), R_OK | X_OK) != 0)
+            ReportUnreadable(path, errno, "以預設設定啟動，離開時也無法儲存其中的設定");
+        else if (::access(path.c_str(), W_OK) != 0)
+            ReportUnwritable(path, errno, "離開時無法儲存其中的設定");
+    }
     // The controller hides itself and message boxes come and go while no other window is
     // open: only the controller's close ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -10,6 +10,8 @@
 #include "host/base/debugstring.h"
 #include "host/base/hostglobals.h"
 #include "host/base/hostlog.h"
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
@@ -815,6 +817,14 @@ void TFormController::FinishFrames()
     FPopupViewsOpened = true;
     SetProcessStatus(1);
     HostLog("The start is complete.");
+    // What the start found damaged, told once its windows are up (and never holding them up).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!FSignalled && !Closing)
+                ShowDamagedNotices(TakeDamagedNotices());
+        },
+        Qt::QueuedConnection);
     if (!FPhase1Ran) {
         Application->ProcessMessages();
         if (Closing)
@@ -925,6 +935,8 @@ void TFormController::SignalShutdown(int signo)
     if (Closing || FSignalled)
         return;
     FSignalled = true;
+    // Nobody may be there to answer: what the close cannot save goes to the log and standard error.
+    SetSaveReportMode(TSaveReportMode::LogOnly);
     if (!FStartError.empty()) {
         // The start failed and its report is (or is about to be) on the screen: it ends unanswered.
         plat::CloseMessageBoxes(0, IDCANCEL);
@@ -993,6 +1005,9 @@ void TFormController::RunShutdownSteps()
         return;
     FShutdownStarted = true;
     HostLog("The program closes.");
+    // What the close cannot save is told in one box once everything has been tried.
+    if (SaveReportMode() == TSaveReportMode::Tell)
+        SetSaveReportMode(TSaveReportMode::Collect);
     // Frames and pop-up views are written only when this run has them: a close while the start
     // still waits for the quote link (no frame open yet) keeps the layout the last run saved.
     if (FFrames) {
@@ -1025,6 +1040,10 @@ void TFormController::FormDestroy()
         MoveUpdatedFiles();
         SaveHostSettings();
     }
+    // The close went on past the files it could not save: the user learns of them now, in one box.
+    if (SaveReportMode() == TSaveReportMode::Collect)
+        ShowSaveFailures(TakeSaveFailures());
+    SetSaveReportMode(TSaveReportMode::Tell);
     if (FQuote && pricelink::CloseUtilityStatus)
         pricelink::CloseUtilityStatus(Handle());
     if (FQuote && pricelink::CloseAcctInfo)
@@ -1057,7 +1076,8 @@ LRESULT TFormController::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TFormController::LoadHostSettings()
 {
-    TMemIniFile ini(FSystemParam->RootPath("Config/DeskHost.ini"));
+    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值");
+    const TMemIniFile& ini = *read;
     SpeedMode = ini.ReadInteger("System", "SpeedMode", FSystemParam->SpeedMode);
     BlockErrorMessage = ini.ReadBool("System", "BlockErrorMessage", true);
     LastUpdateVersion = ini.ReadInteger("RegistrySetup", "LastUpdateVersion", 0);
@@ -1065,16 +1085,12 @@ void TFormController::LoadHostSettings()
 
 void TFormController::SaveHostSettings()
 {
-    TMemIniFile ini(FSystemParam->RootPath("Config/DeskHost.ini"));
-    ini.Clear();
+    const auto image = FreshImage(FSystemParam->RootPath("Config/DeskHost.ini"));
+    TMemIniFile& ini = *image;
     ini.WriteInteger("System", "SpeedMode", SpeedMode);
     ini.WriteBool("System", "BlockErrorMessage", BlockErrorMessage);
     ini.WriteInteger("RegistrySetup", "LastUpdateVersion", LastUpdateVersion);
-    try {
-        ini.UpdateFile();
-    } catch (const Exception& e) {
-        ::OutputDebugString(("<DeskHost><Controller><SaveHostSettings><" + e.Message() + ">").c_str());
-    }
+    SaveHostFile(ini);
 }
 
 void TFormController::LoadGroupColours()

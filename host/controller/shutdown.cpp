@@ -2,6 +2,7 @@
 
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
+#include "host/base/savereport.h"
 #include "host/base/systemparam.h"
 #include "host/controller/formcontroller.h"
 #include "host/frames/hostframes.h"
@@ -80,14 +81,19 @@ void FrameCloseRequest(TFormController& controller, THostFrames& frames, TForm* 
 
 void SaveAndCloseFrames(TFormController& controller, THostFrames& frames, bool saveFrames, bool savePopupViews)
 {
+    // A file that cannot be read or written is told and the close goes on: every frame goes.
     controller.ShowStatus(LangText(shutdowntext::SavingFrames));
+    const std::string frameInfo = controller.SystemParam().RootPath("MultiFrame/FrameInfo.ini");
     if (saveFrames)
-        frames.SaveFrames();
-    while (frames.FrameCount() > 0)
-        frames.DeleteFrame(frames.Frame(0));
+        SaveHostFile(frameInfo, [&frames] { frames.SaveFrames(); });
+    while (frames.FrameCount() > 0) {
+        TForm* frame = frames.Frame(0);
+        SaveHostFile(frameInfo, [&frames, frame] { frames.DeleteFrame(frame); });
+    }
     controller.ShowStatus(LangText(shutdowntext::SavingPopupViews));
     if (!savePopupViews)
         return;
     if (TMessageInterface* services = controller.Services(); services && services->Runner())
-        SavePopupViews(*services->Runner(), controller.PopupViewsFile(), &controller);
+        SaveHostFile(controller.PopupViewsFile(),
+                     [&] { SavePopupViews(*services->Runner(), controller.PopupViewsFile(), &controller); });
 }

@@ -1,6 +1,8 @@
 // SIGTERM and SIGINT, as a desktop session's log-out and a terminal send them. The handler does
 // only what a signal handler may: it writes the signal's number into a socket pair. The event loop
 // reads it there and hands it to the program on the GUI thread, which then runs its orderly close.
+// A signal always ends the program: a second one ends it at once, and a close that has not ended
+// CloseSeconds after the first is cut short (exit code 128 + the signal's number).
 #pragma once
 
 #include <functional>
@@ -10,6 +12,8 @@ class QSocketNotifier;
 
 class TSignalHandOff {
 public:
+    static constexpr unsigned CloseSeconds = 20;
+
     // Catches SIGTERM and SIGINT from now on; a signal that arrives before Listen waits in the
     // pair. One object per process.
     TSignalHandOff();

@@ -1,10 +1,15 @@
 #include "host/frames/childforms.h"
 
 #include "common/codecs/md5.h"
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
 #include "host/frames/framehost.h"
 #include "host/frames/layoutstamps.h"
+#include "platform/core/atomicfile.h"
 #include "platform/core/clock.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
@@ -14,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -251,10 +257,23 @@ void TChildForms::Read()
             return;
     }
 
-    auto primary = std::make_unique<TMemIniFile>(own);
+    std::unique_ptr<TMemIniFile> primary;
+    try {
+        primary = std::make_unique<TMemIniFile>(own);
+    } catch (const EFOpenError& e) {
+        ReportUnreadable(own, e.ErrorCode(), "此檢視以空白開啟");
+        return;
+    }
     std::int32_t version = primary->ReadString(SectionCommon, "FileHeader", "") == ViewFileHeader
         ? primary->ReadInteger(SectionCommon, "Version", DefaultViewVersion)
         : 0;
+    // The host writes its view files whole, each line ended: one without its header is no view
+    // file, and one whose last line has no end was cut.
+    const std::optional<std::string> bytes = plat::ReadWholeFile(plat::ResolvePath(own));
+    const bool noView = primary->Damaged() || (version == 0 && bytes && !bytes->empty());
+    const bool cut = !noView && bytes && !bytes->empty() && bytes->back() != '\n' && !seedMark;
+    if (noView)
+        ReportDamagedFile(own, "此檢視以空白開啟");
     std::unique_ptr<TMemIniFile> secondary;
     if (!seed.empty()) {
         auto other = std::make_unique<TMemIniFile>(seed);
@@ -317,8 +336,17 @@ void TChildForms::Read()
                 MakeParamDigest(child.get());
             if (secondary)
                 HexToStream(secondary->ReadString(section, "Param", ""), child->OldParam);
+            // In a cut file a window's state may be cut too: it opens without one.
+            if (cut) {
+                const std::string stored = child->ParamDigest;
+                MakeParamDigest(child.get());
+                if (stored != child->ParamDigest)
+                    child->Param.Clear();
+            }
             FChildren.push_back(std::move(child));
         }
+        if (cut)
+            ReportDamagedFile(own, "檔案不完整，只開啟了讀得到的 " + std::to_string(FChildren.size()) + " 個視窗");
     } else {
         Pattern = 1;
         BorderStyle = 0;
@@ -348,8 +376,8 @@ void TChildForms::Write()
     // parts follow from the children's rectangles as they are now.
     if (Pattern == 1 && FSplitNodes.empty())
         BuildSplitTree();
-    TMemIniFile ini(file);
-    ini.Clear();
+    const auto image = FreshImage(file);
+    TMemIniFile& ini = *image;
     ini.WriteString(SectionCommon, "FileHeader", ViewFileHeader);
     ini.WriteInteger(SectionCommon, "Version", Version);
     ini.WriteInteger(SectionCommon, "ClientWidth", ClientWidth);
@@ -392,8 +420,8 @@ void TChildForms::Write()
         if (FSplitNodes[i]->Ratio > -0.00001)
             ini.WriteString(SectionSplitTree, "Node" + std::to_string(i), RatioText(FSplitNodes[i]->Ratio));
 
-    ini.UpdateFile();
-    layoutstamps::Note(file);
+    if (SaveHostFile(ini))
+        layoutstamps::Note(file);
 }
 
 void TChildForms::Assign(const TChildForms* other)
@@ -460,7 +488,11 @@ void TChildForms::PlaceChildren(const TRect& area)
         }
         if (child->InsideForm == 0 && w > 0 && h > 0)
             r = FitBoundsInto(r, area);
+        // A maximised or minimised window gets its normal place and stays as it was.
+        const std::int8_t state = ChildWindowState(child->Form);
         SetChildWindowBounds(child->Form, Bounds(r.Left + b, r.Top + b, r.Width() - 2 * b, r.Height() - 2 * b));
+        if (state != 0)
+            SetChildWindowState(child->Form, state);
         child->LoadTime += static_cast<std::int32_t>(GetTickCount() - started);
     }
 }

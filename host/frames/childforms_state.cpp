@@ -2,6 +2,7 @@
 #include "host/frames/childforms.h"
 
 #include "common/contracts/hostservices.h"
+#include "host/base/savereport.h"
 #include "host/catalogue/libinfo.h"
 #include "host/frames/framehost.h"
 #include "platform/core/datetime.h"
@@ -79,5 +80,5 @@ void TChildForms::WriteCrashRecord(TLibInfo* entry, int index, const std::string
     } else {
         ini.WriteString("Exception", "LibInfo", "Unknown");
     }
-    ini.UpdateFile();
+    SaveHostFile(ini);
 }

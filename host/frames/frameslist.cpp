@@ -1,5 +1,7 @@
 #include "host/frames/frameslist.h"
 
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/systemparam.h"
 #include "host/frames/framehost.h"
@@ -103,7 +105,8 @@ TVantoro* TFramesList::FrameOf(TForm* form) const
 void TFramesList::LoadFrames(bool reload)
 {
     SyncFrameHost();
-    TMemIniFile ini(FrameInfoFile());
+    const auto read = ReadSettingsFile(FrameInfoFile(), "以一個預設的框架開啟");
+    TMemIniFile& ini = *read;
     layoutstamps::Note(FrameInfoFile());
     const TRect work = HostWorkArea();
     const int savedWidth = ini.ReadInteger("Common", "WorkAreaWidth", work.Width());
@@ -294,8 +297,8 @@ void TFramesList::SaveFrames()
     // Replaced by another program while the host ran (a settings package imported): kept.
     if (layoutstamps::Replaced(FrameInfoFile()))
         return;
-    TMemIniFile ini(FrameInfoFile());
-    ini.Clear();
+    const auto image = FreshImage(FrameInfoFile());
+    TMemIniFile& ini = *image;
     const TRect work = HostWorkArea();
     ini.WriteInteger("Common", "WorkAreaWidth", work.Width());
     ini.WriteInteger("Common", "WorkAreaHeight", work.Height());
@@ -313,8 +316,8 @@ void TFramesList::SaveFrames()
         if (frame->FrameName() != section)
             ini.WriteString(section, "MultiViewName", frame->FrameName());
     }
-    ini.UpdateFile();
-    layoutstamps::Note(FrameInfoFile());
+    if (SaveHostFile(ini))
+        layoutstamps::Note(FrameInfoFile());
 }
 
 void TFramesList::BringFirstFrameForward()

@@ -1,7 +1,9 @@
 #include "host/frames/hotkeys.h"
 
 #include "host/base/componentname.h"
+#include "host/base/damagednotice.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -15,6 +17,7 @@
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <limits>
 
@@ -139,7 +142,29 @@ void THotkeyList::LoadHotkeys(const std::string& rootFolder)
     }
     if (!FileExists(file))
         return;
-    TMemIniFile ini(plat::ResolvePath(file));
+    const std::string shipped = root + "System/Hotkey.ini";
+    std::unique_ptr<TMemIniFile> read;
+    try {
+        read = std::make_unique<TMemIniFile>(plat::ResolvePath(file));
+    } catch (const EFOpenError& e) {
+        // The user's own keys cannot be read: the shipped ones, and the user's file left alone.
+        ReportUnreadable(file, e.ErrorCode(), "改用預設的快速鍵");
+        writable = false;
+        if (file != shipped && FileExists(shipped))
+            read = std::make_unique<TMemIniFile>(plat::ResolvePath(shipped));
+        else
+            return;
+    }
+    if (read->Damaged() && writable && FileExists(shipped)) {
+        // The user's keys are damaged: the shipped ones take their place in the user's file.
+        ReportDamagedFile(file, "改用預設的快速鍵");
+        read = std::make_unique<TMemIniFile>(plat::ResolvePath(shipped));
+        read->Rename(plat::ResolvePath(file), false);
+    } else if (read->Damaged()) {
+        ReportDamagedFile(file, "沒有可用的快速鍵");
+        writable = false;
+    }
+    TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {

@@ -1,6 +1,7 @@
 #include "host/frames/inputhooks.h"
 
 #include "host/base/langtext.h"
+#include "host/base/savereport.h"
 #include "host/frames/hotkeys.h"
 #include "host/frames/vantoro.h"
 #include "platform/core/debugoutput.h"
@@ -276,6 +277,9 @@ void HandleHostException(TComponent* sender, const std::exception& error)
         show = !(g_host.BlockErrorMessage ? g_host.BlockErrorMessage() : true);
     }
 
+    // A close on a signal waits for nobody's click.
+    if (SaveReportMode() == TSaveReportMode::LogOnly)
+        show = false;
     const std::string clock = g_host.ClockText ? g_host.ClockText() : std::string();
     ::OutputDebugString(("<DeskHost><" + clock + "><" + message + ">").c_str());
     if (show)

@@ -5,6 +5,7 @@
 #include "common/contracts/hostservices.h"
 #include "common/contracts/plugincontract.h"
 #include "components/resourcecontrol.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/catalogue/childformlib.h"
@@ -15,6 +16,7 @@
 #include "common/base/multiview.h"
 #include "host/frames/ownerpanel.h"
 #include "host/frames/splitcursors.h"
+#include "host/frames/splittree.h"
 #include "host/frames/viewgroups.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/exceptions.h"
@@ -26,10 +28,14 @@
 
 #include <filesystem>
 #include <QtGui/QAction>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -37,6 +43,10 @@ constexpr int FixedHeightText = 33037;
 constexpr int FixedWidthText = 33038;
 constexpr int NoLayoutText = 33373;
 constexpr int NoLayoutCaption = 32809;
+// On the panels while a window chosen from the frame's list waits for the click that places it:
+// on an empty panel, and on one whose window it would replace (when none is empty).
+constexpr const char* PlacingHintText = "點選此區塊放入";
+constexpr const char* ReplacingHintText = "點選此區塊改放";
 
 // Unit-wide captions of the two fixed-size items.
 std::string g_fixedWidthCaption = "固定寬度";
@@ -111,6 +121,7 @@ void TopmostBox(int text, int caption = -1)
 TFormSplitPanel::TFormSplitPanel(TComponent* owner) : TMDIChild(owner, fsMDIChild)
 {
     SetName("FormSplitPanel");
+    setProperty(FM_SETUPHOSTPROPERTY, true);
     TOwnerPanel::RegisterClasses();
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -171,6 +182,8 @@ void TFormSplitPanel::MDIChildCreate()
         FLanguageRegistered = tonguebox::OpenTongueBoxEx(this, &TFormSplitPanel::OnLanguageNotice, this) != 0;
     LoadCaptions();
 
+    if (qApp)
+        qApp->installEventFilter(this);
     FRootPanel = new TOwnerPanel(this);
     FRootPanel->setParent(this);
     FRootPanel->SetCaption(LangText(EmptyPanelText));
@@ -195,6 +208,8 @@ void TFormSplitPanel::MDIChildCreate()
 
 void TFormSplitPanel::MDIChildDestroy()
 {
+    if (qApp)
+        qApp->removeEventFilter(this);
     // No language notice may reach a window that is going.
     if (FLanguageRegistered && tonguebox::CloseTongueBoxEx)
         tonguebox::CloseTongueBoxEx(this);
@@ -263,10 +278,13 @@ void TFormSplitPanel::BuildLibraryMenu()
         item->setCheckable(true);
         item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(entry)));
         QObject::connect(item, &QAction::triggered, this, [this, item] {
-            // Only from the menu of a panel, and only for an item that names a module.
+            // Only from the menu of a panel, and only for an item that names a module; the
+            // click that follows places it in the panel clicked (the panels say so).
             const quintptr panel = PopupMenu1->property("PopupPanel").value<quintptr>();
-            if (panel && ItemTag(item))
+            if (panel && ItemTag(item)) {
+                FChosenFromPanelMenu = true;
                 PostMode(4, static_cast<WPARAM>(ItemTag(item)));
+            }
         });
     }
 }
@@ -393,14 +411,34 @@ LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case SP_PANELMODE:
         return FMode;
-    case FM_SPLITPLACE:
+    case FM_SPLITPLACE: {
         FMode = static_cast<int>(lParam);
-        setCursor(SplitSetupCursor(FMode));
         FSelectedLibrary = reinterpret_cast<TLibInfo*>(wParam);
+        // A window chosen from the frame's new-window list goes into the one empty panel there
+        // is; with several, or none, or chosen from a panel's menu, the panels say that a click
+        // places it.
+        const bool fromPanelMenu = FChosenFromPanelMenu;
+        FChosenFromPanelMenu = false;
+        if (FMode == 4 && FSelectedLibrary && !fromPanelMenu) {
+            std::vector<TOwnerPanel*> empty;
+            for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+                if (!panel->HostedForm())
+                    empty.push_back(panel);
+            if (empty.size() == 1) {
+                FModified = true;
+                PlaceWindow(empty.front(), FSelectedLibrary, nullptr);
+                FMode = 0;
+                FSelectedLibrary = nullptr;
+                wParam = 0;
+            }
+        }
+        ShowPlacingHints();
+        setCursor(SplitSetupCursor(FMode));
         CheckModeItem();
         if (FFrame)
             ::PostMessage(FFrame->Handle(), FM_SPLITOPERATION, wParam, FMode);
         return 0;
+    }
     case deskapi::VNTR_BROADCASTSEND:
     case deskapi::VNTR_BROADCASTPOST: {
         auto* sender = reinterpret_cast<TForm*>(wParam);
@@ -418,6 +456,57 @@ LRESULT TFormSplitPanel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+bool TFormSplitPanel::IsLeafOfThis(TOwnerPanel* panel) const
+{
+    const std::vector<TOwnerPanel*> leaves = CollectLeafPanels(FRootPanel);
+    return std::find(leaves.begin(), leaves.end(), panel) != leaves.end();
+}
+
+void TFormSplitPanel::ShowPlacingHints()
+{
+    const std::vector<TOwnerPanel*> leaves = CollectLeafPanels(FRootPanel);
+    const bool anyEmpty = std::any_of(leaves.begin(), leaves.end(), [](TOwnerPanel* p) { return !p->HostedForm(); });
+    for (TOwnerPanel* panel : leaves) {
+        const bool hinted = FMode == 4 && FSelectedLibrary && (!anyEmpty || !panel->HostedForm());
+        if (hinted)
+            panel->SetCaption((panel->HostedForm() ? ReplacingHintText : PlacingHintText) + std::string("「") +
+                              FSelectedLibrary->ChildName + "」");
+        else if (!panel->HostedForm())
+            panel->SetCaption(LangText(EmptyPanelText));
+        else if (TLibInfo* entry = FindCatalogueEntry(panel->ChildClassName))
+            panel->SetCaption(entry->ChildName);
+    }
+}
+
+bool TFormSplitPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // A right click over a placed window opens the panel's menu, as over a bare panel: some
+    // windows (boards, grids) would open their own.
+    const bool menuPress = event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    if ((menuPress || event->type() == QEvent::ContextMenu) && watched->isWidgetType()) {
+        if (TOwnerPanel* panel = PanelHosting(static_cast<QWidget*>(watched))) {
+            if (!PopupMenu1->isVisible()) {
+                const QPoint at = menuPress ? static_cast<QMouseEvent*>(event)->globalPosition().toPoint()
+                                            : static_cast<QContextMenuEvent*>(event)->globalPos();
+                PopupMenu1->setProperty("PopupPanel", QVariant::fromValue(reinterpret_cast<quintptr>(panel)));
+                PopupMenu1->popup(at);
+            }
+            return true;
+        }
+    }
+    return TMDIChild::eventFilter(watched, event);
+}
+
+TOwnerPanel* TFormSplitPanel::PanelHosting(QWidget* widget) const
+{
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget())
+        for (const QPointer<TForm>& hosted : FHostedWindows)
+            if (hosted && w == hosted.data())
+                return dynamic_cast<TOwnerPanel*>(w->parentWidget());
+    return nullptr;
+}
+
 void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
 {
     FModified = FModified || (FMode >= 1 && FMode <= 5);
@@ -428,12 +517,10 @@ void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
             PostMode(0);
         break;
     case 2:
-        ReleaseHostedWindow(panel);
-        TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, alBottom);
+        SplitKeepingWindow(panel, true);
         break;
     case 3:
-        ReleaseHostedWindow(panel);
-        TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, alRight);
+        SplitKeepingWindow(panel, false);
         break;
     case 4:
         PlaceWindow(panel, FSelectedLibrary, nullptr);
@@ -448,6 +535,36 @@ void TFormSplitPanel::ApplyMode(TOwnerPanel* panel)
     default:
         break;
     }
+}
+
+void TFormSplitPanel::SplitKeepingWindow(TOwnerPanel* panel, bool below)
+{
+    if (!panel)
+        return;
+    // The window the panel holds goes on in the part that fills the rest (above a split below it,
+    // left of one beside it) rather than being dropped with the split.
+    const std::string className = panel->ChildClassName;
+    QWidget* window = panel->TakeHostedForm();
+    TOwnerPanel::UpdateChildTexts(panel);
+    TOwnerPanel::SplitOwnerPanel(this, panel, PopupMenu1, below ? alBottom : alRight);
+    if (!window)
+        return;
+    TOwnerPanel* rest = nullptr;
+    for (QWidget* control : ChildControls(panel))
+        if (auto* part = dynamic_cast<TOwnerPanel*>(control); part && part->Align() == alClient)
+            rest = part;
+    if (!rest) {
+        if (auto* component = dynamic_cast<TComponent*>(window))
+            component->Free();
+        return;
+    }
+    AlignTree(panel);
+    window->setParent(rest);
+    TOwnerPanel::SetHostedForm(rest, window);
+    rest->FitHostedForm();
+    if (TLibInfo* entry = FindCatalogueEntry(className))
+        rest->SetCaption(entry->ChildName);
+    rest->SetPopupMenu(PopupMenu1);
 }
 
 // ---- hosting windows -----------------------------------------------------------------------
@@ -521,7 +638,9 @@ void TFormSplitPanel::PlaceWindow(TOwnerPanel* panel, TLibInfo* library, TChildF
         window->setVisible(true);
     panel->FitHostedForm();
     panel->SetCaption(library->ChildName);
-    panel->SetPopupMenu(nullptr);
+    // The panel keeps its menu: while an operation hides the windows the bare panel is what
+    // the user right-clicks (over the window the menu comes through eventFilter).
+    panel->SetPopupMenu(PopupMenu1);
     ::OutputDebugString(("<SplitPanel><Placed><" + library->ClassName + "><" + window->Name() + ">").c_str());
 }
 
@@ -685,14 +804,14 @@ void TFormSplitPanel::LoadView(TViewItemData* record)
         if (!file.empty() && !FileExists(file))
             file.clear();
     }
-    if (file.empty())
-        TopmostBox(NoLayoutText, NoLayoutCaption);
     FChildForms->Open(name + ".ini");
     if (!file.empty())
         ReadLayout(file);
+    else if (!LayoutFromWindows())
+        TopmostBox(NoLayoutText, NoLayoutCaption);
 }
 
-void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
+void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile, bool splitView)
 {
     Clear();
     FModified = false;
@@ -702,10 +821,90 @@ void TFormSplitPanel::LoadLayoutOf(const std::string& viewFile)
     FChildForms->SetFolder(chosen.parent_path().string() + "/");
     const std::string name = chosen.stem().string();
     const std::string file = LayoutFile(name);
-    if (file.empty() || !FileExists(file))
-        return;
     FChildForms->Open(name + ".ini");
-    ReadLayout(file);
+    if (splitView && !file.empty() && FileExists(file))
+        ReadLayout(file);
+    else
+        LayoutFromWindows();
+}
+
+bool TFormSplitPanel::LayoutFromWindows()
+{
+    if (FChildForms->Count() == 0)
+        return false;
+    FChildForms->BuildSplitTree();
+    const ChildFormSplitTree* root = FChildForms->SplitRoot();
+    if (!root)
+        return false;
+    // The windows' rectangles are the view's client pixels; the panels take this window's.
+    AlignTree(FRootPanel);
+    const double scaleX =
+        FChildForms->ClientWidth > 0 ? static_cast<double>(FRootPanel->width()) / FChildForms->ClientWidth : 1.0;
+    const double scaleY =
+        FChildForms->ClientHeight > 0 ? static_cast<double>(FRootPanel->height()) / FChildForms->ClientHeight : 1.0;
+    SplitLikeNode(FRootPanel, root, scaleX, scaleY);
+    AlignTree(FRootPanel);
+    // Each panel keeps the proportions of this window when it is resized.
+    std::function<void(QWidget*)> store = [&](QWidget* control) {
+        if (auto* panel = dynamic_cast<TOwnerPanel*>(control)) {
+            panel->FrameWidth = panel->width();
+            panel->FrameHeight = panel->height();
+            panel->HostClientWidth = width();
+            panel->HostClientHeight = height();
+        }
+        for (QWidget* child : ChildControls(control))
+            store(child);
+    };
+    store(FRootPanel);
+    for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+        RestorePanel(panel);
+    return true;
+}
+
+void TFormSplitPanel::SplitLikeNode(TOwnerPanel* panel, const ChildFormSplitTree* node, double scaleX, double scaleY)
+{
+    if (!panel || !node)
+        return;
+    if (node->IsLeaf()) {
+        TChildForm* record = node->Index >= 0 && node->Index < FChildForms->Count() ? FChildForms->Get(node->Index)
+                                                                                     : nullptr;
+        if (record && record->ClassName != "TMDIChild") {
+            panel->ChildFormName = record->SectionName;
+            panel->ChildClassName = record->ClassName;
+        }
+        if (record) {
+            panel->FixedWidth = record->FixedWidth;
+            panel->FixedHeight = record->FixedHeight;
+        }
+        return;
+    }
+    // Stacked parts split off from the top, parts side by side from the left; the last part
+    // fills what is left.
+    const bool stacked = node->Kind == 'H';
+    std::vector<const ChildFormSplitTree*> parts(node->Nodes.begin(), node->Nodes.end());
+    std::sort(parts.begin(), parts.end(), [stacked](const ChildFormSplitTree* a, const ChildFormSplitTree* b) {
+        return stacked ? a->Bounds.Top < b->Bounds.Top : a->Bounds.Left < b->Bounds.Left;
+    });
+    TOwnerPanel* rest = panel;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        TOwnerPanel::SplitOwnerPanel(this, rest, PopupMenu1, stacked ? alTop : alLeft);
+        TOwnerPanel* first = nullptr;
+        TOwnerPanel* second = nullptr;
+        for (QWidget* control : ChildControls(rest))
+            if (auto* part = dynamic_cast<TOwnerPanel*>(control))
+                (part->Align() == alClient ? second : first) = part;
+        if (!first || !second)
+            return;
+        const TRect& b = parts[i]->Bounds;
+        if (stacked)
+            first->resize(first->width(), std::max(1, static_cast<int>((b.Bottom - b.Top) * scaleY + 0.5)));
+        else
+            first->resize(std::max(1, static_cast<int>((b.Right - b.Left) * scaleX + 0.5)), first->height());
+        AlignTree(rest);
+        SplitLikeNode(first, parts[i], scaleX, scaleY);
+        rest = second;
+    }
+    SplitLikeNode(rest, parts.back(), scaleX, scaleY);
 }
 
 void TFormSplitPanel::ReadLayout(const std::string& file)
@@ -729,6 +928,11 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
     FCurrentView = record;
     FViewItem->Attach(record);
     TMultiViewData* group = FViewItem->GetGroup();
+    // A window that stays in the layout keeps the link groups it had in the view.
+    std::map<std::string, std::pair<std::uint32_t, std::int8_t>> links;
+    for (int i = 0; i < FChildForms->Count(); ++i)
+        if (const TChildForm* child = FChildForms->Get(i); child->GroupIndex != 0)
+            links[child->SectionName] = {child->GroupIndex, child->ActionType};
     FChildForms->SetFolder(group ? group->ViewPath : std::string());
     FChildForms->Clear();
     std::string name = FViewItem->GetName();
@@ -765,6 +969,10 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
             child->ClassName = WindowClassName(window);
             child->WindowState = 0;
             child->Form = window;
+            if (const auto link = links.find(child->SectionName); link != links.end()) {
+                child->GroupIndex = link->second.first;
+                child->ActionType = link->second.second;
+            }
         } else {
             // An empty panel is written as a blank window of its own name.
             auto* blank = new TMDIChild(this);
@@ -809,6 +1017,6 @@ void TFormSplitPanel::SaveView(TViewItemData* record, int width, int height, con
     }
     SetSplitterThickness(FRootPanel, 3);
     if (const std::string file = LayoutFile(name); !file.empty())
-        ResCtrl->SaveToFile(FRootPanel, this, file, sofText);
+        SaveHostFile(file, [&] { ResCtrl->SaveToFile(FRootPanel, this, file, sofText); });
     FModified = false;
 }

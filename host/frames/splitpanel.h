@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class TChildForm;
 class TChildForms;
+class ChildFormSplitTree;
 class TLibInfo;
 class TOwnerPanel;
 class TResourceControl;
@@ -31,8 +32,9 @@ public:
     void SetFrame(TForm* frame, const std::string& rootFolder);
     void LoadView(TViewItemData* record);
     // Loads the layout kept beside a view file of no view group (the frame's own view, written
-    // by SaveView with asFile); nothing but an empty layout when the view has none.
-    void LoadLayoutOf(const std::string& viewFile);
+    // by SaveView with asFile) when the view is a split view; else, or without layout file, the
+    // layout of the view's windows as they tile (an empty one when they do not).
+    void LoadLayoutOf(const std::string& viewFile, bool splitView = true);
     // asFile, when given, is the view file the layout goes to instead of the record's (its folder
     // and name; the extension is ignored): the frame's choice when no view is current.
     void SaveView(TViewItemData* record, int width, int height, const std::string& asFile = std::string());
@@ -78,10 +80,24 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Reads a layout file into the panel tree and re-creates the windows of its panels.
     void ReadLayout(const std::string& file);
+    // A view without layout file: panels that tile the client as the view's windows do, each
+    // with its window re-created. False (nothing made) when the windows do not tile.
+    bool LayoutFromWindows();
+    void SplitLikeNode(TOwnerPanel* panel, const ChildFormSplitTree* node, double scaleX, double scaleY);
+    // Splits a panel (a new part below it, or beside it on the right) keeping its window, which
+    // stays in the part that fills the rest.
+    void SplitKeepingWindow(TOwnerPanel* panel, bool below);
+    bool IsLeafOfThis(TOwnerPanel* panel) const;
+    // The panels' captions: the window each holds, or, while a window chosen from the frame's
+    // list waits for its click, where a click places it.
+    void ShowPlacingHints();
+    // The panel whose placed window the widget belongs to, or null.
+    TOwnerPanel* PanelHosting(QWidget* widget) const;
     void MDIChildCreate();
     void MDIChildDestroy();
     void LoadCaptions();
@@ -107,4 +123,6 @@ private:
     QAction* FFixedHeightItem = nullptr;
     bool FLanguageRegistered = false;
     bool FModified = false;
+    // The operation now being chosen came from a panel's menu rather than the frame's list.
+    bool FChosenFromPanelMenu = false;
 };

@@ -126,17 +126,16 @@ ChildFormSplitTree* BuildSplitTree(const std::vector<TCustomChildForm*>& childre
                 kind = 'V';
             if (!kind)
                 continue;
+            // A group covers both parts, whichever of them lies first (the split panel writes the
+            // later part above or left of the earlier one, a view laid out by hand may not).
+            const TRect bounds = Rect(std::min(ra.Left, rb.Left), std::min(ra.Top, rb.Top),
+                                      std::max(ra.Right, rb.Right), std::max(ra.Bottom, rb.Bottom));
             if (a->Kind == kind) {
                 a->Nodes.push_back(b);
                 b->Parent = a;
-                if (kind == 'H')
-                    a->Bounds.Top = rb.Top;
-                else
-                    a->Bounds.Left = rb.Left;
+                a->Bounds = bounds;
                 root = a;
             } else {
-                const TRect bounds = kind == 'H' ? Rect(ra.Left, rb.Top, ra.Right, ra.Bottom)
-                                                 : Rect(rb.Left, ra.Top, ra.Right, ra.Bottom);
                 root = NewGroup(nodes, kind, a, b, bounds);
                 candidates[k - 1] = root;
             }

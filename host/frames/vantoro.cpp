@@ -4,6 +4,8 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/hostservices.h"
 #include "common/forms/synclist.h"
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
 #include "host/base/hostmessages.h"
 #include "host/base/langtext.h"
 #include "host/base/systemparam.h"
@@ -519,7 +521,8 @@ void TVantoro::LoadFrameFile()
     FBands.clear();
     if (FFrameName.empty())
         return;
-    TMemIniFile ini(FrameFileName(FFrameName));
+    const auto read = ReadSettingsFile(FrameFileName(FFrameName), "此框架不顯示上次的工具列");
+    const TMemIniFile& ini = *read;
     layoutstamps::Note(FrameFileName(FFrameName));
     const std::string groupName = ini.ReadString("System", "MultiView", FDefaultGroupName);
     const int bandCount = ini.ReadInteger("System", "BandCount", 0);
@@ -564,8 +567,8 @@ void TVantoro::SaveFrameFile()
     // Replaced by another program while the host ran (a settings package imported): kept.
     if (layoutstamps::Replaced(file))
         return;
-    TMemIniFile ini(file);
-    ini.Clear();
+    const auto image = FreshImage(file);
+    TMemIniFile& ini = *image;
     ini.WriteString("System", "MultiView", group->Name);
     ini.WriteInteger("System", "BandCount", static_cast<int>(FBands.size()));
     for (std::size_t i = 0; i < FBands.size(); ++i) {
@@ -580,8 +583,8 @@ void TVantoro::SaveFrameFile()
         ini.WriteString(section, "Params", StreamToHex(band.GetParams()));
         ini.WriteBool(section, "Visible", band.IsVisible());
     }
-    ini.UpdateFile();
-    layoutstamps::Note(file);
+    if (SaveHostFile(ini))
+        layoutstamps::Note(file);
 }
 
 void TVantoro::SetShowCaption(bool on)
@@ -592,11 +595,18 @@ void TVantoro::SetShowCaption(bool on)
         DestroyAllChildren();
         const bool wasVisible = isVisible();
         if (!on) {
+            FCaptionBounds = geometry();
             const TMonitor monitor = Screen->MonitorFromWindow(this);
             SetBounds(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
                       monitor.BoundsRect.Height());
         }
         setWindowFlag(Qt::FramelessWindowHint, !on);
+        // Back with its caption, the frame takes the place it had before (it kept the whole
+        // monitor's).
+        if (on && FCaptionBounds.isValid()) {
+            setGeometry(FCaptionBounds);
+            FCaptionBounds = QRect();
+        }
         if (wasVisible)
             QWidget::show();
     }

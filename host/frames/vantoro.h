@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtWidgets/QMdiArea>
 
 #include <cstdint>
@@ -301,6 +302,8 @@ private:
 
     TMDIClientArea* FClient = nullptr;
     bool FShowCaption = true;
+    // The frame's place while it had its caption, given back when the caption returns.
+    QRect FCaptionBounds;
     bool FShowBand = true;
     bool FPanelViewSaved = false;
     bool FGroupDisplay = false;

@@ -17,6 +17,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -51,18 +53,28 @@ TFormSplitPanel* SplitPanelOf(TForm* form)
 
 void TVantoro::FitSplitBar(bool all)
 {
+    // The buttons' widths and the bar's spacing between its items (and its separators, with all
+    // of them): with the widths alone the last button went behind the bar's extension arrow.
+    const int spacing = TBSplit->layout() ? TBSplit->layout()->spacing() : 0;
     int width = 0;
+    int items = 0;
     for (QAction* action : TBSplit->actions()) {
-        if (action->isSeparator()) {
-            if (!all)
-                break;
+        if (action->isSeparator() && !all)
+            break;
+        if (!action->isVisible())
             continue;
+        if (QWidget* item = TBSplit->widgetForAction(action)) {
+            width += item->sizeHint().width();
+            ++items;
         }
-        if (QWidget* button = TBSplit->widgetForAction(action))
-            width += button->sizeHint().width();
     }
-    const int margins = TBSplit->contentsMargins().left() + TBSplit->contentsMargins().right();
-    TBSplit->resize(width + margins, TBSplit->sizeHint().height());
+    width += spacing * std::max(0, items - 1);
+    const QMargins margins = TBSplit->contentsMargins();
+    const int layoutMargins = TBSplit->layout() ? TBSplit->layout()->contentsMargins().left() +
+            TBSplit->layout()->contentsMargins().right()
+                                                : 0;
+    const int handle = TBSplit->isMovable() ? TBSplit->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent) : 0;
+    TBSplit->resize(width + margins.left() + margins.right() + layoutMargins + handle, TBSplit->sizeHint().height());
 }
 
 void TVantoro::CloseSplitPanel()
@@ -101,8 +113,8 @@ void TVantoro::SplitPanelClick()
         sub->showMaximized();
     if (TViewItemData* record = GetCurrentViewRecord())
         panel->LoadView(record);
-    else if (splitOnShow && !CurrentView->FileName().empty())
-        panel->LoadLayoutOf(viewFile);
+    else if (!CurrentView->FileName().empty())
+        panel->LoadLayoutOf(viewFile, splitOnShow);
 }
 
 void TVantoro::AutoAlignClick()

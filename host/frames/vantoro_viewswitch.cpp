@@ -269,6 +269,8 @@ void TVantoro::SaveCurrentView(const TChildForms* source)
         return;
     const bool resized =
         block.ClientWidth != CurrentView->ClientWidth || block.ClientHeight != CurrentView->ClientHeight;
+    const int oldWidth = CurrentView->ClientWidth;
+    const int oldHeight = CurrentView->ClientHeight;
     CurrentView->SetSizes(block);
     const int b = ChildBorderWidth();
     for (int i = 0; i < CurrentView->Count(); ++i) {
@@ -279,8 +281,19 @@ void TVantoro::SaveCurrentView(const TChildForms* source)
         const std::int8_t state = ChildWindowState(r->Form);
         // In normal mode the view placed its windows, but the user may have moved or sized one
         // since: its place now is kept, not only after the client changed size. A minimised or
-        // maximised window keeps the place it had before.
-        if ((FMode == 0 && (resized || state == 0)) || FMode == 2 || FMode == 3) {
+        // maximised window keeps the place it had before (in the client's new proportions),
+        // which its restore gives back; the place it has now would float it over its
+        // neighbours once restored.
+        const bool placed = r->Bounds.Width() > 0 && r->Bounds.Height() > 0;
+        if (state != 0 && placed) {
+            if (resized && oldWidth > 0 && oldHeight > 0) {
+                const double sx = static_cast<double>(block.ClientWidth) / oldWidth;
+                const double sy = static_cast<double>(block.ClientHeight) / oldHeight;
+                const TRect o = r->Bounds;
+                r->Bounds = Rect(static_cast<int>(o.Left * sx + 0.5), static_cast<int>(o.Top * sy + 0.5),
+                                 static_cast<int>(o.Right * sx + 0.5), static_cast<int>(o.Bottom * sy + 0.5));
+            }
+        } else if ((FMode == 0 && (resized || state == 0)) || FMode == 2 || FMode == 3) {
             const TRect w = ChildWindowBounds(r->Form);
             r->Bounds = FMode == 0 ? Rect(w.Left - b, w.Top - b, w.Right + b, w.Bottom + b) : w;
         }

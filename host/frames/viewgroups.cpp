@@ -1,5 +1,8 @@
 #include "host/frames/viewgroups.h"
 
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
+
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
@@ -58,7 +61,8 @@ void TViewsGroup::Load()
 {
     const std::string file = Join(RootOfViews(), GroupsFile);
     if (FileExists(file)) {
-        TMemIniFile ini(file);
+        const auto read = ReadSettingsFile(file, "改用預設的檢視群組");
+        const TMemIniFile& ini = *read;
         TStringList sections;
         ini.ReadSections(&sections);
         for (int i = 0; i < sections.Count(); ++i) {
@@ -84,8 +88,8 @@ void TViewsGroup::Load()
 
 void TViewsGroup::Save()
 {
-    TMemIniFile ini(Join(RootOfViews(), GroupsFile));
-    ini.Clear();
+    const auto image = FreshImage(Join(RootOfViews(), GroupsFile));
+    TMemIniFile& ini = *image;
     for (const auto& group : FGroups) {
         const std::string& s = group->Name;
         ini.WriteString(s, "Caption", group->Caption);
@@ -97,7 +101,7 @@ void TViewsGroup::Save()
         ini.WriteBool(s, "EnableViewShortName", group->EnableViewShortName);
         ini.WriteBool(s, "EnableFork", group->EnableFork);
     }
-    ini.UpdateFile();
+    SaveHostFile(ini);
 }
 
 void TViewsGroup::AddGroup(const TMultiViewData* record)

@@ -1,5 +1,7 @@
 #include "host/services/popupviews.h"
 
+#include "host/base/damagednotice.h"
+#include "host/base/savereport.h"
 #include "host/catalogue/libinfo.h"
 #include "host/frames/childforms.h"
 #include "host/frames/framehost.h"
@@ -17,7 +19,8 @@
 
 void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* sender)
 {
-    TMemIniFile ini(file);
+    const auto read = ReadSettingsFile(file, "不開啟上次的浮動視窗");
+    const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);
     for (int i = 0; i < sections.Count(); ++i) {
@@ -45,8 +48,11 @@ void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
                 continue;
         }
         form->Show();
-        form->SetBounds(ini.ReadInteger(section, "Left", 0), ini.ReadInteger(section, "Top", 0),
-                        ini.ReadInteger(section, "Width", 300), ini.ReadInteger(section, "Height", 200));
+        // The place of the window's inside, as saved: the window manager frames it around that
+        // (placing its frame there instead moved the window up by what the frame's top did not
+        // count at each start).
+        form->setGeometry(ini.ReadInteger(section, "Left", 0), ini.ReadInteger(section, "Top", 0),
+                          ini.ReadInteger(section, "Width", 300), ini.ReadInteger(section, "Height", 200));
         library->ClassName = WindowClassName(form);
     }
 }
@@ -54,8 +60,8 @@ void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
 void SavePopupViews(TLaunchRunner& runner, const std::string& file, TComponent* sender)
 {
     TComponentWatch* owner = runner.PopupOwner();
-    TMemIniFile ini(file);
-    ini.Clear();
+    const auto image = FreshImage(file);
+    TMemIniFile& ini = *image;
     std::vector<TForm*> forms;
     for (int i = 0; owner && i < owner->ComponentCount(); ++i)
         if (auto* form = dynamic_cast<TForm*>(owner->Components(i)))
@@ -80,13 +86,14 @@ void SavePopupViews(TLaunchRunner& runner, const std::string& file, TComponent* 
         const std::string section = form->Name();
         ini.WriteString(section, "ClassName", className);
         ini.WriteString(section, "FileName", library->FileName);
-        ini.WriteInteger(section, "Left", form->Left());
-        ini.WriteInteger(section, "Top", form->Top());
-        ini.WriteInteger(section, "Width", form->Width());
-        ini.WriteInteger(section, "Height", form->Height());
+        const QRect inside = form->geometry();
+        ini.WriteInteger(section, "Left", inside.x());
+        ini.WriteInteger(section, "Top", inside.y());
+        ini.WriteInteger(section, "Width", inside.width());
+        ini.WriteInteger(section, "Height", inside.height());
         ini.WriteString(section, "Param", StreamToHex(param));
     }
-    ini.UpdateFile();
+    SaveHostFile(ini);
     if (!owner || owner->ComponentCount() == 0)
         return;
     for (int i = 0; i < runner.MenuLibraryCount(); ++i) {

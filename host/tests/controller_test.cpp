@@ -4,7 +4,9 @@
 #include "host/tests/hosttestkit.h"
 
 #include "components/trayicon.h"
+#include "host/base/damagednotice.h"
 #include "host/base/langtext.h"
+#include "host/base/savereport.h"
 #include "host/base/systemparam.h"
 #include "host/catalogue/autorun.h"
 #include "host/catalogue/childformlib.h"
@@ -13,6 +15,7 @@
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/screen.h"
 
 #include <QtCore/QCoreApplication>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace controller_test {
 
@@ -417,6 +421,24 @@ int RunLoopUntilTheClose()
     return Application->Run();
 }
 
+// Shows a real box (no recorder answers it), saves its picture beside the test program and
+// closes it; false when no box of that caption came up.
+bool BoxPicture(const char* caption, const char* file, const std::function<void()>& show)
+{
+    const plat::MessageBoxAnswerer recorder = plat::SetMessageBoxAnswerer({});
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        PumpUntil([] { return !plat::OpenMessageBoxes().empty(); });
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QString::fromUtf8(caption))
+                saved = w->grab().save(QCoreApplication::applicationDirPath() + "/" + file);
+        plat::CloseMessageBoxes(0, IDOK);
+    });
+    show();
+    plat::SetMessageBoxAnswerer(recorder);
+    return saved;
+}
+
 class ControllerCloseTest : public ControllerTest {
 protected:
     void SetUp() override
@@ -457,6 +479,39 @@ TEST_F(ControllerCloseTest, TheExitItemAsksOnceAndTheProgramEnds)
     ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), "[Vantoro]\nClassName=TVantoro\nLeft=7\n");
+}
+
+// A file the close cannot write (here a folder stands where the host's settings go) is told in
+// one box at the end, and the close still ends the program.
+TEST_F(ControllerCloseTest, AFileTheCloseCannotSaveIsToldInOneBoxAndTheProgramStillEnds)
+{
+    ASSERT_TRUE(ForceDirectories(root.Path() + "Config/DeskHost.ini"));
+    {
+        ControllerScope controller;
+        ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+        boxes.Clear();
+        TrayItem(controller.Get(), "結束程式")->trigger();
+        boxes.AnswerNext({IDYES, IDOK});
+        EXPECT_EQ(RunLoopUntilTheClose(), 0);
+    }
+    ASSERT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Last().caption, "存檔失敗");
+    EXPECT_EQ(boxes.Last().text.find("無法儲存 " + root.Path() + "Config/DeskHost.ini："), 0u) << boxes.Last().text;
+    EXPECT_NE(boxes.Last().text.find("原有的檔案未被更動"), std::string::npos);
+    EXPECT_TRUE(boxes.Last().flags & MB_TOPMOST);
+
+    // The boxes as the user sees them, in pictures (build/tests/host-save-failed.png and
+    // host-damaged-files.png).
+    const std::string line = boxes.Last().text.substr(0, boxes.Last().text.find('\n'));
+    EXPECT_TRUE(BoxPicture("存檔失敗", "host-save-failed.png", [&] { ShowSaveFailures({line}); }));
+    EXPECT_TRUE(BoxPicture("設定檔損壞", "host-damaged-files.png", [&] {
+        ShowDamagedNotices({"檔案 " + root.Path() +
+                                "MultiFrame/Palvenor/0.ini 已損壞，檔案不完整，只開啟了讀得到的 "
+                                "2 個視窗。損壞的檔案另存為 " +
+                                root.Path() + "MultiFrame/Palvenor/0.ini.damaged。",
+                            "檔案 " + root.Path() + "Config/Hotkey.ini 已損壞，改用預設的快速鍵。"});
+    }));
 }
 
 TEST_F(ControllerCloseTest, NoBeforeTheCloseChangesNothing)

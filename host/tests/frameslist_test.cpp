@@ -297,7 +297,9 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
     auto* popup = dynamic_cast<TForm*>(owner->Components(0));
     ASSERT_NE(popup, nullptr);
     sample.Get<void (*)(TForm*, const char*)>("SampleSetState")(popup, "kept");
-    popup->SetBounds(30, 40, 350, 250);
+    // Shown, so that it has a frame around its inside.
+    popup->show();
+    popup->setGeometry(30, 40, 350, 250);
     const std::string section = popup->Name();
 
     SavePopupViews(*runner, file, Controller());
@@ -318,8 +320,26 @@ TEST_F(FramesListTest, PopupViewsAreSavedAndOpenedAgain)
     ASSERT_EQ(owner->ComponentCount(), 2);
     auto* again = dynamic_cast<TForm*>(owner->Components(0));
     EXPECT_EQ(std::string(sample.Get<const char* (*)(TForm*)>("SampleState")(again)), "kept");
-    EXPECT_EQ(again->BoundsRect(), Bounds(30, 40, 350, 250));
+    EXPECT_EQ(again->geometry(), QRect(30, 40, 350, 250));
     EXPECT_EQ(dynamic_cast<TForm*>(owner->Components(1))->Width(), 300); // no Width: 300
+
+    // Saved and opened again and again, the window stays where it is (it crept by its frame).
+    while (owner->ComponentCount() > 1)
+        owner->Components(1)->Free();
+    for (int round = 0; round < 2; ++round) {
+        SavePopupViews(*runner, file, Controller());
+        const TMemIniFile saved(file);
+        TStringList kept;
+        saved.ReadSections(&kept);
+        ASSERT_EQ(kept.Count(), 1);
+        EXPECT_EQ(saved.ReadInteger(kept[0], "Left", 0), 30) << round;
+        EXPECT_EQ(saved.ReadInteger(kept[0], "Top", 0), 40) << round;
+        while (owner->ComponentCount() > 0)
+            owner->Components(0)->Free();
+        OpenPopupViews(*runner, file, Controller());
+        ASSERT_EQ(owner->ComponentCount(), 1);
+        EXPECT_EQ(dynamic_cast<TForm*>(owner->Components(0))->geometry(), QRect(30, 40, 350, 250)) << round;
+    }
 }
 
 } // namespace

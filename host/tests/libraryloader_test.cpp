@@ -87,6 +87,27 @@ TEST_F(LibraryLoaderTest, ALibraryIsFreedWithItsObjectAndBindsTheContract)
     EXPECT_FALSE(loader.Load("../outside.so"));
 }
 
+// A root whose libraries are links to another folder loads none of them, and says which and
+// why: one box for the links met until it comes up.
+TEST_F(LibraryLoaderTest, LinksThatLeadOutAreToldOnceInOneBox)
+{
+    std::filesystem::create_symlink(root.Path() + "outside.so", Folder() + "/PriceGate.so");
+    std::filesystem::create_symlink(root.Path() + "outside.so", Folder() + "/NoticeBoard.so");
+    plat::test::MessageBoxRecorder boxes;
+    const TLibraryLoader loader(Folder());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_FALSE(loader.Load("PriceGate.dll"));
+        EXPECT_FALSE(loader.LoadJoined(Folder() + "/NoticeBoard.dll"));
+    }
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return boxes.Count() > 0; }, 5000));
+    plat::test::PumpEvents();
+    ASSERT_EQ(boxes.Count(), 1);
+    const std::string told = "的符號連結，為安全起見不載入。請將程式庫本身複製到 " + Folder() + " 之內。\n";
+    EXPECT_EQ(boxes.Last().text, "程式庫 " + Folder() + "/PriceGate.so 是指向應用程式資料夾之外（" + root.Path() +
+                                     "outside.so）" + told + "程式庫 " + Folder() +
+                                     "/NoticeBoard.so 是指向應用程式資料夾之外（" + root.Path() + "outside.so）" + told);
+}
+
 TEST_F(LibraryLoaderTest, ReportsWhatALaunchedLibraryLacks)
 {
     plat::test::MessageBoxRecorder boxes;

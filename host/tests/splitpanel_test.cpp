@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtCore/QTimer>
@@ -27,6 +28,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -84,7 +86,10 @@ protected:
     {
         FrameTest::SetUp();
         root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\n");
-        root.Write("MultiFrame/Palvenor/View1.ini", ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300)));
+        // Free windows that overlap: no split layout comes of them.
+        root.Write("MultiFrame/Palvenor/View1.ini",
+                   ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                   Child("B1", "TFormSampleB", "b1", 200, 100, 400, 300)));
         previous = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
             boxes.push_back(box.caption);
             return IDOK;
@@ -102,10 +107,11 @@ protected:
         FrameTest::TearDown();
     }
 
+    // The operation chosen as the tool bar and the menus choose it.
     void Operation(int mode, TLibInfo* library = nullptr)
     {
-        ::PostMessage(panel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(library), mode);
-        plat::test::PumpUntil([&] { return panel->Mode() == mode; });
+        ::SendMessage(panel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(library), mode);
+        plat::test::PumpEvents();
     }
     void Apply(QWidget* target)
     {
@@ -113,6 +119,19 @@ protected:
         plat::test::PumpEvents();
     }
     TOwnerPanel* Root() const { return panel->RootPanel(); }
+    // The set-up entered again on View2, written as given.
+    void EnterOnView2(const std::string& children)
+    {
+        root.Write("MultiFrame/Palvenor/View2.ini", ViewFile(1, children));
+        std::remove((Group() + "View2.tcr").c_str()); // a layout saved before
+        boxes.clear();
+        frame->ExitViewSetupClick();
+        frame->SelectViewByName("View2");
+        frame->SplitPanelClick();
+        panel = dynamic_cast<TFormSplitPanel*>(frame->SplitPanelWindow());
+        ASSERT_NE(panel, nullptr);
+        plat::test::PumpEvents();
+    }
 
     plat::MessageBoxAnswerer previous;
     std::vector<std::string> boxes;
@@ -120,11 +139,23 @@ protected:
     TFormSplitPanel* panel = nullptr;
 };
 
-TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsReachTheFrame)
+// A view without layout file of one window: the window fills the root panel. A horizontal split
+// keeps the window in the part above the new one. View1's windows overlap: the missing-layout
+// notice, an empty root, and the operations reach the frame.
+TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsItsWindowAndASplitKeepsIt)
 {
-    EXPECT_EQ(boxes.size(), 1u); // no layout for View1 yet
+    EXPECT_EQ(boxes.size(), 1u); // no layout for View1, none to be made of its windows
     EXPECT_TRUE(Controls(Root()).empty());
-    EXPECT_EQ(panel->ChildFormList()->Count(), 1); // the view file is read all the same
+    EXPECT_EQ(Root()->HostedForm(), nullptr);
+    EXPECT_EQ(panel->ChildFormList()->Count(), 2); // the view file is read all the same
+
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("A2", "TFormSampleA", "a2", 0, 0, 800, 600)));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(Controls(Root()).empty());
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleA");
+    QWidget* window = Root()->HostedForm();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(window)), "a2");
     Operation(2);
     plat::test::PumpUntil([&] { return frame->PressedTool() == 2; });
     EXPECT_TRUE(frame->BtnSplitHorizontal->isChecked());
@@ -134,12 +165,22 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsRea
     ASSERT_EQ(controls.size(), 3u);
     auto* first = dynamic_cast<TOwnerPanel*>(controls[0]);
     auto* splitter = dynamic_cast<TSplitter*>(controls[1]);
-    ASSERT_TRUE(first && splitter);
+    auto* rest = dynamic_cast<TOwnerPanel*>(controls[2]);
+    ASSERT_TRUE(first && splitter && rest);
     EXPECT_EQ(first->Align(), alBottom);
     EXPECT_EQ(first->height(), Root()->height() / 2);
     EXPECT_EQ(splitter->Align(), alBottom);
     EXPECT_EQ(Root()->HookedSplitter(), splitter);
-    EXPECT_EQ(dynamic_cast<TOwnerPanel*>(controls[2])->Align(), alClient);
+    EXPECT_EQ(rest->Align(), alClient);
+    EXPECT_EQ(first->HostedForm(), nullptr);
+    EXPECT_EQ(rest->HostedForm(), window) << "the same window, not one made again";
+    EXPECT_EQ(rest->ChildClassName, "TFormSampleA");
+    EXPECT_EQ(window->parentWidget(), rest);
+    EXPECT_TRUE(Root()->ChildClassName.empty());
+    EXPECT_EQ(Count("TFormSampleA", "RemoveNotice"), 0);
+    Operation(0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), rest->size());
 
     // Saving before any view was loaded opens the button's menu with "另存新檔...".
     TVantoro* other = OpenFrame();
@@ -148,6 +189,49 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileShowsAnEmptyRootAndTheOperationsRea
     EXPECT_TRUE(other->MenuHistLoad->isVisible());
     EXPECT_EQ(other->ViewSaveAs->text().toStdString(), "另存新檔...");
     other->MenuHistLoad->hide();
+}
+
+// A view without layout file whose windows tile the client is laid out as they lie, each panel
+// holding its window with its state; windows that overlap give the missing-layout notice and an
+// empty root.
+TEST_F(SplitPanelTest, AViewWithoutLayoutFileIsLaidOutAsItsWindowsTile)
+{
+    const std::string linked = "GroupIndex=1\nActionType=3\n";
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("Board", "TFormSampleA", "board", 0, 0, 800, 400) + linked +
+                                         Child("Pad", "TFormSampleB", "pad", 0, 400, 800, 200) + linked));
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<QWidget*> controls = Controls(Root());
+    ASSERT_EQ(controls.size(), 3u);
+    auto* top = dynamic_cast<TOwnerPanel*>(controls[0]);
+    auto* bottom = dynamic_cast<TOwnerPanel*>(controls[2]);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(top->Align(), alTop);
+    EXPECT_EQ(top->ChildClassName, "TFormSampleA");
+    EXPECT_EQ(bottom->ChildClassName, "TFormSampleB");
+    ASSERT_TRUE(top->HostedForm() && bottom->HostedForm());
+    EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(top->HostedForm())), "board");
+    EXPECT_EQ(State("TFormSampleB", static_cast<TForm*>(bottom->HostedForm())), "pad");
+    // Two thirds of the height above, as the board had of the view's client.
+    EXPECT_NEAR(top->height(), Root()->height() * 2 / 3, 2);
+    // Saved, the two windows keep their link group.
+    frame->SaveViewToFileClick();
+    const TMemIniFile saved(Group() + "View2.ini");
+    for (const char* section : {"Board", "Pad"}) {
+        EXPECT_EQ(saved.ReadInteger(section, "GroupIndex", 0), 1) << section;
+        EXPECT_EQ(saved.ReadInteger(section, "ActionType", 0), 3) << section;
+    }
+
+    // Side by side, then one of the two halves stacked: nested panels.
+    ASSERT_NO_FATAL_FAILURE(EnterOnView2(Child("L", "TFormSampleA", "l", 0, 0, 200, 600) +
+                                         Child("RT", "TFormSampleB", "rt", 200, 0, 600, 300) +
+                                         Child("RB", "TFormSampleA", "rb", 200, 300, 600, 300)));
+    EXPECT_TRUE(boxes.empty());
+    std::vector<std::string> states;
+    for (TOwnerPanel* leaf : TFormSplitPanel::CollectLeafPanels(Root()))
+        states.push_back(leaf->HostedForm() ? State(leaf->ChildClassName.c_str(), static_cast<TForm*>(leaf->HostedForm()))
+                                            : "<empty>");
+    std::sort(states.begin(), states.end());
+    EXPECT_EQ(states, (std::vector<std::string>{"l", "rb", "rt"}));
 }
 
 TEST_F(SplitPanelTest, DeleteOnTheRootOnlyReleasesItsWindowAndLeavesTheMode)
@@ -254,24 +338,32 @@ TEST_F(SplitPanelTest, SavingWritesTheViewAndItsLayoutAndLoadingBringsBothBack)
     EXPECT_EQ(State("TFormSampleA", static_cast<TForm*>(Root()->HostedForm())), "kept");
 }
 
-// A window placed in one half ends the operation: the window already in the other half shows
-// again rather than staying blank. The trace names each window placed, which the whole-terminal
-// set-up case waits on.
-TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
+// A window chosen from the frame's list waits for the click that places it while two panels are
+// empty, and they say so; placed, it ends the operation and the other panels' windows show again.
+// With one empty panel left the next chosen window goes straight into it. The trace names each
+// window placed, which the whole-terminal set-up case waits on.
+TEST_F(SplitPanelTest, AChosenWindowGoesIntoTheOneEmptyPanelOrWaitsForTheClickThePanelsAskFor)
 {
     plat::DebugCapture trace;
     Operation(2);
     Apply(Root());
     auto* lower = dynamic_cast<TOwnerPanel*>(Controls(Root())[0]);
     auto* upper = dynamic_cast<TOwnerPanel*>(Controls(Root())[2]);
+    const std::string empty = upper->Caption();
     Operation(4, Entry("TFormSampleA"));
+    EXPECT_EQ(panel->Mode(), 4);
+    const std::string hint = "點選此區塊放入「" + Entry("TFormSampleA")->ChildName + "」";
+    EXPECT_EQ(upper->Caption(), hint);
+    EXPECT_EQ(lower->Caption(), hint);
     Apply(upper);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->Mode() == 0; }));
+    ASSERT_NE(upper->HostedForm(), nullptr);
+    EXPECT_EQ(lower->Caption(), empty);
+
     Operation(4, Entry("TFormSampleB"));
-    EXPECT_FALSE(upper->HostedForm()->isVisible()); // bare panels while the operation is chosen
-    Apply(lower);
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->Mode() == 0; }));
+    EXPECT_EQ(panel->Mode(), 0);
     ASSERT_NE(lower->HostedForm(), nullptr);
+    EXPECT_EQ(lower->ChildClassName, "TFormSampleB");
     EXPECT_TRUE(upper->HostedForm()->isVisible());
     EXPECT_TRUE(lower->HostedForm()->isVisible());
     EXPECT_EQ(frame->PressedTool(), 0);
@@ -280,6 +372,39 @@ TEST_F(SplitPanelTest, PlacingAWindowInOnePanelLeavesTheOtherPanelsWindowShown)
     ASSERT_NE(placed, nullptr);
     EXPECT_TRUE(trace.Contains("<SplitPanel><Placed><TFormSampleA><" + placed->Name() + ">"));
     EXPECT_TRUE(trace.Contains("<SplitPanel><Placed><TFormSampleB><"));
+}
+
+// A right click over a placed window opens the panel's menu, not the window's own; a module
+// chosen there waits for the click on the panel it is to replace the window of, however many
+// panels are empty.
+TEST_F(SplitPanelTest, ARightClickOverAPlacedWindowOpensThePanelsMenu)
+{
+    Operation(4, Entry("TFormSampleA"));
+    auto* window = Root()->HostedForm();
+    ASSERT_NE(window, nullptr);
+    QWidget* inside = new QWidget(window);
+    inside->setGeometry(0, 0, 50, 50);
+    inside->setContextMenuPolicy(Qt::CustomContextMenu);
+    int ownMenus = 0;
+    QObject::connect(inside, &QWidget::customContextMenuRequested, [&] { ++ownMenus; });
+    inside->show();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), inside->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(inside, &menu);
+    EXPECT_TRUE(panel->PopupMenu1->isVisible());
+    EXPECT_EQ(ownMenus, 0);
+    EXPECT_EQ(panel->PopupMenu1->property("PopupPanel").value<quintptr>(), reinterpret_cast<quintptr>(Root()));
+    QAction* sampleB = nullptr;
+    for (QAction* item : panel->PopupMenu1->findChildren<QAction*>())
+        if (item->data().value<quintptr>() == reinterpret_cast<quintptr>(Entry("TFormSampleB")))
+            sampleB = item;
+    ASSERT_NE(sampleB, nullptr);
+    panel->PopupMenu1->hide();
+    sampleB->trigger();
+    plat::test::PumpUntil([&] { return panel->Mode() == 4; });
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleA") << "not before the click";
+    EXPECT_EQ(Root()->Caption(), "點選此區塊改放「" + Entry("TFormSampleB")->ChildName + "」");
+    Apply(Root());
+    EXPECT_EQ(Root()->ChildClassName, "TFormSampleB");
 }
 
 // Leaving the set-up keeps what was built in the view on show; a set-up left untouched leaves
@@ -313,10 +438,9 @@ TEST_F(SplitPanelTest, LeavingTheSetUpStoresTheLayoutBuiltOnlyWhenOneWasBuilt)
     other->SplitPanelClick();
     auto* otherPanel = dynamic_cast<TFormSplitPanel*>(other->SplitPanelWindow());
     ASSERT_NE(otherPanel, nullptr);
-    ::PostMessage(otherPanel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(Entry("TFormSampleA")), 4);
-    plat::test::PumpUntil([&] { return otherPanel->Mode() == 4; });
-    Click(otherPanel->RootPanel());
+    ::SendMessage(otherPanel->Handle(), FM_SPLITPLACE, reinterpret_cast<WPARAM>(Entry("TFormSampleA")), 4);
     plat::test::PumpEvents();
+    ASSERT_NE(otherPanel->RootPanel()->HostedForm(), nullptr) << "the one empty panel takes it";
     other->ExitViewSetupClick();
     EXPECT_EQ(TMemIniFile(Group() + "0.ini").ReadInteger("Children.Property", "Pattern", 0), 1);
     EXPECT_TRUE(FileExists(Group() + "0.tcr"));

@@ -99,6 +99,21 @@ TEST_F(SplitTreeTest, FixedWidthMemberFixesTheWholeStackAndWritesBack)
     EXPECT_TRUE(view->Get(1)->FixedWidth); // written back to the child
 }
 
+// Parts listed top first, as a view laid out by hand may list them: each group still covers
+// both of its parts, so a column stacked beside another part joins it in one tree.
+TEST_F(SplitTreeTest, PartsListedTopFirstGroupAsTheyLie)
+{
+    auto view = ViewOf(root.Path(), {{Rect(0, 0, 200, 600)}, {Rect(200, 0, 800, 300)}, {Rect(200, 300, 800, 600)}});
+    view->BuildSplitTree();
+    ASSERT_NE(view->SplitRoot(), nullptr);
+    EXPECT_EQ(view->SplitRoot()->Kind, 'V');
+    EXPECT_EQ(view->SplitRoot()->Bounds, Rect(0, 0, 800, 600));
+    const ChildFormSplitTree* column = view->SplitNodes()[3].get();
+    EXPECT_EQ(column->Kind, 'H');
+    EXPECT_EQ(column->Bounds, Rect(200, 0, 800, 600));
+    EXPECT_DOUBLE_EQ(view->SplitNodes()[1]->Ratio, 0.5);
+}
+
 TEST_F(SplitTreeTest, SideBySideNestedInStack)
 {
     // Two halves side by side at the bottom (right one first), one strip above them.

@@ -227,6 +227,17 @@ TEST_F(ViewSwitchTest, CaptionSwitchDestroysThroughTheModulesAndRebuilds)
     EXPECT_EQ(State("TFormSampleA", WindowOf(frame, "A2")), "a2");
 }
 
+// Without its caption the frame takes the whole monitor; with it again, the place it had.
+TEST_F(ViewSwitchTest, TheBorderModeToggledBackGivesTheFrameItsPlace)
+{
+    frame->setGeometry(60, 70, 500, 400);
+    const QRect before = frame->geometry();
+    frame->SetShowCaption(false);
+    EXPECT_NE(frame->geometry(), before);
+    frame->SetShowCaption(true);
+    EXPECT_EQ(frame->geometry(), before);
+}
+
 TEST_F(ViewSwitchTest, ChoosingTheViewOnShowReloadsItWithoutSaving)
 {
     frame->SelectViewByName("View2");
@@ -318,6 +329,18 @@ TEST_F(ViewSwitchTest, AWindowMovedInNormalModeIsSavedWhereItIsNow)
     TMemIniFile again(Group() + "View1.ini");
     EXPECT_EQ(again.ReadInteger("B1", "Left", -1), 300);
     EXPECT_EQ(again.ReadInteger("B1", "WindowState", -1), 2);
+
+    // Also when the client changed size meanwhile: the normal place, in the new proportions, so
+    // that the window restored stands beside its neighbour again rather than over it.
+    frame->resize(frame->width() / 2, frame->height());
+    plat::test::PumpEvents();
+    ASSERT_NE(frame->ClientArea().Width(), 800);
+    frame->SaveCurrentView(nullptr);
+    TMemIniFile resized(Group() + "View1.ini");
+    const int width = resized.ReadInteger("Common", "ClientWidth", 0);
+    EXPECT_NEAR(resized.ReadInteger("B1", "Left", -1), 300 * width / 800, 1);
+    EXPECT_LT(resized.ReadInteger("B1", "Width", -1), width);
+    EXPECT_EQ(resized.ReadInteger("B1", "WindowState", -1), 2);
 }
 
 // A window saved larger than the client, or reaching past its right or bottom edge, is fitted in

@@ -152,6 +152,25 @@ std::string CheckPrice(const std::string& text, TAG_RAWDATAVKN1& row, HWND windo
 
 } // namespace
 
+std::string ImportRefusalReason(spreadsheet::TReadResult result, const std::string& path)
+{
+    switch (result) {
+    case spreadsheet::TReadResult::Ok:
+        return {};
+    case spreadsheet::TReadResult::NotFound:
+        return "無法讀取檔案：" + path;
+    case spreadsheet::TReadResult::NotAWorkbook:
+        return "檔案不是 Excel 活頁簿（.xls 或 .xlsx）：" + path;
+    case spreadsheet::TReadResult::TooLarge:
+        return "活頁簿過大，超過可匯入的大小：" + path;
+    case spreadsheet::TReadResult::Encrypted:
+        return "活頁簿設有開啟密碼，請先移除密碼再匯入：" + path;
+    case spreadsheet::TReadResult::Malformed:
+        break;
+    }
+    return "活頁簿內容已損壞，無法讀取：" + path;
+}
+
 std::string CheckImportColumn(int column, const std::string& text, TAG_RAWDATAVKN1& row, std::int32_t& tradeUnit,
                               HWND window, bool* stopImport)
 {
@@ -261,9 +280,10 @@ bool ImportExcel(TBookKeepInterface* bookKeep, const std::string& path, const st
     std::vector<std::string>& lines = errors ? *errors : ownErrors;
 
     spreadsheet::TSheet sheet;
-    if (spreadsheet::ReadSheet(path, sheetName, &sheet) != spreadsheet::TReadResult::Ok) {
-        // Unreadable, broken or oversized: the workbook is refused whole.
-        ShowImportBox(window, kImportEmptyText);
+    if (const spreadsheet::TReadResult result = spreadsheet::ReadSheet(path, sheetName, &sheet);
+        result != spreadsheet::TReadResult::Ok) {
+        // Unreadable, broken or oversized: the workbook is refused whole, with the reason.
+        ShowImportBox(window, std::string(kImportEmptyText) + "\n" + ImportRefusalReason(result, path));
         return false;
     }
     if (sheet.Cols != 9) {

@@ -14,6 +14,10 @@
 
 class TBookKeepInterface;
 
+namespace spreadsheet {
+enum class TReadResult;
+} // namespace spreadsheet
+
 namespace records {
 struct TOrderInfoRecord;
 } // namespace records
@@ -36,6 +40,9 @@ inline constexpr const char* kImportCaption = "下單訊息(M) - 檔案匯入";
 inline constexpr const char* kImportEmptyText = "請確認檔案是否設置有誤或空白!";
 // Error lines per box at the end of an import.
 inline constexpr int kImportErrorsPerBox = 10;
+
+// Why the reader refused the workbook at path, for the line under kImportEmptyText; "" for Ok.
+std::string ImportRefusalReason(spreadsheet::TReadResult result, const std::string& path);
 
 // Reads the sheet (by name, else the first) of the workbook at path. True when the sheet was read
 // to its end, also without any good row; false without a binding or a row list, for a workbook

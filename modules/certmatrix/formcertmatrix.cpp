@@ -85,10 +85,19 @@ void TFormCertMatrix::LoadChildParams(const TMemIniFile* ini)
         return;
     if (ini) {
         childslot::ReadParams(*ini, children_);
+        // A state that never held the page view (the shell placed from the catalogue, which
+        // restores it from nothing) opens the page view on the warrant board as a launch does.
+        if (children_.size() >= 2 && !ini->SectionExists(kChildClasses[1]))
+            WritePageViewDefaults();
         return;
     }
     for (auto& slot : children_)
         slot->Param()->Clear();
+    WritePageViewDefaults();
+}
+
+void TFormCertMatrix::WritePageViewDefaults()
+{
     if (children_.size() < 2)
         return;
     TMemIniFile state("");
@@ -151,9 +160,8 @@ void TFormCertMatrix::ExportParam(TStream* params)
 
 LRESULT TFormCertMatrix::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == VNTR_SYNCLINK) {
-        childslot::Forward(children_, msg, wParam, lParam, reinterpret_cast<const TForm*>(wParam));
-        return 0;
-    }
+    LRESULT result = 0;
+    if (links_.Handle(this, children_, msg, wParam, lParam, result))
+        return result;
     return TMDIChild::WndProc(msg, wParam, lParam);
 }

@@ -47,10 +47,13 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The page view's launch state (tab strip hidden, the warrant board) into its slot.
+    void WritePageViewDefaults();
     void MDIChildCreate();
     void MDIChildDestroy();
 
     TChildSlots children_;
+    TShellLinks links_;
 };
 
 // The window Execute reuses; null until it first makes one and once that one is gone.

@@ -1,14 +1,17 @@
 #include "modules/counterdetail/hotcfullinfor.h"
 
 #include "common/bindings/quoteinterface.h"
+#include "common/contracts/hostservices.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/quotenotices.h"
+#include "common/forms/synclist.h"
 #include "common/quotes/otcsymbol.h"
 #include "common/quotes/symbol.h"
 #include "common/records/boardrecords.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
@@ -69,6 +72,12 @@ records::TSymbolKey LaunchSymbolKey(const char* params)
     return key;
 }
 
+namespace {
+
+constexpr const char* kTypeNote = "請輸入興櫃股票代碼，即列出其推薦券商的報價";
+
+} // namespace
+
 THotcFullInfor::THotcFullInfor(TComponent* owner) : TMDIChild(owner, fsNormal)
 {
     SetName("HotcFullInfor");
@@ -127,6 +136,9 @@ void THotcFullInfor::MDIChildCreate()
     for (int c = 0; c < kCols; ++c)
         AdvColumnGrid1->SetCells(c, 0, kTitles[c]);
     registered_ = Handle();
+    sync_ = std::make_unique<TSyncCtrl>(this);
+    sync_->OnSyncData = [this](TSyncItem* item) { OnSyncData(item); };
+    ShowNote(kTypeNote);
     MDIChildResize();
 }
 
@@ -140,6 +152,7 @@ void THotcFullInfor::MDIChildDestroy()
     otc_.reset();
     broker_.reset();
     symbol_.reset();
+    sync_.reset();
     asks_.clear();
     bids_.clear();
     if (_HotcFullInfor == this)
@@ -256,6 +269,45 @@ void THotcFullInfor::LoadSymbol(const records::TSymbolKey* key)
         FillRow(rows - 1 - i, bids_[static_cast<std::size_t>(i)], false);
     ShowTradeRow();
     SetCaption("興櫃報價 " + Utf8(symbol_->GetText(kFieldSymbol)) + "  " + Utf8(symbol_->GetText(kFieldName)));
+    ::OutputDebugString(("[THotcFullInfor] " + std::string(records::FieldView(key_.sno)) + " brokers: " +
+                         std::to_string(a) + " asks, " + std::to_string(b) + " bids")
+                            .c_str());
+}
+
+void THotcFullInfor::ShowNote(const std::string& text)
+{
+    AdvColumnGrid1->clearSpans();
+    AdvColumnGrid1->SetRowCount(2);
+    for (int c = 0; c < kCols; ++c) {
+        AdvColumnGrid1->SetCells(c, 1, "");
+        AdvColumnGrid1->SetObjects(c, 1, nullptr);
+    }
+    tradeRow_ = 1;
+    AdvColumnGrid1->MergeCells(0, 1, kCols, 1);
+    AdvColumnGrid1->SetCells(0, 1, text);
+}
+
+void THotcFullInfor::ShowChosen(records::TQuoteSymbolRecord* record)
+{
+    if (!record || !otc_)
+        return;
+    const records::TSymbolKey key = record->Key;
+    if (pricelink::FindOtcSymbol && pricelink::FindOtcSymbol(&key)) {
+        LoadSymbol(&key);
+        return;
+    }
+    TSymbol symbol(record);
+    ShowNote(Utf8(symbol.GetText(kFieldSymbol)) + " " + Utf8(symbol.GetText(kFieldName)) + " 不是興櫃股票，" + kTypeNote);
+}
+
+void THotcFullInfor::OnSyncData(TSyncItem* item)
+{
+    if (!item || item->Id != 0 || item->Size != static_cast<std::int32_t>(sizeof(records::TSymbolKey)) || !item->Data)
+        return;
+    records::TSymbolKey key{};
+    std::memcpy(&key, item->Data, sizeof key);
+    key.sno[sizeof key.sno - 1] = '\0';
+    ShowChosen(pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr);
 }
 
 void THotcFullInfor::ShowTradeRow()
@@ -337,6 +389,15 @@ LRESULT THotcFullInfor::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_QUOTEUPDATE && !destroyed_) {
         QuoteNotice(wParam, lParam);
+        return 0;
+    }
+    if (msg == deskapi::VNTR_CUSTOMNOTICE && wParam == 1 && !destroyed_) {
+        ShowChosen(reinterpret_cast<records::TQuoteSymbolRecord*>(lParam));
+        return 0;
+    }
+    if (msg == VNTR_SYNCLINK && !destroyed_) {
+        if (sync_)
+            sync_->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
         return 0;
     }
     return TMDIChild::WndProc(msg, wParam, lParam);

@@ -1,7 +1,9 @@
 // THotcFullInfor: every shown recommended broker of one emerging stock with its ask or bid,
 // quantity, time, contact and telephone, the asks above and the bids below the trade-price row.
 // A pop-up: it closes when it loses activation. Double-clicking a price hands the broker and the
-// side back to the window that opened it (WM_OTCBROKERPICKED).
+// side back to the window that opened it (WM_OTCBROKERPICKED). Placed in a frame from the
+// catalogue it stays, says what to type while it shows nothing, and shows the emerging stock a
+// user types into it (the symbol search hands it over) or a linked window names.
 #pragma once
 
 #include "common/records/recordtypes.h"
@@ -17,6 +19,8 @@ class TOtcBroker;
 class TOtcSymbol;
 class TPanel;
 class TSymbol;
+class TSyncCtrl;
+struct TSyncItem;
 
 namespace records {
 struct TBrokerQuote;
@@ -64,12 +68,19 @@ private:
     void MDIChildHandleChanged(HWND oldHandle, HWND newHandle);
     void QuoteNotice(WPARAM wParam, LPARAM lParam);
     void FillRow(int row, records::TBrokerQuote* quote, bool ask);
+    // One line across the grid under its titles, in place of the brokers.
+    void ShowNote(const std::string& text);
+    // A symbol typed into the window or named by a linked one: shown when it is an emerging
+    // stock, else the note says what the window lists.
+    void ShowChosen(records::TQuoteSymbolRecord* record);
+    void OnSyncData(TSyncItem* item);
     records::TQuoteSymbolRecord* SymbolRecord() const;
 
     std::unique_ptr<TOtcSymbol> otc_;
     std::unique_ptr<TOtcBroker> broker_;
     records::TSymbolKey key_{};
     std::unique_ptr<TSymbol> symbol_;
+    std::unique_ptr<TSyncCtrl> sync_;
     std::vector<records::TBrokerQuote*> asks_;
     std::vector<records::TBrokerQuote*> bids_;
     int tradeRow_ = 1;

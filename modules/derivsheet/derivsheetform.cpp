@@ -12,6 +12,7 @@
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -301,9 +302,38 @@ void TDerivSheetForm::MDIChildResize()
         return;
     // The bar fills the window, however the frame sized it.
     Panel1->setGeometry(0, 0, width(), height());
+    // The boxes' widths as designed, taken once: a narrow window (a half-width panel) narrows
+    // them from these, so that both rows and the search button stay inside the window.
+    TComboBox* const combos[] = {ComboBox1, ComboBox2, ComboBox4, ComboBox3};
+    if (designWidths_.empty()) {
+        for (TComboBox* c : combos)
+            designWidths_.push_back(c->Width());
+        designWidths_.push_back(Edit1->Width());
+        designWidths_.push_back(Edit2->Width());
+    }
+    const int client = Panel1->height();
+    const int clientWidth = Panel1->width();
+    const int fixed1 = Gap + Label1->Width() + 5 + Label2->Width() + 2 + SpeedButton2->Width() + Gap + Label6->Width() +
+        Gap + Label5->Width();
+    const int boxes1 = designWidths_[0] + designWidths_[1] + designWidths_[2] + designWidths_[3];
+    const int fixed2 = Gap + Label3->Width() + 2 + SpeedButton1->Width() + Gap + Label4->Width() + Gap + Label7->Width() +
+        Label8->Width();
+    const int boxes2 = designWidths_[4] + 3 * designWidths_[5];
+    // The design's place for 搜尋, after the first row's last box (on the second row's line).
+    const bool wide = fixed1 + boxes1 + Gap + Button1->Width() + Gap <= clientWidth;
+    const auto factor = [](int room, int boxes) {
+        return boxes > 0 ? std::clamp(static_cast<double>(room) / boxes, 0.0, 1.0) : 1.0;
+    };
+    const double f1 = wide ? 1.0 : factor(clientWidth - Gap - fixed1, boxes1);
+    const double f2 = wide ? 1.0 : factor(clientWidth - fixed2 - 2 * Gap - Button1->Width(), boxes2);
+    constexpr int MinBox = 36;
+    const auto scaled = [&](int design, double f) { return std::max(MinBox, static_cast<int>(design * f)); };
+    for (int i = 0; i < 4; ++i)
+        combos[i]->SetWidth(scaled(designWidths_[static_cast<std::size_t>(i)], f1));
+    Edit1->SetWidth(scaled(designWidths_[4], f2));
+    Edit2->SetWidth(scaled(designWidths_[5], f2));
     Edit3->SetWidth(Edit2->Width());
     Edit4->SetWidth(Edit2->Width());
-    const int client = Panel1->height();
     const int t1 = std::max(0, (client / 2 - ComboBox1->Height()) / 2);
     const int t2 = client / 2 + t1;
     auto place = [](QWidget* w, int left, int top) { w->move(left, top); };
@@ -317,7 +347,6 @@ void TDerivSheetForm::MDIChildResize()
     place(ComboBox4, right(Label6), t1);
     place(Label5, right(ComboBox4) + Gap, t1 + 2);
     place(ComboBox3, right(Label5), t1);
-    place(Button1, right(ComboBox3) + Gap, t2);
     place(Label3, Gap, t2 + 2);
     place(Edit1, right(Label3), t2);
     place(SpeedButton1, right(Edit1) + 2, t2);
@@ -327,6 +356,11 @@ void TDerivSheetForm::MDIChildResize()
     place(Edit3, right(Label7), t2);
     place(Label8, right(Edit3), t2 + 2);
     place(Edit4, right(Label8), t2);
+    // Narrower than the boxes can go, 搜尋 still stays in sight, over the row's end.
+    place(Button1,
+          wide ? right(ComboBox3) + Gap : std::max(0, std::min(right(Edit4) + Gap, clientWidth - Button1->Width() - 2)),
+          t2);
+    Button1->raise();
     for (QWidget* w : Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         w->update();
     if (UnderlyingPicker && UnderlyingPicker->isVisible()) {
@@ -385,6 +419,10 @@ void TDerivSheetForm::LoadSelections()
         RestoreStep = 2;
     }
     ComboBox2->SetItemIndex(IssuerIndex < ComboBox2->ItemCount() ? IssuerIndex : -1);
+    std::string issuers;
+    for (int i = 1; i < ComboBox2->ItemCount(); ++i)
+        issuers += " " + ComboBox2->ItemText(i);
+    OutputDebugString(("[TDerivSheetForm] issuers:" + issuers).c_str());
     RebuildIssuerSymbols();
     if (RestoreStep == 1 || RestoreStep == 2)
         AutoSearchNow();
@@ -426,6 +464,10 @@ void TDerivSheetForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     }
     FillCombo(ComboBox2, ListIssuerNames());
     ComboBox2->SetItemIndex(IssuerIndex < ComboBox2->ItemCount() ? IssuerIndex : -1);
+    std::string issuers;
+    for (int i = 1; i < ComboBox2->ItemCount(); ++i)
+        issuers += " " + ComboBox2->ItemText(i);
+    OutputDebugString(("[TDerivSheetForm] issuers:" + issuers).c_str());
     RebuildIssuerSymbols();
     RebuildUnderlyings();
 }

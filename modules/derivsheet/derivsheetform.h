@@ -188,4 +188,6 @@ private:
 
     bool destroyed_ = false;
     bool viewNoticeOpen_ = false;
+    // The boxes' design widths (the four lists, the underlying and the code box), for the layout.
+    std::vector<int> designWidths_;
 };

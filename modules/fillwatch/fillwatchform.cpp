@@ -494,7 +494,9 @@ void TFillWatchForm::OrderNotice(WPARAM kind, LPARAM record)
     case 1:
         if (function == 1 || function == 5 || function == 20 || function == 2 || function == 21)
             ReportChanged(record);
-        else if (function == 9)
+        else if (function == 9 || function == 109)
+            // 109: an account's day's reports are in after a log-in; they came without notices
+            // of their own.
             RefreshReport();
         break;
     case 9:

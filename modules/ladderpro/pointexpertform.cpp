@@ -8,6 +8,7 @@
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
+#include "common/contracts/framemessages.h"
 #include "common/base/launchparams.h"
 #include "common/base/routinelog.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -376,7 +377,13 @@ void TPointExpertForm::BuildControls()
 
 void TPointExpertForm::MDIChildCreate()
 {
-    CheckFirstOpenToday();
+    // A window placed while a frame is set up is only being laid out: the day's first notice
+    // waits for the window the view makes when the set-up is left.
+    auto* owner = dynamic_cast<QObject*>(Owner());
+    if (owner && owner->property(FM_SETUPHOSTPROPERTY).toBool())
+        newDay_ = false;
+    else
+        CheckFirstOpenToday();
     log_ = std::make_unique<TLogFile>();
     OpenDayLog();
     account_ = nullptr;

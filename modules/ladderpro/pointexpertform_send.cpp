@@ -144,9 +144,10 @@ int TPointExpertForm::GetOffsetTicks()
 {
     if (!RBtnLimitPrice->Checked())
         return 0;
+    // An offset that is no number counts as -1, below every minimum: the trader is told.
     int ticks = 0;
     if (!ParseInt(EditOffsetTicks->Text(), ticks))
-        return -1;
+        ticks = -1;
     if (ticks < UpDownOffsetTicks->Min()) {
         Message("請先指定\"策略條件觸發後委託送單價格\"再使用策略搶價。");
         return -1;

@@ -776,6 +776,9 @@ void TFormLoginQuote::StartLogin()
             request_.Entry = chosen;
         }
     }
+    // A host list that gave no server leaves nothing to connect to: the user learns why at once.
+    if (request_.UsesHostList() && manager_->GetHostCount(0) == 0 && !manager_->HostListProblem().empty())
+        return ShowBox(manager_->HostListProblem(), caption);
     EnablePanels(false);
     if (!driver_.Start(manager_, request_, Handle()))
         EnablePanels(true);
@@ -905,7 +908,10 @@ void TFormLoginQuote::SendLogin()
 void TFormLoginQuote::ConnectFailed()
 {
     const int code = pricelink::GetConnectLastError ? pricelink::GetConnectLastError() : 0;
-    const std::string text = logingate::ConnectErrorText(code, Text(20368, "Connect error (%d)"));
+    const bool noHosts =
+        request_.UsesHostList() && manager_ && manager_->GetHostCount(0) == 0 && !manager_->HostListProblem().empty();
+    const std::string text =
+        noHosts ? manager_->HostListProblem() : logingate::ConnectErrorText(code, Text(20368, "Connect error (%d)"));
     EnablePanels(true);
     StatusBarConnect->setText(Q(text));
     if (relinking_) {

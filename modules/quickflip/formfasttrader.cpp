@@ -520,10 +520,12 @@ void TFormFastTrader::LoadAccounts()
     records::AccountRecord* target = account_;
     if (!target && brokerlink::OrderAccount && accountKey_.BranchCode[0])
         target = brokerlink::OrderAccount(&accountKey_);
+    // The window trades stocks: before a symbol is entered the stock accounts are offered too,
+    // rather than the notice that there is none.
     const std::uint16_t exchange = symbol_ ? symbol_->Key.exc : 0;
     for (records::AccountRecord* account : accounts_) {
         const char type = TOrderAcct(account).GetAccountType();
-        if (exchange == 1 && (type == 'T' || type == 'M'))
+        if ((exchange == 1 || exchange == 0) && (type == 'T' || type == 'M'))
             ComboBoxAccount->AddItem(ladder::AccountLabelText(account), account);
     }
     if (ComboBoxAccount->ItemCount() == 0)
@@ -743,22 +745,22 @@ void TFormFastTrader::RefreshPosition()
         reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, records::FieldString(symbol_->Key.sno),
         symbol_->StockPosition, symbol_->FuturesPosition);
     const TStockPositionSummary& s = symbol_->StockPosition;
-    const std::int64_t unit = TradeUnit();
-    char text[32];
-    std::snprintf(text, sizeof text, "%+lld",
-                  static_cast<long long>((static_cast<std::int64_t>(s.CashBoughtToday) - s.CashSoldToday) / unit));
-    GridPosition->SetCells(3, 0, text);
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(s.CashYesterday / unit));
-    GridPosition->SetCells(1, 3, text);
-    std::snprintf(text, sizeof text, "%+lld",
-                  static_cast<long long>((static_cast<std::int64_t>(s.CashCurrentBuy) - s.CashCurrentSell) / unit));
-    GridPosition->SetCells(3, 3, text);
+    const std::int32_t unit = TradeUnit();
+    // Quantities in lots while they are whole lots, else in shares: the odd-lot sessions' shares
+    // (markets 3 and 13) count with the round lots'.
+    const auto signedText = [unit](std::int64_t shares) {
+        return (shares >= 0 ? "+" : "") + HoldingQuantityText(shares, unit);
+    };
+    GridPosition->SetCells(3, 0,
+                           signedText(std::int64_t{s.CashBoughtToday} - s.CashSoldToday + s.Cash3And13BoughtToday -
+                                      s.Cash3And13SoldToday));
+    GridPosition->SetCells(1, 3, HoldingQuantityText(std::int64_t{s.CashYesterday} + s.Cash3And13Yesterday, unit));
+    GridPosition->SetCells(3, 3, signedText(CashHoldingOf(s).Shares));
 
     // The day's trading of the stock: lots filled, money bought and sold in ten thousands, the
     // average price of what is still open and the profit of the day at the last price.
     const TDayFills d = symbol_->Key.exc == 1 ? DayFillsOf(reserve) : TDayFills{};
-    std::snprintf(text, sizeof text, "%lld", static_cast<long long>((d.Bought + d.Sold) / unit));
-    GridPosition->SetCells(1, 0, text);
+    GridPosition->SetCells(1, 0, HoldingQuantityText(d.Bought + d.Sold, unit));
     GridPosition->SetCells(1, 1, TenThousands(d.BoughtAmount));
     GridPosition->SetCells(3, 1, TenThousands(d.SoldAmount));
     const std::int64_t open = d.Bought - d.Sold;

@@ -163,6 +163,19 @@ std::string AccountText(const records::AccountRecord* a)
              : std::string(kAllAccounts);
 }
 
+// A combination's second leg from its text "O_code_side_quantity": false for an order of one leg.
+bool SecondLegOf(const records::EntrustRecord& order, std::string& code, char& side)
+{
+    const std::string text = records::FieldString(order.SecondLeg);
+    const std::size_t first = text.find('_');
+    const std::size_t second = first == std::string::npos ? first : text.find('_', first + 1);
+    if (second == std::string::npos || second == first + 1)
+        return false;
+    code = text.substr(first + 1, second - first - 1);
+    side = second + 1 < text.size() ? text[second + 1] : '\0';
+    return true;
+}
+
 std::string SideText(char side)
 {
     return side == 'B' ? "買" : side == 'S' ? "賣" : std::string();
@@ -624,13 +637,14 @@ void TTReportForm::RefreshPositions()
                 row.LastPrice = last;
                 row.Decimals = decimals;
                 const auto add = [&](const char* kind, char side, std::int64_t quantity, double average, double profit,
-                                     char holding) {
+                                     char holding, std::int32_t unit = 1) {
                     if (quantity == 0)
                         return;
                     TPositionRow r = row;
                     r.Kind = kind;
                     r.Side = side;
                     r.Quantity = quantity;
+                    r.Unit = unit;
                     r.AverageCost = average;
                     r.Unrealised = profit;
                     r.Realised = 0;
@@ -640,13 +654,15 @@ void TTReportForm::RefreshPositions()
                 if (reserve->Exchange == 1) {
                     TStockPositionSummary s{};
                     SummarizeStockPosition(reserve, &s);
-                    const std::int64_t unit =
-                        order ? std::max<std::int32_t>(1, TOrdSym(order).GetTradeUnit()) : 1;
-                    // The cash shares held (long) or sold ahead (short) at their average price.
-                    const std::int64_t cash = static_cast<std::int64_t>(s.CashCurrentBuy) - s.CashCurrentSell;
-                    const double average = cash >= 0 ? s.Item5BuyOther : s.Item5SellOther;
-                    const double profit = std::isnan(last) ? last : (last - average) * static_cast<double>(cash);
-                    add("現股", cash >= 0 ? 'B' : 'S', (cash < 0 ? -cash : cash) / unit, average, profit, 'S');
+                    const std::int32_t unit = order ? std::max<std::int32_t>(1, TOrdSym(order).GetTradeUnit()) : 1;
+                    // The cash shares held (long) or sold ahead (short), whole lots and odd shares
+                    // together, at their average price.
+                    const TCashHolding cash = CashHoldingOf(s);
+                    const double profit = std::isnan(last) || std::isnan(cash.Cost)
+                        ? std::numeric_limits<double>::quiet_NaN()
+                        : (last - cash.Cost) * static_cast<double>(cash.Shares);
+                    add("現股", cash.Shares >= 0 ? 'B' : 'S', cash.Shares < 0 ? -cash.Shares : cash.Shares, cash.Cost,
+                        profit, 'S', unit);
                     // Credit: the earlier shares at their price and today's at theirs, averaged.
                     const auto credit = [](double earlier, double earlierPrice, double today, double todayPrice) {
                         if (earlier + today > 0 && earlierPrice > 0 && todayPrice > 0)
@@ -658,16 +674,18 @@ void TTReportForm::RefreshPositions()
                     const double margin =
                         credit(s.MarginYesterday, s.Item7CashMargin, s.MarginBoughtToday, s.Item8CashMargin);
                     const double shortSold = credit(s.ShortYesterday, s.Item7Short, s.ShortSoldToday, s.Item8Short);
-                    add("融資", 'B', s.MarginCurrent / unit, margin,
+                    add("融資", 'B', s.MarginCurrent, margin,
                         std::isnan(last) || std::isnan(margin) ? std::numeric_limits<double>::quiet_NaN()
                                                                : (last - margin) * s.MarginCurrent,
-                        'M');
-                    add("融券", 'S', s.ShortCurrent / unit, shortSold,
+                        'M', unit);
+                    add("融券", 'S', s.ShortCurrent, shortSold,
                         std::isnan(last) || std::isnan(shortSold) ? std::numeric_limits<double>::quiet_NaN()
                                                                   : (shortSold - last) * s.ShortCurrent,
-                        'M');
+                        'M', unit);
                     // What was held before the day's fills, at the holding's cost.
-                    realised.Open(BookKey(row.Account, symbol, 'S'), s.CashYesterday, s.Item5BuyOther);
+                    realised.Open(BookKey(row.Account, symbol, 'S'),
+                                  static_cast<double>(s.CashYesterday) + s.Cash3And13Yesterday,
+                                  std::isnan(cash.Cost) ? 0 : cash.Cost);
                     const double creditBefore = static_cast<double>(s.MarginYesterday) - s.ShortYesterday;
                     realised.Open(BookKey(row.Account, symbol, 'M'), creditBefore,
                                   creditBefore > 0 ? s.Item7CashMargin : s.Item7Short);
@@ -748,7 +766,11 @@ void TTReportForm::RefreshPositions()
                                                      : "融資";
                     b.Account = account;
                     b.Symbol = symbol;
-                    b.Order = node->SymbolRecord;
+                    // A combination's second-leg fill is of the second leg's contract.
+                    records::SymbolRecord* second = node->SecondSymbolRecord;
+                    b.Order = second && records::FieldString(second->Key.sno) == records::FieldString(fill->Symbol)
+                        ? second
+                        : node->SymbolRecord;
                 }
             }
         }
@@ -846,7 +868,7 @@ void TTReportForm::FillPositionRows()
         g->SetCells(1, r, p.Symbol);
         g->SetCells(2, r, p.Kind);
         g->SetCells(3, r, p.Side == 'B' ? "多" : p.Side == 'S' ? "空" : "--");
-        g->SetCells(4, r, std::to_string(p.Quantity));
+        g->SetCells(4, r, HoldingQuantityText(p.Quantity, p.Unit));
         g->SetCells(5, r, std::isnan(p.AverageCost) ? std::string("--") : ladder::AverageText(p.AverageCost, p.Decimals));
         g->SetCells(6, r, PriceText(p.LastPrice, p.Decimals));
         g->SetCells(kProfitColumn, r, std::isnan(p.Unrealised) ? std::string("--") : ladder::GroupedWhole(p.Unrealised));
@@ -885,6 +907,20 @@ void TTReportForm::TraceRows()
         lastTrace_ = line;
         OutputDebugString(line);
     }
+    // Every row as the grid shows it (time, number, account, symbol, side, price, quantity, filled,
+    // left, status, reason), with whether it can be changed.
+    std::string list = "[TTReportForm] list " + std::to_string(shown_.size()) + ":";
+    for (int r = 1; r <= static_cast<int>(shown_.size()); ++r) {
+        list += " ";
+        for (int c = 0; c < kOrderColumns; ++c)
+            list += GridOrders->Cells(c, r) + "|";
+        list += Modifiable(shown_[static_cast<std::size_t>(r - 1)]) ? "可刪改" : "-";
+        list += ";";
+    }
+    if (list != lastListTrace_) {
+        lastListTrace_ = list;
+        OutputDebugString(list.c_str());
+    }
 }
 
 void TTReportForm::FillOrderRows()
@@ -895,6 +931,7 @@ void TTReportForm::FillOrderRows()
         g->SetCells(c, 1, "");
     g->SetObjects(0, 1, nullptr);
     int r = 1;
+    std::string combinations;
     for (records::ReportEntry* node : shown_) {
         const records::EntrustRecord& m = *node->Main;
         const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
@@ -903,8 +940,20 @@ void TTReportForm::FillOrderRows()
         g->SetCells(0, r, OrderTimeText(m.OrderTime));
         g->SetCells(1, r, Utf8(records::FieldString(m.OrderNo)));
         g->SetCells(2, r, AccountText(m));
-        g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)));
-        g->SetCells(4, r, SideText(m.Side));
+        // A combination shows each leg on a line of its own: the contracts and their sides.
+        std::string legCode;
+        char legSide = 0;
+        if (SecondLegOf(m, legCode, legSide)) {
+            g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)) + "\n" + Utf8(legCode));
+            g->SetCells(4, r, SideText(m.Side) + "\n" + SideText(legSide));
+            g->SetRowHeights(r, 2 * g->DefaultRowHeight());
+            combinations += " | " + Utf8(records::FieldString(m.OrderNo)) + " " + Utf8(records::FieldString(m.Symbol)) +
+                " " + SideText(m.Side) + " / " + Utf8(legCode) + " " + SideText(legSide);
+        } else {
+            g->SetCells(3, r, Utf8(records::FieldString(m.Symbol)));
+            g->SetCells(4, r, SideText(m.Side));
+            g->SetRowHeights(r, g->DefaultRowHeight());
+        }
         g->SetCells(5, r, OrderPriceText(node));
         g->SetCells(6, r, std::to_string(m.OrderQty));
         g->SetCells(7, r, std::to_string(filled));
@@ -912,6 +961,11 @@ void TTReportForm::FillOrderRows()
         g->SetCells(kStatusColumn, r, StatusOf(node));
         g->SetCells(10, r, ReasonOf(node));
         ++r;
+    }
+    // The combinations shown with their legs, traced when they change.
+    if (plat::DebugOutputEnabled() && combinations != lastCombinationTrace_) {
+        lastCombinationTrace_ = combinations;
+        OutputDebugString(("[TTReportForm] combinations" + combinations).c_str());
     }
 }
 
@@ -1314,7 +1368,9 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             if (record != 0 && record != -1)
                 CheckReentry(reinterpret_cast<records::ReportEntry*>(record));
             RefreshOrders();
-        } else if (function == 9 || function == 100) {
+        } else if (function == 9 || function == 100 || function == 109) {
+            // 109: an account's day's reports are in after a log-in; they came without notices
+            // of their own.
             RefreshOrders();
         }
     } else if (category == 2 && (function == 6 || function == 106)) {
@@ -1343,6 +1399,7 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         FillFillRows();
         FillPositionRows();
         UpdateButtons();
+        TraceRows();
     }
 }
 

@@ -60,16 +60,18 @@ public:
     static constexpr int PositionsTab = 2;
 
     // One row of the 庫存 tab: an account's position in one symbol on one side (a stock per trade
-    // method), its average cost and its unrealised profit at the last price (NaN without one), and
-    // the day's realised profit of its holding (cash shares, credit, the contract), NaN when the
-    // point value is unknown. A holding closed during the day keeps a row of quantity 0 and side 0
-    // for its realised profit.
+    // method, its cash whole lots and odd shares together), its average cost and its unrealised
+    // profit at the last price (NaN without one), and the day's realised profit of its holding
+    // (cash shares, credit, the contract), NaN when the point value is unknown. A holding closed
+    // during the day keeps a row of quantity 0 and side 0 for its realised profit. The quantity
+    // shows in lots when it is whole lots, else in shares.
     struct TPositionRow {
         std::string Account;
         std::string Symbol;
         std::string Kind; // 現股 融資 融券 期貨 選擇權
         char Side = 'B';
-        std::int64_t Quantity = 0; // lots, contracts
+        std::int64_t Quantity = 0; // shares of a stock, contracts
+        std::int32_t Unit = 1; // shares a lot; 1 for contracts
         double AverageCost = 0;
         double LastPrice = 0;
         double Unrealised = 0;
@@ -179,7 +181,9 @@ private:
     bool setUp_ = false;
     bool dialogOpen_ = false;
     std::string lastTrace_;
+    std::string lastListTrace_;
     std::string lastPositionsTrace_;
+    std::string lastCombinationTrace_;
     // The quote records of the positions shown, registered with the quote link for this window.
     std::vector<records::TQuoteSymbolRecord*> followed_;
     bool quoteRefreshQueued_ = false;

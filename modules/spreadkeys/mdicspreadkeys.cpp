@@ -1,8 +1,10 @@
 #include "modules/spreadkeys/mdicspreadkeys.h"
 
+
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/synclist.h"
 #include "common/options/optstrategy.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -160,7 +162,11 @@ void TMDICSpreadKeys::HoverAt(int i)
     if (strategy_->StrategyType() != type) {
         strategy_->SetStrategy(static_cast<std::uint8_t>(type));
         QToolTip::hideText();
-        setToolTip(type > 0 ? QString::fromStdString(SplitHintLine(strategy_->GetName(type))) : QString());
+        std::string hint = type > 0 ? SplitHintLine(strategy_->GetName(type)) : std::string();
+        // Standing alone in a frame the buttons reach only linked windows: the hint says which.
+        if (!hint.empty() && FormStyle() == fsMDIChild)
+            hint += "\n（以連結群組連結選擇權策略看板或策略說明，按下的策略即帶入）";
+        setToolTip(QString::fromStdString(hint));
     }
 }
 
@@ -208,6 +214,7 @@ void TMDICSpreadKeys::SendSelection()
     sync.ClearData();
     if (sync.AddData(3 + 65536 * tmpl->Valid, static_cast<std::int32_t>(sizeof *tmpl), tmpl))
         sync.Broadcast();
+    ::OutputDebugString(("[TMDICSpreadKeys] strategy " + std::to_string(tmpl->Type) + " sent").c_str());
 }
 
 void TMDICSpreadKeys::LoadParam(TStream* params)

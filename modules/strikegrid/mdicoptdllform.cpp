@@ -164,6 +164,10 @@ void TMDICOptDllForm::CreateSlotForm(int i)
     if (from >= 0)
         streams_[static_cast<std::size_t>(from)]->SaveToStream(param);
     slot->Import();
+    // A form made after a symbol came (its button pressed later) shows that symbol too, as the
+    // forms made before it do.
+    if (shown_)
+        slot->Send(deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(shown_));
 }
 
 void TMDICOptDllForm::ShowSlot(int i)
@@ -304,8 +308,10 @@ LRESULT TMDICOptDllForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         Forward(msg, wParam, lParam);
         return 0;
     case deskapi::VNTR_CUSTOMNOTICE:
-        if (wParam == 1)
+        if (wParam == 1) {
             OptionCheck(reinterpret_cast<records::TQuoteSymbolRecord*>(lParam));
+            shown_ = reinterpret_cast<records::TQuoteSymbolRecord*>(lParam);
+        }
         Forward(msg, wParam, lParam);
         return 0;
     case WM_QUOTEUPDATE:

@@ -69,6 +69,8 @@ private:
     std::array<TOptDllEntry, kOptDllSlots> entries_;
     std::string settings_;
     int active_ = 0;
+    // The symbol the container was last sent (the host's symbol message), for a form made later.
+    records::TQuoteSymbolRecord* shown_ = nullptr;
 };
 
 extern "C" TMDICOptDllForm* MDICOptDllForm;

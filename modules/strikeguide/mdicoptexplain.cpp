@@ -158,7 +158,9 @@ TMDICOptExplain::TMDICOptExplain(TComponent* owner) : TMDIChild(owner)
         font.Bold = col == 1;
         // As high as the row allows, but no wider than the column: a six-character figure name
         // and a four-character value still fit when the window is narrow (hosted in a board).
-        const int fit = StringGrid1->ColWidths(col) / (col == 0 ? 6 : 4);
+        // (A full-width character is as wide as the font is high; the cell keeps a few pixels
+        // of margin on each side.)
+        const int fit = (StringGrid1->ColWidths(col) - 10) / (col == 0 ? 6 : 4);
         font.PixelSize = std::max(8, std::min(StringGrid1->RowHeights(row) * 8 / 10, fit));
     };
     OnCreate = [this] { MDIChildCreate(); };
@@ -530,7 +532,20 @@ void TMDICOptExplain::paintEvent(QPaintEvent*)
     QPainter painter(this);
     DrawPremium(painter, 0);
     DrawPremium(painter, 1);
+    // Nothing to explain yet: the line of the legs says how to bring one.
+    if (!LegRecord(0) && LabelSymBS00) {
+        const int top = LabelSymBS00->y();
+        const int lineHeight = std::max(LabelSymBS00->height(), 16);
+        QFont font = painter.font();
+        font.setPixelSize(std::clamp(lineHeight * 6 / 10, 11, 18));
+        painter.setFont(font);
+        painter.setPen(QColor(194, 194, 194));
+        painter.drawText(QRect(4, top, width() - 8, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromUtf8(kAdvice));
+    }
 }
+
+const char* const TMDICOptExplain::kAdvice = "請輸入選擇權代碼，或以連結群組連結選擇權策略看板，即說明其策略";
 
 void TMDICOptExplain::MDIChildResize()
 {

@@ -38,6 +38,8 @@ std::string FormatFloatText(double value);
 
 class TMDICOptExplain : public TMDIChild {
 public:
+    // What the window says while it explains nothing.
+    static const char* const kAdvice;
     static constexpr int kLabelCount = 10;
 
     explicit TMDICOptExplain(TComponent* owner);

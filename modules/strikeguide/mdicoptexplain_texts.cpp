@@ -3,10 +3,13 @@
 // a description or the saved state brought.
 #include "modules/strikeguide/mdicoptexplain.h"
 
+
 #include "common/options/option.h"
 #include "common/options/optionpricing.h"
 #include "common/options/optstrategy.h"
 #include "common/quotes/symbolfields.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/ui/label.h"
 
 #include <algorithm>
@@ -96,8 +99,12 @@ void TMDICOptExplain::Recalculate()
 {
     ClearTexts();
     if (LegRecord(0) && !LegRecord(1) && type_ <= 0) {
-        if (sides_[0] == 0)
+        if (sides_[0] == 0) {
+            // No side saved (a window restored from nothing): the option is bought, and its side
+            // label says so.
             sides_[0] = 1;
+            ShowSides();
+        }
         const std::uint8_t side = sides_[0];
         const std::uint8_t right = rights_[0];
         if (side == 1 && right == 1) {
@@ -124,6 +131,11 @@ void TMDICOptExplain::Recalculate()
     if (LegRecord(1) && type_ >= 1 && type_ <= 4)
         type_ = -1;
     ExplainStrategy(type_);
+    std::string legs;
+    for (int i = 0; i < 2; ++i)
+        if (const records::TQuoteSymbolRecord* r = LegRecord(i))
+            legs += " " + std::string(r->Key.sno, strnlen(r->Key.sno, sizeof r->Key.sno));
+    ::OutputDebugString(("[TMDICOptExplain] explains" + legs + ": " + LabelStrategy->Caption()).c_str());
 }
 
 void TMDICOptExplain::ExplainStrategy(int type)

@@ -2,8 +2,10 @@
 
 #include "common/options/optionpricing.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/sysutils.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -14,6 +16,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QRegularExpressionValidator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,24 +57,56 @@ const TRow ControlRows[] = {
     {"Label13", &TMDICOptCal::Label13, kForm, 554, 280, 18, 22, "Caption=%", ""},
 };
 
-// The inputs with their keys and design texts. The class library's optional digit '9' is Qt's '0'.
+// The inputs with their keys, their whole and decimal digits and design texts. The digits are
+// a limit on what may be typed, not a picture: a value shows as a trader writes it ("7600.00",
+// never "07600.00").
 struct TInput {
     TEdit* TMDICOptCal::*edit;
     const char* key;
-    const char* mask;
+    int digits;
+    int decimals;
     const char* text;
 };
 const TInput Inputs[] = {
-    {&TMDICOptCal::EditQuote, "Quote", "00000.00;_", "07600.00"},
-    {&TMDICOptCal::EditStrike, "Strike", "00000.00;_", "07800.00"},
-    {&TMDICOptCal::EditIv, "Iv", "00.00;_", "30.00"},
-    {&TMDICOptCal::EditRate, "Rate", "00.00;_", "03.00"},
-    {&TMDICOptCal::EditCRate, "CRate", "00.00;_", "00.00"},
-    {&TMDICOptCal::EditDays, "Days", "000;_", "015"},
-    {&TMDICOptCal::EditPrem, "EditPrem", "0000.00;_", "0000.00"},
+    {&TMDICOptCal::EditQuote, "Quote", 5, 2, "7600.00"},
+    {&TMDICOptCal::EditStrike, "Strike", 5, 2, "7800.00"},
+    {&TMDICOptCal::EditIv, "Iv", 2, 2, "30.00"},
+    {&TMDICOptCal::EditRate, "Rate", 2, 2, "3.00"},
+    {&TMDICOptCal::EditCRate, "CRate", 2, 2, "0.00"},
+    {&TMDICOptCal::EditDays, "Days", 3, 0, "15"},
+    {&TMDICOptCal::EditPrem, "EditPrem", 4, 2, "0.00"},
 };
 
-// The leading numeric text of an edit (blanks of the mask skipped); 0 when there is none.
+// What a field may hold while it is typed: up to its whole digits, then a point and up to its
+// decimals.
+QString InputPattern(const TInput& input)
+{
+    QString pattern = QStringLiteral("\\d{0,%1}").arg(input.digits);
+    if (input.decimals > 0)
+        pattern += QStringLiteral("(\\.\\d{0,%1})?").arg(input.decimals);
+    return pattern;
+}
+
+// A saved value as the field shows it: its number with the field's decimals, so that a text an
+// earlier version kept with leading zeros ("07600.00", "015") comes back as "7600.00", "15".
+// A text that holds no number is left as it is.
+std::string ShownText(const TInput& input, const std::string& saved)
+{
+    std::string digits;
+    for (char c : saved)
+        if (c != '_' && c != ' ')
+            digits += c;
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (digits.empty() || end == digits.c_str() || *end != '\0' || value < 0)
+        return saved;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", input.decimals, value);
+    return text;
+}
+
+// The leading numeric text of an edit (blanks skipped); 0 when there is none. Only the days are
+// read this way.
 double Number(const TEdit* edit)
 {
     std::string text;
@@ -79,6 +114,13 @@ double Number(const TEdit* edit)
         if (c != '_' && c != ' ')
             text += c;
     return std::strtod(text.c_str(), nullptr);
+}
+
+// The edit's number as it stands: a field left half typed (empty, or a point without digits) is
+// no number, and raises the conversion error.
+double StrictNumber(const TEdit* edit)
+{
+    return StrToFloat(Trim(edit->Text()));
 }
 
 std::string Format(const char* format, double value)
@@ -105,8 +147,11 @@ TMDICOptCal::TMDICOptCal(TComponent* owner) : TMDIChild(owner)
     formbuilder::Build(this, kForm, ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("Button1Click", &TMDICOptCal::Button1Click),
                                              formbuilder::Handler("Button2Click", &TMDICOptCal::Button2Click)));
-    for (const TInput& input : Inputs)
-        (this->*input.edit)->setInputMask(QString::fromUtf8(input.mask));
+    for (const TInput& input : Inputs) {
+        TEdit* edit = this->*input.edit;
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(InputPattern(input)), edit));
+        edit->setMaxLength(input.digits + (input.decimals > 0 ? input.decimals + 1 : 0));
+    }
     EditQuote->setFont(QFont(QStringLiteral("Arial")));
     EditStrike->setFont(QFont(QStringLiteral("Arial")));
     RButtonCall->SetChecked(true);
@@ -140,20 +185,20 @@ void TMDICOptCal::MDIChildCreate()
 {
     QFont font = this->font();
     if (Screen && Screen->Width() >= 100)
-        font.setPointSize(Screen->Width() / 100 > 9 ? 9 : Screen->Width() / 100);
+        font.setPointSize(Screen->Width() / 100);
     setFont(font);
 
     const TMemIniFile ini(SettingsFile());
     for (const TInput& input : Inputs)
-        (this->*input.edit)->SetText(ini.ReadString("Data", input.key, input.text));
+        (this->*input.edit)->SetText(ShownText(input, ini.ReadString("Data", input.key, input.text)));
     // A zero price, strike or volatility, or no whole number of days, takes the design text again.
-    for (TEdit* TMDICOptCal::*edit : {&TMDICOptCal::EditQuote, &TMDICOptCal::EditStrike, &TMDICOptCal::EditIv})
-        if (Number(this->*edit) == 0)
-            for (const TInput& input : Inputs)
-                if (input.edit == edit)
-                    (this->*edit)->SetText(input.text);
-    if (static_cast<int>(Number(EditDays)) == 0)
-        EditDays->SetText("015");
+    for (const TInput& input : Inputs) {
+        const bool required = input.edit == &TMDICOptCal::EditQuote || input.edit == &TMDICOptCal::EditStrike ||
+            input.edit == &TMDICOptCal::EditIv;
+        const double value = Number(this->*input.edit);
+        if ((required && value == 0) || (input.edit == &TMDICOptCal::EditDays && static_cast<int>(value) == 0))
+            (this->*input.edit)->SetText(input.text);
+    }
     RButtonCall->SetChecked(ini.ReadBool("Data", "RButton Call", true));
     RButtonPut->SetChecked(ini.ReadBool("Data", "RButton Put", false));
     StringGrid1->SetColWidths(1, ini.ReadInteger("Config", "ColWidth01", StringGrid1->ColWidths(1)));
@@ -186,37 +231,57 @@ void TMDICOptCal::Refuse(TEdit* edit, const char* text)
     edit->setFocus();
 }
 
-bool TMDICOptCal::InputsValid()
+bool TMDICOptCal::ReadInput(TEdit* edit, double& value)
 {
-    if (Number(EditDays) == 0) {
+    try {
+        value = StrictNumber(edit);
+        return true;
+    } catch (const EConvertError&) {
+        // The conversion error, in the trader's words; the calculation stops.
+        Refuse(edit, ("「" + edit->Text() + "」不是正確的數值").c_str());
+        return false;
+    }
+}
+
+bool TMDICOptCal::ReadInputs(TInputs& in)
+{
+    in.Days = Number(EditDays);
+    if (in.Days == 0) {
         Refuse(EditDays, "存續期間 不得為 0");
         return false;
     }
-    if (Number(EditQuote) == 0) {
+    if (!ReadInput(EditQuote, in.S))
+        return false;
+    if (in.S == 0) {
         Refuse(EditQuote, "標的指數現貨價格 不得為 0");
         return false;
     }
-    if (Number(EditStrike) == 0) {
+    if (!ReadInput(EditStrike, in.K))
+        return false;
+    if (in.K == 0) {
         Refuse(EditStrike, "履約價格 不得為 0");
         return false;
     }
-    if (Number(EditIv) == 0) {
+    if (!ReadInput(EditIv, in.Sigma))
+        return false;
+    if (in.Sigma == 0) {
         Refuse(EditIv, "歷史波動率 不得為 0");
         return false;
     }
-    return true;
+    return ReadInput(EditRate, in.Rate) && ReadInput(EditCRate, in.Dividend);
 }
 
 void TMDICOptCal::Button1Click(TComponent*)
 {
-    if (!InputsValid())
+    TInputs in;
+    if (!ReadInputs(in))
         return;
-    const double T = Number(EditDays) * 0.002739726027397260274;
-    const double r = Number(EditRate) * 0.01;
-    const double q = Number(EditCRate) * 0.01;
-    const double sigma = Number(EditIv) * 0.01;
-    const double S = Number(EditQuote);
-    const double K = Number(EditStrike);
+    const double T = in.Days * 0.002739726027397260274;
+    const double r = in.Rate * 0.01;
+    const double q = in.Dividend * 0.01;
+    const double sigma = in.Sigma * 0.01;
+    const double S = in.S;
+    const double K = in.K;
     for (int column = 1; column <= 2; ++column) {
         const unsigned char flag = static_cast<unsigned char>(column);
         StringGrid1->SetCells(column, 1, Format("%.2f", BlackScholesPrice(flag, S, K, T, r, q, sigma)));
@@ -230,19 +295,19 @@ void TMDICOptCal::Button1Click(TComponent*)
 
 void TMDICOptCal::Button2Click(TComponent*)
 {
-    if (!InputsValid())
+    TInputs in;
+    double premium = 0;
+    if (!ReadInputs(in) || !ReadInput(EditPrem, premium))
         return;
-    const double premium = Number(EditPrem);
     if (premium == 0) {
         EditIIV->SetText("");
         return;
     }
-    const double T = Number(EditDays) * 0.002739726027397260274;
-    const double r = Number(EditRate) * 0.01;
-    const double q = Number(EditCRate) * 0.01;
+    const double T = in.Days * 0.002739726027397260274;
+    const double r = in.Rate * 0.01;
+    const double q = in.Dividend * 0.01;
     const unsigned char flag = RButtonCall->Checked() ? 1 : 2;
     // Scaled by 1000 so that the search's tolerance of 0.1 is 0.0001 in the units typed.
-    const double iv =
-        ImpliedVolatility(flag, Number(EditQuote) * 1000, Number(EditStrike) * 1000, T, r, q, premium * 1000);
+    const double iv = ImpliedVolatility(flag, in.S * 1000, in.K * 1000, T, r, q, premium * 1000);
     EditIIV->SetText(iv != 0 ? Format("%.2f", iv * 100) : "NA");
 }

@@ -53,8 +53,14 @@ public:
 private:
     void MDIChildCreate();
     void MDIChildDestroy();
-    // The shared checks of both buttons; false after the refusal was shown and the edit focused.
-    bool InputsValid();
+    // The typed inputs: days as leading digits, the rest as whole numbers.
+    struct TInputs {
+        double Days = 0, S = 0, K = 0, Sigma = 0, Rate = 0, Dividend = 0;
+    };
+    // The shared checks of both buttons, in their order; false after the refusal (a zero input or
+    // the conversion error of one that is no number) was shown and the edit focused.
+    bool ReadInputs(TInputs& inputs);
+    bool ReadInput(TEdit* edit, double& value);
     void Refuse(TEdit* edit, const char* text);
 };
 

@@ -99,10 +99,20 @@ void TFormStrikeMatrix::LoadChildParams(const TMemIniFile* ini)
         return;
     if (ini) {
         childslot::ReadParams(*ini, children_);
+        // A state that never held the strategy buttons (the shell placed from the catalogue,
+        // restored from nothing) selects the first strategy as a launch does, so that the board,
+        // the chart and the explanation show it at once.
+        if (children_.size() > kButtonsSlot && !ini->SectionExists(children_[kButtonsSlot]->ClassName()))
+            WriteButtonDefaults();
         return;
     }
     for (auto& slot : children_)
         slot->Param()->Clear();
+    WriteButtonDefaults();
+}
+
+void TFormStrikeMatrix::WriteButtonDefaults()
+{
     if (children_.size() <= kButtonsSlot)
         return;
     TMemIniFile state("");
@@ -159,7 +169,11 @@ void TFormStrikeMatrix::ImportParam(TStream* params)
     BuildChildren();
     LayoutChildren();
     LoadChildParams(&ini);
-    ImportChildParams(true);
+    // Restored from nothing (placed from the catalogue), the children get a launch's states and
+    // as a launch hands them, last first: the strategy buttons announce their strategy once the
+    // board, the chart and the explanation have taken their own states, which would clear it.
+    const bool launchStates = children_.size() > kButtonsSlot && !ini.SectionExists(children_[kButtonsSlot]->ClassName());
+    ImportChildParams(!launchStates);
     Show();
 }
 
@@ -176,9 +190,8 @@ void TFormStrikeMatrix::ExportParam(TStream* params)
 
 LRESULT TFormStrikeMatrix::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == VNTR_SYNCLINK) {
-        childslot::Forward(children_, msg, wParam, lParam, reinterpret_cast<const TForm*>(wParam));
-        return 0;
-    }
+    LRESULT result = 0;
+    if (links_.Handle(this, children_, msg, wParam, lParam, result))
+        return result;
     return TMDIChild::WndProc(msg, wParam, lParam);
 }

@@ -51,10 +51,13 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The strategy buttons' launch state (the first strategy selected) into their slot.
+    void WriteButtonDefaults();
     void MDIChildDestroy();
 
     std::string mode_;
     TChildSlots children_;
+    TShellLinks links_;
 };
 
 // The window Execute reuses; null until it first makes one and once that one is gone.

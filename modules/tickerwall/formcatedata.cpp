@@ -25,6 +25,7 @@
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/quotes/msgsplitter.h"
 #include "common/quotes/symbol.h"
 #include "components/forms/formbuilder.h"
@@ -423,6 +424,7 @@ void TFormCateData::MDIChildCreate()
     GroupHead = std::make_unique<TGroupHead>();
     Billboard = std::make_unique<TBillboard>();
     WorkOption = std::make_unique<TOption>();
+    OptionChain = std::make_unique<TOptionChain>();
     Calculator = std::make_unique<TQuoteCalculator>("0", nullptr);
 
     for (auto& entry : ColumnMap)

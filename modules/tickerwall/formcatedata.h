@@ -62,6 +62,7 @@ class TList;
 class TOptSym;
 class TWarnObj;
 class TOption;
+class TOptionChain;
 class TPanel;
 class TQuoteCalculator;
 class TRegisterObj;
@@ -237,6 +238,10 @@ public:
     int BoardIndexForLink();
     void AdvColumnGrid1ClickCell(int row, int col);
     void AdvColumnGrid1DblClickCell(int row, int col);
+    // Whether the symbol's best bid (or ask) is all market orders: its market flag is set and
+    // field 36 and the side's size hold the same positive count; a side without values is not.
+    // The cells show "市價" for it and a double click orders at it.
+    static bool BestIsAllMarketOrders(TSymbol& symbol, bool bid);
     void AdvColumnGrid1MouseDown(TMouseButton button, int x, int y);
     void PopMenuPutCallClick(TMenuItem* item);
     void SortRowsByField(TSymbolList& list, int fieldId, bool ascending);
@@ -398,6 +403,8 @@ public:
     std::unique_ptr<TFutSpread> WorkSpread;
     std::unique_ptr<TOptSym> WorkOptSym;
     std::unique_ptr<TOption> WorkOption;
+    // The option rows' figures: each option resolved once, each refresh priced in one pass.
+    std::unique_ptr<TOptionChain> OptionChain;
     // The formula engine the boards' formula columns read through (made on "0", no record).
     std::unique_ptr<TQuoteCalculator> Calculator;
     std::unique_ptr<TStockInfos> StockInfos;
@@ -505,6 +512,8 @@ public:
     void ShowPageNumber(int page, int pageCount);
     void PageChanged();
     void PageOverflow(int direction, bool& cancel);
+    // Empties the grid's rows from row on: no objects, no stamps, no texts.
+    void EmptyRowsFrom(int row);
     virtual void RefreshRows();
     bool IsTBoard() const;
     bool ScrollMode() const

@@ -6,6 +6,7 @@
 
 #include "common/quotes/msgsplitter.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbolfields.h"
 #include "common/quotes/symbol.h"
@@ -94,6 +95,20 @@ void AppendCreditMarksOf(const char* item, void* buffer)
 
 } // namespace
 
+bool TFormCateData::BestIsAllMarketOrders(TSymbol& symbol, bool bid)
+{
+    if (!(bid ? symbol.BidHasMarketOrders() : symbol.AskHasMarketOrders()))
+        return false;
+    // Counts of orders, compared whole; a count field without value reads as its no-value mark
+    // (all bits set), which is no count.
+    const auto count = [&symbol](int id) -> std::int64_t {
+        const double value = symbol.GetValue(id);
+        return std::isnan(value) || value < 0 || value >= 4294967295.0 ? -1 : static_cast<std::int64_t>(value);
+    };
+    const std::int64_t size = count(bid ? fields::BIDSIZE : fields::ASKSIZE);
+    return size > 0 && count(36) == size;
+}
+
 void TFormCateData::AppendCreditMarks(const std::string& item, std::string& buffer)
 {
     if (!buffer.empty() && buffer[0] == 'N' && Contains(item, "盤下可空"))
@@ -167,17 +182,8 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
                 return QuoteDisplay(WorkSpread->GetText(id));
             return QuoteDisplay(symbol.GetText(id));
         }
-        const double flag36 = symbol.GetValue(36);
-        if (id == fields::BID && symbol.BidHasMarketOrders()) {
-            const double size = symbol.GetValue(fields::BIDSIZE);
-            if (!std::isnan(flag36) && flag36 == size && flag36 > 0)
-                return "市價";
-        }
-        if (id == fields::ASK && symbol.AskHasMarketOrders()) {
-            const double size = symbol.GetValue(fields::ASKSIZE);
-            if (!std::isnan(flag36) && flag36 == size && flag36 > 0)
-                return "市價";
-        }
+        if ((id == fields::BID || id == fields::ASK) && BestIsAllMarketOrders(symbol, id == fields::BID))
+            return "市價";
         return QuoteDisplay(symbol.GetText(id));
     };
     auto integerText = [&](int id) -> std::string {
@@ -345,15 +351,9 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
             return "--";
         return WarrantFieldText(record, fieldId);
     }
-    if ((fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497) {
-        WorkOption->Attach(record);
-        if (fieldId == 487) {
-            const double iv = WorkOption->GetValue(487);
-            if (!(iv > 0))
-                return "--";
-        }
-        return QuoteDisplay(WorkOption->GetText(fieldId));
-    }
+    // An implied volatility that no volatility fits is 0, which prints as "--" too.
+    if ((fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497)
+        return QuoteDisplay(OptionChain->GetText(record, fieldId));
     return QuoteDisplay(symbol.GetText(fieldId));
 }
 
@@ -427,10 +427,7 @@ void TFormCateData::GetCellColors(TAdvStringGrid* grid, int blockStart, records:
         return;
     case 6:
     case 7: {
-        const bool market = id == 6 ? symbol.BidHasMarketOrders() : symbol.AskHasMarketOrders();
-        const double flag36 = symbol.GetValue(36);
-        const double size = symbol.GetValue(id == 6 ? fields::BIDSIZE : fields::ASKSIZE);
-        if (market && !std::isnan(flag36) && flag36 == size && flag36 > 0)
+        if (BestIsAllMarketOrders(symbol, id == 6))
             font.Color = kGrey;
         else
             ownLimit(id);

@@ -38,8 +38,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace bk = boardkind;
@@ -297,13 +297,9 @@ void TFormCateData::AdvColumnGrid1DblClickCell(int row, int col)
                 TSyncBoardOrder order;
                 order.Side = static_cast<std::int16_t>(side);
                 order.PriceField = field;
-                const bool marketOnly =
-                    (side == 1 && WorkSymbol->BidHasMarketOrders()) || (side == 2 && WorkSymbol->AskHasMarketOrders());
-                const double size = WorkSymbol->GetValue(side == 1 ? fields::BIDSIZE : fields::ASKSIZE);
-                const double market = WorkSymbol->GetValue(36);
                 const std::string code = records::FieldString(record->Key.sno);
                 std::string price;
-                if (marketOnly && market == size && size > 0) {
+                if (side != 0 && BestIsAllMarketOrders(*WorkSymbol, side == 1)) {
                     price = plat::Utf8ToCp950("市價");
                     order.PriceField = -1;
                 } else if (!code.empty() && code[0] == '_') {

@@ -27,7 +27,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/wincontrol.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace bk = boardkind;
@@ -257,12 +256,7 @@ void TFormCateData::OnEasyBoardPriceDblClick(TFormEasyBoard*, records::TQuoteSym
         const bool bid = fieldId == fields::BID;
         price.Side = bid ? 1 : 2;
         price.FieldId = fieldId;
-        const bool market = bid ? WorkSymbol->BidHasMarketOrders() : WorkSymbol->AskHasMarketOrders();
-        const double marketSize = WorkSymbol->GetValue(36);
-        const double size = WorkSymbol->GetValue(bid ? fields::BIDSIZE : fields::ASKSIZE);
-        if (market && !std::isnan(marketSize) && !std::isnan(size) &&
-            static_cast<std::int64_t>(marketSize) == static_cast<std::int64_t>(size) &&
-            static_cast<std::int64_t>(size) > 0) {
+        if (BestIsAllMarketOrders(*WorkSymbol, bid)) {
             price.FieldId = -1;
             std::memcpy(price.Text, "\xA5\xAB\xBB\xF9", 4); // "市價" in code page 950
         }

@@ -14,6 +14,7 @@
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
@@ -659,7 +660,7 @@ void TFormCateData::FillOptionChain()
                 shown[call ? 0 : 1].emplace_back(record, row);
                 priced.push_back(record);
             }
-    PriceOptionChain(priced.data(), priced.size(), *WorkOption);
+    const TOptionChain::Refresh refresh(*OptionChain, priced.data(), priced.size());
     auto fillSide = [&](const std::vector<std::pair<records::TQuoteSymbolRecord*, int>>& list, bool call) {
         const int firstColumn = call ? 0 : ColumnCount + 1;
         for (const auto& [record, row] : list) {

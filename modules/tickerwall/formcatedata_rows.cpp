@@ -12,6 +12,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbolfields.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 
@@ -112,16 +113,23 @@ void TFormCateData::LayoutRows(bool doRegister)
         RegListOld = RegList;
         RegList.clear();
         int row = 1;
-        for (records::TQuoteSymbolRecord* record : RowItems) {
+        for (std::size_t i = 0; i < RowItems.size(); ++i) {
+            records::TQuoteSymbolRecord* record = RowItems[i];
             WorkSymbol->Attach(record);
             if (WorkSymbol->GetListingState() != 0)
                 continue;
             RegList.push_back(record);
             if (std::uint32_t* stamp = RowStamp(std::size_t(row)))
                 *stamp = WorkSymbol->GetUpdateCounter();
+            // A row's objects are its own record's: a row that showed another symbol before a
+            // sort or a page change must not keep that symbol's position or alarm.
+            grid->SetObjects(1, row, BoardKind == bk::WARN && i < AlarmItems.size() ? AlarmItems[i] : nullptr);
+            grid->SetObjects(2, row, BoardKind == bk::NEWPOSITION && i < ReserveRows.size() ? ReserveRows[i] : nullptr);
             FillRow(record, row, false, nullptr, nullptr);
             ++row;
         }
+        // Rows left by skipped records hold nothing.
+        EmptyRowsFrom(row);
         if (Register)
             Register->ReplaceList(&RegListOld, &RegList);
         // What is registered now: the paging layout releases it when the board leaves scrolling.
@@ -199,7 +207,14 @@ void TFormCateData::LayoutRows(bool doRegister)
         Register->ReplaceList(&UnderlyingRegListOld, &UnderlyingRegList);
     }
 
-    // Empty the rows below.
+    EmptyRowsFrom(row);
+    // Both modes end with the columns (not the rows) sized to their contents.
+    grid->AutoSizeColumns(true, 4);
+}
+
+void TFormCateData::EmptyRowsFrom(int row)
+{
+    TAdvColumnGrid* grid = AdvColumnGrid1;
     for (int r = row; r < grid->RowCount(); ++r) {
         for (int c = 0; c < 3; ++c)
             grid->SetObjects(c, r, nullptr);
@@ -208,8 +223,6 @@ void TFormCateData::LayoutRows(bool doRegister)
         for (int c = 0; c < grid->ColCount(); ++c)
             grid->SetCells(c, r, "");
     }
-    // Both modes end with the columns (not the rows) sized to their contents.
-    grid->AutoSizeColumns(true, 4);
 }
 
 void TFormCateData::FillRow(records::TQuoteSymbolRecord* record, int row, bool fromGrid, void* rowData,
@@ -446,14 +459,13 @@ void TFormCateData::FlushRefills()
     if (refreshTimer_)
         refreshTimer_->stop();
     TAdvColumnGrid* grid = AdvColumnGrid1;
-    if (IsTBoard()) {
-        // The option rows about to be written are priced as one chain first.
-        std::vector<records::TQuoteSymbolRecord*> chain;
+    // The option rows about to be written are priced as one chain first.
+    std::vector<records::TQuoteSymbolRecord*> chain;
+    if (IsTBoard())
         for (const auto& [at, pending] : pendingRefills_)
             if (RowInView(at.first))
                 chain.push_back(pending.Record);
-        PriceOptionChain(chain.data(), chain.size(), *WorkOption);
-    }
+    const TOptionChain::Refresh refresh(*OptionChain, chain.data(), chain.size());
     for (auto it = pendingRefills_.begin(); it != pendingRefills_.end();) {
         const auto [row, side] = it->first;
         if (!RowInView(row)) {

@@ -9,6 +9,7 @@
 
 #include "common/bindings/tongueboxinterface.h"
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
@@ -169,6 +170,10 @@ void TFormCateData::BuildStrikeBoard()
         grid->SetObjects(count, k, column);
         grid->SetCells(count, k, column ? CaptionText(column->Field) : std::string());
     }
+    // The months' calls and puts are priced as one chain before their columns are filled.
+    std::vector<records::TQuoteSymbolRecord*> chain(calls.begin(), calls.end());
+    chain.insert(chain.end(), puts.begin(), puts.end());
+    const TOptionChain::Refresh refresh(*OptionChain, chain.data(), chain.size());
     auto place = [&](const TSymbolList& list, bool call) {
         for (records::TQuoteSymbolRecord* option : list) {
             WorkOptSym->Attach(option);
@@ -212,6 +217,7 @@ void TFormCateData::FillStrikeBoardColumn(int column)
     auto* record = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(column, 1));
     if (!record)
         return;
+    const TOptionChain::Refresh refresh(*OptionChain, &record, 1);
     const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);
     for (int r = 1; r < grid->RowCount(); ++r) {
         const auto* def = centre < grid->ColCount() ? static_cast<TBoardColumn*>(grid->Objects(centre, r)) : nullptr;

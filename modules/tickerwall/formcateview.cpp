@@ -355,6 +355,7 @@ void TFormCateView::ReceiveSyncItem(TSyncItem* item)
     for (int i = 0; i < count; ++i)
         if (records[i])
             warrantList_->Add(records[i]);
+    OutputDebugString(("[TFormCateView] warrant list shown: " + std::to_string(warrantList_->Count())).c_str());
     PageControl2Change();
 }
 

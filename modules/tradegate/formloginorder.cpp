@@ -131,8 +131,7 @@ const TRow Rows[] = {
     {"LabelDispName", &TFormLoginOrder::LabelDispName, "PanelAccount", 0, 0, 0, 0, "", ""},
     {"EditUsername", &TFormLoginOrder::EditUsername, "PanelAccount", 0, 0, 0, 0, "", ""},
     {"Label4", &TFormLoginOrder::Label4, "PanelAccount", 0, 0, 0, 0, "Caption=下單密碼", ""},
-    {"EditPassword", &TFormLoginOrder::EditPassword, "PanelAccount", 0, 0, 0, 0, "EchoMode=Password\nMaxLength=23",
-     ""},
+    {"EditPassword", &TFormLoginOrder::EditPassword, "PanelAccount", 0, 0, 0, 0, "EchoMode=Password\nMaxLength=23", ""},
     {"PanelTransfer", &TFormLoginOrder::PanelTransfer, "FormLoginOrder", 0, 0, 0, 40, "BevelOuter=bvNone", ""},
     {"CheckBoxProxy", &TFormLoginOrder::CheckBoxProxy, "PanelTransfer", 0, 0, 0, 0, "Caption=使用 Proxy 連接網路", ""},
     {"SBtnTransfer", &TFormLoginOrder::SBtnTransfer, "PanelTransfer", 0, 0, 0, 0, "Caption=設定",
@@ -155,7 +154,8 @@ const TRow Rows[] = {
     {"LabelForgetPassword", &TFormLoginOrder::LabelForgetPassword, "PanelLogin", 0, 0, 0, 0, "Caption=密碼專區", ""},
     {"BitBtnDisconnect", &TFormLoginOrder::BitBtnDisconnect, "PanelLogin", 0, 0, 0, 0,
      "Caption=中斷連線\nEnabled=False", "OnClick=BitBtnDisconnectClick"},
-    {"BitBtnLogin", &TFormLoginOrder::BitBtnLogin, "PanelLogin", 0, 0, 0, 0, "Caption=登入", "OnClick=BitBtnLoginClick"},
+    {"BitBtnLogin", &TFormLoginOrder::BitBtnLogin, "PanelLogin", 0, 0, 0, 0, "Caption=登入",
+     "OnClick=BitBtnLoginClick"},
     {"StatusBarConnect", &TFormLoginOrder::StatusBarConnect, "FormLoginOrder", 0, 0, 0, 22, "Caption=連線狀態", ""},
 };
 } // namespace
@@ -165,12 +165,12 @@ TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
     SetName("FormLoginOrder");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     SetCaption("下單登入");
-    formbuilder::Build(this, "FormLoginOrder", Rows,
-                       formbuilder::Handlers(
-                           formbuilder::Handler("BitBtnLoginClick", &TFormLoginOrder::BitBtnLoginClick),
-                           formbuilder::Handler("BitBtnDisconnectClick", &TFormLoginOrder::BitBtnDisconnectClick),
-                           formbuilder::Handler("SBtnTransferClick", &TFormLoginOrder::SBtnTransferClick)),
-                       logingate::TQtProperties());
+    formbuilder::Build(
+        this, "FormLoginOrder", Rows,
+        formbuilder::Handlers(formbuilder::Handler("BitBtnLoginClick", &TFormLoginOrder::BitBtnLoginClick),
+                              formbuilder::Handler("BitBtnDisconnectClick", &TFormLoginOrder::BitBtnDisconnectClick),
+                              formbuilder::Handler("SBtnTransferClick", &TFormLoginOrder::SBtnTransferClick)),
+        logingate::TQtProperties());
     LayOutPanels();
 
     SetKeyPreview(true);
@@ -196,8 +196,7 @@ TFormLoginOrder::TFormLoginOrder(TComponent* owner) : TForm(owner)
 
     QObject::connect(ComboBoxHost, &QComboBox::currentIndexChanged, this, &TFormLoginOrder::ComboBoxHostChange);
     QObject::connect(ComboBoxHost, &QComboBox::editTextChanged, this, &TFormLoginOrder::HostTyped);
-    QObject::connect(ComboBoxAcctType, &QComboBox::currentIndexChanged, this,
-                     &TFormLoginOrder::ComboBoxAcctTypeChange);
+    QObject::connect(ComboBoxAcctType, &QComboBox::currentIndexChanged, this, &TFormLoginOrder::ComboBoxAcctTypeChange);
     QObject::connect(EditPassword, &QLineEdit::textChanged, this, &TFormLoginOrder::PasswordChanged);
     // The start of the dialog.
     ownHost_ = std::make_unique<THostInfo>();
@@ -1054,6 +1053,11 @@ void TFormLoginOrder::StartLogin()
             request_.Entry = chosen;
         }
     }
+    // A host list that gave no server leaves nothing to connect to: the user learns why at once.
+    if (request_.UsesHostList() && manager_->GetHostCount(0) == 0 && !manager_->HostListProblem().empty()) {
+        Box(manager_->HostListProblem(), Text(32458, "下單登入"), MB_OK);
+        return;
+    }
     connectMode_ = int(choice.Kind);
     EnablePanels(false);
     if (!driver_.Start(manager_, request_, Handle()))
@@ -1144,7 +1148,11 @@ void TFormLoginOrder::ConnectFailed()
 {
     Wipe(&loginRecord_, sizeof loginRecord_);
     const int code = manager_ ? manager_->LastError() : 0;
-    const std::string text = code != 0 ? logingate::SystemErrorText(code) : Text(3563, "連線失敗");
+    const bool noHosts =
+        request_.UsesHostList() && manager_ && manager_->GetHostCount(0) == 0 && !manager_->HostListProblem().empty();
+    const std::string text = noHosts ? manager_->HostListProblem()
+        : code != 0                  ? logingate::SystemErrorText(code)
+                                     : Text(3563, "連線失敗");
     StatusBarConnect->setText(Q(text));
     StatusBarConnect->setToolTip(Q(text));
     if (reconnecting_) {

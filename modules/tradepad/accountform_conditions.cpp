@@ -190,9 +190,14 @@ void TTAccountForm::ComboBox602Exit(TComponent*)
     records::TQuoteSymbolRecord* quote = QuoteOf(key);
     const int keyKind = kind == 0xFFFF ? -1 : kind;
 
+    // The combo shows the held symbol under the text it was listed with (by this handler, or by
+    // a symbol picked or linked into the bar, which lists an option by its quote name alone).
     auto* held = reinterpret_cast<records::SymbolRecord*>(ComboBox602->Tag());
-    if (!symbol && held && ConditionDisplayText(QuoteOf(held->Key), held, keyKind) == typed)
-        return; // the combo shows the held symbol's own text
+    const int heldItem = held ? ComboBox602->IndexOfObject(held) : -1;
+    if (!symbol && held &&
+        ((heldItem >= 0 && ComboBox602->ItemText(heldItem) == typed) ||
+         ConditionDisplayText(QuoteOf(held->Key), held, keyKind) == typed))
+        return;
     if (!symbol) {
         if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
             ComboBox602->SetText(std::string());

@@ -35,7 +35,7 @@ const TAccountControlRow ControlRows[] = {
     {"KVSpeedButton20", &TTAccountForm::KVSpeedButton20, "PanelOption", 469, 2, 25, 21, "",
      "OnClick=KVSpeedButton20Click"},
     {"Label16", &TTAccountForm::Label16, "PanelOption", 500, 3, 37, 20, "Caption=口數", ""},
-    {"Label171", &TTAccountForm::Label171, "PanelOption", 138, 31, 32, 15, "Caption=倉別", ""},
+    {"Label171", &TTAccountForm::Label171, "PanelOption", 138, 31, 46, 15, "Caption=倉別", ""},
     {"SBtnRefPriceO", &TTAccountForm::SBtnRefPriceO, "PanelOption", 599, 27, 11, 22, "Tag=2\nHint=參考價\nCaption=▼",
      "OnClick=SBtnRefPriceClick"},
     {"Label18", &TTAccountForm::Label18, "PanelOption", 498, 29, 39, 20, "Caption=價位", ""},

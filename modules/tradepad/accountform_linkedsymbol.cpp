@@ -32,6 +32,25 @@ constexpr std::uint16_t kPrefixedQuoteMarket = 16;
 constexpr std::uint16_t kEmergingSubExchange = 4;
 constexpr std::uint16_t kAnySubExchange = 0xFFFF;
 
+// The symbol box and the price edit of the panel a symbol of this key goes to (either may be
+// none), as the trace of a linked symbol reports them.
+struct TPanelEntry {
+    TComboBox* symbol = nullptr;
+    TEdit* price = nullptr;
+};
+
+TPanelEntry PanelEntryOf(TTAccountForm& f, const records::TSymbolKey& key)
+{
+    if (key.exc == 1)
+        return key.sexc == kEmergingSubExchange ? TPanelEntry{f.cbbName1, f.edtPrice1}
+                                                : TPanelEntry{f.ComboBox004, f.Edit002};
+    if ((key.exc == 2 || key.exc == 12) && key.sexc == 3)
+        return {f.ComboBox200, f.Edit202};
+    if (key.exc == 2 || key.exc == 12)
+        return {f.FutLayoutB() ? f.ComboBox103 : f.ComboBox102, f.FutPriceEdit};
+    return {f.ComboBox303, f.Edit303};
+}
+
 bool ForeignMarket(std::int32_t exchange)
 {
     return exchange > 2 && exchange != 12;
@@ -232,10 +251,13 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
             applied = SelectRecommendedBroker(broker, key);
         if (applied) {
             ApplySideAndPrice(&block);
-            // For those who follow the trace: the side and the stock price the panel took.
+            // For those who follow the trace: the side, the price and the symbol the panel took.
             taken = " side " + std::to_string(block.Side);
-            if (quote->Key.exc == 1)
-                taken += " price " + (quote->Key.sexc == 4 ? edtPrice1 : Edit002)->Text();
+            const TPanelEntry entry = PanelEntryOf(*this, quote->Key);
+            if (entry.symbol)
+                taken += " symbol " + entry.symbol->Text();
+            if (entry.price)
+                taken += " price " + entry.price->Text();
         }
     }
     ::OutputDebugString(("[TTAccountForm] linked symbol " + std::to_string(key.exc) + "/" + std::to_string(key.sexc) +

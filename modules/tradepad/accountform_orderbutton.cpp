@@ -120,9 +120,11 @@ void TTAccountForm::SpeedButton16Click(TComponent* sender)
 
 void TTAccountForm::PaintOptionSide()
 {
-    // The combination panel takes the colours of its legs, which its own handlers paint.
-    if (!RadioButtonSimple->Checked())
+    // The combination panel takes the colours of its legs.
+    if (!RadioButtonSimple->Checked()) {
+        PaintComplexLegColors();
         return;
+    }
     const TColor color = GetSideColor(OptionSideIndex, true);
     PanelOption->SetColor(color);
     Panel3->SetColor(color);

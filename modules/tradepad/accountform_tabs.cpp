@@ -118,6 +118,11 @@ void TTAccountForm::PageControl1ChangeEx(TComponent*)
     ActivateAccountTab();
     ShowPagePanel(this);
     ApplyPanelDefaults(this, false);
+    // The stock panel serves the stock and odd-lot tabs with one symbol: its unit is the tab's
+    // (lots of shares on the one, single shares on the other).
+    const int tab = ActivePageNumber();
+    if (tab == 0 || tab == 1 || tab == 6)
+        ShowTradeUnit();
 }
 
 void TTAccountForm::ShowPagePanel(TTAccountForm*)

@@ -711,6 +711,9 @@ public:
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
     bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
                                 TComboBox* callPut, TComboBox* strike);
+    // ComposeOptionSymbol with the text a strike that is no number is refused with.
+    bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                               TComboBox* strike, const char* strikeError);
     void ShowReferencePriceLine(records::SymbolRecord* symbol);
     void ShowRiskControlHint();
     void ShowRiskControlDetail();

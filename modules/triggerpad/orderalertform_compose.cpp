@@ -287,6 +287,8 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
     Put(r.TimeInForce, "ROD");
     if (letter == 'C' && ordSym.GetKey().sexc != 4)
         Put(r.TimeInForce, entries.TimeInForce());
+    // A new listing has no daily limit: no limit word, and every other price passes the release
+    // and over-limit warnings, as on the order form. A listed stock's limits hold at the exchange.
     if (letter == 'C' || letter == 'D' || letter == 'L') {
         records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx(letter, symbol);
         if (exchange && BookKeepLink->IsInitialPublicOffering(symbol)) {
@@ -295,12 +297,11 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
                 MessageBox(Handle(), "無漲跌幅商品，不得以漲跌停價進行委託！", kPriceCaption, MB_TOPMOST);
                 return false;
             }
-        } else if (exchange) {
             TOrderExch exchangeInfo(exchange);
             TOrdSym warned(symbol);
             BYTE level = 0;
-            const std::string typed = plat::Utf8ToCp950(Edit002->Text());
-            if (!BookKeepLink->CheckOrdWarn(&exchangeInfo, account, &warned, &level, typed.c_str()))
+            const std::string typedPrice = plat::Utf8ToCp950(Edit002->Text());
+            if (!BookKeepLink->CheckOrdWarn(&exchangeInfo, account, &warned, &level, typedPrice.c_str()))
                 return false;
             r.WarningCode = level;
         }

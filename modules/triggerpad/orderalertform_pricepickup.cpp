@@ -261,7 +261,8 @@ bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* mont
         kind = callPut->Text();
     const char first = kind.empty() ? ' ' : kind[0];
     const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
-    return ComposeOptionSymbol(product, month, quiet, code, side, strike);
+    // A leg's strike that is no number is named as a strike.
+    return ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
 }
 
 void TOrderAlertForm::RefreshQuoteLine()

@@ -309,6 +309,12 @@ bool TOrderAlertForm::ResolveSpreadSymbol(TComboBox* product, TComboBox* month, 
 bool TOrderAlertForm::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
                                           TComboBox* strike)
 {
+    return ComposeOptionContract(product, month, quiet, code, side, strike, "價格錯誤！");
+}
+
+bool TOrderAlertForm::ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                            int side, TComboBox* strike, const char* strikeError)
+{
     EnsureBookKeep();
     records::ProductRecord* info = SelectedProduct(product);
     const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
@@ -324,7 +330,7 @@ bool TOrderAlertForm::ComposeOptionSymbol(TComboBox* product, TComboBox* month, 
     double strikeValue = 0;
     if (!DecimalNumber(strikeText, strikeValue)) {
         if (!quiet)
-            FormBox("價格錯誤！", "下單訊息 - 履約價格錯誤", MB_OK);
+            FormBox(strikeError, "下單訊息 - 履約價格錯誤", MB_OK);
         return false;
     }
     const bool put = side == 1 || side == 3;

@@ -8,6 +8,7 @@
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/quotenotices.h"
 #include "common/contracts/plugincontract.h"
+#include "common/forms/followedsymbol.h"
 #include "common/forms/synclist.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
@@ -145,7 +146,9 @@ TChildSlot* TTwinCertForm::Slot(int index) const
 
 records::TQuoteSymbolRecord* TTwinCertForm::Find(const records::TSymbolKey& key) const
 {
-    return pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    // The stock of the default key (2330 of sub-exchange 0) is filed under any kind by a quote
+    // server that names no kind of its stocks: the lookup takes either.
+    return TFollowedSymbol::Find(key);
 }
 
 records::TQuoteSymbolRecord* TTwinCertForm::FindUnderlying(const records::TSymbolKey& key) const

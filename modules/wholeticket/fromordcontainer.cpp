@@ -167,8 +167,9 @@ void TFromOrdContainer::BuildMenu()
     QObject::connect(setup, &QMenu::aboutToShow, this, [this] { SetupOpening(); });
     SetPassword2 = item(setup, "SetPassword2", "密碼變更",
                         [this] { SendToNamed("Report", kReportPassword, 0, reinterpret_cast<LPARAM>(this)); });
-    N3 = item(setup, "N3", "下單設定",
-              [this] { ShowOrderSetupWindow(moduleframe::ModuleApplication(), this, nullptr, 5); });
+    // The order settings dialog alone: with it came the quote set-up host, a second window
+    // the user did not ask for.
+    N3 = item(setup, "N3", "下單設定", [this] { ExecOrderSetup(nullptr, 5, moduleframe::ModuleApplication(), this); });
     QMenu* sizes = sub("N6", "畫面大小", setup);
     N6 = sizes->menuAction();
     const auto preset = [this](int value) {
@@ -187,7 +188,7 @@ void TFromOrdContainer::BuildMenu()
             brokerlink::RequestAppointAccount();
     });
     GroupSet = item(setup, "GroupSet", "群組設定",
-                    [this] { ShowOrderSetupWindow(moduleframe::ModuleApplication(), this, nullptr, 3); });
+                    [this] { ExecOrderSetup(nullptr, 3, moduleframe::ModuleApplication(), this); });
     AppointAcctMgmt = item(setup, "AppointAcctMgmt", "委任帳號管理", [] {
         if (bookkeep::AppointAcctFormCreate)
             bookkeep::AppointAcctFormCreate(0, nullptr);

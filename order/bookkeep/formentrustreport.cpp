@@ -13,6 +13,7 @@
 #include "common/records/orderrecords.h"
 #include "components/timercomponent.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/list.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
@@ -25,9 +26,18 @@
 #include "platform/ui/updown.h"
 #include "platform/ui/vkeys.h"
 
-#include <QtGui/QPainter>
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QFont>
+#include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 #include <cstdio>
 #include <cstring>
@@ -74,6 +84,51 @@ std::string WithoutLineBreaks(std::string text)
     return text;
 }
 
+// A click that arrives this soon after the pop-up came up was aimed at the window below it: the
+// pop-up lets it through.
+constexpr int kClickThroughMs = 600;
+
+bool IsControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QTabBar*>(w);
+}
+
+// How many controls of the application's other windows (the report pop-ups aside) a pop-up at
+// this place (screen coordinates) would hide.
+int HiddenBy(const QRect& place)
+{
+    int hidden = 0;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<TFormEntrustReport*>(top) || !top->isVisible() || top->isMinimized() ||
+            !top->frameGeometry().intersects(place))
+            continue;
+        for (const QWidget* w : top->findChildren<QWidget*>())
+            if (IsControl(w) && w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(place))
+                ++hidden;
+    }
+    return hidden;
+}
+
+QMargins MarginsOf(const QWidget* w)
+{
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+QMargins FrameMargins(const QWidget* self)
+{
+    if (!MarginsOf(self).isNull())
+        return MarginsOf(self);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top != self && top->isVisible() && top->windowType() == Qt::Window && !MarginsOf(top).isNull())
+            return MarginsOf(top);
+    return QMargins();
+}
+
 records::TSymbolKey KeyOf(std::int16_t exchange, const std::string& code)
 {
     records::TSymbolKey key{};
@@ -115,7 +170,10 @@ TFormEntrustReport::TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* rec
     // grid still take it when the user clicks them.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // Nor does the window manager give it the focus: only a click into one of its edits does.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     BuildControls();
+    installEventFilter(this);
     SetKeyPreview(true);
     OnCreate = [this] { workArea_ = Screen->WorkAreaRect(); };
     OnKeyDown = [this](WORD& key, TShiftState) {
@@ -233,9 +291,12 @@ void TFormEntrustReport::BuildControls()
     UpDown2->SetPosition(1);
     LabelCount = label("LabelCount", "共00筆", UpDown2->Left() + 22);
 
-    // Only digits reach the edits (backspace and Enter still act).
-    for (TEdit* edit : {Edit1, Edit2})
+    // Only digits reach the edits (backspace and Enter still act). A press in one lets the
+    // window take the focus, so that the user can type there.
+    for (TEdit* edit : {Edit1, Edit2}) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->installEventFilter(this);
+    }
 
     CheckBox1->OnClick = [this](TComponent*) { CheckBox1Click(); };
     Edit1->OnChange = [this](TComponent*) { CheckBox1Click(); };
@@ -260,6 +321,20 @@ void TFormEntrustReport::BuildControls()
     // The timer runs from creation with nothing left to count: a window that a report never
     // shows closes itself at the first tick.
     Timer1->SetEnabled(true);
+}
+
+bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::Move && framePending_ && frameGeometry() != geometry()) {
+        framePending_ = false;
+        Place();
+    }
+    if (event->type() == QEvent::MouseButtonPress && (watched == Edit1 || watched == Edit2) && windowHandle() &&
+        windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+        windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        activateWindow();
+    }
+    return TForm::eventFilter(watched, event);
 }
 
 LRESULT TFormEntrustReport::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -338,6 +413,7 @@ void TFormEntrustReport::RebuildGrid()
         AdvColumnGrid1->SetRowCount(AdvColumnGrid1->RowCount() + 1);
     }
     AdvColumnGrid1->SetRowCount(AdvColumnGrid1->RowCount() - 1);
+    TraceRows();
     AdvColumnGrid1->AutoSizeColumns(true, 2);
     if (AdvColumnGrid1->RowCount() > 1)
         AdvColumnGrid1->AutoSizeRows(false, 3);
@@ -354,11 +430,31 @@ void TFormEntrustReport::RebuildGrid()
     for (int c = 0; c < ColumnCount; ++c)
         if (!AdvColumnGrid1->isColumnHidden(c))
             width += AdvColumnGrid1->ColWidths(c);
-    const int left = kind_ == 1 ? workArea_.Right - width : workArea_.Left;
-    SetBounds(left, workArea_.Bottom - height, width, height);
+    resize(width, height);
+    Place();
     // A hidden window gets its resize event only when it shows: place the grid and the panel now.
     plat::AlignChildren(this);
     AdvColumnGrid1->setUpdatesEnabled(true);
+}
+
+// What the pop-up lists, for the traces: per row its kind, symbol, price and quantity, a cell's
+// lines joined by "/".
+void TFormEntrustReport::TraceRows() const
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    std::string line = std::string("[BookKeep] ") + (kind_ == 1 ? "fill" : "order") + " pop-up";
+    for (int r = 1; r < AdvColumnGrid1->RowCount(); ++r) {
+        line += " |";
+        for (int c : {1, 3, 4, 5}) {
+            std::string cell = AdvColumnGrid1->Cells(c, r);
+            for (char& ch : cell)
+                if (ch == '\n')
+                    ch = '/';
+            line += " " + cell;
+        }
+    }
+    OutputDebugString(line.c_str());
 }
 
 std::string TFormEntrustReport::SymbolText(records::EntrustRecord* record) const
@@ -489,6 +585,58 @@ void TFormEntrustReport::CellColor(int row, int col, TColor& ground, TColor& tex
     }
 }
 
+void TFormEntrustReport::Place()
+{
+    // Frame and title around the client, as the window manager drew them; before it has framed
+    // this window, those of another framed window of the application (none without a window
+    // manager).
+    const QMargins margins = FrameMargins(this);
+    const QSize outer = size().grownBy(margins);
+    const QRect area(workArea_.Left, workArea_.Top, workArea_.Right - workArea_.Left,
+                     workArea_.Bottom - workArea_.Top);
+    // Order reports at the bottom-left corner of the work area and fill reports at the
+    // bottom-right, unless that hides a control of another window: then the first corner that
+    // hides none (the other bottom one, then the top ones), or the one that hides least.
+    const QPoint left(area.left(), area.bottom() + 1 - outer.height());
+    const QPoint right(area.right() + 1 - outer.width(), left.y());
+    const QPoint topLeft(area.left(), area.top());
+    const QPoint topRight(right.x(), area.top());
+    const std::vector<QPoint> corners = kind_ == 1 ? std::vector<QPoint>{right, left, topRight, topLeft}
+                                                   : std::vector<QPoint>{left, right, topLeft, topRight};
+    QPoint best = corners.front();
+    int least = -1;
+    for (const QPoint& corner : corners) {
+        const int hidden = HiddenBy(QRect(corner, outer));
+        if (least < 0 || hidden < least) {
+            least = hidden;
+            best = corner;
+        }
+        if (hidden == 0)
+            break;
+    }
+    move(best); // the frame's corner
+}
+
+void TFormEntrustReport::LetClicksThrough()
+{
+    // Shown under the pointer just as the user clicked there, the window would take a click
+    // meant for the one below: for a moment it lets clicks pass.
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    window->setFlag(Qt::WindowTransparentForInput, true);
+    if (!clickThrough_) {
+        // A child of the window, so that it goes with it (no timer may outlive this library).
+        clickThrough_ = new QTimer(this);
+        clickThrough_->setSingleShot(true);
+        QObject::connect(clickThrough_, &QTimer::timeout, this, [this] {
+            if (windowHandle())
+                windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
+        });
+    }
+    clickThrough_->start(kClickThroughMs);
+}
+
 void TFormEntrustReport::SetTopMost(int mode)
 {
     if (mode == 0) {
@@ -498,8 +646,20 @@ void TFormEntrustReport::SetTopMost(int mode)
     }
     if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool wasShown = isVisible();
+    if (windowHandle() && !isActiveWindow())
+        windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
     show();
-    raise();
+    // An open menu (the tray's) stays above it: the window does not come up over it.
+    if (!QApplication::activePopupWidget())
+        raise();
+    LetClicksThrough();
+    // The frame is known only once the window shows: then it is taken into the window's place,
+    // at once or when the window manager has framed it (eventFilter).
+    if (!wasShown && frameGeometry() != geometry())
+        Place();
+    else
+        framePending_ = !wasShown;
 }
 
 void TFormEntrustReport::Timer1Timer()

@@ -1,6 +1,7 @@
 // TFormEntrustReport: the pop-up of the newest order reports ("委託回報", kind 0) or fill reports
 // ("成交回報", kind 1), at the bottom-left (orders) or bottom-right (fills) corner of the work
-// area. It lists the receiver's newest reports of its kind in a ten-column grid, counts down to
+// area, or at another corner where it hides no control of another window; it never takes the
+// focus nor, for a moment after it came up, a click. It lists the receiver's newest reports of its kind in a ten-column grid, counts down to
 // its own close, and edits its three settings of [PopupWindow] in place (automatic close, wait
 // time, number of listed reports). The receiver's dialogs make one per kind on the first report
 // and post DialogRefresh (word parameter = kind) for every further one; closing frees it.
@@ -16,6 +17,7 @@
 #include <vector>
 
 class COrderLayoutCover;
+class QTimer;
 class TAdvColumnGrid;
 class TCheckBox;
 class TEdit;
@@ -77,9 +79,14 @@ public:
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
+    // Moves the window to its corner of the work area, or to the first other corner where it
+    // hides no control of another window.
+    void Place();
+    void LetClicksThrough();
     TList* Reports() const;
     // Reads an edit as a whole number; a text that is none brings the "數字錯誤！" box.
     bool ReadNumber(TEdit* edit, int& value);
@@ -87,6 +94,7 @@ private:
     void StoreShowCount(int count);
     void CellColor(int row, int col, TColor& ground, TColor& text) const;
     bool IsMessageRow(int row) const;
+    void TraceRows() const;
     std::string SymbolText(records::EntrustRecord* record) const;
 
     TOrderMsgReceiver* receiver_ = nullptr;
@@ -100,4 +108,6 @@ private:
     // are sized, so that a long message does not widen the first column).
     std::vector<std::pair<int, std::string>> messageRows_;
     bool gone_ = false;
+    QTimer* clickThrough_ = nullptr;
+    bool framePending_ = false;
 };

@@ -54,6 +54,11 @@ std::string Printf(const char* format, auto... args)
 // hh:mm:ss, followed by a double quote and the milliseconds when asked.
 std::string ClockText(std::int32_t value, char separator, bool milliseconds)
 {
+    // The order link's own record of an order it sent and the server has not answered keeps its
+    // time as hhmmss, without the milliseconds of the server's reports (a report time of the
+    // day's first four seconds is not told apart from it).
+    if (value > 0 && value < 240000)
+        value *= 1000;
     const TTimeParts t = SplitTime(value);
     std::string text = Printf("%02d%c%02d%c%02d", t.hours, separator, t.minutes, separator, t.seconds);
     if (milliseconds)

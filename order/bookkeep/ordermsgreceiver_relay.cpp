@@ -261,6 +261,10 @@ void TOrderMsgReceiver::OnSessionNotice(TMessageRecord& m)
         firstAccount_ = nullptr;
         break;
     case 2:
+        // The link's notice copies go with it (at the next drop at the latest): the pop-ups
+        // count what comes after the link is back.
+        orderList_->Clear();
+        matchList_->Clear();
         dialogs_->LinkDropped(static_cast<int>(static_cast<std::int32_t>(m.LParam)));
         ClearAccountLists();
         break;

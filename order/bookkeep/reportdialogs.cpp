@@ -65,6 +65,13 @@ void TReportDialogs::ShowExchangeStatus(LPARAM value)
     exchStatus_->ShowExchangeStatus(reinterpret_cast<records::ExchangeInfoRecord*>(value));
 }
 
+void TReportDialogs::LinkDropped(int)
+{
+    for (TFormEntrustReport* form : reports_)
+        if (form)
+            form->Close();
+}
+
 void TReportDialogs::DestroyAll()
 {
     // Freed as their owner frees them, so that each runs its destroy steps (the save) whole.

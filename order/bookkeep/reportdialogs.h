@@ -25,6 +25,8 @@ public:
     // a log-in again after a dropped link sends it) opens no window.
     void ShowExchangeStatus(LPARAM value) override;
     void DestroyAll() override;
+    // The report pop-ups close with the link: what they list belongs to the connection that went.
+    void LinkDropped(int code) override;
 
     TFormEntrustReport* ReportForm(bool matches) const { return reports_[matches ? 1 : 0]; }
     TTFormExchStatus* ExchStatusForm() const { return exchStatus_; }

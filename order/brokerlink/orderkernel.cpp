@@ -156,6 +156,7 @@ TOrderKernel::~TOrderKernel()
     connection_.reset();
     {
         std::lock_guard entries(EntriesLock());
+        DropCarriedOrders();
         lists_.FreeAll();
         entryIndex_.Clear();
     }
@@ -281,6 +282,7 @@ void TOrderKernel::StopKernel()
     }
     {
         std::lock_guard entries(EntriesLock());
+        DropCarriedOrders();
         lists_.FreeAll();
         entryIndex_.Clear();
     }
@@ -383,6 +385,10 @@ void TOrderKernel::OnConnected()
         }
     }
     OpenRoutineLogs(newDay);
+    {
+        std::lock_guard entries(EntriesLock());
+        openTransfers_.clear();
+    }
     reportsLive_ = true;
     linkWatch_.Received(); // a new connection starts without silence
     {
@@ -425,6 +431,8 @@ void TOrderKernel::OnDisconnected()
     PostToThread(thProc, "OrderProc_02", 0, 0, ordermsg::DropTransfer);
     {
         std::lock_guard entries(EntriesLock());
+        // Orders sent and not yet answered outlast the lists: the next connection's reports tell.
+        CarryUnansweredOrders();
         lists_.Retire();
         entryIndex_.Clear();
     }
@@ -521,6 +529,9 @@ LRESULT TOrderKernel::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         return 0;
     case ordermsg::RegistrationDump:
         WriteRegistrationDump();
+        return 0;
+    case ordermsg::TellNotSent:
+        ShowNotSent(reinterpret_cast<const char*>(lParam));
         return 0;
     case kStartSilenceWatch:
         if (linkActive_.load()) {
@@ -653,8 +664,12 @@ void TOrderKernel::RetireAccountReports(const records::AccountRecord* account)
             (owner && std::strncmp(owner->BranchCode, account->BranchCode, sizeof owner->BranchCode) == 0 &&
              std::strncmp(owner->AccountNo, account->AccountNo, sizeof owner->AccountNo) == 0 &&
              owner->AccountType == account->AccountType);
-        if (taken)
+        if (taken) {
             entryIndex_.Remove(entry);
+            // An order of the last connection that the reports have not found yet waits for the
+            // reports asked for now.
+            CarryAwaited(entry);
+        }
         return taken;
     });
 }

@@ -40,6 +40,9 @@
 //   orderkernel_batch.cpp     batches, conditional orders and the batch delete
 //   orderkernel_console.cpp   the "Order Log" console: opening and closing it, the echo of sent
 //                             and received bodies, bodies typed into its input pane
+//   orderkernel_recovery.cpp  the day's report transfers after a log-in, the orders on their way
+//                             when the link dropped (carried, found or told as not received) and
+//                             the trader's word about an order the link could not send
 #pragma once
 
 #include "common/base/linkwatch.h"
@@ -115,6 +118,8 @@ struct TTickBeatEntry;
 
 // Window messages of the kernel and of its worker threads.
 namespace ordermsg {
+// Kernel window: lParam names a text of ordertexts that tells the trader an order was not sent.
+inline constexpr UINT TellNotSent = WM_USER + 16;
 inline constexpr UINT RowData = WM_USER + 1; // unpack thread: raw rows queued
 inline constexpr UINT FixBody = WM_USER + 2; // process thread: bodies queued
 inline constexpr UINT SendCmd = WM_USER + 3; // send thread: commands queued
@@ -412,6 +417,10 @@ public:
                       TEntryIndex::TReportKeys* keys = nullptr);
     static void ApplyEntrustTag(int tag, const char* value, records::EntrustRecord& record);
     void AttachReferences(records::ReportEntry* entry);
+    // The entry's exchange information (and its second leg's) looked up again.
+    void LinkExchangeInfo(records::ReportEntry* entry);
+    // Every entry still without exchange information looks for it again (a new record came).
+    void LinkEntriesToNewExchangeInfo();
     // The entry a report belongs to (the index's answer, which is the literal scan's).
     records::ReportEntry* FindEntryByReport(const records::EntrustRecord& record);
     // An entry made elsewhere (a pending order) joins the list and the index; an entry whose main
@@ -492,6 +501,32 @@ private:
     bool QueueCommand(const ordersend::TOutgoingCommand& command);
     // An order dropped unsent: its pending record becomes an error record, announced (send thread).
     void MarkUnsent(const std::string& clientKey);
+
+    // recovery across a dropped link (orderkernel_recovery.cpp; under the entries lock)
+    // The server opens an account's transfer of the day's reports (59 below 0); its close (59
+    // above 0) is true when no transfer it opened is left.
+    void OpenReportTransfer(records::AccountRecord* account);
+    bool CloseReportTransfer(records::AccountRecord* account);
+    // A new order sent and never answered by the server (no number of its, still '#', or marked
+    // as dropped unsent).
+    static bool Unanswered(const records::ReportEntry* entry);
+    // At a drop: the unanswered orders are kept for the next connection.
+    void CarryUnansweredOrders();
+    // At the first transfer of a connection: the kept orders join the list again, not yet
+    // confirmed, for the day's reports to find them.
+    void RecreateCarriedOrders();
+    // An awaited entry whose account's reports are taken out to be asked for again is kept again.
+    void CarryAwaited(const records::ReportEntry* entry);
+    // A report of the day found an order carried over the drop: it takes its place there.
+    void FoundAwaited(records::ReportEntry* entry);
+    // An account's day's reports are in (all: every transfer is closed): its carried orders that
+    // none of them found are told as not received by the server.
+    void ResolveCarriedOrders(const records::AccountRecord* account, bool all);
+    void DropCarriedOrders();
+    // The trader hears of an order or change the link refused for want of the link or the
+    // account (a box on the GUI thread, the caller's answer unchanged); newOrder: a new order.
+    void TellNotSent(ordersend::TOrderSendResult result, bool newOrder);
+    void ShowNotSent(const char* text);
 
     // order composition (orderkernel_send.cpp)
     records::AccountRecord* OrderAccount(const records::AccountHeader* header);
@@ -816,6 +851,22 @@ private:
         LPARAM lParam;
     };
     std::vector<TQueuedNotice> queuedNotices_; // process thread
+    // The day's report transfers the server opened and has not closed (a null account stands for
+    // an opening that named none); under the entries lock.
+    std::vector<records::AccountRecord*> openTransfers_;
+    // The orders on their way when the link dropped, kept for the next connection, and the entries
+    // made again for them that the day's reports have not found yet (under the entries lock).
+    struct TCarriedOrder {
+        records::EntrustRecord main{}; // without its message
+        bool unsent = false; // the link dropped it before writing it
+    };
+    std::vector<TCarriedOrder> carried_;
+    struct TAwaitedOrder {
+        records::ReportEntry* entry = nullptr;
+        bool unsent = false;
+    };
+    std::vector<TAwaitedOrder> awaited_;
+    bool notSentBoxOpen_ = false; // GUI thread
     TReportHook reportHook_;
     // Reserve transfers (process thread): the account of the last reserve message, the composite
     // that legs without a combination id join, the accounts whose composite transfer is running.

@@ -83,6 +83,8 @@ std::int16_t TOrderKernel::HandleMatchReport()
         main.Amount2 = 0;
         entry = NewEntry(main, "MREPORT_omRpt", true);
     }
+    if (existed)
+        FoundAwaited(entry);
     EntrustRecord* m = entry->Main;
     r.Owner = entry;
     EntrustRecord* fill = nullptr;
@@ -142,7 +144,9 @@ std::int16_t TOrderKernel::HandleMatchReport()
         m->Flag122 = r.Flag122;
     entryIndex_.Index(entry);
     CallReportHook(fill, entry);
-    if (function_ == 2) {
+    // The copy stands for a new fill (the fill pop-up counts them): the day's fills that the
+    // server sends again inside its transfer after a log-in are no news.
+    if (function_ == 2 && reportsLive_.load()) {
         EntrustRecord* copy = NoticeCopy(r, entry);
         QueueNotice("OrderTran_20", NoticeKind(category_, 102), reinterpret_cast<LPARAM>(copy));
     }

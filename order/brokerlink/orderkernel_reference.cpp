@@ -839,6 +839,9 @@ std::int16_t TOrderKernel::HandleExchangeInfo()
         });
         if (asksSymbols)
             RequestExchangeSymbols(r->Exchange, false);
+        // Orders reported before their market's information came (the day's reports after a
+        // log-in come first) are tied to it now: whether they can still be changed depends on it.
+        LinkEntriesToNewExchangeInfo();
     } else {
         stored = static_cast<ExchangeInfoRecord*>(list[static_cast<std::size_t>(found)]);
         r->PreviousState = stored->SessionState;

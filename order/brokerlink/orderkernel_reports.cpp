@@ -502,11 +502,17 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched, TEntr
     if (category_ == 1 && function_ == 1) {
         if (end < 0) {
             reportsLive_ = false;
+            OpenReportTransfer(account);
         } else if (end > 0 && !reportsLive_.load()) {
-            reportsLive_ = true;
+            // A server may open the transfers of several accounts before it sends their reports:
+            // the reports stay quiet until the last one it opened is closed.
+            const bool last = CloseReportTransfer(account);
+            if (last)
+                reportsLive_ = true;
             if (account)
                 records::StoreShared(account->ReportsReceived, std::uint8_t(1));
             QueueNotice("OrderTran_10", NoticeKind(1, 109), reinterpret_cast<LPARAM>(account));
+            ResolveCarriedOrders(account, last);
         }
         marked = account != nullptr && end != 0;
     } else if (category_ == 1 && (function_ == 2 || function_ == 5 || function_ == 9 || function_ == 21)) {
@@ -556,18 +562,7 @@ void TOrderKernel::AttachReferences(ReportEntry* entry)
     const std::string branch(m.BranchCode, strnlen(m.BranchCode, sizeof m.BranchCode));
     const std::string number(m.AccountNo, strnlen(m.AccountNo, sizeof m.AccountNo));
     entry->Account = FindAccount(lists_, branch.c_str(), number.c_str(), m.AccountType);
-
-    auto exchangeInfo = [&](const records::SymbolRecord* s) -> records::ExchangeInfoRecord* {
-        unsigned char infoKey[5 + sizeof(records::ExchangeInfoRecord::TradeSection)] = {};
-        const std::uint16_t exchange = s ? s->Key.exc : static_cast<std::uint16_t>(key.exchange);
-        std::memcpy(infoKey, &exchange, sizeof exchange);
-        infoKey[4] = static_cast<unsigned char>(MarketKindOf(s, m.ProductClass));
-        if (s)
-            std::memcpy(infoKey + 5, s->CommodityCode, strnlen(s->CommodityCode, sizeof s->CommodityCode));
-        return OrderExchangeInfo(infoKey);
-    };
-    entry->ExchangeInfo = exchangeInfo(symbol);
-    entry->SecondExchangeInfo = entry->SecondSymbolRecord ? exchangeInfo(entry->SecondSymbolRecord) : nullptr;
+    LinkExchangeInfo(entry);
     if (symbol) {
         m.Exchange = static_cast<std::int16_t>(symbol->Key.exc);
         m.SubExchange = static_cast<std::int16_t>(symbol->Key.sexc);
@@ -582,6 +577,35 @@ void TOrderKernel::AttachReferences(ReportEntry* entry)
                                   product.c_str());
     if (m.Value207 != 0 && !entry->ConditionStatus)
         entry->ConditionStatus = FindConditionStatus(m.OrderDate, m.ConditionNo);
+}
+
+void TOrderKernel::LinkExchangeInfo(ReportEntry* entry)
+{
+    const EntrustRecord& m = *entry->Main;
+    const TExchangePair key = ExchangeOfReport(&m);
+    auto exchangeInfo = [&](const records::SymbolRecord* s) -> records::ExchangeInfoRecord* {
+        unsigned char infoKey[5 + sizeof(records::ExchangeInfoRecord::TradeSection)] = {};
+        const std::uint16_t exchange = s ? s->Key.exc : static_cast<std::uint16_t>(key.exchange);
+        std::memcpy(infoKey, &exchange, sizeof exchange);
+        infoKey[4] = static_cast<unsigned char>(MarketKindOf(s, m.ProductClass));
+        if (s)
+            std::memcpy(infoKey + 5, s->CommodityCode, strnlen(s->CommodityCode, sizeof s->CommodityCode));
+        return OrderExchangeInfo(infoKey);
+    };
+    entry->ExchangeInfo = exchangeInfo(entry->SymbolRecord);
+    entry->SecondExchangeInfo = entry->SecondSymbolRecord ? exchangeInfo(entry->SecondSymbolRecord) : nullptr;
+}
+
+void TOrderKernel::LinkEntriesToNewExchangeInfo()
+{
+    std::lock_guard lock(EntriesLock());
+    lists_.ForEach(TOrderListKind::OrderEntries, [this](void* p) {
+        auto* entry = static_cast<ReportEntry*>(p);
+        if (entry && entry->Main &&
+            (!entry->ExchangeInfo || (entry->SecondSymbolRecord && !entry->SecondExchangeInfo)))
+            LinkExchangeInfo(entry);
+        return true;
+    });
 }
 
 ConditionStatusRecord* TOrderKernel::FindConditionStatus(std::int32_t date, std::int32_t number)
@@ -743,6 +767,7 @@ std::int16_t TOrderKernel::HandleOrderReport()
         if (!changed)
             changed = entry->Main;
     } else {
+        FoundAwaited(entry);
         MergeOrderReport(entry, r, condition, changed);
         entryIndex_.Index(entry);
     }

@@ -8,6 +8,7 @@
 #include "order/brokerlink/certsigner.h"
 #include "order/brokerlink/listlookups.h"
 #include "order/brokerlink/orderfields.h"
+#include "order/brokerlink/ordernoticetexts.h"
 #include "order/brokerlink/orderstate.h"
 #include "order/brokerlink/referencedata.h"
 #include "order/brokerlink/serialnumber.h"
@@ -18,6 +19,7 @@
 #include "common/records/orderrecords.h"
 
 #include "platform/core/debugoutput.h"
+#include "platform/core/textcodec.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,8 +70,6 @@ std::int32_t Number(const std::string& text, std::int32_t missing)
 {
     return text.empty() ? missing : std::atoi(text.c_str());
 }
-
-constexpr const char* UnsentText = "委託未送出(連線中斷或傳送失敗)";
 
 } // namespace
 
@@ -465,7 +465,9 @@ TOrderSendResult TOrderKernel::SignAndSend(AccountRecord* signer, bool sign, con
 std::int32_t TOrderKernel::OpenNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
                                         ReportEntry** entry, bool conditional)
 {
-    return ordersend::NewOrderCode(SendNewOrder(header, order, entry, conditional));
+    const TOrderSendResult result = SendNewOrder(header, order, entry, conditional);
+    TellNotSent(result, true);
+    return ordersend::NewOrderCode(result);
 }
 
 TOrderSendResult TOrderKernel::SendNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
@@ -520,7 +522,9 @@ TOrderSendResult TOrderKernel::SendNewOrder(const records::AccountHeader* header
 
 std::int32_t TOrderKernel::RecoverOrder(ReportEntry* entry, const records::ChangeRequest* request)
 {
-    return ordersend::RecoverOrderCode(SendRecover(entry, request));
+    const TOrderSendResult result = SendRecover(entry, request);
+    TellNotSent(result, false);
+    return ordersend::RecoverOrderCode(result);
 }
 
 TOrderSendResult TOrderKernel::SendRecover(ReportEntry* entry, const records::ChangeRequest* request)
@@ -691,7 +695,8 @@ void TOrderKernel::MarkUnsent(const std::string& key)
                     return;
                 r->Status = 'E';
                 char* old = r->Message;
-                r->Message = HeapText(UnsentText);
+                // Records carry the server's code page.
+                r->Message = HeapText(plat::Utf8ToCp950(ordertexts::Unsent).c_str());
                 RetireText(old);
                 marked = r;
             };

@@ -30,6 +30,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/updown.h"
 #include "platform/ui/vkeys.h"
 
 #include <QtCore/QPointer>
@@ -173,10 +174,8 @@ TFormChangeOrderOfStock::TFormChangeOrderOfStock(TComponent* owner) : TForm(owne
         action = caFree;
     };
     OnDestroy = [this] {
-        // The quote registration goes with the window.
-        if (FQuote && pricelink::CloseSymbol)
-            pricelink::CloseSymbol(Handle(), FQuote);
-        FQuote = nullptr;
+        // The quote registrations go with the window.
+        SubscribeQuote(nullptr);
         FBookKeep.reset();
         if (_FormChangeOrderOfStock == this)
             _FormChangeOrderOfStock = nullptr;
@@ -259,10 +258,23 @@ void TFormChangeOrderOfStock::BuildControls()
     LabelPrice = label(qtyPage, "LabelPrice", "", 86, 8, 120);
     label(qtyPage, "LabelCancelCaption", "取消數量：", 16, 40, 80);
     EditCancelQty = edit(qtyPage, "EditCancelQty", 96, 38, 90);
-    LabelUnitQty = label(qtyPage, "LabelUnitQty", "單位", 190, 40, 40);
+    // The arrows step within the remainder; a typed quantity is checked on OK.
+    auto upDown = [this](QWidget* parent, const char* name, TEdit* edit) {
+        auto* u = new TUpDown(this, parent);
+        u->SetName(name);
+        u->setObjectName(name);
+        u->SetBounds(edit->x() + edit->width(), edit->y(), 16, edit->height());
+        u->SetMin(0);
+        u->SetMax(0);
+        u->SetAssociate(edit);
+        return u;
+    };
+    UpDownCancelQty = upDown(qtyPage, "UpDownCancelQty", EditCancelQty);
+    LabelUnitQty = label(qtyPage, "LabelUnitQty", "單位", 206, 40, 40);
     label(pnqPage, "LabelChangeQtyCaption", "改價數量：", 16, 8, 80);
     EditChangeQty = edit(pnqPage, "EditChangeQty", 96, 6, 90);
-    LabelUnitPnQ = label(pnqPage, "LabelUnitPnQ", "單位", 190, 8, 40);
+    UpDownChangeQty = upDown(pnqPage, "UpDownChangeQty", EditChangeQty);
+    LabelUnitPnQ = label(pnqPage, "LabelUnitPnQ", "單位", 206, 8, 40);
     label(pnqPage, "LabelChangePriceCaption", "新價格：", 16, 40, 80);
     EditChangePrice = edit(pnqPage, "EditChangePrice", 96, 38, 90);
     ColorButtonMarket = new TColorButton(this, pnqPage);
@@ -459,7 +471,7 @@ std::int32_t TFormChangeOrderOfStock::Execute(records::TModDelRequest* request, 
                                : trade == '7'                 ? "現沖賣"
                                                               : " -- ");
     LabelBuyOrSell->SetCaption(FTicket->Side == 'B' ? "買進" : FTicket->Side == 'S' ? "賣出" : " -- ");
-    LabelLeftQty->SetCaption("（剩餘量 " + std::to_string(FRemaining) + "）");
+    ShowRemaining();
     LabelPrice->SetCaption(FOrderPrice);
     LabelOrderPrice->SetCaption("（委託價 " + FOrderPrice + "）");
 
@@ -472,21 +484,37 @@ std::int32_t TFormChangeOrderOfStock::Execute(records::TModDelRequest* request, 
     const bool fordt = cls == 'C' && FTicket->SubExchange != 4;
     ComboBoxFordt->setEnabled(fordt);
     ColorButtonMarket->setVisible(fordt);
+    // The cut starts at the whole remainder.
+    UpDownCancelQty->SetPosition(FRemaining);
     EditCancelQty->SetText(std::to_string(FRemaining));
     EditChangeQty->Clear();
     EditChangePrice->Clear();
     SetCaption("改單 - " + LabelSymbol->Caption());
 
-    if (FQuote != found) {
-        if (FQuote && pricelink::CloseSymbol)
-            pricelink::CloseSymbol(Handle(), FQuote);
-        FQuote = found;
-        if (FQuote && pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(Handle(), FQuote);
-    }
+    SubscribeQuote(found);
     RefreshQuote();
     const TModalResult result = ShowModal();
     return result == mrOk ? 1 : 2;
+}
+
+void TFormChangeOrderOfStock::SubscribeQuote(records::TQuoteSymbolRecord* record)
+{
+    if (FQuote == record)
+        return;
+    // The trades come to a symbol's windows, the book to its bid/ask windows: the form shows both.
+    if (FQuote) {
+        if (pricelink::CloseSymbol)
+            pricelink::CloseSymbol(Handle(), FQuote);
+        if (pricelink::CloseBidAsk)
+            pricelink::CloseBidAsk(Handle(), FQuote);
+    }
+    FQuote = record;
+    if (FQuote) {
+        if (pricelink::RegisterSymbol)
+            pricelink::RegisterSymbol(Handle(), FQuote);
+        if (pricelink::RegisterBidAsk)
+            pricelink::RegisterBidAsk(Handle(), FQuote);
+    }
 }
 
 void TFormChangeOrderOfStock::RefreshQuote()
@@ -594,10 +622,21 @@ void TFormChangeOrderOfStock::Refuse(const char* text, const char* caption, TEdi
     edit->SelectAll();
 }
 
+void TFormChangeOrderOfStock::ShowRemaining()
+{
+    LabelLeftQty->SetCaption("（剩餘量 " + std::to_string(FRemaining) + "）");
+    // A lower maximum would rewrite the edits: they keep what they hold.
+    const std::string cut = EditCancelQty->Text(), change = EditChangeQty->Text();
+    UpDownCancelQty->SetMax(FRemaining);
+    UpDownChangeQty->SetMax(FRemaining);
+    EditCancelQty->SetText(cut);
+    EditChangeQty->SetText(change);
+}
+
 void TFormChangeOrderOfStock::BitBtnOkClick()
 {
     FRemaining = GetRemainingLots();
-    LabelLeftQty->SetCaption("（剩餘量 " + std::to_string(FRemaining) + "）");
+    ShowRemaining();
     const char cls = FTicket->ProductClass;
     std::int32_t acted = 0;
     if (!PricePage()) {
@@ -649,8 +688,9 @@ void TFormChangeOrderOfStock::BitBtnOkClick()
             TOrderExch exchange(report.GetLegExchangeRecord(0));
             TOrdSym symbol(FOrderSymbol);
             warned = true;
-            if (!FBookKeep->CheckOrdWarn(&exchange, report.GetAccountRecord(), &symbol, &warning,
-                                         EditChangePrice->Text().c_str())) {
+            // The check reads the price words in the order server's code page.
+            const std::string typed = plat::Utf8ToCp950(EditChangePrice->Text());
+            if (!FBookKeep->CheckOrdWarn(&exchange, report.GetAccountRecord(), &symbol, &warning, typed.c_str())) {
                 refusePrice();
                 return;
             }

@@ -22,6 +22,7 @@ class TLabel;
 class TOrderForm;
 class TPanel;
 class TRadioButton;
+class TUpDown;
 
 namespace records {
 struct ReportEntry;
@@ -61,8 +62,10 @@ public:
     TLabel* LabelUnitQty = nullptr;
     TLabel* LabelUnitPnQ = nullptr;
     TEdit* EditCancelQty = nullptr;
+    TUpDown* UpDownCancelQty = nullptr;
     TLabel* LabelPrice = nullptr;
     TEdit* EditChangeQty = nullptr;
+    TUpDown* UpDownChangeQty = nullptr;
     TEdit* EditChangePrice = nullptr;
     TComboBox* ComboBoxFordt = nullptr;
     TColorButton* ColorButtonMarket = nullptr;
@@ -91,8 +94,13 @@ private:
     void ShowPage(bool pricePage);
     void FormShortCut(WORD key, TShiftState shift, bool& handled);
     void TakePrice(const std::string& text);
+    // Registers the window for the record's trades and book (none: for nothing), letting go of
+    // the one it held.
+    void SubscribeQuote(records::TQuoteSymbolRecord* record);
     void FocusEditor();
     std::int32_t GetRemainingLots() const;
+    // The remaining quantity into its label and the up-downs' maxima.
+    void ShowRemaining();
     void Refuse(const char* text, const char* caption, TEdit* edit, const std::string& restore);
 
     records::TModDelRequest* FRequest = nullptr;

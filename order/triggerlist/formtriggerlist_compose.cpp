@@ -138,6 +138,11 @@ bool TFormTriggerList::ComposeStock(records::TOrderInfoRecord& info)
     // A stock alert order is kept as a limit order; a market price goes as its keyword code.
     if (!VN_PUT_FIELD(info, PriceType, "LMT", "價格類別"))
         return false;
+    // The condition the panel shows goes with the order (it went without one, whatever was
+    // shown).
+    const std::string condition = TrimBlanks(ComboBox005->Text());
+    if (!condition.empty() && !VN_PUT_FIELD(info, TimeInForce, condition, "委託條件"))
+        return false;
     // The trade kind.
     const auto* tradeKind = static_cast<const TTriggerCodeRow*>(ComboBox003->SelectedObject());
     return tradeKind && VN_PUT_FIELD(info, TradeType, tradeKind->Code, "委託種類");

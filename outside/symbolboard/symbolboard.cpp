@@ -1,7 +1,10 @@
 // Stand-in for the outside symbol-list library SymbolBoard, as the order tickets' symbol picker
 // and its tests use it. SBChildCreate makes the list form: a search box over the symbols of
 // PriceLink's store (every symbol when the box is empty, else those whose code or name begins with
-// its text) and the list of them, "code name" a row. A double-click on a row or Enter hands
+// its text) and the list of them, "code name" a row, holding the symbols of the kind its layout
+// names: 0 stocks, 2 domestic futures, 3 domestic options (of the product whose key the board
+// layout's first item points to, when it is given), 5 foreign futures; any other layout lists
+// every symbol. A double-click on a row or Enter hands
 // the row's quote record to the picker's result callback and closes the picker (SBPickForTest
 // hands over a value and leaves it open); SBReflectorUse keeps
 // that callback and the return record; SBSetOrderhActPair keeps the account pair. SBAddItemForTest
@@ -60,6 +63,39 @@ std::vector<records::TQuoteSymbolRecord*> StoreSymbols(const std::string& text)
     return found;
 }
 
+// The list layouts the order forms open the list with, by the panel whose button opened it.
+constexpr std::int32_t kStockLayout = 0;
+constexpr std::int32_t kFuturesLayout = 2;
+constexpr std::int32_t kOptionLayout = 3;
+constexpr std::int32_t kForeignLayout = 5;
+
+bool Domestic(std::uint16_t exchange)
+{
+    return exchange == 2 || exchange == 12;
+}
+
+// Whether a symbol belongs in a list of this layout; the option list keeps to one product when
+// its code is given.
+bool OfLayout(const records::TQuoteSymbolRecord& record, std::int32_t layout, const std::string& product)
+{
+    const std::uint16_t exchange = record.Key.exc;
+    const std::uint16_t sub = record.Key.sexc;
+    switch (layout) {
+    case kStockLayout:
+        return exchange == 1;
+    case kFuturesLayout:
+        return Domestic(exchange) && (sub == 2 || sub == 5 || sub == 6 || sub == 7);
+    case kOptionLayout:
+        return Domestic(exchange) && sub == 3 &&
+            std::string_view(record.Key.sno, strnlen(record.Key.sno, sizeof record.Key.sno)).substr(0, product.size()) ==
+            product;
+    case kForeignLayout:
+        return exchange != 0 && exchange != 1 && !Domestic(exchange);
+    default:
+        return true;
+    }
+}
+
 QString RowText(const records::TQuoteSymbolRecord& record)
 {
     const std::string code(record.Key.sno, strnlen(record.Key.sno, sizeof record.Key.sno));
@@ -93,7 +129,17 @@ public:
         List->clear();
         // The store holds code page 950 text; the search box UTF-8.
         const std::string text = plat::Utf8ToCp950(Search->text().trimmed().toStdString());
-        for (records::TQuoteSymbolRecord* record : StoreSymbols(text)) {
+        std::vector<records::TQuoteSymbolRecord*> symbols = StoreSymbols(text);
+        // The futures list begins with the index futures, the market's most traded, before the
+        // spreads and the stock futures.
+        if (Layout == kFuturesLayout)
+            std::stable_sort(symbols.begin(), symbols.end(),
+                             [](const records::TQuoteSymbolRecord* a, const records::TQuoteSymbolRecord* b) {
+                                 return a->Key.sexc < b->Key.sexc;
+                             });
+        for (records::TQuoteSymbolRecord* record : symbols) {
+            if (!OfLayout(*record, Layout, Product))
+                continue;
             auto* item = new QListWidgetItem(RowText(*record), List);
             item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(reinterpret_cast<std::intptr_t>(record)));
         }
@@ -140,8 +186,9 @@ public:
     }
 
     std::int32_t Mode = -1;
-    std::int32_t Layout = 0;
+    std::int32_t Layout = -1; // every symbol until the picker names the layout
     std::intptr_t OpenItem = 0;
+    std::string Product; // the option list's product code, or empty
     QLineEdit* Search = nullptr;
     QListWidget* List = nullptr;
     symbolboard::TResultCallback Callback = nullptr;
@@ -165,7 +212,13 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == symbolboard::kOpenItemMessage) {
+            // The option list's first item: the key of the product to list, read while the
+            // sender's key is alive (the message is sent).
             OpenItem = static_cast<std::intptr_t>(wParam);
+            const auto* key = reinterpret_cast<const records::TSymbolKey*>(wParam);
+            Product = key ? std::string(key->sno, strnlen(key->sno, sizeof key->sno)) : std::string();
+            if (Layout == kOptionLayout)
+                Fill();
             return 0;
         }
         return TForm::WndProc(msg, wParam, lParam);
@@ -193,6 +246,7 @@ SYMBOLBOARD_API void SBReflectorUse(TForm* list, symbolboard::TResultCallback ca
         l->Callback = callback;
         l->Layout = layout;
         l->Record = record;
+        l->Fill();
     }
 }
 

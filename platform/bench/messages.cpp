@@ -12,6 +12,11 @@
 #include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
 
+#if VANTORO_HAVE_BOOST_LOCKFREE
+#include <boost/lockfree/spsc_queue.hpp>
+#endif
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -117,10 +122,10 @@ void PacedPostsToGui(benchmark::State& state)
 BENCHMARK(PacedPostsToGui)->Arg(0)->Arg(10)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 struct Item {
-    std::uintptr_t hwnd;
-    unsigned message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
 };
 
 void PlainHandOff(benchmark::State& state)
@@ -177,6 +182,102 @@ void PlainHandOff(benchmark::State& state)
     state.counters["wakes_per_1k"] = static_cast<double>(wakes) * 1000.0 / total;
 }
 BENCHMARK(PlainHandOff)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same feed through a ring for a single producer (Boost.Lockfree's spsc_queue), gathered as
+// our posts are gathered: a consumer that finds the ring empty looks a moment (kSpin) for more,
+// lets more join (kGather) once one came, takes a flood at most every kFloodGather, and else
+// sleeps on a condition variable that the producer notifies when it finds it asleep after a
+// push (both fence, as our posts and their owner do). Each message is handed to a procedure of
+// the same type as a window's. Nothing else of ours: no handles, no time stamps, no event loop.
+#if VANTORO_HAVE_BOOST_LOCKFREE
+void SpscRingHandOff(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSpin = std::chrono::microseconds(8);
+    constexpr auto kGather = std::chrono::microseconds(5);
+    constexpr auto kFloodGather = std::chrono::microseconds(25);
+    constexpr auto kFloodPace = std::chrono::microseconds(1);
+    const std::int64_t perIteration = state.range(0);
+    std::int64_t wakes = 0;
+    auto pause = [] {
+#if defined(__x86_64__) || defined(__i386__)
+        for (int j = 0; j < 8; ++j)
+            __builtin_ia32_pause();
+#endif
+    };
+    for (auto _ : state) {
+        boost::lockfree::spsc_queue<Item, boost::lockfree::capacity<1 << 16>> ring;
+        std::atomic<bool> sleeping{false};
+        std::mutex mutex;
+        std::condition_variable cv;
+        std::int64_t received = 0;
+        std::int64_t sum = 0;
+        const plat::MessageProc proc = [&sum](HWND, UINT, WPARAM wParam, LPARAM) -> LRESULT {
+            sum += static_cast<std::int64_t>(wParam);
+            return 0;
+        };
+        std::thread consumer([&] {
+            auto tookAt = Clock::now();
+            bool flood = false;
+            while (received < perIteration) {
+                if (flood)
+                    while (Clock::now() < tookAt + kFloodGather)
+                        pause();
+                const std::size_t taken = ring.consume_all(
+                    [&](const Item& item) { proc(item.hwnd, item.message, item.wParam, item.lParam); });
+                if (taken) {
+                    received += static_cast<std::int64_t>(taken);
+                    const auto now = Clock::now();
+                    flood = now - tookAt <= kFloodPace * static_cast<long>(taken);
+                    tookAt = now;
+                    continue;
+                }
+                flood = false;
+                bool came = false;
+                for (const auto until = Clock::now() + kSpin; !came && Clock::now() < until;)
+                    came = ring.read_available() != 0 || (pause(), false);
+                if (came) {
+                    for (const auto gathered = Clock::now() + kGather; Clock::now() < gathered;)
+                        pause();
+                    continue;
+                }
+                std::unique_lock lock(mutex);
+                sleeping.store(true, std::memory_order_seq_cst);
+                if (ring.read_available() != 0) {
+                    sleeping.store(false, std::memory_order_relaxed);
+                    continue;
+                }
+                cv.wait(lock, [&] { return !sleeping.load(std::memory_order_relaxed); });
+                tookAt = Clock::now();
+            }
+            benchmark::DoNotOptimize(sum);
+        });
+        for (std::int64_t i = 0; i < perIteration; ++i) {
+            const Item item{1, WM_USER, static_cast<std::uintptr_t>(i), 0};
+            while (!ring.push(item))
+                pause();
+            std::atomic_thread_fence(std::memory_order_seq_cst);
+            if (sleeping.load(std::memory_order_relaxed)) {
+                bool notify = false;
+                {
+                    std::lock_guard lock(mutex);
+                    notify = sleeping.load(std::memory_order_relaxed);
+                    sleeping.store(false, std::memory_order_relaxed);
+                }
+                if (notify) {
+                    ++wakes;
+                    cv.notify_one();
+                }
+            }
+        }
+        consumer.join();
+    }
+    const auto total = static_cast<double>(state.iterations() * perIteration);
+    state.counters["msgs_per_sec"] = benchmark::Counter(total, benchmark::Counter::kIsRate);
+    state.counters["wakes_per_1k"] = static_cast<double>(wakes) * 1000.0 / total;
+}
+BENCHMARK(SpscRingHandOff)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 

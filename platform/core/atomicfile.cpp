@@ -67,7 +67,59 @@ bool WriteFileAtomic(const std::string& path, std::string_view data)
         errno = saved;
         return false;
     }
+    // The rename is only in the folder's entries: synced too, or a power cut can bring back the
+    // old file. The new content is in place by now, so a folder that cannot be synced (some file
+    // systems refuse it) does not fail the save.
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
+}
+
+std::string KeepDamagedCopy(const std::string& path)
+{
+    const auto bytes = ReadWholeFile(path);
+    const std::string copy = path + ".damaged";
+    return bytes && WriteFileAtomic(copy, *bytes) ? copy : std::string();
+}
+
+bool IsSaveTemporary(std::string_view name)
+{
+    // mkstemp's six characters after the marker.
+    auto stamped = [&](std::string_view marker) {
+        if (name.size() < marker.size() + 7)
+            return false;
+        const std::string_view tail = name.substr(name.size() - 6);
+        if (name.substr(name.size() - 6 - marker.size(), marker.size()) != marker)
+            return false;
+        for (const char c : tail)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                return false;
+        return true;
+    };
+    return stamped(".tmp") || stamped(".copy-");
+}
+
+std::vector<std::string> RemoveSaveTemporaries(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
+            continue;
+        if (!IsSaveTemporary(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            removed.push_back(it->path().string());
+    }
+    return removed;
 }
 
 } // namespace plat

@@ -13,6 +13,11 @@ EAbort::EAbort(std::string message) : Exception(std::move(message)) { }
 EAbort::~EAbort() = default;
 EConvertError::~EConvertError() = default;
 EStreamError::~EStreamError() = default;
+EFOpenError::EFOpenError(std::string message, std::string fileName, int errorCode)
+    : EStreamError(std::move(message)), fileName_(std::move(fileName)), errorCode_(errorCode)
+{
+}
+
 EFOpenError::~EFOpenError() = default;
 EReadError::EReadError(std::string message) : EStreamError(std::move(message)) { }
 EReadError::~EReadError() = default;

@@ -43,7 +43,16 @@ public:
 class PLAT_API EFOpenError : public EStreamError {
 public:
     using EStreamError::EStreamError;
+    // A file that could not be opened or written, with the system's error number (errno).
+    EFOpenError(std::string message, std::string fileName, int errorCode);
     ~EFOpenError() override;
+
+    const std::string& FileName() const noexcept { return fileName_; }
+    int ErrorCode() const noexcept { return errorCode_; }
+
+private:
+    std::string fileName_;
+    int errorCode_ = 0;
 };
 
 class PLAT_API EReadError : public EStreamError {

@@ -5,15 +5,23 @@
 #include "platform/core/folders.h"
 #include "platform/core/lasterror.h"
 
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // A module handle is the load address of the library (as on Windows), so the same number comes
 // back from LoadLibrary, GetModuleHandle and ModuleOfAddress for one mapped file.
@@ -215,9 +223,58 @@ void* GetProcAddress(HMODULE module, const char* name)
 namespace {
 // How deep the calling thread is in FreeLibrary's unloading.
 thread_local int t_unloading = 0;
+
+void Close(void* dl)
+{
+    // Unloading runs the library's destructors, which may load or free libraries themselves.
+    ++t_unloading;
+    const int closed = dlclose(dl);
+    --t_unloading;
+    if (closed != 0)
+        Trace("<FreeLibrary><" + LastDlError() + ">");
+}
+
+// Qt's single-shot timers still pending on this thread (they are the event dispatcher's
+// children). Each holds a function object whose code may be a library's: when it fires, or goes
+// when its window has gone, it runs that code.
+std::vector<QPointer<QObject>> PendingSingleShotTimers()
+{
+    std::vector<QPointer<QObject>> pending;
+    const QCoreApplication* app = QCoreApplication::instance();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!app || !dispatcher || QThread::currentThread() != app->thread())
+        return pending;
+    for (QObject* child : dispatcher->children())
+        if (std::strcmp(child->metaObject()->className(), "QSingleShotTimer") == 0)
+            pending.emplace_back(child);
+    return pending;
+}
+
+// The library's last reference is gone: it is unloaded now, or once the single-shot timers
+// pending now have ended, so that none of them runs code that is no longer there.
+void CloseWhenTimersEnd(void* dl)
+{
+    std::vector<QPointer<QObject>> pending = PendingSingleShotTimers();
+    if (pending.empty()) {
+        Close(dl);
+        return;
+    }
+    struct Waiting {
+        void* dl;
+        std::size_t left;
+    };
+    auto waiting = std::make_shared<Waiting>(Waiting{dl, pending.size()});
+    for (const QPointer<QObject>& timer : pending)
+        QObject::connect(timer.data(), &QObject::destroyed, [waiting] {
+            if (--waiting->left == 0)
+                Close(waiting->dl);
+        });
+}
 } // namespace
 
-BOOL FreeLibrary(HMODULE module)
+namespace {
+
+BOOL Free(HMODULE module, bool afterTimers)
 {
     if (module == 0)
         return FALSE;
@@ -234,18 +291,28 @@ BOOL FreeLibrary(HMODULE module)
             Table().erase(it);
         }
     }
-    // Unloading runs the library's destructors, which may load or free libraries themselves.
     if (toClose != nullptr) {
-        ++t_unloading;
-        const int closed = dlclose(toClose);
-        --t_unloading;
-        if (closed != 0)
-            Trace("<FreeLibrary><" + LastDlError() + ">");
+        if (afterTimers)
+            CloseWhenTimersEnd(toClose);
+        else
+            Close(toClose);
     }
     return TRUE;
 }
 
+} // namespace
+
+BOOL FreeLibrary(HMODULE module)
+{
+    return Free(module, false);
+}
+
 namespace plat {
+
+BOOL FreeModuleLibrary(HMODULE module)
+{
+    return Free(module, true);
+}
 
 bool UnloadingLibrary()
 {

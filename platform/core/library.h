@@ -48,6 +48,12 @@ PLAT_API std::string ResolveLibraryPath(const std::string& name);
 // free its windows from them.
 PLAT_API bool UnloadingLibrary();
 
+// FreeLibrary for a window module's library: at zero, while Qt single-shot timers are pending on
+// the calling thread (the GUI thread), the library stays until they have ended, since their
+// function objects may be its code. (Service libraries are torn down in their own order and keep
+// FreeLibrary's.)
+PLAT_API BOOL FreeModuleLibrary(HMODULE module);
+
 // The addresses a loaded library's (or the program's) segments take, from its handle: false when
 // the handle is no loaded object's.
 PLAT_API bool ModuleSpan(HMODULE module, const void*& begin, const void*& end);

@@ -65,8 +65,10 @@ void TMemIniFile::LoadValues()
     // An existing file that cannot be read is an error: writing back an empty image would
     // destroy it.
     auto bytes = plat::ReadWholeFile(path);
-    if (!bytes)
-        throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + std::strerror(errno));
+    if (!bytes) {
+        const int err = errno;
+        throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + std::strerror(err), fileName_, err);
+    }
     std::string text = std::move(*bytes);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
@@ -263,8 +265,10 @@ void TMemIniFile::UpdateFile()
 {
     TStringList list;
     GetStrings(&list);
-    if (fileName_.empty() || !plat::WriteFileAtomic(plat::ResolvePath(fileName_), list.Text()))
-        throw EFOpenError("Cannot create file \"" + fileName_ + "\". " + std::strerror(errno));
+    if (fileName_.empty() || !plat::WriteFileAtomic(plat::ResolvePath(fileName_), list.Text())) {
+        const int err = fileName_.empty() ? ENOENT : errno;
+        throw EFOpenError("Cannot create file \"" + fileName_ + "\". " + std::strerror(err), fileName_, err);
+    }
 }
 
 void TMemIniFile::GetStrings(TStrings* list) const

@@ -61,6 +61,123 @@ constexpr std::size_t kYieldBelow = 4;
 // lets the event loop sleep.
 constexpr int kLookAfter = 64;
 
+} // namespace
+
+PostLane::PostLane() : tail_(new Segment), head_(tail_) { }
+
+PostLane::~PostLane()
+{
+    for (Segment* s = head_; s;) {
+        Segment* next = s->next.load(std::memory_order_relaxed);
+        delete s;
+        s = next;
+    }
+    for (std::atomic<Segment*>& spare : spares_)
+        delete spare.load(std::memory_order_relaxed);
+}
+
+void PostLane::NextSegment()
+{
+    Segment* next = nullptr;
+    for (std::atomic<Segment*>& spare : spares_)
+        if ((next = spare.exchange(nullptr, std::memory_order_acquire)))
+            break;
+    if (next) {
+        next->written.store(0, std::memory_order_relaxed);
+        next->next.store(nullptr, std::memory_order_relaxed);
+    } else {
+        next = new Segment;
+    }
+    tail_->next.store(next, std::memory_order_release);
+    tail_ = next;
+    tailUsed_ = 0;
+}
+
+bool PostLane::TakeInto(std::vector<Posted>& out)
+{
+    bool took = false;
+    for (;;) {
+        const std::uint32_t written = head_->written.load(std::memory_order_acquire);
+        if (headRead_ < written) {
+            out.insert(out.end(), head_->items + headRead_, head_->items + written);
+            headRead_ = written;
+            took = true;
+        }
+        if (headRead_ < kSegment)
+            return took;
+        Segment* next = head_->next.load(std::memory_order_acquire);
+        if (!next)
+            return took;
+        // The poster writes only its newest segment: this one is the owner's to hand back.
+        Segment* used = head_;
+        head_ = next;
+        headRead_ = 0;
+        bool kept = false;
+        for (std::atomic<Segment*>& spare : spares_) {
+            Segment* none = nullptr;
+            if (spare.compare_exchange_strong(none, used, std::memory_order_release, std::memory_order_relaxed)) {
+                kept = true;
+                break;
+            }
+        }
+        if (!kept)
+            delete used;
+    }
+}
+
+namespace {
+
+// Owner thread, q.mutex held: its copy of the lanes made current, those whose poster has ended
+// and that hold nothing let go.
+void RefreshLanesLocked(ThreadQueue& q)
+{
+    if (q.ownLanesChanged != q.lanesChanged) {
+        q.ownLanes = q.lanes;
+        q.ownLanesChanged = q.lanesChanged;
+    }
+}
+
+void DropEndedLanesLocked(ThreadQueue& q)
+{
+    const auto ended = [](const std::shared_ptr<PostLane>& lane) {
+        return lane->closed.load(std::memory_order_acquire) && !lane->HasPosts();
+    };
+    if (std::none_of(q.ownLanes.begin(), q.ownLanes.end(), ended))
+        return;
+    q.lanes.erase(std::remove_if(q.lanes.begin(), q.lanes.end(), ended), q.lanes.end());
+    ++q.lanesChanged;
+    RefreshLanesLocked(q);
+}
+
+// Owner thread: whether a lane holds posts not taken yet (its copy of the lanes as it is).
+bool LanesHavePosts(const ThreadQueue& q)
+{
+    for (const std::shared_ptr<PostLane>& lane : q.ownLanes)
+        if (lane->HasPosts())
+            return true;
+    return false;
+}
+
+std::size_t LanesPending(const ThreadQueue& q)
+{
+    std::size_t n = 0;
+    for (const std::shared_ptr<PostLane>& lane : q.ownLanes)
+        n += lane->Pending();
+    return n;
+}
+
+// Owner thread, q.mutex held, with nothing queued under the lock: stops looking at the lanes
+// until a post wakes it, unless one holds posts already (false: sleeping stays clear).
+bool StopLookingLocked(ThreadQueue& q)
+{
+    RefreshLanesLocked(q);
+    q.sleeping.store(true, std::memory_order_seq_cst);
+    if (!LanesHavePosts(q))
+        return true;
+    q.sleeping.store(false, std::memory_order_relaxed);
+    return false;
+}
+
 // A queue's lock is held for a push, a swap or a look: far shorter than putting a thread to
 // sleep on it and waking it again, which a plain lock does whenever poster and owner meet. So a
 // thread tries it for a moment first, and only then waits as usual. It tries only when the
@@ -118,7 +235,7 @@ bool SpinForIncoming(ThreadQueue& q)
         for (int i = 0; i < 32; ++i) {
             if (q.sentCount.load(std::memory_order_relaxed) != 0)
                 return true;
-            if (q.hasIncoming.load(std::memory_order_relaxed)) {
+            if (q.hasIncoming.load(std::memory_order_relaxed) || LanesHavePosts(q)) {
                 // Let a few more join the first before taking them: each take moves the lock's
                 // line away from the poster.
                 const auto gathered = std::chrono::steady_clock::now() + kGather;
@@ -297,9 +414,11 @@ public:
         if (m_depth == 0)
             return;
         std::lock_guard lock(m_queue->mutex);
-        m_queue->wakePosted = !m_queue->incoming.empty() || !m_queue->sentIn.empty();
-        if (m_queue->wakePosted)
+        m_queue->wakePosted = !m_queue->incoming.empty() || !m_queue->sentIn.empty() || !StopLookingLocked(*m_queue);
+        if (m_queue->wakePosted) {
+            m_queue->sleeping.store(false, std::memory_order_relaxed);
             PostWake();
+        }
     }
 
 protected:
@@ -350,6 +469,8 @@ void GuiDispatcher::Run()
     // first looks at the queue and takes what it holds under one lock, which also tells the
     // next timer when the queue is found empty: a poster meets the lock taken once a turn.
     ++m_depth;
+    // Posts while we run wake nothing: we look at the lanes again before we stop.
+    m_queue->sleeping.store(false, std::memory_order_relaxed);
     bool more = false;
     int done = 0;
     bool first = true;
@@ -383,7 +504,7 @@ void GuiDispatcher::Run()
         // lock leaves it to the posters meanwhile.
         // Posts still coming in a flood gather a while before they are taken.
         if (done >= kLookAfter && m_manyCpus && m_queue->sentCount.load(std::memory_order_relaxed) == 0) {
-            if (!m_queue->hasIncoming.load(std::memory_order_relaxed)) {
+            if (!m_queue->hasIncoming.load(std::memory_order_relaxed) && !LanesHavePosts(*m_queue)) {
                 if (!looked)
                     looked = !SpinForIncoming(*m_queue);
             } else if (flood) {
@@ -391,15 +512,16 @@ void GuiDispatcher::Run()
             }
         }
         QueueLock lock(*m_queue);
-        if (m_queue->incoming.empty() && m_queue->sentIn.empty()) {
+        if (m_queue->incoming.empty() && m_queue->sentIn.empty() && StopLookingLocked(*m_queue)) {
             m_queue->wakePosted = false; // the next post wakes us again
             if (UsingSystemClock())
                 due = NextTimerDueLocked(*m_queue);
             haveDue = true;
             break;
         }
-        const std::size_t taken = m_queue->incoming.size();
+        const std::size_t before = m_queue->local.size() - std::min(m_queue->localPos, m_queue->local.size());
         TakeIncomingLocked(*m_queue);
+        const std::size_t taken = m_queue->local.size() - std::min(m_queue->localPos, m_queue->local.size()) - before;
         const auto now = std::chrono::steady_clock::now();
         flood = now - tookAt <= kFloodPace * static_cast<long>(taken);
         tookAt = now;
@@ -456,8 +578,11 @@ ThreadState::~ThreadState()
     {
         std::lock_guard lock(queue->mutex);
         queue->dead = true;
+        queue->closed.store(true, std::memory_order_relaxed);
         calls.swap(queue->sentIn);
         queue->incoming.clear();
+        queue->lanes.clear();
+        queue->ownLanes.clear();
         queue->timers.clear();
         dispatcher = queue->dispatcher;
     }
@@ -524,6 +649,7 @@ namespace {
 // let go of q.mutex (true: one is owed).
 bool WakeLockedNotifyLater(ThreadQueue& q)
 {
+    q.sleeping.store(false, std::memory_order_relaxed);
     if (q.dispatcher && !q.wakePosted) {
         q.wakePosted = true;
         q.dispatcher->PostWake();
@@ -556,7 +682,9 @@ void EnsureGuiDispatcher(ThreadQueue& q)
     std::lock_guard lock(q.mutex);
     q.dispatcher = d;
     q.wakePosted = false;
-    if (!q.incoming.empty() || !q.sentIn.empty() || !q.timers.empty() || q.localPos < q.local.size()) {
+    if (!q.incoming.empty() || !q.sentIn.empty() || !q.timers.empty() || q.localPos < q.local.size() ||
+        !StopLookingLocked(q)) {
+        q.sleeping.store(false, std::memory_order_relaxed);
         q.wakePosted = true;
         d->PostWake();
     }
@@ -632,7 +760,8 @@ private:
                 if (const std::shared_ptr<ThreadQueue> q = weak.lock()) {
                     std::lock_guard queueLock(q->mutex);
                     q->wakeDeferred = false;
-                    if (!q->dead && !q->incoming.empty())
+                    // What waits may be in the lanes, which only the owner reads: it looks.
+                    if (!q->dead)
                         WakeLocked(*q);
                 }
             }
@@ -658,8 +787,58 @@ void PrepareAhead(const std::vector<Posted>& incoming)
         PrefetchWrite(incoming.data() + next);
 }
 
-bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// With q.mutex held, for a post that may have to wake q's owner (wake: it must, unless its wake
+// may wait): the GUI thread sleeping is woken by the waker by the delay for everything posted
+// until then; else the owner is woken now. True when a notice of the condition variable is owed.
+bool WakeForPostLocked(ThreadQueue& q, bool wake)
 {
+    if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
+        if (!q.wakeDeferred) {
+            q.wakeDeferred = true;
+            DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
+        }
+        return false;
+    }
+    if (!wake)
+        return false;
+    const bool notify = WakeLockedNotifyLater(q);
+    if (notify)
+        q.wakerCpu = ::sched_getcpu();
+    return notify;
+}
+
+// A post through a lane found the owner not looking: wakes it as a post to an empty queue does.
+// A deferred wake leaves the owner asleep, so later posts still come here and those that may not
+// wait wake it at once.
+bool WakeForLanePost(ThreadQueue& q)
+{
+    bool notify = false;
+    {
+        QueueLock lock(q);
+        if (q.dead || !q.sleeping.load(std::memory_order_relaxed))
+            return true; // ended since (the post is dropped with the queue), or woken by another
+        notify = WakeForPostLocked(q, true);
+    }
+    if (notify)
+        q.cv.notify_one();
+    return true;
+}
+
+// lane: the calling thread's lane to q, or null (its state has gone): the locked list then.
+bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, PostLane* lane)
+{
+    if (lane) {
+        if (q.closed.load(std::memory_order_relaxed))
+            return false;
+        // Its time is the owner's to stamp, once for all it takes together (see TakeIncomingLocked).
+        lane->Push(Posted{hwnd, wParam, lParam, message, 0});
+        // Our post before the owner's flag, or its flag before our look: it sets the flag and
+        // then looks at the lanes once more, we post and then look at the flag.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (!q.sleeping.load(std::memory_order_relaxed))
+            return true;
+        return WakeForLanePost(q);
+    }
     const DWORD time = PostTime();
     bool notify = false;
     {
@@ -671,21 +850,9 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         PrepareAhead(q.incoming);
         if (wasEmpty)
             q.hasIncoming.store(true, std::memory_order_relaxed);
-        if (t_wakeDelay.count() > 0 && q.dispatcher && !q.wakePosted) {
-            // The GUI thread sleeps: the waker wakes it by the delay for everything posted until then.
-            if (!q.wakeDeferred) {
-                q.wakeDeferred = true;
-                DeferredWaker::Instance().AddLocked(q, std::chrono::steady_clock::now() + t_wakeDelay);
-            }
-            return true;
-        }
         // One wake per empty-to-non-empty change (the owner takes everything queued at once), and
         // at once for posts queued behind ones that wait for their wake.
-        if (wasEmpty || q.wakeDeferred) {
-            notify = WakeLockedNotifyLater(q);
-            if (notify)
-                q.wakerCpu = ::sched_getcpu();
-        }
+        notify = WakeForPostLocked(q, wasEmpty || q.wakeDeferred);
     }
     // Told outside the lock: a sleeper woken under it would at once block on the lock we still
     // hold, and each wake of a worker that drains faster than it is fed would cost the poster a
@@ -700,13 +867,30 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 // nothing was queued.
 bool TakeIncomingLocked(ThreadQueue& q)
 {
-    if (q.incoming.empty())
-        return false;
-    q.hasIncoming.store(false, std::memory_order_relaxed);
     if (q.localPos >= q.local.size()) {
-        // The two vectors trade places, each keeping its room: nothing is copied.
         q.local.clear();
         q.localPos = 0;
+    }
+    RefreshLanesLocked(q);
+    bool took = false;
+    // The lanes first: a thread posts through its lane until its state has gone, and only then
+    // through the list. What a lane held gets the time of its taking, read once for all of it:
+    // the clock would otherwise cost every post as much as the rest of it, and the coarse clock
+    // tells the same millisecond for a flood taken at once (nothing of ours reads the time).
+    const std::size_t from = q.local.size();
+    for (const std::shared_ptr<PostLane>& lane : q.ownLanes)
+        took |= lane->TakeInto(q.local);
+    if (took) {
+        const DWORD now = PostTime();
+        for (std::size_t i = from; i < q.local.size(); ++i)
+            q.local[i].time = now;
+    }
+    DropEndedLanesLocked(q);
+    if (q.incoming.empty())
+        return took;
+    q.hasIncoming.store(false, std::memory_order_relaxed);
+    if (q.local.empty()) {
+        // The two vectors trade places, each keeping its room: nothing is copied.
         q.local.swap(q.incoming);
     } else {
         q.local.insert(q.local.end(), q.incoming.begin(), q.incoming.end());
@@ -959,13 +1143,25 @@ struct PostRoutes {
     struct WindowEntry {
         HWND hwnd = 0;
         std::shared_ptr<Route> route;
+        PostLane* lane = nullptr; // this thread's lane to the route's queue
     };
     struct ThreadEntry {
         DWORD threadId = 0;
         std::shared_ptr<ThreadQueue> queue;
+        PostLane* lane = nullptr;
     };
     WindowEntry windows[kSize];
     ThreadEntry threads[kSize];
+
+    // This thread's lane to a queue, made (and given to the queue) on its first post there; null
+    // when the queue's thread has ended.
+    PostLane* LaneTo(const std::shared_ptr<ThreadQueue>& queue);
+    struct LaneEntry {
+        std::shared_ptr<ThreadQueue> queue;
+        std::shared_ptr<PostLane> lane;
+    };
+    std::vector<LaneEntry> lanes;
+    PostLane* ownLane = nullptr; // to this thread's own queue
 
     ~PostRoutes();
 };
@@ -976,10 +1172,34 @@ thread_local bool t_routesGone MSG_FAST_TLS = false;
 // The calling thread's routes once made, until they go.
 thread_local PostRoutes* t_routes MSG_FAST_TLS = nullptr;
 
+PostLane* PostRoutes::LaneTo(const std::shared_ptr<ThreadQueue>& queue)
+{
+    for (const LaneEntry& e : lanes)
+        if (e.queue == queue)
+            return e.queue->closed.load(std::memory_order_relaxed) ? nullptr : e.lane.get();
+    // The lanes to queues whose thread has ended go first: such a queue reads nothing more.
+    lanes.erase(std::remove_if(lanes.begin(), lanes.end(),
+                               [](const LaneEntry& e) { return e.queue->closed.load(std::memory_order_relaxed); }),
+                lanes.end());
+    auto lane = std::make_shared<PostLane>();
+    {
+        std::lock_guard lock(queue->mutex);
+        if (queue->dead)
+            return nullptr;
+        queue->lanes.push_back(lane);
+        ++queue->lanesChanged;
+    }
+    lanes.push_back({queue, lane});
+    return lane.get();
+}
+
 PostRoutes::~PostRoutes()
 {
     t_routes = nullptr;
     t_routesGone = true;
+    // What the lanes hold is still read; the owners let them go when it is all taken.
+    for (const LaneEntry& e : lanes)
+        e.lane->closed.store(true, std::memory_order_release);
 }
 
 PostRoutes& Routes()
@@ -1007,39 +1227,62 @@ std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId)
     return it != reg.threads.end() ? it->second : nullptr;
 }
 
-// The live target's queue, or null; late keeps it alive when the thread's routes have gone.
-ThreadQueue* WindowQueue(HWND hwnd, std::shared_ptr<Route>& late)
+// The live target's queue, or null, and the calling thread's lane to it; late keeps the queue
+// alive when the thread's routes have gone (and there is no lane).
+ThreadQueue* WindowQueue(HWND hwnd, std::shared_ptr<Route>& late, PostLane*& lane)
 {
+    lane = nullptr;
     if (t_routesGone) {
         late = RouteOf(hwnd);
         return late ? late->queue.get() : nullptr;
     }
-    PostRoutes::WindowEntry& e = Routes().windows[hwnd % PostRoutes::kSize];
+    PostRoutes& routes = Routes();
+    PostRoutes::WindowEntry& e = routes.windows[hwnd % PostRoutes::kSize];
     if (e.hwnd != hwnd || !e.route || !e.route->alive.load(std::memory_order_acquire)) {
         std::shared_ptr<Route> route = RouteOf(hwnd);
         if (!route)
             return nullptr;
         e.hwnd = hwnd;
         e.route = std::move(route);
+        e.lane = routes.LaneTo(e.route->queue);
     }
+    lane = e.lane;
     return e.route->queue.get();
 }
 
-ThreadQueue* ThreadQueueOf(DWORD threadId, std::shared_ptr<ThreadQueue>& late)
+ThreadQueue* ThreadQueueOf(DWORD threadId, std::shared_ptr<ThreadQueue>& late, PostLane*& lane)
 {
+    lane = nullptr;
     if (t_routesGone) {
         late = QueueOfThread(threadId);
         return late.get();
     }
-    PostRoutes::ThreadEntry& e = Routes().threads[threadId % PostRoutes::kSize];
+    PostRoutes& routes = Routes();
+    PostRoutes::ThreadEntry& e = routes.threads[threadId % PostRoutes::kSize];
     if (e.threadId != threadId || !e.queue) {
         std::shared_ptr<ThreadQueue> queue = QueueOfThread(threadId);
         if (!queue)
             return nullptr;
         e.threadId = threadId;
         e.queue = std::move(queue);
+        e.lane = routes.LaneTo(e.queue);
     }
+    lane = e.lane;
     return e.queue.get();
+}
+
+// The calling thread's own queue, and its lane to it.
+ThreadQueue& OwnQueue(PostLane*& lane)
+{
+    ThreadQueue& q = CurrentQueue();
+    lane = nullptr;
+    if (t_routesGone || t_stateGone)
+        return q;
+    PostRoutes& routes = Routes();
+    if (!routes.ownLane)
+        routes.ownLane = routes.LaneTo(CurrentQueueShared());
+    lane = routes.ownLane;
+    return q;
 }
 
 } // namespace
@@ -1047,8 +1290,9 @@ ThreadQueue* ThreadQueueOf(DWORD threadId, std::shared_ptr<ThreadQueue>& late)
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     std::shared_ptr<Route> late;
-    ThreadQueue* q = hwnd == 0 ? &CurrentQueue() : WindowQueue(hwnd, late);
-    if (!q || !Enqueue(*q, hwnd, msg, wParam, lParam)) {
+    PostLane* lane = nullptr;
+    ThreadQueue* q = hwnd == 0 ? &OwnQueue(lane) : WindowQueue(hwnd, late, lane);
+    if (!q || !Enqueue(*q, hwnd, msg, wParam, lParam, lane)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
@@ -1108,8 +1352,9 @@ DWORD GetCurrentThreadId()
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     std::shared_ptr<ThreadQueue> late;
-    ThreadQueue* q = ThreadQueueOf(threadId, late);
-    if (!q || !Enqueue(*q, 0, msg, wParam, lParam)) {
+    PostLane* lane = nullptr;
+    ThreadQueue* q = ThreadQueueOf(threadId, late, lane);
+    if (!q || !Enqueue(*q, 0, msg, wParam, lParam, lane)) {
         SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
@@ -1185,7 +1430,8 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         if (PeekMessage(out, hwnd, msgFilterMin, msgFilterMax, PM_REMOVE))
             return out->message == WM_QUIT ? FALSE : TRUE;
         QueueLock lock(q);
-        if (!q.incoming.empty() || !q.sentIn.empty())
+        RefreshLanesLocked(q);
+        if (!q.incoming.empty() || !q.sentIn.empty() || LanesHavePosts(q))
             continue;
         if (q.spinBeforeSleep && !q.wakerSharesCpu) {
             // Posts came quicker than a sleep lasts: look for the next a moment before sleeping.
@@ -1195,6 +1441,8 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
             q.spinBeforeSleep = SpinForIncoming(q);
             continue;
         }
+        if (!StopLookingLocked(q))
+            continue;
         const std::int64_t due = NextTimerDueLocked(q, hwnd, msgFilterMin, msgFilterMax);
         const auto sleptAt = std::chrono::steady_clock::now();
         q.waiting = true;
@@ -1211,11 +1459,12 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT msgFilterMin, UINT msgFilterMax)
         const bool woken = !q.waiting;
         const int wakerCpu = q.wakerCpu;
         q.waiting = false;
+        q.sleeping.store(false, std::memory_order_relaxed);
         q.wakerCpu = -1;
         const bool sameCpu = woken && wakerCpu >= 0 && wakerCpu == ::sched_getcpu();
         q.wakerSharesCpu = sameCpu;
         q.spinBeforeSleep = woken && std::chrono::steady_clock::now() - sleptAt < kSpinWindow;
-        if (sameCpu && q.incoming.size() < kYieldBelow) {
+        if (sameCpu && q.incoming.size() + LanesPending(q) < kYieldBelow) {
             lock.Unlock();
             std::this_thread::yield();
         }

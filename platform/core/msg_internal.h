@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/messages.h"
+#include "platform/core/prefetch.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -32,6 +33,65 @@ struct Posted {
     void Drop() { hwnd = kTaken; }
 };
 static_assert(sizeof(Posted) == 32);
+
+// One poster thread's posts to one queue, in the order it made them: segments of messages that
+// only that poster writes and only the queue's owner reads, so that a post takes no lock. A
+// poster posts all its messages to a queue through its lane (a post of a thread whose state has
+// gone, through the queue's locked list), and the owner takes the lanes before that list.
+class PostLane {
+public:
+    PostLane();
+    ~PostLane();
+    PostLane(const PostLane&) = delete;
+    PostLane& operator=(const PostLane&) = delete;
+
+    // Poster only.
+    void Push(const Posted& p)
+    {
+        if (tailUsed_ == kSegment)
+            NextSegment();
+        // The room a few messages ahead is asked for, to write: the owner read those lines last
+        // (segments go round), and a post's fence would otherwise wait for each line to come back.
+        if (tailUsed_ + kAhead < kSegment)
+            PrefetchWrite(tail_->items + tailUsed_ + kAhead);
+        tail_->items[tailUsed_] = p;
+        tail_->written.store(++tailUsed_, std::memory_order_release);
+    }
+    // Owner only: appends what the poster has written so far; true when there was any.
+    bool TakeInto(std::vector<Posted>& out);
+    // Owner only: whether the poster has written what the owner has not taken (a post that is
+    // being written may be missed; its poster then looks whether the owner sleeps).
+    bool HasPosts() const
+    {
+        return headRead_ < head_->written.load(std::memory_order_acquire) ||
+            (headRead_ == kSegment && head_->next.load(std::memory_order_acquire) != nullptr);
+    }
+    // Owner only: how many HasPosts finds, within a segment's worth.
+    std::size_t Pending() const { return head_->written.load(std::memory_order_acquire) - headRead_; }
+
+    // Set when the poster's thread has ended: the owner lets the lane go once it took it all.
+    std::atomic<bool> closed{false};
+
+private:
+    static constexpr std::uint32_t kSegment = 512; // 16 kB of messages
+    static constexpr std::uint32_t kAhead = 8; // four cache lines
+    static constexpr int kSpares = 4;
+    struct Segment {
+        std::atomic<std::uint32_t> written{0}; // slots the poster has filled
+        std::atomic<Segment*> next{nullptr};
+        alignas(64) Posted items[kSegment];
+    };
+    void NextSegment();
+
+    // The poster's.
+    alignas(64) Segment* tail_;
+    std::uint32_t tailUsed_ = 0;
+    // The owner's.
+    alignas(64) Segment* head_;
+    std::uint32_t headRead_ = 0;
+    // Segments the owner has read, handed back to the poster.
+    alignas(64) std::atomic<Segment*> spares_[kSpares] = {};
+};
 
 // A SendMessage from another thread, waiting on the sender's stack for its result.
 struct SentCall {
@@ -102,6 +162,18 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     // wait a little for their wake, see plat::SetPostWakeDelay).
     bool wakeDeferred = false;
 
+    // Guarded by mutex: the lanes of the threads that post here (each poster adds its own), and
+    // a count of their changes.
+    std::vector<std::shared_ptr<PostLane>> lanes;
+    unsigned lanesChanged = 0;
+
+    // Read by every post through a lane, written seldom. sleeping: the owner stopped looking at
+    // the lanes until woken, so a poster that finds it set after its post takes the lock and
+    // wakes the owner (the owner sets it, then looks at the lanes once more; both sides fence,
+    // so one of them sees the other). closed mirrors dead for posters without the lock.
+    alignas(64) std::atomic<bool> sleeping{false};
+    std::atomic<bool> closed{false};
+
     // Lets a batch notice sent messages without taking the lock for every posted message.
     alignas(64) std::atomic<int> sentCount{0};
     // Set with `incoming` going from empty to not (under mutex), cleared when the owner takes it:
@@ -119,7 +191,11 @@ struct ThreadQueue : std::enable_shared_from_this<ThreadQueue> {
     HWND ownHwnd = 0;
     std::shared_ptr<Target> ownTarget;
 
-    // Owner thread only: posted messages taken out of `incoming`, read from localPos on.
+    // Owner thread only: its copy of the lanes, as of lanesChanged == ownLanesChanged.
+    std::vector<std::shared_ptr<PostLane>> ownLanes;
+    unsigned ownLanesChanged = 0;
+
+    // Owner thread only: posted messages taken out of the lanes and `incoming`, read from localPos on.
     std::vector<Posted> local;
     std::size_t localPos = 0;
     bool quitPending = false;

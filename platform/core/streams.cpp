@@ -166,8 +166,10 @@ void TMemoryStream::LoadFromStream(TStream* source)
 void TMemoryStream::LoadFromFile(const std::string& path)
 {
     auto bytes = plat::ReadWholeFile(plat::ResolvePath(path));
-    if (!bytes)
-        throw EFOpenError("Cannot open file \"" + path + "\". " + SysErrorText(errno));
+    if (!bytes) {
+        const int err = errno;
+        throw EFOpenError("Cannot open file \"" + path + "\". " + SysErrorText(err), path, err);
+    }
     data_ = std::move(*bytes);
     position_ = 0;
 }
@@ -180,8 +182,10 @@ void TMemoryStream::SaveToStream(TStream* dest) const
 
 void TMemoryStream::SaveToFile(const std::string& path) const
 {
-    if (!plat::WriteFileAtomic(plat::ResolvePath(path), data_))
-        throw EFOpenError("Cannot create file \"" + path + "\". " + SysErrorText(errno));
+    if (!plat::WriteFileAtomic(plat::ResolvePath(path), data_)) {
+        const int err = errno;
+        throw EFOpenError("Cannot create file \"" + path + "\". " + SysErrorText(err), path, err);
+    }
 }
 
 // ---- TFileStream ----
@@ -209,7 +213,8 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
     if (fd_ < 0) {
         const int err = errno;
         throw EFOpenError(std::string(create ? "Cannot create file \"" : "Cannot open file \"") + path + "\". " +
-                          SysErrorText(err));
+                              SysErrorText(err),
+                          path, err);
     }
 }
 

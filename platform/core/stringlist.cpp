@@ -312,15 +312,19 @@ void TStrings::SetCommaText(const std::string& text)
 void TStrings::LoadFromFile(const std::string& path)
 {
     auto bytes = plat::ReadWholeFile(plat::ResolvePath(path));
-    if (!bytes)
-        throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    if (!bytes) {
+        const int err = errno;
+        throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(err), path, err);
+    }
     SetText(WithoutBom(std::move(*bytes)));
 }
 
 void TStrings::SaveToFile(const std::string& path) const
 {
-    if (!plat::WriteFileAtomic(plat::ResolvePath(path), Text()))
-        throw EFOpenError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+    if (!plat::WriteFileAtomic(plat::ResolvePath(path), Text())) {
+        const int err = errno;
+        throw EFOpenError("Cannot create file \"" + path + "\". " + std::strerror(err), path, err);
+    }
 }
 
 void TStrings::LoadFromStream(TStream* stream)

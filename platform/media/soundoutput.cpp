@@ -1,64 +1,16 @@
-// The platform's media control: Qt Multimedia's sound effect on the default audio output when the
-// build has Qt Multimedia, else a control that plays nothing. The report sounds are short WAV
-// files, which the sound effect plays without a media pipeline; a machine without an audio
-// device or with an unreadable file gets silence, never an error.
+// The platform's media control: Qt Multimedia's sound effect, from the module beside this library
+// (libvplatform_sound.so, opened for the first sound), else a control that plays nothing. A
+// machine without an audio device, a module or a readable file gets silence, never an error.
 #include "platform/media/soundeffectplayer.h"
 
-#ifdef VANTORO_HAVE_QT_MULTIMEDIA
-#include <QtCore/QFileInfo>
-#include <QtCore/QUrl>
-#include <QtMultimedia/QSoundEffect>
-#endif
+#include "platform/core/library.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
 
 namespace {
 
-#ifdef VANTORO_HAVE_QT_MULTIMEDIA
-class TQtSoundOutput final : public TSoundOutput {
-public:
-    TQtSoundOutput()
-    {
-        QObject::connect(&effect_, &QSoundEffect::playingChanged, [this] {
-            if (!effect_.isPlaying() && started_) {
-                started_ = false;
-                if (OnFinished)
-                    OnFinished(true);
-            }
-        });
-        QObject::connect(&effect_, &QSoundEffect::statusChanged, [this] {
-            if (effect_.status() == QSoundEffect::Error && started_) {
-                started_ = false;
-                if (OnFinished)
-                    OnFinished(false);
-            }
-        });
-    }
-
-    bool Open(const std::string& fileName) override
-    {
-        const QString path = QString::fromStdString(fileName);
-        if (!QFileInfo(path).isFile())
-            return false;
-        effect_.setSource(QUrl::fromLocalFile(path));
-        return effect_.status() != QSoundEffect::Error;
-    }
-    void Start() override
-    {
-        started_ = true;
-        effect_.play();
-    }
-    bool Playing() const override { return effect_.isPlaying(); }
-    void Stop() override { effect_.stop(); }
-    void Close() override
-    {
-        started_ = false;
-        effect_.setSource(QUrl());
-    }
-
-private:
-    QSoundEffect effect_;
-    bool started_ = false;
-};
-#else
 class TSilentSoundOutput final : public TSoundOutput {
 public:
     bool Open(const std::string&) override { return false; }
@@ -67,15 +19,35 @@ public:
     void Stop() override { }
     void Close() override { }
 };
-#endif
+
+using SoundFactory = TSoundOutput* (*)();
+
+// Null when the module is not there or will not load (said once on stderr).
+SoundFactory QtSound()
+{
+    static const SoundFactory make = []() -> SoundFactory {
+        const std::string path =
+            plat::FileBesideModuleOf(reinterpret_cast<const void*>(&QtSound), "libvplatform_sound.so");
+        if (path.empty())
+            return nullptr;
+        // Kept loaded: Qt's audio objects it made live to the end of the process.
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!module) {
+            const char* why = ::dlerror();
+            std::fprintf(stderr, "sound: Qt Multimedia did not load: %s\n", why ? why : path.c_str());
+            return nullptr;
+        }
+        return reinterpret_cast<SoundFactory>(::dlsym(module, "vantoro_make_sound_output"));
+    }();
+    return make;
+}
 
 } // namespace
 
 std::unique_ptr<TSoundOutput> MakeSoundOutput()
 {
-#ifdef VANTORO_HAVE_QT_MULTIMEDIA
-    return std::make_unique<TQtSoundOutput>();
-#else
+    if (const SoundFactory make = QtSound())
+        if (TSoundOutput* control = make())
+            return std::unique_ptr<TSoundOutput>(control);
     return std::make_unique<TSilentSoundOutput>();
-#endif
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iconv.h>
+#include <new>
 #include <string_view>
 #include <sys/stat.h>
 
@@ -586,6 +587,9 @@ std::uint32_t U32(const std::uint8_t* p)
 
 // The streams of a compound document held in memory. Every chain it follows is bounded by the
 // sectors the file really has, so what it allocates never passes a few times the file's size.
+// Read here rather than through Debian's libgsf: the workbook reader needs only this much of the
+// format, libgsf would bring GLib's object system and libxml2 into the workbook library, and its
+// own compound-document reader has had allocation faults of its own with such files.
 class TCompoundFile {
 public:
     explicit TCompoundFile(const std::vector<std::uint8_t>& bytes) : d_(bytes) { }
@@ -683,6 +687,12 @@ public:
         return false;
     }
 
+    bool Has(const std::string& name) const
+    {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [&](const TEntry& e) { return e.type == 2 && e.name == name; });
+    }
+
 private:
     static constexpr std::uint32_t kEnd = 0xFFFFFFFE;
     struct TEntry {
@@ -753,6 +763,8 @@ struct TRecord {
 
 // The records of a workbook stream, one after the other; false at the stream's end or at a
 // record cut short (broken set then).
+constexpr std::uint16_t kContinueId = 0x003C;
+
 class TRecords {
 public:
     TRecords(const std::vector<std::uint8_t>& stream, std::size_t pos) : s_(stream), pos_(pos) { }
@@ -774,6 +786,18 @@ public:
     }
     // The next record's id, 0 at the end.
     std::uint16_t PeekId() const { return pos_ + 4 <= s_.size() ? U16(&s_[pos_]) : 0; }
+    // Adds the CONTINUE records that follow to c; false when one of them runs past the stream.
+    template <typename Continued>
+    bool AddContinues(Continued& c)
+    {
+        TRecord r;
+        while (PeekId() == kContinueId) {
+            if (!Next(r))
+                return false;
+            c.Add(r.data, r.size);
+        }
+        return true;
+    }
     std::size_t Pos() const { return pos_; }
     bool broken = false;
 
@@ -785,7 +809,6 @@ private:
 enum : std::uint16_t {
     kBof = 0x0809,
     kEof = 0x000A,
-    kContinue = 0x003C,
     kBoundSheet = 0x0085,
     kSst = 0x00FC,
     kFormat = 0x041E,
@@ -845,6 +868,15 @@ public:
             n -= take;
         }
         return true;
+    }
+    // Up to n plain bytes (BIFF5's texts, which go on in the next record without a flags byte).
+    void Bytes(std::size_t n, std::string& out)
+    {
+        while (out.size() < n && Settle()) {
+            const std::size_t take = std::min(n - out.size(), segments_[seg_].second - off_);
+            out.append(reinterpret_cast<const char*>(segments_[seg_].first + off_), take);
+            off_ += take;
+        }
     }
     // An XLUnicodeRichExtendedString (rich) or an XLUnicodeString.
     bool Text(std::string& out, bool rich)
@@ -1018,18 +1050,22 @@ struct TXlsGlobals {
     // string after a 16-bit (wide) or 8-bit length.
     bool Text(const std::uint8_t* p, std::size_t n, bool wide, std::string& out) const
     {
-        if (biff8) {
-            TContinued c;
-            c.Add(p, n);
+        TContinued c;
+        c.Add(p, n);
+        return Text(c, wide, out);
+    }
+    // The same over a record and its CONTINUE records. A BIFF5 text whose length runs past what
+    // the records hold keeps the bytes they do hold, as other readers of these files do.
+    bool Text(TContinued& c, bool wide, std::string& out) const
+    {
+        if (biff8)
             return c.Text(out, false);
-        }
-        const std::size_t head = wide ? 2 : 1;
-        if (n < head)
+        std::uint8_t lo = 0, hi = 0;
+        if (!c.Byte(lo) || (wide && !c.Byte(hi)))
             return false;
-        const std::size_t len = wide ? U16(p) : p[0];
-        if (n < head + len)
-            return false;
-        out = CodePageText(p + head, len, codePage);
+        std::string bytes;
+        c.Bytes(static_cast<std::size_t>(lo | (hi << 8)), bytes);
+        out = CodePageText(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), codePage);
         return true;
     }
 
@@ -1063,7 +1099,7 @@ TReadResult ReadXlsGlobals(const std::vector<std::uint8_t>& stream, const Limits
         case kEof:
             return g.sheets.empty() ? TReadResult::Malformed : TReadResult::Ok;
         case kFilePass:
-            return TReadResult::Malformed; // an encrypted workbook cannot be read
+            return TReadResult::Encrypted;
         case kDateMode:
             if (r.size >= 2)
                 g.date1904 = U16(r.data) == 1;
@@ -1119,10 +1155,8 @@ TReadResult ReadXlsGlobals(const std::vector<std::uint8_t>& stream, const Limits
             const std::uint32_t unique = U32(r.data + 4);
             TContinued c;
             c.Add(r.data + 8, r.size - 8);
-            while (records.PeekId() == kContinue) {
-                records.Next(r);
-                c.Add(r.data, r.size);
-            }
+            if (!records.AddContinues(c))
+                return TReadResult::Malformed;
             for (std::uint32_t i = 0; i < unique; ++i) {
                 if (g.shared.size() >= cellBudget)
                     return TReadResult::TooLarge;
@@ -1238,8 +1272,11 @@ TReadResult ReadXlsCells(const std::vector<std::uint8_t>& stream, std::uint32_t 
         }
         case kLabel:
         case kRString: {
+            // A text longer than a record holds goes on in CONTINUE records.
+            TContinued c;
+            c.Add(r.data + 6, r.size - 6);
             std::string text;
-            if (!g.Text(r.data + 6, r.size - 6, true, text))
+            if (!records.AddContinues(c) || !g.Text(c, true, text))
                 return TReadResult::Malformed;
             result = put(row, col, std::move(text));
             break;
@@ -1292,18 +1329,10 @@ TReadResult ReadXlsCells(const std::vector<std::uint8_t>& stream, std::uint32_t 
                 break;
             awaitingString = false;
             std::string text;
-            if (g.biff8) {
-                TContinued c;
-                c.Add(r.data, r.size);
-                while (records.PeekId() == kContinue) {
-                    records.Next(r);
-                    c.Add(r.data, r.size);
-                }
-                if (!c.Text(text, false))
-                    return TReadResult::Malformed;
-            } else if (!g.Text(r.data, r.size, true, text)) {
+            TContinued c;
+            c.Add(r.data, r.size);
+            if (!records.AddContinues(c) || !g.Text(c, true, text))
                 return TReadResult::Malformed;
-            }
             result = put(stringRow, stringCol, std::move(text));
             break;
         }
@@ -1325,8 +1354,10 @@ TReadResult ReadXls(const std::vector<std::uint8_t>& bytes, const std::string& s
     std::vector<std::uint8_t> stream;
     bool missing = false;
     // Excel 97 and later name the stream "Workbook", Excel 5/95 "Book".
-    if (!file.Stream("workbook", &stream, &missing) && (!missing || !file.Stream("book", &stream, &missing)))
-        return TReadResult::Malformed;
+    if (!file.Stream("workbook", &stream, &missing) && (!missing || !file.Stream("book", &stream, &missing))) {
+        // A workbook saved with a password to open is an encrypted package in a compound document.
+        return missing && file.Has("encryptedpackage") ? TReadResult::Encrypted : TReadResult::Malformed;
+    }
     TXlsGlobals globals;
     if (const TReadResult r = ReadXlsGlobals(stream, limits, globals); r != TReadResult::Ok)
         return r;
@@ -1363,6 +1394,24 @@ std::size_t Utf16Prefix(const std::string& utf8, std::size_t units)
         i += len;
     }
     return i;
+}
+
+// A reader that runs out of memory or meets what it cannot handle refuses the file instead of
+// ending the program that asked for it.
+template <typename Read>
+TReadResult Refusing(TSheet* out, Read read)
+{
+    TReadResult result = TReadResult::Malformed;
+    try {
+        result = read();
+    } catch (const std::bad_alloc&) {
+        result = TReadResult::TooLarge;
+    } catch (const std::exception&) {
+        result = TReadResult::Malformed;
+    }
+    if (result != TReadResult::Ok)
+        out->Clear();
+    return result;
 }
 
 } // namespace
@@ -1419,7 +1468,7 @@ TReadResult ReadXlsxBytes(std::vector<std::uint8_t> bytes, const std::string& sh
     out->Clear();
     if (bytes.size() > limits.maxFileBytes)
         return TReadResult::TooLarge;
-    return ReadXlsx(std::move(bytes), sheetName, out, limits);
+    return Refusing(out, [&] { return ReadXlsx(std::move(bytes), sheetName, out, limits); });
 }
 
 TReadResult ReadXlsBytes(const std::vector<std::uint8_t>& bytes, const std::string& sheetName, TSheet* out,
@@ -1430,7 +1479,7 @@ TReadResult ReadXlsBytes(const std::vector<std::uint8_t>& bytes, const std::stri
     out->Clear();
     if (bytes.size() > limits.maxFileBytes)
         return TReadResult::TooLarge;
-    return ReadXls(bytes, sheetName, out, limits);
+    return Refusing(out, [&] { return ReadXls(bytes, sheetName, out, limits); });
 }
 
 TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSheet* out, const Limits& limits)
@@ -1455,12 +1504,14 @@ TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSh
     const bool zip = std::memcmp(magic, zipMagic, 4) == 0;
     if (!zip && (in.gcount() != 8 || std::memcmp(magic, oleMagic, 8) != 0))
         return TReadResult::NotAWorkbook;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::size_t>(in.gcount()) != bytes.size())
-        return TReadResult::NotFound;
-    return zip ? ReadXlsx(std::move(bytes), sheetName, out, limits) : ReadXls(bytes, sheetName, out, limits);
+    return Refusing(out, [&] {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (static_cast<std::size_t>(in.gcount()) != bytes.size())
+            return TReadResult::NotFound;
+        return zip ? ReadXlsx(std::move(bytes), sheetName, out, limits) : ReadXls(bytes, sheetName, out, limits);
+    });
 }
 
 bool WriteXlsx(const std::string& path, const std::string& sheetName, const std::vector<std::vector<std::string>>& rows,

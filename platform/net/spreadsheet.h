@@ -49,11 +49,13 @@ enum class TReadResult {
     NotFound, // no file, or it cannot be read
     NotAWorkbook, // neither a zip archive nor a compound document
     Malformed, // a part is missing or broken, an index points nowhere
-    TooLarge, // over one of the limits
+    TooLarge, // over one of the limits, or more memory than there is
+    Encrypted, // saved with a password to open it
 };
 
 // Reads the sheet named sheetName, or the first sheet when no sheet has that name. The format is
-// told by the file's first bytes, not by its name. On any result but Ok the sheet is left empty.
+// told by the file's first bytes, not by its name. On any result but Ok the sheet is left empty;
+// nothing a file holds makes these throw or loop.
 PLAT_API TReadResult ReadSheet(const std::string& path, const std::string& sheetName, TSheet* out,
                                const Limits& limits = Limits());
 // The same over an .xlsx or an .xls held in memory (the fuzz target's roads).

@@ -4,6 +4,9 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/lasterror.h"
+#include "testsupport/testkit.h"
+
+#include <QtCore/QObject>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace library_test {
@@ -102,6 +106,36 @@ TEST_F(LibraryTest, LoadCountsKeepTheLibraryUntilTheLastFree)
     EXPECT_FALSE(IsMapped(file));
     EXPECT_EQ(FreeLibrary(first), FALSE);
     EXPECT_EQ(GetModuleHandle("x.dll"), 0u);
+}
+
+// A window module's last free while one of its single-shot timers is pending keeps it loaded
+// until the timer has ended (fired, or gone with its window): the timer's function object is its
+// code.
+TEST_F(LibraryTest, ALibraryStaysUntilItsPendingSingleShotTimersHaveEnded)
+{
+    fs::copy_file(TestLib("singleshot.so"), root_ + "/CommonLib/Timers.so");
+    const std::string file = root_ + "/CommonLib/Timers.so";
+    for (const bool windowGoes : {false, true}) {
+        SCOPED_TRACE(windowGoes ? "its window gone first" : "its window still there");
+        const HMODULE module = LoadLibrary("CommonLib/Timers.so");
+        ASSERT_NE(module, 0u);
+        auto start = reinterpret_cast<void (*)(QObject*, int, int*)>(GetProcAddress(module, "singleshot_start"));
+        ASSERT_NE(start, nullptr);
+        auto window = std::make_unique<QObject>();
+        int fired = 0;
+        start(window.get(), 40, &fired);
+        if (windowGoes)
+            window.reset();
+        EXPECT_EQ(plat::FreeModuleLibrary(module), TRUE);
+        EXPECT_TRUE(IsMapped(file));
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return !IsMapped(file); }, 10000));
+        EXPECT_EQ(fired, windowGoes ? 0 : 1);
+    }
+    // Without a pending timer the last free unloads at once.
+    const HMODULE module = LoadLibrary("CommonLib/Timers.so");
+    ASSERT_NE(module, 0u);
+    EXPECT_EQ(plat::FreeModuleLibrary(module), TRUE);
+    EXPECT_FALSE(IsMapped(file));
 }
 
 TEST_F(LibraryTest, MissingLibraryAndEntryPointGiveNullAndTheLastError)

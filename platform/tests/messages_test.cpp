@@ -110,6 +110,58 @@ TEST_P(MessagesDelivery, EightThreadsReachOneWindowInOrderWithNoneLost)
 INSTANTIATE_TEST_SUITE_P(, MessagesDelivery, ::testing::Values(Delivery::QtEventLoop, Delivery::Pump),
                          [](const auto& info) { return info.param == Delivery::Pump ? "Pump" : "QtEventLoop"; });
 
+// Posters that come and go, in bursts with pauses between (the worker falls asleep in them),
+// each reach a worker thread's queue with every message in its order; what a poster posts as its
+// thread ends is still delivered.
+TEST(Messages, PostersThatComeAndGoReachASleepingWorkerInOrder)
+{
+    constexpr int kRounds = 3;
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 3000; // several of a lane's segments
+    std::atomic<DWORD> workerId{0};
+    std::vector<std::vector<LPARAM>> seen(kRounds * kThreads);
+    std::atomic<int> received{0};
+    std::thread worker([&] {
+        workerId = GetCurrentThreadId();
+        MSG msg{};
+        while (GetMessage(&msg, 0, 0, 0) > 0)
+            if (msg.message == WM_USER + 2) {
+                seen.at(msg.wParam).push_back(msg.lParam);
+                received.fetch_add(1, std::memory_order_release);
+            }
+    });
+    while (!workerId.load())
+        std::this_thread::yield();
+    std::atomic<int> failures{0};
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::thread> posters;
+        for (int t = 0; t < kThreads; ++t)
+            posters.emplace_back([&, slot = round * kThreads + t] {
+                for (int i = 0; i < kPerThread; ++i) {
+                    if (!PostThreadMessage(workerId, WM_USER + 2, static_cast<WPARAM>(slot), i))
+                        ++failures;
+                    if (i % 100 == 99)
+                        for (int k = 0; k < 2000; ++k)
+                            std::this_thread::yield();
+                }
+            });
+        for (auto& p : posters)
+            p.join(); // each lane's poster has ended: what it holds is still taken
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (received.load(std::memory_order_acquire) < kRounds * kThreads * kPerThread &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    PostThreadMessage(workerId, WM_QUIT, 0, 0);
+    worker.join();
+    EXPECT_EQ(failures, 0);
+    for (std::size_t slot = 0; slot < seen.size(); ++slot) {
+        ASSERT_EQ(seen[slot].size(), static_cast<std::size_t>(kPerThread)) << "poster " << slot;
+        for (int i = 0; i < kPerThread; ++i)
+            ASSERT_EQ(seen[slot][std::size_t(i)], i) << "poster " << slot;
+    }
+}
+
 TEST(Messages, GuiQueueWakesQtOncePerBatch)
 {
     int received = 0;

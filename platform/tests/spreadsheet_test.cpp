@@ -452,6 +452,46 @@ TEST_F(SpreadsheetTest, XlsFilesClaimingHugeGridsAreRefusedInLittleMemory)
     EXPECT_EQ(2u, sheet.CellCount());
 }
 
+TEST_F(SpreadsheetTest, DamagedXlsRecordsAreRefusedInLittleMemory)
+{
+    // Each holds a record whose stated length runs past what the file has: the shared texts'
+    // CONTINUE past the end of the stream (a reader that keeps adding the record before it never
+    // ends), a formula's text with such a CONTINUE, a shared text longer than its table, and an
+    // Excel 5/95 cell text whose CONTINUE is cut.
+    const char* const damaged[] = {"damaged-sst-continue.xls", "damaged-string-continue.xls", "damaged-sst-short.xls",
+                                   "damaged-label95-continue.xls"};
+    std::vector<fs::path> files;
+    for (const char* name : damaged)
+        files.push_back(Fixtures() / name);
+    files.push_back(Fixtures() / "common.xls");
+    long peakKb = 0;
+    const auto results = ReadInChild(files, peakKb);
+    ASSERT_EQ(files.size(), results.size()) << "the reading child died";
+    for (std::size_t i = 0; i + 1 < files.size(); ++i)
+        EXPECT_EQ(spreadsheet::TReadResult::Malformed, results[i]) << damaged[i];
+    EXPECT_EQ(spreadsheet::TReadResult::Ok, results.back());
+    EXPECT_LT(peakKb, 256 * 1024);
+
+    // A workbook saved with a password (its CODEPAGE record turned into FILEPASS) says so.
+    std::string bytes = FileText(Fixtures() / "claims-within-limit.xls");
+    const auto codePage = bytes.find(std::string("\x42\x00\x02\x00", 4));
+    ASSERT_NE(std::string::npos, codePage);
+    bytes[codePage] = 0x2F;
+    spreadsheet::TSheet sheet;
+    EXPECT_EQ(spreadsheet::TReadResult::Encrypted,
+              spreadsheet::ReadXlsBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "A", &sheet));
+}
+
+TEST_F(SpreadsheetTest, AnExcel95TextLongerThanItsRecordIsReadWhole)
+{
+    // Gnumeric writes a 3,000-character text as a full LABEL and a CONTINUE, and reads it back whole.
+    spreadsheet::TSheet sheet;
+    ASSERT_EQ(spreadsheet::TReadResult::Ok, spreadsheet::ReadSheet((Fixtures() / "long95.xls").string(), "S", &sheet));
+    EXPECT_EQ(std::string(2999, 'x') + "z", sheet.Text(1, 1));
+    EXPECT_EQ("short", sheet.Text(1, 2));
+    EXPECT_EQ(2, sheet.Rows);
+}
+
 TEST_F(SpreadsheetTest, XlsCompoundDocumentsThatPointNowhereAreRefused)
 {
     const std::string good = FileText(Fixtures() / "claims-within-limit.xls");

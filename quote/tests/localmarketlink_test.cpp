@@ -199,8 +199,8 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
         const char* code;
         const char* name;
     };
-    for (const Named& n : {Named{1, "2330", "台積電"}, Named{1, "3711", "日月光投控"}, Named{2, "TXFA7", "臺股期貨01"},
-                           Named{2, "MXFB7", "小型臺指02"}, Named{2, "TXO22300M7", "臺指選擇權01P22300"}}) {
+    for (const Named& n : {Named{1, "2330", "台積電"}, Named{1, "3711", "日月光投控"}, Named{2, "TXFA7", "台股期貨01"},
+                           Named{2, "MXFB7", "小型台指02"}, Named{2, "TXO22300M7", "台指選擇權01P22300"}}) {
         const TQuoteSymbolRecord* r = Symbol(n.exchange, n.code);
         ASSERT_NE(r, nullptr) << n.code;
         EXPECT_EQ(std::string(r->name), plat::Utf8ToCp950(n.name)) << n.code;
@@ -265,19 +265,19 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
     }
     ASSERT_NE(txf, nullptr);
     ASSERT_NE(txo, nullptr);
-    EXPECT_EQ(txf->K4, 1);
+    EXPECT_EQ(txf->K4, 3); // the option windows list kinds 1 and 2 as option products
     EXPECT_EQ(txf->bet, 200);
     EXPECT_EQ(records::RecordListCount(txf->Members), 2);
     EXPECT_EQ(txo->K4, 2);
     EXPECT_STREQ(txo->UnderlyingCode, "TXFA7");
-    // The options are keyed under sub-exchange 3, as their list and relation name it, and each
-    // series finds its product there; the futures keep no sub-exchange.
+    // The options are keyed under sub-exchange 3, the index futures under 2, as their list and
+    // relation name it, and each contract finds its product there.
     EXPECT_EQ(txo->SubExchange, 3);
     EXPECT_EQ(put->Key.sexc, 3);
     ASSERT_NE(put->Relation, nullptr);
     EXPECT_EQ(put->Relation->RelInfo, txo);
     EXPECT_EQ(kernel->Store().LookupSymbol(TQuoteManager::MakeKey(2, 3), "TXO22300M7"), put);
-    EXPECT_EQ(future->Key.sexc, 0xFFFF);
+    EXPECT_EQ(future->Key.sexc, 2);
     EXPECT_EQ(future->Relation->RelInfo, txf);
 
     // The board index: the stocks by category under a heading, the futures by product; a
@@ -291,7 +291,7 @@ TEST_F(LocalMarketLink, ReferenceDataCompletesAndFillsTheStoreFromTheMarketData)
             semiconductors = c;
         if (i.exc == 1 && i.grpid == 99)
             every = c;
-        if (i.exc == 2 && std::string(i.Name) == plat::Utf8ToCp950("臺股期貨"))
+        if (i.exc == 2 && std::string(i.Name) == plat::Utf8ToCp950("台股期貨"))
             txfBoard = c;
     }
     ASSERT_NE(semiconductors, nullptr);

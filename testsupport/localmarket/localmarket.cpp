@@ -125,7 +125,8 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         // The day's orders and fills, when the last run was of the same day.
         const int day = desk_->AddDay(text);
         if (day > 0 && options_.log)
-            options_.log("orders and fills kept from the last run: " + std::to_string(day));
+            options_.log("orders and reports kept from the last run: " + std::to_string(day));
+        desk_->KeepStateIn(options_.state);
     }
     for (const MarketSettings::Principal& p : s.principals) {
         OrderDesk::Account principal = stock;
@@ -339,18 +340,8 @@ LocalMarket::~LocalMarket()
 
 void LocalMarket::SaveState()
 {
-    if (options_.state.empty() || !desk_)
-        return;
-    // Written beside the file and renamed over it, so that a run ended half-way through the
-    // write keeps the last whole state.
-    const std::string temporary = options_.state + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << desk_->HoldingsText() << desk_->DayText();
-        if (!out.flush())
-            return;
-    }
-    std::rename(temporary.c_str(), options_.state.c_str());
+    if (!options_.state.empty() && desk_)
+        desk_->SaveState(options_.state);
 }
 
 void LocalMarket::ReadControl()
@@ -373,15 +364,19 @@ void LocalMarket::ReadControl()
         std::string verb, code, value;
         if (!(fields >> verb >> code >> value) || verb != "price")
             continue;
+        // A size after the price bounds what the resting orders fill at that trade.
+        int bound = 0;
+        if (std::string size; fields >> size)
+            bound = std::max(0, std::atoi(size.c_str()));
         const std::optional<std::size_t> index = market_->Find(code);
         if (!index)
             continue;
         const std::optional<std::int64_t> price = ParsePrice(value, market_->Get(*index).decimals);
         if (!price || *price <= 0)
             continue;
-        steered_.emplace_back(*index, *price);
+        steered_.push_back({*index, *price, bound});
         if (options_.log)
-            options_.log("price of " + code + " moved to " + value);
+            options_.log("price of " + code + " moved to " + value + (bound ? " for " + std::to_string(bound) : ""));
     }
     std::remove(options_.control.c_str());
 }
@@ -391,8 +386,10 @@ std::string LocalMarket::Step(std::uint64_t sequence, Trade& trade)
     WalkStep step;
     if (steered_.empty())
         ReadControl();
+    int bound = 0;
     if (!steered_.empty()) {
-        step.steer = steered_.front();
+        step.steer = std::make_pair(steered_.front().instrument, steered_.front().price);
+        bound = steered_.front().bound;
         steered_.erase(steered_.begin());
     }
     std::shared_ptr<const std::vector<std::size_t>> watched;
@@ -403,7 +400,7 @@ std::string LocalMarket::Step(std::uint64_t sequence, Trade& trade)
     if (options_.stamp)
         step.sizeStamp = Stamp(quote_->SendTimeNs(sequence));
     std::string frames = market_->Next(sequence, &trade, step);
-    const std::vector<std::string> fills = desk_->OnTrade(trade);
+    const std::vector<std::string> fills = desk_->OnTrade(trade, bound);
     LogFills(options_, fills);
     if (!fills.empty())
         for (int client : OrderClients())

@@ -67,13 +67,14 @@ struct Options {
     // One line for each event of the order side (a log-in, a fill); none: silent. Called on the
     // servers' threads.
     std::function<void(const std::string&)> log;
-    // The file that keeps the accounts' holdings, and the day's orders and fills, from one run
-    // to the next: read at start,
-    // rewritten at the end; empty: nothing is kept.
+    // The file that keeps the accounts' holdings, and the day's orders and reports, from one run
+    // to the next: read at start, rewritten after every order, change, delete and fill (a market
+    // killed at any moment loses none of them) and at the end; empty: nothing is kept.
     std::string state;
     // A file a test writes to move prices on demand: each line "price CODE VALUE" makes the next
-    // update a trade of that instrument at that price (within the day's limits). The market
-    // reads the file once it is there and removes it; empty: none.
+    // update a trade of that instrument at that price (within the day's limits); "price CODE
+    // VALUE SIZE" a trade that fills no more than SIZE of the resting orders it crosses. The
+    // market reads the file once it is there and removes it; empty: none.
     std::string control;
 };
 
@@ -101,7 +102,7 @@ public:
     const std::string& Error() const { return error_; }
     // Starts the updates.
     void Start();
-    // Writes the accounts' holdings and the day's orders and fills to the state file (also at
+    // Writes the accounts' holdings and the day's orders and reports to the state file (also at
     // destruction).
     void SaveState();
 
@@ -133,7 +134,12 @@ private:
 
     Options options_;
     std::atomic<std::uint64_t> emergingTrades_{0};
-    std::vector<std::pair<std::size_t, std::int64_t>> steered_; // update thread only
+    struct TSteered {
+        std::size_t instrument = 0;
+        std::int64_t price = 0;
+        int bound = 0; // what resting orders fill at that trade; 0: all they cross
+    };
+    std::vector<TSteered> steered_; // update thread only
     mutable std::mutex orderClientsMutex_;
     std::set<int> orderClients_; // logged-in order connections
     std::string error_;

@@ -405,6 +405,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
             in.name = r.values[0] + TwoDigits(m);
             in.kind = 'F';
             in.exchange = 2;
+            in.subExchange = 2; // index futures, as the exchange numbers them
             in.decimals = 0;
             in.ticks = &FuturesTicks();
             in.reference = *ref;
@@ -430,6 +431,7 @@ std::optional<MarketData> ParseMarketData(const std::string& text, std::uint32_t
             in.name = r.values[0] + TwoDigits(m);
             in.kind = 'F';
             in.exchange = 2;
+            in.subExchange = 6; // stock futures
             in.underlying = stock.code;
             in.decimals = 2;
             in.ticks = &StockTicks();

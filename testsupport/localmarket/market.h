@@ -41,8 +41,8 @@ struct Instrument {
     std::string name; // UTF-8
     char kind = 'S'; // 'S' stock, 'F' futures, 'O' option
     int exchange = 1;
-    // 4: an emerging stock (traded through its recommending brokers); 3: an option, which the
-    // quote feed keys under that sub-exchange as the exchange does.
+    // As the exchange numbers them, and the quote feed keys them: 4 an emerging stock (traded
+    // through its recommending brokers), 2 an index future, 6 a stock future, 3 an option.
     int subExchange = 0;
     // The underlying stock of a warrant (which trades as a stock does) or of a stock future;
     // empty for anything else.

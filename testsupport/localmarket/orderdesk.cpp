@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -57,6 +58,16 @@ const char* const kBadSignature = "憑證簽章驗證失敗";
 const char* const kConditionAccepted = "條件單設定成功";
 const char* const kConditionClosed = "條件單設定完成";
 const char* const kNoCondition = "查無條件單設定";
+const char* const kBadCombination = "複式委託組合錯誤";
+
+// The odd-lot sessions' product classes: intraday (L) and after hours (D).
+bool OddLotClass(char productClass)
+{
+    return productClass == 'D' || productClass == 'L';
+}
+
+// Stocks trade in lots of a thousand shares; what a holding holds beyond whole lots is odd.
+constexpr std::int64_t kSharesPerLot = 1000;
 
 // The parts of a condition clause "*1#TXFC4*2#LAST" (or "*3#17850"), by their mark's number.
 std::string ClausePart(const std::string& clause, char part)
@@ -91,16 +102,21 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
 {
     std::vector<std::string> answers = Answer(body, loggedIn, signatureOk);
     std::lock_guard lock(mutex_);
-    KeepFills(answers);
+    KeepReports(answers);
     return answers;
 }
 
-void OrderDesk::KeepFills(const std::vector<std::string>& bodies)
+void OrderDesk::KeepReports(const std::vector<std::string>& bodies)
 {
+    bool kept = false;
     for (const std::string& body : bodies)
-        if (body.rfind("1=1;2=2;", 0) == 0)
-            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size())
-                fills_.emplace_back(a, body);
+        if (body.rfind("1=1;2=1;", 0) == 0 || body.rfind("1=1;2=2;", 0) == 0)
+            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size()) {
+                reports_.emplace_back(a, body);
+                kept = true;
+            }
+    if (kept && !stateFile_.empty())
+        SaveStateLocked(stateFile_);
 }
 
 std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedIn, bool signatureOk)
@@ -121,8 +137,19 @@ std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedI
         if (f == 3)
             return Amounts(p);
         const std::size_t a = AccountOf(p);
-        if ((f == 8 || f == 20) && a < accounts_.size())
-            return {OrderServer::ReportBody(2, f, accounts_[a], f == 20 ? Pairs{{59, "-1"}} : Pairs{})};
+        if (f == 8 && a < accounts_.size()) {
+            // The account's reports asked for again: its day's reports in a transfer of its own,
+            // then the mark that they are all in.
+            std::vector<std::string> bodies{OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}})};
+            for (const auto& [account, report] : reports_)
+                if (account == a)
+                    bodies.push_back(report);
+            bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
+            bodies.push_back(OrderServer::ReportBody(2, 8, accounts_[a], {}));
+            return bodies;
+        }
+        if (f == 20 && a < accounts_.size())
+            return {OrderServer::ReportBody(2, 20, accounts_[a], {{59, "-1"}})};
         return {};
     }
     if (Value(p, 1) == "12") {
@@ -204,6 +231,11 @@ OrderDesk::Pairs OrderDesk::OrderPairs(const Order& o, const Instrument& in, cha
                 {195, o.clientKey}};
     if (!o.orderKind.empty())
         pairs.emplace_back(188, o.orderKind);
+    // A combination's reports carry its contract code and second leg, as the order did.
+    if (!o.compound.empty())
+        pairs.emplace_back(102, o.compound);
+    if (!o.secondLeg.empty())
+        pairs.emplace_back(103, o.secondLeg);
     return pairs;
 }
 
@@ -242,6 +274,10 @@ void OrderDesk::Book(const Order& o, std::int64_t quantity, double amount)
     Holding& h = HoldingOf(o.account, o.instrument, type);
     (o.side == 'B' ? h.bought : h.sold) += quantity;
     (o.side == 'B' ? h.boughtAmount : h.soldAmount) += amount;
+    if (in.kind == 'S' && OddLotClass(o.productClass)) {
+        (o.side == 'B' ? h.oddBought : h.oddSold) += quantity;
+        (o.side == 'B' ? h.oddBoughtAmount : h.oddSoldAmount) += amount;
+    }
 }
 
 std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra) const
@@ -284,9 +320,24 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time, in
     o.matched += quantity;
     ++o.fills;
     Book(o, quantity, static_cast<double>(price) * quantity * Multiplier(in));
-    Pairs pairs = OrderPairs(o, in, 'I');
+    return FillBody(o, in, o.side, price, quantity, time, 0);
+}
+
+std::string OrderDesk::FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price,
+                                int quantity, std::uint32_t time, int leg) const
+{
+    Pairs pairs = OrderPairs(o, contract, 'I');
+    if (leg) {
+        // A leg's fill is of its own contract and side; the second-leg text stays with the order.
+        pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == 103; }),
+                    pairs.end());
+        for (auto& [tag, value] : pairs)
+            if (tag == 17)
+                value = std::string(1, side);
+        pairs.emplace_back(34, std::to_string(leg));
+    }
     pairs.insert(pairs.end(),
-                 {{16, "S" + PriceText(price, in.decimals)},
+                 {{16, "S" + PriceText(price, contract.decimals)},
                   {38, std::to_string(quantity)},
                   {36, std::to_string(o.fills)},
                   {24, "Y"},
@@ -333,6 +384,60 @@ std::vector<std::string> OrderDesk::FillsNow(Order& o, const Instrument& in)
     return {};
 }
 
+std::int64_t OrderDesk::ComboNet(const Order& o, std::int64_t first, std::int64_t second)
+{
+    return o.side != o.legSide ? second - first : first + second;
+}
+
+bool OrderDesk::ComboPays(const Order& o)
+{
+    return (o.side != o.legSide ? o.legSide : o.side) == 'B';
+}
+
+bool OrderDesk::ComboCrosses(const Order& o) const
+{
+    if (o.quantity - o.matched <= 0)
+        return false;
+    if (o.market)
+        return true;
+    const std::int64_t net = ComboNet(o, market_.Get(o.instrument).last, market_.Get(o.legInstrument).last);
+    return ComboPays(o) ? net <= o.price : net >= o.price;
+}
+
+std::vector<std::string> OrderDesk::ComboFill(Order& o, std::int64_t first, std::int64_t second, std::uint32_t time)
+{
+    const int quantity = o.quantity - o.matched;
+    if (quantity <= 0)
+        return {};
+    o.matched += quantity;
+    ++o.fills;
+    const Instrument in = market_.Get(o.instrument);
+    const Instrument leg = market_.Get(o.legInstrument);
+    Book(o, quantity, static_cast<double>(first) * quantity * Multiplier(in));
+    Order legOrder = o;
+    legOrder.instrument = o.legInstrument;
+    legOrder.side = o.legSide;
+    Book(legOrder, quantity, static_cast<double>(second) * quantity * Multiplier(leg));
+    // Each leg as its own fill of the order, with its leg number and the fill number both share.
+    return {FillBody(o, in, o.side, first, quantity, time, 1), FillBody(o, leg, o.legSide, second, quantity, time, 2)};
+}
+
+std::vector<std::string> OrderDesk::ComboFillsNow(Order& o)
+{
+    const int left = o.quantity - o.matched;
+    if (left <= 0)
+        return {};
+    if (ComboCrosses(o))
+        return ComboFill(o, market_.Get(o.instrument).last, market_.Get(o.legInstrument).last, market_.Clock());
+    // Both legs or neither: what an immediate order cannot fill now is cancelled whole.
+    if (o.timeInForce == "IOC" || o.timeInForce == "FOK") {
+        o.cancelled += left;
+        o.quantity -= left;
+        return {Report(o, 'D', {{15, std::to_string(left)}})};
+    }
+    return {};
+}
+
 bool OrderDesk::Crosses(const Order& o, std::int64_t last)
 {
     if (o.quantity - o.matched <= 0)
@@ -375,6 +480,27 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     o.priceType = Value(p, 181);
     o.timeInForce = Value(p, 101);
     o.orderKind = Value(p, 188);
+    o.compound = Value(p, 102);
+    o.secondLeg = Value(p, 103);
+    if (in.kind == 'O' && !o.secondLeg.empty()) {
+        // "O_code_side_quantity": the second leg, of as many contracts as the first.
+        std::vector<std::string> parts;
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = o.secondLeg.find('_', from);
+            parts.push_back(o.secondLeg.substr(from, bar - from));
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        const std::optional<std::size_t> leg = parts.size() == 4 ? market_.Find(parts[1]) : std::nullopt;
+        if (!leg)
+            return {Refusal(p, 'I', parts.size() == 4 ? kUnknownSymbol : kBadCombination)};
+        if (parts[0] != "O" || market_.Get(*leg).kind != 'O' || *leg == *index || parts[2].size() != 1 ||
+            (parts[2][0] != 'B' && parts[2][0] != 'S') || parts[3] != qtyText)
+            return {Refusal(p, 'I', kBadCombination)};
+        o.legInstrument = *leg;
+        o.legSide = parts[2][0];
+    }
 
     // The price text: a sign character (' ' written 'S', '+' written 'M', '-') and the
     // price; " 0" is the market price, "+0" the limit up, "-0" the limit down, "0" the
@@ -385,7 +511,18 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
         text.erase(0, 1);
     else
         sign = '\0';
-    if (o.priceType == "MKT" || o.priceType == "MTL" || ((sign == 'S' || sign == ' ') && text == "0")) {
+    if (o.legInstrument != kNoLeg) {
+        // A combination's price is its legs' net: any number of the option's decimals, below
+        // zero too, on no tick grid and within no limits.
+        if (o.priceType == "MKT" || o.priceType == "MTL" || ((sign == 'S' || sign == ' ') && text == "0")) {
+            o.market = true;
+        } else {
+            const std::optional<std::int64_t> price = ParsePrice(text, in.decimals);
+            if (!price)
+                return {Refusal(p, 'I', kWrongPrice)};
+            o.price = sign == '-' ? -*price : *price;
+        }
+    } else if (o.priceType == "MKT" || o.priceType == "MTL" || ((sign == 'S' || sign == ' ') && text == "0")) {
         o.market = true;
     } else if ((sign == 'M' || sign == '+') && text == "0") {
         o.price = in.ceiling;
@@ -416,7 +553,7 @@ std::vector<std::string> OrderDesk::NewOrder(const Pairs& p)
     o.sheetNo = no;
 
     std::vector<std::string> answers{Report(o, 'I')};
-    for (std::string& fill : FillsNow(o, in))
+    for (std::string& fill : o.legInstrument != kNoLeg ? ComboFillsNow(o) : FillsNow(o, in))
         answers.push_back(std::move(fill));
     orders_.push_back(std::move(o));
     return answers;
@@ -483,7 +620,14 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
         std::int64_t price = 0;
         bool market = priceType == "MKT" || ((sign == 'S' || sign == ' ') && text == "0");
         if (!market) {
-            if ((sign == 'M' || sign == '+') && text == "0") {
+            if (o.legInstrument != kNoLeg) {
+                // A combination's new net, as its price was taken.
+                const bool below = sign == '-';
+                const std::optional<std::int64_t> parsed = ParsePrice(below ? text.substr(1) : text, in.decimals);
+                if (!parsed)
+                    return {Refusal(p, function, kWrongPrice)};
+                price = below ? -*parsed : *parsed;
+            } else if ((sign == 'M' || sign == '+') && text == "0") {
                 price = in.ceiling;
             } else {
                 const std::optional<std::int64_t> parsed = ParsePrice(text, in.decimals);
@@ -502,7 +646,7 @@ std::vector<std::string> OrderDesk::ChangeOrDelete(const Pairs& p, char function
         if (!priceType.empty())
             o.priceType = priceType;
         std::vector<std::string> answers{Report(o, 'C', {{192, "Y"}, {15, "0"}})};
-        for (std::string& fill : FillsNow(o, in))
+        for (std::string& fill : o.legInstrument != kNoLeg ? ComboFillsNow(o) : FillsNow(o, in))
             answers.push_back(std::move(fill));
         return answers;
     }
@@ -522,35 +666,46 @@ std::vector<std::string> OrderDesk::DayReports()
 {
     std::lock_guard lock(mutex_);
     std::vector<std::string> bodies;
-    for (std::size_t a = 0; a < accounts_.size(); ++a) {
-        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}}));
-        for (const Order& o : orders_)
-            if (o.account == a)
-                bodies.push_back(Report(o, 'I'));
-        bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
-        for (const auto& [account, fill] : fills_)
-            if (account == a)
-                bodies.push_back(fill);
-    }
+    for (const Account& a : accounts_)
+        bodies.push_back(OrderServer::ReportBody(1, 1, a, {{59, "-1"}}));
+    for (const auto& [account, body] : reports_)
+        bodies.push_back(body);
+    for (const Account& a : accounts_)
+        bodies.push_back(OrderServer::ReportBody(1, 1, a, {{59, "1"}}));
     return bodies;
 }
 
-std::vector<std::string> OrderDesk::OnTrade(const Trade& trade)
+std::vector<std::string> OrderDesk::OnTrade(const Trade& trade, int bound)
 {
     std::vector<std::string> fills;
     std::lock_guard lock(mutex_);
     for (Order& o : orders_) {
+        if (o.legInstrument != kNoLeg) {
+            // A working combination trades when either leg's trade brings its net to its price.
+            if ((o.instrument == trade.instrument || o.legInstrument == trade.instrument) && ComboCrosses(o))
+                for (std::string& fill : ComboFill(o, market_.Get(o.instrument).last,
+                                                   market_.Get(o.legInstrument).last, trade.time))
+                    fills.push_back(std::move(fill));
+            continue;
+        }
         if (o.instrument != trade.instrument || !Crosses(o, trade.price))
             continue;
         if (o.market) {
             // What the last book could not take meets the new one.
             for (std::string& fill : MarketFills(o, trade.time))
                 fills.push_back(std::move(fill));
-        } else {
+        } else if (bound <= 0) {
             fills.push_back(Fill(o, trade.price, trade.time));
+        } else {
+            // The trade's size goes to the resting orders in the order they were placed.
+            const int quantity = std::min(bound, o.quantity - o.matched);
+            bound -= quantity;
+            fills.push_back(Fill(o, trade.price, trade.time, quantity));
+            if (bound == 0)
+                break;
         }
     }
-    KeepFills(fills);
+    KeepReports(fills);
     return fills;
 }
 
@@ -575,8 +730,9 @@ std::string OrderDesk::FillLine(const std::string& body)
     if (!price.empty() && price[0] == 'S')
         price.erase(0, 1);
     const std::string kind = Value(p, 188);
+    const std::string leg = Value(p, 34);
     return "filled: " + Value(p, 13) + " " + Value(p, 17) + " " + Value(p, 38) + " at " + price + ", account " +
-        Value(p, 4) + "-" + Value(p, 5) + (kind.empty() ? "" : ", kind " + kind);
+        Value(p, 4) + "-" + Value(p, 5) + (kind.empty() ? "" : ", kind " + kind) + (leg.empty() ? "" : ", leg " + leg);
 }
 
 std::string OrderDesk::ReportLine(const std::string& body)
@@ -602,8 +758,18 @@ std::string OrderDesk::ReportLine(const std::string& body)
             line += ", order " + no;
         return line + account + ": " + plat::Cp950ToUtf8(Value(p, 26));
     }
-    if (function == "I")
-        return "accepted: " + order + " " + Value(p, 14) + " at " + price + account;
+    if (function == "I") {
+        // A combination's second leg, "O_code_side_quantity", by its code and side.
+        std::string leg = Value(p, 103);
+        if (const std::size_t bar = leg.find('_'); bar != std::string::npos && leg.size() > bar + 1) {
+            leg.erase(0, bar + 1);
+            const std::size_t side = leg.find('_');
+            leg = ", leg " + leg.substr(0, side) + (side != std::string::npos ? " " + leg.substr(side + 1, 1) : "");
+        } else {
+            leg.clear();
+        }
+        return "accepted: " + order + " " + Value(p, 14) + " at " + price + account + leg;
+    }
     if (function == "D")
         return "deleted: " + order + " " + Value(p, 15) + account;
     if (function == "C")
@@ -634,6 +800,11 @@ std::vector<OrderDesk::Holding> OrderDesk::Holdings()
 std::string OrderDesk::HoldingsText()
 {
     std::lock_guard lock(mutex_);
+    return HoldingsTextLocked();
+}
+
+std::string OrderDesk::HoldingsTextLocked() const
+{
     std::string text;
     for (const Holding& h : holdings_) {
         if (h.bought == 0 && h.sold == 0)
@@ -645,6 +816,11 @@ std::string OrderDesk::HoldingsText()
         text += line;
         if (h.tradeType != '0')
             text += std::string(" ") + h.tradeType;
+        if (h.oddBought || h.oddSold) {
+            std::snprintf(line, sizeof line, " odd %lld %lld %.17g %.17g", static_cast<long long>(h.oddBought),
+                          static_cast<long long>(h.oddSold), h.oddBoughtAmount, h.oddSoldAmount);
+            text += line;
+        }
         text += "\n";
     }
     return text;
@@ -663,8 +839,20 @@ int OrderDesk::AddHoldings(const std::string& text)
         double boughtAmount = 0, soldAmount = 0;
         if (!(fields >> account >> code >> bought >> sold >> boughtAmount >> soldAmount) || bought < 0 || sold < 0)
             continue;
-        // A margin or short holding names its trade type last.
-        if ((fields >> type) && (type.size() != 1 || (type != "1" && type != "2") || (fields >> rest)))
+        // A margin or short holding names its trade type next, one with odd-lot fills those last.
+        long long oddBought = 0, oddSold = 0;
+        double oddBoughtAmount = 0, oddSoldAmount = 0;
+        if (fields >> rest && rest != "odd") {
+            type = rest;
+            if (type.size() != 1 || (type != "1" && type != "2"))
+                continue;
+            rest.clear();
+            fields >> rest;
+        }
+        if (rest == "odd" && (!(fields >> oddBought >> oddSold >> oddBoughtAmount >> oddSoldAmount) || oddBought < 0 ||
+                              oddSold < 0 || oddBought > bought || oddSold > sold))
+            continue;
+        if ((!rest.empty() && rest != "odd") || (fields >> rest))
             continue;
         std::size_t a = 0;
         while (a < accounts_.size() && accounts_[a].account != account)
@@ -677,6 +865,10 @@ int OrderDesk::AddHoldings(const std::string& text)
         h.sold += sold;
         h.boughtAmount += boughtAmount;
         h.soldAmount += soldAmount;
+        h.oddBought += oddBought;
+        h.oddSold += oddSold;
+        h.oddBoughtAmount += oddBoughtAmount;
+        h.oddSoldAmount += oddSoldAmount;
         ++taken;
     }
     return taken;
@@ -726,14 +918,16 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         // (items 0 and 7), today's price (8), what is held now (4) and the day trades closed today
         // with their buy and sell prices (10).
         const bool credit = in.kind == 'S' && h.tradeType != '0';
+        const bool cash = in.kind == 'S' && !credit;
         const char open = h.tradeType == '2' ? 'S' : 'B';
         // A stock's orders of the day in force, filled or not (item 1 per side): what the day's
-        // fills are counted against.
+        // fills are counted against; a cash holding's odd-lot sessions' orders apart.
         std::int64_t ordered[2] = {0, 0};
+        std::int64_t oddOrdered[2] = {0, 0};
         for (const Order& o : in.kind == 'S' ? orders_ : std::vector<Order>{}) {
             const char type = in.kind != 'S' || o.tradeType == '7' ? '0' : o.tradeType;
             if (o.account == a && o.instrument == h.instrument && type == h.tradeType)
-                ordered[o.side == 'S'] += o.quantity;
+                (cash && OddLotClass(o.productClass) ? oddOrdered : ordered)[o.side == 'S'] += o.quantity;
         }
         if (ordered[0])
             detail(1, 'B', ordered[0], 0);
@@ -743,24 +937,31 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             detail(0, open, h.earlier, 0);
             detailText(7, open, money(h.earlierPrice), 0);
         }
-        if (h.bought)
-            detail(2, 'B', h.bought, h.boughtAmount);
-        if (h.sold)
-            detail(2, 'S', h.sold, h.soldAmount);
-        // Cash: the shares from earlier days (item 0), what is held now (4) and the average price
-        // it was bought at (5), the earlier shares at their price and today's at theirs.
-        if (in.kind == 'S' && !credit) {
+        // The day's fills; a cash holding's odd-lot fills are told with its odd shares.
+        const std::int64_t bought = cash ? h.bought - h.oddBought : h.bought;
+        const std::int64_t sold = cash ? h.sold - h.oddSold : h.sold;
+        if (bought)
+            detail(2, 'B', bought, cash ? h.boughtAmount - h.oddBoughtAmount : h.boughtAmount);
+        if (sold)
+            detail(2, 'S', sold, cash ? h.soldAmount - h.oddSoldAmount : h.soldAmount);
+        // Cash: the shares from earlier days (item 0), what is held now in whole lots (4) and the
+        // average price it was bought at (5), the earlier shares at their price and today's at
+        // theirs; the shares beyond whole lots go with the odd lots below, at the same price.
+        std::int64_t oddHeld = 0;
+        std::string average;
+        if (cash) {
             if (h.earlier)
                 detail(0, 'B', h.earlier, 0);
             const std::int64_t held = h.earlier + h.bought - h.sold;
+            const std::int64_t everBought = h.earlier + h.bought;
+            if (held > 0 && everBought > 0)
+                average = money((h.earlierPrice * static_cast<double>(h.earlier) + h.boughtAmount) /
+                                static_cast<double>(everBought));
             if (held > 0) {
-                detail(4, 'B', held, 0);
-                const std::int64_t bought = h.earlier + h.bought;
-                if (bought > 0)
-                    detailText(5, 'B',
-                               money((h.earlierPrice * static_cast<double>(h.earlier) + h.boughtAmount) /
-                                     static_cast<double>(bought)),
-                               0);
+                oddHeld = held % kSharesPerLot;
+                detail(4, 'B', held - oddHeld, 0);
+                if (!average.empty())
+                    detailText(5, 'B', average, 0);
             }
         }
         // A derivative's average price of the side held (item 5), in price units: the amounts
@@ -786,19 +987,39 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
                 detail(10, 'S', h.closed, h.closedSellAmount / static_cast<double>(h.closed));
             }
         }
-        if (count == 0)
+        const auto send = [&](const char* marketKind) {
+            Pairs pairs{{51, std::to_string(in.exchange)},
+                        {32, marketKind},
+                        {13, in.code},
+                        {11, std::string(1, h.tradeType)},
+                        {79, "NTD"},
+                        {60, std::to_string(count)}};
+            pairs.insert(pairs.end(), details.begin(), details.end());
+            bodies.push_back(OrderServer::ReportBody(2, function, account, pairs));
+            details.clear();
+            count = 0;
+        };
+        // The odd lots (market kind 3): their session's orders and fills of the day and the odd
+        // shares held, told again as 0 once they are gone so that no earlier figure stays.
+        const bool odd = cash && (oddHeld != 0 || oddOrdered[0] || oddOrdered[1] || h.oddBought || h.oddSold);
+        if (count == 0 && !odd)
             continue;
-        Pairs pairs{{51, std::to_string(in.exchange)},
-                    {32,
-                     in.kind == 'S'       ? "1"
-                         : in.kind == 'F' ? "7"
-                                          : "8"},
-                    {13, in.code},
-                    {11, std::string(1, h.tradeType)},
-                    {79, "NTD"},
-                    {60, std::to_string(count)}};
-        pairs.insert(pairs.end(), details.begin(), details.end());
-        bodies.push_back(OrderServer::ReportBody(2, function, account, pairs));
+        if (count > 0)
+            send(in.kind == 'S' ? "1" : in.kind == 'F' ? "7" : "8");
+        if (odd) {
+            if (oddOrdered[0])
+                detail(1, 'B', oddOrdered[0], 0);
+            if (oddOrdered[1])
+                detail(1, 'S', oddOrdered[1], 0);
+            if (h.oddBought)
+                detail(2, 'B', h.oddBought, h.oddBoughtAmount);
+            if (h.oddSold)
+                detail(2, 'S', h.oddSold, h.oddSoldAmount);
+            detail(4, 'B', oddHeld, 0);
+            if (oddHeld > 0 && !average.empty())
+                detailText(5, 'B', average, 0);
+            send("3");
+        }
         held += (held.empty() ? "" : ":") + in.code;
     }
     bodies.push_back(OrderServer::ReportBody(2, function, account, {{59, "1"}}));
@@ -1008,6 +1229,39 @@ std::optional<std::string> Unword(const std::string& word)
 std::string OrderDesk::DayText()
 {
     std::lock_guard lock(mutex_);
+    return DayTextLocked();
+}
+
+void OrderDesk::KeepStateIn(const std::string& file)
+{
+    std::lock_guard lock(mutex_);
+    stateFile_ = file;
+}
+
+bool OrderDesk::SaveState(const std::string& file)
+{
+    std::lock_guard lock(mutex_);
+    return SaveStateLocked(file);
+}
+
+bool OrderDesk::SaveStateLocked(const std::string& file) const
+{
+    if (file.empty())
+        return false;
+    // Written beside the file and renamed over it, so that a run ended half-way through the
+    // write keeps the last whole state.
+    const std::string temporary = file + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << HoldingsTextLocked() << DayTextLocked();
+        if (!out.flush())
+            return false;
+    }
+    return std::rename(temporary.c_str(), file.c_str()) == 0;
+}
+
+std::string OrderDesk::DayTextLocked() const
+{
     std::ostringstream out;
     out << "day " << tradeDate_ << '\n';
     for (const Order& o : orders_) {
@@ -1017,9 +1271,14 @@ std::string OrderDesk::DayText()
             << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' ' << Word(o.priceText) << ' '
             << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' ' << Word(o.orderKind) << ' ' << o.quantity << ' '
             << o.matched << ' ' << o.cancelled << ' ' << o.fills << '\n';
+        // A combination's second leg follows its order.
+        if (o.legInstrument != kNoLeg)
+            out << "leg " << a.account << ' ' << a.type << ' ' << Word(o.orderNo) << ' '
+                << market_.Get(o.legInstrument).code << ' ' << o.legSide << ' ' << Word(o.compound) << ' '
+                << Word(o.secondLeg) << '\n';
     }
-    for (const auto& [account, body] : fills_)
-        out << "fill " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
+    for (const auto& [account, body] : reports_)
+        out << "report " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
     return out.str();
 }
 
@@ -1051,12 +1310,31 @@ int OrderDesk::AddDay(const std::string& text)
         const std::size_t a = accountOf(number, type);
         if (a == accounts_.size())
             continue;
-        if (what == "fill") {
+        if (what == "report" || what == "fill") {
             std::string word;
             std::optional<std::string> body;
-            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) || body->rfind("1=1;2=2;", 0) != 0)
+            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) ||
+                (body->rfind("1=1;2=2;", 0) != 0 && (what == "fill" || body->rfind("1=1;2=1;", 0) != 0)))
                 continue;
-            fills_.emplace_back(a, *body);
+            reports_.emplace_back(a, *body);
+            ++taken;
+            continue;
+        }
+        if (what == "leg") {
+            std::string orderNo, code, compound, secondLeg;
+            char side = 0;
+            if (!(fields >> orderNo >> code >> side >> compound >> secondLeg) || (fields >> rest) ||
+                (side != 'B' && side != 'S') || orders_.empty())
+                continue;
+            Order& o = orders_.back();
+            const std::optional<std::size_t> leg = market_.Find(code);
+            const auto no = Unword(orderNo), contract = Unword(compound), text = Unword(secondLeg);
+            if (!leg || !no || !contract || !text || o.account != a || o.orderNo != *no)
+                continue;
+            o.legInstrument = *leg;
+            o.legSide = side;
+            o.compound = *contract;
+            o.secondLeg = *text;
             ++taken;
             continue;
         }

@@ -6,10 +6,20 @@
 // walking further levels where the best is short), limit orders at the last price when it
 // reaches them (at once when it already has), each fill a match report (1-2) after the order's
 // report.
+// An option combination (a second leg in tag 103, "O_code_side_quantity") trades as the exchange
+// trades it: both legs fill together at their last prices, the whole quantity or nothing, when
+// the legs' net is the order's price or better; each leg is its own match report (its symbol,
+// side and price, tag 34 its leg number, tag 36 the one fill number of both). The net is the
+// second leg's price less the first's when the legs' sides differ, their sum when they agree,
+// and the combination pays it when that second (or common) side buys, receives it when it sells.
+// What an IOC or FOK combination cannot fill at once is cancelled.
 // The fills make the accounts' positions: the reserve requests (2-6 for the futures account,
 // 2-34 for the stock account) are answered with one reserve a symbol (today's bought and sold
 // quantities and amounts, and for stocks the shares held with their average price) and the list
-// of symbols held (2-17), the amount request (2-3) with the day's bought and sold amounts.
+// of symbols held (2-17), the amount request (2-3) with the day's bought and sold amounts. A
+// stock's shares are told as the server tells them: the round lots and their day under market
+// kind 1, the odd shares (what is held beyond whole lots) and the day of the odd-lot sessions
+// under market kind 3, both parts at the holding's one average price.
 // Conditions (category 12) are kept and answered as the order server does: the opening (12-1)
 // names the account, the condition (12-2) its symbol, field, comparison and price, the order
 // waiting for it (12-3) follows, and the closing (12-9) ends the batch. An accepted condition gets
@@ -36,14 +46,26 @@ public:
     const std::vector<Account>& Accounts() const { return accounts_; }
 
     // The bodies that answer one received body (none for a body that is not an order); a batch
-    // of orders (1-7) is answered order by order. An order on a link that has not logged in, or
+    // of orders (1-7) is answered order by order; an account's report request (2-8) with its day's
+    // reports in a transfer of their own. An order on a link that has not logged in, or
     // whose signature failed, is refused.
     std::vector<std::string> Handle(const std::string& body, bool loggedIn = true, bool signatureOk = true);
-    // The day's reports after a log-in: for each account 1-1 with 59=-1, the current report of
-    // each of its orders, then 1-1 with 59=1, then the account's fill reports of the day.
+    // The day's reports after a log-in, as a broker's server sends them again: the transfer of
+    // every account opened (1-1 with 59=-1 for each), then every order and fill report of the day
+    // as it went out, in the order it went out (so each order comes back with its own states,
+    // quantities and times, and the accounts' orders in the order they were placed), then the
+    // transfer of every account closed (1-1 with 59=1).
     std::vector<std::string> DayReports();
-    // The fills a trade of the walk brings about.
-    std::vector<std::string> OnTrade(const Trade& trade);
+    // The fills a trade of the walk brings about. bound: when above 0, the resting limit orders
+    // that the trade crosses fill no more than that many shares or contracts between them (a
+    // part fill); the rest of them stays working.
+    std::vector<std::string> OnTrade(const Trade& trade, int bound = 0);
+    // The file the market keeps its state in (the holdings, then the day's orders and reports):
+    // written whole after every change the desk makes, so that a market killed at any moment
+    // starts again where it was; empty: none.
+    void KeepStateIn(const std::string& file);
+    // Writes the state to the file now; false when it could not be written whole.
+    bool SaveState(const std::string& file);
 
     // What the fills made of one account's position in one instrument.
     // A stock's holding is kept per trade type ('0' cash, '1' margin purchase, '2' short sale):
@@ -65,35 +87,45 @@ public:
         std::int64_t offset = 0;
         double closedBuyAmount = 0;
         double closedSellAmount = 0;
+        // The part of the day's bought and sold that the odd-lot sessions filled (shares, money).
+        std::int64_t oddBought = 0;
+        std::int64_t oddSold = 0;
+        double oddBoughtAmount = 0;
+        double oddSoldAmount = 0;
     };
     std::vector<Holding> Holdings();
     // The holdings as the market keeps them from one run to the next: one line a holding,
     // "account code bought sold boughtAmount soldAmount", naming the account by its number and
-    // the instrument by its code, so that a changed data file never shifts them.
+    // the instrument by its code, so that a changed data file never shifts them; a credit
+    // holding adds its trade type, one with odd-lot fills "odd bought sold boughtAmount
+    // soldAmount" of those.
     std::string HoldingsText();
     // Adds the holdings of such a text; a line naming an account or instrument this market
     // lacks, or that does not read whole, is left out. Returns how many were taken.
     int AddHoldings(const std::string& text);
-    // The day's orders and fill reports as the market keeps them from one run to the next: an
+    // The day's orders and reports as the market keeps them from one run to the next: an
     // "order" line an order (its account and instrument named as the holdings name them) and a
-    // "fill" line a fill report as it went out, so that a terminal logging in again after a
-    // restart gets its working orders and the day's fills back (DayReports). A "day" line
-    // first names the trade day: the orders of another day are not taken.
+    // "report" line an order or fill report as it went out (in that order), so that a terminal
+    // logging in again after a restart gets its orders back as they were (DayReports). A "day"
+    // line first names the trade day: the orders of another day are not taken. A "leg" line
+    // after a combination's order names its second leg.
     std::string DayText();
-    // Adds the orders and fills of such a text; a line naming an account or instrument this
-    // market lacks, or that does not read whole, is left out. Later orders get numbers after
-    // the kept ones. Returns how many lines were taken.
+    // Adds the orders and reports of such a text (a "fill" line, as earlier runs wrote it, is a
+    // report line); a line naming an account or instrument this market lacks, or that does not
+    // read whole, is left out. Later orders get numbers after the kept ones. Returns how many
+    // lines were taken.
     int AddDay(const std::string& text);
     // The money one share or contract of an instrument moves by a price unit (stocks: the
     // price unit itself; TXF 200, MXF and TXO 50 a point).
     static double Multiplier(const Instrument& in);
     // The market's log line of a fill (a match report body): "filled: 2330 B 2000 at 1060,
-    // account 9A95-0012345", with ", kind R0" when the order named its kind; empty for any
-    // other body.
+    // account 9A95-0012345", with ", kind R0" when the order named its kind and ", leg 1" (or 2)
+    // for a leg of a combination; empty for any other body.
     static std::string FillLine(const std::string& body);
     // The market's log line of an accepted order, change or delete (an order report body):
     // "accepted: 2330 B 1000 at 1050, account 9A95-0012345", "changed: ... price 1055" or
-    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; a refusal with its reason:
+    // "changed: ... 1000 fewer", "deleted: 2330 B 1000, account ..."; a combination's names its
+    // second leg (", leg TXO22800A7 B"); a refusal with its reason:
     // "refused: 2330 B 1000 at 1170, account 9A95-0012345: 委託價格超出漲跌停範圍" ("refused
     // change:", "refused delete:" for those); empty for any other body.
     static std::string ReportLine(const std::string& body);
@@ -116,17 +148,28 @@ private:
         std::string priceType;
         std::string timeInForce;
         std::string orderKind; // tag 188, as the client sent it
+        // A combination's second leg (the first is instrument and side) and its texts as the
+        // client sent them (tags 102 and 103); legInstrument is kNoLeg for a single order.
+        std::size_t legInstrument = kNoLeg;
+        char legSide = 0;
+        std::string compound;
+        std::string secondLeg;
         int quantity = 0; // in force (ordered less cancelled)
         int matched = 0;
         int cancelled = 0;
         int fills = 0;
     };
     using Pairs = plat::test::OrderServer::Pairs;
+    static constexpr std::size_t kNoLeg = static_cast<std::size_t>(-1);
 
     // A batch (1-7) split into its orders, each answered as a single order.
     std::vector<std::string> Answer(const std::string& body, bool loggedIn, bool signatureOk);
-    // Keeps the fill reports among answers for the day's reports (under the lock).
-    void KeepFills(const std::vector<std::string>& bodies);
+    // Keeps the order and fill reports among answers for the day's reports, and the state file
+    // up to date (under the lock).
+    void KeepReports(const std::vector<std::string>& bodies);
+    std::string HoldingsTextLocked() const;
+    std::string DayTextLocked() const;
+    bool SaveStateLocked(const std::string& file) const;
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
@@ -142,11 +185,25 @@ private:
     Holding& HoldingOf(std::size_t account, std::size_t instrument, char tradeType = '0');
     // A fill's quantity into the holdings, a day trade's closing part first.
     void Book(const Order& o, std::int64_t quantity, double amount);
+    // What a combination nets at these leg prices, as its price is written (price units), and
+    // whether it pays that net (its buying side) or receives it.
+    static std::int64_t ComboNet(const Order& o, std::int64_t first, std::int64_t second);
+    static bool ComboPays(const Order& o);
+    // Whether a combination trades at its legs' last prices now.
+    bool ComboCrosses(const Order& o) const;
+    // Both legs' fills of all that is left of a combination, at these leg prices.
+    std::vector<std::string> ComboFill(Order& o, std::int64_t first, std::int64_t second, std::uint32_t time);
+    // A combination just placed: filled now, left working, or (IOC, FOK) cancelled.
+    std::vector<std::string> ComboFillsNow(Order& o);
     std::string Refusal(const Pairs& p, char function, const std::string& utf8Text) const;
     Pairs OrderPairs(const Order& o, const Instrument& in, char function) const;
     std::string Report(const Order& o, char function, const Pairs& extra = {}) const;
     // A fill of quantity (all that is left when 0) at price.
     std::string Fill(Order& o, std::int64_t price, std::uint32_t time, int quantity = 0);
+    // The match report of a fill of the order: of the contract and side at the price; leg 1 or 2
+    // for a combination's legs (tag 34), 0 for an order of one contract.
+    std::string FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price, int quantity,
+                         std::uint32_t time, int leg) const;
     // The fills of a market order: a buy takes the asks from the best up, a sell the bids from
     // the best down, each level as deep as the book shows it; what the book cannot take stays
     // working for the next book, except for an IOC or FOK order, whose rest is cancelled (its
@@ -165,8 +222,9 @@ private:
     std::vector<Order> orders_;
     std::vector<Holding> holdings_;
     int nextNumber_ = 1;
-    // The day's fill reports as they went out, with the account each is of.
-    std::vector<std::pair<std::size_t, std::string>> fills_;
+    // The day's order and fill reports as they went out, with the account each is of.
+    std::vector<std::pair<std::size_t, std::string>> reports_;
+    std::string stateFile_;
 
     // One condition batch as the client sent it.
     struct Condition {

@@ -324,7 +324,8 @@ std::string QuoteReference::TickSizes(int exchange) const
 std::string QuoteReference::Relations() const
 {
     // One relation a product: its contract months as members (futures), its underlying the
-    // near month of the first futures product (options); kind 1 futures, 2 options.
+    // near month of the first futures product (options). The option windows list the relations
+    // of kinds 1 and 2 as option products: options are of kind 2, futures of kind 3.
     const std::vector<Instrument> listed = Instruments(2);
     std::string nearFutures;
     std::int64_t nearReference = 0;
@@ -346,10 +347,11 @@ std::string QuoteReference::Relations() const
         }
         // exchange, sub-exchange, code, name, K1, decimals of the strike in the code (K2), kind
         // (K4), date, members, K3; then the count and the keyed items.
-        // An option product is related under the options' sub-exchange, where its series are
-        // keyed; a futures product under none.
-        std::string text = std::string(futures ? "2,65535," : "2,3,") + p.code + "," + WireName(p.name, 19) + ",0,0," +
-            (futures ? "1" : "2") + "," + std::to_string(tradeDate_) + "," + members + ",3,";
+        // A product is related under the sub-exchange its contracts are keyed under: options 3,
+        // index futures 2, stock futures 6.
+        const char* sub = !futures ? "2,3," : p.underlying.empty() ? "2,2," : "2,6,";
+        std::string text = std::string(sub) + p.code + "," + WireName(p.name, 19) + ",0,0," +
+            (futures ? "3" : "2") + "," + std::to_string(tradeDate_) + "," + members + ",3,";
         std::string items = "seq=" + std::to_string(++seq) + ",";
         if (!p.multiplier.empty())
             items += "bet=" + p.multiplier + ",";

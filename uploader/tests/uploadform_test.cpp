@@ -312,6 +312,7 @@ TEST_F(UploadWindow, ProblemReportPacksVersionsAndTheStandardFoldersButNoStoredS
     Start({});
     ASSERT_TRUE(root_.CopyFromBuildRoot("lib/libvplatform_core.so"));
     root_.Write("Config/HostInfo.ini", "[127.0.0.1:1660]\nName=local\n");
+    root_.Write("System/System.ini", "[Application]\nTitle=Vantoro\n");
     root_.Write("Config/ProxyInfo.ini", "[Proxy]\nHost=proxy\nPassword=ENC1:00AA\n");
     root_.Write("Config/PriceGate_UserInfo.dat", "user data");
     root_.Write("Config/client.pem", "-----BEGIN PRIVATE KEY-----\n");
@@ -332,6 +333,8 @@ TEST_F(UploadWindow, ProblemReportPacksVersionsAndTheStandardFoldersButNoStoredS
     EXPECT_EQ(closedHeight + form->Panel1->height(), form->height()) << "a second click grows nothing";
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "uploader-report.png").string())));
     EXPECT_EQ("使用帳號 : DEMO", form->Label4->Caption());
+    // The service's key of the software stays out of sight; the product is named.
+    EXPECT_EQ("軟體類別 : Vantoro", form->Label3->Caption());
     EXPECT_TRUE(formbuilder::UnboundHandlers(form).empty()); // every button does what it shows
 
     QTest::mouseClick(form->Button3, Qt::LeftButton);

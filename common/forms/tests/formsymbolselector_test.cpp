@@ -15,7 +15,7 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/pagecontrol.h"
-#include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
@@ -437,52 +437,20 @@ namespace {
 
 // PriceLink logged in to a local market in the test's process, as the terminal's run command
 // serves it: its exchange-2 boards are the futures by product and the option chain.
-struct SelectorLocalMarket : ::testing::Test {
+struct SelectorLocalMarket : ::testing::Test, plat::test::LocalMarketQuotes {
     plat::test::TempAppRoot root;
-    std::unique_ptr<localmarket::LocalMarket> market;
-    std::unique_ptr<TQuoteInterface> quote;
-    HWND main = 0;
-    int accepted = 0;
 
     void SetUp() override
     {
         ASSERT_FALSE(g_appRoot.empty());
         g_applied.clear();
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
-        localmarket::Options o;
-        o.data = LOCALMARKET_DATA;
-        o.tradeDate = 20261217;
-        o.startTime = 93000;
-        market = std::make_unique<localmarket::LocalMarket>(o);
-        ASSERT_TRUE(market->Ok()) << market->Error();
-        quote = std::make_unique<TQuoteInterface>(g_appRoot + "/CommonLib");
-        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && (l & 0xFFFF) == QuoteNotice(14, 25))
-                ++accepted;
-            return 0;
-        });
-        pricelink::SetParentHandle(main);
-        pricelink::OpenAcctInfo(main);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(market->QuotePort()));
-        ASSERT_TRUE(market->Quotes().WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "demo");
-        std::strcpy(login.Password, "demo1234");
-        std::strcpy(login.Software, "VANTORO");
-        ASSERT_TRUE(PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
-        ASSERT_TRUE(PumpUntil([&] { return accepted > 0; }));
+        ASSERT_NO_FATAL_FAILURE(OpenMarketQuotes(LOCALMARKET_DATA, 20, false));
     }
     void TearDown() override
     {
         delete FormSymbolSelector;
-        if (quote) {
-            pricelink::CloseAcctInfo(main);
-            pricelink::Terminate();
-            quote.reset();
-        }
-        DestroyWindow(main);
-        market.reset();
+        CloseMarketQuotes();
         unsetenv("XDG_CONFIG_HOME");
     }
 };
@@ -496,7 +464,7 @@ TEST_F(SelectorLocalMarket, ListsTheMarketsFuturesAndOptionBoardsAndHandsBackThe
     ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel1->Count() == 2; }));
     EXPECT_EQ(dialog->PageExch->ActivePageIndex(), 0);
     EXPECT_EQ(Items(dialog->ListBoxLevel1), (std::vector<std::string>{"期貨", "選擇權"}));
-    EXPECT_EQ(Items(dialog->ListBoxLevel2), (std::vector<std::string>{"臺股期貨", "小型臺指"}));
+    EXPECT_EQ(Items(dialog->ListBoxLevel2), (std::vector<std::string>{"台股期貨", "小型台指"}));
     // The near month and the one after, when the board's contents have come.
     ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 2; }));
     auto* nearMonth = static_cast<records::TQuoteSymbolRecord*>(dialog->ListBoxLevel3->ItemObject(0));

@@ -2,6 +2,7 @@
 // the underlying: 5 months x 100 strikes x call and put = 1000 options.
 
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 #include "common/options/optionpricing.h"
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
@@ -139,15 +140,13 @@ void BM_ChainImpliedVolatility(benchmark::State& state)
 }
 BENCHMARK(BM_ChainImpliedVolatility);
 
-// The same chain read the way a quote board reads it: one TOption per row, the premium and
-// the five Greeks asked for by field id, the underlying found through the relation record.
-// Measured beside optionchain_reference.py as well: this is what a board pays.
+// The same chain as the quote store holds it: a record per option, its strike and side as
+// texts, its expiry as dates, the underlying named by the product's relation record.
 struct RecordChain {
     records::TTickBeatEntry tick{};
     records::TRelInfoRecord relation{};
     std::deque<records::TSymbolRelation> blocks;
     std::deque<records::TQuoteSymbolRecord> quotes;
-    std::vector<std::unique_ptr<TOption>> options;
     records::TQuoteSymbolRecord* underlying = nullptr;
 
     records::TQuoteSymbolRecord& NewQuote(const char* code)
@@ -187,74 +186,78 @@ struct RecordChain {
                     r.poc[0] = side;
                     r.PDATE = 20240102;
                     r.ldate = ldate;
-                    options.push_back(std::make_unique<TOption>(&r));
                 }
     }
 };
 
-// The board's chain pass: the whole chain priced in one pass from its records (the underlying
-// read once, the call and the put of a strike together), the premium and the five Greeks of
-// every option handed back.
-struct BoardPass {
+// What the board calls when it refreshes its option boards, over the whole chain: each month's
+// T board (its calls, then its puts, priced as one chain; then the six model cells of each
+// option, one option after the other), then each strike's strike board (the months' calls and
+// puts priced together; then each column's six cells). The underlying ticks before every pass,
+// as the board's chain moves with it: figures kept from the pass before may not stand in for
+// the work. Every option is refreshed twice a pass, once on each kind of board. texts: the cells
+// ask for their texts (as the board's cells do), else for the figures (what numpy gives).
+struct BoardRefreshes {
     RecordChain chain;
-    std::vector<TOption*> options;
-    std::vector<TBlackScholesFigures> figures;
+    TOptionChain options;
+    std::vector<std::vector<records::TQuoteSymbolRecord*>> boards;
+    std::size_t refreshed = 0;
+    bool texts = false;
     bool up = false;
 
-    BoardPass()
+    explicit BoardRefreshes(bool withTexts) : texts(withTexts)
     {
-        for (const auto& o : chain.options)
-            options.push_back(o.get());
-        figures.resize(options.size());
+        // The chain's options are month by month, strike by strike, the call before the put.
+        constexpr std::size_t kMonths = 5, kStrikes = 100;
+        auto at = [&](std::size_t month, std::size_t strike, int side) {
+            return &chain.quotes[1 + (month * kStrikes + strike) * 2 + std::size_t(side)];
+        };
+        for (std::size_t m = 0; m < kMonths; ++m) {
+            std::vector<records::TQuoteSymbolRecord*> board;
+            for (int side : {0, 1})
+                for (std::size_t k = 0; k < kStrikes; ++k)
+                    board.push_back(at(m, k, side));
+            boards.push_back(board);
+        }
+        for (std::size_t k = 0; k < kStrikes; ++k) {
+            std::vector<records::TQuoteSymbolRecord*> board;
+            for (int side : {0, 1})
+                for (std::size_t m = 0; m < kMonths; ++m)
+                    board.push_back(at(m, k, side));
+            boards.push_back(board);
+        }
+        for (const auto& board : boards)
+            refreshed += board.size();
     }
-    std::size_t Options() const { return options.size(); }
+    std::size_t Options() const { return refreshed; }
     void operator()()
     {
-        // A tick of the underlying before every pass, as the board recomputes the chain on each:
-        // figures kept from the pass before may not stand in for the work.
         up = !up;
         chain.underlying->LAST = up ? 17001 : 17000;
-        PriceOptionChain(options.data(), options.size(), figures.data());
-        double sum = 0;
-        for (const TBlackScholesFigures& f : figures)
-            sum += f.price + f.delta + f.gamma + f.theta + f.vega + f.rho;
-        benchmark::DoNotOptimize(sum);
+        for (const auto& board : boards) {
+            const TOptionChain::Refresh refresh(options, board.data(), board.size());
+            for (records::TQuoteSymbolRecord* option : board)
+                for (int id = kFieldBlackScholes; id <= kFieldRho; ++id) {
+                    // Each figure kept apart, as the cells take each: no chain of additions to wait on.
+                    if (texts)
+                        benchmark::DoNotOptimize(options.GetText(option, id));
+                    else
+                        benchmark::DoNotOptimize(options.GetValue(option, id));
+                }
+        }
     }
 };
 
-void BM_ChainThroughOptionRecords(benchmark::State& state)
+void BM_ChainAsTheBoardRefreshes(benchmark::State& state)
 {
-    BoardPass pass;
+    BoardRefreshes pass(state.range(0) != 0);
     for (auto _ : state)
         pass();
     state.counters["options/s"] =
         benchmark::Counter(static_cast<double>(pass.Options()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["resolved"] = static_cast<double>(pass.options.Resolved());
 }
-BENCHMARK(BM_ChainThroughOptionRecords);
-
-// The same chain asked field by field after the chain pass, as the board's cells read it: each
-// of the six fields finds the figures the pass kept.
-void BM_ChainCellsThroughOptionRecords(benchmark::State& state)
-{
-    RecordChain chain;
-    std::vector<TOption*> options;
-    for (const auto& o : chain.options)
-        options.push_back(o.get());
-    bool up = false;
-    for (auto _ : state) {
-        up = !up;
-        chain.underlying->LAST = up ? 17001 : 17000;
-        PriceOptionChain(options.data(), options.size());
-        double sum = 0;
-        for (TOption* o : options)
-            for (int id = kFieldBlackScholes; id <= kFieldRho; ++id)
-                sum += o->GetValue(id);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["options/s"] =
-        benchmark::Counter(static_cast<double>(chain.options.size()) * state.iterations(), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_ChainCellsThroughOptionRecords);
+BENCHMARK(BM_ChainAsTheBoardRefreshes)->ArgName("texts")->Arg(0)->Arg(1);
 
 // optionchain_reference.py --serve as a child process: a number of seconds written a line, the
 // options/s of a turn that long read back.
@@ -346,7 +349,7 @@ void BM_ChainBesideNumpy(benchmark::State& state, const std::string& python, con
     constexpr double kTurnSeconds = 0.04;
     NumpyReference numpy(python, script);
     KernelPass kernel;
-    BoardPass board;
+    BoardRefreshes board(false);
     OptionsPerSecond(kernel, kTurnSeconds);
     OptionsPerSecond(board, kTurnSeconds);
     if (numpy.Turn(kTurnSeconds) <= 0) {

@@ -1,5 +1,7 @@
 #include "common/options/option.h"
+#include "common/options/optionchain.h"
 
+#include "common/base/fractionstring.h"
 #include "common/options/optionpricing.h"
 #include "common/quotes/relinfo.h"
 #include "common/records/quoterecords.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -418,16 +421,97 @@ TEST_F(OptionModelTest, AChainPricedInOnePassGivesWhatEachOptionAnswers)
     EXPECT_EQ(got[2].price, 0); // no remaining days
     EXPECT_EQ(got[4].delta, 0); // no record
 
-    // Through records and one working option, as the board reads its cells.
-    records::TQuoteSymbolRecord* records[] = {&call.rec, &farPut.rec, &put.rec};
-    TOption work;
-    PriceOptionChain(records, 3, work);
     underlying.rec.LAST = 43;
     TOption after(&put.rec);
     const double moved = after.GetValue(kFieldBlackScholes);
     EXPECT_TRUE(same(moved, BlackScholesPrice(2, 43, 40, static_cast<double>(p.GetRemainDays() * (1.0L / 365.0L)),
                                               p.GetRisklessRate(), p.GetDividendYield(), p.GetVolatility())));
     EXPECT_FALSE(same(moved, got[1].price));
+}
+
+// The board's chain answers every model field as an option of its own attached to the record
+// would, to the last bit and letter: in a refresh, outside one, after the underlying moved and
+// after a record changed what it holds; and it resolves each option once, not once a cell.
+TEST_F(OptionModelTest, TheBoardsChainAnswersAsEachOptionWould)
+{
+    Quote expired{2, 3, "OLD", 2};
+    expired.SetOption("40", 'C', 20240101, 20231231);
+    relation.Attach(expired);
+    Quote plain{1, 1, "2330", 2}; // no option: no underlying, nothing priced
+    plain.rec.LAST = 600;
+    records::TQuoteSymbolRecord* shown[] = {&call.rec, &put.rec, &expired.rec, &plain.rec};
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    TOptionChain chain;
+    // Every field of the option model, twice over as a row's cells may ask them.
+    auto check = [&](const char* when, bool trim) {
+        for (records::TQuoteSymbolRecord* record : shown) {
+            TOption fresh(record);
+            fresh.SetTrimZeros(trim);
+            for (int pass = 0; pass < 2; ++pass)
+                for (int id = kFieldBlackScholes; id <= kFieldTurnoverSell; ++id) {
+                    if (id == kFieldDueDate)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << when << ", " << record->Key.sno << ", field " << id);
+                    EXPECT_TRUE(same(chain.GetValue(record, id), fresh.GetValue(id)));
+                    EXPECT_EQ(chain.GetText(record, id, trim).bytes, fresh.GetText(id).bytes);
+                }
+        }
+    };
+    {
+        const TOptionChain::Refresh refresh(chain, shown, 4);
+        check("refresh", false);
+    }
+    EXPECT_EQ(chain.Resolved(), 4u);
+    underlying.rec.LAST = 44.5;
+    check("outside a refresh, the underlying moved", true);
+    {
+        const TOptionChain::Refresh refresh(chain, shown, 4);
+        check("refresh after the move", false);
+        // Within a refresh its moment stands: a tick meanwhile waits for the next one.
+        const double before = chain.GetValue(&call.rec, kFieldDelta);
+        underlying.rec.LAST = 46;
+        EXPECT_TRUE(same(chain.GetValue(&call.rec, kFieldDelta), before));
+    }
+    EXPECT_EQ(chain.Resolved(), 4u);
+    // A record that now holds another strike is resolved again.
+    call.SetOption("45", 'C', 20240101, 20240701);
+    underlying.rec.PREV = 40.5;
+    underlying.rec.LAST = 0; // priced from PREV
+    check("a changed record", false);
+    EXPECT_EQ(chain.Resolved(), 5u);
+    // Nothing to price: every model text is empty, as the option's are.
+    underlying.rec.PREV = kNaN;
+    check("no underlying price", false);
+    EXPECT_EQ(chain.GetText(nullptr, kFieldDelta).bytes, "--");
+    EXPECT_EQ(chain.GetValue(nullptr, kFieldDelta), 0);
+}
+
+// The figures' texts are printed without printf where that gives the same letters: the cases
+// near halfway between two last digits, exact halves, the tiny, the huge and the negative, and
+// a sweep of figures of every size, each against "%.*f" (and trimmed as TrimTrailingZeros trims).
+TEST(OptionFigureText, PrintsWhatPrintfPrints)
+{
+    auto printf = [](double v, int decimals, bool trim) {
+        char text[512];
+        std::snprintf(text, sizeof text, "%.*f", decimals, v);
+        return trim && decimals > 0 ? TrimTrailingZeros(text) : std::string(text);
+    };
+    const double tricky[] = {0.03125, 0.5, 1.5, 2.5, -2.5, 0.00015, 0.00025, 1.00005, 2.675, 1.0 / 3, -0.00001,
+                             -1e-300, 1e-320, 5e-5, 4.99999999999e-5, 123456789.12345, 9007199254740993.0, 1e20,
+                             -1e300, 0.1 + 0.2, 17000.05, 0.99995, 9.99995, std::numeric_limits<double>::infinity()};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    std::vector<double> values(std::begin(tricky), std::end(tricky));
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0;
+        const int exponent = static_cast<int>((state >> 3) % 40) - 30;
+        values.push_back((state & 1 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+    }
+    for (double v : values)
+        for (int decimals : {0, 1, 2, 4, 7})
+            for (bool trim : {false, true})
+                ASSERT_EQ(OptionFigureText(v, decimals, trim).bytes, printf(v, decimals, trim))
+                    << std::hexfloat << v << std::defaultfloat << " with " << decimals << " decimals";
 }
 
 TEST_F(OptionModelTest, TrimmedTextsLoseTrailingZeros)

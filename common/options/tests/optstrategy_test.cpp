@@ -710,6 +710,54 @@ TEST_F(StrategyAnalysis, FiguresOfSingleLegsAndStraddles)
     }
 }
 
+// A long straddle or strangle earns up to the one-sigma move beyond the break-even that is the
+// likelier to be crossed; the synthetic long and short tie up the margin of their short leg and
+// collect or pay the premium difference, never less than nothing.
+TEST_F(StrategyAnalysis, LongStraddlesAndSyntheticPositions)
+{
+    auto* c7000 = m_.Option("7000", 'C', 50, 52, 51);
+    auto* c7100 = m_.Option("7100", 'C', 18, 20, 19);
+    auto* p6900 = m_.Option("6900", 'P', 30, 33, 31);
+    auto* p7000 = m_.Option("7000", 'P', 60, 63, 61);
+    struct Row {
+        const char* name;
+        int type;
+        records::TQuoteSymbolRecord *a, *b;
+        std::int32_t maxProfit, margin, income, cost;
+    };
+    const Row rows[] = {
+        // Break-evens 6815 and 7085: the upper is nearer the index, so the rise to 7000 x 1.15 counts.
+        {"strangle, upper nearer", 5, c7000, p6900, static_cast<std::int32_t>(50 * (7000 * 1.15 - 7085)), 0, 0,
+         (52 + 33) * 50},
+        // Break-evens 6917 and 7183: the lower is nearer, the fall to 7000 x 0.85 counts.
+        {"strangle, lower nearer", 5, c7100, p7000, static_cast<std::int32_t>(50 * (6917 - 7000 * 0.85)), 0, 0,
+         (20 + 63) * 50},
+        // Synthetic long at 7000: break-even 7000 + 52 - 60; the short put at the money keeps its
+        // whole A value over its premium value; the bid of the put over the ask of the call.
+        {"synthetic long", 11, c7000, p7000, static_cast<std::int32_t>(50 * (7000 * 1.15 - 6992)), 50 * 61 + 46000,
+         (60 - 52) * 50, 0},
+        // Synthetic short: break-even 7000 + 50 - 63; the short call's margin; it pays the
+        // difference.
+        {"synthetic short", 12, c7000, p7000, static_cast<std::int32_t>(50 * (6987 - 7000 * 0.85)), 50 * 51 + 46000, 0,
+         (63 - 50) * 50},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TOptStrategy s(static_cast<std::uint8_t>(row.type));
+        Position(s, row.a, row.b);
+        EXPECT_EQ(s.CalcMaxProfit(), row.maxProfit);
+        EXPECT_EQ(s.CalcMargin(), row.margin);
+        EXPECT_EQ(s.CalcPremiumIncome(), row.income);
+        EXPECT_EQ(s.CalcPremiumCost(), row.cost);
+    }
+    // A synthetic long whose put bids below the call's ask collects nothing.
+    auto* cheapPut = m_.Option("7000", 'P', 40, 43, 41);
+    TOptStrategy s(11);
+    Position(s, c7000, cheapPut);
+    EXPECT_EQ(s.CalcPremiumIncome(), 0);
+    EXPECT_EQ(s.CalcPremiumCost(), (52 - 40) * 50);
+}
+
 TEST_F(StrategyAnalysis, StraddleSubTypeComparesStrikesAtSinglePrecision)
 {
     const struct {

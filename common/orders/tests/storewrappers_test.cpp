@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -441,6 +444,17 @@ records::PositionDetail Detail(std::int32_t market, char method, char side, std:
     return d;
 }
 
+// The stock summary of a reserve with these details.
+bool Summarize(std::vector<records::PositionDetail>& ds, TStockPositionSummary& s)
+{
+    OwnedList details;
+    for (auto& d : ds)
+        details.Add(&d);
+    records::ReserveRecord r{};
+    r.Details = details.list;
+    return SummarizeStockPosition(&r, &s);
+}
+
 TEST(StoreWrapperSummary, DetailsSumIntoTheNumberedFields)
 {
     std::vector<records::PositionDetail> ds = {
@@ -460,14 +474,8 @@ TEST(StoreWrapperSummary, DetailsSumIntoTheNumberedFields)
         Detail(1, '0', 'B', 10, 0, 10.25), // item 10 amount of a buy-side detail
         Detail(1, '9', 'B', 0, 99), // another trade method is ignored
     };
-    OwnedList details;
-    for (auto& d : ds)
-        details.Add(&d);
-    records::ReserveRecord r{};
-    r.Details = details.list;
-
     TStockPositionSummary s;
-    ASSERT_TRUE(SummarizeStockPosition(&r, &s));
+    ASSERT_TRUE(Summarize(ds, s));
     const auto* field = reinterpret_cast<const std::int32_t*>(&s);
     EXPECT_EQ(6000, field[10]);
     EXPECT_EQ(2000, field[14]);
@@ -488,6 +496,48 @@ TEST(StoreWrapperSummary, DetailsSumIntoTheNumberedFields)
     EXPECT_FALSE(SummarizeStockPosition(nullptr, &s));
     EXPECT_EQ(0, field[10]) << "the summary is cleared without a reserve";
     EXPECT_EQ(0, field[20]);
+}
+
+// A cash holding: its whole lots and odd shares together, at the server's prices weighted by
+// their shares (a part without a price takes the other's), and its quantity as a trader counts it.
+TEST(StoreWrapperSummary, ACashHoldingCountsWholeLotsAndOddSharesAtOneCost)
+{
+    struct Case {
+        const char* what;
+        std::vector<records::PositionDetail> details;
+        std::int64_t shares;
+        double cost; // NaN: none
+        std::string text; // HoldingQuantityText with 1,000 shares a lot
+    };
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"whole lots alone", {Detail(1, '0', 'B', 4, 2000), Detail(1, '0', 'B', 5, 600)}, 2000, 600, "2"},
+        {"odd shares alone", {Detail(3, '0', 'B', 4, 49), Detail(3, '0', 'B', 5, 1060)}, 49, 1060, "49股"},
+        {"both parts at their prices",
+         {Detail(1, '0', 'B', 4, 1000), Detail(1, '0', 'B', 5, 1000), Detail(13, '0', 'B', 4, 500),
+          Detail(13, '0', 'B', 5, 1030)},
+         1500, 1010, "1,500股"},
+        {"the odd part without a price",
+         {Detail(1, '0', 'B', 4, 1000), Detail(1, '0', 'B', 5, 1066.5), Detail(3, '0', 'B', 4, 49)}, 1049, 1066.5,
+         "1,049股"},
+        {"no price at all", {Detail(1, '0', 'B', 4, 3000)}, 3000, none, "3"},
+        {"sold ahead", {Detail(1, '0', 'S', 4, 1000), Detail(1, '0', 'S', 5, 612)}, -1000, 612, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<records::PositionDetail> ds = c.details;
+        TStockPositionSummary s;
+        ASSERT_TRUE(Summarize(ds, s));
+        const TCashHolding h = CashHoldingOf(s);
+        EXPECT_EQ(c.shares, h.Shares);
+        if (std::isnan(c.cost))
+            EXPECT_TRUE(std::isnan(h.Cost)) << h.Cost;
+        else
+            EXPECT_DOUBLE_EQ(c.cost, h.Cost);
+        EXPECT_EQ(c.text, HoldingQuantityText(h.Shares, 1000));
+    }
+    EXPECT_EQ("-1,500股", HoldingQuantityText(-1500, 1000));
+    EXPECT_EQ("7", HoldingQuantityText(7, 0)) << "contracts";
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <unistd.h>
 
 #ifndef SAMPLE_BASE_NAME
 #error "SAMPLE_BASE_NAME names the window's component name"
@@ -193,6 +194,12 @@ SAMPLE_EXPORT void ImportParam(TForm* form, TStream* param, TStream* extra)
 SAMPLE_EXPORT void ExportParam(TForm* form, TStream* param)
 {
     Enter("ExportParam", form);
+    // A window whose saving never returns, for the close that must end all the same.
+    if (const char* report = std::getenv("FRAMESAMPLE_HANG_EXPORT")) {
+        std::ofstream(report, std::ios::app) << "exporting\n";
+        for (;;)
+            ::pause();
+    }
     if (TFormSampleA* sample = Sample(form); sample && param && !sample->State.empty())
         param->WriteBuffer(sample->State.data(), static_cast<int>(sample->State.size()));
 }

@@ -184,15 +184,50 @@ TEST_F(BulkTicketImport, ErrorBoxesHoldTenLinesAndOddSheetsSayTheFileIsEmpty)
     EXPECT_EQ(std::vector<std::string>{kImportEmptyText}, Shown("檔案匯入"));
     EXPECT_EQ("", form_->LastImportSummary());
 
-    // Not a workbook: refused whole, with the same message and no summary.
-    shown_.clear();
-    std::ofstream(dir_ + "/text.xlsx") << "分公司別,帳號\n";
-    form_->ImportFile(1, dir_ + "/text.xlsx");
-    EXPECT_EQ(std::vector<std::string>{kImportEmptyText}, Shown("檔案匯入"));
     // Any mode but 1 does nothing.
     shown_.clear();
     form_->ImportFile(2, dir_ + "/t.xlsx");
     EXPECT_TRUE(shown_.empty());
+}
+
+// A workbook the reader refuses (not one at all, damaged, a CONTINUE past its end, missing)
+// gets the empty-file message with the reason under it, no summary, and the rows an earlier
+// import put in the boxes stay as they were.
+TEST_F(BulkTicketImport, ARefusedWorkbookSaysWhyAndLeavesTheBoxesAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    form_->ImportFile(1, Workbook({Header, Good(), Good("2330", "賣")}));
+    ASSERT_EQ(2, form_->Box('A')->Count());
+    const std::string before = form_->LastImportSummary();
+
+    // The spreadsheet reader's damaged workbooks; __FILE__ is absolute, or relative to the build
+    // folder, the parent of the test program's folder.
+    fs::path source(__FILE__);
+    if (source.is_relative())
+        source = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / source;
+    const fs::path fixtures = source.parent_path().parent_path().parent_path().parent_path() /
+        "platform/tests/fixtures/spreadsheet";
+    std::ofstream(dir_ + "/text.xlsx") << "分公司別,帳號\n";
+    fs::copy_file(fixtures / "damaged-sst-continue.xls", dir_ + "/continue.xls");
+    std::ofstream(dir_ + "/cut.xlsx") << std::string("PK\x03\x04", 4) << std::string(300, 'x');
+    struct Case {
+        std::string file;
+        std::string reason;
+    } const cases[] = {
+        {dir_ + "/text.xlsx", "檔案不是 Excel 活頁簿（.xls 或 .xlsx）："},
+        {dir_ + "/continue.xls", "活頁簿內容已損壞，無法讀取："},
+        {dir_ + "/cut.xlsx", "活頁簿內容已損壞，無法讀取："},
+        {dir_ + "/none.xlsx", "無法讀取檔案："},
+    };
+    for (const Case& c : cases) {
+        shown_.clear();
+        form_->ImportFile(1, c.file);
+        EXPECT_EQ(std::vector<std::string>{std::string(kImportEmptyText) + "\n" + c.reason + c.file}, Shown("檔案匯入"))
+            << c.file;
+        EXPECT_EQ("", form_->LastImportSummary()) << c.file;
+        EXPECT_EQ(2, form_->Box('A')->Count()) << c.file;
+    }
+    EXPECT_FALSE(before.empty());
 }
 
 // 10 good rows and 2 bad ones, of which one good row fails the conversion's limits (2,500 shares

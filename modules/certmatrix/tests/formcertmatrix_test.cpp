@@ -10,6 +10,7 @@
 #include "common/contracts/linkmessages.h"
 #include "common/forms/childslot.h"
 #include "common/forms/moduleframe.h"
+#include "common/forms/synclist.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/streams.h"
@@ -46,6 +47,8 @@ using childfixtures::TFixtureForm;
 using childfixtures::TFixtureLibraries;
 
 const std::vector<std::string> kClasses = {"TDerivSheetForm", "TFormCateView"};
+// The search's result list item.
+constexpr std::int32_t kResultItem = 0x90000;
 
 std::string Text(TMemoryStream& stream)
 {
@@ -132,24 +135,110 @@ TEST_F(CertMatrixShell, ALaunchHostsTheSearchOverThePageViewOpenedOnTheWarrantBo
     EXPECT_EQ(page->geometry(), QRect(0, 40, 400, 270));
 }
 
-TEST_F(CertMatrixShell, ALinkNoticeReachesEveryHostedWindowButItsSender)
+// A hosted window's link reaches the other through the shell, linked in the frame or not: the
+// search's result list is pulled by the page view from the shell; an answer the page view sends
+// while it hears it reaches the search. The frame's notice of a hosted window's link (when the
+// shell is linked) has reached the others already and goes no further; another window's reaches
+// both.
+TEST_F(CertMatrixShell, AHostedWindowsLinkReachesTheOtherOnceLinkedOrNot)
 {
     Use(kClasses);
     TFormCertMatrix* shell = Launch("");
     TFixtureForm* search = Hosted(shell, 0);
     TFixtureForm* page = Hosted(shell, 1);
     ASSERT_TRUE(search && page);
+    std::vector<std::string> heard;
+    const auto listen = [&](TFixtureForm* form, const std::string& answer) {
+        auto sync = std::make_shared<TSyncCtrl>(form);
+        sync->OnSyncData = [&heard, form](TSyncItem* item) {
+            heard.push_back(form->ClassName + " " + std::string(static_cast<const char*>(item->Data), item->Size));
+        };
+        form->OnMessage = [sync, answer, form](UINT msg, WPARAM, LPARAM lParam) {
+            if (msg != VNTR_SYNCLINK)
+                return;
+            sync->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+            if (!answer.empty()) {
+                TSyncCtrl reply(form);
+                reply.AddData(0, static_cast<int>(answer.size()), answer.data());
+                reply.Broadcast();
+            }
+        };
+    };
+    listen(search, "");
+    listen(page, "shown");
+    TSyncCtrl results(search);
+    const std::string list = "2330 warrants";
+    results.AddData(kResultItem, static_cast<int>(list.size()), list.data());
+    results.Broadcast();
+    EXPECT_EQ(heard, (std::vector<std::string>{"TFormCateView 2330 warrants", "TDerivSheetForm shown"}));
+
+    heard.clear();
+    search->Messages.clear();
+    page->Messages.clear();
     TSyncNotice notice{0, 0, 1};
     ::SendMessage(shell->Handle(), VNTR_SYNCLINK, reinterpret_cast<WPARAM>(page), reinterpret_cast<LPARAM>(&notice));
-    EXPECT_EQ(search->Messages, (std::vector<std::pair<UINT, WPARAM>>{{VNTR_SYNCLINK, reinterpret_cast<WPARAM>(page)}}));
-    EXPECT_TRUE(page->Messages.empty());
     ::SendMessage(shell->Handle(), VNTR_SYNCLINK, reinterpret_cast<WPARAM>(search), reinterpret_cast<LPARAM>(&notice));
-    EXPECT_EQ(page->Messages, (std::vector<std::pair<UINT, WPARAM>>{{VNTR_SYNCLINK, reinterpret_cast<WPARAM>(search)}}));
-    EXPECT_EQ(search->Messages.size(), 1u);
-    // From another window both hear it.
+    EXPECT_TRUE(search->Messages.empty());
+    EXPECT_TRUE(page->Messages.empty());
+    page->OnMessage = nullptr;
+    search->OnMessage = nullptr;
     ::SendMessage(shell->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&notice));
-    EXPECT_EQ(search->Messages.size(), 2u);
-    EXPECT_EQ(page->Messages.size(), 2u);
+    EXPECT_EQ(search->Messages.size(), 1u);
+    EXPECT_EQ(page->Messages.size(), 1u);
+}
+
+// Two hosted windows that answer every link they hear stop after a few relays; a window outside
+// the shell is not relayed by it.
+TEST_F(CertMatrixShell, AnEndlessExchangeOfAnswersStopsAndAStrangerIsNotRelayed)
+{
+    Use(kClasses);
+    TFormCertMatrix* shell = Launch("");
+    TFixtureForm* search = Hosted(shell, 0);
+    TFixtureForm* page = Hosted(shell, 1);
+    ASSERT_TRUE(search && page);
+    int heard = 0;
+    for (TFixtureForm* form : {search, page})
+        form->OnMessage = [&heard, form](UINT msg, WPARAM, LPARAM) {
+            if (msg != VNTR_SYNCLINK)
+                return;
+            ++heard;
+            TSyncCtrl reply(form);
+            reply.AddData(0, 1, "x");
+            reply.Broadcast();
+        };
+    TSyncCtrl start(search);
+    start.AddData(0, 1, "x");
+    start.Broadcast();
+    EXPECT_EQ(heard, TShellLinks::MaxDepth);
+
+    heard = 0;
+    TForm stranger(nullptr);
+    TSyncLinkRecord record{&stranger, nullptr, shell, start.List()};
+    ::SendMessage(shell->Handle(), VNTR_SYNCHOSTED, reinterpret_cast<WPARAM>(&stranger), reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(heard, 0);
+}
+
+// Placed from the catalogue, the shell is restored from an empty state: the page view still
+// opens on the warrant board. A saved state that holds the page view's own is kept.
+TEST_F(CertMatrixShell, AShellPlacedFromTheCatalogueOpensThePageViewOnTheWarrantBoard)
+{
+    Use(kClasses);
+    TForm* shell = ChildCreate(nullptr, 1);
+    opened.emplace_back(shell);
+    TMemoryStream empty;
+    ImportParam(shell, &empty, nullptr);
+    auto* cert = dynamic_cast<TFormCertMatrix*>(shell);
+    ASSERT_EQ(cert->Children().size(), 2u);
+    EXPECT_EQ(Hosted(cert, 0)->State, "");
+    EXPECT_NE(Hosted(cert, 1)->State.find("BoardName=WARRANTBOARD"), std::string::npos) << Hosted(cert, 1)->State;
+
+    TForm* again = ChildCreate(nullptr, 1);
+    opened.emplace_back(again);
+    const std::string text = "[CertMatrix]\r\nCaption=x\r\n[TFormCateView]\r\nParam=\r\n";
+    TMemoryStream saved;
+    saved.WriteBuffer(text.data(), static_cast<int>(text.size()));
+    ImportParam(again, &saved, nullptr);
+    EXPECT_EQ(Hosted(dynamic_cast<TFormCertMatrix*>(again), 1)->State, "");
 }
 
 TEST_F(CertMatrixShell, NewWindowLaunchesOpenTwoShellsAndAPlainLaunchReusesOne)

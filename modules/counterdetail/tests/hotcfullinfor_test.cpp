@@ -5,6 +5,9 @@
 // Screenshot: build/tests/counterdetail-window.png.
 #include "modules/counterdetail/hotcfullinfor.h"
 
+#include "common/bindings/quoteinterface.h"
+#include "common/contracts/hostservices.h"
+
 #include "testsupport/otcquotelink.h"
 
 #include "common/contracts/linkmessages.h"
@@ -200,6 +203,33 @@ TEST_F(CounterDetailWindow, ClosesOnDeactivationOnlyAsAPopup)
     QEvent again(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(popup.data(), &again);
     EXPECT_TRUE(PumpUntil([&] { return popup.isNull(); }));
+}
+
+// Placed from the catalogue the window has no symbol: it says what to type. The emerging stock a
+// user types into it (the symbol search hands it over) or a linked window names fills it; a
+// listed stock is named as none.
+TEST_F(CounterDetailWindow, PlacedAloneItSaysWhatToTypeAndShowsTheStockTyped)
+{
+    ASSERT_TRUE(server.Send(QuoteServer::BrokerQuoteFrame(1, "6488", "bs=ask,tt=93001,prc=20,vol=1000,sid=B1,")));
+    ASSERT_TRUE(PumpUntil([&] { return FindBrokerQuote("6488", "B1") != nullptr; }));
+    QPointer<THotcFullInfor> placed = CreateForm<THotcFullInfor>(frame);
+    placed->show();
+    EXPECT_EQ(Cell(placed, 0, 1), "請輸入興櫃股票代碼，即列出其推薦券商的報價");
+    EXPECT_EQ(placed->AdvColumnGrid1->CellSpan(0, 1), (std::pair<int, int>{7, 1}));
+
+    records::TSymbolKey key{1, 4, "6488"};
+    records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key);
+    ASSERT_NE(record, nullptr);
+    ::SendMessage(placed->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(record));
+    EXPECT_EQ(Cell(placed, 2, 1), "20");
+    EXPECT_EQ(placed->TradeRow(), 2);
+
+    records::TSymbolKey listed{1, 0, "2330"};
+    if (records::TQuoteSymbolRecord* stock = pricelink::FindSymbol(&listed)) {
+        ::SendMessage(placed->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(stock));
+        EXPECT_NE(Cell(placed, 0, 1).find("不是興櫃股票"), std::string::npos) << Cell(placed, 0, 1);
+    }
+    placed->Free();
 }
 
 TEST_F(CounterDetailWindow, LaunchListsThatOpenNothing)

@@ -473,6 +473,44 @@ TEST_F(DerivSheetLink, SearchesAndPublishes)
     EXPECT_EQ(frame->lists.size(), afterCode);
 }
 
+// The bar in a full frame keeps the design's place for 搜尋 (after the first row's last list, on
+// the second row's line); in a half-width or narrower panel the boxes narrow and 搜尋 follows the
+// second row, every control inside the window and none over another (down to less than half a
+// frame's width; narrower still, 搜尋 stays in sight).
+TEST_F(DerivSheetLink, TheBarAndItsSearchButtonStayInsideANarrowWindow)
+{
+    TDerivSheetForm* w = NewWindow();
+    const int designed = w->Edit1->width();
+    for (const int width : {980, 640, 560}) {
+        SCOPED_TRACE(width);
+        w->resize(width, 70);
+        plat::test::PumpEvents();
+        std::vector<QRect> placed;
+        for (QWidget* c : w->Panel1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisibleTo(w))
+                continue;
+            const QRect r = c->geometry();
+            EXPECT_LE(r.right(), width - 1) << c->objectName().toStdString() << " " << r.x() << "+" << r.width();
+            for (const QRect& other : placed)
+                EXPECT_FALSE(r.intersects(other)) << c->objectName().toStdString();
+            placed.push_back(r);
+        }
+        const QRect search = w->Button1->geometry();
+        EXPECT_EQ(search.y(), w->Edit1->y());
+        if (width == 980)
+            EXPECT_EQ(search.x(), w->ComboBox3->x() + w->ComboBox3->width() + w->Gap);
+        else
+            EXPECT_EQ(search.x(), w->Edit4->x() + w->Edit4->width() + w->Gap);
+    }
+    // Narrower than the boxes can go: 搜尋 is still there to click.
+    w->resize(400, 70);
+    plat::test::PumpEvents();
+    EXPECT_LE(w->Button1->geometry().right(), 399);
+    w->resize(980, 70);
+    plat::test::PumpEvents();
+    EXPECT_EQ(w->Edit1->width(), designed) << "a wide window has the design's boxes again";
+}
+
 TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
 {
     // "認售" restored before the boards exist: the type is unset until they come, then "全部"

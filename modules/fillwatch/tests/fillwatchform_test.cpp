@@ -397,8 +397,9 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
     EXPECT_TRUE(form_->FilterManager()->TestBit(0, 0));
     ASSERT_EQ(4u, form_->ShownReports().size());
 
-    // Order and fill pop-up notices rebuild nothing; a report list notice rebuilds without a
-    // record; a report rebuilds; a connection notice without a record keeps the list.
+    // Order and fill pop-up notices rebuild nothing; a report list notice and the end of an
+    // account's reports rebuild without a record; a report rebuilds; a connection notice without
+    // a record keeps the list.
     void* first = FirstRowObject();
     Notice(1, 101, 1);
     Notice(1, 102, 1);
@@ -406,6 +407,10 @@ TEST_F(FillWatchWindow, ListsTheDaysOrdersNewestFirstAndFiltersThem)
     Notice(1, 1, 0);
     EXPECT_EQ(first, FirstRowObject());
     Notice(1, 9, 0);
+    EXPECT_NE(first, FirstRowObject());
+    first = FirstRowObject();
+    // The end of an account's day's reports after a log-in (they come without notices).
+    Notice(1, 109, 0);
     EXPECT_NE(first, FirstRowObject());
     first = FirstRowObject();
     Notice(1, 2, 1);

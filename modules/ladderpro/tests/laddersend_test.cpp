@@ -1,8 +1,10 @@
 // The ladder's order sending over fixture records with BrokerLink's entry points answered here:
 // the quantity, trade-type and price checks with their texts, the ticket by market (day-trade
-// codes, range-market prices, the futures compound code), the stop warning near the limit-down
-// price, a cancelled confirmation ticket, a link that is down or drops while a box is open, a
-// refused send that keeps no stop and no pending count, an over-long code, and SplitQuantity.
+// codes, range-market prices, the futures, option and spread compound codes, a spread's second
+// leg), the stop inputs (ranges, warnings near the limits, a market trigger on a stock without
+// limits), the trigger offset, a stop order's report tied to its stop, a cancelled confirmation
+// ticket, a link that is down or drops while a box is open, a refused send that keeps no stop
+// and no pending count, an over-long code, and SplitQuantity.
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
@@ -12,10 +14,12 @@
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "common/records/recordtypes.h"
 #include "common/records/tradeinforecords.h"
+#include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -55,11 +59,13 @@ bool OnLineStub()
 {
     return online;
 }
+// The report node the link answers a new order with (none unless a case sets one).
+records::ReportEntry* newReport = nullptr;
 std::int32_t OpenStub(const records::AccountHeader* account, records::TOrderRecord* order, records::ReportEntry** entry)
 {
     sent.push_back({*account, *order});
     if (entry)
-        *entry = nullptr;
+        *entry = newReport;
     return answer;
 }
 bool ListAccountsStub(TItemCallback callback, void* data)
@@ -81,6 +87,7 @@ protected:
         sent.clear();
         online = true;
         answer = 0;
+        newReport = nullptr;
         ticketAnswer = 1;
         ticketsShown = 0;
         brokerlink::OnLine = OnLineStub;
@@ -200,6 +207,12 @@ TEST_F(LadderSend, TicketsByMarket)
         {2, 2, 0, 0, 0, 'S', " 100", "LMT", "IN0  9 001", '9', 'N', 'T', "ROD"},
         {2, 2, 0, 1, 2, 'S', "T0", "MTL", "IN0  0 001", '0', 'N', 'T', "IOC"},
         {2, 2, 0, 1, 1, 'B', "S0", "MKT", "IN0  0 001", '0', 'N', 'T', "IOC"},
+        // Options: their own class and compound code.
+        {2, 3, 0, 1, 0, 'B', " 100", "LMT", "IN0  0 001", '0', 'N', 'O', "ROD"},
+        // Spreads: the second leg on the other side, the sign of a negative price.
+        {2, 5, 0, 1, 0, 'B', " 100", "LMT", "IN0  02011", '0', 'N', 'T', "ROD"},
+        {2, 7, 0, 2, 0, 'S', " -5", "LMT", "IN0  12012", '1', 'N', 'T', "ROD"},
+        {2, 5, 0, 1, 1, 'S', "S0", "MKT", "IN0  02011", '0', 'N', 'T', "IOC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.price) + " " + c.side + " " + std::to_string(c.market));
@@ -208,9 +221,13 @@ TEST_F(LadderSend, TicketsByMarket)
         form_->SetStockOrderType(c.stockType);
         form_->SetFuturesOrderType(c.futuresType);
         sent.clear();
-        ASSERT_TRUE(form_->SendLadderOrder(0, c.side, true, 0, 0, "100", c.priceType));
+        const std::string price = std::string(c.price).find("-5") != std::string::npos ? "-5" : "100";
+        ASSERT_TRUE(form_->SendLadderOrder(0, c.side, true, 0, 0, price, c.priceType));
         ASSERT_EQ(1u, sent.size());
         const records::TOrderRecord& o = sent[0].order;
+        const bool spread = c.market == 2 && (c.subMarket == 5 || c.subMarket == 7);
+        EXPECT_EQ(spread ? (c.side == 'B' ? 'S' : 'B') : '\0', o.SecondLegSide);
+        EXPECT_EQ(c.subMarket, o.SubExchange);
         EXPECT_STREQ(c.price, o.Price);
         EXPECT_STREQ(c.priceCode, o.PriceType);
         EXPECT_STREQ(c.compound, o.CompoundCode);
@@ -290,6 +307,126 @@ TEST_F(LadderSend, AStopNearTheLimitDownAsksAndOkSendsWithTheStop)
     EXPECT_EQ(1u, sent.size());
     EXPECT_EQ(1u, form_->Engine()->StopOrders().size());
     EXPECT_EQ(1, form_->PendingCount());
+}
+
+// The stop inputs of a stop-loss/take-profit (3) or moving-stop (4) order: the ticks' range, the
+// warnings near the limits, the trigger's price type on a stock without limits, and the offset of
+// a limit trigger; a refusal sends nothing and arms nothing.
+TEST_F(LadderSend, StopInputsAreCheckedBeforeAnythingGoesOut)
+{
+    const std::string range = "請重新設定停損檔數。\r\n\r\n輸入數量必須介於 1 ~ 9999！";
+    const std::string lossBelow =
+        "停損檔數超過跌停價，請重新設定停損檔數。(跌停價 : 90)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。";
+    const std::string lossAbove =
+        "停損檔數超過漲停價，請重新設定停損檔數。(漲停價 : 110)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。";
+    const std::string profitAbove =
+        "停利檔數超過漲停價，請重新設定停利檔數。(漲停價 : 110)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。";
+    const std::string noLimits = "【台積電】沒有漲跌停限制！！！\n\r\n\r當策略條件觸發後委託送單只限使用 - 【限價】！";
+    struct TCase {
+        const char* name;
+        bool limits; // the symbol has daily limits
+        int mode;
+        char side;
+        const char* price;
+        const char *stopLoss, *takeProfit, *movingStop, *offsetTicks;
+        int triggerType; // 0 limit, 1 market
+        int answer;
+        std::vector<std::string> boxes;
+        bool sent;
+    };
+    const TCase cases[] = {
+        {"moving stop of no ticks", true, 4, 'B', "100", "5", "5", "0", "0", 1, IDOK, {range}, false},
+        {"moving stop of too many", true, 4, 'B', "100", "5", "5", "10000", "0", 1, IDOK, {range}, false},
+        {"below the floor, cancel", true, 4, 'B', "91", "5", "5", "5", "0", 1, IDCANCEL, {lossBelow}, false},
+        {"moving stop below the floor, OK", true, 4, 'B', "91", "5", "5", "5", "0", 1, IDOK, {lossBelow}, true},
+        {"a sell above the ceiling", true, 4, 'S', "108", "5", "5", "5", "0", 1, IDOK, {lossAbove}, true},
+        {"moving stop inside the limits", true, 4, 'S', "100", "5", "5", "5", "0", 1, IDOK, {}, true},
+        {"take profit above the ceiling", true, 3, 'B', "109", "5", "3", "5", "0", 1, IDCANCEL, {profitAbove}, false},
+        {"market trigger without limits", false, 3, 'B', "100", "5", "5", "5", "0", 1, IDOK, {noLimits}, false},
+        {"limit trigger without limits", false, 3, 'B', "100", "5", "5", "5", "2", 0, IDOK, {}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold(1);
+        records::PutField(quote_.name, plat::Utf8ToCp950("台積電").c_str());
+        if (!c.limits)
+            quote_.CEIL = quote_.FLOOR = 0;
+        form_->ShowPositions();
+        form_->EditOrderQty->SetText("1");
+        form_->EditStopLoss->SetText(c.stopLoss);
+        form_->EditStopProfit->SetText(c.takeProfit);
+        form_->EditMoveStopLoss->SetText(c.movingStop);
+        form_->EditOffsetTicks->SetText(c.offsetTicks);
+        form_->SetPriceType(c.triggerType, true);
+        sent.clear();
+        plat::test::MessageBoxRecorder boxes(c.answer);
+        const bool ok = form_->SendLadderOrder(c.mode, c.side, true, 0, 0, c.price, 0);
+        std::vector<std::string> shown;
+        for (const auto& box : boxes.Shown())
+            shown.push_back(box.text);
+        EXPECT_EQ(c.boxes, shown);
+        EXPECT_EQ(c.sent, ok);
+        EXPECT_EQ(c.sent ? 1u : 0u, sent.size());
+        if (!c.sent)
+            EXPECT_TRUE(form_->Engine()->StopOrders().empty()) << "nothing armed";
+        if (c.sent) {
+            ASSERT_EQ(1u, sent.size());
+            EXPECT_EQ(" " + std::string(c.price), sent[0].order.Price);
+            EXPECT_EQ(c.side, sent[0].order.Side);
+            EXPECT_FALSE(form_->Engine()->StopOrders().empty()) << "the stop is armed for the order";
+        }
+        form_->Engine()->ClearStopOrders();
+    }
+}
+
+// The offset of a limit trigger: a number within the up-down's range; anything else is refused with
+// the request to set it; no offset without the limit radio.
+TEST_F(LadderSend, TheTriggerOffsetIsANumberInItsRange)
+{
+    Hold(2);
+    const std::string ask = "請先指定\"策略條件觸發後委託送單價格\"再使用策略搶價。";
+    const struct {
+        const char* text;
+        int ticks;
+        std::string box;
+    } cases[] = {
+        {"3", 3, ""},  {"0", 0, ""},    {"abc", -1, ask},
+        {"", -1, ask}, {"-2", -1, ask}, {"10000", -1, ask + "\n數值超出範圍 (0 ~ 9999)"},
+    };
+    form_->SetPriceType(0, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        plat::test::MessageBoxRecorder boxes(IDOK);
+        form_->EditOffsetTicks->SetText(c.text);
+        EXPECT_EQ(c.ticks, form_->GetOffsetTicks());
+        EXPECT_EQ(c.box, boxes.Last().text);
+    }
+    form_->SetPriceType(1, true);
+    form_->EditOffsetTicks->SetText("abc");
+    EXPECT_EQ(0, form_->GetOffsetTicks());
+}
+
+// The link's report of an order sent with a stop is tied to that stop, so its fills make the stop's
+// settings; an order without a stop ties nothing.
+TEST_F(LadderSend, TheReportOfAStopOrderIsTiedToItsStop)
+{
+    Hold(2);
+    form_->EditOrderQty->SetText("1");
+    form_->EditStopLoss->SetText("3");
+    form_->EditStopProfit->SetText("3");
+    form_->SetPriceType(1, true);
+    records::ReportEntry report{};
+    newReport = &report;
+    ASSERT_TRUE(form_->SendLadderOrder(3, 'B', true, 0, 0, "100", 0));
+    ASSERT_EQ(1u, form_->Engine()->StopOrders().size());
+    EXPECT_TRUE(form_->Engine()->StopOrders()[0]->HasOrder(&report));
+    EXPECT_EQ(1u, form_->Engine()->StopOrders()[0]->Orders.size()) << "once";
+    records::ReportEntry plain{};
+    newReport = &plain;
+    ASSERT_TRUE(form_->SendLadderOrder(0, 'B', true, 0, 0, "100", 0));
+    EXPECT_FALSE(form_->Engine()->StopOrders()[0]->HasOrder(&plain));
+    form_->Engine()->ClearStopOrders();
+    newReport = nullptr;
 }
 
 TEST_F(LadderSend, NothingGoesOutWithoutTheLinkOrWhenTheLinkRefuses)

@@ -12,6 +12,7 @@
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
 #include "common/base/routinelog.h"
+#include "common/contracts/framemessages.h"
 #include "common/contracts/linkmessages.h"
 #include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"
@@ -346,6 +347,26 @@ TEST(LadderDayLogDates, TheDateFileHoldsDosDatesOfTheDay)
     EXPECT_FALSE(form->NewDay());
     form->SetAskBeforeClose(false);
     form->Free();
+    plat::ClearFixedNow();
+}
+
+// A ladder placed while a frame is set up (its owner says so) keeps the day's first notice for
+// the ladder the view makes afterwards: it neither shows it nor marks the day as seen.
+TEST(LadderDayLogDates, ALadderPlacedInTheSetUpLeavesTheDaysNoticeToTheNextOne)
+{
+    plat::test::TempAppRoot root;
+    plat::SetFixedNow(EncodeDate(2026, 12, 21) + EncodeTime(9, 30, 0, 0));
+    ladderpro::ResetLogRoot();
+    TForm setUpHost;
+    setUpHost.setProperty(FM_SETUPHOSTPROPERTY, true);
+    auto* placed = CreateForm<TPointExpertForm>(&setUpHost);
+    EXPECT_FALSE(placed->NewDay());
+    placed->SetAskBeforeClose(false);
+    placed->Free();
+    auto* shown = CreateForm<TPointExpertForm>(Application);
+    EXPECT_TRUE(shown->NewDay());
+    shown->SetAskBeforeClose(false);
+    shown->Free();
     plat::ClearFixedNow();
 }
 

@@ -31,6 +31,13 @@ public:
         THostInfo* Entry = nullptr; // ckEntry
         std::string TypedHost; // ckTyped; nothing is tried when empty
         std::uint16_t TypedPort = 1660;
+
+        // Whether the attempt takes its server from the host list.
+        bool UsesHostList() const
+        {
+            return Kind == logingate::ckAuto || (Kind == logingate::ckEntry && !Entry) ||
+                (Kind == logingate::ckTyped && TypedHost.empty());
+        }
     };
 
     TConnectDriver();

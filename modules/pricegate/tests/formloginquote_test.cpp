@@ -6,6 +6,7 @@
 #include "components/forms/formbuilder.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/quotenotices.h"
+#include "common/net/connectmanager.h"
 #include "platform/net/networkstate.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/desktopstate.h"
@@ -45,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace formloginquote_test {
 
@@ -215,6 +217,48 @@ TEST_F(PriceGateDialog, AcceptedLogInHidesAndSavesWithoutTheClearPassword)
     EXPECT_TRUE(PumpUntil([&] { return !online(); }, 20000));
 }
 
+// A host list that gives no server (missing, damaged, empty, in a folder that cannot be read) is
+// named in the box the log-in shows at once, instead of a connect that cannot begin.
+TEST_F(PriceGateDialog, AHostListThatGivesNoServerIsNamedAtTheLogIn)
+{
+    auto* manager = static_cast<TConnectManager*>(Fn<void*()>(price_, "Connecter")());
+    const std::string folder = root_.Path() + "Quote/Config";
+    const std::string list = folder + "/HostInfo.ini";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string told;
+    };
+    std::vector<Case> cases = {
+        {"missing", [&] { fs::remove(list); }, "找不到主機清單 " + list},
+        {"damaged", [&] { root_.Write("Quote/Config/HostInfo.ini", std::string("\x01\x02[garbage\0", 11)); },
+         "主機清單 " + list + " 已損壞，無法連線（損壞的檔案另存為 " + list + ".damaged）"},
+        {"empty", [&] { root_.Write("Quote/Config/HostInfo.ini", ""); }, "主機清單 " + list + " 中沒有任何主機"},
+    };
+    // Folder permissions bind no superuser.
+    if (::geteuid() != 0)
+        cases.push_back({"an unreadable folder", [&] { fs::permissions(folder, fs::perms::none); },
+                         "無法讀取資料夾 " + folder + "（沒有讀取權限），讀不到其中的主機清單 HostInfo.ini"});
+    root_.Write("CustomLib/PriceGate_System.ini", "[Property]\nShowHostPanel=0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        manager->LoadHostInfo();
+        fs::permissions(folder, fs::perms::owner_all);
+        plat::test::MessageBoxRecorder boxes;
+        TForm* form = Execute("Flag=4");
+        ASSERT_NE(form, nullptr);
+        QTest::keyClicks(form->findChild<QLineEdit*>("EditUsername"), "user01");
+        QTest::keyClicks(form->findChild<QLineEdit*>("EditPassword"), "pw123");
+        QTest::mouseClick(form->findChild<QPushButton*>("BitBtnLogin"), Qt::LeftButton);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text, c.told);
+        EXPECT_FALSE(manager->Connected());
+        form->Free();
+    }
+    EXPECT_EQ(root_.Read("Quote/Config/HostInfo.ini.damaged"), std::string("\x01\x02[garbage\0", 11));
+}
+
 TEST_F(PriceGateDialog, RefusalShowsTheServersWordsUnderTheResultCaption)
 {
     plat::test::MessageBoxRecorder boxes;
@@ -252,7 +296,8 @@ TEST_F(PriceGateDialog, ResetLinkBlackListsTheAddressAndReconnectsThreeSecondsLa
             return plat::test::MessageBoxRecorder::kDefaultButton;
         QTimer::singleShot(0, [&] {
             const auto open = plat::OpenMessageBoxes();
-            openAtReconnect = BoxShown() && open.size() == 1 && open[0].text.find("連線已被主機中斷") != std::string::npos &&
+            openAtReconnect = BoxShown() && open.size() == 1 &&
+                open[0].text.find("連線已被主機中斷") != std::string::npos &&
                 !debug.Contains("<Call ConnectAgainOrWaitForActiveNetwork()><Connecting>");
             loginsBeforeReconnect = server_.LoginsAccepted() == 1; // nothing before the 3 seconds
             clock.Advance(3000);
@@ -372,7 +417,8 @@ TEST_F(PriceGateDialog, StoppedServerIsRetriedOnTheCountDownUntilItIsBack)
                     cause(next) == "主機拒絕連線，伺服器可能尚未啟動或暫停服務。";
             },
             20000))
-            << attempt << " " << (countDown() ? cause(countDown()) : std::string()) << "\n" << trace();
+            << attempt << " " << (countDown() ? cause(countDown()) : std::string()) << "\n"
+            << trace();
         EXPECT_FALSE(form->isVisible()) << "no log-in dialog for a refused connect";
         EXPECT_EQ(boxes.Count(), 0) << boxes.Last().caption << ": " << boxes.Last().text;
         EXPECT_EQ(form->findChild<QLabel*>("StatusBarConnect")->text().toStdString().find("Code"), std::string::npos);
@@ -641,8 +687,7 @@ TEST_F(PriceGateDialog, RefusalEchoIsTheServersCp950TextAndUnknownSubtypesGetThe
         LogIn(form, "wrong");
         ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000)) << c.subtype;
         if (c.subtype == 99) // no words kept for an unknown result: its general text
-            EXPECT_NE(boxes.Last().caption.find(" - " + boxes.Last().text), std::string::npos)
-                << boxes.Last().caption;
+            EXPECT_NE(boxes.Last().caption.find(" - " + boxes.Last().text), std::string::npos) << boxes.Last().caption;
         else
             EXPECT_EQ(boxes.Last().text, words) << c.subtype << " " << boxes.Last().caption;
         const std::string caption = boxes.Last().caption;

@@ -207,7 +207,11 @@ protected:
 
 TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
 {
-    EXPECT_EQ(0, form_->ComboBoxAccount->ItemCount()) << "no symbol yet";
+    // Before a symbol is entered the stock account is offered all the same.
+    form_->LoadAccounts();
+    ASSERT_EQ(1, form_->ComboBoxAccount->ItemCount());
+    EXPECT_EQ("(證券)9A95-1111111", form_->ComboBoxAccount->ItemText(0));
+    EXPECT_NE(nullptr, form_->Account());
     Enter("2330");
     ASSERT_TRUE(form_->Symbol()->HasBothRecords());
     EXPECT_EQ("", form_->EditSymbol->Text());
@@ -238,7 +242,8 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
     form_->WakeUp();
     ASSERT_TRUE(PumpUntil([&] { return subscriptions(0) >= subscribed + 2; }));
 
-    // The position cells count lots: 2,500 shares bought today of a 1,000-share unit are +2.
+    // The position cells count lots while they are whole lots, else shares: 2,500 shares bought
+    // today of a 1,000-share unit are +2,500股.
     ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "1111111"),
                                       {{{51, "1"},
                                         {32, "1"},
@@ -254,14 +259,14 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
                                         {17, "B"},
                                         {65, "2500"},
                                         {66, "0"}}}));
-    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(3, 0) == "+2"; }))
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(3, 0) == "+2,500股"; }))
         << form_->GridPosition->Cells(3, 0);
     EXPECT_EQ("0", form_->GridPosition->Cells(1, 3));
-    EXPECT_EQ("+2", form_->GridPosition->Cells(3, 3));
-    // The day's trading: 2 lots filled (成交), 26,300 bought (買萬 2.63), nothing sold, the
-    // open shares' average price (均價) and the profit at the last price 10.55 (損益:
+    EXPECT_EQ("+2,500股", form_->GridPosition->Cells(3, 3));
+    // The day's trading: 2,500 shares filled (成交), 26,300 bought (買萬 2.63), nothing sold,
+    // the open shares' average price (均價) and the profit at the last price 10.55 (損益:
     // 2,500 × 10.55 − 26,300).
-    EXPECT_EQ("2", form_->GridPosition->Cells(1, 0));
+    EXPECT_EQ("2,500股", form_->GridPosition->Cells(1, 0));
     EXPECT_EQ("2.63", form_->GridPosition->Cells(1, 1));
     EXPECT_EQ("0.00", form_->GridPosition->Cells(3, 1));
     EXPECT_EQ("10.520", form_->GridPosition->Cells(3, 2));

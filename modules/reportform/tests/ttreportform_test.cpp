@@ -43,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -64,6 +65,18 @@ QWidget* TopLevel(const char* name)
         if (w->objectName() == QLatin1String(name) && w->isVisible())
             return w;
     return nullptr;
+}
+
+// A quote record of the symbol with its last price, every other value unset.
+records::TQuoteSymbolRecord QuoteOf(std::uint16_t exchange, const char* code, double last)
+{
+    records::TQuoteSymbolRecord quote{};
+    auto* bytes = reinterpret_cast<unsigned char*>(&quote);
+    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+    quote.Key.exc = exchange;
+    std::strcpy(quote.Key.sno, code);
+    quote.LAST = last;
+    return quote;
 }
 
 class ReportFormWindow : public plat::test::OrderWindowHost {
@@ -600,12 +613,7 @@ TEST_F(ReportFormWindow, PositionsTabShowsTheLongWithItsProfitAtTheLastPrice)
     product.emplace_back(72, "200");
     ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {product}));
     ASSERT_NO_FATAL_FAILURE(Download(2, 0, {Contract("TXFD4", "TXF", "202404", "20240417")}));
-    records::TQuoteSymbolRecord quote{};
-    auto* bytes = reinterpret_cast<unsigned char*>(&quote);
-    std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
-    quote.Key.exc = 2;
-    std::strcpy(quote.Key.sno, "TXFD4");
-    quote.LAST = 22803;
+    records::TQuoteSymbolRecord quote = QuoteOf(2, "TXFD4", 22803);
 
     ASSERT_NO_FATAL_FAILURE(Open(0));
     form_->QuoteLookup = [&](const records::TSymbolKey& key) {
@@ -664,12 +672,7 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
     ASSERT_NO_FATAL_FAILURE(Filled("B0004", "TXFD4", "T", "S", "2", "17010", "094500"));
     std::map<std::string, records::TQuoteSymbolRecord> quotes;
     for (const auto& [code, exchange, last] : {std::tuple{"2330", 1, 615.0}, std::tuple{"TXFD4", 2, 17020.0}}) {
-        records::TQuoteSymbolRecord& quote = quotes[code];
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
-        quote.Key.exc = static_cast<std::uint16_t>(exchange);
-        std::strcpy(quote.Key.sno, code);
-        quote.LAST = last;
+        quotes[code] = QuoteOf(static_cast<std::uint16_t>(exchange), code, last);
     }
     ASSERT_NO_FATAL_FAILURE(Open(4));
     form_->QuoteLookup = [&](const records::TSymbolKey& key) {
@@ -731,6 +734,71 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
     // The rest sold lower: the realised profit counts it at the same cost.
     ASSERT_NO_FATAL_FAILURE(Filled("B0005", "2330", "C", "S", "1000", "590", "110000"));
     ASSERT_TRUE(PumpUntil([&] { return g->Cells(8, stock) == "2,000"; })) << g->Cells(8, stock);
+}
+
+// A vertical spread sold on its first leg and bought on its second, filled on both: its order's
+// row shows both contracts and both sides, a line each, and each leg's fill is a row of its own
+// with its contract, side and price. A holding of whole lots and odd shares (1,000 under market
+// kind 1 and 49 under the odd lots' kind 3, both at 1060) shows as the 1,049 shares it is, at
+// that cost, its profit at the last price 1070 taken on all of them.
+TEST_F(ReportFormWindow, ACombinationShowsBothLegsAndAMixedHoldingItsShares)
+{
+    const Pairs order = {{13, "TXO22900A4"}, {12, "O"},        {9, "C0001"},
+                         {17, "S"},          {11, "0"},        {19, "20240102"},
+                         {21, "20240102"},   {102, "INPSS0101S"}, {103, "O_TXO22800A4_B_1"}};
+    const auto leg = [&](const char* symbol, const char* side, const char* number, const char* price) {
+        Pairs fill = With(order, {{10, "C0001"}, {36, "1"}, {34, number}, {38, "1"}, {16, price}, {39, "09300000"}});
+        for (auto& [tag, value] : fill)
+            if (tag == 13)
+                value = symbol;
+            else if (tag == 17)
+                value = side;
+        fill.erase(std::remove_if(fill.begin(), fill.end(), [](const auto& p) { return p.first == 103; }), fill.end());
+        return fill;
+    };
+    SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, "C0001"}, {14, "1"}, {16, "S20"}, {101, "IOC"},
+                                  {20, "93000.000"}})},
+                 {2, leg("TXO22900A4", "S", "1", "S238")},
+                 {2, leg("TXO22800A4", "B", "2", "S257")}});
+    records::TQuoteSymbolRecord quote = QuoteOf(1, "2330", 1070);
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    EXPECT_EQ("TXO22900A4\nTXO22800A4", form_->GridOrders->Cells(3, 1));
+    EXPECT_EQ("賣\n買", form_->GridOrders->Cells(4, 1));
+    EXPECT_EQ(2 * form_->GridOrders->DefaultRowHeight(), form_->GridOrders->RowHeights(1));
+    EXPECT_EQ("1", form_->GridOrders->Cells(7, 1)) << "one spread filled";
+    ASSERT_EQ(2u, form_->ShownFills().size());
+    std::vector<std::string> fills;
+    for (int r = 1; r <= 2; ++r)
+        fills.push_back(form_->GridFills->Cells(3, r) + " " + form_->GridFills->Cells(4, r) + " " +
+                        Trimmed(form_->GridFills->Cells(5, r)));
+    std::sort(fills.begin(), fills.end());
+    EXPECT_EQ((std::vector<std::string>{"TXO22800A4 買 257", "TXO22900A4 賣 238"}), fills);
+    modulewindows::Shot(form_, "reportform-combination.png");
+
+    form_->QuoteLookup = [&](const records::TSymbolKey& key) {
+        return std::string(key.sno) == "2330" ? &quote : nullptr;
+    };
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    const Pairs head = {{51, "1"}, {13, "2330"}, {11, "0"}, {79, "NTD"}};
+    ASSERT_TRUE(server_.PushPositions(
+        34, AccountOf('T', "2222222"),
+        {With(With(head, {{32, "1"}}),
+              {{60, "2"}, {64, "4"}, {17, "B"}, {65, "1000"}, {66, "0"}, {64, "5"}, {17, "B"}, {65, "1060"}}),
+         With(With(head, {{32, "3"}}),
+              {{60, "2"}, {64, "4"}, {17, "B"}, {65, "49"}, {66, "0"}, {64, "5"}, {17, "B"}, {65, "1060"}})}));
+    TAdvStringGrid* g = form_->GridPositions;
+    int stock = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int r = 1; r <= static_cast<int>(form_->ShownPositions().size()); ++r)
+            if (g->Cells(1, r) == "2330" && g->Cells(4, r) == "1,049股")
+                stock = r;
+        return stock > 0;
+    })) << g->Cells(4, 1);
+    EXPECT_EQ("現股", g->Cells(2, stock));
+    EXPECT_EQ("1060", g->Cells(5, stock).substr(0, 4));
+    EXPECT_EQ("10,490", g->Cells(7, stock));
+    modulewindows::Shot(form_, "reportform-oddshares.png");
 }
 
 // The catalogue offers the class in ChildForms/ReportForm; the library has the frame's entry

@@ -210,7 +210,10 @@ TEST_F(SpreadKeysWindow, PointingShowsTheNameAndClickingSendsTheTemplate)
     EXPECT_EQ(window->ButtonState(2), TMDICSpreadKeys::kNormal);
     EXPECT_EQ(window->ButtonState(5), TMDICSpreadKeys::kHovered);
     TOptStrategy names(0);
-    EXPECT_EQ(window->toolTip().toStdString(), SplitHintLine(names.GetName(6)));
+    // The strategy's name; standing alone in a frame, the windows to link beside it.
+    const std::string hint = window->toolTip().toStdString();
+    EXPECT_EQ(hint.rfind(SplitHintLine(names.GetName(6)), 0), 0u) << hint;
+    EXPECT_NE(hint.find("連結選擇權策略看板"), std::string::npos) << hint;
     EXPECT_FALSE(window->toolTip().isEmpty());
 
     Click(0, Qt::RightButton);

@@ -214,6 +214,25 @@ TEST_F(OptDllContainer, QuoteLinkAndSideMessagesReachEveryHostedForm)
     }
 }
 
+// Opened from nothing only the ticks' form is made: an option typed in reaches it, and the chart
+// and explanation made when their buttons are pressed show that option too.
+TEST_F(OptDllContainer, AFormMadeAfterASymbolCameShowsThatSymbol)
+{
+    Use(kAll);
+    TMDICOptDllForm* form = Restore("");
+    ASSERT_NE(Hosted(form, 0), nullptr);
+    ASSERT_EQ(Hosted(form, 3), nullptr);
+    records::TQuoteSymbolRecord option{};
+    option.Key.exc = 2;
+    option.Key.sexc = 3;
+    std::strcpy(option.Key.sno, "TXO22800A7");
+    ::SendMessage(form->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(&option));
+    form->ButtonOptExplain->Click();
+    ASSERT_NE(Hosted(form, 3), nullptr);
+    EXPECT_EQ(Hosted(form, 3)->Messages,
+              (std::vector<std::pair<UINT, WPARAM>>{{deskapi::VNTR_CUSTOMNOTICE, 1}}));
+}
+
 TEST_F(OptDllContainer, TheButtonsSpreadEvenlyAndTheHostedFormsFillTheRest)
 {
     Use(kAll);

@@ -267,6 +267,18 @@ TEST_F(StrikeGuideWindow, ASingleCallFromTheHostIsExplained)
     modulewindows::Shot(window, "strikeguide-window.png");
 }
 
+// Placed from the catalogue the window is restored from nothing: an option typed into it is
+// bought, and its side label says so as the explanation does.
+TEST_F(StrikeGuideWindow, AWindowRestoredFromNothingShowsATypedOptionBought)
+{
+    Open();
+    TMemoryStream empty;
+    ImportParam(window, &empty, nullptr);
+    ShowSymbol(m_.Option("7000", 'C', 50, 52, 51));
+    EXPECT_EQ(Text(window->LabelSymBS00), "買");
+    EXPECT_EQ(Text(window->LabelStrategy), "策略:預期大漲");
+}
+
 TEST_F(StrikeGuideWindow, SideClickTogglesAndTellsTheOwner)
 {
     Open("[Config]\nAllowBSChange=1\n");

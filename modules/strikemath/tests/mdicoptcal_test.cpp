@@ -11,6 +11,7 @@
 #include "components/forms/formbuilder.h"
 #include "testsupport/testkit.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <gtest/gtest.h>
 
@@ -94,8 +95,11 @@ TEST_F(StrikeMathWindow, TheDefaultsFillTheTableAtOpening)
 {
     TMDICOptCal* form = Open();
     EXPECT_EQ("選擇權計算", form->Caption());
-    EXPECT_EQ("07600.00", form->EditQuote->Text());
-    EXPECT_EQ("015", form->EditDays->Text());
+    // The values as a trader writes them, without the leading zeros of a fixed picture.
+    const std::vector<std::string> shown = {form->EditQuote->Text(), form->EditStrike->Text(), form->EditIv->Text(),
+                                            form->EditRate->Text(),  form->EditCRate->Text(),  form->EditDays->Text(),
+                                            form->EditPrem->Text()};
+    EXPECT_EQ((std::vector<std::string>{"7600.00", "7800.00", "30.00", "3.00", "0.00", "15", "0.00"}), shown);
     EXPECT_EQ("買權", form->StringGrid1->Cells(1, 0));
     EXPECT_EQ("Rho", form->StringGrid1->Cells(0, 6));
     EXPECT_FALSE(form->StringGrid1->Cells(1, 1).empty());
@@ -189,22 +193,77 @@ TEST_F(StrikeMathWindow, ZeroDaysOrVolatilityRefuseAndMoveTheFocus)
     form->Free();
 }
 
+// A number left half typed is no number: the conversion error is shown, the calculation stops and
+// the focus goes to the edit.
+TEST_F(StrikeMathWindow, AHalfTypedNumberRaisesTheConversionError)
+{
+    TMDICOptCal* form = Open();
+    form->activateWindow();
+    const std::string price = form->StringGrid1->Cells(1, 1);
+    struct Case {
+        TEdit* TMDICOptCal::*edit;
+        const char* typed;
+        TBitBtn* TMDICOptCal::*button;
+        const char* box; // nullptr: computed
+    };
+    const Case cases[] = {
+        {&TMDICOptCal::EditQuote, "", &TMDICOptCal::Button1, "「」不是正確的數值"},
+        {&TMDICOptCal::EditStrike, ".", &TMDICOptCal::Button1, "「.」不是正確的數值"},
+        {&TMDICOptCal::EditRate, "", &TMDICOptCal::Button1, "「」不是正確的數值"},
+        {&TMDICOptCal::EditPrem, ".", &TMDICOptCal::Button2, "「.」不是正確的數值"},
+        {&TMDICOptCal::EditQuote, "7600.", &TMDICOptCal::Button1, nullptr},
+        {&TMDICOptCal::EditQuote, "7600.00", &TMDICOptCal::Button1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes_.Clear();
+        TEdit* edit = form->*c.edit;
+        const std::string before = edit->Text();
+        edit->SetText(c.typed);
+        (form->*c.button)->click();
+        if (!c.box) {
+            EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Last().text;
+            EXPECT_EQ(price, form->StringGrid1->Cells(1, 1)) << "7600 again";
+            continue;
+        }
+        ASSERT_EQ(1u, boxes_.Shown().size());
+        EXPECT_EQ(c.box, boxes_.Shown()[0].text);
+        EXPECT_EQ("選擇權計算", boxes_.Shown()[0].caption);
+        EXPECT_EQ(price, form->StringGrid1->Cells(1, 1)) << "nothing computed from it";
+        EXPECT_EQ(edit, form->focusWidget());
+        edit->SetText(before);
+    }
+    form->Free();
+}
+
 TEST_F(StrikeMathWindow, InputsPersistInTheConfigFolder)
 {
     TMDICOptCal* form = Open();
-    form->EditStrike->SetText("08000.00");
+    form->EditStrike->SetText("8000.00");
     form->RButtonPut->SetChecked(true);
     form->Free();
     const std::string text = root_.Read("Config/StrikeMath.Ini");
-    EXPECT_NE(std::string::npos, text.find("Strike=08000.00"));
+    EXPECT_NE(std::string::npos, text.find("Strike=8000.00"));
     EXPECT_NE(std::string::npos, text.find("RButton Put=1"));
     // Another current folder reads the same file.
     const std::string here = std::filesystem::current_path().string();
     std::filesystem::current_path("/");
     form = Open();
     std::filesystem::current_path(here);
-    EXPECT_EQ("08000.00", form->EditStrike->Text());
+    EXPECT_EQ("8000.00", form->EditStrike->Text());
     EXPECT_TRUE(form->RButtonPut->Checked());
+    form->Free();
+
+    // A file an earlier version wrote keeps its values and loses the picture's zeros; typing
+    // takes digits up to the field's width only.
+    root_.Write("Config/StrikeMath.Ini", "[Data]\nQuote=07600.00\nDays=015\nRate=03.50\n");
+    form = Open();
+    EXPECT_EQ("7600.00", form->EditQuote->Text());
+    EXPECT_EQ("15", form->EditDays->Text());
+    EXPECT_EQ("3.50", form->EditRate->Text());
+    form->EditDays->clear();
+    QTest::keyClicks(form->EditDays, "1234x");
+    EXPECT_EQ("123", form->EditDays->Text());
     form->Free();
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/childslot.h"
+#include "common/forms/synclist.h"
 #include "common/forms/moduleframe.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
@@ -194,8 +195,17 @@ TEST_F(StrikeMatrixShell, ARestoreRebuildsInTheSavedModeAndGivesEachItsBytes)
     ExportParam(shell, &again);
     EXPECT_EQ(Text(again), saved);
 
-    // An empty stream restores the basic board.
-    EXPECT_EQ(ClassesOf(Restore("")), kBasic);
+    // An empty stream (the shell placed from the catalogue) restores the basic board with the
+    // first strategy selected, as a launch does.
+    const std::size_t before = libraries.Calls("Import").size();
+    TFormStrikeMatrix* placed = Restore("");
+    EXPECT_EQ(ClassesOf(placed), kBasic);
+    EXPECT_NE(Hosted(placed, 1)->State.find("Selected=0"), std::string::npos) << Hosted(placed, 1)->State;
+    // ... handed last first, so that the buttons' announcement comes after the others' states.
+    const std::vector<std::string> placedImports = libraries.Calls("Import");
+    ASSERT_EQ(placedImports.size(), before + 3) << "the basic board's and the chart's modules are missing here";
+    EXPECT_EQ(placedImports[before].rfind("Import TMDICOptExplain", 0), 0u);
+    EXPECT_EQ(placedImports.back().rfind("Import TMDICOptBanner", 0), 0u);
 }
 
 TEST_F(StrikeMatrixShell, AStrategyTemplateFromTheButtonsReachesTheOthersButNotThemselves)
@@ -203,6 +213,14 @@ TEST_F(StrikeMatrixShell, AStrategyTemplateFromTheButtonsReachesTheOthersButNotT
     Use(kAll);
     TFormStrikeMatrix* shell = Launch("");
     TFixtureForm* buttons = Hosted(shell, 1);
+    // Through the shell itself, whether or not the frame links it.
+    TSyncCtrl sync(buttons);
+    const char strategy[72] = {1};
+    sync.AddData(3 + 65536, sizeof strategy, strategy);
+    sync.Broadcast();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Hosted(shell, i)->Messages.size(), i == 1 ? 0u : 1u) << i;
+    // The frame's notice of the same link (a linked shell) reached them already.
     TSyncNotice notice{0, 0, 1};
     ::SendMessage(shell->Handle(), VNTR_SYNCLINK, reinterpret_cast<WPARAM>(buttons), reinterpret_cast<LPARAM>(&notice));
     for (int i = 0; i < 5; ++i)

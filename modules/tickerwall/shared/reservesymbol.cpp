@@ -109,6 +109,12 @@ TReserveFigures ReserveFiguresOf(const TStockPositionSummary& s)
     f.CashSold = s.CashSoldToday;
     f.CashLongCost = s.Item5BuyOther;
     f.DayTradeSellCost = s.Item5SellOther;
+    // A long holding's whole lots and odd shares cost what the holding costs, the one figure the
+    // other windows show for it.
+    if (const TCashHolding cash = CashHoldingOf(s); cash.Shares > 0 && !std::isnan(cash.Cost)) {
+        f.CashLongCost = cash.Cost;
+        f.OddLotCost = cash.Cost;
+    }
     f.MarginBalance = s.MarginYesterday;
     f.MarginBuyOrdered = s.MarginItem1Buy;
     f.MarginSellOrdered = s.MarginItem1Sell;

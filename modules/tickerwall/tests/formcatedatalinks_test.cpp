@@ -33,6 +33,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <string>
@@ -70,7 +71,13 @@ struct LinkForm : TFormCateData {
     TSyncCtrl* SyncLink() override { return &sync; }
     TForm* EmbeddedChartForm() const override { return chart; }
     void OpenCloudProfileSetup() override { ++cloudPages; }
-    void LayoutRows(bool) override { }
+    // The rows are laid out only when a case asks for it.
+    bool layRows = false;
+    void LayoutRows(bool doRegister) override
+    {
+        if (layRows)
+            TFormCateData::LayoutRows(doRegister);
+    }
     std::map<std::int32_t, std::string> Items() const
     {
         std::map<std::int32_t, std::string> items;
@@ -88,6 +95,56 @@ std::string KeyBytes(const records::TQuoteSymbolRecord& record)
 }
 
 std::vector<std::string> g_calls;
+
+// Cash positions of the served account, a symbol each, as the order link lists them; the symbols
+// listed, in lots of 1000.
+struct TServedPositions {
+    std::deque<records::TQuoteSymbolRecord> symbols;
+    std::deque<records::PositionDetail> details;
+    std::deque<records::ReserveRecord> reserves;
+    static inline std::vector<records::ReserveRecord*> listed;
+
+    TServedPositions(std::initializer_list<std::pair<const char*, std::int32_t>> positions)
+    {
+        listed.clear();
+        for (const auto& [code, shares] : positions) {
+            records::TQuoteSymbolRecord& symbol = symbols.emplace_back();
+            boardtest::InitSymbol(symbol, 1, code);
+            symbol.unit = 1000;
+            symbol.flag = 1; // listed
+            records::PositionDetail& detail = details.emplace_back();
+            detail.TradeType = '0';
+            detail.Side = 'B';
+            detail.Value = shares;
+            detail.InUse = 1;
+            records::ReserveRecord& reserve = reserves.emplace_back();
+            reserve.Exchange = 1;
+            std::strcpy(reserve.Symbol, code);
+            reserve.Details = records::NewRecordList();
+            records::RecordListAppend(reserve.Details, &detail);
+            listed.push_back(&reserve);
+        }
+        brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
+            for (records::ReserveRecord* r : listed)
+                callback(r, data);
+            return true;
+        };
+    }
+    ~TServedPositions()
+    {
+        for (records::ReserveRecord& r : reserves)
+            records::FreeRecordList(r.Details);
+        listed.clear();
+        brokerlink::ListHoldLedger = nullptr;
+    }
+    std::vector<records::TQuoteSymbolRecord*> Symbols()
+    {
+        std::vector<records::TQuoteSymbolRecord*> out;
+        for (auto& symbol : symbols)
+            out.push_back(&symbol);
+        return out;
+    }
+};
 
 struct LinkFixture : ::testing::Test {
     plat::test::TempAppRoot root;
@@ -472,32 +529,10 @@ TEST_F(BoardLinks, TheCloudGroupRefusesWhileTheQuoteLinkIsDown)
 // The reserve board's header sorts its rows (the row symbols and the records together).
 TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
 {
-    static std::vector<records::ReserveRecord*> reserves;
-    brokerlink::ListHoldLedger = [](TItemCallback callback, records::AccountRecord*, void* data) -> bool {
-        for (records::ReserveRecord* r : reserves)
-            callback(r, data);
-        return true;
-    };
-    records::TQuoteSymbolRecord tsmc, hon;
-    boardtest::InitSymbol(tsmc, 1, "2330");
-    boardtest::InitSymbol(hon, 1, "2317");
-    tsmc.unit = hon.unit = 1000;
-    quotes.symbols = {&tsmc, &hon};
-    records::PositionDetail details[2]{};
-    records::ReserveRecord records[2]{};
-    const char* codes[] = {"2330", "2317"};
-    const std::int32_t shares[] = {1000, 5000};
-    for (int i = 0; i < 2; ++i) {
-        details[i].TradeType = '0';
-        details[i].Side = 'B';
-        details[i].Value = shares[i];
-        details[i].InUse = 1;
-        records[i].Exchange = 1;
-        std::strcpy(records[i].Symbol, codes[i]);
-        records[i].Details = records::NewRecordList();
-        records::RecordListAppend(records[i].Details, &details[i]);
-    }
-    reserves = {&records[0], &records[1]};
+    TServedPositions positions{{"2330", 1000}, {"2317", 5000}};
+    records::TQuoteSymbolRecord& tsmc = positions.symbols[0];
+    records::TQuoteSymbolRecord& hon = positions.symbols[1];
+    quotes.symbols = positions.Symbols();
     records::AccountPairRecord pair{};
     pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
     Board(bk::NEWPOSITION, nullptr, {fields::NAME, fields::POSITION_QTY});
@@ -515,9 +550,150 @@ TEST_F(BoardLinks, TheReserveBoardsHeaderSortsItsRows)
     EXPECT_EQ(&tsmc, form->ReserveRows[0]->GetRecord());
     form->BoardKind = bk::INDUSTRY;
     form->RefreshReserveBoard();
-    for (auto& r : records)
-        records::FreeRecordList(r.Details);
-    brokerlink::ListHoldLedger = nullptr;
+}
+
+// A double click on a price asks for an order at it: the last, bid or ask price by its field, or
+// "市價" when that side's best price is all market orders (its flag set, field 36 equal to its
+// size and above 0); any other column orders at the last price only with DblClickOrder.
+TEST_F(BoardLinks, APriceDoubleClickAsksForAnOrderAtThatPriceOrAtMarket)
+{
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    struct Case {
+        const char* name;
+        int field;
+        std::uint32_t flags, bidSize, askSize, market;
+        bool dblClickOrder;
+        bool order; // an order request is linked
+        int side, priceField;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"last", fields::LAST, 0x10, 12, 7, 12, false, true, 0, fields::LAST, ""},
+        {"bid all market", fields::BID, 0x10, 12, 7, 12, false, true, 1, -1, "市價"},
+        {"bid partly market", fields::BID, 0x10, 12, 7, 11, false, true, 1, fields::BID, ""},
+        {"bid sizes without values", fields::BID, 0x10, kNone, 7, kNone, false, true, 1, fields::BID, ""},
+        {"bid sizes zero", fields::BID, 0x10, 0, 7, 0, false, true, 1, fields::BID, ""},
+        {"bid without the flag", fields::BID, 0, 12, 7, 12, false, true, 1, fields::BID, ""},
+        {"ask all market", fields::ASK, 0x20, 12, 7, 7, false, true, 2, -1, "市價"},
+        {"ask with the bid's flag only", fields::ASK, 0x10, 12, 7, 7, false, true, 2, fields::ASK, ""},
+        {"volume, order on double click", fields::VOLUME, 0, 12, 7, 12, true, true, 0, fields::LAST, ""},
+        {"volume", fields::VOLUME, 0, 12, 7, 12, false, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        records::TQuoteSymbolRecord record;
+        boardtest::InitSymbol(record, 1, "2330");
+        record.MATCHTYPE = c.flags;
+        record.BIDSIZE = c.bidSize;
+        record.ASKSIZE = c.askSize;
+        record.Value36 = c.market;
+        record.BID = 600;
+        record.ASK = 601;
+        record.LAST = 600;
+        Board(bk::INDUSTRY, &record, {fields::NAME, c.field});
+        form->DblClickOrder = c.dblClickOrder;
+        form->sync.ClearData();
+        form->AdvColumnGrid1DblClickCell(1, 1);
+        const auto items = form->Items();
+        EXPECT_EQ(KeyBytes(record), items.at(0)) << "the symbol is linked";
+        ASSERT_EQ(c.order ? 1u : 0u, items.count(VNTR_SYNCORDERHINT));
+        if (!c.order)
+            continue;
+        TSyncBoardOrder order;
+        ASSERT_EQ(sizeof order, items.at(VNTR_SYNCORDERHINT).size());
+        std::memcpy(&order, items.at(VNTR_SYNCORDERHINT).data(), sizeof order);
+        EXPECT_EQ(c.side, order.Side);
+        EXPECT_EQ(c.priceField, order.PriceField);
+        EXPECT_EQ(0, order.Derived);
+        EXPECT_EQ(c.price, plat::Cp950ToUtf8(records::FieldString(order.Price, sizeof order.Price)));
+    }
+    form->DblClickOrder = false;
+}
+
+// A quote of an option's underlying refills every row of an option of it, under a row cue (3)
+// and a cell cue (2); a row of another symbol is left alone.
+TEST_F(BoardLinks, AnUnderlyingsQuoteRefillsTheRowsOfItsOptions)
+{
+    records::TQuoteSymbolRecord underlying, call, put, other;
+    boardtest::InitSymbol(underlying, 1, "2330");
+    boardtest::InitSymbol(call, 1, "03001C");
+    boardtest::InitSymbol(put, 1, "03002P");
+    boardtest::InitSymbol(other, 1, "2317");
+    Board(bk::INDUSTRY, &call, {fields::NAME, fields::LAST});
+    form->ColumnCount = 2;
+    TAdvColumnGrid* g = form->AdvColumnGrid1;
+    g->SetRowCount(4);
+    g->SetObjects(0, 2, &put);
+    g->SetObjects(0, 3, &other);
+    g->SetObjects(1, 1, &underlying);
+    g->SetObjects(1, 2, &underlying);
+    for (int cue : {3, 2}) {
+        SCOPED_TRACE("cue " + std::to_string(cue));
+        form->SetFieldCue(cue);
+        for (int r = 1; r <= 3; ++r)
+            g->SetCells(1, r, "");
+        call.LAST = 1.5 + cue;
+        put.LAST = 2.5 + cue;
+        other.LAST = 600 + cue;
+        form->SymbolUpdated(&underlying, 0, 10u + std::uint32_t(cue));
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->RefreshPending(); }));
+        EXPECT_EQ(TSymbol(&call).GetText(fields::LAST).bytes, g->Cells(1, 1));
+        EXPECT_EQ(TSymbol(&put).GetText(fields::LAST).bytes, g->Cells(1, 2));
+        EXPECT_NE("", g->Cells(1, 1));
+        EXPECT_EQ("", g->Cells(1, 3)) << "another symbol's row";
+    }
+}
+
+// In the scrolling layout every row keeps its own record's position, after a sort too, and a
+// double click on a row's quantity prefills that row's quantity.
+TEST_F(BoardLinks, InTheScrollingLayoutEveryRowShowsItsOwnPosition)
+{
+    static records::SymbolRecord orderSymbol{};
+    brokerlink::FindOrderSymbol = [](const records::TSymbolKey*) { return &orderSymbol; };
+    TServedPositions positions{{"2330", 1000}, {"2317", 5000}, {"2454", 3000}};
+    quotes.symbols = positions.Symbols();
+    records::AccountPairRecord pair{};
+    pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
+    Board(bk::NEWPOSITION, nullptr, {fields::NAME, fields::POSITION_QTY, fields::LAST});
+    form->ColumnCount = 3;
+    form->layRows = true;
+    form->N16.Tag = 1;
+    form->cmbAccount->AddItem("9A95 1234567", &pair);
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    TAdvColumnGrid* g = form->AdvColumnGrid1;
+    ASSERT_EQ(3u, form->RowItems.size());
+    ASSERT_EQ(4, g->RowCount());
+    const auto rows = [&] {
+        std::vector<std::string> shown;
+        for (int r = 1; r < g->RowCount(); ++r) {
+            const auto* reserve = static_cast<TReserveSymbol*>(g->Objects(2, r));
+            const auto* record = static_cast<records::TQuoteSymbolRecord*>(g->Objects(0, r));
+            if (!reserve || !record || reserve->GetRecord() != record) {
+                ADD_FAILURE() << "row " << r << " " << reserve << " " << record;
+                continue;
+            }
+            shown.push_back(records::FieldString(record->Key.sno) + " " + g->Cells(1, r));
+        }
+        return shown;
+    };
+    EXPECT_EQ((std::vector<std::string>{"2330 1", "2317 5", "2454 3"}), rows());
+    form->SortDescending = true;
+    form->AdvColumnGrid1DblClickCell(0, 1);
+    EXPECT_EQ((std::vector<std::string>{"2317 5", "2454 3", "2330 1"}), rows());
+
+    form->sync.ClearData();
+    form->AdvColumnGrid1DblClickCell(2, 1);
+    const auto items = form->Items();
+    ASSERT_EQ(1u, items.count(VNTR_SYNCPREPAREDORDER));
+    tagSyncOrderData prefill;
+    std::memcpy(&prefill, items.at(VNTR_SYNCPREPAREDORDER).data(), sizeof prefill);
+    EXPECT_EQ("3", std::string(prefill.Text20)) << "2454's three lots, the row's own position";
+    // The board lets go of the case's records before they go.
+    form->RowItems.clear();
+    form->RefreshRows();
+    form->BoardKind = bk::INDUSTRY;
+    form->RefreshReserveBoard();
 }
 
 } // namespace formcatedatalinks_test

@@ -14,7 +14,9 @@
 #include "platform/ui/menus.h"
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
+#include "common/options/option.h"
 #include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buttons.h"
@@ -415,6 +417,131 @@ TEST_F(OptionBoardLink, TheStrikeBoardShowsTheStrikeAboveTheLastPriceAcrossTheMo
     QApplication::processEvents();
     EXPECT_TRUE(grid.frame->grab().save(
         QString::fromStdString((boardgrid::TestsFolder() / "board-option-strike.png").string())));
+}
+
+// A quote of an option refills the side or the column that shows it, under a row cue (3) and a
+// cell cue (2): the put's side of its T-board row, not the call's; the strike board's column of
+// the option's month and side.
+TEST_F(OptionBoardLink, AnOptionsQuoteRefillsItsOwnSideOrColumn)
+{
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17900, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    const auto cellsOf = [&](int row, int from, int to) {
+        std::vector<std::string> cells;
+        for (int c = from; c < to; ++c)
+            cells.push_back(form->AdvColumnGrid1->Cells(c, row));
+        return cells;
+    };
+    const auto shows = [](const std::vector<std::string>& cells, const std::string& text) {
+        return std::find(cells.begin(), cells.end(), text) != cells.end();
+    };
+    std::uint32_t price = 400;
+    ShowOptionBoard();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() > 3; })) << Loaded();
+    int row = 1;
+    while (row < form->AdvColumnGrid1->RowCount() && StrikeAt(row) != "18100")
+        ++row;
+    ASSERT_EQ("18100", StrikeAt(row));
+    const int n = form->ColumnCount;
+    for (int cue : {3, 2}) {
+        SCOPED_TRACE("T board, cue " + std::to_string(cue));
+        form->SetFieldCue(cue);
+        const std::string text = std::to_string(++price);
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
+        ASSERT_TRUE(PumpUntil([&] { return shows(cellsOf(row, n + 1, 2 * n + 1), text); })) << "the put's side";
+        EXPECT_FALSE(shows(cellsOf(row, 0, n), text)) << "the call's side keeps its own";
+    }
+
+    grid.Reset();
+    form = grid.Create(900, 300);
+    grid.Build(grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16));
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 3; }));
+    ASSERT_EQ("18100", form->ComboBox2->Text());
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    int last = 1;
+    while (last < g->RowCount() &&
+           !(g->Objects(1, last) && std::string(static_cast<TBoardColumn*>(g->Objects(1, last))->FieldKey) == "LAST"))
+        ++last;
+    ASSERT_LT(last, g->RowCount());
+    for (int cue : {3, 2}) {
+        SCOPED_TRACE("strike board, cue " + std::to_string(cue));
+        form->SetFieldCue(cue);
+        const std::string text = std::to_string(++price);
+        ASSERT_TRUE(
+            server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, price))));
+        ASSERT_TRUE(PumpUntil([&] { return g->Cells(2, last) == text; })) << "the put's column";
+        EXPECT_NE(text, g->Cells(0, last)) << "the call's column keeps its own";
+    }
+}
+
+// The option model's columns of a T board and of a strike board, as the board prices them a
+// refresh at a time: each cell reads what an option of its own attached to the cell's record
+// reads, on the first fill and after the underlying moved and a quote refilled the rows.
+TEST_F(OptionBoardLink, TheModelColumnsShowWhatEachOptionPrices)
+{
+    const std::string models = "YItemCount=9\nYItem000=BLACKSCHOLES\nYItem001=DELTA\nYItem002=GAMMA\n"
+                               "YItem003=THETA\nYItem004=VEGA\nYItem005=RHO\nYItem006=IV\nYItem007=SV\nYItem008=LAST\n";
+    root.Write("CustomLib/FieldDefine.ini", "[OPTION]\n" + models + "[OPTIONCHANGE1]\n" + models);
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17800, 18300, 100)));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    // A traded option: its implied volatility has a market price to fit.
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18000, true), 0, QuoteServer::Field(4, 120u))));
+    TSymbol traded;
+    traded.Attach(Symbol(OptionCode(18000, true)));
+    ASSERT_TRUE(PumpUntil([&] { return traded.GetValue(4) == 120; }));
+
+    // Every model cell of the grid against a fresh option of the cell's record; the number of
+    // cells that held a figure.
+    auto compare = [&](const char* when, bool strikeBoard) {
+        TAdvStringGrid* g = form->AdvColumnGrid1;
+        int figures = 0;
+        for (int r = 1; r < g->RowCount(); ++r)
+            for (int c = 0; c < g->ColCount(); ++c) {
+                if (strikeBoard && c == int(form->RowStamps[10000]))
+                    continue; // the captions
+                const TBoardColumn* column = strikeBoard
+                    ? static_cast<TBoardColumn*>(g->Objects(int(form->RowStamps[10000]), r))
+                    : static_cast<TBoardColumn*>(g->Objects(c, 0));
+                auto* record = static_cast<records::TQuoteSymbolRecord*>(
+                    strikeBoard ? g->Objects(c, 1) : g->Objects(c < form->ColumnCount ? 0 : form->ColumnCount + 1, r));
+                if (!column || !column->Field || !record || column->Field->Id < 481 || column->Field->Id > 497)
+                    continue;
+                TOption fresh(record);
+                const std::string want = fresh.GetText(column->Field->Id).bytes;
+                EXPECT_EQ(want, g->Cells(c, r)) << when << ": " << record->Key.sno << " " << column->FieldKey;
+                figures += want != "--";
+            }
+        return figures;
+    };
+    ShowOptionBoard(1600, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 6 && !form->AdvColumnGrid1->Cells(0, 1).empty(); }));
+    EXPECT_GT(compare("T board", false), 12 * 7) << "premium, Greeks and volatility of every option";
+    // The underlying moves and a quote of each option refills its row.
+    ASSERT_NO_FATAL_FAILURE(SetLast(18120));
+    for (int s : Strikes(17800, 18300, 100))
+        for (bool call : {true, false})
+            ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(s, call), 0, QuoteServer::Field(8, 7u))));
+    TOption moved(Symbol(OptionCode(18300, false)));
+    const std::string delta = moved.GetText(482).bytes;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int r = 1; r < form->AdvColumnGrid1->RowCount(); ++r)
+            if (PutAt(r) == OptionCode(18300, false))
+                for (int c = form->ColumnCount + 1; c < form->AdvColumnGrid1->ColCount(); ++c)
+                    if (form->AdvColumnGrid1->Cells(c, r) == delta)
+                        return true;
+        return false;
+    })) << "the rows priced again at the new price";
+    compare("T board after the move", false);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.frame->grab().save(
+        QString::fromStdString((boardgrid::TestsFolder() / "board-option-model.png").string())));
+
+    grid.Reset();
+    form = grid.Create(900, 400);
+    grid.Build(grid.AddTitle("OPTIONCHANGE1", "OPTIONCHANGE1", 16));
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->ColCount() == 3; }));
+    EXPECT_GT(compare("strike board", true), 2 * 6);
 }
 
 // The at-the-money pair goes to the linked windows on the first fill after a (re)load only.

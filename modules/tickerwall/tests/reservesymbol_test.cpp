@@ -180,6 +180,35 @@ TEST_F(ReserveSymbol, RowKindsGiveTheirQuantityInTradingUnits)
     }
 }
 
+// A holding of a whole lot at 1000 and 500 odd shares at 1030 (the odd lots' market kind 3): the
+// 現餘買 row holds the lot and the 零股 row the shares, both at the holding's one cost 1010, so
+// their profits at 600 add up to what the whole holding lost.
+TEST_F(ReserveSymbol, WholeLotsAndOddSharesRowsCostWhatTheHoldingCosts)
+{
+    records::PositionDetail ds[] = {{1, '0', 'B', 4, 1000, 0, 0, 1},
+                                    {1, '0', 'B', 5, 1000, 0, 0, 1},
+                                    {3, '0', 'B', 4, 500, 0, 0, 1},
+                                    {3, '0', 'B', 5, 1030, 0, 0, 1}};
+    records::ReserveRecord reserve = Reserve(1, "2330", 1);
+    reserve.Details = records::NewRecordList();
+    for (records::PositionDetail& d : ds)
+        records::RecordListAppend(reserve.Details, &d);
+    TStockPositionSummary summary{};
+    ASSERT_TRUE(SummarizeStockPosition(&reserve, &summary));
+    const TReserveFigures f = ReserveFiguresOf(summary);
+    double loss = 0;
+    for (const auto& [kind, quantity] : {std::pair{2, 1}, std::pair{12, 500}}) {
+        TReserveRow row{};
+        ASSERT_EQ(&tsmc.record, BuildReserveRow(&reserve, kind, &f, &row, nullptr)) << kind;
+        EXPECT_EQ(quantity, row.Quantity) << kind;
+        EXPECT_DOUBLE_EQ(1010, row.CostPrice) << kind;
+        TReserveSymbol symbol(&tsmc.record, row);
+        loss += symbol.GetValue(fields::POSITION_PROFIT);
+    }
+    EXPECT_DOUBLE_EQ((600 - 1010) * 1500.0, loss);
+    records::FreeRecordList(reserve.Details);
+}
+
 TEST_F(ReserveSymbol, ASymbolNotFoundUnderItsSubExchangeIsTriedWithAny)
 {
     std::vector<std::string> calls;

@@ -425,6 +425,32 @@ TEST_F(TradeGateDialog, ProxyWithoutHostOpensThePanelAndSendsNothing)
     EXPECT_EQ(server_.Connections(), 0);
 }
 
+// A host list that gives no server is named in the box at once, and nothing connects.
+TEST_F(TradeGateDialog, AHostListThatGivesNoServerIsNamedAtTheLogIn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("[Property]\nLoginType=6\n"));
+    const std::string list = root_.Path() + "Order/Config/HostInfo.ini";
+    const struct {
+        std::string bytes;
+        std::string told;
+    } cases[] = {
+        {std::string("\x01\x02[garbage\0", 11),
+         "主機清單 " + list + " 已損壞，無法連線（損壞的檔案另存為 " + list + ".damaged）"},
+        {"", "主機清單 " + list + " 中沒有任何主機"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        root_.Write("Order/Config/HostInfo.ini", c.bytes);
+        Manager()->LoadHostInfo();
+        MessageBoxRecorder boxes;
+        TForm* form = Execute("Flag=0");
+        ASSERT_NE(form, nullptr);
+        LogIn(form, 0, "a1", "pw");
+        EXPECT_TRUE(boxes.Saw(c.told));
+        EXPECT_EQ(server_.Connections(), 0);
+    }
+}
+
 TEST_F(TradeGateDialog, CancelWhileConnectingReportsNothingAndAFailedConnectOf10053OnlyInTheStatusBar)
 {
     MessageBoxRecorder boxes;
@@ -461,7 +487,8 @@ TEST_F(TradeGateDialog, CancelWhileConnectingReportsNothingAndAFailedConnectOf10
     Manager()->SetLastError(10053);
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_NE(Child<QLabel>(form, "StatusBarConnect")->text().toStdString().find("連線已被本機中止"), std::string::npos);
+    EXPECT_NE(Child<QLabel>(form, "StatusBarConnect")->text().toStdString().find("連線已被本機中止"),
+              std::string::npos);
     Manager()->SetLastError(10061);
     SendMessage(form->Handle(), 0x8130, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);

@@ -4,6 +4,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -15,6 +16,9 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "testsupport/testkit.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <cstring>
 #include <string>
@@ -186,6 +190,79 @@ TEST_F(TradePadConditionPicker, APickForTheProductPanelOrAnUnknownSymbolLeavesTh
     EXPECT_EQ(boxes.Last().text, "T30182");
     EXPECT_EQ(boxes.Last().caption, "T30183");
     EXPECT_EQ(form->ComboBox602->Tag(), 0);
+}
+
+// Leaving the bar's symbol box that shows the held symbol under the text it was listed with asks
+// nothing, however short that text (an option listed by its quote name alone).
+TEST_F(TradePadConditionPicker, LeavingTheBoxOnTheHeldSymbolsOwnTextAsksNothing)
+{
+    TTAccountForm* form = OpenBar();
+    records::SymbolRecord* option = OrderSymbol(2, "TXO17850C4");
+    ASSERT_NE(option, nullptr);
+    // The option's quote, as the quote link holds it: its name and settlement month.
+    static records::TQuoteSymbolRecord quote = Quote(2, 3, "TXO17850C4");
+    records::PutField(quote.name, plat::Utf8ToCp950("台選C").c_str());
+    quote.setm = 202403;
+    records::PutField(quote.SetmText, "202403");
+    auto* const findSymbol = pricelink::FindSymbol;
+    pricelink::FindSymbol = [](const records::TSymbolKey*) { return &quote; };
+    form->ComboBox602->Clear();
+    form->ComboBox602->SetItemIndex(form->ComboBox602->AddItem("台選C", option));
+    form->ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(option));
+    MessageBoxRecorder boxes(IDCANCEL);
+    form->ComboBox602Exit(form->ComboBox602);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
+    EXPECT_EQ(form->ComboBox602->Tag(), reinterpret_cast<std::intptr_t>(option));
+    EXPECT_EQ(form->ComboBox602->Text(), "台選C");
+    // Another short text that names no symbol is asked about.
+    form->ComboBox602->SetText("台選X");
+    form->ComboBox602Exit(form->ComboBox602);
+    pricelink::FindSymbol = findSymbol;
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "T30182");
+}
+
+// With the order tickets library and its symbol list installed: the bar's picker opened, the
+// market box emptied and the button pressed again opens nothing more, and the form goes cleanly
+// with the picker it owns still open.
+class TradePadConditionPickerInstalled : public TradePadConditionPicker {
+protected:
+    void SetUp() override
+    {
+        for (const char* part : {"CommonLib/TicketKit.so", "CommonLib/SymbolBoard.so"})
+            ASSERT_TRUE(Root.CopyFromBuildRoot(part)) << part;
+        ASSERT_NO_FATAL_FAILURE(TradePadConditionPicker::SetUp());
+    }
+    LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (msg == deskapi::VNTR_ROOTFOLDER)
+            return reinterpret_cast<LRESULT>(Root.Path().c_str());
+        return TradePadConditionPicker::Answer(msg, w, l);
+    }
+};
+
+TEST_F(TradePadConditionPickerInstalled, AnEmptiedMarketOpensNothingAndTheFormGoesCleanly)
+{
+    TTAccountForm* form = OpenBar();
+    ticketkit::CreateSymbolBoard = board_;
+    ASSERT_NE(ticketkit::CreateSymbolBoard, nullptr);
+    form->show();
+    const auto pickers = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->objectName() == QLatin1String("OrdSymbolBoard");
+        return n;
+    };
+    SelectRow(form->ComboBox601, "1");
+    QTest::mouseClick(form->SpeedButton601, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return pickers() == 1; }));
+    form->ComboBox601->SetItemIndex(-1);
+    QTest::mouseClick(form->SpeedButton601, Qt::LeftButton);
+    plat::test::PumpEvents();
+    EXPECT_EQ(pickers(), 1);
+    form->Free();
+    Form = nullptr;
+    EXPECT_EQ(pickers(), 0) << "the picker went with the form";
 }
 
 } // namespace

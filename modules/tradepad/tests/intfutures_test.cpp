@@ -49,39 +49,22 @@ class TradePadForeignPanel : public padtest::OrderPadHost {
 protected:
     void BeforeOrderLink() override { }
 
-    using Pairs = plat::test::OrderLinkFixture::Pairs;
-    static Pairs Ref(const char* field, const char* code, const char* name, const char* linked = nullptr)
-    {
-        Pairs p{{131, field}, {132, code}, {53, plat::Utf8ToCp950(name)}, {67, "1"}, {90, "1"}};
-        if (linked)
-            p.emplace_back(133, linked);
-        return p;
-    }
-    static Pairs Category(const char* id, const char* sub, const char* exchange, const char* code, const char* name,
-                          const char* classText, const char* orderTypes = "", const char* trustTypes = "")
-    {
-        return {{126, id},        {127, sub},        {51, exchange},
-                {52, "-1"},       {109, code},       {53, plat::Utf8ToCp950(name)},
-                {197, classText}, {128, orderTypes}, {129, trustTypes},
-                {67, "1"},        {90, "1"}};
-    }
-
     // CME with 小S&P (two months, methods 新倉 and 自動, three types, SLO linking the stop kinds)
     // and 美債 (one method, one type) and 那斯達克 without contracts; EUREX without products; an
     // option exchange the futures boxes leave out.
     void Serve()
     {
-        ASSERT_NO_FATAL_FAILURE(
-            PushList(2, 26,
-                     {Ref("11", "1", "新倉"), Ref("11", "9", "自動"), Ref("101", "ROD", "ROD 當日有效"),
-                      Ref("101", "SLO", "SLO 停損限價", "201"), Ref("101", "MIT", "MIT 觸價轉市價"),
-                      Ref("201", "1", "停損"), Ref("201", "2", "停利")}));
-        categories_ = {Category("7", "-1", "16", "CME", "CME", "NAT-FUT"),
-                       Category("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y|MIT:mkt=N:stp=Y"),
-                       Category("7", "2", "16", "ZB", "美債", "", "1", "ROD:mkt=Y"),
-                       Category("7", "3", "16", "NQ", "那斯達克", "", "9", "ROD:mkt=Y"),
-                       Category("8", "-1", "17", "EUX", "EUREX", "NAT-FUT"),
-                       Category("9", "-1", "18", "OPT", "CME選擇權", "NAT-OPT")};
+        ASSERT_NO_FATAL_FAILURE(PushList(
+            2, 26,
+            {ForeignRef("11", "1", "新倉"), ForeignRef("11", "9", "自動"), ForeignRef("101", "ROD", "ROD 當日有效"),
+             ForeignRef("101", "SLO", "SLO 停損限價", "201"), ForeignRef("101", "MIT", "MIT 觸價轉市價"),
+             ForeignRef("201", "1", "停損"), ForeignRef("201", "2", "停利")}));
+        categories_ = {ForeignCategory("7", "-1", "16", "CME", "CME", "NAT-FUT"),
+                       ForeignCategory("7", "1", "16", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|SLO:mkt=Y|MIT:mkt=N:stp=Y"),
+                       ForeignCategory("7", "2", "16", "ZB", "美債", "", "1", "ROD:mkt=Y"),
+                       ForeignCategory("7", "3", "16", "NQ", "那斯達克", "", "9", "ROD:mkt=Y"),
+                       ForeignCategory("8", "-1", "17", "EUX", "EUREX", "NAT-FUT"),
+                       ForeignCategory("9", "-1", "18", "OPT", "CME選擇權", "NAT-OPT")};
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
         ASSERT_NO_FATAL_FAILURE(
             Download(16, -1,

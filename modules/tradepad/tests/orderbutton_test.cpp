@@ -547,6 +547,26 @@ TEST_F(TradePadOrderButton, OptionSideButtons)
     EXPECT_EQ(0, form->OptionSideIndex);
 }
 
+// On the combination panel a side button paints the legs' colours: the leg panel takes its first
+// leg's side, whatever colour it showed.
+TEST_F(TradePadOrderButton, ASideButtonOnTheCombinationPanelPaintsItsLegs)
+{
+    TTAccountForm* form = OpenWithAccounts(false);
+    ShowPage(form, 3);
+    form->RadioButtonComplex->SetVisible(true);
+    form->RadioButtonComplex->SetChecked(true);
+    form->ComboBox200->Clear();
+    form->ComboBox200->SetItemIndex(form->ComboBox200->AddItem("TXO"));
+    // The side colours of the four-way sides: 0 buy, 2 sell.
+    for (const auto& [side, fourWay] : {std::pair{"賣", 2}, std::pair{"買", 0}}) {
+        SCOPED_TRACE(side);
+        form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf(side));
+        form->PanelComplex->SetColor(clGray);
+        form->SpeedButton16->Click();
+        EXPECT_EQ(form->GetSideColor(fourWay, true), form->PanelComplex->Color());
+    }
+}
+
 // With a quote for the chosen contract: the caption moves the form's registered quote to it, and
 // 買進Call writes the buy default price (the last price) into an empty price edit only.
 class TradePadQuotedFixture : public TradePadOrderButtonFixture {

@@ -69,6 +69,26 @@ protected:
         PadHost::TearDown();
     }
 
+    // A field reference of the foreign markets (a method, an order type, a stop kind) and an
+    // exchange category with its products' codes, methods and order types, as the server lists them.
+    using Pairs = plat::test::OrderLinkFixture::Pairs;
+    static Pairs ForeignRef(const char* field, const char* code, const char* name, const char* linked = nullptr)
+    {
+        Pairs p{{131, field}, {132, code}, {53, plat::Utf8ToCp950(name)}, {67, "1"}, {90, "1"}};
+        if (linked)
+            p.emplace_back(133, linked);
+        return p;
+    }
+    static Pairs ForeignCategory(const char* id, const char* sub, const char* exchange, const char* code,
+                                 const char* name, const char* classText, const char* orderTypes = "",
+                                 const char* trustTypes = "")
+    {
+        return {{126, id},        {127, sub},        {51, exchange},
+                {52, "-1"},       {109, code},       {53, plat::Utf8ToCp950(name)},
+                {197, classText}, {128, orderTypes}, {129, trustTypes},
+                {67, "1"},        {90, "1"}};
+    }
+
     // The order server's records, found as the form finds them.
     static records::SymbolRecord* OrderSymbol(std::uint16_t exchange, const char* code)
     {

@@ -156,7 +156,10 @@ TEST_F(TradePadStockPanel, TheTradingUnitOfTheTabsSymbol)
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(tsmc));
     form->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1000股");
+    // The tab change itself shows the odd-lot tab's unit for the symbol the panel holds.
     ShowTab(form, 6);
+    form->PageControl1ChangeEx(form->PageControl1);
+    EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");
     form->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");
     // Emerging odd shares trade one share a unit.

@@ -215,6 +215,18 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
         EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
                                                   form->ComboBox513));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
+        // A strike that is no number is named as a strike, on the leg as on the simple panel's
+        // own word.
+        form->ComboBox512->Clear();
+        form->ComboBox512->SetItemIndex(form->ComboBox512->AddItem("202103"));
+        form->ComboBox513->Clear();
+        form->ComboBox513->SetItemIndex(form->ComboBox513->AddItem("16x00"));
+        EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
+                                                  form->ComboBox513));
+        EXPECT_EQ("履約價格錯誤！", boxes.Last().text);
+        EXPECT_EQ("下單訊息 - 履約價格錯誤", boxes.Last().caption);
+        EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox500, form->ComboBox512, false, code, 0, form->ComboBox513));
+        EXPECT_EQ("價格錯誤！", boxes.Last().text);
     });
 }
 

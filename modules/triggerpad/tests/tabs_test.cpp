@@ -55,7 +55,11 @@ protected:
         for (const TIniEdit& s : Settings())
             Store(s.section, s.key, s.value);
     }
-    virtual std::vector<TIniEdit> Settings() const { return {{"Property", "CeilFloorButton", "0"}}; }
+    // The one after-hours odd-lot session unless a case asks for both (the shipped settings do).
+    virtual std::vector<TIniEdit> Settings() const
+    {
+        return {{"Property", "CeilFloorButton", "0"}, {"Property", "StkTradeMode", "0"}};
+    }
 
 };
 

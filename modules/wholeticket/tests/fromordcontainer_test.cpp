@@ -397,9 +397,8 @@ TEST_F(WholeTicketContainer, TheOrderMenuEntriesCallTheOrderStepsWithTheirKinds)
     brokerlink::Disconnect = disconnect;
 }
 
-// "下單設定" and "群組設定" open the order settings window (the catalogue's setup form and the
-// TicketSetup dialog) with their pages 5 and 3, owned by the application and placed by the
-// container; "憑證匯入" is in "設定" only with ShowCertSetupMenuItem and asks the order form for its
+// "下單設定" and "群組設定" open the order settings dialog of TicketSetup alone (no quote set-up
+// host beside it) on their pages 5 and 3, owned by the application and placed by the container; "憑證匯入" is in "設定" only with ShowCertSetupMenuItem and asks the order form for its
 // certificate set-up.
 TEST_F(WholeTicketContainer, TheSetupEntriesOpenTheirSettingsPagesAndTheCertificateEntryAsksTheOrderForm)
 {

@@ -377,6 +377,8 @@ TEST_F(AccountTexts, DatesAndTimes)
     g_milliseconds = false;
     EXPECT_EQ(receiver->TransTime9(93015250, nullptr), "09:30:15");
     EXPECT_EQ(receiver->TransTime9(0, nullptr), "--");
+    // The order link's record of an order it sent and nobody answered yet keeps plain hhmmss.
+    EXPECT_EQ(receiver->TransTime9(93015, nullptr), "09:30:15");
     // Styles of szFormatTime: 1 always with milliseconds, 2 minutes and seconds, others "--".
     EXPECT_EQ(receiver->szFormatTime(93015250, nullptr, 0), "09:30:15");
     EXPECT_EQ(receiver->szFormatTime(93015250, nullptr, 1), "09:30:15\"250");

@@ -191,11 +191,20 @@ TEST_F(StoreReceiver, SessionAndAccountNotices)
     ASSERT_EQ(receiver->PopupAccounts()->Count(), 1);
     EXPECT_EQ(static_cast<TPopupAccountEntry*>(receiver->PopupAccounts()->First())->Selected, 1);
 
-    // A disconnect empties the account lists and the pop-up accounts.
+    // A disconnect empties the account lists and the pop-up accounts, and the report lists: their
+    // records go with the link, and the pop-ups count what comes after it is back.
+    records::EntrustRecord report = Report('Y', 'I');
+    records::EntrustRecord fill = Report('Y', 0, 2);
+    Notice(1, 101, reinterpret_cast<LPARAM>(&report));
+    Notice(1, 102, reinterpret_cast<LPARAM>(&fill));
     Notice(1001, 2, 0);
     EXPECT_EQ(receiver->PopupAccounts()->Count(), 0);
     EXPECT_EQ(receiver->OrderAccounts()->Count(), 0);
+    EXPECT_EQ(receiver->GetOrderListPtr()->Count(), 0);
+    EXPECT_EQ(receiver->GetMatchListPtr()->Count(), 0);
     EXPECT_TRUE(dialogs.Saw("batch clear"));
+    Notice(1, 102, reinterpret_cast<LPARAM>(&fill));
+    EXPECT_EQ(receiver->GetMatchListPtr()->Count(), 1);
 
     // Account results: the batch file saved with the failed status, the first-log-in page and the
     // password page of the browser.

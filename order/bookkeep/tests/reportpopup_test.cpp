@@ -23,7 +23,9 @@
 #include "testsupport/orderserver.h"
 #include "testsupport/testkit.h"
 
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -180,8 +182,9 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     ASSERT_NE(nullptr, orders);
     const TRect area = Screen->WorkAreaRect();
     EXPECT_EQ("委託回報", orders->BaseCaption());
-    EXPECT_EQ(area.Left, orders->Left());
-    EXPECT_EQ(area.Bottom, orders->Top() + orders->Height());
+    // The window with its frame in the corner.
+    EXPECT_EQ(area.Left, orders->frameGeometry().left());
+    EXPECT_EQ(area.Bottom, orders->frameGeometry().bottom() + 1);
     TAdvColumnGrid* grid = orders->AdvColumnGrid1;
     EXPECT_EQ(2, grid->RowCount());
     EXPECT_EQ("委託\n時間", grid->Cells(7, 0));
@@ -210,12 +213,51 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     TFormEntrustReport* fills = WaitShown(fills_);
     ASSERT_NE(nullptr, fills);
     EXPECT_EQ("成交回報", fills->BaseCaption());
-    EXPECT_EQ(area.Right, fills->Left() + fills->Width());
-    EXPECT_EQ(area.Bottom, fills->Top() + fills->Height());
+    EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
+    EXPECT_EQ(area.Bottom, fills->frameGeometry().bottom() + 1);
     EXPECT_TRUE(fills->AdvColumnGrid1->isColumnHidden(6));
     EXPECT_EQ("成交\n時間", fills->AdvColumnGrid1->Cells(7, 0));
     EXPECT_EQ("S1", fills->AdvColumnGrid1->Cells(9, 1));
     Shot(fills, "reportpopup_fills.png");
+}
+
+// A pop-up whose corner would hide a control of another window goes to the next corner that
+// hides none. It never takes the focus unless the
+// user clicks into one of its edits, and for a moment after it came up a click goes through it.
+TEST_F(ReportPopups, APopUpGoesWhereItHidesNoControlAndTakesNoClickMeantForAnother)
+{
+    const TRect area = Screen->WorkAreaRect();
+    QWidget desk;
+    desk.setGeometry(area.Left, area.Bottom - 100, 300, 100);
+    QPushButton send(QStringLiteral("下單"), &desk);
+    send.setGeometry(10, 60, 80, 30);
+    desk.show();
+    const QRect button(send.mapToGlobal(QPoint(0, 0)), send.size());
+
+    Send(1, Order("A0001", 'W'));
+    TFormEntrustReport* orders = WaitShown(orders_);
+    ASSERT_NE(nullptr, orders);
+    // Frame and all, as the window manager frames it.
+    const auto frame = [&] { return orders->frameGeometry(); };
+    EXPECT_EQ(area.Right, frame().right() + 1) << "the next bottom corner";
+    EXPECT_EQ(area.Bottom, frame().bottom() + 1);
+    EXPECT_FALSE(frame().intersects(button));
+    QWindow* window = orders->windowHandle();
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(PumpUntil([&] { return !window->flags().testFlag(Qt::WindowTransparentForInput); }));
+
+    // The button moved under the order pop-up's place: the next report takes it to the top.
+    desk.move(area.Right - desk.width(), desk.y());
+    Send(1, Order("A0002", 'W'));
+    ASSERT_TRUE(PumpUntil([&] { return orders->AdvColumnGrid1->Cells(9, 1) == "A0002"; }));
+    EXPECT_EQ(QPoint(area.Left, area.Top), frame().topLeft());
+
+    // A press in the wait-time edit lets the window take the focus.
+    QTest::mousePress(orders->Edit1, Qt::LeftButton);
+    EXPECT_FALSE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QTest::mouseRelease(orders->Edit1, Qt::LeftButton);
 }
 
 TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)
@@ -237,6 +279,42 @@ TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)
     Send(1, Order("A0002", 'W'));
     ASSERT_NE(nullptr, WaitShown(orders_));
     EXPECT_EQ("A0002", Popup(orders_)->AdvColumnGrid1->Cells(9, 1));
+}
+
+// The link drops with a fill pop-up open: it closes. After the log-in again the server sends the
+// day's reports once more, its fill among them: nothing pops up, and the next fill's pop-up counts
+// that fill alone.
+TEST_F(ReportPopups, AfterALogInAgainOnlyWhatIsNewPopsUp)
+{
+    const Pairs fill{{13, "TXFA4"}, {12, "F"},  {9, "A0001"},  {17, "B"},  {11, "0"},    {19, "20240102"},
+                     {21, "20240102"}, {10, "S1"}, {36, "F1"}, {38, "1"}, {70, "18000"}};
+    Send(1, Order("A0001", 'Y'));
+    Send(2, fill);
+    ASSERT_NE(nullptr, WaitShown(fills_));
+    EXPECT_EQ("共 01 筆", Popup(fills_)->LabelCount->Caption());
+
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 2), 0) + CountKind(NoticeKind(1001, 2)) > 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return *fills_ == nullptr && *orders_ == nullptr; })) << "closed with the link";
+    const int connects = CountKind(NoticeKind(1001, 1));
+    brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+    ASSERT_TRUE(PumpUntil([&] { return CountKind(NoticeKind(1001, 1)) > connects && server_.ClientConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "1111111"));
+    Send(1, {{59, "-1"}});
+    Send(1, Order("A0001", 'Y'));
+    Send(2, fill);
+    Send(1, {{59, "1"}});
+    PumpEvents();
+    EXPECT_EQ(nullptr, *fills_) << "the day's fill sent again is no news";
+    EXPECT_EQ(nullptr, *orders_);
+
+    Pairs next = fill;
+    for (auto& [tag, value] : next)
+        if (tag == 36)
+            value = "F2";
+    Send(2, next);
+    ASSERT_NE(nullptr, WaitShown(fills_));
+    EXPECT_EQ("共 01 筆", Popup(fills_)->LabelCount->Caption());
 }
 
 class ErrorPopups : public ReportPopups {

@@ -17,6 +17,7 @@
 #include "testsupport/testkit.h"
 
 #include "platform/core/messages.h"
+#include "platform/core/textcodec.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -443,6 +444,27 @@ TEST_F(OrderSendingOnLink, NewOrderBodiesByteForByte)
     EXPECT_NE(bodies[0].body.find("51=2;52=5;"), std::string::npos);
 }
 
+// An order the link cannot send is told to the trader in Chinese, not only in the exception log's
+// English: an account the log-in does not list, and any account once the link has dropped (its
+// accounts go with it).
+TEST_F(OrderSendingOnLink, AnOrderTheLinkCannotSendIsToldInChinese)
+{
+    plat::test::MessageBoxRecorder boxes;
+    records::AccountHeader nobody = Header("9999999", 'F');
+    records::TOrderRecord o = Ticket('T', "TXFA4", 'B', " 12.5", 2);
+    EXPECT_EQ(3, kernel_->OpenNewOrder(&nobody, &o, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 1; }));
+    EXPECT_EQ("下單訊息(M) - 委託未送出", boxes.Last().caption);
+    EXPECT_EQ("下單帳號不在已登入的帳號中，委託未送出。", boxes.Last().text);
+
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return !kernel_->OnLine(); }));
+    records::AccountHeader f = Header("1111111", 'F');
+    EXPECT_EQ(3, kernel_->OpenNewOrder(&f, &o, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return boxes.Count() == 2; }));
+    EXPECT_EQ("下單連線中斷，委託未送出，請待連線恢復後重新下單。", boxes.Last().text);
+}
+
 TEST_F(OrderSendingOnLink, ResultCodesOfNewOrdersAndChanges)
 {
     records::AccountHeader f = Header("1111111", 'F');
@@ -683,6 +705,8 @@ TEST_F(OrderSendingOnLink, PendingEntriesAndOrdersDroppedUnsent)
     std::lock_guard lock(EntriesLock());
     EXPECT_EQ(dropped->Main->Status, 'E');
     ASSERT_NE(dropped->Main->Message, nullptr);
+    // In the server's code page, as every record's text.
+    EXPECT_EQ("委託未送出(連線中斷或傳送失敗)", plat::Cp950ToUtf8(dropped->Main->Message));
     EXPECT_EQ(entry->Main->Status, '#');
 }
 

@@ -182,24 +182,102 @@ TEST_F(TicketKitEntrustment, OddLotsAndUnitNotes)
     EXPECT_TRUE(Acted);
 }
 
+// The risk warning of a stock in continuous trading names each kind of warning the symbol
+// carries, in red in place of the market note; outside continuous trading, or for a futures
+// ticket, it stays hidden.
+TEST_F(TicketKitEntrustment, TheRiskWarningNamesTheSymbolsWarnings)
+{
+    struct TCase {
+        const char* code;
+        const char* disposition;
+        const char* abnormal;
+        const char* recommended;
+        int session;
+        const char* warning; // nullptr: no warning shown
+    };
+    const TCase cases[] = {
+        {"1101", "1", "0", "0", 1, "警示：處置股票"},
+        {"1102", "0", "1", "1", 1, "警示：異常推薦股票、注意推薦"},
+        {"1103", "1", "1", "1", 1, "警示：處置股票、異常推薦股票、注意推薦"},
+        {"1104", "0", "0", "0", 1, nullptr},
+        {"1105", "1", "0", "0", 2, nullptr},
+    };
+    std::vector<Pairs> symbols;
+    for (const TCase& c : cases)
+        symbols.push_back({{13, c.code},
+                           {53, plat::Utf8ToCp950("警示股")},
+                           {189, "1000"},
+                           {43, "110"},
+                           {44, "100"},
+                           {45, "90"},
+                           {520, c.disposition},
+                           {521, c.abnormal},
+                           {522, c.recommended}});
+    ASSERT_NO_FATAL_FAILURE(Download(1, 0, symbols));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_NO_FATAL_FAILURE(PushExchangeInfo({{51, "1"},
+                                                  {12, "C"},
+                                                  {32, "1"},
+                                                  {42, std::to_string(c.session)},
+                                                  {21, "20240102"},
+                                                  {194, "09:00~13:30"}}));
+        TOrderForm ticket = StockTicket(c.code);
+        Show(&ticket, [&](TFormEntrustment* t) {
+            EXPECT_EQ(c.warning != nullptr, t->Label10->isVisible());
+            if (c.warning) {
+                EXPECT_EQ(c.warning, t->Label10->Caption());
+                EXPECT_EQ(clRed, t->Label10->FontColor());
+                EXPECT_FALSE(t->Label8->isVisible()) << "the warning takes the market note's place";
+            }
+            QTest::keyClick(t, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(Acted);
+    }
+}
+
+// The session times: a futures ticket shows the after-hours market's while that market trades,
+// the day market's otherwise; an odd-lot ticket outside continuous trading shows the after-hours
+// odd-lot session's.
+TEST_F(TicketKitEntrustment, TheSessionTimesOfTheMarketThatTradesNow)
+{
+    TOrderForm futures = FuturesTicket('B', 1, "ROD");
+    struct TCase {
+        const char* name;
+        TOrderForm* ticket;
+        std::vector<Pairs> sessions;
+        const char* shown;
+    };
+    const Pairs dayClosed = {{51, "2"}, {12, "T"}, {32, "7"}, {42, "2"}, {21, "20240102"}, {194, "08:45~13:45"}};
+    const Pairs nightOpen = {{51, "12"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, "20240103"}, {194, "15:00~05:00"}};
+    const Pairs nightClosed = {{51, "12"}, {12, "T"}, {32, "7"}, {42, "2"}, {21, "20240103"}, {194, "15:00~05:00"}};
+    TOrderForm oddLot = StockTicket("2330", 'D');
+    // The odd-lot market (kind 3) and its after-hours session (kind 13).
+    const Pairs stockClosed = {{51, "1"}, {12, "C"}, {32, "3"}, {42, "2"}, {21, "20240102"}, {194, "09:00~13:30"}};
+    const Pairs stockOpen = {{51, "1"}, {12, "C"}, {32, "3"}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}};
+    const Pairs oddSession = {{51, "1"}, {12, "C"}, {32, "13"}, {42, "2"}, {21, "20240102"}, {194, "13:40~14:30"}};
+    const TCase cases[] = {
+        {"futures, the night market trading", &futures, {dayClosed, nightOpen}, "15:00~05:00"},
+        {"futures, neither trading", &futures, {dayClosed, nightClosed}, "08:45~13:45"},
+        {"odd lot after the close", &oddLot, {oddSession, stockClosed}, "13:40~14:30"},
+        {"odd lot in continuous trading", &oddLot, {oddSession, stockOpen}, "09:00~13:30"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Pairs& session : c.sessions)
+            ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(session));
+        Show(c.ticket, [&](TFormEntrustment* t) {
+            EXPECT_EQ(c.shown, t->LabelOpenCloseTime->Caption());
+            EXPECT_EQ("", t->LabelOpenCloseTime2->Caption());
+            QTest::keyClick(t, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(Acted);
+    }
+}
+
 TEST_F(TicketKitEntrustment, FuturesTicketShowsTheContractMonth)
 {
-    TOrderForm ticket;
-    ticket.FunctionCode = 'I';
-    ticket.BranchCode = records::CodePageText("9A95");
-    ticket.AccountNo = records::CodePageText("2222222");
-    ticket.AccountType = 'T';
-    ticket.ProductClass = 'T';
-    ticket.TradeType = '0';
-    ticket.Exchange = 2;
-    ticket.SubExchange = 0;
-    ticket.Symbol = records::CodePageText("TXFC4");
-    ticket.OrderQty = 3;
-    ticket.Price = records::CodePageText(" 17500");
-    ticket.Side = 'S';
-    ticket.TimeInForce = records::CodePageText("IOC");
-    ticket.CompoundCode = records::CodePageText("IN0  0 001"); // as the order form writes it
-    ticket.PriceType = records::CodePageText("LMT");
+    TOrderForm ticket = FuturesTicket('S', 3, "IOC");
     const std::int32_t result = Show(&ticket, [](TFormEntrustment* t) {
         EXPECT_EQ("期貨委託確認", t->Caption());
         EXPECT_EQ("賣出", t->Label2->Caption());

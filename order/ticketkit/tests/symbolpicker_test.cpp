@@ -19,7 +19,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace symbolpicker_test {
 
@@ -88,10 +91,11 @@ protected:
 
     // Opens the picker for the caller's edit. Its activation check is stopped: whether the
     // test platform makes a window active is not what these tests look at.
-    bool Open(TCallingForm& caller, std::int32_t placement, std::int32_t layout, BYTE borderless = 0)
+    bool Open(TCallingForm& caller, std::int32_t placement, std::int32_t layout, BYTE borderless = 0,
+              std::intptr_t firstItem = 0)
     {
         const bool opened = CreateSymbolBoard(nullptr, reinterpret_cast<TWinControl*>(caller.Edit), placement, layout,
-                                              0, caller.Form, borderless, nullptr);
+                                              firstItem, caller.Form, borderless, nullptr);
         if (*Picker)
             (*Picker)->Timer1->stop();
         return opened;
@@ -307,6 +311,63 @@ TEST_F(TicketKitPicker, TheListShowsTheStoreAndAPickFromItReachesTheForm)
     ASSERT_TRUE(plat::test::PumpUntil([&] { return caller.Picks.size() == 2; }));
     EXPECT_EQ(reinterpret_cast<LPARAM>(quote), caller.Picks[1].second);
     EXPECT_TRUE(plat::test::PumpUntil([&] { return *Picker == nullptr; }));
+}
+
+// The list holds the kind of symbol of the button that opened it: the stock button's stocks, the
+// futures button's futures (the index futures first), the option button's options of the product it names; a layout of no
+// kind lists everything.
+TEST_F(TicketKitPicker, TheListHoldsTheKindOfItsLayout)
+{
+    using plat::test::QuoteServer;
+    ASSERT_NO_FATAL_FAILURE(InstallBoard());
+    ASSERT_NE(nullptr, QuoteRecord());
+    const std::string symbols =
+        QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=2,sno=TXFA7,flag=1,name=TXF01,") +
+        QuoteServer::TextFrame(2, "0", 9, 16, "cnt=2,exc=2,sexc=6,sno=CDFA7,flag=1,name=CDF01,") +
+        QuoteServer::TextFrame(2, "0", 9, 16, "cnt=3,exc=2,sexc=3,sno=TXO22800A7,flag=1,name=TXOC,") +
+        QuoteServer::TextFrame(2, "0", 9, 16, "cnt=4,exc=2,sexc=3,sno=TEO01000A7,flag=1,name=TEOC,") +
+        QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20270102080000,");
+    ASSERT_TRUE(Quotes.Send(symbols));
+    auto* find = reinterpret_cast<records::TQuoteSymbolRecord* (*)(const records::TSymbolKey*)>(
+        GetProcAddress(Price, "FindSymbol"));
+    records::TSymbolKey last{2, 0xFFFF, "TEO01000A7"};
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return find(&last) != nullptr; }));
+
+    const records::TSymbolKey txo{2, 3, "TXO"};
+    struct TCase {
+        std::int32_t layout;
+        const records::TSymbolKey* product;
+        std::vector<std::string> listed;
+    } const cases[] = {
+        {0, nullptr, {"2330"}},
+        {2, nullptr, {"TXFA7", "CDFA7"}},
+        {3, &txo, {"TXO22800A7"}},
+        {3, nullptr, {"TXO22800A7", "TEO01000A7"}},
+        {7, nullptr, {"2330", "TXFA7", "CDFA7", "TXO22800A7", "TEO01000A7"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.layout);
+        TCallingForm caller;
+        ASSERT_TRUE(Open(caller, 0, c.layout, 0, reinterpret_cast<std::intptr_t>(c.product)));
+        ASSERT_NE(nullptr, *Picker);
+        auto* rows = (*Picker)->ListForm()->findChild<QListWidget*>("SymbolBoardItems");
+        ASSERT_NE(nullptr, rows);
+        std::vector<std::string> codes;
+        for (int i = 0; i < rows->count(); ++i)
+            codes.push_back(rows->item(i)->text().section(' ', 0, 0).toStdString());
+        std::vector<std::string> expected = c.listed;
+        if (c.layout == 2) { // the index futures first
+            EXPECT_EQ(expected, codes);
+        } else {
+            std::sort(codes.begin(), codes.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(expected, codes);
+        }
+        if (c.layout == 2)
+            modulewindows::Shot(*Picker, "ticketkit_symbolpicker_futures.png");
+        (*Picker)->Free();
+        ASSERT_TRUE(plat::test::PumpUntil([&] { return *Picker == nullptr; }));
+    }
 }
 
 // Placement 4 follows the owner's tag: -1 keeps the picker above every window; another placement

@@ -98,6 +98,29 @@ protected:
         return t;
     }
 
+    // A futures ticket of the logged-in account: lots of TXFC4 at 17500, a single contract as the
+    // order form writes it.
+    static TOrderForm FuturesTicket(char side, std::int32_t lots, const char* timeInForce)
+    {
+        TOrderForm t;
+        t.FunctionCode = 'I';
+        t.BranchCode = records::CodePageText("9A95");
+        t.AccountNo = records::CodePageText("2222222");
+        t.AccountType = 'T';
+        t.ProductClass = 'T';
+        t.TradeType = '0';
+        t.Exchange = 2;
+        t.SubExchange = 0;
+        t.Symbol = records::CodePageText("TXFC4");
+        t.OrderQty = lots;
+        t.Price = records::CodePageText(" 17500");
+        t.Side = side;
+        t.TimeInForce = records::CodePageText(timeInForce);
+        t.CompoundCode = records::CodePageText("IN0  0 001");
+        t.PriceType = records::CodePageText("LMT");
+        return t;
+    }
+
     // The host answers the application root too, where the ticket library finds SymbolBoard.
     LRESULT Answer(UINT msg, WPARAM w, LPARAM l) override
     {

@@ -183,6 +183,7 @@ TEST_F(TriggerListLocalMarket, AlertOrdersFillInTheirOrder)
     const records::AccountHeader header = Log.header;
     const records::TOrderRecord first = Log.order;
     EXPECT_EQ(1000u, first.OrderQty);
+    EXPECT_EQ("ROD", records::FieldString(first.TimeInForce)) << "the condition the panel shows";
 
     ASSERT_TRUE(SendConfirmed(header, first));
     ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
@@ -191,6 +192,7 @@ TEST_F(TriggerListLocalMarket, AlertOrdersFillInTheirOrder)
         const std::string recv = ReceiveLog();
         return recv.find("24=Y") != std::string::npos && recv.find("13=2330") != std::string::npos;
     })) << ReceiveLog();
+    EXPECT_NE(std::string::npos, Bodies("2330").find("101=ROD")) << Bodies("2330");
 
     // Two in a row fill in their order: 2 lots, then 1 lot (the limit-up price is 1165).
     ASSERT_TRUE(PrepareOrder("2", "1160", request));

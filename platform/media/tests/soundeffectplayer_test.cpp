@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,29 @@ private:
 };
 
 } // namespace
+
+// Qt Multimedia (and Qt Network and the audio stack it brings) loads with the first control the
+// player makes, from the module beside the media library, and not with the library.
+TEST(SoundEffectPlayer, QtMultimediaLoadsWithTheFirstSound)
+{
+    const auto loaded = [](const char* name) {
+        void* library = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        if (library)
+            dlclose(library);
+        return library != nullptr;
+    };
+    ASSERT_FALSE(loaded("libQt6Multimedia.so.6")) << "linked: a window that may play a sound would load it at start";
+    TSoundEffectPlayer player(0);
+    plat::test::TempAppRoot root;
+    std::string wav("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x08\0\0\0",
+                    44);
+    wav.append(8, '\0');
+    player.Play(root.Write("first.wav", wav));
+    ASSERT_NE(player.Control(), nullptr);
+    EXPECT_TRUE(loaded("libvplatform_sound.so"));
+    EXPECT_TRUE(loaded("libQt6Multimedia.so.6"));
+    player.Stop();
+}
 
 TEST(SoundEffectPlayer, SecondSoundStopsTheFirstOnTheSameControl)
 {

@@ -24,6 +24,8 @@
 // first (the files in the page cache), then each started five times, taking turns, and timed from
 // its start to the window seen, with its resident size at that moment (the medians of the five):
 //   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
+// (--maps FILE: the shared libraries DeskHost has mapped when its log-in window shows, a path a
+// line, for tools/layering.py --start-maps)
 // (probe_ms: the longest look of the desktop probe at the windows, the figures' resolution; it
 // looks as the window manager maps a window)
 #include "platform/core/meminifile.h"
@@ -68,6 +70,7 @@ struct Settings {
     std::string shots; // where the screen pictures go ("" none)
     bool marketOnly = false;
     bool startup = false;
+    std::string maps; // with --startup: where the libraries DeskHost has mapped at its log-in go
 };
 
 int FreePort()
@@ -361,6 +364,7 @@ private:
 // The start, as a user meets it: the program's wall time until its log-in window shows.
 class StartupRun {
 public:
+    explicit StartupRun(std::string maps) : maps_(std::move(maps)) { }
     ~StartupRun()
     {
         if (!home_.empty() && ok_)
@@ -385,32 +389,54 @@ public:
         ini.UpdateFile();
         if (!desktop_.Start(home_, true))
             return Fail("the virtual display did not start");
-        Figure host, dialog;
-        // Once each unmeasured: what both read from disk is then in the page cache for both.
-        if (!Time(Host(), "DeskHost", host) || !Time(Dialog(), "BareDialog", dialog))
-            return false;
-        // Then kStarts starts of each, taking turns (which one goes first alternates), and the
-        // median of each: one start on a shared machine is at the mercy of its neighbours.
-        std::vector<Figure> hosts, dialogs;
-        for (int i = 0; i < kStarts; ++i) {
-            Figure h, d;
-            const bool dialogFirst = i % 2 == 0;
-            if (dialogFirst && !Time(Dialog(), "BareDialog", d))
+        // The run command's ports, the same for every start: its host lists name them.
+        quotePort_ = FreePort();
+        orderPort_ = FreePort();
+        cloudPort_ = FreePort();
+        // Four ways to the window, each once unmeasured (what they read from disk is then in the
+        // page cache for all): DeskHost alone, the bare dialog, and the run command's start
+        // (scripts/start-terminal.sh, what run-terminal.sh runs once its build is done) with the
+        // local market already running and with the market started by it.
+        enum Way { kDialog, kHost, kRunMarketUp, kRunMarketStarted, kWays };
+        const char* const classes[kWays] = {"BareDialog", "DeskHost", "DeskHost", "DeskHost"};
+        auto timeWay = [&](int way, Figure& out) {
+            switch (way) {
+            case kDialog:
+                return Time(Dialog(), classes[way], out);
+            case kHost:
+                return Time(Host(), classes[way], out);
+            case kRunMarketUp:
+                return StartMarket() && Time(RunCommand(), classes[way], out);
+            default:
+                return Time(RunCommand(), classes[way], out);
+            }
+        };
+        std::vector<Figure> figures[kWays];
+        for (int way = 0; way < kWays; ++way) {
+            Figure unmeasured;
+            if (!timeWay(way, unmeasured))
                 return false;
-            if (!Time(Host(), "DeskHost", h))
-                return false;
-            if (!dialogFirst && !Time(Dialog(), "BareDialog", d))
-                return false;
-            hosts.push_back(h);
-            dialogs.push_back(d);
         }
-        host = Median(hosts);
-        dialog = Median(dialogs);
+        // Then kStarts starts of each, taking turns (each round starts with the next way), and the
+        // median of each: one start on a shared machine is at the mercy of its neighbours.
+        for (int i = 0; i < kStarts; ++i)
+            for (int k = 0; k < kWays; ++k) {
+                const int way = (i + k) % kWays;
+                Figure f;
+                if (!timeWay(way, f))
+                    return false;
+                figures[way].push_back(f);
+            }
+        const Figure dialog = Median(figures[kDialog]), host = Median(figures[kHost]);
+        const Figure up = Median(figures[kRunMarketUp]), started = Median(figures[kRunMarketStarted]);
+        double probe = 0;
+        for (const Figure& f : {dialog, host, up, started})
+            probe = std::max(probe, f.probeMs);
         std::printf("startup deskhost_ms=%.0f dialog_ms=%.0f ratio=%.2f deskhost_rss_mb=%.0f dialog_rss_mb=%.0f "
-                    "rss_ratio=%.2f probe_ms=%.0f\n",
+                    "rss_ratio=%.2f run_ms=%.0f run_ratio=%.2f run_start_ms=%.0f run_start_ratio=%.2f probe_ms=%.0f\n",
                     host.ms, dialog.ms, host.ms / dialog.ms, host.rssKb / 1024.0, dialog.rssKb / 1024.0,
-                    static_cast<double>(host.rssKb) / static_cast<double>(dialog.rssKb),
-                    std::max(host.probeMs, dialog.probeMs));
+                    static_cast<double>(host.rssKb) / static_cast<double>(dialog.rssKb), up.ms, up.ms / dialog.ms,
+                    started.ms, started.ms / dialog.ms, probe);
         std::fflush(stdout);
         ok_ = true;
         return true;
@@ -443,6 +469,8 @@ private:
         QString path;
         QString folder;
         QProcessEnvironment env;
+        QStringList arguments = {};
+        bool session = false; // stopped as its whole session (a script and its children)
     };
 
     Program Host() const
@@ -458,6 +486,46 @@ private:
     Program Dialog() const
     {
         return {QStringLiteral(BENCH_BARE_DIALOG), QString::fromStdString(home_), desktop_.Environment()};
+    }
+    // The run command's start, in a session of its own: the script, the market it may start and
+    // DeskHost are stopped together.
+    Program RunCommand() const
+    {
+        QProcessEnvironment env = desktop_.Environment();
+        env.insert("VANTORO_APP_ROOT", QString::fromStdString(root_));
+        env.insert("VANTORO_BUILD_DIR", QStringLiteral(BENCH_BUILD_DIR));
+        env.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(quotePort_));
+        env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(orderPort_));
+        env.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(cloudPort_));
+        return {QStringLiteral("setsid"), QString::fromStdString(root_), env,
+                {QStringLiteral(BENCH_SOURCE_ROOT "/scripts/start-terminal.sh")}, true};
+    }
+    // A local market left running as an earlier run of the command leaves it (its pid file in
+    // the application root's Temp folder), for the next start to use; that start's end stops it.
+    bool StartMarket()
+    {
+        const std::string program = std::string(BENCH_BUILD_DIR) + "/bin/vantoro-localmarket";
+        const std::string log = root_ + "Temp/localmarket.log";
+        fs::create_directories(root_ + "Temp");
+        fs::remove(log);
+        QProcess market;
+        market.setProgram(QString::fromStdString(program));
+        market.setArguments({"--quote-port", QString::number(quotePort_), "--order-port", QString::number(orderPort_),
+                             "--cloud-port", QString::number(cloudPort_), "--rate", "20", "--state",
+                             QString::fromStdString(root_ + "Temp/localmarket-positions.txt"), "--control",
+                             QString::fromStdString(root_ + "Temp/localmarket-control.txt")});
+        market.setWorkingDirectory(QString::fromStdString(root_));
+        market.setStandardOutputFile(QString::fromStdString(log));
+        market.setStandardErrorFile(QString::fromStdString(log), QIODevice::Append);
+        qint64 pid = 0;
+        if (!market.startDetached(&pid))
+            return Fail("the local market did not start");
+        if (!PumpUntil([&] { return localmarket::ReadWholeFile(log).find("quotes on") != std::string::npos; },
+                       kStepMs))
+            return Fail("the local market did not get ready");
+        std::ofstream(root_ + "Temp/localmarket.pid") << pid << " " << quotePort_ << " " << orderPort_ << " "
+                                                       << cloudPort_ << " " << program << "\n";
+        return true;
     }
 
     // Starts the program with a desktop probe watching the screen, until a window of the class
@@ -495,7 +563,7 @@ private:
         process.setWorkingDirectory(program.folder);
         process.setProcessChannelMode(QProcess::MergedChannels);
         const auto start = std::chrono::steady_clock::now();
-        process.start(program.path, {});
+        process.start(program.path, program.arguments);
         if (!process.waitForStarted(kStepMs))
             return Fail(program.path.toStdString() + " did not start");
         const std::string seen = ReadLine(start + std::chrono::milliseconds(kStepMs));
@@ -503,6 +571,8 @@ private:
         const bool ok = std::sscanf(seen.c_str(), "seen %lld %lld", &seenNs, &probeUs) == 2;
         if (ok) {
             out.rssKb = RssKb(static_cast<pid_t>(process.processId()));
+            if (windowClass == "DeskHost")
+                WriteMaps(static_cast<pid_t>(process.processId()));
             const auto startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
             out.ms = static_cast<double>(seenNs - startNs) / 1e6;
         }
@@ -512,7 +582,8 @@ private:
             watch.waitForFinished(kStepMs);
         }
         if (process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            const auto pid = static_cast<pid_t>(process.processId());
+            ::kill(program.session ? -pid : pid, SIGTERM);
             if (!process.waitForFinished(kStepMs)) {
                 process.kill();
                 process.waitForFinished(10000);
@@ -530,9 +601,33 @@ private:
         return false;
     }
 
+    // The shared libraries the process has mapped, one path a line, sorted, to maps_ (once).
+    void WriteMaps(pid_t pid)
+    {
+        if (maps_.empty() || mapsWritten_)
+            return;
+        std::istringstream in(localmarket::ReadWholeFile("/proc/" + std::to_string(pid) + "/maps"));
+        std::vector<std::string> libraries;
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::size_t path = line.find('/');
+            if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+                libraries.push_back(line.substr(path));
+        }
+        std::sort(libraries.begin(), libraries.end());
+        libraries.erase(std::unique(libraries.begin(), libraries.end()), libraries.end());
+        std::ofstream out(maps_);
+        for (const std::string& library : libraries)
+            out << library << "\n";
+        mapsWritten_ = true;
+    }
+
     VirtualDesktop desktop_;
     std::string home_;
     std::string root_;
+    std::string maps_;
+    bool mapsWritten_ = false;
+    int quotePort_ = 0, orderPort_ = 0, cloudPort_ = 0;
     bool ok_ = false;
 };
 
@@ -589,6 +684,8 @@ int main(int argc, char** argv)
             s.marketOnly = std::string(value) == "1";
         else if (arg == "--startup")
             s.startup = std::string(value) == "1";
+        else if (arg == "--maps")
+            s.maps = value;
         else {
             std::fprintf(stderr, "terminalbench: unknown option %s\n", arg.c_str());
             return 2;
@@ -603,6 +700,6 @@ int main(int argc, char** argv)
     // Under a virtual display of its own: DISPLAY of the caller is not used.
     ::setenv("VANTORO_DESKTOP_PROBE", BENCH_DESKTOP_PROBE, 0);
     if (s.startup)
-        return StartupRun().Run() ? 0 : 1;
+        return StartupRun(s.maps).Run() ? 0 : 1;
     return TerminalRun(s).Run() ? 0 : 1;
 }

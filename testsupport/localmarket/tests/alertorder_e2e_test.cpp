@@ -40,13 +40,7 @@ protected:
 TEST_F(AlertOrderEndToEnd, AnAlertOrderSetFromTheTrayFiresWhenThePriceCrossesIt)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    XWindow orderLogin;
-    ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-    ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-    XWindow appointed;
-    ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-    ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-    EXPECT_TRUE(StatusGone()) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
 
     // 1. The tray's 警示下單 (its thirteenth item).
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(13));

@@ -1,6 +1,6 @@
 // A board double click into the linked order form, end to end on a virtual display with the run
 // command's start script: the board and the order form of the saved desk share link group 1 and
-// 買賣別轉換 is on, as the order settings dialog stores it; a double click on 2330's ask on the
+// 買賣別轉換 is on, as the shipped order settings have it; a double click on 2330's ask on the
 // semiconductor board puts 2330, the sell side and the ask price into the order form; 下單 and F12
 // on the ticket send the sell, which the local market receives as typed. Pictures:
 // build/tests/boardclick-<n>-<step>.png. Skipped only where the X tools are not installed.
@@ -37,16 +37,6 @@ protected:
                   "GroupIndex=1\nActionType=3\n"
                   "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
                   "GroupIndex=1\nActionType=3\n");
-        // 買賣別轉換 on, as the order settings dialog stores it.
-        const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
-        std::string setup = e2e::ReadText(list);
-        const std::size_t section = setup.find("[BSConvert]");
-        ASSERT_NE(section, std::string::npos);
-        const std::size_t enabled = setup.find("Enabled=0", section);
-        ASSERT_NE(enabled, std::string::npos);
-        setup.replace(enabled, 9, "Enabled=1");
-        fs::remove(list); // the shipped file may be the build's own
-        std::ofstream(list) << setup;
     }
 
     bool BoardShot(int step, const std::string& name)
@@ -105,7 +95,7 @@ TEST_F(BoardClickEndToEnd, ADoubleClickOnTheAskOf2330SellsItInTheLinkedOrderForm
     ASSERT_EQ(desktop.Run({"mousemove", QString::number(ask.x()), QString::number(ask.y()), "click", "--repeat", "2",
                            "--delay", "80", "1"}),
               0);
-    const std::string applied = "[TTAccountForm] linked symbol 1/65535 2330 applied side 2 price ";
+    const std::string applied = "[TTAccountForm] linked symbol 1/65535 2330 applied side 2 symbol 2330 台積電 price ";
     ASSERT_TRUE(WaitFor([&] { return Output().find(applied) != std::string::npos; })) << Diagnostics();
     const std::string out = Output();
     const std::size_t at = out.find(applied) + applied.size();

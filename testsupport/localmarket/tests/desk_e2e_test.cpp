@@ -2,8 +2,9 @@
 // the run command's start script: the first start after the log-in shows the shipped view, the
 // stock board beside the order form; the board moved by its caption and the program ended with
 // SIGTERM comes back where it was moved; the split set-up entered from the tray with those
-// windows open and left with 確定 does not crash; a split with a board placed in one half and
-// left with 確定 is the view at the next start. Pictures: build/tests/desk-<n>-<step>.png.
+// windows open shows them in its panels and left with 確定 does not crash; the board's panel split
+// in two, a board placed in its left half and left with 確定 is the view at the next start, the
+// order form kept below. Pictures: build/tests/desk-<n>-<step>.png.
 // Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
@@ -84,8 +85,9 @@ TEST_F(DeskEndToEnd, TheFirstViewTheSplitSetUpAndASignalKeepWhatTheUserMade)
     EXPECT_TRUE(DeskShot(5, "set-up-left"));
     EXPECT_EQ(View().ReadInteger("FormCateView_1", "Top", -1), movedTop);
 
-    // 5. Again: split the client vertically and place a board in the left half, from the
-    // panel's pop-up menu (垂直分割; then 報價 ▸ 看盤), and leave with 確定.
+    // 5. Again: split the board's panel vertically (the board stays in its left half) and place
+    // a board in the left half, from the panel's pop-up menu (垂直分割; then 報價 ▸ 看盤), and
+    // leave with 確定.
     ASSERT_TRUE(TrayViewSetup()) << Diagnostics();
     ASSERT_TRUE(WaitFor([&] { return SetUpBar().id != 0; })) << Diagnostics();
     const int middleY = frame.y + frame.height / 2;
@@ -107,21 +109,22 @@ TEST_F(DeskEndToEnd, TheFirstViewTheSplitSetUpAndASignalKeepWhatTheUserMade)
     EXPECT_EQ(built.ReadInteger("Children.Property", "Pattern", 0), 1);
     TStringList sections;
     built.ReadSections(&sections);
-    int boards = 0, orderForms = 0;
+    int boards = 0, orderForms = 0, blanks = 0;
     for (int i = 0; i < sections.Count(); ++i) {
         boards += built.ReadString(sections[i], "ClassName", "") == "TFormCateView" ? 1 : 0;
         orderForms += built.ReadString(sections[i], "ClassName", "") == "TTAccountForm" ? 1 : 0;
+        blanks += built.ReadString(sections[i], "ClassName", "") == "TMDIChild" ? 1 : 0;
     }
     EXPECT_EQ(boards, 1) << ReadText(root + "MultiFrame/Palvenor/0.ini");
-    EXPECT_EQ(orderForms, 0);
+    EXPECT_EQ(orderForms, 1);
+    EXPECT_EQ(blanks, 1) << "the right half left empty";
     EXPECT_TRUE(fs::exists(root + "MultiFrame/Palvenor/0.tcr"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 
-    // 6. The next start shows the layout built: the board, no order form.
+    // 6. The next start shows the layout built: the board and the order form.
     ASSERT_TRUE(StartAndLogIn(frame)) << Diagnostics();
-    ASSERT_TRUE(WaitFor([&] { return Shows("FormCateView"); })) << Diagnostics();
-    EXPECT_FALSE(Shows("TAccountForm"));
+    ASSERT_TRUE(WaitFor([&] { return Shows("FormCateView") && Shows("TAccountForm"); })) << Diagnostics();
     EXPECT_TRUE(DeskShot(7, "split-restored"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();

@@ -711,8 +711,11 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
                }) &&
             Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
     };
-    // A panel's pop-up menu at (x, y), walked with the keys; then a click there places the choice.
+    // A panel's pop-up menu at (x, y), walked with the keys; then a click there applies the
+    // choice (a window chosen there goes into the panel at once, an operation waits for the
+    // click): the client changes from what it was before the menu.
     auto choose = [&](int x, int y, const std::vector<std::string>& keys) {
+        const QImage before = Screen();
         if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
             !WaitFor(menuShown))
             return false;
@@ -721,7 +724,6 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
                 return false;
         if (!WaitFor([&] { return !menuShown(); }))
             return false;
-        const QImage before = Screen();
         return Click(x, y) == 0 && WaitFor([&] {
                    return Differs(before, Screen(), QRect(frame.x, frame.y + 40, frame.width, frame.height - 80));
                });
@@ -907,13 +909,12 @@ TEST_F(RunCommandEndToEnd, TheOrderFormInUiStyleOne)
 }
 
 // Futures layout B (FutPanelShowMode 2 in the root's order settings) with the demonstration
-// user's futures account: 期貨 lists 指數, 臺股期貨 and its near and next months; a double click
+// user's futures account: 期貨 lists 指數, 台股期貨 and its near and next months; a double click
 // on the quantity drops the quantity picker, whose first cell writes one lot; 賣出 turns the
 // panel to the sell colour; 市價 sells the lot of the chosen month and the local market fills it.
 TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[VenderProperty]\nFutPanelShowMode=2\n";
+    AddOrderSettings("\n[VenderProperty]\nFutPanelShowMode=2\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-b-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("futures-b-"));
 
@@ -949,7 +950,7 @@ TEST_F(RunCommandEndToEnd, FuturesLayoutBListsTheIndexFuturesAndTheirMonths)
     };
     EXPECT_TRUE(WaitFor(monthShown)) << Diagnostics();
     EXPECT_TRUE(Shot(5, "futures-b-panel"));
-    // The months of 臺股期貨 dropped down: the near and the next month.
+    // The months of 台股期貨 dropped down: the near and the next month.
     const QImage closed = Screen();
     ASSERT_EQ(Click(months.x(), months.y()), 0);
     EXPECT_TRUE(WaitFor([&] { return Differs(closed, Screen(), QRect(months.x() - 60, months.y() + 10, 120, 40)); }))
@@ -1410,7 +1411,8 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
         ASSERT_NE(at, std::string::npos) << i << out;
     }
     EXPECT_LT(at, out.find("[TileBank] ResetAllSonBoard(6)"));
-    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,65535," + txf + ")")) << out;
+    // The future comes back under the sub-exchange the market keys it under.
+    EXPECT_NE(std::string::npos, out.find("FreeBoard_0|科技股|PROFILE|0|1,65535,2330;2,2," + txf + ")")) << out;
     EXPECT_NE(std::string::npos, out.find("FreeBoard_1|自選二|PROFILE|1|1,65535,2317)")) << out;
     EXPECT_TRUE(Shot(4, "skymirror-downloaded"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
@@ -1466,8 +1468,7 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
 // the local market fills the call.
 TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nOptionFixed=1\n";
+    AddOrderSettings("\n[Property]\nOptionFixed=1\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "option-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("option-"));
 
@@ -1703,7 +1704,7 @@ TEST_F(RunCommandEndToEnd, APickInALinkedWindowPreparesTheOrderFormsOrder)
 {
     fs::create_directories(root + "Quote/Config");
     std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app) << "\n[Property]\nNTCMode=1\n";
+    AddOrderSettings("\n[Property]\nNTCMode=1\n");
     // 買賣別轉換 on, as the order settings dialog stores it.
     const std::string list = root + "CommonLib/OrderInitialSetup/OrderSetupList_d.ini";
     std::string setup = e2e::ReadText(list);
@@ -2094,8 +2095,7 @@ TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
 // price-spread type lists the near month's strikes of TXO in both legs, leg 2 above leg 1.
 TEST_F(RunCommandEndToEnd, AFuturesAccountSetsUpAPriceSpreadOnTheComplexPanel)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nOptionFixed=1\n";
+    AddOrderSettings("\n[Property]\nOptionFixed=1\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "spread-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("spread-"));
     EXPECT_TRUE(Shot(4, "spread-stock-account"));
@@ -2330,7 +2330,7 @@ TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalc
     EXPECT_TRUE(Shot(5, "options-saved"));
     ASSERT_EQ(Key("Return"), 0);
     const TMemIniFile ini(root + "Config/StrikePrefs.Ini");
-    EXPECT_EQ("臺指選擇權", ini.ReadString(section, "Name", ""));
+    EXPECT_EQ("台指選擇權", ini.ReadString(section, "Name", ""));
     EXPECT_EQ(1, ini.ReadInteger(section, "UsedMode", 0));
     EXPECT_GT(ini.ReadFloat(section, "CustomSwingMeter", 0), 1.0) << "the near month's volatility, percent";
 
@@ -3112,8 +3112,7 @@ TEST_F(RunCommandEndToEnd, AnEmergingStockTypedOnItsTabShowsItsQuoteLineAndIsBou
     // The quote link lists the emerging market's symbols with the OTC markets.
     fs::create_directories(root + "Quote/Config");
     std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nNTCMode=1\nHintType=2\n";
+    AddOrderSettings("\n[Property]\nNTCMode=1\nHintType=2\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "emerging-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("emerging-"));
 
@@ -4303,8 +4302,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
 // hands it to the hosted forms, and the hosted order form follows (the caption names it).
 TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
 {
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[VenderProperty]\nHKAPMode=1\n";
+    AddOrderSettings("\n[VenderProperty]\nHKAPMode=1\n");
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")
         << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
            "[Children.Property]\nBorderStyle=2\n"
@@ -4578,8 +4576,7 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     // The favourites page lists the accounts of a log-in that leads their group; the order form
     // offers the favourites within the log-in's own group (no group id), with EnableFavorGroup.
     marketArgs += " --group-leader --own-group";
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nEnableFavorGroup=1\n";
+    AddOrderSettings("\n[Property]\nEnableFavorGroup=1\n");
     // The saved desk's order form sits in the full order container, whose hosted order form lists
     // the log-in's groups (a free order form lists every account without them).
     std::ofstream(root + "MultiFrame/Palvenor/0.ini")

@@ -25,7 +25,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -75,6 +78,98 @@ inline bool Differs(const QImage& a, const QImage& b, const QRect& area)
         return false;
     return a.copy(area) != b.copy(area);
 }
+
+// How many times a text stands in another.
+inline int Occurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// The local market that a run's start script started, ended under the run (its command line kept)
+// and started again with the same command line: the same ports and state file, its output going
+// on in the same log. Ended with the run if it still runs then.
+class MarketRelaunch {
+public:
+    // root: the run's application root (a member of the run, set up before the market ends).
+    explicit MarketRelaunch(const std::string& root) : root_(root) { }
+    ~MarketRelaunch() { Stop(); }
+
+    // The market's process: the one started again, else the start script's (its pid file).
+    pid_t Pid() const
+    {
+        if (market_.state() == QProcess::Running)
+            return static_cast<pid_t>(market_.processId());
+        std::ifstream file(root_ + "Temp/localmarket.pid");
+        pid_t pid = 0;
+        file >> pid;
+        return pid;
+    }
+    // Sends the market the signal and waits until it has ended (SIGKILL: nothing of its own runs
+    // at its end; SIGTERM: it saves and ends in order).
+    void End(int signal)
+    {
+        const pid_t pid = Pid();
+        ASSERT_GT(pid, 0) << "no market pid";
+        if (market_.state() != QProcess::Running) {
+            std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+            const std::string all((std::istreambuf_iterator<char>(cmdline)), {});
+            std::vector<std::string> words;
+            std::stringstream split(all);
+            for (std::string word; std::getline(split, word, '\0');)
+                words.push_back(word);
+            ASSERT_GE(words.size(), 2u) << all;
+            program_ = QString::fromStdString(words[0]);
+            arguments_.clear();
+            for (std::size_t i = 1; i < words.size(); ++i)
+                arguments_ << QString::fromStdString(words[i]);
+        }
+        ASSERT_EQ(::kill(pid, signal), 0);
+        if (market_.state() == QProcess::Running) {
+            ASSERT_TRUE(market_.waitForFinished(kDeadlineMs));
+            return;
+        }
+        // Ended, and left for the start script to reap.
+        ASSERT_TRUE(plat::test::PumpUntil(
+            [&] {
+                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+                std::string pidText, name, state;
+                return !(stat >> pidText >> name >> state) || state == "Z";
+            },
+            kDeadlineMs));
+    }
+    // The ended market started again; true once it says where it listens.
+    bool StartAgain(const std::function<bool(const std::function<bool()>&)>& waitFor)
+    {
+        const int starts = Occurrences(Log(), "quotes on");
+        market_.setStandardOutputFile(QString::fromStdString(root_ + "Temp/localmarket.log"), QIODevice::Append);
+        market_.setProcessChannelMode(QProcess::MergedChannels);
+        market_.setWorkingDirectory(QString::fromStdString(root_));
+        market_.start(program_, arguments_);
+        return market_.waitForStarted(kDeadlineMs) && waitFor([&] { return Occurrences(Log(), "quotes on") > starts; });
+    }
+    // The market started again, ended in order (it saves its state).
+    void Stop()
+    {
+        if (market_.state() == QProcess::NotRunning)
+            return;
+        market_.terminate();
+        if (!market_.waitForFinished(10000)) {
+            market_.kill();
+            market_.waitForFinished(10000);
+        }
+    }
+
+private:
+    std::string Log() const { return ReadText(root_ + "Temp/localmarket.log"); }
+
+    const std::string& root_;
+    QProcess market_;
+    QString program_;
+    QStringList arguments_;
+};
 
 class TerminalRun : public ::testing::Test {
 protected:
@@ -326,6 +421,27 @@ protected:
             deadlineMs);
     }
 
+    // The run's order settings beside the shipped ones (OrdConfig_d.ini): each key of the INI
+    // text is written into its section of the file, which may hold the section already (a second
+    // section of one name would never be read).
+    void AddOrderSettings(const std::string& ini)
+    {
+        TStringList lines;
+        lines.SetText(ini);
+        TMemIniFile added("");
+        added.SetStrings(&lines);
+        TMemIniFile settings(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini");
+        TStringList sections;
+        added.ReadSections(&sections);
+        for (int i = 0; i < sections.Count(); ++i) {
+            TStringList values;
+            added.ReadSectionValues(sections[i], &values);
+            for (int v = 0; v < values.Count(); ++v)
+                settings.WriteString(sections[i], values.Names(v), values.ValueFromIndex(v));
+        }
+        settings.UpdateFile();
+    }
+
     bool Shot(int step, const std::string& name)
     {
         const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");
@@ -390,6 +506,11 @@ protected:
     void QuoteLogIn(bool enter = false)
     {
         ASSERT_TRUE(desktop.Start(home, true));
+        ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain(enter));
+    }
+    // The same on the desktop already up: the terminal started again after its end.
+    void QuoteLogInAgain(bool enter = false)
+    {
         ASSERT_TRUE(StartTerminal());
         XWindow login;
         ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
@@ -486,6 +607,32 @@ protected:
         EXPECT_TRUE(closed) << Diagnostics();
     }
 
+    // The order log-in from the tray menu, up to the market's log-in; the appointed-accounts dialog
+    // and the market's state window it brings are waited out.
+    void OrderLogInPastItsWindows()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        ASSERT_TRUE(StatusGone()) << Diagnostics();
+    }
+
+    // The dialog of that caption (the order desk's change and delete dialogs), activated and the
+    // texts typed into its fields in turn, each over what the field held; the caller confirms it.
+    void TypeInDialog(const char* caption, const std::vector<std::string>& typed)
+    {
+        XWindow dialog;
+        ASSERT_TRUE(WaitForWindow(caption, dialog)) << Diagnostics();
+        ASSERT_EQ(Activate(dialog), 0);
+        for (const std::string& t : typed) {
+            ASSERT_EQ(Key("ctrl+a"), 0);
+            ASSERT_EQ(Type(t), 0);
+        }
+    }
+
     // Waits until the market's state window, which the order log-in shows for a few seconds, has
     // gone.
     bool StatusGone()
@@ -498,6 +645,32 @@ protected:
         });
     }
 
+    // The same user logged in on the order side from the tray menu, the appointed-accounts dialog
+    // the log-in opens closed, and the market's state window gone.
+    void OrderLogInAndCloseAppointed()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        EXPECT_TRUE(StatusGone()) << Diagnostics();
+    }
+
+    // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
+    bool WaitForTicket(XWindow& ticket)
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
     // The order's ticket "委託確認", confirmed with F12.
     void ConfirmTicket()
     {
@@ -506,6 +679,127 @@ protected:
         ASSERT_EQ(Activate(ticket), 0);
         ASSERT_EQ(Key("F12"), 0);
     }
+
+    // The market's "received:" lines, in order.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> lines;
+        const std::string log = MarketLog();
+        for (std::size_t at = log.find("received: "); at != std::string::npos; at = log.find("received: ", at + 1))
+            lines.push_back(log.substr(at, log.find('\n', at) - at));
+        return lines;
+    }
+
+    // The text after the last occurrence of the marker in the terminal's output, up to the line's
+    // end; empty when it never came.
+    std::string LastLine(const std::string& marker)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + marker.size();
+        return out.substr(from, out.find('\n', from) - from);
+    }
+
+    // The box at this point clicked and its text replaced by the one typed.
+    void Retype(const QPoint& box, const std::string& text)
+    {
+        ASSERT_EQ(Click(box.x(), box.y()), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(text), 0);
+    }
+
+    // Sends the order on the ticket of this title (after the odd-lot notices, answered with OK)
+    // with F12, and answers the line the market logged for it; the ticket's picture is
+    // e2e-<step>-<name>-ticket.png.
+    std::string SendTicket(const std::string& title, int step, const std::string& name)
+    {
+        const std::size_t before = Received().size();
+        XWindow ticket;
+        const bool shown = WaitFor([&] {
+            for (const XWindow& w : desktop.Windows()) {
+                if (w.title.find("零股委託提示") != std::string::npos) {
+                    Activate(w);
+                    Key("Return");
+                    PumpUntil([] { return false; }, 300);
+                    return false;
+                }
+                if (w.title.find(title) != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (!shown) {
+            ADD_FAILURE() << "no ticket " << title << "\n" << Diagnostics();
+            return std::string();
+        }
+        Shot(step, name + "-ticket");
+        Activate(ticket);
+        Key("F12");
+        if (!WaitFor([&] { return Received().size() > before; })) {
+            ADD_FAILURE() << "the market received nothing for " << name << "\n" << Diagnostics();
+            return std::string();
+        }
+        WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.id == ticket.id)
+                    return false;
+            return true;
+        });
+        return Received()[before];
+    }
+
+    // Waits while the screen inside the rectangle stays as it was.
+    bool Changes(const QImage& before, const QRect& area)
+    {
+        return WaitFor([&] { return e2e::Differs(before, Screen(), area); });
+    }
+
+    // Whether a drop-down list (or menu) is open.
+    bool ListShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // Drops the list of the combo at this point, waits for it, takes its row (Home, then Down)
+    // with Enter and waits for the list to close.
+    void PickRow(const QPoint& box, int row)
+    {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            ASSERT_EQ(Click(box.x(), box.y()), 0);
+            shown = PumpUntil([&] { return ListShown(); }, 10000);
+        }
+        ASSERT_TRUE(shown) << Diagnostics();
+        ASSERT_EQ(Key("Home"), 0);
+        for (int i = 0; i < row; ++i)
+            ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
+    }
+
+    // A side button clicked until the form shows that side (under load a click on it could
+    // leave the side as it was): the form paints its panels in the side's colour, which the
+    // empty area below the panel's controls shows. The buy side's colour is the one the area had
+    // while the first order was typed.
+    void ChooseSide(const QPoint& button, bool sell)
+    {
+        const QPoint sample(frame.x + 600, frame.y + 700);
+        const auto shown = [&] {
+            const QImage now = Screen();
+            return !now.isNull() && (now.pixel(sample) == buyColour) != sell;
+        };
+        ASSERT_TRUE(WaitFor([&] { return Click(button.x(), button.y()) == 0 && PumpUntil(shown, 5000); }))
+            << (sell ? "the sell side" : "the buy side") << " never showed\n"
+            << Diagnostics();
+    }
+    QRgb buyColour = 0;
 
     // The order form's account box on the desk of a board above an order form.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }

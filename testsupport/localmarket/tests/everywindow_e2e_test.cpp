@@ -2,11 +2,15 @@
 // run command's start script: after the quote and the order log-in (whose market state window
 // 股市狀態 is the first row), each window of the catalogue is placed alone in the frame through the
 // split set-up's panel menu and the set-up is left with 確定, and each window of the tray menu is
-// opened from its item; the case waits until the window shows the local market's data where it
-// has any (its picture moves as the market trades), takes a picture and closes the window (the
-// next set-up clears the catalogue's, alt+F4 the tray's); after each catalogue window it checks
-// that the frame painted it (its title bar, or the set-up's mark taken off). Pictures:
-// build/tests/everywindow-<n>-<name>.png. Skipped only where the X tools are not installed.
+// opened from its item; the case then checks what the window shows, the way a user sees it:
+// where the window has a symbol or a search to take, the user types the symbol into it (the
+// symbol search hands it over) or runs the search, and the window's trace names the rows,
+// figures or results it shows from the local market; a window whose picture moves shows the
+// trading; any other window's picture holds more than an empty client. It takes a picture and
+// closes the window (the next set-up clears the catalogue's, alt+F4 the tray's); after each
+// catalogue window it checks that the frame painted it (its title bar, or the set-up's mark taken
+// off). Pictures: build/tests/everywindow-<n>-<name>.png. Skipped only where the X tools are not
+// installed.
 #include "endtoendfixture.h"
 
 #include "platform/core/meminifile.h"
@@ -69,18 +73,45 @@ enum class Road {
     Skipped, // not opened here: the row says why
 };
 
+// What the user does in the window once it is there.
+enum class Act {
+    None,
+    Type, // types the row's symbol into it and takes the symbol search's first row
+    WarrantSearch, // the warrant search over the board: 標的 2330, 發行 元大, 履約價 0 ~ 2000, 搜尋
+    FirstButton, // clicks its first button (the strategy buttons' 大漲)
+};
+
 struct Row {
     const char* name; // the catalogue's name, or a name for the picture of a tray window
     Road road;
     int trayItem;
     bool live; // shows the market's trading, so its picture moves
     bool notice = false; // opens with a notice, answered before the set-up is left
-    bool blank = false;  // shows nothing in the frame (no page to show), so no paint to see
+    // The traces ("|" between them) that show the window's content, after the user's act; "%C"
+    // stands for the near month's call at the money. None: the window's picture holds text.
+    const char* content = nullptr;
+    Act act = Act::None;
+    const char* typed = nullptr; // the symbol typed (Act::Type), "%C" as above
 };
 
-// One row per window. The quote board shows the trading as it opens; the ladders wait for a
-// symbol, the order windows, the tools and the dialogs show the account's data or settings,
-// which stand still.
+// The near month's call at the money, as the local market names it (calls A to L).
+std::string NearCall()
+{
+    return "TXO22800" + e2e::NearTxfCode().substr(3);
+}
+
+std::string Expand(const std::string& text)
+{
+    std::string out = text;
+    for (std::size_t at = out.find("%C"); at != std::string::npos; at = out.find("%C", at))
+        out.replace(at, 2, NearCall());
+    return out;
+}
+
+// One row per window. The quote board shows the trading as it opens; the windows with a symbol
+// are given one; the order windows, the tools and the dialogs show the account's data or
+// settings, which stand still. (The order form's, the fast day-trade window's and the order
+// container's own checks stand in their own cases.)
 const Row Rows[] = {
     {"TickerWall", Road::SetUp, 0, true},
     {"TradePad", Road::SetUp, 0, false},
@@ -92,24 +123,34 @@ const Row Rows[] = {
     {"WholeTicket", Road::SetUp, 0, false},
     {"QuickFlip", Road::SetUp, 0, false},
     {"LivePledge", Road::SetUp, 0, false},
-    {"PageView", Road::SetUp, 0, false, false, true},
+    {"PageView", Road::SetUp, 0, false, false, "[TFormBrowser] page "},
     {"BrokerPick", Road::SetUp, 0, false},
-    {"CounterDetail", Road::SetUp, 0, false},
+    {"CounterDetail", Road::SetUp, 0, false, false, "[THotcFullInfor] 6488 brokers: ", Act::Type, "6488"},
     {"CounterMarket", Road::SetUp, 0, false},
     // The warrant search asks for its issuer with a notice as it opens, inside CertMatrix too.
-    {"DerivSheet", Road::SetUp, 0, false, true},
-    {"StrikeGuide", Road::SetUp, 0, false},
-    {"SpreadKeys", Road::SetUp, 0, false},
-    {"StrikeStrip", Road::SetUp, 0, false},
-    {"KinPrices", Road::SetUp, 0, false},
-    {"CertMatrix", Road::SetUp, 0, false, true}, // holds the warrant search: its notice as above
-    {"StrikeMatrix", Road::SetUp, 0, false},
-    {"TwinCert", Road::SetUp, 0, false},
-    {"StrikeGrid", Road::SetUp, 0, false},
-    {"TwinStrike", Road::SetUp, 0, false},
+    {"DerivSheet", Road::SetUp, 0, false, true, "[TDerivSheetForm] issuers: 元大 凱基 富邦"},
+    {"StrikeGuide", Road::SetUp, 0, false, false, "[TMDICOptExplain] explains %C: 策略:預期大漲", Act::Type, "%C"},
+    {"SpreadKeys", Road::SetUp, 0, false, false, "[TMDICSpreadKeys] strategy 1 sent", Act::FirstButton},
+    {"StrikeStrip", Road::SetUp, 0, true},
+    {"KinPrices", Road::SetUp, 0, false, false, "[TWarrantBoardForm] warrants 4"},
+    {"CertMatrix", Road::SetUp, 0, false, true,
+     "[TDerivSheetForm] published 2: 030101 03012P|[TFormCateView] warrant list shown: 2", Act::WarrantSearch},
+    // Placed from the catalogue the option board selects its first strategy: the board takes its
+    // legs from the chain and the chart and the explanation beside it follow.
+    {"StrikeMatrix", Road::SetUp, 0, false, false,
+     "[TOptStrategyQuote] strategy 1 legs: buy %C|[TMDICOptChart] payoff of buy %C|"
+     "[TMDICOptExplain] explains %C: 策略:預期大漲"},
+    // Its default symbol, 2330: the ticks and the best bids and asks.
+    {"TwinCert", Road::SetUp, 0, false, false, "[TTickSelfForm] 2330 shows|[TOtherQuoteForm] 2330 best bid"},
+    {"StrikeGrid", Road::SetUp, 0, false, false, "[TTickSelfForm] %C shows", Act::Type, "%C"},
+    {"TwinStrike", Road::SetUp, 0, false, false, "[TTickSelfForm] %C shows", Act::Type, "%C"},
     {"Calculator", Road::SetUp, 0, false},
     {"StrikeMath", Road::SetUp, 0, false},
     {"PriceTune", Road::SetUp, 0, false},
+    {"TickTrail", Road::SetUp, 0, false, false, "[TTickSelfForm] 2330 shows", Act::Type, "2330"},
+    {"DepthPane", Road::SetUp, 0, false, false, "[TOtherQuoteForm] 2330 best bid", Act::Type, "2330"},
+    {"StrikeChart", Road::SetUp, 0, false, false, "[TMDICOptChart] payoff of buy %C", Act::Type, "%C"},
+    {"StrikeBoard", Road::SetUp, 0, false, false, "[TOptStrategyQuote] TXO "},
     // 下單設定 opens a dialog of its own, while PriceTune above still holds the shared one as its page.
     {"TicketSetup", Road::Tray, 4, false},
     {"PackSwap-export", Road::Tray, 5, false},
@@ -310,7 +351,7 @@ protected:
 
     // The catalogue's window alone in the frame: the set-up entered, what it shows cleared with
     // the tool bar's 清除區塊 (its second button), the module placed and the set-up left.
-    void PlaceAlone(const Module& m, bool clear, bool notice, bool blank = false)
+    void PlaceAlone(const Module& m, bool clear, bool notice)
     {
         ASSERT_TRUE(TrayViewSetupUntil([&] { return SetUpBar().id != 0; })) << Diagnostics();
         if (clear) {
@@ -332,7 +373,7 @@ protected:
         ASSERT_TRUE(LeaveSetUp()) << Diagnostics();
         ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
         ASSERT_TRUE(AnswerNotices()) << Diagnostics();
-        EXPECT_TRUE(blank || WaitFor([&] {
+        EXPECT_TRUE(WaitFor([&] {
             const QImage now = Screen();
             return Differs(cleared, now, TopStrip()) || Differs(cleared, now, LeftEdge());
         }))
@@ -353,6 +394,83 @@ protected:
             if (!w.popup && !w.Small() && !before.count(w.id))
                 found.push_back(w);
         return found;
+    }
+
+    // The window's client area inside the frame, below its title bar.
+    QRect WindowClient() const { return QRect(frame.x + 7, frame.y + 24, frame.width - 14, frame.height - 30); }
+
+    // The symbol typed into the window placed alone, its first character opening the symbol
+    // search, and the search's first row taken: the search hands the symbol to the window.
+    void TypeSymbol(const std::string& code)
+    {
+        const QRect client = WindowClient();
+        ASSERT_EQ(Click(client.center().x(), client.center().y()), 0);
+        ASSERT_EQ(Type(code.substr(0, 1)), 0);
+        XWindow finder;
+        ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
+        ASSERT_EQ(Type(code.substr(1)), 0);
+        ASSERT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] search " + code + " (") != std::string::npos; }))
+            << Diagnostics();
+        ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] " + code + " handed to ") != std::string::npos; }))
+            << Diagnostics();
+    }
+
+    // The warrant search of the enhanced warrant window, filling the frame: its bar is the
+    // client's top tenth, the lists on its first line, the boxes and 搜尋 on its second.
+    void WarrantSearch()
+    {
+        const QRect client = WindowClient();
+        const auto at = [&](int x, int y) { return Click(client.x() + x, client.y() + y); };
+        ASSERT_EQ(at(139, 68), 0); // 標的
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type("2330"), 0);
+        ASSERT_EQ(at(275, 22), 0); // 發行, its list dropped down: 元大, the first issuer
+        PumpUntil([&] { return MenuShown(); }, 3000); // the list's pop-up, or the focused list alone
+        ASSERT_EQ(Key("Down"), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_EQ(at(596, 68), 0); // 履約價 up to
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type("2000"), 0);
+        ASSERT_EQ(at(841, 68), 0); // 搜尋
+    }
+
+    // Whether the area's picture holds something to read: more than a small share of its pixels
+    // differ from its most common colour (an empty client is one colour, a window's text and
+    // figures are many).
+    static bool Inked(const QImage& shot, const QRect& area)
+    {
+        if (shot.isNull())
+            return false;
+        const QRect r = area.intersected(shot.rect());
+        std::map<QRgb, int> counts;
+        for (int y = r.top(); y <= r.bottom(); y += 2)
+            for (int x = r.left(); x <= r.right(); x += 2)
+                ++counts[shot.pixel(x, y)];
+        int total = 0, most = 0;
+        for (const auto& [colour, n] : counts) {
+            total += n;
+            most = std::max(most, n);
+        }
+        return total > 0 && total - most > total / 200;
+    }
+
+    // Every trace of the row written after the mark: its content is shown.
+    bool ShowsContent(const Row& row, std::size_t mark)
+    {
+        const std::string wanted = Expand(row.content);
+        std::size_t from = 0;
+        while (from <= wanted.size()) {
+            const std::size_t bar = wanted.find('|', from);
+            const std::string part = wanted.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+            if (Output().find(part, mark) == std::string::npos)
+                return false;
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        return true;
     }
 
     bool Gone(unsigned long id)
@@ -399,16 +517,32 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
         if (row.road == Road::SetUp) {
             ASSERT_TRUE(catalogue.count(row.name)) << row.name;
             const Module& m = catalogue.at(row.name);
-            PlaceAlone(m, placed, row.notice, row.blank);
+            const std::size_t mark = Output().size();
+            PlaceAlone(m, placed, row.notice);
             if (HasFatalFailure())
                 return;
             placed = true;
+            if (row.act == Act::Type) {
+                ASSERT_NO_FATAL_FAILURE(TypeSymbol(Expand(row.typed)));
+            } else if (row.act == Act::WarrantSearch) {
+                ASSERT_NO_FATAL_FAILURE(WarrantSearch());
+            } else if (row.act == Act::FirstButton) {
+                const QRect client = WindowClient();
+                ASSERT_EQ(Click(client.x() + client.width() / 8, client.y() + client.height() / 8), 0);
+            }
+            if (row.content) {
+                EXPECT_TRUE(WaitFor([&] { return ShowsContent(row, mark); }))
+                    << row.name << " does not show " << Expand(row.content) << "\n" << Diagnostics();
+            }
             const bool moved = Moves(Client(), row.live ? 30000 : 3000);
             if (row.live) {
                 EXPECT_TRUE(moved) << row.name << " shows no trading\n" << Diagnostics();
             }
             if (!moved)
                 still.push_back(row.name);
+            if (!row.content && !row.live) {
+                EXPECT_TRUE(Inked(Screen(), WindowClient())) << row.name << " shows nothing\n" << Diagnostics();
+            }
             EXPECT_TRUE(RowShot(++step, row.name));
         } else {
             std::set<unsigned long> before;
@@ -424,6 +558,8 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
             const bool moved = Moves(QRect(w.x, w.y, w.width, w.height), 3000);
             if (!moved)
                 still.push_back(row.name);
+            EXPECT_TRUE(Inked(Screen(), QRect(w.x, w.y, w.width, w.height))) << row.name << " shows nothing\n"
+                                                                              << Diagnostics();
             EXPECT_TRUE(RowShot(++step, row.name));
             // Closed with alt+F4, a notice or dialog it opened first.
             for (int attempt = 0; attempt < 6 && !(opened = NewWindows(before)).empty(); ++attempt) {

@@ -59,18 +59,6 @@ protected:
     {
         return desktop.Shot(e2e::ShotFile("ladders-" + std::to_string(step) + "-" + name + ".png"));
     }
-
-    // The text after the last occurrence of the marker in the terminal's output, up to the line's
-    // end; empty when it never came.
-    std::string LastLine(const std::string& marker)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind(marker);
-        if (at == std::string::npos)
-            return {};
-        const std::size_t from = at + marker.size();
-        return out.substr(from, out.find('\n', from) - from);
-    }
 };
 
 // After both log-ins the expert ladder's note of the day shows its text; the fast day-trade window

@@ -51,18 +51,6 @@ protected:
     {
         return desktop.Shot(e2e::ShotFile("ladderselector-" + std::to_string(step) + "-" + name + ".png"));
     }
-
-    // The text after the last occurrence of the marker in the terminal's output, up to the line's
-    // end; empty when it never came.
-    std::string LastLine(const std::string& marker)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind(marker);
-        if (at == std::string::npos)
-            return {};
-        const std::size_t from = at + marker.size();
-        return out.substr(from, out.find('\n', from) - from);
-    }
 };
 
 // 商品設定 opens the window; the near TXF contract and 2330 are typed into its search box, picked

@@ -24,17 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::Differs;
+using e2e::Occurrences;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
-
-// How many times a text stands in another.
-int Occurrences(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 class LinkDropEndToEnd : public e2e::DeskRun {
 protected:
@@ -51,13 +43,7 @@ protected:
     void TearDown() override
     {
         e2e::TerminalRun::TearDown();
-        if (market.state() != QProcess::NotRunning) {
-            market.terminate();
-            if (!market.waitForFinished(10000)) {
-                market.kill();
-                market.waitForFinished(10000);
-            }
-        }
+        market.Stop();
     }
 
     // Enter in the password logs in.
@@ -129,50 +115,16 @@ protected:
         });
     }
 
-    // The market this root's start script started (its pid file), ended; its command line kept.
-    void StopMarket()
-    {
-        std::ifstream file(root + "Temp/localmarket.pid");
-        pid_t pid = 0;
-        ASSERT_TRUE(file >> pid) << "no market pid file";
-        std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(cmdline)), {});
-        std::vector<std::string> words;
-        std::stringstream split(all);
-        for (std::string word; std::getline(split, word, '\0');)
-            words.push_back(word);
-        ASSERT_GE(words.size(), 2u) << all;
-        program = QString::fromStdString(words[0]);
-        arguments.clear();
-        for (std::size_t i = 1; i < words.size(); ++i)
-            arguments << QString::fromStdString(words[i]);
-        ASSERT_EQ(::kill(pid, SIGTERM), 0);
-        // Ended (left for the start script to reap).
-        ASSERT_TRUE(PumpUntil(
-            [&] {
-                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-                std::string pidText, name, state;
-                return !(stat >> pidText >> name >> state) || state == "Z";
-            },
-            e2e::kDeadlineMs));
-    }
-
-    // The same command line again: the same ports, the same state files; its output goes on in
-    // the same log.
+    // The market this root's start script started, ended; its command line kept.
+    void StopMarket() { ASSERT_NO_FATAL_FAILURE(market.End(SIGTERM)); }
+    // The same command line again.
     void StartMarketAgain()
     {
-        const int starts = Occurrences(MarketLog(), "quotes on");
-        market.setStandardOutputFile(QString::fromStdString(root + "Temp/localmarket.log"), QIODevice::Append);
-        market.setProcessChannelMode(QProcess::MergedChannels);
-        market.setWorkingDirectory(QString::fromStdString(root));
-        market.start(program, arguments);
-        ASSERT_TRUE(market.waitForStarted(e2e::kDeadlineMs));
-        ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "quotes on") > starts; })) << Diagnostics();
+        ASSERT_TRUE(market.StartAgain([&](const std::function<bool()>& condition) { return WaitFor(condition); }))
+            << Diagnostics();
     }
 
-    QProcess market;
-    QString program;
-    QStringList arguments;
+    e2e::MarketRelaunch market{root};
 };
 
 } // namespace

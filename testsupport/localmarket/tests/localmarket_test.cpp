@@ -280,14 +280,14 @@ TEST(LocalMarketBoards, FuturesAndOptionBoardsForTheSymbolSelector)
     EXPECT_EQ(chain.find("2:3:TXF"), std::string::npos);
     EXPECT_NE(futs.find("2:65535:TXF"), std::string::npos);
     EXPECT_EQ(futs.find("TXO"), std::string::npos);
-    // The exchange's list names each option's sub-exchange, and the options' relation stands
-    // under it; the futures name none.
+    // The exchange's list names each symbol's sub-exchange (options 3, index futures 2), and
+    // each product's relation stands under its contracts' sub-exchange.
     const std::string info = reference.SymbolInfo(2);
     EXPECT_NE(info.find(",exc=2,sno=TXO22800A7,sexc=3,flag=1,"), std::string::npos) << info;
-    EXPECT_NE(info.find(",exc=2,sno=TXFA7,flag=1,"), std::string::npos) << info;
+    EXPECT_NE(info.find(",exc=2,sno=TXFA7,sexc=2,flag=1,"), std::string::npos) << info;
     const std::string relations = reference.Relations();
     EXPECT_NE(relations.find("2,3,TXO,"), std::string::npos) << relations;
-    EXPECT_NE(relations.find("2,65535,TXF,"), std::string::npos) << relations;
+    EXPECT_NE(relations.find("2,2,TXF,"), std::string::npos) << relations;
 
     // The quote board's futures board: every future under "JN640_TWFX|", products in order and
     // each one's months nearest first.
@@ -376,12 +376,12 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
     for (const char* board : {"grptp=2,sgrp=3,grpid=1,", "grptp=2,sgrp=1,grpid=1,", "grptp=2,sgrp=1,grpid=2,"})
         EXPECT_EQ(reference.BoardContents(2, board).find("CDF"), std::string::npos) << board;
     const std::string relations = reference.Relations();
-    const std::size_t relation = relations.find("2,65535,CDF,");
+    const std::size_t relation = relations.find("2,6,CDF,");
     ASSERT_NE(relation, std::string::npos) << relations;
     EXPECT_NE(relations.find("2:65535:CDFA7:0;2:65535:CDFB7:0;", relation), std::string::npos);
     EXPECT_NE(relations.find("bet=2000,udlystk=1:65535:2330:1060,", relation), std::string::npos);
     EXPECT_NE(reference.TickSizes(2).find("prctp=3,dp=2,"), std::string::npos);
-    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
+    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,sexc=6,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
               std::string::npos);
 
     const std::string advanced = reference.AdvancedInfo();
@@ -731,11 +731,12 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
         EXPECT_EQ(Tag(holders[i], 29), plat::Utf8ToCp950("王大明"));
     }
     EXPECT_EQ(Tag(holders[2], 2) + Tag(holders[2], 59), "11");
-    // Then the day's reports of each account: none yet, so each transfer's start and end.
+    // Then the day's reports of the accounts: none yet, so both transfers opened, then closed.
     const std::vector<std::string> day = client.Read(4);
     ASSERT_EQ(day.size(), 4u);
     EXPECT_EQ(Tag(day[0], 5) + Tag(day[0], 59), "0012345-1");
-    EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "00123451");
+    EXPECT_EQ(Tag(day[1], 5) + Tag(day[1], 59), "0098765-1");
+    EXPECT_EQ(Tag(day[2], 5) + Tag(day[2], 59), "00123451");
     EXPECT_EQ(Tag(day[3], 5) + Tag(day[3], 59), "00987651");
 }
 
@@ -1387,11 +1388,12 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     text << quoteHosts.rdbuf();
     EXPECT_NE(text.str().find("[127.0.0.1:" + std::to_string(quotePort) + "]"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("Item00=127.0.0.1"), std::string::npos);
-    // The order link takes its symbols from the market.
+    // The order link takes its symbols from the market and numbers its orders.
     std::ifstream orderSettings(app + "/Order/Config/System.ini");
     std::stringstream settings;
     settings << orderSettings.rdbuf();
     EXPECT_NE(settings.str().find("UseOrderSymbols=1"), std::string::npos) << settings.str();
+    EXPECT_NE(settings.str().find("SerialNumberEnabled=1"), std::string::npos) << settings.str();
     // The cloud watch-list window is pointed at the market's service on its port.
     std::ifstream cloudSettings(app + "/CustomLib/SkyMirror.ini");
     std::stringstream cloud;
@@ -1667,6 +1669,183 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     }));
     std::lock_guard lock(logLock);
     EXPECT_EQ(std::find(log.begin(), log.end(), "price of 2330 moved to 12"), log.end());
+}
+
+// The details of a reserve transfer's messages of one symbol, one line a message: its market
+// kind, then "item side value/amount" for each detail.
+std::vector<std::string> ReserveLines(const std::vector<std::string>& bodies, const std::string& code)
+{
+    std::vector<std::string> lines;
+    for (const std::string& body : bodies) {
+        if (Tag(body, 13) != code || Tag(body, 60) == "(none)")
+            continue;
+        const auto pairs = plat::test::OrderServer::Split(body);
+        std::string line = "m" + Tag(body, 32);
+        for (std::size_t i = 0; i + 2 < pairs.size(); ++i)
+            if (pairs[i].first == 64)
+                line += " " + pairs[i].second + pairs[i + 1].second + " " + pairs[i + 2].second +
+                    (i + 3 < pairs.size() && pairs[i + 3].first == 66 ? "/" + pairs[i + 3].second : "");
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Option combinations at the reference premiums (near calls 22800 at 260 and 22900 at 227, the
+// near put 22800 at 260, February's call 22800 at 380): both legs fill together at their prices
+// when the net is the order's price or better, each leg its own fill with its leg number and
+// the one fill number of both; an immediate combination that cannot fill is cancelled whole, a
+// working one fills when a leg's trade brings its net to the price; the log names both legs,
+// and the positions follow both.
+TEST(LocalMarketCombinations, BothLegsFillTogetherAtTheirPricesOrNeither)
+{
+    plat::test::TempAppRoot root;
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.state = root.Path() + "localmarket-state.txt";
+    auto kept = std::make_unique<LocalMarket>(o);
+    LocalMarket& market = *kept;
+    ASSERT_TRUE(market.Ok()) << market.Error();
+    const auto combo = [&](const std::string& first, char side, const std::string& price, const std::string& leg,
+                           char legSide, const char* force) {
+        return market.Desk().Handle("1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=O;13=" + first +
+                                    ";14=1;16=" + price + ";17=" + side + ";181=LMT;101=" + force +
+                                    ";102=INPSS0101S;103=O_" + leg + "_" + legSide + "_1;195=C1;94=AKVT;");
+    };
+    struct Case {
+        const char* what;
+        std::string first;
+        char side;
+        std::string price;
+        std::string leg;
+        char legSide;
+        // The leg fills' "symbol side price", or empty when the combination is cancelled.
+        std::vector<std::string> fills;
+    };
+    const Case cases[] = {
+        {"a bull call spread paying 33 for at most 40", "TXO22900A7", 'S', "S40", "TXO22800A7", 'B',
+         {"TXO22900A7 S S227", "TXO22800A7 B S260"}},
+        {"the same spread for at most 30", "TXO22900A7", 'S', "S30", "TXO22800A7", 'B', {}},
+        {"a bought straddle paying 520 for at most 520", "TXO22800A7", 'B', "S520", "TXO22800M7", 'B',
+         {"TXO22800A7 B S260", "TXO22800M7 B S260"}},
+        {"a sold straddle receiving 520 for at least 530", "TXO22800A7", 'S', "S530", "TXO22800M7", 'S', {}},
+        {"a calendar spread paying 120 for at most 130", "TXO22800A7", 'S', "S130", "TXO22800B7", 'B',
+         {"TXO22800A7 S S260", "TXO22800B7 B S380"}},
+        {"a bear call spread receiving 33 for at least -10", "TXO23000A7", 'B', "-10", "TXO22900A7", 'S',
+         {"TXO23000A7 B S194", "TXO22900A7 S S227"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> got = combo(c.first, c.side, c.price, c.leg, c.legSide, "IOC");
+        ASSERT_FALSE(got.empty());
+        // The order's report carries both legs.
+        EXPECT_EQ(Tag(got[0], 103), "O_" + c.leg + "_" + c.legSide + "_1");
+        EXPECT_EQ(Tag(got[0], 102), "INPSS0101S");
+        EXPECT_EQ(OrderDesk::ReportLine(got[0]),
+                  "accepted: " + c.first + " " + c.side + " 1 at " + c.price.substr(c.price[0] == 'S') +
+                      ", account 9A95-0098765, leg " + c.leg + " " + c.legSide);
+        if (c.fills.empty()) {
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_EQ(Tag(got[1], 6) + Tag(got[1], 15), "D1") << "cancelled whole";
+            continue;
+        }
+        ASSERT_EQ(got.size(), 3u);
+        for (int leg = 1; leg <= 2; ++leg) {
+            const std::string& fill = got[static_cast<std::size_t>(leg)];
+            EXPECT_EQ(Tag(fill, 13) + " " + Tag(fill, 17) + " " + Tag(fill, 16), c.fills[leg - 1]);
+            EXPECT_EQ(Tag(fill, 34), std::to_string(leg));
+            EXPECT_EQ(Tag(fill, 36), Tag(got[1], 36));
+            EXPECT_EQ(Tag(fill, 9), Tag(got[0], 9));
+            EXPECT_EQ(Tag(fill, 38), "1");
+            EXPECT_EQ(Tag(fill, 103), "(none)");
+            EXPECT_NE(OrderDesk::FillLine(fill).find(", leg " + std::to_string(leg)), std::string::npos);
+        }
+    }
+    // Unknown or malformed second legs are refused.
+    for (const std::string& leg : {std::string("TXO99900A7"), std::string("TXO22900A7")}) {
+        const std::vector<std::string> got = combo("TXO22900A7", 'S', "S40", leg, 'B', "IOC");
+        ASSERT_EQ(got.size(), 1u) << leg;
+        EXPECT_EQ(Tag(got[0], 24), "E") << leg;
+    }
+
+    // A working spread for at most 30 fills when its bought leg trades down to 257.
+    const std::vector<std::string> resting = combo("TXO22900A7", 'S', "S30", "TXO22800A7", 'B', "ROD");
+    ASSERT_EQ(resting.size(), 1u);
+    const std::optional<std::size_t> bought = market.TheMarket().Find("TXO22800A7");
+    ASSERT_TRUE(bought);
+    WalkStep step;
+    step.steer = std::make_pair(*bought, std::int64_t{2580});
+    Trade trade;
+    market.TheMarket().Next(1, &trade, step);
+    EXPECT_TRUE(market.Desk().OnTrade(trade).empty()) << "a net of 31 is not yet 30";
+    step.steer = std::make_pair(*bought, std::int64_t{2570});
+    market.TheMarket().Next(2, &trade, step);
+    const std::vector<std::string> filled = market.Desk().OnTrade(trade);
+    ASSERT_EQ(filled.size(), 2u);
+    EXPECT_EQ(Tag(filled[0], 13) + " " + Tag(filled[0], 16) + " " + Tag(filled[1], 13) + " " + Tag(filled[1], 16),
+              "TXO22900A7 S227 TXO22800A7 S257");
+
+    // The positions: each leg's contracts, bought and sold, in the futures account.
+    const std::vector<std::string> reserves = market.Desk().Handle("1=2;2=6;4=9A95;5=0098765;48=F;");
+    EXPECT_EQ(ReserveLines(reserves, "TXO22900A7"), (std::vector<std::string>{"m8 2S 3/34050 5S 227"}));
+    EXPECT_EQ(ReserveLines(reserves, "TXO22800M7"), (std::vector<std::string>{"m8 2B 1/13000 5B 260"}));
+
+    // A restarted market reports the day's combinations with their second legs again.
+    kept.reset();
+    LocalMarket again(o);
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    // (Every report of an order goes out again as it went out: counted by order.)
+    std::set<std::string> combinations;
+    for (const std::string& body : again.Desk().DayReports())
+        if (body.rfind("1=1;2=1;", 0) == 0 && Tag(body, 13) == "TXO22900A7" && Tag(body, 103) == "O_TXO22800A7_B_1")
+            combinations.insert(Tag(body, 9));
+    EXPECT_EQ(combinations.size(), 3u) << "the two spreads filled and the one cancelled";
+}
+
+// Odd lots in both sessions on top of round lots bought and sold: the reserve tells the whole
+// lots and their day under market kind 1 and the odd shares with the odd-lot sessions' day
+// under market kind 3, both at the one average price of what was bought; after an odd-lot sale
+// the whole lot is gone and the odd shares are what is left.
+TEST(LocalMarketOddLots, TheReserveTellsWholeLotsAndOddSharesApart)
+{
+    plat::test::TempAppRoot root;
+    Options o;
+    o.data = LOCALMARKET_DATA;
+    o.tradeDate = kTradeDate;
+    o.startTime = 93000;
+    o.state = root.Path() + "localmarket-state.txt";
+    std::string kept;
+    {
+        LocalMarket market(o);
+        ASSERT_TRUE(market.Ok()) << market.Error();
+        const auto order = [&](char cls, char side, int quantity) {
+            const std::vector<std::string> got = market.Desk().Handle(
+                std::string("1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=") + cls + ";13=2330;14=" +
+                std::to_string(quantity) + ";16=" + (side == 'B' ? "S1065" : "S1055") + ";17=" + side +
+                ";181=LMT;101=ROD;195=K;94=AKVT;");
+            ASSERT_EQ(got.size(), 2u) << cls << side << quantity;
+        };
+        order('C', 'B', 1000);
+        order('C', 'S', 1000);
+        order('L', 'B', 50);
+        order('D', 'B', 999);
+        const auto reserve = [&] {
+            return ReserveLines(market.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;"), "2330");
+        };
+        EXPECT_EQ(reserve(), (std::vector<std::string>{
+                                 "m1 1B 1000/0 1S 1000/0 2B 1000/1060000 2S 1000/1060000 4B 1000/0 5B 1060/0",
+                                 "m3 1B 1049/0 2B 1049/1111940 4B 49/0 5B 1060/0"}));
+        order('L', 'S', 500);
+        EXPECT_EQ(reserve(), (std::vector<std::string>{
+                                 "m1 1B 1000/0 1S 1000/0 2B 1000/1060000 2S 1000/1060000 4B 0/0 5B 1060/0",
+                                 "m3 1B 1049/0 1S 500/0 2B 1049/1111940 2S 500/530000 4B 549/0 5B 1060/0"}));
+        kept = reserve().back();
+    }
+    // The odd-lot part of the day outlasts a restart.
+    LocalMarket again(o);
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    EXPECT_EQ(ReserveLines(again.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;"), "2330").back(), kept);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
 #include "common/net/connectmanager.h"
+#include "common/records/changerequest.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
@@ -20,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -72,9 +73,12 @@ protected:
     virtual bool Signing() const { return false; }
     // The file the market keeps its state in; none by default.
     virtual std::string StateFile() const { return {}; }
+    // Further lines of the order link's [Property] settings.
+    virtual std::string Properties() const { return {}; }
     void SetUp() override
     {
-        root_.Write("Order/Config/System.ini", "[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n");
+        root_.Write("Order/Config/System.ini", std::string("[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n") +
+                                                   Properties());
         options_.signing = Signing();
         if (options_.signing) {
             const std::string data = root_.Path() + "userdata";
@@ -108,6 +112,11 @@ protected:
         ASSERT_NE(lib_, 0u);
         Call<void()>("Execute");
         ASSERT_EQ(Call<std::int32_t(HWND)>("OpenOrderReport", window_), 1);
+        ASSERT_NO_FATAL_FAILURE(LogInAgain());
+    }
+    // The link connected to the market (again) and logged in by the demonstration user.
+    void LogInAgain()
+    {
         auto* connection = Call<TConnectManager*()>("Connecter");
         ASSERT_NE(connection, nullptr);
         const int connections = market_->Orders().Connections();
@@ -254,6 +263,63 @@ protected:
         return log_;
     }
 
+    // A new order through the export, as an order form sends it; its answer code.
+    std::int32_t Place(char accountType, records::TOrderRecord ticket)
+    {
+        records::AccountRecord* account = Account(accountType);
+        EXPECT_NE(account, nullptr);
+        if (!account)
+            return -1;
+        records::AccountHeader header{};
+        std::memcpy(header.BranchCode, account->BranchCode, sizeof account->BranchCode);
+        std::memcpy(header.AccountNo, account->AccountNo, sizeof account->AccountNo);
+        header.AccountType = accountType;
+        return Call<std::int32_t(const records::AccountHeader*, records::TOrderRecord*, records::ReportEntry**)>(
+            "OpenNewOrder", &header, &ticket, nullptr);
+    }
+    std::int32_t Recover(records::ReportEntry* entry, records::ChangeRequest request)
+    {
+        return Call<std::int32_t(records::ReportEntry*, records::ChangeRequest*)>("RecoverOrder", entry, &request);
+    }
+    std::vector<records::ReportEntry*> Entries()
+    {
+        std::vector<records::ReportEntry*> out;
+        for (void* p : List("ListOrderReport"))
+            out.push_back(static_cast<records::ReportEntry*>(p));
+        return out;
+    }
+    records::ReportEntry* EntryOf(const std::string& orderNo)
+    {
+        for (records::ReportEntry* e : Entries())
+            if (FieldString(e->Main->OrderNo) == orderNo)
+                return e;
+        return nullptr;
+    }
+    // Moves the market's clock on (the orders' times then differ).
+    void Advance(int seconds)
+    {
+        sequence_ += static_cast<std::uint64_t>(seconds * options_.rate);
+        market_->TheMarket().Next(sequence_);
+    }
+    // The market ends (its state kept) and starts again on the same ports; the link, which lost
+    // its connection, connects and logs in again, and the day's reports of both accounts are in.
+    void RestartMarketAndLogIn()
+    {
+        options_.orderPort = market_->OrderPort();
+        options_.quotePort = market_->QuotePort();
+        options_.cloudPort = market_->CloudPort();
+        market_.reset();
+        ASSERT_TRUE(PumpUntil([&] { return !Call<bool()>("OnLine"); }));
+        market_ = std::make_unique<LocalMarket>(options_);
+        ASSERT_TRUE(market_->Ok()) << market_->Error();
+        notices_.clear();
+        ASSERT_NO_FATAL_FAILURE(LogInAgain());
+        ASSERT_TRUE(PumpUntil([&] {
+            return Account('T') && Account('F') && Account('T')->ReportsReceived && Account('F')->ReportsReceived &&
+                Notices(NoticeKind(1, 109), reinterpret_cast<LPARAM>(Account('F'))) > 0;
+        }));
+    }
+
     plat::test::TempAppRoot root_;
     std::mutex logMutex_;
     std::string log_; // the market's event lines
@@ -261,6 +327,7 @@ protected:
     std::unique_ptr<LocalMarket> market_;
     HMODULE lib_ = 0;
     HWND window_ = 0;
+    std::uint64_t sequence_ = 0; // the market's updates made by hand
     std::vector<std::pair<WPARAM, LPARAM>> notices_;
 };
 
@@ -331,7 +398,7 @@ TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
     EXPECT_EQ(txf->Members->Count, 2);
     records::SymbolRecord* near = WaitForSymbol(Key(txf->Key.exc, txf->Key.sexc, "TXFA7"));
     ASSERT_NE(near, nullptr);
-    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(near->Name)), "臺股期貨01");
+    EXPECT_EQ(plat::Cp950ToUtf8(FieldString(near->Name)), "台股期貨01");
     EXPECT_EQ(FieldString(near->ContractMonth), "202701");
     EXPECT_EQ(near->LastTradeDate, 20270120);
     EXPECT_EQ(near->ReferencePrice, 22800);
@@ -448,7 +515,7 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     market_.reset();
     market_ = std::make_unique<LocalMarket>(options_);
     ASSERT_TRUE(market_->Ok()) << market_->Error();
-    EXPECT_NE(Log().find("orders and fills kept from the last run: 3"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("orders and reports kept from the last run: 5"), std::string::npos) << Log();
 
     ASSERT_NO_FATAL_FAILURE(OpenLink());
     bool working = false, filled = false;
@@ -478,6 +545,204 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     EXPECT_EQ("deleted: 2330 B 3000, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
 }
 
+// What the windows read of an order: its number, function and status, quantities, what is left,
+// its date and time, and whether it may still be changed.
+std::string Shown(records::ReportEntry* e, HMODULE lib)
+{
+    auto* left = reinterpret_cast<std::int32_t (*)(records::ReportEntry*)>(GetProcAddress(lib, "GetLeftQuantity"));
+    auto* can = reinterpret_cast<bool (*)(records::ReportEntry*)>(GetProcAddress(lib, "CanModifyOrder"));
+    const records::EntrustRecord& m = *e->Main;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s %s %c%c %d/%d/%d %d %d %s", FieldString(m.OrderNo).c_str(),
+                  FieldString(m.Symbol).c_str(), m.FunctionCode ? m.FunctionCode : '-', m.Status ? m.Status : '-',
+                  m.OrderQty, m.MatchedQty, left(e), m.OrderDate, m.OrderTime, can(e) ? "can change" : "fixed");
+    return line;
+}
+
+// The market restarts under a logged-in terminal: the link comes back to the day's orders as they
+// were, each with its own status, quantities and times, in the order they were placed across both
+// accounts, and the working ones can still be changed and cancelled; the day's fill sent again
+// is no new fill.
+TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMarketRestarts)
+{
+    ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
+    ASSERT_NE(WaitForSymbol(Key(2, 3, "TXO22800M7")), nullptr);
+    // A stock buy and a put that rest, a stock buy deleted, a stock sell part-filled, seconds apart.
+    const auto place = [&](char type, const records::TOrderRecord& ticket, const char* number) {
+        ASSERT_EQ(0, Place(type, ticket));
+        ASSERT_TRUE(PumpUntil([&] { return EntryOf(number) != nullptr; })) << number;
+        Advance(2);
+    };
+    ASSERT_NO_FATAL_FAILURE(place('T', Ticket('C', "2330", 'B', " 960", 2000, "LMT"), "000001"));
+    ASSERT_NO_FATAL_FAILURE(place('F', Ticket('O', "TXO22800M7", 'B', " 10", 1, "LMT"), "000002"));
+    ASSERT_NO_FATAL_FAILURE(place('T', Ticket('C', "2330", 'B', " 961", 1000, "LMT"), "000003"));
+    ASSERT_NO_FATAL_FAILURE(place('T', Ticket('C', "2330", 'S', " 1160", 2000, "LMT"), "000004"));
+    records::ReportEntry* deleting = EntryOf("000003");
+    records::ChangeRequest cancel{};
+    cancel.FunctionCode = 'D';
+    cancel.CancelQty = 1000;
+    ASSERT_EQ(0, Recover(deleting, cancel));
+    ASSERT_TRUE(PumpUntil([&] { return deleting->Main->FunctionCode == 'D'; }));
+    Advance(2);
+    const std::size_t tsmc = *market_->TheMarket().Find("2330");
+    for (const std::string& fill : market_->Desk().OnTrade({tsmc, 116000, market_->TheMarket().Clock()}, 1000))
+        market_->Orders().SendBody(fill);
+    std::string before;
+    ASSERT_TRUE(PumpUntil([&] {
+        before.clear();
+        for (records::ReportEntry* e : Entries())
+            before += Shown(e, lib_) + "\n";
+        return before.find("000003 2330 DY") != std::string::npos &&
+            before.find("000004 2330 IY 2000/1000/1000") != std::string::npos;
+    })) << before;
+    EXPECT_NE(before.find("000001 2330 IY 2000/0/2000 20261217 93000000 can change"), std::string::npos) << before;
+    EXPECT_NE(before.find("000002 TXO22800M7 IY 1/0/1 20261217 93002000 can change"), std::string::npos) << before;
+
+    ASSERT_NO_FATAL_FAILURE(RestartMarketAndLogIn());
+    std::string after;
+    EXPECT_TRUE(PumpUntil([&] {
+        after.clear();
+        for (records::ReportEntry* e : Entries())
+            after += Shown(e, lib_) + "\n";
+        return after == before;
+    })) << "before:\n" << before << "after:\n" << after;
+    int fillCopies = 0;
+    for (const auto& [kind, lParam] : notices_)
+        fillCopies += kind == NoticeKind(1, 102);
+    EXPECT_EQ(0, fillCopies) << "the day's fill sent again is no new fill";
+
+    // The working stock order's price is changed, the put cancelled, at the market.
+    records::ChangeRequest price{};
+    price.FunctionCode = 'C';
+    price.ChangeFlag = 'Y';
+    std::strcpy(price.Price, " 965");
+    ASSERT_EQ(0, Recover(EntryOf("000001"), price));
+    ASSERT_EQ(0, Recover(EntryOf("000002"), cancel));
+    EXPECT_TRUE(PumpUntil([&] {
+        return market_->Orders().CountContaining("6=C;9=000001;") == 1 &&
+            market_->Orders().CountContaining("6=D;9=000002;") == 1;
+    }));
+    EXPECT_TRUE(PumpUntil([&] {
+        return FieldString(EntryOf("000001")->Main->Price) == " 965" && EntryOf("000002")->Main->FunctionCode == 'D';
+    })) << Shown(EntryOf("000001"), lib_) << " / " << Shown(EntryOf("000002"), lib_);
+}
+
+// The link numbers its orders (tag 195) and shows them before the server answers.
+class LocalMarketNumberedOrderLink : public LocalMarketRestartedOrderLink {
+protected:
+    std::string Properties() const override { return "SerialNumberEnabled=1\n"; }
+};
+
+// Two orders on their way when the market goes: the market took the first, and its answer was
+// lost with the link; the second never reached it. Once the link is back and the day's reports
+// are in, the first is found by its client key with its state, the second is told as not received
+// by the server (its reason, a notice for the pop-up and a line of the order log, all in Chinese),
+// and neither is sent again.
+TEST_F(LocalMarketNumberedOrderLink, OrdersOnTheirWayAtADropAreFoundOrToldAsNotReceived)
+{
+    ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
+    bool reaches = true;
+    market_->Orders().SetResponder([&](const plat::test::OrderServer::Inbound& in) {
+        if (reaches && in.body.find("13=2330;") != std::string::npos)
+            market_->Desk().Handle(in.body);
+        return std::vector<std::string>();
+    });
+    ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 960", 1000, "LMT")));
+    ASSERT_TRUE(PumpUntil([&] { return market_->Orders().CountContaining("13=2330;") == 1; }));
+    reaches = false;
+    ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 955", 3000, "LMT")));
+    ASSERT_TRUE(PumpUntil([&] { return market_->Orders().CountContaining("13=2330;") == 2; }));
+    std::vector<std::string> keys;
+    for (records::ReportEntry* e : Entries()) {
+        EXPECT_EQ('#', e->Main->Status) << "not yet confirmed";
+        keys.push_back(FieldString(e->Main->ClientKey));
+    }
+    ASSERT_EQ(2u, keys.size());
+
+    ASSERT_NO_FATAL_FAILURE(RestartMarketAndLogIn());
+    records::ReportEntry* found = nullptr;
+    records::ReportEntry* lost = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        found = lost = nullptr;
+        for (records::ReportEntry* e : Entries()) {
+            if (FieldString(e->Main->ClientKey) == keys[0])
+                found = e;
+            if (FieldString(e->Main->ClientKey) == keys[1])
+                lost = e;
+        }
+        return found && lost && found->Main->Status == 'Y' && lost->Main->Status == 'E';
+    }));
+    EXPECT_EQ(2u, Entries().size());
+    EXPECT_EQ("000001", FieldString(found->Main->OrderNo));
+    EXPECT_EQ(1000, found->Main->OrderQty);
+    ASSERT_NE(lost->Main->Message, nullptr);
+    EXPECT_EQ("主機未收到此筆委託(連線中斷)，委託未成立，請確認後重新下單", plat::Cp950ToUtf8(lost->Main->Message));
+    EXPECT_EQ(0, Call<std::int32_t(records::ReportEntry*)>("GetLeftQuantity", lost));
+    // The notice copy that the order pop-up lists, and the order log's line.
+    bool told = false;
+    for (const auto& [kind, lParam] : notices_)
+        if (kind == NoticeKind(1, 101) && lParam != 0 && lParam != -1)
+            told = told || FieldString(reinterpret_cast<records::EntrustRecord*>(lParam)->ClientKey) == keys[1];
+    EXPECT_TRUE(told);
+    std::string orderLog;
+    for (const auto& e : std::filesystem::directory_iterator(root_.Path() + "Order/Log/Execption"))
+        orderLog += ReadWholeFile(e.path());
+    EXPECT_NE(orderLog.find("主機未收到此筆委託"), std::string::npos) << orderLog;
+    EXPECT_NE(orderLog.find("主機已收到"), std::string::npos) << orderLog;
+    // Nothing was sent again.
+    EXPECT_EQ(0, market_->Orders().CountContaining("13=2330;")) << "the recovery sends no order";
+}
+
+// An account's reports asked for again take its orders out first (ClearEntrustAsReq).
+class LocalMarketClearingOrderLink : public LocalMarketOrderLink {
+protected:
+    std::string Properties() const override { return "ClearEntrustAsReq=1\n"; }
+};
+
+// The stock account's reports asked for again (the order form's 更新): its orders come back as they
+// were, once each, without new-report notices; the other account's stay as they are.
+TEST_F(LocalMarketClearingOrderLink, AnAccountsReportsAskedForAgainComeBackAsTheyWere)
+{
+    ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
+    ASSERT_NE(WaitForSymbol(Key(2, 3, "TXO22800M7")), nullptr);
+    ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 960", 2000, "LMT")));
+    ASSERT_EQ(0, Place('F', Ticket('O', "TXO22800M7", 'B', " 10", 1, "LMT")));
+    ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 961", 1000, "LMT")));
+    ASSERT_TRUE(PumpUntil([&] { return EntryOf("000003") != nullptr; }));
+    records::ChangeRequest cancel{};
+    cancel.FunctionCode = 'D';
+    cancel.CancelQty = 1000;
+    ASSERT_EQ(0, Recover(EntryOf("000003"), cancel));
+    // The delete's answer has reached the window.
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const auto& [kind, lParam] : notices_)
+            if (kind == NoticeKind(1, 101) && lParam != 0 && lParam != -1 &&
+                reinterpret_cast<records::EntrustRecord*>(lParam)->FunctionCode == 'D')
+                return true;
+        return false;
+    }));
+    records::ReportEntry* option = EntryOf("000002");
+    std::string before;
+    for (records::ReportEntry* e : Entries())
+        if (e->Main->AccountType == 'T')
+            before += Shown(e, lib_) + "\n";
+
+    notices_.clear();
+    ASSERT_TRUE((Call<bool(records::AccountRecord*, bool)>("RequestReport", Account('T'), true)));
+    EXPECT_TRUE(PumpUntil([&] { return Notices(NoticeKind(1, 9), -1) == 1; }));
+    std::string after;
+    EXPECT_TRUE(PumpUntil([&] {
+        after.clear();
+        for (records::ReportEntry* e : Entries())
+            if (e->Main->AccountType == 'T')
+                after += Shown(e, lib_) + "\n";
+        return after == before && Notices(NoticeKind(2, 8), 0) + Notices(NoticeKind(2, 8), -1) > 0;
+    })) << "before:\n" << before << "after:\n" << after;
+    EXPECT_EQ(option, EntryOf("000002")) << "the futures account's order stays";
+    for (const auto& [kind, lParam] : notices_)
+        EXPECT_NE(NoticeKind(1, 101), kind) << "the reports asked for are no new reports";
+}
+
 class LocalMarketSignedOrderLink : public LocalMarketOrderLink {
 protected:
     bool Signing() const override { return true; }
@@ -505,6 +770,7 @@ TEST_F(LocalMarketSignedOrderLink, SignedOrdersVerifyAndFillAndABadSignatureIsRe
     EXPECT_NE(answer[0].find("24=E;"), std::string::npos) << answer[0];
     EXPECT_NE(answer[0].find(plat::Utf8ToCp950("憑證簽章驗證失敗")), std::string::npos);
 }
+
 
 } // namespace
 

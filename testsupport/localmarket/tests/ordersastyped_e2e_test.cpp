@@ -33,8 +33,7 @@ protected:
         SavedDesk(kBoardAboveOrderForm);
         // Both odd-lot sessions; the futures products and months listed; the option panel's
         // fixed layout.
-        std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-            << "\n[Property]\nStkTradeMode=1\nOptionFixed=1\n[VenderProperty]\nFutPanelShowMode=2\n";
+        AddOrderSettings("\n[Property]\nStkTradeMode=1\nOptionFixed=1\n[VenderProperty]\nFutPanelShowMode=2\n");
     }
 
     bool AstypedShot(int step, const std::string& name) { return Shot(step, "astyped-" + name); }
@@ -53,105 +52,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
     }
 
-    // The market's "received:" lines, in order.
-    std::vector<std::string> Received() const
-    {
-        std::vector<std::string> lines;
-        const std::string log = MarketLog();
-        for (std::size_t at = log.find("received: "); at != std::string::npos; at = log.find("received: ", at + 1))
-            lines.push_back(log.substr(at, log.find('\n', at) - at));
-        return lines;
-    }
-
-    // Sends the order on the ticket of this title (after the odd-lot notices, answered with OK)
-    // with F12, and answers the line the market logged for it.
+    // Sends the order on the ticket of this title and answers the line the market logged for it.
     std::string Send(const std::string& title, int step, const std::string& name)
     {
-        const std::size_t before = Received().size();
-        XWindow ticket;
-        const bool shown = WaitFor([&] {
-            for (const XWindow& w : desktop.Windows()) {
-                if (w.title.find("零股委託提示") != std::string::npos) {
-                    Activate(w);
-                    Key("Return");
-                    PumpUntil([] { return false; }, 300);
-                    return false;
-                }
-                if (w.title.find(title) != std::string::npos) {
-                    ticket = w;
-                    return true;
-                }
-            }
-            return false;
-        });
-        if (!shown) {
-            ADD_FAILURE() << "no ticket " << title << "\n" << Diagnostics();
-            return std::string();
-        }
-        AstypedShot(step, name + "-ticket");
-        Activate(ticket);
-        Key("F12");
-        if (!WaitFor([&] { return Received().size() > before; })) {
-            ADD_FAILURE() << "the market received nothing for " << name << "\n" << Diagnostics();
-            return std::string();
-        }
-        WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.id == ticket.id)
-                    return false;
-            return true;
-        });
-        return Received()[before];
+        return SendTicket(title, step, "astyped-" + name);
     }
-
-    // Waits while the screen inside the rectangle stays as it was.
-    bool Changes(const QImage& before, const QRect& area)
-    {
-        return WaitFor([&] { return Differs(before, Screen(), area); });
-    }
-
-    // Whether a drop-down list (or menu) is open.
-    bool ListShown()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Menu())
-                return true;
-        return false;
-    }
-
-    // Drops the list of the combo at this point, waits for it, takes its row (Home, then Down)
-    // with Enter and waits for the list to close.
-    void PickRow(const QPoint& box, int row)
-    {
-        bool shown = false;
-        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-            ASSERT_EQ(Click(box.x(), box.y()), 0);
-            shown = PumpUntil([&] { return ListShown(); }, 10000);
-        }
-        ASSERT_TRUE(shown) << Diagnostics();
-        ASSERT_EQ(Key("Home"), 0);
-        for (int i = 0; i < row; ++i)
-            ASSERT_EQ(Key("Down"), 0);
-        ASSERT_EQ(Key("Return"), 0);
-        ASSERT_TRUE(WaitFor([&] { return !ListShown(); })) << Diagnostics();
-    }
-
-    // A side button clicked until the form shows that side (under load a click on it could
-    // leave the side as it was): the form paints its panels in the side's colour, which the
-    // empty area below the panel's controls shows. The buy side's colour is the one the area had
-    // while the first order was typed.
-    void ChooseSide(const QPoint& button, bool sell)
-    {
-        const QPoint sample(frame.x + 600, frame.y + 700);
-        const auto shown = [&] {
-            const QImage now = Screen();
-            return !now.isNull() && (now.pixel(sample) == buyColour) != sell;
-        };
-        ASSERT_TRUE(WaitFor([&] { return Click(button.x(), button.y()) == 0 && PumpUntil(shown, 5000); }))
-            << (sell ? "the sell side" : "the buy side") << " never showed\n"
-            << Diagnostics();
-    }
-    QRgb buyColour = 0;
 
     // Drops the list of the combo at this point for a picture, then closes it.
     void ShowList(const QPoint& box, int step, const std::string& name)
@@ -277,7 +182,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     ASSERT_NO_FATAL_FAILURE(ShowList(product, 6, "futures-products"));
     ASSERT_NO_FATAL_FAILURE(PickRow(product, 0));
 
-    // 6. 臺股期貨, its near month: one lot bought at 22800.
+    // 6. 台股期貨, its near month: one lot bought at 22800.
     ASSERT_NO_FATAL_FAILURE(ChooseSide(futuresBuy, false));
     ASSERT_EQ(Click(lots.x(), lots.y()), 0);
     ASSERT_EQ(Key("ctrl+a"), 0);

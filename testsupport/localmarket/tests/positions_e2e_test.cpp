@@ -71,18 +71,6 @@ protected:
         }
         ASSERT_TRUE(StatusGone()) << Diagnostics();
     }
-
-    // The text after the last occurrence of the marker in the terminal's output, up to the line's
-    // end; empty when it never came.
-    std::string LastLine(const std::string& marker)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind(marker);
-        if (at == std::string::npos)
-            return {};
-        const std::size_t from = at + marker.size();
-        return out.substr(from, out.find('\n', from) - from);
-    }
 };
 
 // Reads "a,b" into two numbers.

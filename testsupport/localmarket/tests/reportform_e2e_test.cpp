@@ -58,16 +58,7 @@ protected:
 
     // The order log-in from the tray menu, up to the market's log-in; the market's state window
     // and the appointed-accounts dialog it brings are waited out.
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-        ASSERT_TRUE(StatusGone()) << Diagnostics();
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows()); }
 
     bool Trace(TDeskTrace& t, std::size_t from = 0)
     {
@@ -101,13 +92,7 @@ protected:
     // The change dialog (its caption), confirmed with F12 after the keys.
     void InDialog(const char* caption, const std::vector<std::string>& typed)
     {
-        XWindow dialog;
-        ASSERT_TRUE(WaitForWindow(caption, dialog)) << Diagnostics();
-        ASSERT_EQ(Activate(dialog), 0);
-        for (const std::string& t : typed) {
-            ASSERT_EQ(Key("ctrl+a"), 0);
-            ASSERT_EQ(Type(t), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(TypeInDialog(caption, typed));
         EXPECT_TRUE(Shot(step_++, std::string("reportform-dialog")));
         ASSERT_EQ(Key("F12"), 0);
     }
@@ -122,7 +107,8 @@ protected:
     int step_ = 1;
 };
 
-// The top order's fields: number, symbol, price, quantity/left, status.
+// The top order's fields: number, symbol, price, quantity/left, status. An order on its way shows
+// at once, before the market has numbered it (its number then empty, its status '#').
 std::vector<std::string> Fields(const std::string& top)
 {
     std::vector<std::string> out;
@@ -167,7 +153,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
     ASSERT_TRUE(TopIs([](const std::string& top) {
         const auto f = Fields(top);
-        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
+        return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
     }, t)) << t.Top << Diagnostics();
     const std::string orderNo = Fields(t.Top)[0];
     EXPECT_TRUE(Shot(step_++, "reportform-resting"));
@@ -288,7 +274,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
     TDeskTrace t;
     ASSERT_TRUE(TopIs([&](const std::string& top) {
         const auto f = Fields(top);
-        return f.size() == 5 && f[1] == code && f[3] == "1/1";
+        return f.size() == 5 && !f[0].empty() && f[1] == code && f[3] == "1/1";
     }, t)) << t.Top << Diagnostics();
     const std::string orderNo = Fields(t.Top)[0];
     const int price = std::atoi(Fields(t.Top)[2].c_str());
@@ -403,8 +389,7 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
 TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAndPositions)
 {
     // Both odd-lot sessions on the order form.
-    std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-        << "\n[Property]\nStkTradeMode=1\n";
+    AddOrderSettings("\n[Property]\nStkTradeMode=1\n");
     Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
          "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
@@ -488,7 +473,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
     ASSERT_TRUE(LogHas("accepted: 2330 B 50 at 960", oddMark)) << MarketLog().substr(oddMark) << Diagnostics();
     ASSERT_TRUE(TopIs([](const std::string& top) {
         const auto f = Fields(top);
-        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
+        return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
     }, t)) << t.Top << Diagnostics();
     const std::string oddOrder = Fields(t.Top)[0];
     EXPECT_TRUE(Shot(step_++, "reportform-oddlot-resting"));

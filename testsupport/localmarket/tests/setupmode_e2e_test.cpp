@@ -1,8 +1,8 @@
 // Module windows through the split set-up, end to end on a virtual display with the run
 // command's start script: groups of three module windows from the split panel's menu (the first
 // group the one that once crashed the set-up when it was left) are each placed in three panels
-// and left with 確定; the next entry shows that layout, which is emptied and replaced by the next
-// group. The view file names each group after its set-up, the last layout comes back at the next
+// and left with 確定; each entry shows the layout on show (the shipped board and order form at the
+// first), which is emptied and replaced by the next group. The view file names each group after its set-up, the last layout comes back at the next
 // start, and the terminal ends with 0. Pictures: build/tests/setupmode-<n>-<step>.png.
 // Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
@@ -248,8 +248,17 @@ TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestar
             ASSERT_TRUE(catalogue.count(name)) << name;
             group.push_back(catalogue.at(name));
         }
-        const bool clear = step > 0; // the set-up shows the group placed before
-        PlaceGroup(++step, frame, group, clear);
+        // The set-up shows the layout on show, the shipped board and order form at the first
+        // entry, each group placed before at the others': it is emptied first.
+        if (step == 0) {
+            const std::size_t board = Traced("Placed", "TFormCateView");
+            const std::size_t orderForm = Traced("Placed", "TTAccountForm");
+            PlaceGroup(++step, frame, group, true);
+            EXPECT_GT(Traced("Placed", "TFormCateView"), board) << "the shipped board in the first entry";
+            EXPECT_GT(Traced("Placed", "TTAccountForm"), orderForm) << "the shipped order form too";
+        } else {
+            PlaceGroup(++step, frame, group, true);
+        }
         if (HasFatalFailure())
             return;
         // The view file holds the group and nothing of the group before: the host writes it

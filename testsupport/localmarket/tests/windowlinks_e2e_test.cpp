@@ -29,8 +29,7 @@ protected:
             return;
         SavedDesk(kBoardAboveOrderForm);
         // The Up arrow in a price box opens the pick-up list.
-        std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig_d.ini", std::ios::app)
-            << "\n[Property]\nShowTickPriceRef=1\n";
+        AddOrderSettings("\n[Property]\nShowTickPriceRef=1\n");
     }
 
     bool LinksShot(int step, const std::string& name) { return Shot(step, "links-" + name); }

@@ -1,0 +1,83 @@
+#include "host/base/damagednotice.h"
+
+#include "common/base/fileerrortext.h"
+#include "host/base/hostlog.h"
+#include "platform/core/atomicfile.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/meminifile.h"
+#include "platform/ui/messagebox.h"
+
+#include <utility>
+
+namespace {
+
+std::vector<std::string> g_notices;
+
+void Notice(const std::string& line)
+{
+    HostReport(line);
+    g_notices.push_back(line);
+}
+
+} // namespace
+
+void ReportDamagedFile(const std::string& file, const std::string& done)
+{
+    const std::string copy = plat::KeepDamagedCopy(file);
+    Notice("檔案 " + file + " 已損壞，" + done + "。" +
+           (copy.empty() ? std::string() : "損壞的檔案另存為 " + copy + "。"));
+}
+
+void ReportUnreadable(const std::string& path, int errorCode, const std::string& done)
+{
+    Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。");
+}
+
+void ReportUnwritable(const std::string& path, int errorCode, const std::string& done)
+{
+    Notice("無法寫入 " + path + "（" + FileErrorReason(errorCode, true) + "），" + done + "。");
+}
+
+std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told)
+{
+    bool reported = false;
+    std::unique_ptr<TMemIniFile> ini;
+    try {
+        ini = std::make_unique<TMemIniFile>(file);
+        if (ini->Damaged()) {
+            ReportDamagedFile(file, done);
+            reported = true;
+        }
+    } catch (const EFOpenError& e) {
+        ReportUnreadable(file, e.ErrorCode(), done);
+        reported = true;
+        ini = std::make_unique<TMemIniFile>(std::string());
+    }
+    if (told)
+        *told = reported;
+    return ini;
+}
+
+std::vector<std::string> TakeDamagedNotices()
+{
+    return std::exchange(g_notices, {});
+}
+
+void ShowDamagedNotices(const std::vector<std::string>& notices)
+{
+    ShowLinesInFront(notices, std::string(), "設定檔損壞", MB_ICONWARNING);
+}
+
+void ShowLinesInFront(const std::vector<std::string>& lines, const std::string& after, const char* caption,
+                      unsigned flags)
+{
+    if (lines.empty())
+        return;
+    // A blank line between the items: each may wrap over several lines of the box.
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n\n") + line;
+    if (!after.empty())
+        text += "\n\n" + after;
+    ::MessageBox(0, text.c_str(), caption, MB_OK | MB_TOPMOST | MB_SETFOREGROUND | flags);
+}

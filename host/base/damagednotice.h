@@ -1,0 +1,32 @@
+// Settings and layout files the start found damaged or could not read: the host starts with what
+// it could read and tells the user which file it was and what it did, in Chinese: a line in the
+// log and on standard error at once, a copy of the damaged file beside it ("<file>.damaged"),
+// and one box for them all once the start is complete.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMemIniFile;
+
+// file was damaged; done says what the host did instead ("已改用預設值").
+void ReportDamagedFile(const std::string& file, const std::string& done);
+// file or folder could not be read (errorCode: errno); done as above.
+void ReportUnreadable(const std::string& path, int errorCode, const std::string& done);
+// A folder the program can read but not write (errorCode: errno); done as above.
+void ReportUnwritable(const std::string& path, int errorCode, const std::string& done);
+
+// The settings file as it could be read: one that cannot be read, or that holds no text, is told
+// with done and read as empty (told set then).
+std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told = nullptr);
+
+// The notices so far, and forgets them.
+std::vector<std::string> TakeDamagedNotices();
+// One box of the notices, in front of every window (nothing for none).
+void ShowDamagedNotices(const std::vector<std::string>& notices);
+
+// One box of lines (a blank line between them) and then after, in front of every window, with the icon's and
+// the further flags of the box; nothing for no line. Both notices' boxes and the failed saves'.
+void ShowLinesInFront(const std::vector<std::string>& lines, const std::string& after, const char* caption,
+                      unsigned flags);

@@ -1,0 +1,57 @@
+// The tick window against a local market in the test's process: without a symbol it says what
+// to type; the symbol the host hands it shows the day's ticks, in time order, growing as the
+// market trades, and comes back from the saved state. Screenshots: build/tests/ticktrail-*.png.
+#include "modules/ticktrail/tickselfform.h"
+
+#include "common/contracts/hostservices.h"
+#include "common/forms/followedsymbol.h"
+#include "platform/core/streams.h"
+#include "testsupport/localmarketquotes.h"
+#include "testsupport/modulewindows.h"
+
+#include <gtest/gtest.h>
+
+namespace tickselfform_test {
+
+namespace {
+
+using plat::test::PumpUntil;
+
+struct TickTrailWindow : plat::test::LocalMarketWindowTest {
+    TickTrailWindow() : plat::test::LocalMarketWindowTest(200) { }
+};
+
+TEST_F(TickTrailWindow, ShowsTheDaysTicksOfTheSymbolHandedToItAndKeepsIt)
+{
+    auto* form = new TTickSelfForm(nullptr);
+    form->resize(300, 520); // a column: the chart over the latest ticks
+    form->show();
+    EXPECT_TRUE(form->Ticks().empty());
+
+    records::TQuoteSymbolRecord* stock = Symbol(1, "2330");
+    ASSERT_NE(stock, nullptr);
+    ::SendMessage(form->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(stock));
+    ASSERT_TRUE(PumpUntil([&] { return form->Ticks().size() >= 5; }, 30000));
+    const std::size_t seen = form->Ticks().size();
+    ASSERT_TRUE(PumpUntil([&] { return form->Ticks().size() > seen; }, 30000)) << "the market trades on";
+    const std::vector<TTickSelfForm::Tick> ticks = form->Ticks();
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_LE(ticks[i - 1].time, ticks[i].time) << i;
+    for (const TTickSelfForm::Tick& t : ticks)
+        EXPECT_NEAR(t.price, 1060, 1060 * 0.1) << t.time;
+    modulewindows::Shot(form, "ticktrail-column.png");
+    form->resize(520, 260);
+    modulewindows::Shot(form, "ticktrail-window.png");
+
+    TMemoryStream saved;
+    form->ExportParam(&saved);
+    delete form;
+    auto* again = new TTickSelfForm(nullptr);
+    again->ImportParam(&saved);
+    EXPECT_EQ(again->Followed().Record(), stock);
+    delete again;
+}
+
+} // namespace
+
+} // namespace tickselfform_test
