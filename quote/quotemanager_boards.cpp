@@ -1281,6 +1281,8 @@ int TQuoteManager::RecommendFormat(std::uint16_t exchange, const char*, const st
     const std::string line = name + "=" + IniValue(items.Text("idna")) + "," + IniValue(items.Text("trdppl")) + "," +
         IniValue(items.Text("trdtel")) + "," + std::to_string(udate) + "," + (udate != 0 ? "Y" : "N");
     TRecommendSymbol* symbol = FindRecommendSymbol(static_cast<int>(exc), static_cast<int>(sexc), sno->c_str());
+    // The windows walk a symbol's brokers under the record fields lock.
+    TLockGuard fields(recordFieldsLock_);
     if (symbol) {
         auto it = std::find_if(symbol->Brokers.begin(), symbol->Brokers.end(),
                                [&](const TBrokerLine& b) { return LineName(b.Line) == name; });
@@ -1327,6 +1329,8 @@ int TQuoteManager::BrokerQuoteFormat(std::uint16_t exchange, const char* code, c
     std::int32_t time = 0;
     std::string price;
     std::string volume;
+    // The windows walk a symbol's brokers and read their quotes under the record fields lock.
+    TLockGuard fields(recordFieldsLock_);
     for (const auto& [k, v] : Items(text)) {
         if (k == "bs") {
             side = v;

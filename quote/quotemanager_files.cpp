@@ -1018,10 +1018,16 @@ void TQuoteManager::LinkTradeTables(int exchange, int which)
                 continue;
             const std::uint32_t date = r->Relation->ExchClass ? r->Relation->ExchClass->dtDate : DefaultTradeDate;
             const auto exc = static_cast<std::int16_t>(r->Key.exc);
-            if (which == 0)
-                r->Relation->TradeTime = format009_->FindTradeTime(exc, r->prctp, date);
-            else
-                r->Relation->TickSize = format009_->FindTickBeat(exc, r->prctp, date);
+            // The windows' symbol objects read the relation's tables under the fields lock.
+            if (which == 0) {
+                auto* times = format009_->FindTradeTime(exc, r->prctp, date);
+                TLockGuard fields(recordFieldsLock_);
+                r->Relation->TradeTime = times;
+            } else {
+                auto* ticks = format009_->FindTickBeat(exc, r->prctp, date);
+                TLockGuard fields(recordFieldsLock_);
+                r->Relation->TickSize = ticks;
+            }
         }
 }
 

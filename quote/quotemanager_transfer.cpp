@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,10 @@ int TQuoteManager::BookFormat(std::uint16_t exchange, const char* code, const st
     const double nan = QuoteNoValue();
     const std::int32_t length = static_cast<std::int32_t>(n) + 1;
     std::int32_t position = static_cast<std::int32_t>(start);
+    // The windows' symbol objects read the book under the record fields lock; the notices go
+    // once it is let go, as a real-time quote's do.
+    std::optional<TLockGuard> fields;
+    fields.emplace(recordFieldsLock_);
     while (position < length) {
         const int result = d.Next(body, position, length);
         if (result == 0)
@@ -226,6 +231,7 @@ int TQuoteManager::BookFormat(std::uint16_t exchange, const char* code, const st
         // Every other id (BIDASKTIME, derived levels 4 and 5, ...) is only listed.
     }
     ++r->BIDASKTIME;
+    fields.reset();
     Post(r, QuoteNotice(89, 5));
     const std::int32_t ringPosition = realTime_.Write(&entry);
     Post(r, QuoteNotice(body[0], body[1], ringPosition < 0 ? 0xFFFF : ringPosition));

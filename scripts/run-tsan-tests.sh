@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds the two server links (PriceLink, BrokerLink), the libraries they link and the test
-# programs of the links' users a second time with ThreadSanitizer, in a folder of their own
-# (build-tsan/, or $VANTORO_TSAN_BUILD_DIR; ccache is shared with the normal build), and runs
-# there the links' tests (quote/, order/brokerlink) and the link tests of the quote board and
-# of the order form, each against the real library and the loopback test servers. Not part of
-# CI (.ci/run): the build and the run take longer than the two cores CI has to spare.
+# Builds the tree a second time with ThreadSanitizer, in a folder of its own (build-tsan/, or
+# $VANTORO_TSAN_BUILD_DIR; ccache is shared with the normal build), and runs there every suite that
+# can run under it: the host's, the platform's and the common libraries', the server links' and
+# the order libraries', every window's, the local market's and the fuzz targets' seeds, each
+# against the real libraries and the loopback test servers. Not part of CI (.ci/run): the build
+# and the run take longer than the two cores CI has to spare.
 #
-#   scripts/run-tsan-tests.sh [ctest options...]
+# Left out: the whole-terminal cases (*EndToEnd*), which run DeskHost and the market as programs
+# of their own on a virtual display and wait for its windows with deadlines set for a plain build;
+# and the layering and test-namespace checks, which read the sources and run none of our code.
+#
+#   scripts/run-tsan-tests.sh [ctest options...]    (e.g. --repeat until-fail:5, -R '^host\.')
+#
+# VANTORO_TSAN_JOBS sets the compiles at once (6), VANTORO_TSAN_TESTS the tests at once (4).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_TSAN_BUILD_DIR:-$root/build-tsan}
@@ -17,19 +23,18 @@ if [ ! -f "$build/build.ninja" ]; then
 else
   cmake -S "$root" -B "$build" >/dev/null
 fi
-# The quote board's and the order form's programs load the window libraries they show, so
-# those programs' own dependencies come with them.
-cmake --build "$build" -- -k 0 quote_tests order_tests tickerwall_tests tradepad_tests
+# Every test program and what they load from the application root (the window libraries, the
+# links, DeskHost for the host's own cases).
+cmake --build "$build" -j "${VANTORO_TSAN_JOBS:-6}" -- -k 0
 built=$(date +%s)
 echo "ThreadSanitizer build took $((built - start)) s"
 
-# The links' own tests, the board's link suites (their names end in "Link"/"Links") and the
-# order form's linked-window, quote-line and saved-state suites.
-tests='^(quote|order)\.|^tickerwall\.[A-Za-z]*Links?\.|^tradepad\.(TradePadLinked|TradePadQuoteLines|TradePadTradeContents)\.'
 # A report fails its test; the report names both threads' stacks and the locks they held. A huge
-# block asked of the allocator comes back as null, as it does without the sanitizer.
-# Races inside Qt's own threads are suppressed (tsan-qt.supp says why); none of ours is.
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1:suppressions=$root/scripts/tsan-qt.supp}
+# block asked of the allocator comes back as null, as it does without the sanitizer. A child that
+# a test starts (QProcess forks the threaded test program before it runs the child's program) is
+# let live. Reports from inside Qt's own code are suppressed (tsan-qt.supp says why); none of ours
+# is.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1:die_after_fork=0:suppressions=$root/scripts/tsan-qt.supp}
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" -R "$tests" "$@"
+ctest --output-on-failure -j "${VANTORO_TSAN_TESTS:-4}" -E 'EndToEnd|^layering$|^test-namespaces$' "$@"
 echo "ThreadSanitizer tests took $(( $(date +%s) - built )) s"

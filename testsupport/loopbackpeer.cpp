@@ -2,6 +2,7 @@
 
 #include "platform/net/socket.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace plat::test {
@@ -17,6 +18,20 @@ void ReceiveUntilClosed(TcpSocket& socket, const std::function<void(std::string&
         pending.append(buffer, static_cast<std::size_t>(got));
         consume(pending);
     }
+}
+
+std::vector<std::thread> TakeEndedReaders(std::vector<std::thread>& readers, std::vector<std::thread::id>& ended)
+{
+    std::vector<std::thread> taken;
+    for (auto t = readers.begin(); t != readers.end();)
+        if (std::find(ended.begin(), ended.end(), t->get_id()) != ended.end()) {
+            taken.push_back(std::move(*t));
+            t = readers.erase(t);
+        } else {
+            ++t;
+        }
+    ended.clear();
+    return taken;
 }
 
 } // namespace plat::test

@@ -4,6 +4,7 @@
 #include "common/codecs/encodetext.h"
 #include "testsupport/loopbackpeer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,15 +67,29 @@ std::int64_t SteadyNs()
 
 } // namespace
 
-OrderServer::OrderServer(int port) : listener_(port)
+OrderServer::OrderServer(int port, Clients clients) : listener_(port)
 {
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    if (clients == Clients::One) {
+        acceptThread_ = std::thread([this] { AcceptLoop(); });
+        return;
+    }
+    ConnectionHub::Handlers handlers;
+    handlers.opened = [this](int id) { connections_ = id; };
+    handlers.received = [this](int id, std::string& pending) { Consume(pending, id); };
+    handlers.closed = [this](int id) { Ended(id); };
+    hub_ = std::make_unique<ConnectionHub>(listener_, std::move(handlers));
+    hub_->Start();
 }
 
 OrderServer::~OrderServer()
 {
     stopping_ = true;
     listener_.Cancel();
+    if (hub_) {
+        hub_->Stop(); // its handlers reach hub_
+        hub_.reset();
+        return;
+    }
     Drop();
     if (acceptThread_.joinable())
         acceptThread_.join();
@@ -143,6 +158,8 @@ std::vector<std::string> OrderServer::CompressedTransfer(const std::string& gzip
 
 bool OrderServer::SendRaw(const std::string& bytes)
 {
+    if (hub_)
+        return bytes.empty() || hub_->SendAll(bytes) > 0;
     std::shared_ptr<plat::TcpSocket> socket;
     {
         std::lock_guard lock(mutex_);
@@ -159,6 +176,13 @@ bool OrderServer::SendBody(const std::string& body, char type, const std::string
     return SendRaw(Envelope(body, type, encodingId));
 }
 
+bool OrderServer::SendBodyTo(int connection, const std::string& body)
+{
+    if (hub_)
+        return hub_->Send(connection, Envelope(body));
+    return connection == connections_.load() && SendBody(body);
+}
+
 bool OrderServer::SendChunked(const std::string& bytes, const std::vector<std::size_t>& sizes)
 {
     std::size_t pos = 0;
@@ -173,12 +197,17 @@ bool OrderServer::SendChunked(const std::string& bytes, const std::vector<std::s
     return pos >= bytes.size() || SendRaw(bytes.substr(pos));
 }
 
-bool OrderServer::SendServerTime(std::uint32_t date, std::uint32_t time, char type, const std::string& host)
+std::string OrderServer::ServerTimeBody(std::uint32_t date, std::uint32_t time, const std::string& host)
 {
     std::string body = "1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";";
     if (!host.empty())
         body += "263=" + host + ";";
-    return SendBody(body, type);
+    return body;
+}
+
+bool OrderServer::SendServerTime(std::uint32_t date, std::uint32_t time, char type, const std::string& host)
+{
+    return SendBody(ServerTimeBody(date, time, host), type);
 }
 
 bool OrderServer::SendCompressedBlob(const std::string& gzip, std::size_t chunkSize)
@@ -199,6 +228,8 @@ bool OrderServer::SendCompressed(const std::vector<std::string>& innerBodies, st
 
 void OrderServer::Drop()
 {
+    if (hub_)
+        return hub_->CloseAll();
     std::thread reader;
     std::shared_ptr<plat::TcpSocket> socket = TakeClient(reader);
     if (socket)
@@ -210,6 +241,8 @@ void OrderServer::Drop()
 
 void OrderServer::Reset()
 {
+    if (hub_)
+        return hub_->CloseAll(true);
     std::thread reader;
     std::shared_ptr<plat::TcpSocket> socket = TakeClient(reader);
     // The reader wakes and lets go of the socket; the close, once it has, resets the link (the
@@ -288,19 +321,25 @@ void OrderServer::AcceptLoop()
         if (!accepted)
             break;
         std::shared_ptr<plat::TcpSocket> socket(std::move(accepted));
+        std::vector<std::thread> ended;
         {
             std::lock_guard lock(mutex_);
             client_ = socket;
             connected_ = true;
-            readers_.emplace_back([this, socket] { ReadLoop(socket); });
+            const int connection = connections_ + 1;
+            // The readers of connections that have ended are joined here.
+            ended = TakeEndedReaders(readers_, endedReaders_);
+            readers_.emplace_back([this, socket, connection] { ReadLoop(socket, connection); });
         }
         ++connections_;
+        for (std::thread& t : ended)
+            t.join();
     }
 }
 
-void OrderServer::ReadLoop(std::shared_ptr<plat::TcpSocket> socket)
+void OrderServer::ReadLoop(std::shared_ptr<plat::TcpSocket> socket, int connection)
 {
-    ReceiveUntilClosed(*socket, [this](std::string& pending) { Consume(pending); });
+    ReceiveUntilClosed(*socket, [this, connection](std::string& pending) { Consume(pending, connection); });
     {
         // A client that connected meanwhile stays the connected one.
         std::lock_guard lock(mutex_);
@@ -308,11 +347,30 @@ void OrderServer::ReadLoop(std::shared_ptr<plat::TcpSocket> socket)
             client_.reset();
             connected_ = false;
         }
+        endedReaders_.push_back(std::this_thread::get_id());
     }
-    ++disconnections_;
+    Ended(connection);
 }
 
-void OrderServer::Consume(std::string& pending)
+void OrderServer::Ended(int connection)
+{
+    ++disconnections_;
+    std::function<void(int)> closed;
+    {
+        std::lock_guard lock(mutex_);
+        closed = connectionClosed_;
+    }
+    if (closed)
+        closed(connection);
+}
+
+void OrderServer::SetConnectionClosed(std::function<void(int connection)> closed)
+{
+    std::lock_guard lock(mutex_);
+    connectionClosed_ = std::move(closed);
+}
+
+void OrderServer::Consume(std::string& pending, int connection)
 {
     // Envelopes are framed by tag 9, the length of the whole envelope.
     for (;;) {
@@ -335,12 +393,12 @@ void OrderServer::Consume(std::string& pending)
         }
         if (pending.size() < total)
             return;
-        Take(pending.substr(0, total));
+        Take(pending.substr(0, total), connection);
         pending.erase(0, total);
     }
 }
 
-void OrderServer::Take(const std::string& env)
+void OrderServer::Take(const std::string& env, int connection)
 {
     const std::int64_t arrived = SteadyNs();
     Inbound in;
@@ -370,7 +428,8 @@ void OrderServer::Take(const std::string& env)
         in.signatureTags = std::move(check.tags);
     }
 
-    std::vector<std::string> answers = LoginAnswers(in.body);
+    in.connection = connection;
+    std::vector<std::string> answers = LoginAnswers(in.body, in.loginAccepted);
     Responder responder;
     {
         std::lock_guard lock(mutex_);
@@ -386,6 +445,13 @@ void OrderServer::Take(const std::string& env)
     if (responder) {
         std::vector<std::string> more = responder(in);
         answers.insert(answers.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    if (hub_) {
+        std::string bytes;
+        for (const std::string& body : answers)
+            bytes += Envelope(body);
+        hub_->Send(connection, bytes);
+        return;
     }
     for (const std::string& body : answers)
         SendBody(body);
@@ -437,8 +503,9 @@ OrderServer::Pairs OrderServer::Key(const Account& a)
     return {{4, a.branch}, {5, a.account}, {48, std::string(1, a.type)}};
 }
 
-std::vector<std::string> OrderServer::LoginAnswers(const std::string& body)
+std::vector<std::string> OrderServer::LoginAnswers(const std::string& body, bool& accepted)
 {
+    accepted = false;
     const Pairs pairs = Split(body);
     auto value = [&pairs](int tag) {
         for (const auto& [t, v] : pairs)
@@ -479,6 +546,7 @@ std::vector<std::string> OrderServer::LoginAnswers(const std::string& body)
         return answers;
     }
     ++loginsAccepted_;
+    accepted = true;
     for (const Account& a : match.accounts) {
         Pairs p{{1, "9"}, {2, "1"}};
         for (auto& k : Key(a))

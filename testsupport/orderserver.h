@@ -5,9 +5,11 @@
 // counts, compressed transfers (category 13), raw bytes split or merged at will, stray bytes,
 // silence and dropped connections. It also plays the server's side of the log-in: scripted
 // log-ins are answered with the account list, anything else with a refusal, and the account
-// messages the server sends on its own can be pushed.
+// messages the server sends on its own can be pushed. It serves one client at a time (a new one
+// replaces the last), or every client at once (Clients::Many, served by one ConnectionHub).
 #pragma once
 
+#include "testsupport/connectionhub.h"
 #include "testsupport/tcplistener.h"
 
 #include <atomic>
@@ -37,6 +39,8 @@ public:
         bool isSigned = false; // carries 93 and 89
         bool signatureOk = false; // 93 is the length of 89 and 89 verifies over the signed text
         std::map<int, std::string> signatureTags; // 93, 89, 88, 6001, 6004, 6002 as sent
+        int connection = 0; // the connection it came on (Connections() when it was taken)
+        bool loginAccepted = false; // a log-in the server accepted
     };
 
     // One account as the server lists it (texts in the server's code page).
@@ -71,7 +75,7 @@ public:
     using Pairs = std::vector<std::pair<int, std::string>>;
 
     // Listens on 127.0.0.1:port (0 picks a free port); Listening() tells whether that worked.
-    explicit OrderServer(int port = 0);
+    explicit OrderServer(int port = 0, Clients clients = Clients::One);
     ~OrderServer();
     OrderServer(const OrderServer&) = delete;
     OrderServer& operator=(const OrderServer&) = delete;
@@ -92,12 +96,16 @@ public:
     static std::vector<std::string> CompressedTransfer(const std::string& gzip, std::size_t chunkSize);
 
     // ---- sending to the connected client ----
+    // To the client (to every client with Clients::Many).
     bool SendRaw(const std::string& bytes);
     bool SendBody(const std::string& body, char type = 'B', const std::string& encodingId = "KVT0002");
+    // To the client of one connection (an inbound's connection); false when it is gone.
+    bool SendBodyTo(int connection, const std::string& body);
     // The bytes of several envelopes in chunks of the given sizes (the last chunk takes the rest).
     bool SendChunked(const std::string& bytes, const std::vector<std::size_t>& sizes);
     // A server time request; the client answers with 1=8;2=8;19=date;20=time;.
     bool SendServerTime(std::uint32_t date, std::uint32_t time, char type = 'B', const std::string& host = "");
+    static std::string ServerTimeBody(std::uint32_t date, std::uint32_t time, const std::string& host = "");
     // Inner bodies as one compressed transfer (stored gzip, chunks of chunkSize).
     bool SendCompressed(const std::vector<std::string>& innerBodies, std::size_t chunkSize = 64);
     bool SendCompressedBlob(const std::string& gzip, std::size_t chunkSize = 64);
@@ -166,7 +174,9 @@ public:
     bool PushBackServerAnswer(const Account& a, const std::string& name, const std::vector<std::string>& pieces);
 
     // ---- what happened ----
-    bool ClientConnected() const { return connected_.load(); }
+    bool ClientConnected() const { return hub_ ? hub_->Count() > 0 : connected_.load(); }
+    // Called with each connection that ends (on the thread that served it).
+    void SetConnectionClosed(std::function<void(int connection)> closed);
     int Connections() const { return connections_.load(); }
     int Disconnections() const { return disconnections_.load(); }
     std::vector<Inbound> Received() const;
@@ -182,20 +192,24 @@ public:
 
 private:
     void AcceptLoop();
-    void ReadLoop(std::shared_ptr<plat::TcpSocket> socket);
+    void ReadLoop(std::shared_ptr<plat::TcpSocket> socket, int connection);
+    void Ended(int connection);
     // The client taken over, and its reader into reader when it is not the calling thread.
     std::shared_ptr<plat::TcpSocket> TakeClient(std::thread& reader);
-    void Consume(std::string& pending);
-    void Take(const std::string& envelope);
-    std::vector<std::string> LoginAnswers(const std::string& body);
+    void Consume(std::string& pending, int connection);
+    void Take(const std::string& envelope, int connection);
+    std::vector<std::string> LoginAnswers(const std::string& body, bool& accepted);
     static Pairs Key(const Account& a);
 
     TcpListener listener_;
     std::thread acceptThread_;
+    std::unique_ptr<ConnectionHub> hub_; // Clients::Many
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::shared_ptr<plat::TcpSocket> client_;
     std::vector<std::thread> readers_;
+    std::vector<std::thread::id> endedReaders_; // joined at the next connection
+    std::function<void(int)> connectionClosed_;
     std::vector<Inbound> received_;
     std::vector<std::pair<std::string, std::vector<std::string>>> replies_;
     Responder responder_;

@@ -114,10 +114,13 @@ protected:
         records::TRecommendSymbol* otc = pricelink::FindOtcSymbol(&key);
         if (!otc)
             return nullptr;
-        for (auto& line : otc->Brokers)
-            if (line.Line.rfind(id + "=", 0) == 0)
-                return line.Quote;
-        return nullptr;
+        // The link adds brokers under the record fields lock, as the windows read them.
+        return UnderFieldsLock([&]() -> records::TBrokerQuote* {
+            for (auto& line : otc->Brokers)
+                if (line.Line.rfind(id + "=", 0) == 0)
+                    return line.Quote;
+            return nullptr;
+        });
     }
 
     plat::test::TempAppRoot root;

@@ -9,6 +9,7 @@
 #include "common/net/connectmanager.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
+#include "platform/core/namedlock.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
@@ -43,6 +44,16 @@ protected:
         std::strcpy(login.Software, "SW01");
         ASSERT_TRUE(plat::test::PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
         ASSERT_TRUE(plat::test::PumpUntil([&] { return loggedIn > 0; }));
+    }
+
+    // What read() reads of the link's records, read as the windows read it: under the lock the
+    // link's frame thread writes a record's fields under. read must not call into the link.
+    template <typename Read>
+    static auto UnderFieldsLock(Read&& read)
+    {
+        static const TNamedLock fields("KVRTQ_SymbolRecordFields");
+        TLockGuard held(fields);
+        return read();
     }
 
     void CloseQuoteLink()

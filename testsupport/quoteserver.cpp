@@ -362,6 +362,11 @@ std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
     }
     if (!accepted)
         return LoginResult(script.refusal, script.refusalText);
+    {
+        std::lock_guard lock(mutex_);
+        if (std::find(loggedIn_.begin(), loggedIn_.end(), frame.connection) == loggedIn_.end())
+            loggedIn_.push_back(frame.connection);
+    }
     ++loginsAccepted_;
     std::string reply;
     for (const std::string& m : script.messages)
@@ -374,9 +379,22 @@ std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
 
 // ---- the link ----------------------------------------------------------------------------------
 
-QuoteServer::QuoteServer(int port) : listener_(port)
+QuoteServer::QuoteServer(int port, Clients clients) : listener_(port)
 {
-    acceptThread_ = std::thread([this] { AcceptLoop(); });
+    if (clients == Clients::One) {
+        acceptThread_ = std::thread([this] { AcceptLoop(); });
+        return;
+    }
+    ConnectionHub::Handlers handlers;
+    handlers.opened = [this](int id) {
+        std::lock_guard lock(mutex_);
+        connections_ = id;
+        changed_.notify_all();
+    };
+    handlers.received = [this](int id, std::string& pending) { Parse(pending, id); };
+    handlers.closed = [this](int id) { Ended(id); };
+    hub_ = std::make_unique<ConnectionHub>(listener_, std::move(handlers));
+    hub_->Start();
 }
 
 QuoteServer::~QuoteServer()
@@ -384,6 +402,11 @@ QuoteServer::~QuoteServer()
     StopUpdates();
     stopping_ = true;
     listener_.Cancel();
+    if (hub_) {
+        hub_->Stop(); // its handlers reach hub_
+        hub_.reset();
+        return;
+    }
     acceptThread_.join();
     {
         std::lock_guard lock(mutex_);
@@ -400,26 +423,69 @@ void QuoteServer::AcceptLoop()
         std::shared_ptr<TcpSocket> socket(std::move(accepted));
         int one = 1;
         setsockopt(socket->Handle(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        std::lock_guard lock(mutex_);
-        if (client_)
-            client_->Cancel(); // one client at a time: a new one replaces the old
-        client_ = socket;
-        ++connections_;
-        readers_.emplace_back([this, socket] { ReadLoop(socket); });
-        changed_.notify_all();
+        std::vector<std::thread> ended;
+        {
+            std::lock_guard lock(mutex_);
+            if (client_)
+                client_->Cancel(); // one client at a time: a new one replaces the old
+            client_ = socket;
+            const int connection = ++connections_;
+            // The readers of connections that have ended are joined here.
+            ended = TakeEndedReaders(readers_, endedReaders_);
+            readers_.emplace_back([this, socket, connection] { ReadLoop(socket, connection); });
+            changed_.notify_all();
+        }
+        for (std::thread& t : ended)
+            t.join();
     }
 }
 
-void QuoteServer::ReadLoop(std::shared_ptr<TcpSocket> socket)
+void QuoteServer::ReadLoop(std::shared_ptr<TcpSocket> socket, int connection)
 {
-    ReceiveUntilClosed(*socket, [this](std::string& pending) { Parse(pending); });
-    std::lock_guard lock(mutex_);
-    if (client_ == socket)
-        client_.reset();
-    changed_.notify_all();
+    ReceiveUntilClosed(*socket, [this, connection](std::string& pending) { Parse(pending, connection); });
+    {
+        std::lock_guard lock(mutex_);
+        if (client_ == socket)
+            client_.reset();
+        endedReaders_.push_back(std::this_thread::get_id());
+    }
+    Ended(connection);
 }
 
-void QuoteServer::Parse(std::string& pending)
+void QuoteServer::Ended(int connection)
+{
+    std::function<void(int)> closed;
+    {
+        std::lock_guard lock(mutex_);
+        loggedIn_.erase(std::remove(loggedIn_.begin(), loggedIn_.end(), connection), loggedIn_.end());
+        closed = connectionClosed_;
+        changed_.notify_all();
+    }
+    if (closed)
+        closed(connection);
+}
+
+void QuoteServer::SetConnectionClosed(std::function<void(int connection)> closed)
+{
+    std::lock_guard lock(mutex_);
+    connectionClosed_ = std::move(closed);
+}
+
+bool QuoteServer::LoggedIn(int connection) const
+{
+    std::lock_guard lock(mutex_);
+    return std::find(loggedIn_.begin(), loggedIn_.end(), connection) != loggedIn_.end();
+}
+
+std::vector<int> QuoteServer::OpenConnections() const
+{
+    if (hub_)
+        return hub_->Open();
+    std::lock_guard lock(mutex_);
+    return client_ ? std::vector<int>{connections_.load()} : std::vector<int>{};
+}
+
+void QuoteServer::Parse(std::string& pending, int connection)
 {
     std::size_t pos = 0;
     std::vector<QuoteClientFrame> parsed;
@@ -433,6 +499,7 @@ void QuoteServer::Parse(std::string& pending)
             QuoteClientFrame f;
             f.kind = QuoteClientFrame::Heartbeat;
             f.bytes = pending.substr(start, 3);
+            f.connection = connection;
             parsed.push_back(std::move(f));
             pos = start + 3;
             continue;
@@ -469,6 +536,7 @@ void QuoteServer::Parse(std::string& pending)
                 f.subtype = static_cast<unsigned char>(b[3]);
             f.text = b.size() >= head + 2 ? std::string(b.substr(head, b.size() - head - 2)) : std::string();
         }
+        f.connection = connection;
         parsed.push_back(std::move(f));
         pos = end + 2;
     }
@@ -488,16 +556,25 @@ void QuoteServer::Parse(std::string& pending)
         if (f.kind == QuoteClientFrame::Login) {
             const std::string reply = LoginReply(f);
             if (!reply.empty()) {
-                Send(reply);
+                Answer(connection, reply);
                 continue;
             }
         }
         if (responder) {
             const std::string reply = responder(f);
             if (!reply.empty())
-                Send(reply);
+                Answer(connection, reply);
         }
     }
+}
+
+void QuoteServer::Answer(int connection, std::string_view bytes)
+{
+    // One client at a time: the answer goes to the client there is (as it always did).
+    if (hub_)
+        hub_->Send(connection, bytes);
+    else
+        Send(bytes);
 }
 
 std::shared_ptr<TcpSocket> QuoteServer::Client() const
@@ -509,17 +586,27 @@ std::shared_ptr<TcpSocket> QuoteServer::Client() const
 bool QuoteServer::WaitForClient(int count, int deadlineMs)
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(deadlineMs),
-                             [&] { return connections_.load() >= count && client_ != nullptr; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(deadlineMs), [&] {
+        return connections_.load() >= count && (hub_ ? hub_->Count() > 0 : client_ != nullptr);
+    });
 }
 
 bool QuoteServer::ClientConnected() const
 {
-    return Client() != nullptr;
+    return hub_ ? hub_->Count() > 0 : Client() != nullptr;
+}
+
+bool QuoteServer::SendTo(int connection, std::string_view bytes)
+{
+    if (hub_)
+        return hub_->Send(connection, bytes);
+    return connection == connections_.load() && Send(bytes);
 }
 
 bool QuoteServer::Send(std::string_view bytes)
 {
+    if (hub_)
+        return bytes.empty() || hub_->SendAll(bytes) > 0;
     std::shared_ptr<TcpSocket> socket = Client();
     if (!socket)
         return false;
@@ -543,6 +630,8 @@ bool QuoteServer::SendChunks(std::string_view bytes, const std::vector<std::size
 
 void QuoteServer::Drop()
 {
+    if (hub_)
+        return hub_->CloseAll();
     std::thread reader;
     std::shared_ptr<TcpSocket> socket = TakeClient(reader);
     if (socket)
@@ -554,6 +643,8 @@ void QuoteServer::Drop()
 
 void QuoteServer::Reset()
 {
+    if (hub_)
+        return hub_->CloseAll(true);
     std::thread reader;
     std::shared_ptr<TcpSocket> socket = TakeClient(reader);
     // The reader wakes and lets go of the socket; the close, once it has, resets the link (the
@@ -691,6 +782,17 @@ void QuoteServer::StartUpdateThread(double perSecond, Batcher batcher, std::uint
             [&](std::uint64_t from, std::uint64_t to) { return Send(batcher(from, to, scratch)); }, withoutClient);
         updateSender_.Stop();
     });
+}
+
+void QuoteServer::StartUpdateRuns(double perSecond, UpdateRun run)
+{
+    StartUpdateThread(
+        perSecond,
+        [run = std::move(run)](std::uint64_t from, std::uint64_t to, std::string&) {
+            run(from, to);
+            return std::string_view();
+        },
+        0, true);
 }
 
 void QuoteServer::StopUpdates()

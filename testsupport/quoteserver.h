@@ -1,5 +1,6 @@
 // A loopback quote server for tests and benchmarks: the server's side of the quote wire,
-// written from the wire's description. It accepts one client at a time and
+// written from the wire's description. It accepts one client at a time (a new one replaces the
+// last), or every client at once (Clients::Many, served by one ConnectionHub), and
 //   - sends frames (FF, length, exchange, code, format, payload, final byte) whole, split into
 //     chunks, merged, with stray bytes between them, or not at all (silence), and drops or
 //     resets the link on request;
@@ -8,6 +9,7 @@
 //   - streams generated updates at a chosen rate, remembering when each left.
 #pragma once
 
+#include "testsupport/connectionhub.h"
 #include "testsupport/loopbackfloor.h"
 #include "testsupport/tcplistener.h"
 
@@ -35,6 +37,7 @@ struct QuoteClientFrame {
     int group = -1; // third byte
     int subtype = -1; // fourth byte, for formats other than 1 and 2
     std::string text; // between the header and the two closing bytes
+    int connection = 0; // the connection it came on (Connections() when it was taken)
 };
 
 // A symbol subscription (format 1) as the client asked for it.
@@ -94,7 +97,7 @@ struct QuoteLoginScript {
 class QuoteServer {
 public:
     // Listens on 127.0.0.1:port (0 picks a free port); Listening() tells whether that worked.
-    explicit QuoteServer(int port = 0);
+    explicit QuoteServer(int port = 0, Clients clients = Clients::One);
     ~QuoteServer();
     QuoteServer(const QuoteServer&) = delete;
     QuoteServer& operator=(const QuoteServer&) = delete;
@@ -169,7 +172,16 @@ public:
     bool WaitForClient(int count = 1, int deadlineMs = 20000);
     int Connections() const { return connections_.load(); }
     bool ClientConnected() const;
+    // To the client (to every client with Clients::Many).
     bool Send(std::string_view bytes);
+    // To the client of one connection (a frame's connection); false when it is gone.
+    bool SendTo(int connection, std::string_view bytes);
+    // The connections open now (Clients::Many), in the order they were taken.
+    std::vector<int> OpenConnections() const;
+    // Whether the log-in on the connection was accepted.
+    bool LoggedIn(int connection) const;
+    // Called with each connection that ends (on the thread that served it).
+    void SetConnectionClosed(std::function<void(int connection)> closed);
     // Each chunk in its own write, with a short pause between them so the client reads them
     // apart.
     bool SendChunks(std::string_view bytes, const std::vector<std::size_t>& sizes);
@@ -215,6 +227,10 @@ public:
     };
     void StartUpdates(double perSecond, std::shared_ptr<const PreparedUpdates> updates, std::uint64_t count = 0,
                       bool withoutClient = false);
+    // With Clients::Many, where each client gets its own updates: run(from, to) makes and sends
+    // (SendTo) the updates [from, to) that fell due together, at perSecond updates a second.
+    using UpdateRun = std::function<void(std::uint64_t from, std::uint64_t to)>;
+    void StartUpdateRuns(double perSecond, UpdateRun run);
     void StopUpdates();
     // The least time between two writes of the updates (0, the default: each write as soon as
     // an update is due). A market feed packs the updates of a moment into one packet; a sender
@@ -232,17 +248,23 @@ private:
     void AcceptLoop();
     // The connected client, and its reader into reader when it is not the calling thread.
     std::shared_ptr<TcpSocket> TakeClient(std::thread& reader);
-    void ReadLoop(std::shared_ptr<TcpSocket> socket);
-    void Parse(std::string& pending);
+    void ReadLoop(std::shared_ptr<TcpSocket> socket, int connection);
+    void Ended(int connection);
+    void Parse(std::string& pending, int connection);
+    void Answer(int connection, std::string_view bytes);
     std::string LoginReply(const QuoteClientFrame& frame);
     std::shared_ptr<TcpSocket> Client() const;
 
     TcpListener listener_;
     std::thread acceptThread_;
+    std::unique_ptr<ConnectionHub> hub_; // Clients::Many
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::shared_ptr<TcpSocket> client_;
     std::vector<std::thread> readers_;
+    std::vector<std::thread::id> endedReaders_; // joined at the next connection
+    std::vector<int> loggedIn_;
+    std::function<void(int)> connectionClosed_;
     std::atomic<int> connections_{0};
     std::vector<QuoteClientFrame> frames_;
     Responder responder_;

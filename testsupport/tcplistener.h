@@ -24,6 +24,8 @@ public:
     bool Listening() const { return fd_ >= 0; }
     // The error number of a failed bind or listen (EADDRINUSE for a port in use); 0 otherwise.
     int Error() const { return error_; }
+    // The listening descriptor (non-blocking), for a poll set; -1 when not listening.
+    int Handle() const { return fd_; }
 
     // Waits for the next connection; null on cancel, on timeoutMs (>= 0) passing, or on error.
     std::unique_ptr<TcpSocket> Accept(int timeoutMs = -1);

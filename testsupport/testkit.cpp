@@ -1,5 +1,7 @@
 #include "testsupport/testkit.h"
 
+#include "testsupport/ownfolders.h"
+
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
 #include "platform/ui/application.h"
@@ -79,10 +81,10 @@ TempAppRoot::TempAppRoot()
         hadEnv_ = true;
         buildRoot_ = env;
     }
-    std::string pattern = (fs::temp_directory_path() / "vantoro-root-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    const std::string folder = MakeOwnFolder(fs::temp_directory_path().string(), "vantoro-root");
+    if (folder.empty())
         throw std::runtime_error("cannot make a temporary application root");
-    path_ = pattern + "/";
+    path_ = folder + "/";
     plat::SetAppRoot(path_);
     setenv("VANTORO_APP_ROOT", path_.c_str(), 1);
     for (int n = plat::kFolderSystem; n <= plat::kFolderResource; ++n)
@@ -99,8 +101,7 @@ TempAppRoot::~TempAppRoot()
     else
         unsetenv("VANTORO_APP_ROOT");
     plat::SetAppRoot(std::string());
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    RemoveOwnFolder(path_);
 }
 
 std::string TempAppRoot::Write(const std::string& relative, std::string_view content) const

@@ -29,9 +29,9 @@ void PumpEvents();
 // Pumps until pred() holds; false when deadlineMs (wall clock) passes first.
 bool PumpUntil(const std::function<bool()>& pred, int deadlineMs = 20000);
 
-// A fresh application root in a temporary folder with the numbered and named folders. It is
-// the root (plat::SetAppRoot and VANTORO_APP_ROOT) for the fixture's lifetime and is removed
-// afterwards.
+// A fresh application root in a temporary folder ("vantoro-root-<pid>-XXXXXX", ownfolders.h) with
+// the numbered and named folders. It is the root (plat::SetAppRoot and VANTORO_APP_ROOT) for the
+// fixture's lifetime and is removed afterwards, or after the program if it dies first.
 class TempAppRoot {
 public:
     TempAppRoot();

@@ -1,6 +1,7 @@
 #include "common/orders/entrust.h"
 
 #include "common/base/charsetconverter.h"
+#include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
 
 #include <cmath>
@@ -10,6 +11,21 @@
 
 using records::CodePageText;
 using records::FieldText;
+
+TOrderReportLock::TOrderReportLock()
+{
+    if (brokerlink::LockOrderReport) {
+        brokerlink::LockOrderReport(true);
+        held_ = true;
+    }
+}
+
+TOrderReportLock::~TOrderReportLock()
+{
+    // The pointer is the one that locked: the link stays loaded while a window of it runs.
+    if (held_ && brokerlink::LockOrderReport)
+        brokerlink::LockOrderReport(false);
+}
 
 TEntrust::TEntrust(records::EntrustRecord* record) : TAttendant(record)
 {

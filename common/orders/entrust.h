@@ -11,6 +11,19 @@ namespace records {
 struct EntrustRecord;
 } // namespace records
 
+// Holds the order link's entries still for its scope (LockOrderReport): a window that reads the
+// entries it is told of while the link goes on handling reports reads them under it.
+class TOrderReportLock {
+public:
+    TOrderReportLock();
+    ~TOrderReportLock();
+    TOrderReportLock(const TOrderReportLock&) = delete;
+    TOrderReportLock& operator=(const TOrderReportLock&) = delete;
+
+private:
+    bool held_ = false;
+};
+
 class TEntrust : public TAttendant {
 public:
     explicit TEntrust(records::EntrustRecord* record = nullptr);

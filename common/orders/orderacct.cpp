@@ -245,7 +245,7 @@ char TAcctItem::GetAccountType() const
 }
 records::AccountRecord* TAcctItem::GetLinkedEntry() const
 {
-    return Rec() ? Rec()->Account : nullptr;
+    return Rec() ? records::LoadShared(Rec()->Account) : nullptr;
 }
 
 // ---- TOrderBranch, TCompositePos ----

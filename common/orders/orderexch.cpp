@@ -290,7 +290,7 @@ void TOrdSym::Load()
     const auto* r = Rec();
     if (r) {
         FKey = r->Key;
-        if (const auto* tick = r->TickBeat) {
+        if (const auto* tick = records::LoadShared(r->TickBeat)) {
             FFraction.SetDecimalPoint(static_cast<std::uint8_t>(tick->DecimalPoint));
             FFraction.SetDenominator(tick->Denominator);
             FFraction.SetNumeratorDP(tick->NumeratorDP);
@@ -403,7 +403,7 @@ records::ProductRecord* TOrdSym::GetAdvSymInfoRecord() const
 }
 records::TTickBeatEntry* TOrdSym::GetTickBeatRecord() const
 {
-    return Rec() ? Rec()->TickBeat : nullptr;
+    return Rec() ? records::LoadShared(Rec()->TickBeat) : nullptr;
 }
 
 bool TOrdSym::IsNameDifferent() const

@@ -2,7 +2,9 @@
 
 #include "common/base/delimitedtext.h"
 #include "common/quotes/relinfo.h"
+#include "common/quotes/symbol.h"
 #include "common/records/boardrecords.h"
+#include "platform/core/namedlock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,44 +88,46 @@ void TOtcSymbol::UpdateKey()
         FKey = Rec()->Key;
 }
 
+namespace {
+
+// The brokers' quotes of a symbol that pass `take`, in the order of `compare` (none: as listed),
+// handed to the callback. The link's frame thread adds brokers and writes their quotes under the
+// record fields lock: the list is taken under it, and the callbacks run after.
+bool ListQuotes(const TRecommendSymbol* symbol, TBrokerQuoteCallback callback, void* list,
+                bool (*take)(const TBrokerQuote&), int (*compare)(const TBrokerQuote*, const TBrokerQuote*))
+{
+    if (!callback || !symbol)
+        return false;
+    QuoteList quotes;
+    {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        for (const records::TBrokerLine& line : symbol->Brokers)
+            if (line.Quote && take(*line.Quote))
+                quotes.push_back(line.Quote);
+        if (compare)
+            std::sort(quotes.begin(), quotes.end(),
+                      [compare](const TBrokerQuote* a, const TBrokerQuote* b) { return compare(a, b) < 0; });
+    }
+    for (TBrokerQuote* quote : quotes)
+        callback(quote, list);
+    return true;
+}
+
+} // namespace
+
 bool TOtcSymbol::ListBrokers(TBrokerQuoteCallback callback, void* list) const
 {
-    if (!callback || !Rec())
-        return false;
-    for (const records::TBrokerLine& line : Rec()->Brokers)
-        if (line.Quote)
-            callback(line.Quote, list);
-    return true;
+    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote&) { return true; }, nullptr);
 }
 
 bool TOtcSymbol::ListBids(TBrokerQuoteCallback callback, void* list) const
 {
-    if (!callback || !Rec())
-        return false;
-    QuoteList quotes;
-    for (const records::TBrokerLine& line : Rec()->Brokers)
-        if (line.Quote && line.Quote->BidTime != 0)
-            quotes.push_back(line.Quote);
-    std::sort(quotes.begin(), quotes.end(),
-              [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareBidPrice(a, b) < 0; });
-    for (TBrokerQuote* quote : quotes)
-        callback(quote, list);
-    return true;
+    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote& q) { return q.BidTime != 0; }, CompareBidPrice);
 }
 
 bool TOtcSymbol::ListAsks(TBrokerQuoteCallback callback, void* list) const
 {
-    if (!callback || !Rec())
-        return false;
-    QuoteList quotes;
-    for (const records::TBrokerLine& line : Rec()->Brokers)
-        if (line.Quote && line.Quote->AskTime != 0)
-            quotes.push_back(line.Quote);
-    std::sort(quotes.begin(), quotes.end(),
-              [](const TBrokerQuote* a, const TBrokerQuote* b) { return CompareAskPrice(a, b) < 0; });
-    for (TBrokerQuote* quote : quotes)
-        callback(quote, list);
-    return true;
+    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote& q) { return q.AskTime != 0; }, CompareAskPrice);
 }
 
 // ---- TOtcBroker -------------------------------------------------------------------------------------
@@ -159,13 +163,17 @@ void TOtcBroker::Refresh()
     if (!owner)
         return;
     const std::string_view id = FieldView(quote->BrokerId);
-    const auto line = std::find_if(owner->Brokers.begin(), owner->Brokers.end(),
-                                   [&](const records::TBrokerLine& b) { return LineName(b.Line) == id; });
-    if (line == owner->Brokers.end())
-        return;
-    const std::string_view text = line->Line;
+    std::string text;
+    {
+        TLockGuard fields(SymbolRecordFieldsLock()); // the frame thread adds brokers under it
+        const auto line = std::find_if(owner->Brokers.begin(), owner->Brokers.end(),
+                                       [&](const records::TBrokerLine& b) { return LineName(b.Line) == id; });
+        if (line == owner->Brokers.end())
+            return;
+        text = line->Line;
+    }
     const std::size_t eq = text.find('=');
-    const std::string_view value = eq == std::string_view::npos ? std::string_view() : text.substr(eq + 1);
+    const std::string_view value = eq == std::string::npos ? std::string_view() : std::string_view(text).substr(eq + 1);
     const std::vector<std::string> fields = SplitDelimitedText(value, ',');
     if (fields.size() > 0)
         Name = CodePageText(fields[0]);

@@ -166,21 +166,39 @@ static_assert(offsetof(AccountRecord, Hidden) == 540);
 static_assert(offsetof(AccountRecord, ReportRequest) == 543);
 static_assert(offsetof(AccountRecord, ReserveGeneration) == 548);
 
+// The word is changed on a listed account by the link's threads (a log-in result, a withdrawal,
+// a certificate check) while the windows read it: it is read and written whole (LoadShared).
+inline std::uint32_t AccountLoginWord(const AccountRecord& a)
+{
+    return LoadShared(a.LoginWord);
+}
+inline void SetAccountLoginWord(AccountRecord& a, std::uint32_t word)
+{
+    StoreShared(a.LoginWord, word);
+}
 inline std::uint8_t AccountLoginResult(const AccountRecord& a)
 {
-    return static_cast<std::uint8_t>(a.LoginWord & 0xFF);
+    return static_cast<std::uint8_t>(AccountLoginWord(a) & 0xFF);
 }
 inline std::int16_t AccountLoginMark(const AccountRecord& a)
 {
-    return static_cast<std::int16_t>((a.LoginWord >> 8) & 0xFFFF);
+    return static_cast<std::int16_t>((AccountLoginWord(a) >> 8) & 0xFFFF);
+}
+// Changes the bits of mask to those of bits, leaving the others.
+inline void ChangeAccountLoginWord(AccountRecord& a, std::uint32_t mask, std::uint32_t bits)
+{
+    std::atomic_ref<std::uint32_t> word(a.LoginWord);
+    std::uint32_t old = word.load(std::memory_order_relaxed);
+    while (!word.compare_exchange_weak(old, (old & ~mask) | (bits & mask), std::memory_order_acq_rel))
+        ;
 }
 inline void SetAccountLoginResult(AccountRecord& a, std::uint8_t result)
 {
-    a.LoginWord = (a.LoginWord & 0xFFFFFF00u) | result;
+    ChangeAccountLoginWord(a, 0x000000FFu, result);
 }
 inline void SetAccountLoginMark(AccountRecord& a, std::int16_t mark)
 {
-    a.LoginWord = (a.LoginWord & 0x000000FFu) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(mark)) << 8);
+    ChangeAccountLoginWord(a, 0xFFFFFF00u, static_cast<std::uint32_t>(static_cast<std::uint16_t>(mark)) << 8);
 }
 
 // AccountPairRecord: an account linked to a second (company-level) account.

@@ -10,6 +10,7 @@
 // to a file field by field, never as a memory image.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,21 @@
     static_assert(sizeof(type) == (sizeof(void*) == 4 ? (size32) : (size64)), #type " does not have its published size")
 
 namespace records {
+
+// A word or a link of a listed record that a link's thread changes in place while the windows
+// read it (a withdrawal, a log-in result, a symbol's tick table): read and written whole, as an
+// atomic, the store publishing what the link filled before it. The rest of a record is filled
+// before the record is listed.
+template <typename T>
+inline T LoadShared(const T& field)
+{
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_acquire);
+}
+template <typename T>
+inline void StoreShared(T& field, T value)
+{
+    std::atomic_ref<T>(field).store(value, std::memory_order_release);
+}
 
 // The identity of a symbol: the first 24 bytes of a quote symbol record and of an order symbol
 // record, also copied into relation blocks and used by history records and requests.

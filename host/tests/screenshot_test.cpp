@@ -5,6 +5,7 @@
 #include "host/controller/instancechannel.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
+#include "testsupport/ownfolders.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -85,20 +86,12 @@ TEST(Screenshot, ControllerUnderAVirtualDisplay)
     std::string instance;
     const bool realLinks =
         FileExists(buildRoot + "CommonLib/PriceLink.so") && FileExists(buildRoot + "CommonLib/BrokerLink.so");
-    struct Folder {
-        std::string path;
-        ~Folder()
-        {
-            std::error_code ec;
-            if (!path.empty())
-                std::filesystem::remove_all(path, ec);
-        }
-    } laidOut;
+    std::unique_ptr<plat::test::OwnFolder> laidOut;
     if (realLinks) {
-        std::string folder = std::filesystem::path(shot).parent_path().string() + "/host-shot-root-XXXXXX";
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-        laidOut.path = folder;
-        root = folder + "/";
+        laidOut = std::make_unique<plat::test::OwnFolder>(std::filesystem::path(shot).parent_path().string(),
+                                                          "host-shot-root");
+        ASSERT_FALSE(laidOut->Path().empty());
+        root = laidOut->Path() + "/";
         LayOutFromBuild(buildRoot, root);
         instance = "VantoroShot_" + std::to_string(::getpid());
         TMemIniFile ini(root + "System/System.ini");

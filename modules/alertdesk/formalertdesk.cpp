@@ -102,7 +102,11 @@ TFormAlertDesk::TFormAlertDesk(TComponent* owner, int library) : TForm(owner)
     OnDestroy = [this] { FormDestroy(); };
 }
 
-TFormAlertDesk::~TFormAlertDesk() = default;
+TFormAlertDesk::~TFormAlertDesk()
+{
+    // OnDestroy (FormDestroy) reads the alert book and the quotes: it runs before they go.
+    RunBeforeDestruction();
+}
 
 void TFormAlertDesk::FormDestroy()
 {

@@ -110,7 +110,12 @@ void TToolButton::enterEvent(QEnterEvent* event)
 
 TToolBar::TToolBar(TComponent* owner) : QWidget(dynamic_cast<QWidget*>(owner)), TComponent(owner) { }
 
-TToolBar::~TToolBar() = default;
+TToolBar::~TToolBar()
+{
+    // The buttons go while the bar is whole: each one's leaving reaches childEvent, which keeps
+    // the bar's list of them.
+    DestroyComponents();
+}
 
 std::string TToolBar::Caption() const
 {

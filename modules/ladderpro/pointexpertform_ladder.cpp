@@ -18,6 +18,7 @@
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/ordernotices.h"
+#include "common/orders/entrust.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
@@ -645,6 +646,8 @@ void TPointExpertForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
 
 void TPointExpertForm::OnOrderNotice(WPARAM wParam, LPARAM lParam)
 {
+    // The order link goes on handling reports meanwhile: the entries are read as they stand.
+    const TOrderReportLock reports;
     // The saved symbol waits for both links to know it.
     SwitchToSavedSymbol();
     const int kind = static_cast<int>(wParam & 0xFFFF);

@@ -363,7 +363,7 @@ VN_MODULE_API bool ResetAllAccountReportReceived()
     if (!KernelReady())
         return false;
     Kernel()->Lists().ForEach(TOrderListKind::OrderAccounts, [](void* r) {
-        static_cast<records::AccountRecord*>(r)->ReportsReceived = 0;
+        records::StoreShared(static_cast<records::AccountRecord*>(r)->ReportsReceived, std::uint8_t(0));
         return true;
     });
     return true;
@@ -390,7 +390,7 @@ VN_MODULE_API records::AccountPairRecord* OrderAcctPair(const char* key)
     const auto [branch, account] = HeaderTexts(header);
     records::AccountPairRecord* pair =
         FindPairByAccount(Kernel()->Lists(), branch.c_str(), account.c_str(), header.AccountType);
-    return pair && pair->Withdrawn == 0 ? pair : nullptr;
+    return pair && records::LoadShared(pair->Withdrawn) == 0 ? pair : nullptr;
 }
 
 VN_MODULE_API records::AccountRecord* OrderErrorAccount(const records::AccountHeader* key)
@@ -783,6 +783,17 @@ VN_MODULE_API bool IsAllMatchStatus(records::ReportEntry* entry)
     return AllMatched(entry);
 }
 
+// Holds (true) or lets go (false) the lock the process thread changes the order entries under,
+// so that a window reads an entry it was told of while no report changes it (recursive: the
+// order exports a window calls meanwhile take it again).
+VN_MODULE_API void LockOrderReport(bool lock)
+{
+    if (lock)
+        EntriesLock().lock();
+    else
+        EntriesLock().unlock();
+}
+
 // ---- list exports ----
 
 VN_MODULE_API bool ListBranchTable(TItemCallback callback, void* data)
@@ -833,20 +844,22 @@ VN_MODULE_API bool ListAccountPair(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
         auto* p = static_cast<records::AccountPairRecord*>(r);
-        return p->Withdrawn == 0 && (!p->OwnAccount || p->OwnAccount->Hidden == 0);
+        return records::LoadShared(p->Withdrawn) == 0 && (!p->OwnAccount || p->OwnAccount->Hidden == 0);
     });
 }
 
 VN_MODULE_API bool ListOrderAccountOverAll(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::OrderAccounts, callback, data,
-                       [](void* r, const void*) { return static_cast<records::AccountRecord*>(r)->LoginWord != 0; });
+                       [](void* r, const void*) {
+                           return records::AccountLoginWord(*static_cast<records::AccountRecord*>(r)) != 0;
+                       });
 }
 
 VN_MODULE_API bool ListAccountPairOverAll(TItemCallback callback, void* data)
 {
     return ListRecords(TOrderListKind::AccountPairs, callback, data, [](void* r, const void*) {
-        return static_cast<records::AccountPairRecord*>(r)->Withdrawn == 0;
+        return records::LoadShared(static_cast<records::AccountPairRecord*>(r)->Withdrawn) == 0;
     });
 }
 

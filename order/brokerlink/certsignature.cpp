@@ -261,7 +261,7 @@ void TCertificateSignature::SetAccountSignResult(records::AccountRecord* account
 {
     if (!account)
         return;
-    account->LoginWord = (account->LoginWord & 0xFFu) | ((static_cast<std::uint32_t>(code) & 0xFFFFFFu) << 8);
+    records::ChangeAccountLoginWord(*account, 0xFFFFFF00u, (static_cast<std::uint32_t>(code) & 0xFFFFFFu) << 8);
 }
 
 bool TCertificateSignature::SignOrder(records::AccountRecord* account, const char* text, std::string& signature,

@@ -642,7 +642,7 @@ void TOrderKernel::SendReserveRequest(records::AccountRecord* account)
 {
     if (!account)
         return;
-    account->HasReports = 0;
+    records::StoreShared(account->HasReports, std::uint8_t(0));
     char body[512];
     BuildRequestBody(account->AccountType == 'S' ? 34 : 6, account, nullptr, 0, nullptr, body, sizeof body);
     if (system_.QueryReserveProfit && account->AccountType != 'S') {
@@ -679,7 +679,7 @@ void TOrderKernel::QueryReserveOnOrder(records::AccountRecord* account, bool que
     if (!account)
         return;
     if (query) {
-        if (++account->OrderWatchCount == 1 && account->MatchWatchCount == 0 && account->HasReports == 1)
+        if (++account->OrderWatchCount == 1 && account->MatchWatchCount == 0 && records::LoadShared(account->HasReports) == 1)
             SendReserveRequest(account);
     } else if (account->OrderWatchCount > 0) {
         --account->OrderWatchCount;
@@ -691,7 +691,7 @@ void TOrderKernel::QueryReserveOnMatch(records::AccountRecord* account, bool que
     if (!account)
         return;
     if (query) {
-        if (++account->MatchWatchCount == 1 && account->OrderWatchCount == 0 && account->HasReports == 1)
+        if (++account->MatchWatchCount == 1 && account->OrderWatchCount == 0 && records::LoadShared(account->HasReports) == 1)
             SendReserveRequest(account);
     } else if (account->MatchWatchCount > 0) {
         --account->MatchWatchCount;

@@ -33,7 +33,9 @@ using records::AmountRecord;
 // name; the account items do, so an account without one takes the item's.
 void LinkAccountItem(AccountItemRecord& item, AccountRecord* account)
 {
-    item.Account = account;
+    // Read by the windows as it changes (a withdrawal unlinks it on the transfer thread).
+    if (records::LoadShared(item.Account) != account)
+        records::StoreShared(item.Account, account);
     if (account && account->Text29[0] == '\0')
         std::memcpy(account->Text29, item.Item.Text29, sizeof account->Text29);
 }
@@ -54,6 +56,17 @@ void PutValue(char (&field)[N], const char* value)
     records::PutField(field, value ? std::string_view(value) : std::string_view());
 }
 
+// A text of a listed record changed in place only when its value does: the windows read the
+// record on the GUI thread as the link goes on, and an update that repeats a value writes nothing.
+template <std::size_t N>
+void PutIfChanged(char (&field)[N], const char* value)
+{
+    char next[N];
+    PutValue(next, value);
+    if (std::memcmp(next, field, N) != 0)
+        std::memcpy(field, next, N);
+}
+
 // The account key of a message, cut to the account record's fields.
 struct TMessageKey {
     char BranchCode[sizeof AccountRecord::BranchCode];
@@ -70,6 +83,38 @@ TMessageKey KeyOf(const TParsedBody& body)
     PutValue(key.AccountNo, body.Value(5));
     key.AccountType = CharValue(body.Value(48));
     return key;
+}
+
+// An account of the log-in list as the message gives it. The account that logged in with its
+// own number keeps the password, for the common library's order-password check.
+void FillLoginAccount(AccountRecord& account, const TMessageKey& key, const TParsedBody& body, bool autoQueryReport,
+                      const records::TOrderLoginRecord& login)
+{
+    std::memcpy(account.BranchCode, key.BranchCode, sizeof key.BranchCode);
+    std::memcpy(account.AccountNo, key.AccountNo, sizeof key.AccountNo);
+    PutValue(account.UserId, body.Value(28));
+    PutValue(account.Text193, body.Value(193));
+    account.AccountType = key.AccountType;
+    account.Authority = IntValue(body.Value(31), 0);
+    account.Flag33 = CharValue(body.Value(33));
+    account.QueryLetter = 'N';
+    account.InitByte = 0;
+    account.ReportRequest = autoQueryReport ? 1 : 0;
+    records::StoreShared(account.ReportsReceived, std::uint8_t(0));
+    records::StoreShared(account.HasReports, std::uint8_t(1));
+    records::SetAccountLoginWord(account, kFreshLoginWord);
+    account.MessageIndex = -1;
+    char loginBranch[sizeof AccountRecord::BranchCode];
+    char loginAccount[sizeof AccountRecord::AccountNo];
+    PutValue(loginBranch, std::string(FieldView(login.CompanyCode)).c_str());
+    PutValue(loginAccount, std::string(FieldView(login.AccountNo)).c_str());
+    if (login.LoginKind != ' ' && login.LoginKind != '\0' &&
+        std::memcmp(loginBranch, account.BranchCode, sizeof loginBranch) == 0 &&
+        std::memcmp(loginAccount, account.AccountNo, sizeof loginAccount) == 0) {
+        const std::size_t n = strnlen(login.Password, sizeof login.Password);
+        std::memset(account.LoginSecret, 0, sizeof account.LoginSecret);
+        std::memcpy(account.LoginSecret, login.Password, n);
+    }
 }
 
 bool ListEnds(const TParsedBody& body)
@@ -145,50 +190,31 @@ std::int16_t TOrderKernel::HandleLoginAccount()
         return 4; // an account without branch or number cannot be listed
     AccountRecord* account =
         FindAccountIn(lists_, TOrderListKind::OrderAccounts, key.BranchCode, key.AccountNo, key.AccountType);
-    if (!account) {
+    const bool isNew = account == nullptr;
+    AccountRecord fresh{}; // the first-account copy is taken before the result
+    if (isNew) {
         // An account that failed its log-in before comes back from the error-account list.
         account = FindAccountIn(lists_, TOrderListKind::ErrorAccounts, key.BranchCode, key.AccountNo, key.AccountType);
         if (account)
             lists_.Remove(TOrderListKind::ErrorAccounts, account);
         else
             account = static_cast<AccountRecord*>(SafeCalloc(1, sizeof(AccountRecord), "9-1 ACCOUNT"));
-        lists_.Prepend(TOrderListKind::OrderAccounts, account);
-        std::memcpy(account->BranchCode, key.BranchCode, sizeof key.BranchCode);
-        std::memcpy(account->AccountNo, key.AccountNo, sizeof key.AccountNo);
-        PutValue(account->UserId, body_.Value(28));
-        PutValue(account->Text193, body_.Value(193));
-        account->AccountType = key.AccountType;
-        account->Authority = IntValue(body_.Value(31), 0);
-        account->Flag33 = CharValue(body_.Value(33));
-        account->QueryLetter = 'N';
-        account->InitByte = 0;
-        account->ReportRequest = system_.AutoQueryReport ? 1 : 0;
-        account->ReportsReceived = 0;
-        account->HasReports = 1;
-        account->LoginWord = kFreshLoginWord;
-        account->MessageIndex = -1;
-        // The account that logged in with its own number keeps the password, for the common
-        // library's order-password check.
         records::TOrderLoginRecord login = LastLoginRecord();
-        char loginBranch[sizeof AccountRecord::BranchCode];
-        char loginAccount[sizeof AccountRecord::AccountNo];
-        PutValue(loginBranch, std::string(FieldView(login.CompanyCode)).c_str());
-        PutValue(loginAccount, std::string(FieldView(login.AccountNo)).c_str());
-        if (login.LoginKind != ' ' && login.LoginKind != '\0' &&
-            std::memcmp(loginBranch, account->BranchCode, sizeof loginBranch) == 0 &&
-            std::memcmp(loginAccount, account->AccountNo, sizeof loginAccount) == 0) {
-            const std::size_t n = strnlen(login.Password, sizeof login.Password);
-            std::memset(account->LoginSecret, 0, sizeof account->LoginSecret);
-            std::memcpy(account->LoginSecret, login.Password, n);
-        }
+        FillLoginAccount(*account, key, body_, system_.AutoQueryReport, login);
         explicit_bzero(&login, sizeof login);
-        if (lists_.Count(TOrderListKind::OrderAccounts) == 1)
-            std::memcpy(firstRecvAccount_.get(), account, sizeof(AccountRecord));
+        fresh = *account;
     }
     records::SetAccountLoginResult(*account, 1);
-
     if (AccountItemRecord* item = FindAccountItem(lists_, key.BranchCode, key.AccountNo, key.AccountType))
         LinkAccountItem(*item, account);
+    if (isNew) {
+        // Listed only once it is whole: the windows read the list's records on the GUI thread as
+        // soon as they are there.
+        lists_.Prepend(TOrderListKind::OrderAccounts, account);
+        if (lists_.Count(TOrderListKind::OrderAccounts) == 1)
+            std::memcpy(firstRecvAccount_.get(), &fresh, sizeof(AccountRecord));
+    }
+    explicit_bzero(&fresh, sizeof fresh);
     accountTypes_.fetch_or(TypeBits(account->AccountType));
 
     AccountPairRecord pair{};
@@ -198,7 +224,7 @@ std::int16_t TOrderKernel::HandleLoginAccount()
     pair.AccountType = key.AccountType;
     PutValue(pair.PairKey, body_.Value(68));
     if (AccountPairRecord* known = FindPair(lists_, pair)) {
-        known->Withdrawn = 0;
+        records::StoreShared(known->Withdrawn, std::uint8_t(0));
     } else {
         auto* fresh = static_cast<AccountPairRecord*>(SafeCalloc(1, sizeof(AccountPairRecord), "9-1 ACTPAIR"));
         *fresh = pair;
@@ -242,21 +268,23 @@ std::int16_t TOrderKernel::HandleLoginResult()
     result.AccountType = key.AccountType;
     records::SetAccountLoginResult(result, static_cast<std::uint8_t>(function_));
 
+    const std::int32_t index = AddEchoMessage(body_.MessageText);
+    result.MessageIndex = index;
     AccountRecord* account =
         FindAccountIn(lists_, TOrderListKind::ErrorAccounts, key.BranchCode, key.AccountNo, key.AccountType);
-    if (!account) {
+    if (account) {
+        // The account keeps nothing but the result (the log-in password included).
+        std::memcpy(account, &result, sizeof result);
+    } else {
         account = FindAccountIn(lists_, TOrderListKind::OrderAccounts, key.BranchCode, key.AccountNo, key.AccountType);
         if (account)
             lists_.Remove(TOrderListKind::OrderAccounts, account);
         else
             account = static_cast<AccountRecord*>(SafeCalloc(1, sizeof(AccountRecord), "9-1 ACCOUNT"));
+        std::memcpy(account, &result, sizeof result);
+        // Listed once it holds the result.
         lists_.Append(TOrderListKind::ErrorAccounts, account);
     }
-    // The account keeps nothing but the result (the log-in password included).
-    std::memcpy(account, &result, sizeof result);
-    const std::int32_t index = AddEchoMessage(body_.MessageText);
-    account->MessageIndex = index;
-    result.MessageIndex = index;
     PostNotice("OrderTran_11", kind_, reinterpret_cast<LPARAM>(account));
     if (index >= 0)
         PostNotice("OrderTran_12", kind_, index, WM_ORDERMESSAGE);
@@ -293,12 +321,12 @@ std::int16_t TOrderKernel::HandleAccountItem()
         });
         lists_.ForEach(TOrderListKind::AccountItems, [this](void* r) {
             auto* item = static_cast<AccountItemRecord*>(r);
-            if (!item->Account) {
+            if (!records::LoadShared(item->Account)) {
                 const std::string branch(FieldView(item->Item.BranchCode));
                 const std::string accountNo(FieldView(item->Item.AccountNo));
                 LinkAccountItem(*item, FindAccount(lists_, branch.c_str(), accountNo.c_str(), item->Item.AccountType));
             } else {
-                LinkAccountItem(*item, item->Account);
+                LinkAccountItem(*item, records::LoadShared(item->Account));
             }
             return true;
         });
@@ -308,16 +336,18 @@ std::int16_t TOrderKernel::HandleAccountItem()
     if (key.Empty())
         return 4;
     AccountItemRecord* item = FindAccountItem(lists_, key.BranchCode, key.AccountNo, key.AccountType);
-    if (!item) {
+    const bool isNew = item == nullptr;
+    if (isNew) {
         item = static_cast<AccountItemRecord*>(SafeCalloc(1, sizeof(AccountItemRecord), "9-14 ACTITEM"));
         std::memcpy(item->Item.BranchCode, key.BranchCode, sizeof key.BranchCode);
         std::memcpy(item->Item.AccountNo, key.AccountNo, sizeof key.AccountNo);
         item->Item.AccountType = key.AccountType;
-        lists_.Append(TOrderListKind::AccountItems, item);
     }
     PutValue(item->Item.UserId, body_.Value(28));
     PutValue(item->Item.Text29, body_.Value(29));
     item->Seen = 0;
+    if (isNew)
+        lists_.Append(TOrderListKind::AccountItems, item); // once whole
     return 0;
 }
 
@@ -351,7 +381,8 @@ std::int16_t TOrderKernel::HandleAccountUpdate()
     if (key.Empty())
         return 4;
     AccountRecord* account = FindAccount(lists_, key.BranchCode, key.AccountNo, key.AccountType);
-    if (!account) {
+    const bool isNew = account == nullptr;
+    if (isNew) {
         if (key.AccountType != 'T')
             return 1;
         account = static_cast<AccountRecord*>(SafeCalloc(1, sizeof(AccountRecord), "2-1 ACCOUNT"));
@@ -359,26 +390,27 @@ std::int16_t TOrderKernel::HandleAccountUpdate()
         std::memcpy(account->AccountNo, key.AccountNo, sizeof key.AccountNo);
         account->AccountType = 'T';
         account->MessageIndex = -1; // no server message belongs to it yet
-        lists_.Prepend(TOrderListKind::OrderAccounts, account);
     }
     auto given = [this](int tag) {
         const char* value = body_.Value(tag);
         return value && *value ? value : nullptr;
     };
     if (const char* v = given(28))
-        PutValue(account->UserId, v);
-    if (const char* v = given(31))
+        PutIfChanged(account->UserId, v);
+    if (const char* v = given(31); v && account->Authority != IntValue(v, 0))
         account->Authority = IntValue(v, 0);
     if (const char* v = given(29))
-        PutValue(account->Text29, v);
+        PutIfChanged(account->Text29, v);
     if (const char* v = given(40))
-        PutValue(account->Text40, v);
+        PutIfChanged(account->Text40, v);
     if (const char* v = given(41))
-        PutValue(account->Text41, v);
+        PutIfChanged(account->Text41, v);
     if (const char* v = given(61))
-        PutValue(account->Text61, v);
+        PutIfChanged(account->Text61, v);
     if (const char* v = given(86))
-        PutValue(account->Text86, v);
+        PutIfChanged(account->Text86, v);
+    if (isNew)
+        lists_.Prepend(TOrderListKind::OrderAccounts, account); // once whole
     return 1;
 }
 
@@ -387,16 +419,23 @@ std::int16_t TOrderKernel::HandleAmounts()
 {
     const TMessageKey key = KeyOf(body_);
     AmountRecord* amounts = nullptr;
+    bool isNew = false;
     if (!key.Empty()) {
         amounts = FindAmounts(lists_, key.BranchCode, key.AccountNo, key.AccountType);
-        if (!amounts) {
+        isNew = amounts == nullptr;
+        if (isNew) {
             amounts = static_cast<AmountRecord*>(SafeCalloc(1, sizeof(AmountRecord), "2-3 AMTSET"));
             std::memcpy(amounts->BranchCode, key.BranchCode, sizeof key.BranchCode);
             std::memcpy(amounts->AccountNo, key.AccountNo, sizeof key.AccountNo);
             amounts->AccountType = key.AccountType;
-            lists_.Append(TOrderListKind::AmountEntries, amounts);
         }
     }
+    // A new record is listed once this message has filled it.
+    auto listed = [&](std::int16_t result) {
+        if (isNew)
+            lists_.Append(TOrderListKind::AmountEntries, amounts);
+        return result;
+    };
     if (const char* time = body_.Value(62); time && *time)
         g_amountTime.assign(time, strnlen(time, 32));
     if (ListEnds(body_)) {
@@ -411,7 +450,7 @@ std::int16_t TOrderKernel::HandleAmounts()
             }
         }
         g_amountTime.clear();
-        return -1;
+        return listed(-1);
     }
     if (!amounts)
         return 4;
@@ -420,7 +459,7 @@ std::int16_t TOrderKernel::HandleAmounts()
         amounts->Amounts[i] = FloatValue(body_.Value(kAmountTags[i]), 0.0);
     if (amounts->Amounts[14] == 0.0)
         amounts->Amounts[14] = amounts->Amounts[17] + amounts->Amounts[18];
-    return 0;
+    return listed(0);
 }
 
 // 2-8: the server has sent all reports of an account.
@@ -428,7 +467,7 @@ std::int16_t TOrderKernel::HandleReportsReceived()
 {
     const TMessageKey key = KeyOf(body_);
     if (AccountRecord* account = FindAccount(lists_, key.BranchCode, key.AccountNo, key.AccountType))
-        account->ReportsReceived = 1;
+        records::StoreShared(account->ReportsReceived, std::uint8_t(1));
     return 0;
 }
 

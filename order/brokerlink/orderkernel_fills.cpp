@@ -340,7 +340,7 @@ std::int16_t TOrderKernel::HandleCollectedAccount()
     if (!ParseEntrust(r, &account)) {
         if (IntValue(body_.Value(59), 0) > 0) {
             if (account)
-                account->ReportsReceived = 1;
+                records::StoreShared(account->ReportsReceived, std::uint8_t(1));
             QueueNotice("OrderTran_28", kind_, reinterpret_cast<LPARAM>(account));
             return 1;
         }
@@ -468,16 +468,15 @@ std::int16_t TOrderKernel::HandleConditionStatus()
     std::unique_lock lock(EntriesLock());
     ConditionStatusRecord* status = FindConditionStatus(date, number);
     const bool fresh = status == nullptr;
-    if (fresh) {
+    if (fresh)
         status = static_cast<ConditionStatusRecord*>(SafeCalloc(1, sizeof(ConditionStatusRecord), "CNDSTAT"));
-        lists_.Append(TOrderListKind::ConditionStates, status);
-    }
     status->Date = date;
     status->ConditionNo = number;
     status->Value209 = IntValue(body_.Value(209), 0);
     records::PutField(status->StatusText, std::string_view(body_.MessageText));
     PutValue(status->Text213, body_.Value(213));
     if (fresh) {
+        lists_.Append(TOrderListKind::ConditionStates, status); // once whole
         EntrustRecord main{};
         main.Exchange = -1;
         main.SubExchange = -1;

@@ -189,16 +189,18 @@ std::int32_t TOrderKernel::InsertAccount(const records::AccountHeader* key)
         account->Authority = leader->Authority & 0x70;
         // No server message belongs to it yet (0 would name the first message of the list).
         account->MessageIndex = -1;
-        lists_.Append(TOrderListKind::OrderAccounts, account);
     }
     account->QueryLetter = 'N';
-    account->HasReports = 1;
+    records::StoreShared(account->HasReports, std::uint8_t(1));
+    // Records are listed once whole: the process thread and the windows read the lists.
+    if (isNew)
+        lists_.Append(TOrderListKind::OrderAccounts, account);
 
     // The inserted account is always the one of the pair of group "-1".
     AccountPairRecord* pair = FindPairByGroup(lists_, kInsertedGroup);
-    if (!pair) {
+    const bool newPair = pair == nullptr;
+    if (newPair) {
         pair = static_cast<AccountPairRecord*>(SafeCalloc(1, sizeof(AccountPairRecord), "InsertAccount_ACTPAIR"));
-        lists_.Prepend(TOrderListKind::AccountPairs, pair);
     } else if (isNew && pair->OwnAccount && pair->OwnAccount != account) {
         AccountRecord* previous = pair->OwnAccount;
         const bool heldElsewhere = lists_.Find(TOrderListKind::AccountPairs, [pair](void* r) {
@@ -216,17 +218,21 @@ std::int32_t TOrderKernel::InsertAccount(const records::AccountHeader* key)
     std::memcpy(pair->AccountNo, account->AccountNo, sizeof pair->AccountNo);
     pair->AccountType = account->AccountType;
     pair->OwnAccount = account;
+    if (newPair)
+        lists_.Prepend(TOrderListKind::AccountPairs, pair);
 
     AccountGroupRecord* group = FindGroup(lists_, kInsertedGroup);
-    if (!group) {
+    const bool newGroup = group == nullptr;
+    if (newGroup) {
         group = static_cast<AccountGroupRecord*>(SafeCalloc(1, sizeof(AccountGroupRecord), "InsertAccount_ACTGRP"));
         PutField(group->GroupId, kInsertedGroup);
-        lists_.Append(TOrderListKind::AccountGroups, group);
     }
     // Record texts are the server's code page.
     PutField(group->GroupName, plat::Utf8ToCp950(SysText(3574)));
     std::memcpy(group->LeaderBranch, leader->BranchCode, sizeof group->LeaderBranch);
     std::memcpy(group->LeaderAccount, leader->AccountNo, sizeof group->LeaderAccount);
+    if (newGroup)
+        lists_.Append(TOrderListKind::AccountGroups, group);
 
     PostNotice("OrderTran_04", NoticeKind(9, 102), -1);
     AskForAccountReports(account);
@@ -243,7 +249,7 @@ void TOrderKernel::AskForAccountReports(AccountRecord* account)
     BuildRequestBody(20, account, nullptr, 0, nullptr, body, sizeof body);
     SendCommand(body);
     if (system_.ClearEntrustAsReq) {
-        account->ReportsReceived = 1;
+        records::StoreShared(account->ReportsReceived, std::uint8_t(1));
         PostNotice("OrderTran_101", NoticeKind(1, 9), -1);
     }
 }

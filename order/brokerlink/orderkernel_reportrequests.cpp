@@ -51,7 +51,7 @@ bool TOrderKernel::RequestReport(AccountRecord* account, bool flag, bool validOn
     BuildRequestBody(20, account, nullptr, validOnly ? 1 : 0, nullptr, body, sizeof body);
     const bool sent = SendCommand(body);
     if (system_.ClearEntrustAsReq) {
-        account->ReportsReceived = 1;
+        records::StoreShared(account->ReportsReceived, std::uint8_t(1));
         PostNotice("OrderTran_101", NoticeKind(1, 9), -1);
     }
     return sent;
@@ -87,10 +87,10 @@ bool TOrderKernel::RequestMassDetail(const AccountRecord* account, const records
 
 bool TOrderKernel::RequestReserve(AccountRecord* account, bool flag)
 {
-    if (!account || !(flag || account->HasReports))
+    if (!account || !(flag || records::LoadShared(account->HasReports)))
         return false;
     account->QueryLetter = flag ? 'Y' : 'N';
-    account->HasReports = 0;
+    records::StoreShared(account->HasReports, std::uint8_t(0));
     char body[512];
     BuildRequestBody(account->AccountType == 'S' ? 34 : 6, account, nullptr, 0, nullptr, body, sizeof body);
     if (system_.QueryReserveProfit && account->AccountType != 'S') {
@@ -105,7 +105,7 @@ bool TOrderKernel::RequestReserveSymbol(AccountRecord* account, bool flag)
     if (!account)
         return false;
     account->QueryLetter = flag ? 'Y' : 'N';
-    account->HasReports = 0;
+    records::StoreShared(account->HasReports, std::uint8_t(0));
     char body[512];
     BuildRequestBody(account->AccountType == 'S' ? 34 : 6, account, nullptr, 0, nullptr, body, sizeof body);
     const std::size_t n = std::strlen(body);
@@ -117,7 +117,7 @@ bool TOrderKernel::RequestMargin(AccountRecord* account, const char* text)
 {
     if (!account || !SafeBodyText(text))
         return false;
-    account->HasReports = 0;
+    records::StoreShared(account->HasReports, std::uint8_t(0));
     char body[300];
     BuildRequestBody(3, account, nullptr, 0, text, body, sizeof body);
     return SendCommand(body);

@@ -510,24 +510,24 @@ bool TOrderKernel::ParseEntrust(EntrustRecord& r, AccountRecord** touched, TEntr
             if (last)
                 reportsLive_ = true;
             if (account)
-                account->ReportsReceived = 1;
+                records::StoreShared(account->ReportsReceived, std::uint8_t(1));
             QueueNotice("OrderTran_10", NoticeKind(1, 109), reinterpret_cast<LPARAM>(account));
             ResolveCarriedOrders(account, last);
         }
         marked = account != nullptr && end != 0;
     } else if (category_ == 1 && (function_ == 2 || function_ == 5 || function_ == 9 || function_ == 21)) {
         if (account) {
-            account->HasReports = 1;
+            records::StoreShared(account->HasReports, std::uint8_t(1));
             marked = true;
         }
     } else if (category_ == 2 && function_ == 20 && end < 0) {
         if (account) {
-            account->ReportsReceived = 1;
+            records::StoreShared(account->ReportsReceived, std::uint8_t(1));
             marked = true;
         }
     }
     if (!marked && account && r.Status == 'Y')
-        account->HasReports = 1;
+        records::StoreShared(account->HasReports, std::uint8_t(1));
     if (touched)
         *touched = account;
     if (r.StatusName[0] && body_.Value(240))

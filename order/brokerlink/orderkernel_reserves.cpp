@@ -147,8 +147,7 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
                     symbol->TradeUnit = unit;
                 if (const char status = CharValue(body_.Value(262)))
                     symbol->StatusChar = status;
-                records::PutField(symbol->Currency,
-                                  records::FieldView(header.Currency));
+                records::PutField(symbol->Currency, records::FieldView(header.Currency));
                 const char* price = body_.Value(16);
                 if (price && *price && header.Market == 1) {
                     char* end = nullptr;
@@ -166,6 +165,9 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
     if (header.ComboId != 0 || keyed)
         stored = static_cast<ReserveRecord*>(
             lists_.Find(list, [&](void* p) { return ReservePasses(*static_cast<ReserveRecord*>(p), header); }));
+    const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
+                                               FieldString(header.AccountNo).c_str(), header.AccountType);
+    const std::int32_t generation = account ? records::LoadShared(account->ReserveGeneration) : -1;
     if (!stored) {
         auto* fresh = static_cast<ReserveRecord*>(SafeCalloc(1, sizeof(ReserveRecord), "2-X RSVDATA"));
         *fresh = header;
@@ -174,6 +176,7 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
             std::free(fresh);
             throw EOutOfMemory("2-X RSVDATA");
         }
+        fresh->Generation = generation; // listed whole: the windows read the list
         lists_.Prepend(list, fresh);
         stored = fresh;
     } else {
@@ -184,10 +187,8 @@ ReserveRecord* TOrderKernel::BuildReserve(TOrderListKind list, bool keyed)
             if (d && d->TradeType == tradeType && SameMarket(d->Market, header.Market))
                 d->InUse = 0;
         }
+        records::StoreShared(stored->Generation, generation);
     }
-    const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
-                                               FieldString(header.AccountNo).c_str(), header.AccountType);
-    stored->Generation = account ? account->ReserveGeneration : -1;
 
     bool ok = true;
     const std::vector<TGroupPair> pairs = GroupPairs(body_.GroupText, ok);
@@ -258,7 +259,8 @@ std::int16_t TOrderKernel::HandleReserveData()
         AccountRecord* account = FindAccount(lists_, FieldString(reserveKey_.BranchCode).c_str(),
                                              FieldString(reserveKey_.AccountNo).c_str(), reserveKey_.AccountType);
         if (account) {
-            ++account->ReserveGeneration;
+            // The position exports read it on the callers' threads as it moves.
+            records::StoreShared(account->ReserveGeneration, records::LoadShared(account->ReserveGeneration) + 1);
             PostNotice("OrderTran_25", NoticeKind(category_, 106), reinterpret_cast<LPARAM>(account));
         }
         return -1;
@@ -336,9 +338,10 @@ std::int16_t TOrderKernel::HandleComposite()
             std::free(c);
             throw EOutOfMemory("2-11 COMPDATA");
         }
-        lists_.Append(TOrderListKind::CompositePositions, c);
         return c;
     };
+    // A new composite is listed once it holds its first leg: the windows read the list.
+    auto list = [&](CompositeRecord* c) { lists_.Append(TOrderListKind::CompositePositions, c); };
     auto addLeg = [&](CompositeRecord* c) {
         for (std::int32_t i = 0; i < records::RecordListCount(c->Legs); ++i)
             if (records::RecordListItem(c->Legs, i) == leg)
@@ -351,15 +354,19 @@ std::int16_t TOrderKernel::HandleComposite()
             return CompositePasses(*static_cast<CompositeRecord*>(p), FieldString(leg->BranchCode).c_str(),
                                    FieldString(leg->AccountNo).c_str(), leg->AccountType, leg->ComboId);
         }));
-        if (!c)
+        const bool isNew = c == nullptr;
+        if (isNew)
             c = newComposite();
         if (leg->LegNo == 1)
             fill(c);
         addLeg(c);
+        if (isNew)
+            list(c);
     } else if (leg->LegNo == 1) {
         CompositeRecord* c = newComposite();
         fill(c);
         addLeg(c);
+        list(c);
         currentComposite_ = c;
     } else if (currentComposite_) {
         addLeg(currentComposite_);
@@ -386,6 +393,9 @@ std::int16_t TOrderKernel::HandleReserveDetail()
     auto* stored = static_cast<ReserveDetailRecord*>(lists_.Find(TOrderListKind::ReserveDetails, [&](void* p) {
         return ReserveDetailPasses(*static_cast<ReserveDetailRecord*>(p), header);
     }));
+    const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
+                                               FieldString(header.AccountNo).c_str(), header.AccountType);
+    const std::int32_t generation = account ? records::LoadShared(account->ReserveGeneration) : -1;
     if (stored) {
         stored->Flag417 = header.Flag417;
         stored->Exchange = header.Exchange;
@@ -395,6 +405,7 @@ std::int16_t TOrderKernel::HandleReserveDetail()
         for (std::int32_t i = 0; i < records::RecordListCount(stored->Lines); ++i)
             if (auto* l = static_cast<PositionLine*>(records::RecordListItem(stored->Lines, i)))
                 l->InUse = 0;
+        records::StoreShared(stored->Generation, generation);
     } else {
         stored = static_cast<ReserveDetailRecord*>(SafeCalloc(1, sizeof(ReserveDetailRecord), "2-13 RSVDETL"));
         *stored = header;
@@ -403,11 +414,9 @@ std::int16_t TOrderKernel::HandleReserveDetail()
             std::free(stored);
             throw EOutOfMemory("2-13 RSVDETL");
         }
+        stored->Generation = generation; // listed whole: the windows read the list
         lists_.Append(TOrderListKind::ReserveDetails, stored);
     }
-    const AccountRecord* account = FindAccount(lists_, FieldString(header.BranchCode).c_str(),
-                                               FieldString(header.AccountNo).c_str(), header.AccountType);
-    stored->Generation = account ? account->ReserveGeneration : -1;
 
     bool ok = true;
     const std::vector<TGroupPair> pairs = GroupPairs(body_.GroupText, ok);

@@ -626,24 +626,25 @@ void TOrderKernel::WriteRegistrationDump()
 
 void TOrderKernel::WithdrawAccount(records::AccountRecord* account)
 {
-    account->LoginWord = 0x00FFFF00u;
+    // The windows read these on the GUI thread as they change.
+    records::SetAccountLoginWord(*account, 0x00FFFF00u);
     lists_.ForEach(TOrderListKind::AccountPairs, [account](void* r) {
         auto* pair = static_cast<records::AccountPairRecord*>(r);
         if (SameText(pair->BranchCode, account->BranchCode) && SameText(pair->AccountNo, account->AccountNo) &&
             pair->AccountType == account->AccountType)
-            pair->Withdrawn = 1;
+            records::StoreShared(pair->Withdrawn, std::uint8_t(1));
         return true;
     });
     lists_.ForEach(TOrderListKind::AccountItems, [account](void* r) {
         auto* item = static_cast<records::AccountItemRecord*>(r);
         if (SameText(item->Item.BranchCode, account->BranchCode) &&
             SameText(item->Item.AccountNo, account->AccountNo) && item->Item.AccountType == account->AccountType)
-            item->Account = nullptr;
+            records::StoreShared(item->Account, static_cast<records::AccountRecord*>(nullptr));
         return true;
     });
     bool anyLeft = false;
     lists_.ForEach(TOrderListKind::OrderAccounts, [&](void* r) {
-        anyLeft = static_cast<records::AccountRecord*>(r)->LoginWord != 0x00FFFF00u;
+        anyLeft = records::AccountLoginWord(*static_cast<records::AccountRecord*>(r)) != 0x00FFFF00u;
         return !anyLeft;
     });
     // The link ends once what was queued before (the log-out itself) has gone out.
@@ -666,7 +667,7 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
             if (!account || !main || main->Status != 'Y')
                 break;
             const std::int32_t matched = main->MatchedQty;
-            const bool hasReports = account->HasReports != 0; // the report handlers mark it
+            const bool hasReports = records::LoadShared(account->HasReports) != 0; // the report handlers mark it
             entries.unlock();
             if (function == 1 || function == 20) {
                 if (account->OrderWatchCount > 0) {
@@ -680,7 +681,7 @@ bool TOrderKernel::KernelReaction(WPARAM& kind, LPARAM lParam, bool serverMessag
         } else if (function == 109 && IsRecordPointer(lParam)) {
             auto* account = reinterpret_cast<records::AccountRecord*>(lParam);
             std::unique_lock entries(EntriesLock());
-            const bool hasReports = account->HasReports != 0;
+            const bool hasReports = records::LoadShared(account->HasReports) != 0;
             entries.unlock();
             if (hasReports && account->MatchWatchCount > 0) {
                 account->QueryLetter = 'N';

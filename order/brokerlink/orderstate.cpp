@@ -310,7 +310,7 @@ bool OfAccount(const Record& r, const records::AccountRecord& a)
 {
     return SameText(r.BranchCode, a.BranchCode) && SameText(r.AccountNo, a.AccountNo) &&
         TypeOfAccount(r.AccountType, a.AccountType) &&
-        static_cast<std::int64_t>(r.Generation) + 1 >= a.ReserveGeneration;
+        static_cast<std::int64_t>(records::LoadShared(r.Generation)) + 1 >= records::LoadShared(a.ReserveGeneration);
 }
 
 } // namespace

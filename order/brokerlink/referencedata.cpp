@@ -600,9 +600,13 @@ void TReferenceData::LinkTickBeats(std::int32_t exchange)
     for (int e = 0; e < Exchanges; ++e) {
         if (exchange >= 0 && e != exchange)
             continue;
-        for (SymbolRecord* s : symbols_[e])
-            s->TickBeat = tickFinder_(static_cast<std::int16_t>(s->Key.exc), s->TickTableId,
-                                      static_cast<std::uint32_t>(s->PriceDate));
+        for (SymbolRecord* s : symbols_[e]) {
+            // The windows' symbol objects read the link as it changes.
+            auto* tick = tickFinder_(static_cast<std::int16_t>(s->Key.exc), s->TickTableId,
+                                     static_cast<std::uint32_t>(s->PriceDate));
+            if (records::LoadShared(s->TickBeat) != tick)
+                records::StoreShared(s->TickBeat, tick);
+        }
     }
 }
 

@@ -642,7 +642,7 @@ std::string ErrorText(const records::AccountRecord* account, int libType, const 
 {
     if (!account)
         return {};
-    const std::uint32_t word = account->LoginWord;
+    const std::uint32_t word = records::AccountLoginWord(*account);
     const std::int32_t code = static_cast<std::int32_t>((word >> 8) & 0xFFFF);
     if ((word & 0xFF) != 1)
         return texts(3193);

@@ -41,8 +41,11 @@ class Library {
 public:
     static Library& Instance()
     {
-        static Library library;
-        return library;
+        // Never destroyed: the libraries that registered with it let go of their registrations
+        // as they are unloaded or torn down, which can come after this library's own static
+        // objects went at the process's exit.
+        static Library* library = new Library;
+        return *library;
     }
 
     void Initialise()

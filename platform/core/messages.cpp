@@ -1,6 +1,7 @@
 #include "platform/core/messages.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/msg_internal.h"
 #include "platform/core/postwake.h"
@@ -20,23 +21,20 @@
 #include <sched.h>
 
 #if defined(__SANITIZE_THREAD__)
-#include <sanitizer/tsan_interface.h>
 // Qt hands a posted event over under its own futex-based locks, which ThreadSanitizer cannot
-// see; tell it that posting happens before delivery. The application's event filters read the
-// event before its receiver does, so the delivery is told as Qt begins it (its notify callback,
-// with the receiver first in its data).
-#define MSG_TSAN_RELEASE(addr) __tsan_release(addr)
+// see: PostWake marks the post, and the delivery is marked as Qt begins it (its notify
+// callback, with the receiver first in its data), since the application's event filters read
+// the event before its receiver does.
 static void TsanAcquireOnNotify()
 {
     static const bool registered = QInternal::registerCallback(QInternal::EventNotifyCallback, [](void** data) {
-        __tsan_acquire(data[0]);
+        plat::HandOverAcquire(data[0]);
         return false; // delivered as ever
     });
     (void)registered;
 }
 #define MSG_TSAN_ACQUIRE_ON_NOTIFY() TsanAcquireOnNotify()
 #else
-#define MSG_TSAN_RELEASE(addr) ((void)0)
 #define MSG_TSAN_ACQUIRE_ON_NOTIFY() ((void)0)
 #endif
 #include <cstdio>
@@ -264,7 +262,8 @@ bool SpinForIncoming(ThreadQueue& q)
                 // Let a few more join the first before taking them: each take moves the lock's
                 // line away from the poster.
                 const auto gathered = std::chrono::steady_clock::now() + kGather;
-                while (std::chrono::steady_clock::now() < gathered && q.sentCount.load(std::memory_order_relaxed) == 0) {
+                while (std::chrono::steady_clock::now() < gathered &&
+                       q.sentCount.load(std::memory_order_relaxed) == 0) {
 #if defined(__x86_64__) || defined(__i386__)
                     for (int j = 0; j < 8; ++j)
                         __builtin_ia32_pause();
@@ -284,7 +283,13 @@ bool SpinForIncoming(ThreadQueue& q)
 // A queue's lock, taken as LockBriefly does, keeping the queue's word right while it is held.
 class QueueLock {
 public:
-    explicit QueueLock(ThreadQueue& q) : q_(q) { LockBriefly(q_); }
+    // The queue's hand-over is marked as well as locked: ThreadSanitizer was seen to miss the
+    // lock's order between a poster and the owner taking the queue.
+    explicit QueueLock(ThreadQueue& q) : q_(q)
+    {
+        LockBriefly(q_);
+        plat::HandOverAcquire(&q_);
+    }
     ~QueueLock()
     {
         if (held_)
@@ -297,6 +302,7 @@ public:
     {
         held_ = false;
         q_.lockHeld.store(false, std::memory_order_relaxed);
+        plat::HandOverRelease(&q_);
         q_.mutex.unlock();
     }
 
@@ -305,9 +311,11 @@ public:
     void Wait(F&& wait)
     {
         q_.lockHeld.store(false, std::memory_order_relaxed);
+        plat::HandOverRelease(&q_);
         std::unique_lock lock(q_.mutex, std::adopt_lock);
         wait(lock);
         lock.release();
+        plat::HandOverAcquire(&q_);
         q_.lockHeld.store(true, std::memory_order_relaxed);
     }
 
@@ -415,7 +423,9 @@ public:
     void PostWake()
     {
         auto* e = new QEvent(WakeType());
-        MSG_TSAN_RELEASE(this);
+        // Qt hands a posted event over under its own futex-based locks: posting happens before
+        // delivery.
+        plat::HandOverRelease(this);
         QCoreApplication::postEvent(this, e);
     }
 

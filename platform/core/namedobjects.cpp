@@ -1,5 +1,6 @@
 #include "platform/core/namedobjects.h"
 
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/namedobject_internal.h"
 
@@ -96,8 +97,13 @@ ThreadTag& Me()
 
 void NotifyLocked(Object& o)
 {
-    for (Waiter* w : o.waiters)
+    // Marked as well as locked (handover.h): the sanitizer was seen to miss the table lock's
+    // order between a waiter on its stack and the thread that wakes it.
+    for (Waiter* w : o.waiters) {
+        plat::HandOverAcquire(w);
         w->cv.notify_one();
+        plat::HandOverRelease(w);
+    }
 }
 
 void AbandonMutexesOf(DWORD thread)
@@ -328,6 +334,7 @@ DWORD WaitLocked(std::unique_lock<std::mutex>& lock, std::shared_ptr<Object>* ob
                     o.eventState.fetch_add(2u, std::memory_order_acq_rel);
             }
             registered = true;
+            plat::HandOverRelease(&waiter);
             continue;
         }
         if (milliseconds == INFINITE) {
@@ -336,6 +343,7 @@ DWORD WaitLocked(std::unique_lock<std::mutex>& lock, std::shared_ptr<Object>* ob
             // One last look: the state may have changed as the time ran out.
             milliseconds = 0;
         }
+        plat::HandOverAcquire(&waiter);
     }
 }
 

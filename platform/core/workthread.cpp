@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 
@@ -38,6 +39,8 @@ void WaitProcessingMessages(DWORD ms)
 // ---------------------------------------------------------------------------------------------
 // THandleThread
 
+// The worker's state passes between the starter and the worker under mutex_ and cv_; each notify
+// and each wait's look also marks the hand-over (handover.h), which the sanitizer was seen to miss.
 THandleThread::THandleThread(THandleThreadBuild build) : build_(build)
 {
     thread_ = std::thread([this] { ThreadMain(); });
@@ -48,7 +51,10 @@ DWORD THandleThread::ThreadID() const
     if (const DWORD id = threadId_.load())
         return id;
     std::unique_lock lock(mutex_);
-    cv_.wait(lock, [this] { return threadId_.load() != 0; });
+    cv_.wait(lock, [this] {
+        plat::HandOverAcquire(this);
+        return threadId_.load() != 0;
+    });
     return threadId_.load();
 }
 
@@ -68,6 +74,7 @@ THandleThread::~THandleThread()
         abandoned_ = abandoned_ || !started_;
         suspended_ = false;
         terminated_ = true;
+        plat::HandOverRelease(this);
         cv_.notify_all();
     }
     if (ran) {
@@ -78,7 +85,10 @@ THandleThread::~THandleThread()
             PostThreadMessage(ThreadID(), WM_NULL, 0, 0);
             PostThreadMessage(ThreadID(), WM_QUIT, 0, 0);
             lock.lock();
-            cv_.wait_for(lock, std::chrono::milliseconds(kStopStepMs), [this] { return finished_.load(); });
+            cv_.wait_for(lock, std::chrono::milliseconds(kStopStepMs), [this] {
+                plat::HandOverAcquire(this);
+                return finished_.load();
+            });
         }
     }
     thread_.join();
@@ -90,9 +100,13 @@ void THandleThread::ThreadMain()
         const DWORD id = GetCurrentThreadId(); // makes the thread's message queue
         std::unique_lock lock(mutex_);
         threadId_ = id;
+        plat::HandOverRelease(this);
         cv_.notify_all();
         // Created suspended.
-        cv_.wait(lock, [this] { return !suspended_; });
+        cv_.wait(lock, [this] {
+            plat::HandOverAcquire(this);
+            return !suspended_;
+        });
     }
     // The server-link build runs a body whose work was skipped by a stop (its OnBegin and OnEnd
     // still run); one the starter or the destructor abandoned runs nothing.
@@ -108,6 +122,7 @@ void THandleThread::ThreadMain()
     terminated_ = true;
     done_ = true;
     finished_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
 }
 
@@ -123,6 +138,7 @@ void THandleThread::Execute()
         if (msg.message == WM_NULL) {
             std::lock_guard lock(mutex_);
             queueReady_ = true;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         } else if (msg.message != WM_QUIT) {
             DispatchMessage(&msg);
@@ -131,7 +147,10 @@ void THandleThread::Execute()
     // 2. Until the starter has seen the answer (or given up).
     {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return started_ || abandoned_ || destroying_; });
+        cv_.wait(lock, [this] {
+            plat::HandOverAcquire(this);
+            return started_ || abandoned_ || destroying_;
+        });
         if (!started_ || abandoned_)
             return;
     }
@@ -175,6 +194,7 @@ bool THandleThread::Start(DWORD timeoutMs)
             done_ = false;
             released_ = true;
             suspended_ = false;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         }
         return WaitForMessageQueue(timeoutMs);
@@ -182,6 +202,7 @@ bool THandleThread::Start(DWORD timeoutMs)
     std::lock_guard lock(mutex_);
     if (suspended_) {
         suspended_ = false;
+        plat::HandOverRelease(this);
         cv_.notify_all();
     }
     return true;
@@ -207,15 +228,20 @@ bool THandleThread::WaitForMessageQueue(DWORD timeoutMs)
             // instead of both threads waiting for each other for ever.
             abandoned_ = true;
             done_ = true;
+            plat::HandOverRelease(this);
             cv_.notify_all();
             SetLastError(WAIT_TIMEOUT_ERROR);
             return false;
         }
         const auto step =
             std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(kHandshakeStepMs), deadline - now);
-        cv_.wait_for(lock, step, [this] { return queueReady_.load() || finished_.load(); });
+        cv_.wait_for(lock, step, [this] {
+            plat::HandOverAcquire(this);
+            return queueReady_.load() || finished_.load();
+        });
     }
     started_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
     return true;
 }
@@ -234,7 +260,10 @@ void THandleThread::WaitWhileProcessing(DWORD ms, Pred done)
         // A short wait instead of a pure busy loop; the worker's end wakes it at once.
         std::unique_lock lock(mutex_);
         cv_.wait_for(lock, std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), until - now),
-                     [&] { return done(); });
+                     [&] {
+                         plat::HandOverAcquire(this);
+                         return done();
+                     });
     }
 }
 
@@ -253,6 +282,7 @@ void THandleThread::StopBy(TStopThreadMethod method)
             queueReady_ = false;
             released_ = true;
             suspended_ = false;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         }
     }
@@ -288,6 +318,7 @@ void THandleThread::StopServerLink(TStopThreadMethod method)
             abandoned_ = method == stmQuitMessage;
             released_ = true;
             suspended_ = false;
+            plat::HandOverRelease(this);
             cv_.notify_all();
         }
     }
@@ -318,6 +349,7 @@ void THandleThread::Terminate()
 {
     std::lock_guard lock(mutex_);
     terminated_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
 }
 
@@ -329,8 +361,12 @@ void THandleThread::Suspend()
     if (terminated_)
         return;
     suspended_ = true;
+    plat::HandOverRelease(this);
     cv_.notify_all();
-    cv_.wait(lock, [this] { return !suspended_ || terminated_.load(); });
+    cv_.wait(lock, [this] {
+        plat::HandOverAcquire(this);
+        return !suspended_ || terminated_.load();
+    });
     suspended_ = false;
 }
 
@@ -341,6 +377,7 @@ void THandleThread::Resume()
     if (!released_)
         return;
     suspended_ = false;
+    plat::HandOverRelease(this);
     cv_.notify_all();
 }
 

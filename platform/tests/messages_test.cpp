@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
@@ -51,8 +55,13 @@ class UserEventCounter : public QObject {
 public:
     UserEventCounter() { QCoreApplication::instance()->installEventFilter(this); }
     ~UserEventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* receiver, QEvent* e) override
     {
+#if defined(__SANITIZE_THREAD__)
+        // The wake-ups come from the posting threads through Qt's own locks, which the sanitizer
+        // cannot see; the message layer marks the post on its receiver, and this is its delivery.
+        __tsan_acquire(receiver);
+#endif
         if (e->type() >= QEvent::User && e->type() <= QEvent::MaxUser)
             ++count;
         return false;

@@ -63,8 +63,12 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override
     {
+        // The receiver first: the events posted to objects from other threads (the message
+        // layer's wake-ups) are not looked into here before their receiver takes them over.
+        if (!obj->isWidgetType())
+            return false;
         const auto type = e->type();
-        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || e == g_redelivered || !obj->isWidgetType())
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || e == g_redelivered)
             return false;
         auto* w = static_cast<QWidget*>(obj);
         if (dynamic_cast<TForm*>(w))

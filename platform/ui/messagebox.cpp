@@ -1,5 +1,6 @@
 #include "platform/ui/messagebox.h"
 
+#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 #include "platform/ui/form.h"
@@ -205,9 +206,13 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
     // GUI goes away without showing it).
     auto answer = std::make_shared<std::promise<int>>();
     auto result = answer->get_future();
-    QMetaObject::invokeMethod(
-        qApp, [answer, owner, t, c, flags] { answer->set_value(ShowOnGuiThread(owner, t, c, flags)); },
-        Qt::QueuedConnection);
+    auto show = [answer, owner, t, c, flags] {
+        plat::HandOverAcquire(answer.get());
+        answer->set_value(ShowOnGuiThread(owner, t, c, flags));
+    };
+    // Qt hands the call over under its own locks: what it carries is marked handed over.
+    plat::HandOverRelease(answer.get());
+    QMetaObject::invokeMethod(qApp, std::move(show), Qt::QueuedConnection);
     try {
         return result.get();
     } catch (const std::future_error&) {

@@ -1,5 +1,6 @@
 #include "testsupport/localmarket/cloudlists.h"
 
+#include "testsupport/connectionhub.h"
 #include "testsupport/tcplistener.h"
 
 #include <algorithm>
@@ -99,20 +100,35 @@ std::string PercentDecode(const std::string& text)
 CloudLists::CloudLists(int port, std::function<void(const std::string&)> log)
     : listener_(std::make_unique<plat::test::TcpListener>(port)), log_(std::move(log))
 {
-    if (listener_->Listening())
-        thread_ = std::thread([this] { Serve(); });
+    if (!listener_->Listening())
+        return;
+    plat::test::ConnectionHub::Handlers handlers;
+    handlers.received = [this](int id, std::string& pending) {
+        const std::string reply = Reply(pending);
+        if (reply.empty())
+            return; // the request is not whole yet
+        pending.clear();
+        hub_->Send(id, reply);
+        hub_->Close(id); // one request a connection, once its reply is out
+    };
+    hub_ = std::make_unique<plat::test::ConnectionHub>(*listener_, std::move(handlers));
+    hub_->Start();
 }
 
 CloudLists::~CloudLists()
 {
-    listener_->Cancel();
-    if (thread_.joinable())
-        thread_.join();
+    if (hub_)
+        hub_->Stop(); // its handler reaches hub_
 }
 
 int CloudLists::Port() const
 {
     return listener_->Listening() ? listener_->Port() : 0;
+}
+
+int CloudLists::Connections() const
+{
+    return hub_ ? hub_->Accepted() : 0;
 }
 
 int CloudLists::ListenError() const
@@ -183,35 +199,23 @@ std::string CloudLists::Answer(const std::string& target)
     return "<result><message>unknown type</message></result>";
 }
 
-void CloudLists::Serve()
+std::string CloudLists::Reply(const std::string& request)
 {
-    for (;;) {
-        std::unique_ptr<plat::TcpSocket> peer = listener_->Accept();
-        if (!peer)
-            return;
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
-            const int n = peer->Receive(buffer, sizeof buffer, 5000);
-            if (n <= 0)
-                break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
-        const auto lineEnd = request.find("\r\n");
-        const std::string line = request.substr(0, lineEnd);
-        std::string body;
-        std::string status = "200 OK";
-        if (line.rfind("GET ", 0) == 0) {
-            const auto space = line.find(' ', 4);
-            body = Answer(line.substr(4, space == std::string::npos ? std::string::npos : space - 4));
-        } else {
-            status = "405 Method Not Allowed";
-        }
-        const std::string reply = "HTTP/1.1 " + status +
-            "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
-            "\r\nConnection: close\r\n\r\n" + body;
-        peer->Send(reply);
+    constexpr std::size_t kLongestRequest = 65536;
+    if (request.find("\r\n\r\n") == std::string::npos && request.size() < kLongestRequest)
+        return std::string();
+    const auto lineEnd = request.find("\r\n");
+    const std::string line = request.substr(0, lineEnd);
+    std::string body;
+    std::string status = "200 OK";
+    if (line.rfind("GET ", 0) == 0) {
+        const auto space = line.find(' ', 4);
+        body = Answer(line.substr(4, space == std::string::npos ? std::string::npos : space - 4));
+    } else {
+        status = "405 Method Not Allowed";
     }
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace localmarket

@@ -1,7 +1,9 @@
 // The local market's cloud watch-list service: the five query forms of the watch-list window
 // (set_group, set_group_bak, set_group2, query_eaccount, query_eaccount_bak) as plain HTTP GET on
 // loopback, each user's groups and backup kept for the run, replies in the service's XML. One
-// request a connection; written from the query and reply formats, not from the window's code.
+// request a connection, every connection served at once (one that sends nothing, or reads
+// nothing, holds up no other); written from the query and reply formats, not from the window's
+// code.
 #pragma once
 
 #include <functional>
@@ -9,10 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace plat::test {
+class ConnectionHub;
 class TcpListener;
 }
 
@@ -28,12 +30,16 @@ public:
 
     int Port() const;
     int ListenError() const;
+    // The connections taken so far.
+    int Connections() const;
 
     // The answer to one request target (path and query), for the server and for tests.
     std::string Answer(const std::string& target);
 
 private:
-    void Serve();
+    // The reply to the request that pending holds once it is whole (or too long to be one);
+    // empty before.
+    std::string Reply(const std::string& pending);
     using Groups = std::map<int, std::pair<std::string, std::string>>; // no → caption, products
     std::string Dataset(const Groups& groups) const;
 
@@ -41,7 +47,7 @@ private:
     std::function<void(const std::string&)> log_;
     std::mutex mutex_;
     std::map<std::string, Groups> groups_, backups_;
-    std::thread thread_;
+    std::unique_ptr<plat::test::ConnectionHub> hub_;
 };
 
 // Percent-decoding ('+' stays '+').

@@ -137,12 +137,12 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     }
     orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate, principals_);
 
-    quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort);
+    quote_ = std::make_unique<plat::test::QuoteServer>(options_.quotePort, plat::test::Clients::Many);
     if (!quote_->Listening()) {
         error_ = ListenFailure(options_.quotePort, quote_->ListenError(), "quote server", "--quote-port");
         return;
     }
-    order_ = std::make_unique<plat::test::OrderServer>(options_.orderPort);
+    order_ = std::make_unique<plat::test::OrderServer>(options_.orderPort, plat::test::Clients::Many);
     if (!order_->Listening()) {
         error_ = ListenFailure(options_.orderPort, order_->ListenError(), "order server", "--order-port");
         return;
@@ -173,14 +173,19 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     messages_ = std::make_unique<MarketMessages>(options_.tradeDate);
     quote_->SetResponder([this](const plat::test::QuoteClientFrame& frame) -> std::string {
         // The day's messages come once a logged-in link has its symbols, ahead of an answer.
-        const std::string pushed = options_.messages && quote_->LoginsAccepted() > 0
-            ? messages_->Due(frame, quote_->Connections())
+        const std::string pushed = options_.messages && quote_->LoggedIn(frame.connection)
+            ? messages_->Due(frame, frame.connection)
             : std::string();
         if (!pushed.empty() && options_.log)
             options_.log("quote messages pushed");
         if (MarketMessages::IsBodyRequest(frame))
-            return pushed + messages_->Answer(frame, quote_->Connections());
+            return pushed + messages_->Answer(frame, frame.connection);
         return pushed + AnswerQuoteFrame(frame);
+    });
+    // What a connection had goes with it: a market serving client after client stays its size.
+    quote_->SetConnectionClosed([this](int connection) {
+        feed_->Forget(connection);
+        messages_->Forget(connection);
     });
 
     // The demonstration user logs in by identity, or by either account with its password.
@@ -215,17 +220,23 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         order_->AcceptLogin(byPrincipal);
     }
     // The log-in's answer is the account list; an accepted log-in is followed by the day's
-    // reports and the exchange information (the log-in counter moves before the responder runs).
-    // A principal's log-in on the user's link brings only its account.
+    // reports and the exchange information. A principal's log-in on the user's link brings only
+    // its account.
+    order_->SetConnectionClosed([this](int connection) {
+        std::lock_guard lock(orderClientsMutex_);
+        orderClients_.erase(connection);
+    });
     order_->SetResponder([this](const plat::test::OrderServer::Inbound& in) {
-        const int accepted = order_->LoginsAccepted();
-        if (accepted != loginsSeen_.exchange(accepted)) {
+        if (in.loginAccepted) {
             if (const std::string principal = PrincipalLoggingIn(in.body); !principal.empty()) {
                 if (options_.log)
                     options_.log("order log-in of principal " + principal);
                 return std::vector<std::string>();
             }
-            loggedInConnection_ = order_->Connections();
+            {
+                std::lock_guard lock(orderClientsMutex_);
+                orderClients_.insert(in.connection);
+            }
             if (options_.log)
                 options_.log("order log-in of " + market_->Settings().user);
             // The accounts the user acts for, with their holder's name (9-14), as a server
@@ -243,8 +254,12 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
                 bodies.push_back("1=9;2=17;279=" + std::to_string(options_.signingType) + ";59=1;");
             return bodies;
         }
-        // Orders and requests count only on the connection that logged in last.
-        const bool loggedIn = loggedInConnection_.load() == order_->Connections();
+        // Orders and requests count only on a connection that logged in.
+        bool loggedIn = false;
+        {
+            std::lock_guard lock(orderClientsMutex_);
+            loggedIn = orderClients_.count(in.connection) != 0;
+        }
         if (loggedIn)
             if (std::vector<std::string> answer = orderReference_->Answer(in.body); !answer.empty())
                 return answer;
@@ -280,6 +295,12 @@ std::string LocalMarket::PrincipalLoggingIn(const std::string& body) const
     return std::string();
 }
 
+std::vector<int> LocalMarket::OrderClients() const
+{
+    std::lock_guard lock(orderClientsMutex_);
+    return std::vector<int>(orderClients_.begin(), orderClients_.end());
+}
+
 std::string LocalMarket::AnswerQuoteFrame(const plat::test::QuoteClientFrame& frame)
 {
     // The client drops a link that stays silent for thirty seconds: each of its heartbeats
@@ -291,20 +312,20 @@ std::string LocalMarket::AnswerQuoteFrame(const plat::test::QuoteClientFrame& fr
         if (sub->code == kEmergingIndex) {
             if (sub->kind != 1)
                 return {};
-            indexConnection_ = sub->action == 0 ? quote_->Connections() : 0;
+            feed_->Note(*sub, frame.connection);
             return sub->action == 0 ? EmergingSummary(*market_, emergingTrades_.load()) : std::string();
         }
         // The weighted index is worked out from the stocks at every answer.
         if (sub->code == kWeightedIndex) {
             if (sub->kind != 1)
                 return {};
-            weightedConnection_ = sub->action == 0 ? quote_->Connections() : 0;
+            feed_->Note(*sub, frame.connection);
             return sub->action == 0 ? WeightedIndexQuote(*market_) : std::string();
         }
         // A window that lets a symbol go ends its quotes: logged, so that a run can tell.
         if (sub->action != 0 && sub->kind == 1 && options_.log)
             options_.log("quotes of " + sub->code + " unsubscribed");
-        return feed_->Subscribe(*sub, quote_->Connections());
+        return feed_->Subscribe(*sub, frame.connection);
     }
     return reference_->Answer(frame);
 }
@@ -360,9 +381,8 @@ void LocalMarket::ReadControl()
     std::remove(options_.control.c_str());
 }
 
-std::string LocalMarket::Update(std::uint64_t sequence)
+std::string LocalMarket::Step(std::uint64_t sequence, Trade& trade)
 {
-    Trade trade;
     WalkStep step;
     if (steered_.empty())
         ReadControl();
@@ -382,28 +402,46 @@ std::string LocalMarket::Update(std::uint64_t sequence)
     std::string frames = market_->Next(sequence, &trade, step);
     const std::vector<std::string> fills = desk_->OnTrade(trade, bound);
     LogFills(options_, fills);
-    for (const std::string& fill : fills)
-        order_->SendBody(fill);
+    if (!fills.empty())
+        for (int client : OrderClients())
+            for (const std::string& fill : fills)
+                order_->SendBodyTo(client, fill);
     // The order client drops a link that has been silent for a minute: the server's time every
     // fifteen seconds of updates keeps it.
     const auto every = static_cast<std::uint64_t>(std::max(1.0, options_.rate * 15));
     if (sequence % every == every - 1 && order_->ClientConnected())
         order_->SendServerTime(options_.tradeDate, market_->Clock());
-    std::string out = feed_->Filter(frames, quote_->Connections());
-    // An emerging stock's trade moves its brokers' quotes, which go to the client that watches
-    // the stock, and the emerging market's summary, to the client that subscribed it.
-    const Instrument moved = market_->Get(trade.instrument);
-    if (moved.kind == 'S' && moved.subExchange == 0 && moved.underlying.empty() && weightedConnection_.load() != 0 &&
-        weightedConnection_.load() == quote_->Connections())
-        out += WeightedIndexQuote(*market_);
-    if (moved.subExchange == 4) {
-        const std::uint64_t trades = ++emergingTrades_;
-        if (feed_->Watches(moved.code, quote_->Connections()))
-            out += BrokerQuotes(*market_, moved, sequence);
-        if (indexConnection_.load() != 0 && indexConnection_.load() == quote_->Connections())
-            out += EmergingSummary(*market_, trades);
+    return frames;
+}
+
+void LocalMarket::Run(std::uint64_t from, std::uint64_t to)
+{
+    const std::vector<int> clients = quote_->OpenConnections();
+    std::vector<std::string> out(clients.size());
+    for (std::uint64_t sequence = from; sequence < to; ++sequence) {
+        Trade trade;
+        const std::vector<std::string> frames = SplitFrames(Step(sequence, trade));
+        // A stock's trade moves the weighted index; an emerging stock's trade moves its brokers'
+        // quotes and the emerging market's summary: each made once for whoever watches it.
+        const Instrument moved = market_->Get(trade.instrument);
+        const bool movesIndex = moved.kind == 'S' && moved.subExchange == 0 && moved.underlying.empty();
+        const bool emerging = moved.subExchange == 4;
+        const std::uint64_t trades = emerging ? ++emergingTrades_ : 0;
+        std::optional<std::string> weighted, brokers, summary;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            const int client = clients[i];
+            out[i] += feed_->Filter(frames, client);
+            if (movesIndex && feed_->Watches(kWeightedIndex, client))
+                out[i] += weighted ? *weighted : *(weighted = WeightedIndexQuote(*market_));
+            if (emerging && feed_->Watches(moved.code, client))
+                out[i] += brokers ? *brokers : *(brokers = BrokerQuotes(*market_, moved, sequence));
+            if (emerging && feed_->Watches(kEmergingIndex, client))
+                out[i] += summary ? *summary : *(summary = EmergingSummary(*market_, trades));
+        }
     }
-    return out;
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        if (!out[i].empty())
+            quote_->SendTo(clients[i], out[i]);
 }
 
 void LocalMarket::Start()
@@ -411,8 +449,7 @@ void LocalMarket::Start()
     if (!Ok())
         return;
     quote_->SetUpdateBatchUs(options_.batchUs);
-    quote_->StartUpdates(
-        options_.rate, [this](std::uint64_t sequence) { return Update(sequence); }, 0, true);
+    quote_->StartUpdateRuns(options_.rate, [this](std::uint64_t from, std::uint64_t to) { Run(from, to); });
 }
 
 } // namespace localmarket

@@ -1,5 +1,6 @@
 // The local market: the loopback quote and order test servers on fixed ports, serving one
-// synthetic market. The quote side accepts the demonstration user's log-in, answers the
+// synthetic market to every client that connects (each connection with its own log-in and
+// subscriptions; a client that stalls holds up no other). The quote side accepts the demonstration user's log-in, answers the
 // reference-data and history requests from the market's data, answers each subscription with
 // the symbol's whole quote or book and streams the walk's updates of the subscribed symbols at
 // the given rate; the order side accepts the demonstration user's log-in (by identity or by either
@@ -20,8 +21,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace localmarket {
 
@@ -109,12 +113,18 @@ public:
     plat::test::QuoteServer& Quotes() { return *quote_; }
     plat::test::OrderServer& Orders() { return *order_; }
     OrderDesk& Desk() { return *desk_; }
+    CloudLists& Cloud() { return *cloud_; }
 
     // The accounts the user is appointed to act for, as the order side lists them.
     const std::vector<OrderDesk::Account>& Principals() const { return principals_; }
 
 private:
-    std::string Update(std::uint64_t sequence);
+    // The updates [from, to) that fall due together, each client's in one write (update thread).
+    void Run(std::uint64_t from, std::uint64_t to);
+    // One step of the walk: its frames; its fills go to the order side (update thread).
+    std::string Step(std::uint64_t sequence, Trade& trade);
+    // The order side's connections whose log-in was accepted.
+    std::vector<int> OrderClients() const;
     // The steered trades the control file asks for, oldest first (update thread).
     void ReadControl();
     // The reference data, histories and subscriptions: every quote frame but the messages'.
@@ -123,7 +133,6 @@ private:
     std::string PrincipalLoggingIn(const std::string& body) const;
 
     Options options_;
-    std::atomic<int> loginsSeen_{0};
     std::atomic<std::uint64_t> emergingTrades_{0};
     struct TSteered {
         std::size_t instrument = 0;
@@ -131,9 +140,8 @@ private:
         int bound = 0; // what resting orders fill at that trade; 0: all they cross
     };
     std::vector<TSteered> steered_; // update thread only
-    std::atomic<int> indexConnection_{0}; // the connection that subscribed the emerging summary
-    std::atomic<int> weightedConnection_{0}; // the connection that subscribed the weighted index
-    std::atomic<int> loggedInConnection_{0};
+    mutable std::mutex orderClientsMutex_;
+    std::set<int> orderClients_; // logged-in order connections
     std::string error_;
     std::unique_ptr<Market> market_;
     std::unique_ptr<OrderDesk> desk_;

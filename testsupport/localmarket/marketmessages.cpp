@@ -29,11 +29,7 @@ std::string MarketMessages::Due(const plat::test::QuoteClientFrame& frame, int c
     bool due = frame.kind == plat::test::QuoteClientFrame::Request && frame.format == 1;
     if (frame.kind == plat::test::QuoteClientFrame::Heartbeat) {
         std::lock_guard lock(mutex_);
-        if (heartbeatConnection_ != connection) {
-            heartbeatConnection_ = connection;
-            heartbeats_ = 0;
-        }
-        due = ++heartbeats_ >= 2;
+        due = ++heartbeats_[connection] >= 2;
     }
     return due ? AfterLogin(connection) : std::string();
 }
@@ -41,10 +37,17 @@ std::string MarketMessages::Due(const plat::test::QuoteClientFrame& frame, int c
 std::string MarketMessages::AfterLogin(int connection)
 {
     std::lock_guard lock(mutex_);
-    if (connection == pushedConnection_)
+    if (!pushed_.insert(connection).second)
         return std::string();
-    pushedConnection_ = connection;
     return Message(BoardId) + Message(BulletinId);
+}
+
+void MarketMessages::Forget(int connection)
+{
+    std::lock_guard lock(mutex_);
+    pushed_.erase(connection);
+    heartbeats_.erase(connection);
+    answered_.erase(answered_.lower_bound({connection, std::string()}), answered_.lower_bound({connection + 1, std::string()}));
 }
 
 bool MarketMessages::IsBodyRequest(const plat::test::QuoteClientFrame& frame)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -33,6 +34,8 @@ public:
     std::string Answer(const plat::test::QuoteClientFrame& frame, int connection);
     // Whether a frame is a body request (answered here or by nothing).
     static bool IsBodyRequest(const plat::test::QuoteClientFrame& frame);
+    // Lets go of what was kept for a connection that ended.
+    void Forget(int connection);
 
     static constexpr const char* BulletinId = "LMB0001";
     static constexpr const char* BoardId = "LMS0001";
@@ -42,9 +45,8 @@ private:
 
     std::uint32_t tradeDate_;
     std::mutex mutex_;
-    int pushedConnection_ = 0;
-    int heartbeatConnection_ = 0;
-    int heartbeats_ = 0;
+    std::set<int> pushed_; // the connections that had the messages
+    std::map<int, int> heartbeats_; // by connection
     std::set<std::pair<int, std::string>> answered_;
 };
 

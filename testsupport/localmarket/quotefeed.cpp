@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/quotefeed.h"
 
+#include <set>
+
 namespace localmarket {
 
 namespace {
@@ -62,46 +64,57 @@ void QuoteFeed::Alias(const std::string& code, const std::string& instrumentCode
 
 void QuoteFeed::Forget(int connection)
 {
-    if (connection != connection_) {
-        kinds_.clear();
-        connection_ = connection;
+    std::lock_guard lock(mutex_);
+    if (kinds_.erase(connection))
         watched_.reset();
-    }
 }
 
 std::shared_ptr<const std::vector<std::size_t>> QuoteFeed::Watched() const
 {
     std::lock_guard lock(mutex_);
     if (!watched_) {
-        auto list = std::make_shared<std::vector<std::size_t>>();
-        for (const auto& [code, kinds] : kinds_) {
-            const auto alias = aliases_.find(code);
-            if (kinds & 1)
-                if (const std::optional<std::size_t> index =
-                        market_.Find(alias != aliases_.end() ? alias->second : code))
-                    list->push_back(*index);
-        }
-        watched_ = std::move(list);
+        std::set<std::size_t> indexes;
+        for (const auto& [connection, kinds] : kinds_)
+            for (const auto& [code, bits] : kinds) {
+                const auto alias = aliases_.find(code);
+                if (bits & 1)
+                    if (const std::optional<std::size_t> index =
+                            market_.Find(alias != aliases_.end() ? alias->second : code))
+                        indexes.insert(*index);
+            }
+        watched_ = std::make_shared<const std::vector<std::size_t>>(indexes.begin(), indexes.end());
     }
     return watched_;
+}
+
+void QuoteFeed::Mark(const plat::test::QuoteSubscription& subscription, int connection)
+{
+    const int bit = subscription.kind == 2 ? 2 : 1;
+    Kinds& kinds = kinds_[connection];
+    if (subscription.action == 0) {
+        kinds[subscription.code] |= bit;
+    } else if (const auto it = kinds.find(subscription.code); it != kinds.end() && (it->second &= ~bit) == 0) {
+        kinds.erase(it);
+    }
+    watched_.reset();
+}
+
+void QuoteFeed::Note(const plat::test::QuoteSubscription& subscription, int connection)
+{
+    std::lock_guard lock(mutex_);
+    Mark(subscription, connection);
 }
 
 std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscription, int connection)
 {
     const int bit = subscription.kind == 2 ? 2 : 1;
-    {
-        std::lock_guard lock(mutex_);
-        Forget(connection);
-        if (subscription.action != 0) {
-            if ((kinds_[subscription.code] &= ~bit) == 0)
-                kinds_.erase(subscription.code);
-            watched_.reset();
-            return {};
-        }
-    }
     std::string instrument = subscription.code;
     {
         std::lock_guard lock(mutex_);
+        if (subscription.action != 0) {
+            Mark(subscription, connection);
+            return {};
+        }
         if (const auto alias = aliases_.find(subscription.code); alias != aliases_.end())
             instrument = alias->second;
     }
@@ -110,8 +123,7 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
         return {};
     {
         std::lock_guard lock(mutex_);
-        kinds_[subscription.code] |= bit;
-        watched_.reset();
+        Mark(subscription, connection);
     }
     std::string answer;
     for (const std::string& frame : SplitFrames(market_.Snapshot(*index)))
@@ -123,27 +135,35 @@ std::string QuoteFeed::Subscribe(const plat::test::QuoteSubscription& subscripti
 bool QuoteFeed::Watches(const std::string& code, int connection)
 {
     std::lock_guard lock(mutex_);
-    Forget(connection);
-    const auto it = kinds_.find(code);
-    return it != kinds_.end() && (it->second & 1) != 0;
+    const auto kinds = kinds_.find(connection);
+    if (kinds == kinds_.end())
+        return false;
+    const auto it = kinds->second.find(code);
+    return it != kinds->second.end() && (it->second & 1) != 0;
 }
 
 std::string QuoteFeed::Filter(const std::string& frames, int connection)
 {
+    return Filter(SplitFrames(frames), connection);
+}
+
+std::string QuoteFeed::Filter(const std::vector<std::string>& frames, int connection)
+{
     std::lock_guard lock(mutex_);
-    Forget(connection);
-    if (kinds_.empty())
+    const auto found = kinds_.find(connection);
+    if (found == kinds_.end() || found->second.empty())
         return {};
+    const Kinds& kinds = found->second;
     std::string out;
-    for (const std::string& frame : SplitFrames(frames)) {
+    for (const std::string& frame : frames) {
         const std::string code = CodeOf(frame);
         const int bit = KindBit(FormatOf(frame));
-        const auto it = kinds_.find(code);
-        if (it != kinds_.end() && (it->second & bit) != 0)
+        const auto it = kinds.find(code);
+        if (it != kinds.end() && (it->second & bit) != 0)
             out += frame;
         for (const auto& [alias, instrument] : aliases_)
             if (instrument == code)
-                if (const auto a = kinds_.find(alias); a != kinds_.end() && (a->second & bit) != 0)
+                if (const auto a = kinds.find(alias); a != kinds.end() && (a->second & bit) != 0)
                     out += RenameFrame(frame, alias);
     }
     return out;

@@ -268,7 +268,7 @@ TEST_F(BindingFolder, EntryPointsAreLookedUpInTheirListOrder)
 #undef VN_EACH
 #undef VN_LIST
 #undef VN_NAME
-    ASSERT_EQ(116u, brokerlink.size());
+    ASSERT_EQ(117u, brokerlink.size());
     EXPECT_EQ("SetParentHandle", brokerlink.front());
     EXPECT_EQ("ListRiskAlarmTerm", brokerlink.back());
     plat::DebugCapture capture;

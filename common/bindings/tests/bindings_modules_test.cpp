@@ -168,7 +168,7 @@ TEST_F(ModuleHost, AttachBindsPlatformThenQuoteThenOrderFromTheReportedFolder)
     EXPECT_EQ("Folder12;PriceLink;BrokerLink;", LoadLog());
     EXPECT_EQ(56, a.BoundCount("DeskApi"));
     EXPECT_EQ(101, a.BoundCount("PriceLink"));
-    EXPECT_EQ(116, a.BoundCount("BrokerLink"));
+    EXPECT_EQ(117, a.BoundCount("BrokerLink"));
     // BrokerLink exports four more names than the common wrapper binds.
     EXPECT_EQ(nullptr, a.EntryPoint("BrokerLink", "DisconnectEx"));
     EXPECT_EQ(GetProcAddress(a.BindingHandle("BrokerLink"), "ListRiskAlarmTerm"),

@@ -170,7 +170,14 @@ struct Selector : ::testing::Test, plat::test::QuoteLink {
                                                            ",grpid=" + std::to_string(grpid) + ",sno=" + codes +
                                                            ",xtime=20260310090000,")));
     }
-    static std::size_t BoardSize(records::TBoardContents* board) { return board ? board->Symbols.size() : 0; }
+    // Under the list's own lock, which the link's frame thread fills it under.
+    static std::size_t BoardSize(records::TBoardContents* board)
+    {
+        if (!board)
+            return 0;
+        std::lock_guard symbols(board->SymbolsLock);
+        return board->Symbols.size();
+    }
     // The dialog as the ladder opens it, with the catalogue in the store and the first board's
     // contents arrived.
     TFormSymbolSelector* OpenWithFirstBoard(bool stockAllowed = true)

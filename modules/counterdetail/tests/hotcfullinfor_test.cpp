@@ -125,7 +125,10 @@ TEST_F(CounterDetailWindow, AsksAboveBidsBelowAndPicks)
         1, "6488",
         "bs=ask,tt=93001,prc=20,vol=1000,sid=B1,prc=21,sid=B2,prc=22,sid=B3,prc=19.5,sid=B4,"
         "bs=bid,tt=93002,prc=18,vol=2000,sid=B5,prc=19,sid=B1,")));
-    ASSERT_TRUE(PumpUntil([&] { return FindBrokerQuote("6488", "B5") && FindBrokerQuote("6488", "B5")->BidTime; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        records::TBrokerQuote* b5 = FindBrokerQuote("6488", "B5");
+        return b5 && UnderFieldsLock([&] { return b5->BidTime != 0; });
+    }));
     THotcFullInfor* w = Open("CL_NEWWINDOW=0&CL_SNO=1_4_6488&");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(formbuilder::UnboundHandlers(w).empty());

@@ -75,7 +75,9 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > 0; }));
         // The holder's name comes with the account update after the log-in.
         ASSERT_TRUE(server_.PushAccountUpdate(futures_, {{29, plat::Utf8ToCp950(kHolder)}}));
-        ASSERT_TRUE(PumpUntil([&] { return !TOrderAcct(Account("0098765", 'F')).GetHolderName().empty(); }));
+        // Read once the link has announced the update's end, as a window reads it.
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(2, 1), -1) > 0; }));
+        ASSERT_FALSE(TOrderAcct(Account("0098765", 'F')).GetHolderName().empty());
     }
 
     void TearDown() override

@@ -83,7 +83,10 @@ protected:
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080000,") +
             QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(4, 60000) + QuoteServer::Field(5, 59000));
         ASSERT_TRUE(server.Send(frames));
-        ASSERT_TRUE(PumpUntil([&] { return Find("2330") && Find("2317") && Find("2330")->LAST > 0; }));
+        ASSERT_TRUE(PumpUntil([&] {
+            records::TQuoteSymbolRecord* tsmc = Find("2330");
+            return tsmc && Find("2317") && UnderFieldsLock([&] { return tsmc->LAST > 0; });
+        }));
         moduleframe::Attach();
         tileLog = reinterpret_cast<const char* (*)(bool)>(
             GetProcAddress(LoadLibrary((root.Path() + "CommonLib/TileBank.so").c_str()), "TileBankNoticeLog"));

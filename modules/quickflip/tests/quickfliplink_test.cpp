@@ -113,7 +113,10 @@ protected:
             QuoteServer::Field(4, last, 4) + QuoteServer::Field(5, 1045, 4) + QuoteServer::Field(43, 1155, 4) +
                 QuoteServer::Field(44, 945, 4) + QuoteServer::Field(8, volume, 4))));
         const double want = last / 100.0;
-        ASSERT_TRUE(PumpUntil([&] { return Quote("2330") && Quote("2330")->LAST == want; }));
+        ASSERT_TRUE(PumpUntil([&] {
+            records::TQuoteSymbolRecord* tsmc = Quote("2330");
+            return tsmc && UnderFieldsLock([&] { return tsmc->LAST == want; });
+        }));
     }
     static records::SymbolRecord* OrderSymbol(const char* code)
     {

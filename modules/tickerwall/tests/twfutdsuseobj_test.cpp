@@ -123,8 +123,11 @@ struct StockFuturesFixture : ::testing::Test, plat::test::QuoteLink {
         ASSERT_FALSE(board.Selection().empty());
         const records::TBoardContents* contents = board.Selection()[0]->Contents;
         ASSERT_TRUE(PumpUntil([&] {
-            return !contents->Symbols.empty() &&
-                   std::find(g_notices.begin(), g_notices.end(), std::make_pair(35, 0)) != g_notices.end();
+            // The list under its own lock, which the link's frame thread fills it under.
+            std::unique_lock symbols(contents->SymbolsLock);
+            const bool filled = !contents->Symbols.empty();
+            symbols.unlock();
+            return filled && std::find(g_notices.begin(), g_notices.end(), std::make_pair(35, 0)) != g_notices.end();
         }));
     }
 };

@@ -9,6 +9,7 @@
 #include "components/forms/formbuilder.h"
 #include "common/contracts/hostservices.h"
 #include "common/contracts/ordernotices.h"
+#include "common/contracts/quotenotices.h"
 #include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/folders.h"
@@ -42,6 +43,8 @@
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <atomic>
 #include <cstdlib>
@@ -174,7 +177,12 @@ protected:
         root_.Write("CustomLib/TradeGate_System.ini", tradeGateSystem);
         broker_ = LoadLibrary((root_.Path() + "CommonLib/BrokerLink.so").c_str());
         ASSERT_TRUE(broker_);
-        parent_ = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+        // The links' parent window; it counts the quote log-ins accepted (a test that starts the
+        // quote link too reads its account once the acceptance is announced).
+        parent_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+            quoteAccepted_ += msg == WM_QUOTEUPDATE && (l & 0xFFFF) == QuoteNotice(14, 25);
+            return 0;
+        });
         Fn<void(HWND)>(broker_, "SetParentHandle")(parent_);
         Fn<void()>(broker_, "Execute")();
         Fn<std::int32_t(HWND)>(broker_, "OpenOrderReport")(notices_);
@@ -261,6 +269,7 @@ protected:
     HMODULE priceGate_ = 0;
     HWND host_ = 0;
     HWND parent_ = 0;
+    int quoteAccepted_ = 0;
     HWND notices_ = 0;
     std::string folder_;
     std::vector<std::string> launches_;
@@ -716,16 +725,17 @@ TEST_F(TradeGateDialog, AValidCertificateSignsTheReviewAndShowsNoNotice)
                                   "[System]\nBrokerName=KVT\n[Property]\nUseCertificate=11\nCheckSignature=1\n"));
     TForm* form = Execute("Flag=0");
     LogInAccepted(form);
-    const auto confirmation = [&]() -> const OrderServer::Inbound* {
+    // A copy: Received() answers a copy of the server's list.
+    const auto confirmation = [&]() -> std::optional<OrderServer::Inbound> {
         for (const OrderServer::Inbound& in : server_.Received())
             if (in.body.rfind("1=9;2=13;", 0) == 0)
-                return &in;
-        return nullptr;
+                return in;
+        return std::nullopt;
     };
-    const bool sent = PumpUntil([&] { return confirmation() != nullptr; }, 20000);
+    const bool sent = PumpUntil([&] { return confirmation().has_value(); }, 20000);
     unsetenv("XDG_DATA_HOME");
     ASSERT_TRUE(sent) << (boxes.Count() ? boxes.Last().text : std::string("no box"));
-    const OrderServer::Inbound* in = confirmation();
+    const std::optional<OrderServer::Inbound> in = confirmation();
     EXPECT_TRUE(in->isSigned) << in->body;
     EXPECT_TRUE(in->signatureOk) << in->body;
     plat::test::PumpEvents();
@@ -853,6 +863,7 @@ TEST_F(TradeGateDialog, SignOnWithTheQuoteAccountFillsTheChoicesAndAsksForTheCle
     HMODULE price = LoadLibrary((root_.Path() + "CommonLib/PriceLink.so").c_str());
     ASSERT_TRUE(price);
     Fn<void(HWND)>(price, "SetParentHandle")(parent_);
+    Fn<void(HWND)>(price, "OpenAcctInfo")(parent_); // the log-in's acceptance is announced to it
     Fn<void()>(price, "Execute")();
     auto* quoteLink = Fn<TConnectManager*()>(price, "Connecter")();
     ASSERT_NE(quoteLink, nullptr);
@@ -866,12 +877,11 @@ TEST_F(TradeGateDialog, SignOnWithTheQuoteAccountFillsTheChoicesAndAsksForTheCle
     records::PutField(quoteLogin.Branch, "5812");
     ASSERT_EQ(Fn<std::int32_t(const records::TQuoteLoginRecord*)>(price, "LoginServer")(&quoteLogin), 0);
     auto accountInfo = Fn<records::TQuoteLoginRecord*()>(price, "QuoteAccountInfo");
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            auto* info = reinterpret_cast<const records::TQuoteAccountInfo*>(accountInfo());
-            return info && info->Text16[0] == 'Y';
-        },
-        20000));
+    // The link fills the account and then announces the acceptance.
+    ASSERT_TRUE(PumpUntil([&] { return quoteAccepted_ > 0; }, 20000));
+    auto* info = reinterpret_cast<const records::TQuoteAccountInfo*>(accountInfo());
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->Text16[0], 'Y');
 
     TForm* form = Execute("Flag=4");
     ASSERT_NE(form, nullptr);

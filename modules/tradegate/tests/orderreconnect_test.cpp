@@ -269,14 +269,16 @@ TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithout
     ASSERT_EQ(Fn<OpenNewOrder>(broker_, "OpenNewOrder")(&header, &order, nullptr), 0);
     EXPECT_TRUE(PumpUntil(
         [&] {
-            std::vector<void*> entries;
-            Fn<bool(TItemCallback, void*)>(broker_, "ListOrderReport")(&Collect, &entries);
-            for (void* p : entries) {
-                const auto* e = static_cast<const records::ReportEntry*>(p);
-                if (e && e->Main && e->Main->Status == 'E')
-                    return true;
-            }
-            return false;
+            // Looked at inside the link's walk, which holds the entries still as they are read.
+            bool refused = false;
+            Fn<bool(TItemCallback, void*)>(broker_, "ListOrderReport")(
+                [](void* p, void* found) {
+                    const auto* e = static_cast<const records::ReportEntry*>(p);
+                    if (e && e->Main && e->Main->Status == 'E')
+                        *static_cast<bool*>(found) = true;
+                },
+                &refused);
+            return refused;
         },
         20000));
 }

@@ -357,7 +357,7 @@ TEST_F(AccountDialogs, AppointedAccountsKeepTheirPasswordsMasked)
         [&] { return form->AdvColumnGrid1->Cells(0, 1).empty() && form->AdvColumnGrid1->Cells(4, 1) == "登入成功"; }));
     form->GridButtonClick(0, 1);
     auto* item = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
-    ASSERT_TRUE(PumpUntil([&] { return item->Account == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return TAcctItem(item).GetLinkedEntry() == nullptr; }));
     dialogs->DestroyAll();
     dialogs->AppointAccount(2, nullptr);
     form = dialogs->AppointForm();
@@ -401,16 +401,16 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
     auto* second = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 2));
     const int logins = server_.LoginsAccepted();
     form->GridButtonClick(3, 1);
-    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 1 && first->Account; }));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 1 && TAcctItem(first).GetLinkedEntry(); }));
     // The second has a password but was logged out by hand.
     form->AskPassword = [](std::string& typed) {
         typed = "ghijkl";
         return true;
     };
     form->GridButtonClick(3, 2);
-    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && second->Account; }));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && TAcctItem(second).GetLinkedEntry(); }));
     form->GridButtonClick(0, 2);
-    ASSERT_TRUE(PumpUntil([&] { return second->Account == nullptr; }));
+    ASSERT_TRUE(PumpUntil([&] { return TAcctItem(second).GetLinkedEntry() == nullptr; }));
     form->Hide();
 
     // The server drops the link; it is connected and logged in again, and lists the principals.
@@ -427,7 +427,7 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
     ASSERT_TRUE(server_.PushAccountItems({a, b}));
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == again + 1; }));
     auto* back = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
-    ASSERT_TRUE(PumpUntil([&] { return back && back->Account; }));
+    ASSERT_TRUE(PumpUntil([&] { return back && TAcctItem(back).GetLinkedEntry(); }));
     for (int i = 0; i < 20; ++i)
         PumpEvents();
     EXPECT_EQ(server_.LoginsAccepted(), again + 1) << "the principal logged out by hand stays out";

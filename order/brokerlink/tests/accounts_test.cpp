@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,63 @@ TEST_F(AccountMessagesTest, AcceptedCertificateResultKeepsTheLink)
     EXPECT_EQ(FieldString(b_record_->CertFile), "b.pfx");
     EXPECT_EQ(b_record_->MessageIndex, -1);
     EXPECT_TRUE(kernel_->OnLine());
+}
+
+// The windows walk the account lists on the GUI thread while the process thread adds to them:
+// every record a walk meets is whole (ThreadSanitizer reports a record listed before it is filled).
+TEST_F(AccountMessagesTest, RecordsAreWholeOnceListed)
+{
+    constexpr int kAccounts = 300;
+    std::string bytes;
+    std::vector<OrderServer::Account> items;
+    for (int i = 0; i < kAccounts; ++i) {
+        OrderServer::Account a = ServerAccount("9A95", std::to_string(3000000 + i).c_str(), i % 2 ? 'S' : 'F');
+        const OrderServer::Pairs key{{4, a.branch}, {5, a.account}, {48, std::string(1, a.type)}};
+        OrderServer::Pairs listed{{1, "9"}, {2, "1"}};
+        listed.insert(listed.end(), key.begin(), key.end());
+        listed.insert(listed.end(), {{28, a.userId}, {31, "8"}, {77, "G1"}});
+        OrderServer::Pairs amounts{{1, "2"}, {2, "3"}};
+        amounts.insert(amounts.end(), key.begin(), key.end());
+        amounts.insert(amounts.end(), {{79, "NTD"}, {80, "1.5"}});
+        bytes += OrderServer::Envelope(OrderServer::Body(listed)) + OrderServer::Envelope(OrderServer::Body(amounts));
+        a.name = "N" + a.account;
+        items.push_back(a);
+    }
+    bytes += OrderServer::Envelope("1=9;2=1;59=1;");
+    const int ends = Count(NoticeKind(9, 1), -1);
+    ASSERT_TRUE(server_.SendRaw(bytes));
+    ASSERT_TRUE(server_.PushAccountItems(items));
+
+    int walks = 0, broken = 0;
+    auto walk = [&](TOrderListKind kind, const std::function<bool(void*)>& whole) {
+        kernel_->Lists().ForEach(kind, [&](void* r) {
+            broken += !whole(r);
+            return true;
+        });
+    };
+    const bool arrived = PumpUntil([&] {
+        ++walks;
+        walk(TOrderListKind::OrderAccounts, [](void* r) {
+            const auto* a = static_cast<const records::AccountRecord*>(r);
+            return FieldString(a->BranchCode) == "9A95" && !FieldString(a->AccountNo).empty() &&
+                FieldString(a->UserId) == "A123456789" && records::AccountLoginResult(*a) == 1 &&
+                a->QueryLetter == 'N';
+        });
+        walk(TOrderListKind::AccountItems, [](void* r) {
+            const auto* i = static_cast<const records::AccountItemRecord*>(r);
+            return FieldString(i->Item.Text29) == "N" + FieldString(i->Item.AccountNo);
+        });
+        walk(TOrderListKind::AmountEntries, [](void* r) {
+            const auto* a = static_cast<const records::AmountRecord*>(r);
+            return FieldString(a->Currency) == "NTD" && a->Amounts[0] == 1.5;
+        });
+        return Count(NoticeKind(9, 1), -1) > ends && Count(NoticeKind(9, 14), -1) > 0;
+    });
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(broken, 0) << "in " << walks << " walks";
+    EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::OrderAccounts), kAccounts + 2u);
+    EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::AccountItems), std::size_t(kAccounts));
+    EXPECT_EQ(kernel_->Lists().Count(TOrderListKind::AmountEntries), std::size_t(kAccounts));
 }
 
 TEST(AccountLookups, KeysAndTypeRules)

@@ -695,7 +695,7 @@ void TFormCertFile::Button1Click()
             auto* other = static_cast<AccountRecord*>(AdvColumnGrid1->Objects(0, r));
             if (!other || other == account_ || std::string(FieldView(other->UserId)) != id)
                 continue;
-            if (((other->LoginWord >> 8) & 0xFFFF) == 0)
+            if (((records::AccountLoginWord(*other) >> 8) & 0xFFFF) == 0)
                 continue;
             AdvColumnGrid1->SetRow(r);
             account_ = other;

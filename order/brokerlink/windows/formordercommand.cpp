@@ -100,7 +100,9 @@ public:
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress)
+        // Keys go to widgets: the events posted to other objects from other threads (the
+        // message layer's wake-ups) are not looked into.
+        if (!obj->isWidgetType() || e->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
         if (inputPane_) {

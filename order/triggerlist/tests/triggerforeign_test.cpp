@@ -321,7 +321,8 @@ TEST_F(TriggerListForeign, PriceTableWritesPriceAndNumerator)
     // The last price of the day: 97 16/32.
     ASSERT_TRUE(quoteServer_.Send(
         QuoteServer::RealTimeFrame(17, "ZBH4", 2, QuoteServer::Field(62, 20240102) + QuoteServer::Field(4, 9716))));
-    ASSERT_TRUE(PumpUntil([&] { return Quote("ZBH4")->LAST == 97.16; }));
+    records::TQuoteSymbolRecord* bond = Quote("ZBH4");
+    ASSERT_TRUE(PumpUntil([&] { return UnderFieldsLock([&] { return bond->LAST == 97.16; }); }));
     records::TriggerOrderRequest request{};
     EXPECT_FALSE(Prepare(Quote("ZBH4"), request, [&](TFormTriggerList* dialog) {
         dialog->ComboBox304->SetItemIndex(4); // ROD

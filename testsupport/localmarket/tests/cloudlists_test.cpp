@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -55,6 +56,36 @@ TEST(CloudLists, GroupsComeBackAndTheBackupStaysApart)
         answer.append(chunk, static_cast<std::size_t>(n));
     EXPECT_EQ(0u, answer.find("HTTP/1.1 200 OK\r\n")) << answer;
     EXPECT_NE(std::string::npos, answer.find("<id>2330</id>")) << answer;
+}
+
+// A connection that says nothing, and one whose request trickles in a byte at a time, hold up no
+// other client's request.
+TEST(CloudLists, SilentAndTricklingClientsHoldUpNoOne)
+{
+    CloudLists cloud(0);
+    ASSERT_GT(cloud.Port(), 0);
+    plat::TcpSocket silent, trickling, client;
+    ASSERT_TRUE(silent.Connect("127.0.0.1", cloud.Port(), 5000));
+    ASSERT_TRUE(trickling.Connect("127.0.0.1", cloud.Port(), 5000));
+    ASSERT_TRUE(trickling.Send("GET /s.jsp?Source=NET"));
+    ASSERT_TRUE(client.Connect("127.0.0.1", cloud.Port(), 5000));
+    ASSERT_TRUE(
+        client.Send("GET /s.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO HTTP/1.1\r\nHost: x\r\n\r\n"));
+    std::string answer;
+    char chunk[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const int n = client.Receive(chunk, sizeof chunk, 500);
+        if (n > 0)
+            answer.append(chunk, static_cast<std::size_t>(n));
+        if (n == 0 || std::chrono::steady_clock::now() > deadline)
+            break;
+        // A byte now and then, never the request's end: a server that waited for it would never
+        // answer the client.
+        ASSERT_TRUE(trickling.Send("&"));
+    }
+    EXPECT_EQ(0u, answer.find("HTTP/1.1 200 OK\r\n")) << answer;
+    EXPECT_NE(std::string::npos, answer.find("group_count=\"0\"")) << answer;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/stringlist.h"
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/market.h"
+#include "testsupport/ownfolders.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 #include "testsupport/virtualdesktop.h"
@@ -182,9 +183,11 @@ protected:
             GTEST_SKIP() << why;
         const char* app = std::getenv("VANTORO_APP_ROOT");
         ASSERT_NE(app, nullptr);
-        // Beside the build, so that its programs can be linked rather than copied.
-        std::string folder = ShotFile(std::string(RootPrefix()) + "-XXXXXX");
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+        // Beside the build, so that its programs can be linked rather than copied; removed at
+        // the end, failed or not (Diagnostics() carries its logs), or after the program.
+        const std::string folder =
+            plat::test::MakeOwnFolder(QCoreApplication::applicationDirPath().toStdString(), RootPrefix());
+        ASSERT_FALSE(folder.empty());
         home = folder + "/";
         root = home + "app/";
         localmarket::LayOutAppRoot(app, LOCALMARKET_SHIPPED_ROOT, root);
@@ -223,8 +226,8 @@ protected:
             terminal.kill();
             terminal.waitForFinished(10000);
         }
-        if (!home.empty() && !HasFailure())
-            fs::remove_all(home);
+        if (!home.empty())
+            plat::test::RemoveOwnFolder(home);
     }
 
     // Starts the run command's start script on the desktop, with its options. The market's ports

@@ -14,21 +14,30 @@
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
 #include "platform/net/socket.h"
+#include "testsupport/connectionhub.h"
+#include "testsupport/ownfolders.h"
 #include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <cstdio>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdlib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <csignal>
@@ -37,6 +46,7 @@
 namespace localmarket_test {
 
 using namespace ::localmarket;
+using plat::test::PumpUntil;
 namespace {
 
 constexpr std::uint32_t kTradeDate = 20261217; // the day after December's contracts expired
@@ -592,6 +602,52 @@ private:
     std::string pending_;
 };
 
+// A client of the quote wire: logs in as the demonstration user, subscribes, and reads the
+// server's frames.
+class QuoteWireClient {
+public:
+    explicit QuoteWireClient(int port) { EXPECT_TRUE(socket_.Connect("127.0.0.1", port, 5000)); }
+    void LogIn()
+    {
+        const int stamp = 1234567;
+        const std::string plain = "demo,demo1234,2.1,ANY,KVTR,dupfut=1,otc4=Y,bhno=9A95,pswdln=8,rlot=1,";
+        char head[16];
+        std::snprintf(head, sizeof head, "%c%c%c%08d", 0xFF, 6, 7, stamp);
+        ASSERT_TRUE(socket_.Send(std::string(head, 11) + EncodeText(plain, 1, 0, stamp) + "\xEF\xFE"));
+    }
+    // The quotes (or, with book, the bid/ask) of a code of the exchange.
+    void Subscribe(int exchange, const std::string& code, bool book = false)
+    {
+        ASSERT_TRUE(socket_.Send(std::string("\xFF\x01") + static_cast<char>(exchange) + code + ",0,ba5=" +
+                                 (book ? "1" : "0") + ",gbg=" + (book ? "1" : "0") + "\xEF\xFE"));
+    }
+    // Reads what has arrived (waiting up to waitMs for the first bytes); false on a broken frame.
+    bool Read(int waitMs = 200)
+    {
+        char buffer[4096];
+        const int got = socket_.Receive(buffer, sizeof buffer, waitMs);
+        if (got > 0)
+            bytes_.append(buffer, static_cast<std::size_t>(got));
+        std::size_t used = 0;
+        const bool ok = ReadFrames(bytes_, frames, &used);
+        bytes_.erase(0, used);
+        return ok;
+    }
+    // The frames of a format (and code, unless empty) read so far.
+    long Count(int format, const std::string& code = {}) const
+    {
+        return std::count_if(frames.begin(), frames.end(),
+                             [&](const QuoteFrame& f) { return f.format == format && (code.empty() || f.code == code); });
+    }
+    void Close() { socket_.Close(); }
+
+    std::vector<QuoteFrame> frames;
+
+private:
+    plat::TcpSocket socket_;
+    std::string bytes_;
+};
+
 std::string Tag(const std::string& body, int tag)
 {
     for (const auto& [t, v] : plat::test::OrderServer::Split(body))
@@ -1026,33 +1082,20 @@ TEST_F(LocalMarketWire, RestingOrdersFillWhenTheWalkReachesThem)
 
 TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
 {
-    plat::TcpSocket socket;
-    ASSERT_TRUE(socket.Connect("127.0.0.1", market_->QuotePort(), 5000));
-    const int stamp = 1234567;
-    const std::string plain = "demo,demo1234,2.1,ANY,KVTR,dupfut=1,otc4=Y,bhno=9A95,pswdln=8,rlot=1,";
-    char head[16];
-    std::snprintf(head, sizeof head, "%c%c%c%08d", 0xFF, 6, 7, stamp);
-    ASSERT_TRUE(socket.Send(std::string(head, 11) + EncodeText(plain, 1, 0, stamp) + "\xEF\xFE"));
+    QuoteWireClient client(market_->QuotePort());
+    client.LogIn();
     // Quotes of 2330, the book of TXFA7.
-    ASSERT_TRUE(socket.Send(std::string("\xFF\x01\x01") + "2330,0,ba5=0,gbg=0" + "\xEF\xFE"));
-    ASSERT_TRUE(socket.Send(std::string("\xFF\x01\x02") + "TXFA7,0,ba5=1,gbg=1" + "\xEF\xFE"));
+    client.Subscribe(1, "2330");
+    client.Subscribe(2, "TXFA7", true);
     market_->Start();
 
-    std::string bytes;
-    std::vector<QuoteFrame> frames;
+    const std::vector<QuoteFrame>& frames = client.frames;
     auto count = [&](auto pred) { return std::count_if(frames.begin(), frames.end(), pred); };
     auto quotes = [](const QuoteFrame& f) { return f.format == 1 && f.code == "2330"; };
     auto books = [](const QuoteFrame& f) { return f.format == 5 && f.code == "TXFA7"; };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && (count(quotes) < 4 || count(books) < 3)) {
-        char buffer[4096];
-        const int got = socket.Receive(buffer, sizeof buffer, 200);
-        if (got > 0)
-            bytes.append(buffer, static_cast<std::size_t>(got));
-        std::size_t used = 0;
-        ASSERT_TRUE(ReadFrames(bytes, frames, &used));
-        bytes.erase(0, used);
-    }
+    while (std::chrono::steady_clock::now() < deadline && (count(quotes) < 4 || count(books) < 3))
+        ASSERT_TRUE(client.Read());
     // The acceptance (format 14, subtype 25 is the payload's first byte: not read here), the
     // snapshot with the reference and limits, then the updates of what was subscribed only,
     // though the walk moves every instrument.
@@ -1078,6 +1121,193 @@ TEST_F(LocalMarketWire, QuoteLogInSubscriptionAndUpdates)
     EXPECT_GT(market_->TheMarket().Get(*market_->TheMarket().Find("2317")).volume +
                   market_->TheMarket().Get(*market_->TheMarket().Find("2454")).volume,
               0);
+}
+
+// Three terminals' quote links at once, beside one that stopped reading and one that never said
+// anything: each logged-in client gets its own log-in, messages and updates of what it
+// subscribed, and one that goes leaves the others fed.
+TEST_F(LocalMarketWire, SeveralQuoteClientsAtOnceAreEachFedWhatTheySubscribed)
+{
+    plat::TcpSocket idle;
+    ASSERT_TRUE(idle.Connect("127.0.0.1", market_->QuotePort(), 5000));
+    QuoteWireClient stalled(market_->QuotePort());
+    stalled.LogIn();
+    stalled.Subscribe(1, "2330");
+    const std::vector<std::vector<std::string>> subscribed = {{"2330"}, {"2317"}, {"2330", "2317"}};
+    std::vector<std::unique_ptr<QuoteWireClient>> clients;
+    for (const std::vector<std::string>& codes : subscribed) {
+        clients.push_back(std::make_unique<QuoteWireClient>(market_->QuotePort()));
+        clients.back()->LogIn();
+        for (const std::string& code : codes)
+            clients.back()->Subscribe(1, code);
+    }
+    market_->Start();
+    // Each client's quotes of each of its codes, counted from the given numbers on.
+    auto fed = [&](std::size_t from, const std::vector<std::vector<long>>& before) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            bool all = true;
+            for (std::size_t i = from; i < clients.size(); ++i)
+                for (std::size_t c = 0; c < subscribed[i].size(); ++c)
+                    all = all && clients[i]->Count(1, subscribed[i][c]) >= before[i][c] + 3;
+            if (all || std::chrono::steady_clock::now() > deadline)
+                return all;
+            for (std::size_t i = from; i < clients.size(); ++i)
+                if (!clients[i]->Read(20))
+                    return false;
+        }
+    };
+    ASSERT_TRUE(fed(0, {{0}, {0}, {0, 0}}));
+    EXPECT_EQ(market_->Quotes().LoginsAccepted(), 4);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        EXPECT_GT(clients[i]->Count(14), 0) << i; // its own log-in's answer
+        EXPECT_GE(clients[i]->Count(12), 4) << i; // the day's messages
+        const std::set<std::string> codes(subscribed[i].begin(), subscribed[i].end());
+        for (const QuoteFrame& f : clients[i]->frames)
+            if (f.format == 1 || f.format == 5)
+                EXPECT_TRUE(codes.count(f.code)) << i << ": " << f.code;
+    }
+    // The first goes; the other two go on.
+    clients[0]->Close();
+    EXPECT_TRUE(fed(1, {{}, {clients[1]->Count(1, "2317")}, {clients[2]->Count(1, "2330"), clients[2]->Count(1, "2317")}}));
+}
+
+// Two terminals' order links at once, beside a connection that never says anything: each log-in
+// is answered on its own connection, and so are its orders.
+TEST_F(LocalMarketWire, SeveralOrderClientsAtOnceEachGetTheirOwnAnswers)
+{
+    plat::TcpSocket idle;
+    ASSERT_TRUE(idle.Connect("127.0.0.1", market_->OrderPort(), 5000));
+    OrderWireClient first(market_->OrderPort());
+    OrderWireClient second(market_->OrderPort());
+    LogIn(first);
+    LogIn(second);
+    first.Send(StockOrder("2330", 'B', "S1000", 1, "K1"));
+    second.Send(StockOrder("2330", 'S', "S1100", 2, "K2"));
+    const std::vector<std::string> a = first.Read(1), b = second.Read(1);
+    ASSERT_EQ(a.size(), 1u);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(Tag(a[0], 13) + " " + Tag(a[0], 195), "2330 K1");
+    EXPECT_EQ(Tag(b[0], 13) + " " + Tag(b[0], 195), "2330 K2");
+    EXPECT_EQ(market_->Orders().LoginsAccepted(), 2);
+}
+
+// The hub under the market's ports: a client that stops reading is queued for, not waited on,
+// and let go when it is owed more than the limit; the others are answered all the while.
+TEST(ConnectionHub, AClientThatStopsReadingHoldsUpNoOne)
+{
+    plat::test::TcpListener listener;
+    std::atomic<int> closed{0};
+    std::unique_ptr<plat::test::ConnectionHub> hub;
+    plat::test::ConnectionHub::Handlers echo;
+    echo.received = [&](int id, std::string& pending) {
+        hub->Send(id, pending);
+        pending.clear();
+    };
+    echo.closed = [&](int) { ++closed; };
+    constexpr std::size_t kLimit = 32u << 20;
+    hub = std::make_unique<plat::test::ConnectionHub>(listener, echo, kLimit);
+    hub->Start();
+    plat::TcpSocket stalled, reader;
+    ASSERT_TRUE(stalled.Connect("127.0.0.1", listener.Port(), 5000));
+    ASSERT_TRUE(PumpUntil([&] { return hub->Count() == 1; }));
+    const int stalledId = hub->Open().front();
+    ASSERT_TRUE(reader.Connect("127.0.0.1", listener.Port(), 5000));
+    // Far more than the sockets hold, each send returning at once.
+    const std::string block(4u << 20, 'x');
+    int queued = 0;
+    while (hub->Send(stalledId, block))
+        ++queued;
+    EXPECT_GE(queued, 4);
+    EXPECT_LE(queued, int(kLimit / block.size()) + 4);
+    ASSERT_TRUE(reader.Send("ping"));
+    std::string echoed;
+    char buffer[16];
+    while (echoed.size() < 4) {
+        const int n = reader.Receive(buffer, sizeof buffer, 10000);
+        ASSERT_GT(n, 0);
+        echoed.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(echoed, "ping");
+    // The stalled client was let go.
+    EXPECT_TRUE(PumpUntil([&] { return closed.load() == 1 && hub->Count() == 1; }));
+    EXPECT_FALSE(hub->Send(stalledId, "more"));
+}
+
+// Client after client connecting to each port and going again: the market takes every one and
+// keeps no thread or memory of those gone, and still serves afterwards.
+TEST_F(LocalMarketWire, ConnectionsThatComeAndGoCostNoThreadsOrMemory)
+{
+    const int ports[] = {market_->QuotePort(), market_->OrderPort(), market_->CloudPort()};
+    const std::function<int()> taken[] = {[&] { return market_->Quotes().Connections(); },
+                                          [&] { return market_->Orders().Connections(); },
+                                          [&] { return market_->Cloud().Connections(); }};
+    auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    auto residentKb = [] {
+        std::ifstream statm("/proc/self/statm");
+        long pages = 0, resident = 0;
+        statm >> pages >> resident;
+        return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    };
+    int made[3] = {};
+    // count connections to each port, a client thread a port.
+    auto cycles = [&](int count) {
+        std::vector<std::thread> clients;
+        for (int p = 0; p < 3; ++p)
+            clients.emplace_back([&, p] {
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                to.sin_port = htons(static_cast<std::uint16_t>(ports[p]));
+                for (int i = 0; i < count; ++i) {
+                    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+                        ADD_FAILURE() << "connection " << made[p] << " to port " << ports[p] << ": "
+                                      << std::strerror(errno);
+                        ::close(fd);
+                        return;
+                    }
+                    // Closed with a reset, so that no port of ours waits out its time after the close.
+                    const linger reset{1, 0};
+                    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                    ::close(fd);
+                    ++made[p];
+                    // The listener's queue holds a few: a client never runs far ahead of the market.
+                    while (made[p] - taken[p]() > 8)
+                        std::this_thread::yield();
+                }
+            });
+        for (std::thread& t : clients)
+            t.join();
+        ASSERT_TRUE(PumpUntil([&] {
+            return taken[0]() == made[0] && taken[1]() == made[1] && taken[2]() == made[2];
+        }));
+    };
+    ASSERT_NO_FATAL_FAILURE(cycles(2000));
+    const long threadsBefore = threads();
+    // 100,000 connections; the memory is compared over the second 50,000, once the allocators'
+    // caches have settled: what a connection left behind would grow with every one of them.
+    ASSERT_NO_FATAL_FAILURE(cycles(50000 / 3 + 1));
+    const long residentHalfway = residentKb();
+    ASSERT_NO_FATAL_FAILURE(cycles(50000 / 3 + 1));
+    EXPECT_EQ(threads(), threadsBefore);
+#if !defined(__SANITIZE_THREAD__)
+    // (ThreadSanitizer's own records of each connection's locks grow for some 110,000 connections
+    // before they level off: under it the threads are counted, the memory is not.)
+    EXPECT_LT(residentKb() - residentHalfway, 2048) << "kB more over the last 50,000 connections";
+#endif
+    // And a terminal still logs in on each side.
+    OrderWireClient orders(market_->OrderPort());
+    LogIn(orders);
+    QuoteWireClient quotes(market_->QuotePort());
+    quotes.LogIn();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (quotes.Count(14) == 0 && std::chrono::steady_clock::now() < deadline)
+        ASSERT_TRUE(quotes.Read());
+    EXPECT_GT(quotes.Count(14), 0);
 }
 
 TEST(LocalMarketPorts, APortInUseIsNamedWithItsOption)
@@ -1121,9 +1351,9 @@ bool Gone(int pid)
 // lists on first start only, stops when asked, and a port in use stops it with its line.
 TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
 {
-    char folder[] = "/tmp/localmarket_runXXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string app = folder;
+    const plat::test::OwnFolder folder(std::filesystem::temp_directory_path().string(), "localmarket-run");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string app = folder.Path();
     // Every port of the market chosen free: a terminal's market may hold the default ones.
     int quotePort = 0, orderPort = 0, cloudPort = 0;
     {
@@ -1212,7 +1442,6 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     // Host lists that name another server keep the market off.
     std::ofstream(app + "/Quote/Config/HostInfo.ini", std::ios::app) << "[quotes.example:7000]\n";
     EXPECT_EQ(run("local_market_other_hosts $app && echo other"), "other\n");
-    std::filesystem::remove_all(app);
 }
 
 // The fills' positions outlast the run: written to the state file when the market ends, read

@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -159,6 +160,17 @@ protected:
         Call<bool(TItemCallback, records::AccountRecord*, void*)>(name, &Collect, account, &items);
         return items;
     }
+    // Walks the day's orders as a window reads them: inside the link's walk, which holds the
+    // entries' lock, so that no report arriving meanwhile changes an entry under the reading.
+    void EachReport(const std::function<void(const records::ReportEntry&)>& visit)
+    {
+        const TItemCallback each = [](void* item, void* data) {
+            if (item)
+                (*static_cast<const std::function<void(const records::ReportEntry&)>*>(data))(
+                    *static_cast<const records::ReportEntry*>(item));
+        };
+        Call<bool(TItemCallback, void*)>("ListOrderReport", each, const_cast<void*>(static_cast<const void*>(&visit)));
+    }
     records::SymbolRecord* FindSymbol(const records::TSymbolKey& key)
     {
         return Call<records::SymbolRecord*(const records::TSymbolKey*)>("FindOrderSymbol", &key);
@@ -198,6 +210,21 @@ protected:
             if (FieldString(static_cast<records::ReserveRecord*>(p)->Symbol) == symbol)
                 return static_cast<records::ReserveRecord*>(p);
         return nullptr;
+    }
+    // Waits until every position request the market had for the account has been answered
+    // whole (the link tells of each transfer's end, the fills' own requests among them): the
+    // positions are then read as they stand, with no transfer changing them meanwhile.
+    void PositionsSettled(char accountType)
+    {
+        records::AccountRecord* account = Account(accountType);
+        ASSERT_NE(account, nullptr);
+        const std::string number = ";5=" + FieldString(account->AccountNo) + ";";
+        ASSERT_TRUE(PumpUntil([&] {
+            int asked = 0;
+            for (const plat::test::OrderServer::Inbound& in : market_->Orders().Received())
+                asked += in.body.rfind("1=2;2=6;", 0) == 0 && in.body.find(number) != std::string::npos;
+            return asked > 0 && Notices(NoticeKind(2, 106), reinterpret_cast<LPARAM>(account)) >= asked;
+        })) << accountType;
     }
     // The value of a reserve's detail (item, side) in use; -1 when it has none.
     static double Detail(const records::ReserveRecord* r, int item, char side)
@@ -323,9 +350,11 @@ records::TOrderRecord Ticket(char productClass, const char* symbol, char side, c
 
 TEST_F(LocalMarketOrderLink, TheReferenceDataArrivesAfterTheLogIn)
 {
-    // Both accounts carry the holder's name of the data file.
+    // Both accounts carry the holder's name of the data file, once the account updates that
+    // bring it have been handled.
+    ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 1), -1) > 0; }));
     for (char type : {'T', 'F'}) {
-        ASSERT_TRUE(PumpUntil([&] { return Account(type) && Account(type)->Text29[0] != 0; })) << type;
+        ASSERT_NE(Account(type), nullptr) << type;
         EXPECT_EQ("王大明", plat::Cp950ToUtf8(FieldString(Account(type)->Text29))) << type;
     }
     // A stock, looked up as the order form does (any sub-exchange): its name, reference price
@@ -414,10 +443,7 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     // The fills reach the link as match reports.
     ASSERT_TRUE(PumpUntil([&] {
         int fills = 0;
-        for (void* p : List("ListOrderReport")) {
-            const auto* e = static_cast<const records::ReportEntry*>(p);
-            fills += e && e->Main && e->Main->MatchedQty > 0;
-        }
+        EachReport([&](const records::ReportEntry& e) { fills += e.Main && e.Main->MatchedQty > 0; });
         return fills == 2;
     }));
 
@@ -433,8 +459,9 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     // The stock account's reserve: 2000 shares bought today and held.
     using Request = bool(records::AccountRecord*, bool);
     ASSERT_TRUE(Call<Request>("RequestReserve", Account('T'), true));
-    records::ReserveRecord* stock = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (stock = Reserve('T', "2330")) && Detail(stock, 4, 'B') >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(PositionsSettled('T'));
+    records::ReserveRecord* stock = Reserve('T', "2330");
+    ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->Exchange, 1);
     EXPECT_EQ(stock->Market, 1);
     EXPECT_EQ(Detail(stock, 2, 'B'), 2000);
@@ -443,8 +470,9 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
 
     // The futures account's: one contract sold today.
     ASSERT_TRUE(Call<Request>("RequestReserve", Account('F'), true));
-    records::ReserveRecord* futures = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (futures = Reserve('F', "TXFA7")) && Detail(futures, 2, 'S') >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(PositionsSettled('F'));
+    records::ReserveRecord* futures = Reserve('F', "TXFA7");
+    ASSERT_NE(futures, nullptr);
     EXPECT_EQ(futures->Exchange, 2);
     EXPECT_EQ(Detail(futures, 2, 'S'), 1);
     EXPECT_EQ(Detail(futures, 2, 'B'), -1);
@@ -453,14 +481,15 @@ TEST_F(LocalMarketOrderLink, OrdersSentThroughTheLinkAreFilledAndShowInThePositi
     ASSERT_TRUE(PumpUntil([&] { return List("ListSymbolInReserve").size() == 2; }));
 
     // The stock account's amounts: what the day's buy cost at the fill price.
+    const int amountLists = Notices(NoticeKind(2, 3), -1);
     ASSERT_TRUE((Call<bool(records::AccountRecord*, const char*)>("RequestMargin", Account('T'), "NTD")));
+    // Read once the link has told of the list's end.
+    ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 3), -1) > amountLists; }));
     const records::AmountRecord* amounts = nullptr;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (void* p : ListOf("ListAMTInfo", Account('T')))
-            if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
-                amounts = static_cast<records::AmountRecord*>(p);
-        return amounts != nullptr;
-    }));
+    for (void* p : ListOf("ListAMTInfo", Account('T')))
+        if (static_cast<records::AmountRecord*>(p)->AsOfDate == static_cast<std::int32_t>(kOrderDate))
+            amounts = static_cast<records::AmountRecord*>(p);
+    ASSERT_NE(amounts, nullptr);
     EXPECT_EQ(amounts->Amounts[0], 1060.0 * 2000);
     EXPECT_EQ(amounts->Amounts[1], 0);
     EXPECT_EQ(amounts->Amounts[2], -1060.0 * 2000);
@@ -489,27 +518,29 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     EXPECT_NE(Log().find("orders and reports kept from the last run: 5"), std::string::npos) << Log();
 
     ASSERT_NO_FATAL_FAILURE(OpenLink());
-    const records::ReportEntry* working = nullptr;
-    const records::ReportEntry* filled = nullptr;
+    bool working = false, filled = false;
+    char workingStatus = 0;
+    std::string workingNo;
     ASSERT_TRUE(PumpUntil([&] {
-        working = filled = nullptr;
-        for (void* p : List("ListOrderReport")) {
-            const auto* e = static_cast<const records::ReportEntry*>(p);
-            if (!e || !e->Main || FieldString(e->Main->Symbol) != "2330")
-                continue;
-            if (e->Main->OrderQty == 3000 && e->Main->MatchedQty == 0)
-                working = e;
+        working = filled = false;
+        EachReport([&](const records::ReportEntry& e) {
+            if (!e.Main || FieldString(e.Main->Symbol) != "2330")
+                return;
+            if (e.Main->OrderQty == 3000 && e.Main->MatchedQty == 0) {
+                working = true;
+                workingStatus = e.Main->Status;
+                workingNo = FieldString(e.Main->OrderNo);
+            }
             // The order's report, then the day's fill with it.
-            if (e->Main->MatchedQty == 2000 && records::RecordListCount(e->Fills) == 1)
-                filled = e;
-        }
+            if (e.Main->MatchedQty == 2000 && records::RecordListCount(e.Fills) == 1)
+                filled = true;
+        });
         return working && filled;
     }));
-    EXPECT_EQ('Y', working->Main->Status);
+    EXPECT_EQ('Y', workingStatus);
     // The working order is the market's: a delete of it is taken.
-    const std::vector<std::string> deleted =
-        market_->Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + FieldString(working->Main->OrderNo) +
-                               ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
+    const std::vector<std::string> deleted = market_->Desk().Handle(
+        "1=1;2=20;4=9A95;5=0012345;48=T;6=D;9=" + workingNo + ";11=0;12=C;13=2330;15=3000;17=B;94=AKVT;");
     ASSERT_FALSE(deleted.empty());
     EXPECT_EQ("deleted: 2330 B 3000, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
 }

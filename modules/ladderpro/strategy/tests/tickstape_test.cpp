@@ -6,6 +6,7 @@
 #include "common/base/routinelog.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/hostservices.h"
+#include "common/quotes/histdata.h"
 #include "common/records/quoterecords.h"
 #include "common/records/storerecords.h"
 #include "platform/core/datetime.h"
@@ -70,7 +71,7 @@ protected:
         ASSERT_TRUE(server.Send(frames));
         ASSERT_TRUE(PumpUntil([&] {
             record = Find();
-            return record && record->Relation && record->Relation->TickSize;
+            return record && record->Relation && UnderFieldsLock([&] { return record->Relation->TickSize != nullptr; });
         }));
 
         logPath = root.Write("Log/002_SUN_PointExpertForm.log", "");
@@ -114,11 +115,14 @@ protected:
     void Trade(std::uint32_t time, std::uint32_t tenths, std::uint32_t volume)
     {
         const auto f = [](int id, std::uint32_t v) { return QuoteServer::Field(id, v); };
-        const int before = History() ? records::RecordListCount(History()->Entries) : 0;
+        // Counted as a window counts it (under the history lock), the volume read under the
+        // fields lock: the link's frame thread writes both as the trade comes.
+        const auto count = [this] { return History() ? THistData(History()).GetCount() : 0; };
+        const int before = count();
         ASSERT_TRUE(server.Send(
             QuoteServer::RealTimeFrame(2, "TXFA7", 1, f(15, time) + f(4, tenths) + f(10, 1) + f(8, volume))));
         ASSERT_TRUE(PumpUntil([&] {
-            return record->VOLUME == volume && History() && records::RecordListCount(History()->Entries) > before;
+            return UnderFieldsLock([&] { return record->VOLUME == volume; }) && count() > before;
         })) << time;
         flusher->CheckPrice(record);
     }
