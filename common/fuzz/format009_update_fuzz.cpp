@@ -1,6 +1,7 @@
 // Arbitrary trade-info input: the first byte picks what the rest is: a tick-size line of the
 // order server, "TickBeat.ini", "TradeInfo.ini", or band and session texts. Nothing may crash,
 // every text stays inside its field, and the tables save again.
+#include "common/fuzz/fuzzfolder.h"
 #include "common/quotes/format009.h"
 #include "common/records/recordtypes.h"
 
@@ -17,9 +18,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char name[] = "/tmp/format009_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made ? made : "/tmp");
+        return fuzzfolder::Make("format009_fuzz_");
     }();
     return folder;
 }

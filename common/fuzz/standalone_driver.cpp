@@ -7,6 +7,10 @@
 //
 // --mutants: byte-level mutations per seed (200); --chain: the own mutator's chain per seed (40).
 // Targets whose single input is costly (a whole kernel) take fewer, to keep the test run short.
+// The run's temporary folder (TMPDIR) is a folder of its own, removed when the run ends however
+// it ends, so that the folders the targets make there go with it.
+#include "testsupport/ownfolders.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
@@ -109,6 +113,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no seed files given\n");
         return 1;
     }
+    const std::string parent = std::filesystem::temp_directory_path().string();
+    const plat::test::OwnFolder temp(parent, "vantoro-fuzz");
+    if (!temp.Path().empty())
+        ::setenv("TMPDIR", temp.Path().c_str(), 1);
     std::mt19937 rng(20240601);
     std::size_t runs = 0;
     for (const auto& f : files) {

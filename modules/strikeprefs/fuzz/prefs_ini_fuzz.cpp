@@ -1,6 +1,7 @@
 // Arbitrary StrikePrefs.Ini texts loaded by TStrikePrefs: whatever the file holds, loading must
 // never crash, every item's code fits its record with its terminating zero, and a store followed
 // by a save writes a file that loads again.
+#include "common/fuzz/fuzzfolder.h"
 #include "modules/strikeprefs/strikeprefs.h"
 
 #include <unistd.h>
@@ -17,9 +18,7 @@ namespace {
 std::string Folder()
 {
     static const std::string folder = [] {
-        char name[] = "/tmp/vantoro_prefs_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made ? made : "/tmp") + "/";
+        return fuzzfolder::Make("vantoro_prefs_fuzz_") + "/";
     }();
     return folder;
 }

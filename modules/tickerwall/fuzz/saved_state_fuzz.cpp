@@ -2,6 +2,7 @@
 // stream without failing, and the state it then writes is whole UTF-8 with at most the view's
 // item count of lines in each 2018 section. The frame works in a temporary application root
 // whose title file offers one board of each layout the restore touches.
+#include "common/fuzz/fuzzfolder.h"
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcateview.h"
 
@@ -36,8 +37,7 @@ TFormCateView* Frame()
         (void)app;
         // No one answers a box here: every box is taken as its first button.
         plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo&) { return IDOK; });
-        char folder[] = "/tmp/tickerwall-state-fuzz-XXXXXX";
-        const std::string root = std::string(mkdtemp(folder)) + "/";
+        const std::string root = fuzzfolder::Make("tickerwall-state-fuzz-") + "/";
         std::filesystem::create_directories(root + "ChildForms/TickerWall");
         std::ofstream(root + "ChildForms/TickerWall/QuoteSet.ini")
             << "[TickerWall]\nQuoteCount=3\nBoardName_0=FUT\nBoardName_1=IND\nBoardName_2=POS\n"

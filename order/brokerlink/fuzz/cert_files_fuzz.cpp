@@ -2,6 +2,7 @@
 // and as a PEM file of the certificate store, opened with and without a password, read as a
 // store, and every certificate that comes out is matched, named and signed with, as the
 // components do.
+#include "common/fuzz/fuzzfolder.h"
 #include "order/brokerlink/certfamilies.h"
 
 #include "platform/crypto/certstore.h"
@@ -20,9 +21,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string* const folder = new std::string([] {
-        char pattern[] = "/tmp/certfuzzXXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string f = made ? std::string(made) + "/" : std::string("/tmp/");
+        std::string f = fuzzfolder::Make("certfuzz") + "/";
         std::atexit([] {
             std::remove((Folder() + "a.p12").c_str());
             std::remove((Folder() + "a.pem").c_str());

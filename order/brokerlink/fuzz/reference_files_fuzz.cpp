@@ -3,6 +3,7 @@
 // tables of field references, categories, brokers and branches, "CertFileInfo.dat"), the rest is
 // its content. Loading must never crash or read outside its buffers, whatever the file holds,
 // and what was loaded must save again.
+#include "common/fuzz/fuzzfolder.h"
 #include "order/brokerlink/orderfiles.h"
 #include "order/brokerlink/referencedata.h"
 
@@ -21,9 +22,7 @@ namespace {
 const std::string& Folder()
 {
     static const std::string folder = [] {
-        char name[] = "/tmp/reference_files_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        return std::string(made ? made : "/tmp");
+        return fuzzfolder::Make("reference_files_fuzz_");
     }();
     return folder;
 }

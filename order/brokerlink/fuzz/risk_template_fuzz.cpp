@@ -2,6 +2,7 @@
 // template, a symbol entry, option entries and an alarm term. Expanding templates, listing hints
 // and answering the alarm questions must never crash, never treat a text as a format and always
 // end (option texts that name each other).
+#include "common/fuzz/fuzzfolder.h"
 #include "common/orders/riskalarm.h"
 #include "order/brokerlink/riskdata.h"
 #include "order/brokerlink/riskmanager.h"
@@ -18,9 +19,7 @@ namespace {
 TRiskManager& Manager()
 {
     static std::unique_ptr<TRiskManager> manager = [] {
-        char name[] = "/tmp/risk_template_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        return std::make_unique<TRiskManager>(made ? made : "/tmp/risk_template_fuzz");
+        return std::make_unique<TRiskManager>(fuzzfolder::Make("risk_template_fuzz_"));
     }();
     return *manager;
 }

@@ -2,6 +2,7 @@
 // wait of the 1001st number, and the installation prefix with its settings file.
 #include "order/brokerlink/serialnumber.h"
 
+#include "testsupport/ownfolders.h"
 #include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
@@ -29,7 +30,9 @@ struct PinnedNow {
 
 std::string Folder(const char* name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("vn_serial_" + std::to_string(::getpid())) / name;
+    // The program's own folder, gone when it ends however it ends.
+    static const plat::test::OwnFolder parent(std::filesystem::temp_directory_path().string(), "vn-serial");
+    const auto dir = std::filesystem::path(parent.Path()) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

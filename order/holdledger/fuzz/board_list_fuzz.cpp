@@ -1,5 +1,6 @@
 // Arbitrary board files read back by HoldLedger: whatever the quote board's folder holds, reading
 // the position board must never crash and never list a symbol the look-ups did not give.
+#include "common/fuzz/fuzzfolder.h"
 #include "order/holdledger/reserveddata.h"
 
 #include "common/bindings/orderinterface.h"
@@ -54,9 +55,7 @@ records::TOrderLoginRecord* First()
 CReservedData& Object()
 {
     static std::unique_ptr<CReservedData> object = [] {
-        char name[] = "/tmp/board_list_fuzz_XXXXXX";
-        const char* made = mkdtemp(name);
-        g_root = std::string(made ? made : "/tmp") + "/";
+        g_root = fuzzfolder::Make("board_list_fuzz_") + "/";
         std::filesystem::create_directories(g_root + "ChildForms/TickerWall/AllBoard");
         plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo&) { return 1; });
         deskapi::GetAppRootDir = &Root;
