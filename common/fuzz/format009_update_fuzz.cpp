@@ -1,7 +1,7 @@
 // Arbitrary trade-info input: the first byte picks what the rest is: a tick-size line of the
 // order server, "TickBeat.ini", "TradeInfo.ini", or band and session texts. Nothing may crash,
 // every text stays inside its field, and the tables save again.
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "common/quotes/format009.h"
 #include "common/records/recordtypes.h"
 

@@ -89,8 +89,9 @@ TEST_F(ModuleCaptions, EveryModuleWindowAndMessageBoxOfTheFirstViewSpeaksTheSyst
     EXPECT_EQ(frame->CurrentView->Get(1)->Form->Caption(), "下單匣");
     // Any other window the modules show, and the boxes shown meanwhile.
     for (TForm* form : plat::LiveForms())
-        if (form != frame && form->isVisible() && form->isWindow())
+        if (form != frame && form->isVisible() && form->isWindow()) {
             EXPECT_EQ(ClassNameIn(form->Caption(), names), "") << form->Caption();
+        }
     for (const plat::MessageBoxInfo& box : boxes.Shown()) {
         EXPECT_EQ(ClassNameIn(box.caption, names), "") << box.caption;
         EXPECT_EQ(ClassNameIn(box.text, names), "") << box.text;

@@ -24,7 +24,7 @@ bool KeyEventOf(const TWMKey& key, int& qtKey, QString& text)
             return false;
         // A key code the boxes' key handlers see as a key (a code of 0 reads as one they took).
         const QChar c(key.CharCode);
-        qtKey = key.CharCode < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+        qtKey = key.CharCode < 128 ? static_cast<int>(c.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
         text = QString(c);
         return true;
     }

@@ -31,20 +31,6 @@ bool OrderLinkOnLine()
     return brokerlink::OnLine && brokerlink::OnLine();
 }
 
-// A market price trades at once or not at all: the price edit's own condition box goes to IOC.
-void ForceIocForMarketPrice(TEdit* price, TComboBox* conditions)
-{
-    if (!price || !conditions || price->Text().find("市價") == std::string::npos)
-        return;
-    for (int i = 0; i < conditions->ItemCount(); ++i) {
-        const auto* row = static_cast<const TCodeRow*>(conditions->ItemObject(i));
-        if (row && records::FieldString(row->Code) == "IOC") {
-            conditions->SetItemIndex(i);
-            return;
-        }
-    }
-}
-
 // The strike box is narrow: from the design's size its font shrinks until every strike shows whole
 // beside the drop-down arrow (five-digit strikes did not).
 void FitStrikeBoxFont(TComboBox* strikes)

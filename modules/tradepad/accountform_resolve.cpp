@@ -42,17 +42,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// A whole text of decimal digits (with an optional sign) as a number; false for anything else.
-bool WholeNumber(const std::string& text, long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0' && end != text.c_str();
-}
-
 bool WholeFloat(const std::string& text, double& value)
 {
     const std::string t = Trimmed(text);

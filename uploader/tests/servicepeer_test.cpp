@@ -143,8 +143,9 @@ TEST(ServicePeer, DownloadsArriveWholeOrAreReported)
             EXPECT_TRUE(receiver.Abort()) << c.name; // the window aborts the open download
             continue;
         }
-        if (c.skip)
+        if (c.skip) {
             EXPECT_TRUE(gap) << c.name;
+        }
         if (c.error == 0)
             EXPECT_EQ(Shell("cmp '" + source + "' '" + root.Path() + "Temp/cfg.xml' && echo same"), "same\n") << c.name;
         else

@@ -339,8 +339,9 @@ TEST(BlackScholesFigures, AreTheSingleFunctionsBitForBit)
             EXPECT_TRUE(SameBits(one[i], single[i]))
                 << "figure " << i << " S=" << x.S << " T=" << x.T << ": " << one[i] << " vs " << single[i];
             EXPECT_TRUE(SameBits(row[i], single[i])) << "call and put, figure " << i << " S=" << x.S;
-            if (pinned)
+            if (pinned) {
                 EXPECT_TRUE(SameBits(one[i], r.pinned[i])) << "figure " << i << " S=" << x.S << " K=" << x.K;
+            }
         }
     }
 }

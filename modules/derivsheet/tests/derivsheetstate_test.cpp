@@ -76,8 +76,9 @@ TEST(DerivSheetState, ReadsOnlyInsideFields)
         std::memcpy(field, c.field, std::min<std::size_t>(std::strlen(c.field), 4));
         int value = 0;
         EXPECT_EQ(StateFieldNumber(field, 4, value), c.number) << c.field;
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(value, c.value) << c.field;
+        }
     }
     bytes = EncodeDerivSheetState(state);
     bytes[36] = 'x';

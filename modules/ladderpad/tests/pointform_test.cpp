@@ -446,8 +446,9 @@ TEST_F(Ladder, TheTradingPeriodQuestionComesOnlyOutsideTheSymbolsSession)
         plat::test::MessageBoxRecorder boxes(c.answer);
         form_->SendOrder('B', false, 0, "17000");
         EXPECT_EQ(c.asked ? 1 : 0, boxes.Count()) << int(c.regular) << int(c.night);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ("下單訊息(M) - 價格錯誤", boxes.Last().caption);
+        }
         EXPECT_EQ(c.sent ? 1u : 0u, FakeLink::Orders.size()) << int(c.regular) << int(c.night);
     }
     brokerlink::OrderExchangeInfo = savedInfo;

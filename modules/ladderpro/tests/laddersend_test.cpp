@@ -367,8 +367,9 @@ TEST_F(LadderSend, StopInputsAreCheckedBeforeAnythingGoesOut)
         EXPECT_EQ(c.boxes, shown);
         EXPECT_EQ(c.sent, ok);
         EXPECT_EQ(c.sent ? 1u : 0u, sent.size());
-        if (!c.sent)
+        if (!c.sent) {
             EXPECT_TRUE(form_->Engine()->StopOrders().empty()) << "nothing armed";
+        }
         if (c.sent) {
             ASSERT_EQ(1u, sent.size());
             EXPECT_EQ(" " + std::string(c.price), sent[0].order.Price);

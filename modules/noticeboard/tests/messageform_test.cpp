@@ -132,10 +132,11 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return heads() > before; }));
         records::TMessageHead* head = Head(id);
         // The centre has had its notice: it shows the message, or its pop-up lists it first.
-        if (form)
+        if (form) {
             EXPECT_TRUE(PumpUntil([&] {
                 return form->CurrentHead() == head || (form->Popup() && form->Popup()->LineHead(0) == head);
             }));
+        }
         return head;
     }
     int heads()

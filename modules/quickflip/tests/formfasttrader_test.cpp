@@ -402,8 +402,9 @@ TEST_F(TraderWindow, AnotherClassOrVersionIsIgnoredWholeAndBadKeysAreRefused)
         EXPECT_EQ(cases[i].exchange, form->Symbol()->Key.exc) << i;
         EXPECT_STREQ(cases[i].branch, form->RememberedAccount().BranchCode) << i;
         EXPECT_EQ(cases[i].topMost, form->TopMost()) << i;
-        if (std::string(cases[i].branch) == "9A95")
+        if (std::string(cases[i].branch) == "9A95") {
             EXPECT_NE(std::string::npos, Exported(form).find("AcctType=84")) << i;
+        }
         form->Free();
     }
 }

@@ -160,8 +160,9 @@ TEST_F(StrikeMathWindow, RowsAgreeWithBlackScholes)
         form->EditPrem->SetText(premium);
         form->RButtonCall->SetChecked(true);
         form->Button2->click();
-        if (ref[0] >= 0.5)
+        if (ref[0] >= 0.5) {
             EXPECT_NEAR(std::atof(c.iv), std::atof(form->EditIIV->Text().c_str()), 0.2);
+        }
     }
     form->EditPrem->SetText("9999.99");
     form->EditStrike->SetText("07800.00");

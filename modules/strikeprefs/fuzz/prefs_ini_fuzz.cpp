@@ -1,7 +1,7 @@
 // Arbitrary StrikePrefs.Ini texts loaded by TStrikePrefs: whatever the file holds, loading must
 // never crash, every item's code fits its record with its terminating zero, and a store followed
 // by a save writes a file that loads again.
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "modules/strikeprefs/strikeprefs.h"
 
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // stream without failing, and the state it then writes is whole UTF-8 with at most the view's
 // item count of lines in each 2018 section. The frame works in a temporary application root
 // whose title file offers one board of each layout the restore touches.
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcateview.h"
 

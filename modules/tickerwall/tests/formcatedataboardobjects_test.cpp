@@ -185,8 +185,9 @@ TEST(BoardChordDeal, ExecuteIsBoundOnlyWhenTheLibraryIsPresent)
     for (const bool present : {true, false}) {
         plat::test::TempAppRoot root;
         root.Write("CustomLib/FieldDefine.ini", boardgrid::kFieldDefine);
-        if (present)
+        if (present) {
             ASSERT_TRUE(root.CopyFromBuildRoot("ChildForms/ChordDeal.so"));
+        }
         boardtest::FakeQuoteLibrary quotes;
         boardgrid::GridForm grid;
         TFormCateData* form = grid.Create();

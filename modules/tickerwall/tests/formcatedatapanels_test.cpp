@@ -89,10 +89,12 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
         EXPECT_EQ(c.alarm, !form->Button7->isHidden()) << at;
         EXPECT_EQ(c.selection, !form->btnFilter->isHidden()) << at;
         EXPECT_FALSE(form->N11.Visible) << at << ": 隱藏換頁 is never offered";
-        if (c.combo2Width >= 0)
+        if (c.combo2Width >= 0) {
             EXPECT_EQ(c.combo2Width, form->ComboBox2->Width()) << at;
-        if (c.combo2)
+        }
+        if (c.combo2) {
             EXPECT_EQ(c.panel4 ? form->Panel4 : form->Panel1, form->ComboBox2->parentWidget()) << at;
+        }
     }
     // The session panels: the futures pair on the category bar 47 pixels left of the page
     // buttons, the option pair on the option board. The 2018 boards show theirs only for an
@@ -113,14 +115,16 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
         const std::string at = "kind " + std::to_string(c.kind);
         EXPECT_EQ(c.futuresOn != nullptr, !form->PanelDayNight_F->isHidden()) << at;
         EXPECT_EQ(c.option, !form->PanelDayNight_O->isHidden()) << at;
-        if (c.futuresOn)
+        if (c.futuresOn) {
             EXPECT_EQ(c.futuresOn, form->PanelDayNight_F->parentWidget()) << at;
+        }
         if (c.futuresOn == form->Panel1) {
             EXPECT_EQ(form->SpeedButton4->Left() - form->PanelDayNight_F->Width() - 47, form->PanelDayNight_F->Left());
             EXPECT_TRUE(form->cbtDay_F->Down()) << at << ": the day session pressed again";
         }
-        if (c.option)
+        if (c.option) {
             EXPECT_EQ(form->SpeedButton8->Left() - 5, form->PanelDayNight_O->Left() + form->PanelDayNight_O->Width());
+        }
     }
     // The futures bar: the page counter sized to its text between the month box and its button,
     // the session pair on a second line when it would cover the boxes.
@@ -253,8 +257,9 @@ TEST_F(BoardPanels, TheToolBarLayoutShowsItsButtonsPerKind)
         EXPECT_EQ(c.groups, !form->SpeedButton35->isHidden()) << at;
         EXPECT_EQ(c.alarmButton, !form->SpeedButton18->isHidden()) << at;
         EXPECT_FALSE(form->N11.Visible) << at;
-        if (c.toolBar && c.combo1)
+        if (c.toolBar && c.combo1) {
             EXPECT_EQ(form->Panel2, form->ComboBox1->parentWidget()) << at;
+        }
     }
 
     // PROFILE: the six group buttons from the box's right edge on, then the editors.

@@ -188,8 +188,9 @@ TEST_F(TradePadBatchAdd, AFuturesOrderReachesTheBatchWindowWithItsAccounts)
         listed.push_back(
             records::FieldString(static_cast<records::AccountPairRecord*>(form->ComboBox1->ItemObject(i))->AccountNo));
     if (form->ComboBox2->Visible() && form->ComboBox3->Visible() && form->ComboBox2->ItemCount() > 0 &&
-        form->ComboBox3->ItemCount() > 0)
+        form->ComboBox3->ItemCount() > 0) {
         EXPECT_EQ(taken.accounts, listed);
+    }
     // A single-account user (no user or group combos): every account of the log-in.
     form->ComboBox2->SetVisible(false);
     form->ComboBox3->SetVisible(false);

@@ -249,8 +249,9 @@ TEST_F(TradePadClear, TheClearButtonOnTheCombinationResetsItsProductThenSwitches
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->ComboBox500->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
-    if (form->ComboBox213->ItemCount() > 0)
+    if (form->ComboBox213->ItemCount() > 0) {
         EXPECT_EQ(form->ComboBox213->ItemIndex(), form->ComboBox213->ItemCount() / 2);
+    }
     EXPECT_EQ(boxes.Count(), 0);
     ExpectFlagsDown(form);
 }

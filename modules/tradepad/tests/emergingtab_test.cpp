@@ -99,8 +99,9 @@ TEST(EmergingQuantity, EachLotModesLimitAndCount)
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.kind + " " + std::to_string(c.typed));
         const auto q = orderpanels::EmergingQuantity(c.mode, c.kind, c.setUp, c.unit, c.typed);
         EXPECT_EQ(q.Accepted, c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(q.Order, c.order);
+        }
     }
     EXPECT_EQ(orderpanels::EmergingQuantity(1, "C", "10", 1000, 11).Limit, 10);
 }

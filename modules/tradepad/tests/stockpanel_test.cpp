@@ -415,8 +415,9 @@ TEST_F(TradePadStockPanel, AnOfferingRefusesAZeroOffset)
         EXPECT_EQ(form->CheckPublicOfferingPrice(&ticket, &symbol), c.passes);
         EXPECT_EQ(symbol, OrderSymbol(1, c.code));
         EXPECT_EQ(boxes.Count(), c.passes ? 0 : 1);
-        if (!c.passes)
+        if (!c.passes) {
             EXPECT_EQ(boxes.Last().text, "T175");
+        }
     }
 }
 

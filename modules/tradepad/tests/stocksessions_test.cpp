@@ -137,8 +137,9 @@ TEST_F(TradePadStockSessions, TheRowIsLaidOutBySessionButtonsAndConditionPlace)
             EXPECT_EQ(RightOf(form->Edit002, form->SpeedButton20), 0);
             for (TSpeedButton* button : flat)
                 EXPECT_EQ(button->Top(), form->Edit001->Top());
-            if (regular)
+            if (regular) {
                 EXPECT_TRUE(form->SpeedButton5->Visible());
+            }
         } else {
             for (TSpeedButton* button : flat)
                 EXPECT_FALSE(button->Visible()) << button->Name();
@@ -159,8 +160,9 @@ TEST_F(TradePadStockSessions, TheRowIsLaidOutBySessionButtonsAndConditionPlace)
             for (TSpeedButton* button : methods)
                 EXPECT_FALSE(button->Visible()) << button->Name();
         }
-        if (!c.ceilFloor && !c.openClose && regular)
+        if (!c.ceilFloor && !c.openClose && regular) {
             EXPECT_EQ(form->Edit002->Left(), anchorRight + 1);
+        }
         if (c.ceilFloor || c.openClose || regular) {
             EXPECT_EQ(RightOf(form->SpeedButton2, form->Edit002), 0);
             EXPECT_EQ(RightOf(form->Label6, form->SpeedButton2), 0);

@@ -255,8 +255,9 @@ TEST_P(AlertFormConsent, TheGateAndOk)
         form->Edit001->SetText("1");
         form->Edit002->SetText("610");
         form->BtnOrder->Click();
-        if (GetParam().blocked)
+        if (GetParam().blocked) {
             EXPECT_EQ(0, form->ModalResult());
+        }
         if (form->ModalResult() == 0)
             form->Close();
     }));

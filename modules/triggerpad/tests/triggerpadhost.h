@@ -186,8 +186,9 @@ protected:
     {
         WriteOrderSettings(Root);
         WriteRootFiles();
-        if (WithTicketKit())
+        if (WithTicketKit()) {
             ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
+        }
         ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
                                               "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
                                               "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",

@@ -2,7 +2,7 @@
 // and as a PEM file of the certificate store, opened with and without a password, read as a
 // store, and every certificate that comes out is matched, named and signed with, as the
 // components do.
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "order/brokerlink/certfamilies.h"
 
 #include "platform/crypto/certstore.h"

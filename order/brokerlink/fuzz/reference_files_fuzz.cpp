@@ -3,7 +3,7 @@
 // tables of field references, categories, brokers and branches, "CertFileInfo.dat"), the rest is
 // its content. Loading must never crash or read outside its buffers, whatever the file holds,
 // and what was loaded must save again.
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "order/brokerlink/orderfiles.h"
 #include "order/brokerlink/referencedata.h"
 

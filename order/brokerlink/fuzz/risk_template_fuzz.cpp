@@ -2,7 +2,7 @@
 // template, a symbol entry, option entries and an alarm term. Expanding templates, listing hints
 // and answering the alarm questions must never crash, never treat a text as a format and always
 // end (option texts that name each other).
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "common/orders/riskalarm.h"
 #include "order/brokerlink/riskdata.h"
 #include "order/brokerlink/riskmanager.h"

@@ -81,8 +81,9 @@ protected:
     void Start(bool connect = true)
     {
         ASSERT_NO_FATAL_FAILURE(StartKernel());
-        if (connect)
+        if (connect) {
             ASSERT_NO_FATAL_FAILURE(ConnectKernel());
+        }
     }
 
     // Sends a list and waits for the windows to hear of its end (the kernel saved it first).

@@ -1,6 +1,6 @@
 // Arbitrary board files read back by HoldLedger: whatever the quote board's folder holds, reading
 // the position board must never crash and never list a symbol the look-ups did not give.
-#include "common/fuzz/fuzzfolder.h"
+#include "testsupport/fuzzfolder.h"
 #include "order/holdledger/reserveddata.h"
 
 #include "common/bindings/orderinterface.h"

@@ -1166,8 +1166,9 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
     // Nothing the day wrote holds her password in clear: no log, no setting (the build's
     // programs are linked in, not written).
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(root))
-        if (!e.is_symlink() && e.is_regular_file())
+        if (!e.is_symlink() && e.is_regular_file()) {
             EXPECT_EQ(e2e::ReadText(e.path()).find("lin5678"), std::string::npos) << e.path();
+        }
 
     // The next day: her password shows masked, his cell stays empty.
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "appoint-again-"));
@@ -2450,9 +2451,10 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
     // reach it before the delete, the next one is tried.
     std::string price;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
             ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; }))
                 << Diagnostics();
+        }
         const std::size_t reportsBefore = Output().size();
         ASSERT_EQ(Click(x, y + 5 * step), 0);
         XWindow ticket;
@@ -2464,8 +2466,9 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
                 }
             return false;
         })) << Diagnostics();
-        if (attempt == 0)
+        if (attempt == 0) {
             EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
+        }
         ASSERT_EQ(Activate(ticket), 0);
         ASSERT_EQ(Key("F12"), 0);
         ASSERT_TRUE(WaitFor([&] {
@@ -2674,8 +2677,9 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
 
     // 5. The space bar over the ladder deletes it, after the question.
     for (const XWindow& w : desktop.Windows())
-        if (w.id == frame.id)
+        if (w.id == frame.id) {
             ASSERT_EQ(Activate(w), 0);
+        }
     at = cell(2, 2);
     ASSERT_EQ(Click(at.x(), at.y()), 0); // the price column does nothing itself
     ASSERT_EQ(Key("space"), 0);
@@ -4227,8 +4231,9 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
         return true;
     })) << Diagnostics();
     for (const XWindow& w : desktop.Windows())
-        if (w.id == frame.id)
+        if (w.id == frame.id) {
             ASSERT_EQ(Activate(w), 0);
+        }
     ASSERT_TRUE(located(0));
     const QRect unitLine(ox + 1120, oy + 23, 130, 22);
     const QImage noSymbol = Screen();
@@ -4255,8 +4260,9 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
 
     // 3. On top: the bar's first button.
     for (const XWindow& w : desktop.Windows())
-        if (w.id == frame.id)
+        if (w.id == frame.id) {
             ASSERT_EQ(Activate(w), 0);
+        }
     ASSERT_EQ(Click(ox + 13, oy - 28 + 13), 0);
     ASSERT_TRUE(WaitFor([&] { return Output().find("[TFromOrdContainer] stay on top 1") != std::string::npos; }))
         << Diagnostics();
@@ -4336,8 +4342,9 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
 
     // The futures account, chosen from the selector's list with the keys.
     for (const XWindow& w : desktop.Windows())
-        if (w.id == frame.id)
+        if (w.id == frame.id) {
             ASSERT_EQ(Activate(w), 0);
+        }
     ASSERT_TRUE(located());
     const std::size_t mark = Output().size();
     bool chosen = false;
@@ -4670,8 +4677,9 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     // The hosted order form's group box (its account panel's second box): 常用帳號, chosen with
     // the keys, lists the favourite.
     for (const XWindow& w : desktop.Windows())
-        if (w.id == frame.id)
+        if (w.id == frame.id) {
             ASSERT_EQ(Activate(w), 0);
+        }
     ASSERT_TRUE(located());
     const std::size_t beforeChoice = Output().size();
     bool listed = false;

@@ -1164,8 +1164,9 @@ TEST_F(LocalMarketWire, SeveralQuoteClientsAtOnceAreEachFedWhatTheySubscribed)
         EXPECT_GE(clients[i]->Count(12), 4) << i; // the day's messages
         const std::set<std::string> codes(subscribed[i].begin(), subscribed[i].end());
         for (const QuoteFrame& f : clients[i]->frames)
-            if (f.format == 1 || f.format == 5)
+            if (f.format == 1 || f.format == 5) {
                 EXPECT_TRUE(codes.count(f.code)) << i << ": " << f.code;
+            }
     }
     // The first goes; the other two go on.
     clients[0]->Close();

@@ -99,8 +99,9 @@ protected:
     void ActivateFrame()
     {
         for (const XWindow& w : desktop.Windows())
-            if (w.id == frame.id)
+            if (w.id == frame.id) {
                 ASSERT_EQ(Activate(w), 0);
+            }
     }
     void ClickAt(const QPoint& p) { ASSERT_EQ(Click(p.x(), p.y()), 0); }
 

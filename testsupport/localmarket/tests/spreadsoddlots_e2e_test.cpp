@@ -96,8 +96,9 @@ protected:
     void ActivateFrame()
     {
         for (const XWindow& w : desktop.Windows())
-            if (w.id == frame.id)
+            if (w.id == frame.id) {
                 ASSERT_EQ(Activate(w), 0);
+            }
     }
 };
 

@@ -67,8 +67,9 @@ protected:
     void ActivateFrame()
     {
         for (const XWindow& w : desktop.Windows())
-            if (w.id == frame.id)
+            if (w.id == frame.id) {
                 ASSERT_EQ(Activate(w), 0);
+            }
     }
 
     // The desk's rows as it last traced them (since the output's offset from).
