@@ -182,7 +182,7 @@ TEST_F(SelectionService, FailuresAndForeignLinksKeepTheFormAndItsResult)
     boxes.Clear();
     EXPECT_TRUE(
         form.CppPageView->RecordPageNavigation(Base() + "/page?go=drovak.appcmd:" + Base() + "/VMQ_selection/week"));
-    for (const std::string link : {std::string("drovak.appcmd:file:///etc/passwd"),
+    for (const std::string& link : {std::string("drovak.appcmd:file:///etc/passwd"),
                                    "palvenor.appcmd:http://127.0.0.2:" + std::to_string(port) + "/VMQ_selection/week",
                                    "palvenor.appcmd:https://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/week",
                                    "drovak.appcmd:" + Base() + "/VMQ_selection/week\n"}) {
@@ -263,7 +263,7 @@ TEST_F(CloudForm, CheckSumCountsBytesAsSigned)
     if (std::system("python3 -c 'import struct' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 is not installed";
     const char* const code = "import struct,sys\ns=bytes.fromhex(sys.argv[1])\nprint(sum(struct.unpack('b'*len(s),s)))";
-    for (const std::string text : {std::string("A123456789"),
+    for (const std::string& text : {std::string("A123456789"),
                                    std::string("\xA4\xA4\xB0\xEA"
                                                "9A95"),
                                    std::string("\x80\xFF\x7F\x01"), std::string()}) {
