@@ -13,6 +13,7 @@
 #include "platform/core/meminifile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -41,12 +42,15 @@ class Library {
 public:
     static Library& Instance()
     {
-        // Never destroyed: the libraries that registered with it let go of their registrations
-        // as they are unloaded or torn down, which can come after this library's own static
-        // objects went at the process's exit.
-        static Library* library = new Library;
-        return *library;
+        static Library library;
+        return library;
     }
+
+    // The libraries that registered let go of their registrations as they are unloaded or torn
+    // down, which can come after this library's static object went at the process's exit: such
+    // a late call finds it gone and does nothing.
+    static bool Gone() { return gone_.load(std::memory_order_acquire); }
+    ~Library() { gone_.store(true, std::memory_order_release); }
 
     void Initialise()
     {
@@ -153,6 +157,7 @@ public:
     }
 
 private:
+    static inline std::atomic<bool> gone_{false}; // trivially destroyed: readable to the end
     static int CharsetOf(int languageId)
     {
         switch (languageId) {
@@ -267,6 +272,8 @@ BOOL OpenTongueBox(TLanguageNotice callback, void* data)
 
 BOOL CloseTongueBox(TLanguageNotice callback)
 {
+    if (Library::Gone())
+        return FALSE;
     return Library::Instance().Unregister(nullptr, callback) ? TRUE : FALSE;
 }
 
@@ -279,7 +286,7 @@ BOOL OpenTongueBoxEx(void* owner, TLanguageNotice callback, void* data)
 
 BOOL CloseTongueBoxEx(void* owner)
 {
-    if (!owner)
+    if (!owner || Library::Gone())
         return FALSE;
     return Library::Instance().Unregister(owner, nullptr) ? TRUE : FALSE;
 }

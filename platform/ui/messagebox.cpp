@@ -206,12 +206,13 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
     // GUI goes away without showing it).
     auto answer = std::make_shared<std::promise<int>>();
     auto result = answer->get_future();
+    // Qt hands the call over under its own locks: what it carries is marked handed over, on a
+    // token the call takes before it reads any of its captures.
     auto show = [answer, owner, t, c, flags] {
-        plat::HandOverAcquire(answer.get());
+        plat::HandOverAcquire(qApp);
         answer->set_value(ShowOnGuiThread(owner, t, c, flags));
     };
-    // Qt hands the call over under its own locks: what it carries is marked handed over.
-    plat::HandOverRelease(answer.get());
+    plat::HandOverRelease(qApp);
     QMetaObject::invokeMethod(qApp, std::move(show), Qt::QueuedConnection);
     try {
         return result.get();
