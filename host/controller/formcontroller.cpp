@@ -592,6 +592,14 @@ void TFormController::RunOrderLink()
     OrderCommand->setChecked(brokerlink::UsedLogView && brokerlink::UsedLogView());
 }
 
+void TFormController::RunAfterFirstWindow()
+{
+    // The dialog libraries (the symbol query and selection) serve the frames, not the log-in.
+    if (TMessageInterface* services = Services())
+        services->Dialogs().LoadLibraries();
+    RunOrderLink();
+}
+
 // ---- status --------------------------------------------------------------------------------
 
 void TFormController::ShowStatus(const std::string& text)
@@ -748,15 +756,15 @@ void TFormController::RunPhaseFrom(int phase, int from)
     });
     if (shown && next < FAutoRun->Count()) {
         new TAfterFirstPaint(shown, this, [this, phase, next] {
-            RunOrderLink();
+            RunAfterFirstWindow();
             RunPhaseFrom(phase, next);
         });
         return;
     }
     if (shown)
-        new TAfterFirstPaint(shown, this, [this] { RunOrderLink(); });
+        new TAfterFirstPaint(shown, this, [this] { RunAfterFirstWindow(); });
     else if (phase >= 1)
-        RunOrderLink();
+        RunAfterFirstWindow();
 }
 
 void TFormController::StartContinuation()
@@ -776,7 +784,7 @@ void TFormController::StartContinuation()
         RunPhaseOnce(0);
     }
     if (SymbolsReady) {
-        RunOrderLink();
+        RunAfterFirstWindow();
         SetProcessStatus(4);
         ShowStatus(LangText(hosttext::OpeningFrames));
         FFrames->LoadFrames(false);
@@ -840,7 +848,7 @@ void TFormController::OnQuoteNotice(LPARAM notice)
     const int format = QuoteNoticeFormat(notice);
     const int subtype = QuoteNoticeSubtype(notice);
     if (format == quotenotice::LoginResult && subtype == quotenotice::LoginAccepted) {
-        RunOrderLink();
+        RunAfterFirstWindow();
         RunPhaseOnce(2);
     } else if (format == quotenotice::Connection && subtype == quotenotice::SymbolsReady) {
         if (SymbolsReady)
