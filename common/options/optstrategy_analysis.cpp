@@ -170,7 +170,11 @@ std::int32_t TOptStrategy::CalcMaxProfit(TStrategyTemplate* tmpl)
     BindLegs(t);
     TOption* a = leg1_.get();
     const double S = a->GetUnderlyingPrice();
-    if (S == 0 || IsNoNumber(S))
+    // A price spread's profit is fixed by its strikes and premiums, whatever the underlying
+    // shows (without the underlying's quote a bull call spread read a profit of nothing); the
+    // other positions are estimated only with the underlying's price.
+    const bool priceSpread = t->Type >= 7 && t->Type <= 10;
+    if (!priceSpread && (S == 0 || IsNoNumber(S)))
         return 0;
     const double sigma = a->GetVolatility();
     CalcBreakEven(t);

@@ -857,6 +857,20 @@ TEST_F(StrategyAnalysis, CalendarBreakEvenPricesTheFarCallWithTheDividendYield)
 TEST_F(StrategyAnalysis, OpenQuotesAndTruncation)
 {
     {
+        // Without the underlying's price a price spread's profit still stands on its strikes
+        // and premiums; a bought option's rise cannot be estimated.
+        m_.index.LAST = kNoValue;
+        auto* c6900 = m_.Option("6900", 'C', 148, 152, 150);
+        auto* c7100 = m_.Option("7100", 'C', 18, 20, 19);
+        TOptStrategy spread(7);
+        Position(spread, c6900, c7100);
+        EXPECT_EQ(spread.CalcMaxProfit(), (200 - (152 - 18)) * 50);
+        TOptStrategy bought(1);
+        Position(bought, c7100);
+        EXPECT_EQ(bought.CalcMaxProfit(), 0);
+        m_.index.LAST = 7000;
+    }
+    {
         // No ask: the cost cannot be known, and a NaN never becomes an integer.
         TOptStrategy s(1);
         Position(s, m_.Option("7000", 'C', 50, kNoValue, 51));
