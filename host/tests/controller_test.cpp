@@ -3,6 +3,7 @@
 // that arrive from the links' threads, the host settings and the tray menu commands.
 #include "host/tests/hosttestkit.h"
 
+#include "common/contracts/hostservices.h"
 #include "components/trayicon.h"
 #include "host/base/damagednotice.h"
 #include "host/base/langtext.h"
@@ -368,6 +369,32 @@ TEST_F(ControllerTest, TrayMenuIsBuiltFromItsDefinitionAndClicksAreTraced)
     plat::DebugCapture trace;
     items[1]->trigger();
     EXPECT_TRUE(trace.Contains("<DeskHost><Controller><MenuItemClick><Caption=結束程式>"));
+}
+
+// The tray is built with the start's first window; a module that reaches for its menu or its
+// icon before finds it built, and the continuation neither builds it twice nor undoes the module.
+TEST_F(ControllerTest, TheTrayIsBuiltOnceWhenAModuleReachesItBeforeTheFirstWindow)
+{
+    root.Write("System/TrayIconMenu.ini",
+               "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=開啟新視窗\n@02=結束程式\n[@02]\napfn=2\n");
+    for (const bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "icon hidden by a module" : "menu asked for");
+        ControllerScope controller;
+        EXPECT_FALSE(controller->Tray()->IconVisible());
+        if (hide) {
+            ::SendMessage(controller->Handle(), deskapi::VNTR_TRAYICON, 0, 0);
+            EXPECT_EQ(controller->PopupMenu1->actions().size(), 2);
+        } else {
+            EXPECT_EQ(::SendMessage(controller->Handle(), deskapi::VNTR_SYSTEMMENU, 0, 1),
+                      reinterpret_cast<LRESULT>(controller->PopupMenu1));
+            EXPECT_EQ(controller->PopupMenu1->actions().size(), 2);
+            EXPECT_TRUE(controller->Tray()->IconVisible());
+        }
+        ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
+        EXPECT_EQ(controller->PopupMenu1->actions().size(), 2);
+        EXPECT_EQ(controller->Tray()->IconVisible(), !hide);
+    }
 }
 
 TEST_F(ControllerTest, ABrokenTrayMenuLeavesTheEmptyItemAndTheHostStarts)
