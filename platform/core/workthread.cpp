@@ -96,6 +96,7 @@ THandleThread::~THandleThread()
 
 void THandleThread::ThreadMain()
 {
+    bool runBody = false;
     {
         const DWORD id = GetCurrentThreadId(); // makes the thread's message queue
         std::unique_lock lock(mutex_);
@@ -107,10 +108,11 @@ void THandleThread::ThreadMain()
             plat::HandOverAcquire(this);
             return !suspended_;
         });
+        // The server-link build runs a body whose work was skipped by a stop (its OnBegin and
+        // OnEnd still run); one the starter or the destructor abandoned runs nothing. Decided
+        // under the lock: a destructor may be setting both meanwhile.
+        runBody = !done_ || (build_ == THandleThreadBuild::thbServerLink && !abandoned_);
     }
-    // The server-link build runs a body whose work was skipped by a stop (its OnBegin and OnEnd
-    // still run); one the starter or the destructor abandoned runs nothing.
-    const bool runBody = !done_ || (build_ == THandleThreadBuild::thbServerLink && !abandoned_);
     if (runBody) {
         try {
             Execute();

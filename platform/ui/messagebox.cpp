@@ -1,6 +1,5 @@
 #include "platform/ui/messagebox.h"
 
-#include "platform/core/handover.h"
 #include "platform/core/lasterror.h"
 #include "platform/core/messages.h"
 #include "platform/ui/form.h"
@@ -206,14 +205,21 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags)
     // GUI goes away without showing it).
     auto answer = std::make_shared<std::promise<int>>();
     auto result = answer->get_future();
-    // Qt hands the call over under its own locks: what it carries is marked handed over, on a
-    // token the call takes before it reads any of its captures.
+    // Qt hands the call over under its own locks, which the sanitizer does not see, and makes the
+    // call's copy of what it carries only as it queues it, so no mark made before the queueing
+    // covers that copy. The call is queued under a lock of ours instead, which the call takes
+    // before it reads anything it carries: once it runs, its queueing (the copy) is done.
+    static std::mutex queueing;
     auto show = [answer, owner, t, c, flags] {
-        plat::HandOverAcquire(qApp);
+        {
+            std::lock_guard lock(queueing);
+        }
         answer->set_value(ShowOnGuiThread(owner, t, c, flags));
     };
-    plat::HandOverRelease(qApp);
-    QMetaObject::invokeMethod(qApp, std::move(show), Qt::QueuedConnection);
+    {
+        std::lock_guard lock(queueing);
+        QMetaObject::invokeMethod(qApp, std::move(show), Qt::QueuedConnection);
+    }
     try {
         return result.get();
     } catch (const std::future_error&) {

@@ -191,7 +191,9 @@ TEST_F(CateDataLayout, RowsAsTheGridHoldsAndAsHighAsTheFont)
     ASSERT_GT(h, rowHeight);
     for (int r = 0; r < g->RowCount(); ++r)
         EXPECT_EQ(h, g->RowHeights(r)) << r;
+    // The form opened the record for its row: it goes (closing it) while the record still lives.
     form->RowItems.clear();
+    grid.Reset();
 }
 
 TEST_F(CateDataLayout, SharedSettingsWithAndWithoutTheExchangeLibrary)

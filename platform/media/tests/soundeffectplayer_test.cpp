@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <link.h>
+
+#include <cstddef>
 
 #include <memory>
 #include <string>
@@ -48,11 +50,22 @@ private:
 // player makes, from the module beside the media library, and not with the library.
 TEST(SoundEffectPlayer, QtMultimediaLoadsWithTheFirstSound)
 {
+    // Looked for by file name among the loaded objects: a module has no soname to be asked for by,
+    // and a search by name follows the caller's run path, which a sanitizer's own dlopen lacks.
     const auto loaded = [](const char* name) {
-        void* library = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-        if (library)
-            dlclose(library);
-        return library != nullptr;
+        struct Look {
+            const char* name;
+            bool found = false;
+        } look{name};
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) {
+                auto* l = static_cast<Look*>(data);
+                const std::string path = info->dlpi_name ? info->dlpi_name : "";
+                l->found = l->found || path.substr(path.rfind('/') + 1) == l->name;
+                return 0;
+            },
+            &look);
+        return look.found;
     };
     ASSERT_FALSE(loaded("libQt6Multimedia.so.6")) << "linked: a window that may play a sound would load it at start";
     TSoundEffectPlayer player(0);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,21 @@ records::TSymbolKey Key(int exchange, int sub, const char* code)
 void Collect(void* item, void* data)
 {
     static_cast<std::vector<void*>*>(data)->push_back(item);
+}
+
+// What the windows read of an order: its number, function and status, quantities, what is left,
+// its date and time, and whether it may still be changed.
+std::string Shown(const records::ReportEntry& entry, HMODULE lib)
+{
+    auto* left = reinterpret_cast<std::int32_t (*)(records::ReportEntry*)>(GetProcAddress(lib, "GetLeftQuantity"));
+    auto* can = reinterpret_cast<bool (*)(records::ReportEntry*)>(GetProcAddress(lib, "CanModifyOrder"));
+    auto* e = const_cast<records::ReportEntry*>(&entry);
+    const records::EntrustRecord& m = *e->Main;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s %s %c%c %d/%d/%d %d %d %s", FieldString(m.OrderNo).c_str(),
+                  FieldString(m.Symbol).c_str(), m.FunctionCode ? m.FunctionCode : '-', m.Status ? m.Status : '-',
+                  m.OrderQty, m.MatchedQty, left(e), m.OrderDate, m.OrderTime, can(e) ? "can change" : "fixed");
+    return line;
 }
 
 class LocalMarketOrderLink : public ::testing::Test {
@@ -281,19 +297,37 @@ protected:
     {
         return Call<std::int32_t(records::ReportEntry*, records::ChangeRequest*)>("RecoverOrder", entry, &request);
     }
-    std::vector<records::ReportEntry*> Entries()
-    {
-        std::vector<records::ReportEntry*> out;
-        for (void* p : List("ListOrderReport"))
-            out.push_back(static_cast<records::ReportEntry*>(p));
-        return out;
-    }
+    // The entry of an order number, looked for inside the walk (the entry stays the link's).
     records::ReportEntry* EntryOf(const std::string& orderNo)
     {
-        for (records::ReportEntry* e : Entries())
-            if (FieldString(e->Main->OrderNo) == orderNo)
-                return e;
-        return nullptr;
+        records::ReportEntry* found = nullptr;
+        EachReport([&](const records::ReportEntry& e) {
+            if (!found && e.Main && FieldString(e.Main->OrderNo) == orderNo)
+                found = const_cast<records::ReportEntry*>(&e);
+        });
+        return found;
+    }
+    // Reads an entry inside the walk; false when the link has no such entry.
+    bool ReadEntry(const records::ReportEntry* entry, const std::function<void(const records::ReportEntry&)>& read)
+    {
+        bool seen = false;
+        EachReport([&](const records::ReportEntry& e) {
+            if (&e == entry) {
+                seen = true;
+                read(e);
+            }
+        });
+        return seen;
+    }
+    // What the windows show of the day's orders (of one account type, 0: all), a line each.
+    std::string ShownReports(char accountType = 0)
+    {
+        std::string lines;
+        EachReport([&](const records::ReportEntry& e) {
+            if (e.Main && (!accountType || e.Main->AccountType == accountType))
+                lines += Shown(e, lib_) + "\n";
+        });
+        return lines;
     }
     // Moves the market's clock on (the orders' times then differ).
     void Advance(int seconds)
@@ -315,7 +349,9 @@ protected:
         notices_.clear();
         ASSERT_NO_FATAL_FAILURE(LogInAgain());
         ASSERT_TRUE(PumpUntil([&] {
-            return Account('T') && Account('F') && Account('T')->ReportsReceived && Account('F')->ReportsReceived &&
+            // The marks the link's threads set as the reports come in, read as they are written.
+            return Account('T') && Account('F') && records::LoadShared(Account('T')->ReportsReceived) &&
+                records::LoadShared(Account('F')->ReportsReceived) &&
                 Notices(NoticeKind(1, 109), reinterpret_cast<LPARAM>(Account('F'))) > 0;
         }));
     }
@@ -545,20 +581,6 @@ TEST_F(LocalMarketRestartedOrderLink, ATerminalLoggingInAfterARestartSeesItsWork
     EXPECT_EQ("deleted: 2330 B 3000, account 9A95-0012345", OrderDesk::ReportLine(deleted[0])) << deleted[0];
 }
 
-// What the windows read of an order: its number, function and status, quantities, what is left,
-// its date and time, and whether it may still be changed.
-std::string Shown(records::ReportEntry* e, HMODULE lib)
-{
-    auto* left = reinterpret_cast<std::int32_t (*)(records::ReportEntry*)>(GetProcAddress(lib, "GetLeftQuantity"));
-    auto* can = reinterpret_cast<bool (*)(records::ReportEntry*)>(GetProcAddress(lib, "CanModifyOrder"));
-    const records::EntrustRecord& m = *e->Main;
-    char line[200];
-    std::snprintf(line, sizeof line, "%s %s %c%c %d/%d/%d %d %d %s", FieldString(m.OrderNo).c_str(),
-                  FieldString(m.Symbol).c_str(), m.FunctionCode ? m.FunctionCode : '-', m.Status ? m.Status : '-',
-                  m.OrderQty, m.MatchedQty, left(e), m.OrderDate, m.OrderTime, can(e) ? "can change" : "fixed");
-    return line;
-}
-
 // The market restarts under a logged-in terminal: the link comes back to the day's orders as they
 // were, each with its own status, quantities and times, in the order they were placed across both
 // accounts, and the working ones can still be changed and cancelled; the day's fill sent again
@@ -582,16 +604,18 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
     cancel.FunctionCode = 'D';
     cancel.CancelQty = 1000;
     ASSERT_EQ(0, Recover(deleting, cancel));
-    ASSERT_TRUE(PumpUntil([&] { return deleting->Main->FunctionCode == 'D'; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        bool deleted = false;
+        ReadEntry(deleting, [&](const records::ReportEntry& e) { deleted = e.Main->FunctionCode == 'D'; });
+        return deleted;
+    }));
     Advance(2);
     const std::size_t tsmc = *market_->TheMarket().Find("2330");
     for (const std::string& fill : market_->Desk().OnTrade({tsmc, 116000, market_->TheMarket().Clock()}, 1000))
         market_->Orders().SendBody(fill);
     std::string before;
     ASSERT_TRUE(PumpUntil([&] {
-        before.clear();
-        for (records::ReportEntry* e : Entries())
-            before += Shown(e, lib_) + "\n";
+        before = ShownReports();
         return before.find("000003 2330 DY") != std::string::npos &&
             before.find("000004 2330 IY 2000/1000/1000") != std::string::npos;
     })) << before;
@@ -601,9 +625,7 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
     ASSERT_NO_FATAL_FAILURE(RestartMarketAndLogIn());
     std::string after;
     EXPECT_TRUE(PumpUntil([&] {
-        after.clear();
-        for (records::ReportEntry* e : Entries())
-            after += Shown(e, lib_) + "\n";
+        after = ShownReports();
         return after == before;
     })) << "before:\n" << before << "after:\n" << after;
     int fillCopies = 0;
@@ -622,9 +644,21 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
         return market_->Orders().CountContaining("6=C;9=000001;") == 1 &&
             market_->Orders().CountContaining("6=D;9=000002;") == 1;
     }));
+    std::string changed;
     EXPECT_TRUE(PumpUntil([&] {
-        return FieldString(EntryOf("000001")->Main->Price) == " 965" && EntryOf("000002")->Main->FunctionCode == 'D';
-    })) << Shown(EntryOf("000001"), lib_) << " / " << Shown(EntryOf("000002"), lib_);
+        bool priced = false, cancelled = false;
+        changed.clear();
+        EachReport([&](const records::ReportEntry& e) {
+            const std::string number = FieldString(e.Main->OrderNo);
+            if (number == "000001")
+                priced = FieldString(e.Main->Price) == " 965";
+            if (number == "000002")
+                cancelled = e.Main->FunctionCode == 'D';
+            if (number == "000001" || number == "000002")
+                changed += Shown(e, lib_) + " / ";
+        });
+        return priced && cancelled;
+    })) << changed;
 }
 
 // The link numbers its orders (tag 195) and shows them before the server answers.
@@ -641,7 +675,7 @@ protected:
 TEST_F(LocalMarketNumberedOrderLink, OrdersOnTheirWayAtADropAreFoundOrToldAsNotReceived)
 {
     ASSERT_NE(WaitForSymbol(Key(1, 0xFFFF, "2330")), nullptr);
-    bool reaches = true;
+    std::atomic<bool> reaches{true}; // read by the market's thread
     market_->Orders().SetResponder([&](const plat::test::OrderServer::Inbound& in) {
         if (reaches && in.body.find("13=2330;") != std::string::npos)
             market_->Desk().Handle(in.body);
@@ -653,31 +687,46 @@ TEST_F(LocalMarketNumberedOrderLink, OrdersOnTheirWayAtADropAreFoundOrToldAsNotR
     ASSERT_EQ(0, Place('T', Ticket('C', "2330", 'B', " 955", 3000, "LMT")));
     ASSERT_TRUE(PumpUntil([&] { return market_->Orders().CountContaining("13=2330;") == 2; }));
     std::vector<std::string> keys;
-    for (records::ReportEntry* e : Entries()) {
-        EXPECT_EQ('#', e->Main->Status) << "not yet confirmed";
-        keys.push_back(FieldString(e->Main->ClientKey));
-    }
+    EachReport([&](const records::ReportEntry& e) {
+        EXPECT_EQ('#', e.Main->Status) << "not yet confirmed";
+        keys.push_back(FieldString(e.Main->ClientKey));
+    });
     ASSERT_EQ(2u, keys.size());
 
     ASSERT_NO_FATAL_FAILURE(RestartMarketAndLogIn());
-    records::ReportEntry* found = nullptr;
-    records::ReportEntry* lost = nullptr;
+    // What the windows read of the two, inside the walk.
+    struct Read {
+        bool seen = false;
+        char status = 0;
+        std::string orderNo;
+        std::int32_t orderQty = 0;
+        bool hasMessage = false;
+        std::string message;
+        std::int32_t left = -1;
+    } found, lost;
+    std::size_t entries = 0;
+    auto* leftOf = Fn<std::int32_t(records::ReportEntry*)>("GetLeftQuantity");
     ASSERT_TRUE(PumpUntil([&] {
-        found = lost = nullptr;
-        for (records::ReportEntry* e : Entries()) {
-            if (FieldString(e->Main->ClientKey) == keys[0])
-                found = e;
-            if (FieldString(e->Main->ClientKey) == keys[1])
-                lost = e;
-        }
-        return found && lost && found->Main->Status == 'Y' && lost->Main->Status == 'E';
+        found = lost = Read{};
+        entries = 0;
+        EachReport([&](const records::ReportEntry& e) {
+            ++entries;
+            const std::string key = FieldString(e.Main->ClientKey);
+            Read* r = key == keys[0] ? &found : key == keys[1] ? &lost : nullptr;
+            if (!r)
+                return;
+            *r = Read{true, e.Main->Status, FieldString(e.Main->OrderNo), e.Main->OrderQty, e.Main->Message != nullptr,
+                      e.Main->Message ? plat::Cp950ToUtf8(e.Main->Message) : std::string(),
+                      leftOf(const_cast<records::ReportEntry*>(&e))};
+        });
+        return found.seen && lost.seen && found.status == 'Y' && lost.status == 'E';
     }));
-    EXPECT_EQ(2u, Entries().size());
-    EXPECT_EQ("000001", FieldString(found->Main->OrderNo));
-    EXPECT_EQ(1000, found->Main->OrderQty);
-    ASSERT_NE(lost->Main->Message, nullptr);
-    EXPECT_EQ("主機未收到此筆委託(連線中斷)，委託未成立，請確認後重新下單", plat::Cp950ToUtf8(lost->Main->Message));
-    EXPECT_EQ(0, Call<std::int32_t(records::ReportEntry*)>("GetLeftQuantity", lost));
+    EXPECT_EQ(2u, entries);
+    EXPECT_EQ("000001", found.orderNo);
+    EXPECT_EQ(1000, found.orderQty);
+    ASSERT_TRUE(lost.hasMessage);
+    EXPECT_EQ("主機未收到此筆委託(連線中斷)，委託未成立，請確認後重新下單", lost.message);
+    EXPECT_EQ(0, lost.left);
     // The notice copy that the order pop-up lists, and the order log's line.
     bool told = false;
     for (const auto& [kind, lParam] : notices_)
@@ -722,20 +771,14 @@ TEST_F(LocalMarketClearingOrderLink, AnAccountsReportsAskedForAgainComeBackAsThe
         return false;
     }));
     records::ReportEntry* option = EntryOf("000002");
-    std::string before;
-    for (records::ReportEntry* e : Entries())
-        if (e->Main->AccountType == 'T')
-            before += Shown(e, lib_) + "\n";
+    const std::string before = ShownReports('T');
 
     notices_.clear();
     ASSERT_TRUE((Call<bool(records::AccountRecord*, bool)>("RequestReport", Account('T'), true)));
     EXPECT_TRUE(PumpUntil([&] { return Notices(NoticeKind(1, 9), -1) == 1; }));
     std::string after;
     EXPECT_TRUE(PumpUntil([&] {
-        after.clear();
-        for (records::ReportEntry* e : Entries())
-            if (e->Main->AccountType == 'T')
-                after += Shown(e, lib_) + "\n";
+        after = ShownReports('T');
         return after == before && Notices(NoticeKind(2, 8), 0) + Notices(NoticeKind(2, 8), -1) > 0;
     })) << "before:\n" << before << "after:\n" << after;
     EXPECT_EQ(option, EntryOf("000002")) << "the futures account's order stays";
