@@ -33,12 +33,25 @@ bool EndsList(const TParsedBody& body)
     return IntValue(body.Value(59), 0) > 0;
 }
 
+// The windows read these records on their own threads while the link updates them: a value
+// the server sends again (every symbol at each log-in) is left as it is, so that only a real
+// change is written under a reader.
 template <std::size_t N>
 void PutText(char (&field)[N], std::string_view text, std::size_t limit = N - 1)
 {
+    char next[N] = {};
     const std::string cut = plat::Cp950CutToWidth(text, std::min(limit, N - 1));
-    std::memset(field, 0, N);
-    std::memcpy(field, cut.data(), cut.size());
+    std::memcpy(next, cut.data(), cut.size());
+    if (std::memcmp(field, next, N) != 0)
+        std::memcpy(field, next, N);
+}
+
+template <typename T, typename V>
+void Put(T& field, V value)
+{
+    const T v = static_cast<T>(value);
+    if (!(field == v))
+        field = v;
 }
 
 using records::FieldString;
@@ -278,29 +291,29 @@ std::int16_t TOrderKernel::HandleSymbolUpdate()
     if (!s)
         return 4;
     if (const char* v = body_.Value(21))
-        s->PriceDate = IntValue(v);
+        Put(s->PriceDate, IntValue(v));
     if (const char* v = body_.Value(43))
-        s->LimitUp = FloatValue(v);
+        Put(s->LimitUp, FloatValue(v));
     if (const char* v = body_.Value(44))
-        s->ReferencePrice = FloatValue(v);
+        Put(s->ReferencePrice, FloatValue(v));
     if (const char* v = body_.Value(45))
-        s->LimitDown = FloatValue(v);
+        Put(s->LimitDown, FloatValue(v));
     if (const char* v = body_.Value(168))
-        s->TickTableId = IntValue(v);
+        Put(s->TickTableId, IntValue(v));
     if (const char* v = body_.Value(189))
-        s->TradeUnit = IntValue(v);
+        Put(s->TradeUnit, IntValue(v));
     if (const char* v = body_.Value(283))
-        s->Number94 = static_cast<std::int16_t>(IntValue(v));
+        Put(s->Number94, static_cast<std::int16_t>(IntValue(v)));
     if (const char* v = body_.Value(53))
         PutText(s->Name, v);
     if (const char* v = body_.Value(79))
         PutText(s->Currency, v);
     if (const char* v = body_.Value(282))
         PutText(s->ServerCode, v);
-    s->StatusChar = CharValue(body_.Value(262));
-    s->Disposition = static_cast<std::uint8_t>(IntValue(body_.Value(520), 0));
-    s->Abnormal = static_cast<std::uint8_t>(IntValue(body_.Value(521), 0));
-    s->AbnormalRecommended = static_cast<std::uint8_t>(IntValue(body_.Value(522), 0));
+    Put(s->StatusChar, CharValue(body_.Value(262)));
+    Put(s->Disposition, static_cast<std::uint8_t>(IntValue(body_.Value(520), 0)));
+    Put(s->Abnormal, static_cast<std::uint8_t>(IntValue(body_.Value(521), 0)));
+    Put(s->AbnormalRecommended, static_cast<std::uint8_t>(IntValue(body_.Value(522), 0)));
     if (const char* v = body_.Value(191))
         PutUnits(*s, v);
 

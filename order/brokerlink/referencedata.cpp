@@ -727,11 +727,17 @@ TExchCateData* TReferenceData::StoreCategory(const TExchCateData& v)
             throw;
         }
     }
+    // The windows read the categories on their own threads: a value the server sends again (all
+    // of them at each log-in) is left as it is, so that only a real change is written under them.
+    const auto put = [](auto& field, auto value) {
+        if (!(field == value))
+            field = value;
+    };
     try {
-        c->CategoryId = v.CategoryId;
-        c->SubCategoryId = v.SubCategoryId;
-        c->Exchange = v.Exchange;
-        c->SubExchange = v.SubExchange;
+        put(c->CategoryId, v.CategoryId);
+        put(c->SubCategoryId, v.SubCategoryId);
+        put(c->Exchange, v.Exchange);
+        put(c->SubExchange, v.SubExchange);
         ReplaceTextLocked(c->CommodityCode, RecordTextOf(v.CommodityCode));
         ReplaceTextLocked(c->MemberCodes, RecordTextOf(v.MemberCodes));
         ReplaceTextLocked(c->ProductType, RecordTextOf(v.ProductType));
@@ -743,9 +749,9 @@ TExchCateData* TReferenceData::StoreCategory(const TExchCateData& v)
             ReplaceTextLocked(c->Serial, v.Serial);
         else if (!c->Serial)
             ReplaceTextLocked(c->Serial, "");
-        c->Sequence = v.Sequence;
-        c->Enabled = v.Enabled;
-        c->Received = v.Received;
+        put(c->Sequence, v.Sequence);
+        put(c->Enabled, v.Enabled);
+        put(c->Received, v.Received);
         if (fresh)
             categories_.push_back(c);
     } catch (...) {
@@ -764,9 +770,10 @@ void TReferenceData::FinishCategoryRefresh(const std::string& serial)
     for (TExchCateData* c : categories_) {
         if (c->Received == 1)
             ReplaceTextLocked(c->Serial, serial);
-        else
+        else if (c->Enabled != 0)
             c->Enabled = 0;
-        c->Received = 0;
+        if (c->Received != 0)
+            c->Received = 0;
     }
     BuildTypeTablesLocked();
 }
