@@ -150,7 +150,7 @@ CodePageText TFieldRef::GetDisplayName() const
 
 std::uint8_t TFieldRef::GetFlag() const
 {
-    return Rec() ? Rec()->Enabled : 0;
+    return Rec() ? records::LoadShared(Rec()->Enabled) : 0;
 }
 
 // ---- TExchCate ----
@@ -169,7 +169,7 @@ void TExchCate::Attach(void* record)
 {
     TAttendant::Attach(record);
     const auto* r = Rec();
-    FKind = r ? r->Enabled : 0;
+    FKind = r ? records::LoadShared(r->Enabled) : 0;
     FTopLevel = r && r->SubCategoryId == -1;
     FExchange = r ? r->Exchange : 0;
     FSubExchange = r ? r->SubExchange : 0;
@@ -225,7 +225,7 @@ const records::TOrderTypeData* TOrderType::Rec() const
 
 std::uint8_t TOrderType::IsEnabled() const
 {
-    return Rec() ? Rec()->Enabled : 0;
+    return Rec() ? records::LoadShared(Rec()->Enabled) : 0;
 }
 CodePageText TOrderType::GetCode() const
 {
@@ -243,7 +243,7 @@ const records::TTrustTypeData* TTrustType::Rec() const
 
 std::uint8_t TTrustType::IsEnabled() const
 {
-    return Rec() ? Rec()->Enabled : 0;
+    return Rec() ? records::LoadShared(Rec()->Enabled) : 0;
 }
 CodePageText TTrustType::GetModeText() const
 {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -750,7 +751,8 @@ TExchCateData* TReferenceData::StoreCategory(const TExchCateData& v)
         else if (!c->Serial)
             ReplaceTextLocked(c->Serial, "");
         put(c->Sequence, v.Sequence);
-        put(c->Enabled, v.Enabled);
+        if (c->Enabled != v.Enabled)
+            records::StoreShared(c->Enabled, v.Enabled);
         put(c->Received, v.Received);
         if (fresh)
             categories_.push_back(c);
@@ -771,7 +773,7 @@ void TReferenceData::FinishCategoryRefresh(const std::string& serial)
         if (c->Received == 1)
             ReplaceTextLocked(c->Serial, serial);
         else if (c->Enabled != 0)
-            c->Enabled = 0;
+            records::StoreShared(c->Enabled, std::uint8_t{0});
         if (c->Received != 0)
             c->Received = 0;
     }
@@ -830,10 +832,10 @@ void TReferenceData::BuildTypeTables()
 void TReferenceData::BuildTypeTablesLocked()
 {
     for (TExchCateData* c : categories_) {
-        for (std::int32_t i = 0; i < RecordListCount(c->OrderTypes); ++i)
-            static_cast<TOrderTypeData*>(c->OrderTypes->Items[i])->Enabled = 0;
-        for (std::int32_t i = 0; i < RecordListCount(c->TrustTypes); ++i)
-            static_cast<TTrustTypeData*>(c->TrustTypes->Items[i])->Enabled = 0;
+        // The windows read the types' flags on their own threads: each flag is written once, to
+        // what this pass finds, and only when it changes (they were all cleared first and set
+        // again one by one, so a window filling its lists meanwhile missed some).
+        std::vector<const void*> listed;
 
         const TExchCateData* top = c->SubCategoryId >= 0 ? FindCategoryLocked(c->CategoryId, -1, nullptr) : nullptr;
         std::string orderText = RecordTextOf(c->OrderTypeText);
@@ -855,10 +857,11 @@ void TReferenceData::BuildTypeTablesLocked()
                 if (static_cast<TOrderTypeData*>(c->OrderTypes->Items[i])->FieldRef == ref)
                     entry = static_cast<TOrderTypeData*>(c->OrderTypes->Items[i]);
             if (entry) {
-                entry->Enabled = 1;
+                listed.push_back(entry);
                 continue;
             }
             entry = static_cast<TOrderTypeData*>(SafeCalloc(1, sizeof(TOrderTypeData), "TOrderTypeData"));
+            listed.push_back(entry);
             entry->Enabled = 1;
             entry->FieldRef = ref;
             try {
@@ -885,10 +888,12 @@ void TReferenceData::BuildTypeTablesLocked()
                 entry = static_cast<TTrustTypeData*>(SafeCalloc(1, sizeof(TTrustTypeData), "TTrustTypeData"));
                 entry->FieldRef = ref;
             }
+            listed.push_back(entry);
             try {
-                entry->Enabled = 1;
-                if (fresh)
+                if (fresh) {
+                    entry->Enabled = 1;
                     entry->Code = NewText(code, "TTrustTypeData");
+                }
                 std::string mkt = PartValue(parts, "mkt");
                 std::string stp = PartValue(parts, "stp");
                 std::string stc = PartValue(parts, "stc");
@@ -911,6 +916,17 @@ void TReferenceData::BuildTypeTablesLocked()
                 throw;
             }
         }
+        const auto apply = [&](records::TRecordList* list, auto* type) {
+            using Entry = std::remove_pointer_t<decltype(type)>;
+            for (std::int32_t i = 0; i < RecordListCount(list); ++i) {
+                auto* entry = static_cast<Entry*>(list->Items[i]);
+                const std::uint8_t on = std::find(listed.begin(), listed.end(), entry) != listed.end() ? 1 : 0;
+                if (records::LoadShared(entry->Enabled) != on)
+                    records::StoreShared(entry->Enabled, on);
+            }
+        };
+        apply(c->OrderTypes, static_cast<TOrderTypeData*>(nullptr));
+        apply(c->TrustTypes, static_cast<TTrustTypeData*>(nullptr));
     }
 }
 
