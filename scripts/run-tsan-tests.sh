@@ -6,7 +6,11 @@
 # against the real libraries and the loopback test servers. Not part of CI (.ci/run): the build
 # and the run take longer than the two cores CI has to spare.
 #
-# Left out: the whole-terminal cases (*EndToEnd*), which run DeskHost and the market as programs
+# Left out: the cloud profile page on a real display, where two of the web engine's own threads
+# (Chromium's, built without frame pointers) now and then report a race inside the C++ library's
+# string copy with no frame of ours or of the engine in either stack, so that no suppression can
+# name it without hiding our own string copies too; the web view's own real-display case stays.
+# Also left out: the whole-terminal cases (*EndToEnd*), which run DeskHost and the market as programs
 # of their own on a virtual display and wait for its windows with deadlines set for a plain build;
 # and the layering and test-namespace checks, which read the sources and run none of our code.
 #
@@ -36,5 +40,5 @@ echo "ThreadSanitizer build took $((built - start)) s"
 # is.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:history_size=4:allocator_may_return_null=1:die_after_fork=0:suppressions=$root/scripts/tsan-qt.supp}
 cd "$build"
-ctest --output-on-failure -j "${VANTORO_TSAN_TESTS:-4}" -E 'EndToEnd|^layering$|^test-namespaces$' "$@"
+ctest --output-on-failure -j "${VANTORO_TSAN_TESTS:-4}" -E 'EndToEnd|^layering$|^test-namespaces$|CloudProfileEngine\.ThePagesLinksReachTheHookOnARealDisplay' "$@"
 echo "ThreadSanitizer tests took $(( $(date +%s) - built )) s"
