@@ -318,7 +318,7 @@ void TOrdSym::Load()
     const std::size_t length = code.size();
     if (length >= 10) {
         FSide = OptionSideFromLetter(code[length - 2]);
-        if (const auto* product = r->ProductInfo) {
+        if (const auto* product = records::LoadShared(r->ProductInfo)) {
             const int decimals = product->PriceDecimals;
             FStrike = std::strtol(code.substr(length - 7, 5).c_str(), nullptr, 10) / PowerOfTen(decimals);
             char buffer[64];
@@ -399,7 +399,7 @@ double TOrdSym::GetReferencePrice() const
 }
 records::ProductRecord* TOrdSym::GetAdvSymInfoRecord() const
 {
-    return Rec() ? Rec()->ProductInfo : nullptr;
+    return Rec() ? records::LoadShared(Rec()->ProductInfo) : nullptr;
 }
 records::TTickBeatEntry* TOrdSym::GetTickBeatRecord() const
 {

@@ -250,7 +250,7 @@ bool TOrderKernel::FillNewOrder(TOrderFieldTable& t, AccountRecord* account, rec
     }
     t.Set(of::sMonths, months);
     t.Set(of::sLastDates, dates);
-    const records::ProductRecord* product = sym->ProductInfo;
+    const records::ProductRecord* product = records::LoadShared(sym->ProductInfo);
     t.SetNumber(of::sDecimals, product ? product->PriceDecimals : 0);
     t.Set(of::sTotalQty, "0");
     if (product) {

@@ -578,8 +578,10 @@ void TReferenceData::LinkProductsLocked(std::int32_t exchange)
                 continue;
             if (!(s->Key.sexc == kAnySub || s->Key.sexc == p->Key.sexc || p->Key.sexc == kAnySub))
                 continue;
-            if (FieldString(s->CommodityCode) == code)
-                s->ProductInfo = p;
+            // The windows read the link on their own threads: written whole, and only when it
+            // changes (every product list linked every symbol again).
+            if (FieldString(s->CommodityCode) == code && records::LoadShared(s->ProductInfo) != p)
+                records::StoreShared(s->ProductInfo, p);
         }
     }
 }
