@@ -1110,7 +1110,10 @@ BranchRecord* TReferenceData::StoreBranch(const BranchRecord& values)
     const std::string code = FieldString(values.BranchCode);
     for (BranchRecord* b : branches_)
         if (FieldString(b->BrokerName) == broker && FieldString(b->BranchCode) == code) {
-            *b = values;
+            // The windows read the branches on their own threads: a row the server sends again
+            // (the whole table at each log-in) is left as it is.
+            if (std::memcmp(b, &values, sizeof *b) != 0)
+                *b = values;
             return b;
         }
     auto* b = static_cast<BranchRecord*>(SafeCalloc(1, sizeof(BranchRecord), "2-10 ORDBRANCH"));
