@@ -224,8 +224,6 @@ TChildFormLib* ChildFormLib()
 
 const std::vector<int>& GroupColours()
 {
-    if (g_controller)
-        g_controller->ReadGroupColours();
     return g_groupColours;
 }
 
@@ -469,11 +467,16 @@ void TFormController::FormCreate()
 
     ShowStatus(LangText(hosttext::Binding));
     g_groupColours.clear();
-    FGroupColoursRead = false;
     ShowStatus(LangText(hosttext::BuildingLists));
 
     SetCaption(param.Application.Title + " v" + param.Application.Version);
     PendingFrames = 0;
+    TTrayIcon& tray = FFormEx1->TrayIcon();
+    tray.SetHint(param.Application.Title);
+    tray.SetShowHint(true);
+    tray.SetIcon(QApplication::windowIcon());
+    tray.SetIconVisible(true);
+    tray.SetEnabled(true);
 
     ShowStatus(LangText(hosttext::LoadingSettings));
     LoadHostSettings();
@@ -482,9 +485,22 @@ void TFormController::FormCreate()
     if (SpeedMode != 0)
         ApplySpeedMode(SpeedMode);
 
-    // The tray, the catalogue and the group colours wait for the first window a user meets
-    // (SetUpAfterFirstWindow), each made at once when something reaches it before.
+    ShowStatus(LangText(hosttext::TrayMenu));
+    FMenuStore->Store()->Add()->SetFileName(param.RootPath("System/TrayIconMenu.ini"));
+    FMenuKit->SetMainMenu(PopupMenu1);
+    if (FMenuStore->Store()->Count() > 0) {
+        try {
+            FMenuKit->SetMenuItem(FMenuStore->Store()->Items(0));
+        } catch (const Exception& e) {
+            // A broken menu file leaves the menu empty; the host starts all the same.
+            const std::string text = "TrayIconMenu.ini: " + e.Message();
+            ::MessageBox(0, text.c_str(), param.Application.Title.c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        }
+    }
+
     FChildFormLib = std::make_unique<TChildFormLib>(std::string());
+    ShowStatus(LangText(hosttext::Catalogue));
+    FChildFormLib->SetFolder(param.RootPath("ChildForms"));
 
     ShowStatus(LangText(hosttext::Dialogs));
     ShowStatus(LangText(hosttext::AutoRunList));
@@ -504,53 +520,8 @@ void TFormController::FormCreate()
     ParamText = "VantoroParam";
 
     ApplyLanguageTexts();
+    LoadGroupColours();
     UpdateTrayItems();
-}
-
-void TFormController::SetUpTray()
-{
-    if (FTraySetUp || !FFormEx1)
-        return;
-    FTraySetUp = true;
-    const TSystemParam& param = *FSystemParam;
-    // The menu is there before the icon a user could click.
-    FMenuStore->Store()->Add()->SetFileName(param.RootPath("System/TrayIconMenu.ini"));
-    FMenuKit->SetMainMenu(PopupMenu1);
-    if (FMenuStore->Store()->Count() > 0) {
-        try {
-            FMenuKit->SetMenuItem(FMenuStore->Store()->Items(0));
-        } catch (const Exception& e) {
-            // A broken menu file leaves the menu empty; the host runs all the same.
-            const std::string text = "TrayIconMenu.ini: " + e.Message();
-            ::MessageBox(0, text.c_str(), param.Application.Title.c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST);
-        }
-    }
-    UpdateTrayItems();
-    TTrayIcon& tray = FFormEx1->TrayIcon();
-    tray.SetHint(param.Application.Title);
-    tray.SetShowHint(true);
-    tray.SetIcon(QApplication::windowIcon());
-    tray.SetIconVisible(true);
-    tray.SetEnabled(true);
-}
-
-TChildFormLib* TFormController::ChildFormLib() const
-{
-    if (FChildFormLib && !FCatalogueRead) {
-        FCatalogueRead = true;
-        FChildFormLib->SetFolder(FSystemParam->RootPath("ChildForms"));
-    }
-    return FChildFormLib.get();
-}
-
-void TFormController::SetUpAfterFirstWindow()
-{
-    if (!FStartError.empty() || Closing)
-        return;
-    SetUpTray();
-    ChildFormLib();
-    if (!FGroupColoursRead)
-        LoadGroupColours();
 }
 
 bool TFormController::BindQuoteLink()
@@ -623,7 +594,6 @@ void TFormController::RunOrderLink()
 
 void TFormController::RunAfterFirstWindow()
 {
-    SetUpAfterFirstWindow();
     // The dialog libraries (the symbol query and selection) serve the frames, not the log-in.
     if (TMessageInterface* services = Services())
         services->Dialogs().LoadLibraries();
@@ -795,8 +765,6 @@ void TFormController::RunPhaseFrom(int phase, int from)
         new TAfterFirstPaint(shown, this, [this] { RunAfterFirstWindow(); });
     else if (phase >= 1)
         RunAfterFirstWindow();
-    else
-        SetUpAfterFirstWindow(); // no window to wait for: the tray stands for the program now
 }
 
 void TFormController::StartContinuation()
@@ -932,7 +900,6 @@ void TFormController::ShowStartWindow()
         return;
     }
     // No start-up window: the tray's menu stands for the program.
-    SetUpTray();
     if (TTrayIcon* tray = Tray())
         tray->PopupAtIcon(0);
 }
@@ -1136,8 +1103,6 @@ void TFormController::SaveHostSettings()
 
 void TFormController::LoadGroupColours()
 {
-    FGroupColoursRead = true;
-    g_groupColours.clear();
     TMemIniFile ini(FSystemParam->RootPath("System/SystemColor.ini"));
     g_groupColours.push_back(0);
     const int count = ini.ReadInteger("ViewSelection", "GroupCount", 4);

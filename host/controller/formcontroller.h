@@ -135,17 +135,7 @@ public:
     void UtilityTimerTimer();
 
     TSystemParam& SystemParam() const { return *FSystemParam; }
-    // The catalogue, read when first reached (at the latest once the first window has painted).
-    TChildFormLib* ChildFormLib() const;
-    // The tray's menu and icon, made once: after the start's first window has painted, or when
-    // something reaches the tray before.
-    void SetUpTray();
-    // The link group colours, read once (at the latest once the first window has painted).
-    void ReadGroupColours()
-    {
-        if (!FGroupColoursRead && FStartError.empty())
-            LoadGroupColours();
-    }
+    TChildFormLib* ChildFormLib() const { return FChildFormLib.get(); }
     TAutoRun* AutoRun() const { return FAutoRun.get(); }
     // The frames list; null once the controller's destruction began.
     THostFrames* Frames() const { return FFrames.get(); }
@@ -222,8 +212,6 @@ private:
     void RunOrderLink();
     // What waits for the start's first window: the dialog libraries and the order link.
     void RunAfterFirstWindow();
-    // What the first window a user meets does not need: the tray, the catalogue, the colours.
-    void SetUpAfterFirstWindow();
     void ShowAutoRunItem(TRunLib* item, std::uint8_t phase);
     void FinishFrames();
     void RunPhaseOnce(int phase);
@@ -253,9 +241,6 @@ private:
     bool FPopupViewsOpened = false;
     bool FDestroyed = false;
     bool FUpdating = false;
-    bool FTraySetUp = false;
-    mutable bool FCatalogueRead = false;
-    bool FGroupColoursRead = false;
 
     QLabel* FImageLogo = nullptr;
     TStatusLine* FLabelStatus = nullptr;

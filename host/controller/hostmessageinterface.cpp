@@ -35,16 +35,12 @@ public:
     TChildFormLib* Catalogue() const override { return FController.ChildFormLib(); }
     void* PopupMenu(int which) const override
     {
-        // A module that reaches for the tray's menu finds it built.
-        if (which == 1)
-            FController.SetUpTray();
         return which == 1 ? static_cast<void*>(FController.PopupMenu1)
             : which == 2  ? static_cast<void*>(FController.PopupMenu2)
                           : nullptr;
     }
     void SetTrayIconVisible(bool visible) override
     {
-        FController.SetUpTray();
         if (TTrayIcon* tray = FController.Tray())
             tray->SetIconVisible(visible);
     }

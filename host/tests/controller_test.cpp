@@ -3,7 +3,6 @@
 // that arrive from the links' threads, the host settings and the tray menu commands.
 #include "host/tests/hosttestkit.h"
 
-#include "common/contracts/hostservices.h"
 #include "components/trayicon.h"
 #include "host/base/damagednotice.h"
 #include "host/base/langtext.h"
@@ -66,9 +65,11 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
     ControllerScope controller;
     ASSERT_TRUE(controller->StartError().empty()) << controller->StartError();
     EXPECT_EQ(controller->ProcessStatus(), 0);
-    // The tray comes with the start's first window (none here: with the continuation's first
-    // phase); its menu is built before its icon shows.
-    EXPECT_FALSE(controller->Tray()->IconVisible());
+    // The tray answers from the start (only its exit item can be chosen until the start ends).
+    EXPECT_TRUE(controller->Tray()->Enabled());
+    EXPECT_EQ(controller->Tray()->LeftPopupMenu(), controller->PopupMenu1);
+    EXPECT_EQ(controller->Tray()->RightPopUpMenu(), controller->PopupMenu2);
+    EXPECT_EQ(controller->Tray()->Hint(), "TestHost");
     EXPECT_EQ(controller->Caption(), "TestHost v1.0.0.0");
 
     LibraryControl quote(root.Path() + "CommonLib/PriceLink.so");
@@ -84,12 +85,6 @@ TEST_F(ControllerTest, StartWithoutSymbolsWaitsThenResumesOnSymbolNotice)
 
     ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
-    // The tray answers while the start waits (only its exit item until the start ends).
-    EXPECT_TRUE(controller->Tray()->IconVisible());
-    EXPECT_TRUE(controller->Tray()->Enabled());
-    EXPECT_EQ(controller->Tray()->LeftPopupMenu(), controller->PopupMenu1);
-    EXPECT_EQ(controller->Tray()->RightPopUpMenu(), controller->PopupMenu2);
-    EXPECT_EQ(controller->Tray()->Hint(), "TestHost");
     // The start-up window stays and says what the program waits for.
     EXPECT_TRUE(controller->isVisible());
     EXPECT_EQ(controller->LabelStatus()->Text(), LangText(hosttext::WaitingForQuotes));
@@ -157,12 +152,12 @@ TEST_F(ControllerTest, AbortStartClosesAtTheNextContinuation)
 TEST_F(ControllerTest, CloseIsRefusedWhileStartingAndAskedWhenWaiting)
 {
     ControllerScope controller;
+    boxes.Clear();
     Application->ClearTerminated();
     ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(Application->Terminated()); // state 0
     ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
-    boxes.Clear(); // the root's missing tray menu was reported with the tray
     boxes.AnswerNext({IDNO});
     ::SendMessage(controller->Handle(), WM_CLOSE, 0, 0);
     EXPECT_EQ(boxes.Count(), 1);
@@ -361,8 +356,6 @@ TEST_F(ControllerTest, TrayMenuIsBuiltFromItsDefinitionAndClicksAreTraced)
     root.Write("System/TrayIconMenu.ini",
                "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=開啟新視窗\n@02=結束程式\n[@02]\napfn=2\n");
     ControllerScope controller;
-    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return controller->Tray()->IconVisible(); }));
     const QList<QAction*> items = controller->PopupMenu1->actions();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text().toStdString(), "開啟新視窗");
@@ -371,39 +364,11 @@ TEST_F(ControllerTest, TrayMenuIsBuiltFromItsDefinitionAndClicksAreTraced)
     EXPECT_TRUE(trace.Contains("<DeskHost><Controller><MenuItemClick><Caption=結束程式>"));
 }
 
-// The tray is built with the start's first window; a module that reaches for its menu or its
-// icon before finds it built, and the continuation neither builds it twice nor undoes the module.
-TEST_F(ControllerTest, TheTrayIsBuiltOnceWhenAModuleReachesItBeforeTheFirstWindow)
-{
-    root.Write("System/TrayIconMenu.ini",
-               "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=開啟新視窗\n@02=結束程式\n[@02]\napfn=2\n");
-    for (const bool hide : {false, true}) {
-        SCOPED_TRACE(hide ? "icon hidden by a module" : "menu asked for");
-        ControllerScope controller;
-        EXPECT_FALSE(controller->Tray()->IconVisible());
-        if (hide) {
-            ::SendMessage(controller->Handle(), deskapi::VNTR_TRAYICON, 0, 0);
-            EXPECT_EQ(controller->PopupMenu1->actions().size(), 2);
-        } else {
-            EXPECT_EQ(::SendMessage(controller->Handle(), deskapi::VNTR_SYSTEMMENU, 0, 1),
-                      reinterpret_cast<LRESULT>(controller->PopupMenu1));
-            EXPECT_EQ(controller->PopupMenu1->actions().size(), 2);
-            EXPECT_TRUE(controller->Tray()->IconVisible());
-        }
-        ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
-        ASSERT_TRUE(PumpUntil([&] { return controller->ProcessStatus() == 2; }));
-        EXPECT_EQ(controller->PopupMenu1->actions().size(), 2);
-        EXPECT_EQ(controller->Tray()->IconVisible(), !hide);
-    }
-}
-
 TEST_F(ControllerTest, ABrokenTrayMenuLeavesTheEmptyItemAndTheHostStarts)
 {
     root.Write("System/TrayIconMenu.ini", "[System]\nFileHead=KVTR_MENUKIT\n[MainMenu]\n@01=A\n[@01]\napfn=twelve\n");
     ControllerScope controller;
     EXPECT_TRUE(controller->StartError().empty());
-    ::PostMessage(controller->Handle(), WM_USER + 2, 0, 0);
-    ASSERT_TRUE(PumpUntil([&] { return controller->Tray()->IconVisible(); }));
     EXPECT_TRUE(boxes.Saw("TrayIconMenu.ini"));
     const QList<QAction*> items = controller->PopupMenu1->actions();
     ASSERT_EQ(items.size(), 1);
