@@ -592,14 +592,6 @@ void TFormController::RunOrderLink()
     OrderCommand->setChecked(brokerlink::UsedLogView && brokerlink::UsedLogView());
 }
 
-void TFormController::RunAfterFirstWindow()
-{
-    // The dialog libraries (the symbol query and selection) serve the frames, not the log-in.
-    if (TMessageInterface* services = Services())
-        services->Dialogs().LoadLibraries();
-    RunOrderLink();
-}
-
 // ---- status --------------------------------------------------------------------------------
 
 void TFormController::ShowStatus(const std::string& text)
@@ -756,15 +748,15 @@ void TFormController::RunPhaseFrom(int phase, int from)
     });
     if (shown && next < FAutoRun->Count()) {
         new TAfterFirstPaint(shown, this, [this, phase, next] {
-            RunAfterFirstWindow();
+            RunOrderLink();
             RunPhaseFrom(phase, next);
         });
         return;
     }
     if (shown)
-        new TAfterFirstPaint(shown, this, [this] { RunAfterFirstWindow(); });
+        new TAfterFirstPaint(shown, this, [this] { RunOrderLink(); });
     else if (phase >= 1)
-        RunAfterFirstWindow();
+        RunOrderLink();
 }
 
 void TFormController::StartContinuation()
@@ -784,7 +776,7 @@ void TFormController::StartContinuation()
         RunPhaseOnce(0);
     }
     if (SymbolsReady) {
-        RunAfterFirstWindow();
+        RunOrderLink();
         SetProcessStatus(4);
         ShowStatus(LangText(hosttext::OpeningFrames));
         FFrames->LoadFrames(false);
@@ -848,7 +840,7 @@ void TFormController::OnQuoteNotice(LPARAM notice)
     const int format = QuoteNoticeFormat(notice);
     const int subtype = QuoteNoticeSubtype(notice);
     if (format == quotenotice::LoginResult && subtype == quotenotice::LoginAccepted) {
-        RunAfterFirstWindow();
+        RunOrderLink();
         RunPhaseOnce(2);
     } else if (format == quotenotice::Connection && subtype == quotenotice::SymbolsReady) {
         if (SymbolsReady)
