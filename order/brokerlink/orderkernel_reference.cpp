@@ -46,14 +46,6 @@ void PutText(char (&field)[N], std::string_view text, std::size_t limit = N - 1)
         std::memcpy(field, next, N);
 }
 
-template <typename T, typename V>
-void Put(T& field, V value)
-{
-    const T v = static_cast<T>(value);
-    if (!(field == v))
-        field = v;
-}
-
 using records::FieldString;
 
 // The first single-byte c of a code page 950 text; npos when none.
@@ -291,29 +283,29 @@ std::int16_t TOrderKernel::HandleSymbolUpdate()
     if (!s)
         return 4;
     if (const char* v = body_.Value(21))
-        Put(s->PriceDate, IntValue(v));
+        PutIfChanged(s->PriceDate, IntValue(v));
     if (const char* v = body_.Value(43))
-        Put(s->LimitUp, FloatValue(v));
+        PutIfChanged(s->LimitUp, FloatValue(v));
     if (const char* v = body_.Value(44))
-        Put(s->ReferencePrice, FloatValue(v));
+        PutIfChanged(s->ReferencePrice, FloatValue(v));
     if (const char* v = body_.Value(45))
-        Put(s->LimitDown, FloatValue(v));
+        PutIfChanged(s->LimitDown, FloatValue(v));
     if (const char* v = body_.Value(168))
-        Put(s->TickTableId, IntValue(v));
+        PutIfChanged(s->TickTableId, IntValue(v));
     if (const char* v = body_.Value(189))
-        Put(s->TradeUnit, IntValue(v));
+        PutIfChanged(s->TradeUnit, IntValue(v));
     if (const char* v = body_.Value(283))
-        Put(s->Number94, static_cast<std::int16_t>(IntValue(v)));
+        PutIfChanged(s->Number94, static_cast<std::int16_t>(IntValue(v)));
     if (const char* v = body_.Value(53))
         PutText(s->Name, v);
     if (const char* v = body_.Value(79))
         PutText(s->Currency, v);
     if (const char* v = body_.Value(282))
         PutText(s->ServerCode, v);
-    Put(s->StatusChar, CharValue(body_.Value(262)));
-    Put(s->Disposition, static_cast<std::uint8_t>(IntValue(body_.Value(520), 0)));
-    Put(s->Abnormal, static_cast<std::uint8_t>(IntValue(body_.Value(521), 0)));
-    Put(s->AbnormalRecommended, static_cast<std::uint8_t>(IntValue(body_.Value(522), 0)));
+    PutIfChanged(s->StatusChar, CharValue(body_.Value(262)));
+    PutIfChanged(s->Disposition, static_cast<std::uint8_t>(IntValue(body_.Value(520), 0)));
+    PutIfChanged(s->Abnormal, static_cast<std::uint8_t>(IntValue(body_.Value(521), 0)));
+    PutIfChanged(s->AbnormalRecommended, static_cast<std::uint8_t>(IntValue(body_.Value(522), 0)));
     if (const char* v = body_.Value(191))
         PutUnits(*s, v);
 

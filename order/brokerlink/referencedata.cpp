@@ -730,17 +730,12 @@ TExchCateData* TReferenceData::StoreCategory(const TExchCateData& v)
             throw;
         }
     }
-    // The windows read the categories on their own threads: a value the server sends again (all
-    // of them at each log-in) is left as it is, so that only a real change is written under them.
-    const auto put = [](auto& field, auto value) {
-        if (!(field == value))
-            field = value;
-    };
+    // A value the server sends again (all of them at each log-in) is left as it is.
     try {
-        put(c->CategoryId, v.CategoryId);
-        put(c->SubCategoryId, v.SubCategoryId);
-        put(c->Exchange, v.Exchange);
-        put(c->SubExchange, v.SubExchange);
+        PutIfChanged(c->CategoryId, v.CategoryId);
+        PutIfChanged(c->SubCategoryId, v.SubCategoryId);
+        PutIfChanged(c->Exchange, v.Exchange);
+        PutIfChanged(c->SubExchange, v.SubExchange);
         ReplaceTextLocked(c->CommodityCode, RecordTextOf(v.CommodityCode));
         ReplaceTextLocked(c->MemberCodes, RecordTextOf(v.MemberCodes));
         ReplaceTextLocked(c->ProductType, RecordTextOf(v.ProductType));
@@ -752,10 +747,10 @@ TExchCateData* TReferenceData::StoreCategory(const TExchCateData& v)
             ReplaceTextLocked(c->Serial, v.Serial);
         else if (!c->Serial)
             ReplaceTextLocked(c->Serial, "");
-        put(c->Sequence, v.Sequence);
+        PutIfChanged(c->Sequence, v.Sequence);
         if (c->Enabled != v.Enabled)
             records::StoreShared(c->Enabled, v.Enabled);
-        put(c->Received, v.Received);
+        PutIfChanged(c->Received, v.Received);
         if (fresh)
             categories_.push_back(c);
     } catch (...) {

@@ -28,3 +28,13 @@ char* ReplaceChar(char from, char to, char* text);
 TDateTime TimeOfHhmm(int hhmm);
 // Minutes from start to end, both hhmm. An end before the start gives a negative count.
 int MinutesBetween(int startHhmm, int endHhmm);
+
+// A value of a listed record changed in place only when it differs: the windows read the records
+// on their own threads as the link goes on, and an update that repeats a value writes nothing.
+template <typename T, typename V>
+void PutIfChanged(T& field, V value)
+{
+    const T v = static_cast<T>(value);
+    if (!(field == v))
+        field = v;
+}
