@@ -105,7 +105,9 @@ TEST_F(AlertCompactEndToEnd, TheNearFutureFillsTheCompactDialogAndItsOrderGoesAs
     const std::string accepted = "accepted: " + code + " B 1 at " + std::to_string(trigger);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
                                                                                              << Diagnostics();
-    EXPECT_NE(OrderLinkReceived().find("101=ROD"), std::string::npos) << OrderLinkReceived();
+    // The market logs its acceptance before its report reaches the terminal's received log.
+    EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("101=ROD") != std::string::npos; }))
+        << OrderLinkReceived();
     EXPECT_TRUE(StepShot(4, "sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
