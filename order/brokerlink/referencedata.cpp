@@ -1103,16 +1103,24 @@ BranchRecord* TReferenceData::StoreBranch(const BranchRecord& values)
     std::lock_guard lock(mutex_);
     const std::string broker = FieldString(values.BrokerName);
     const std::string code = FieldString(values.BranchCode);
-    for (BranchRecord* b : branches_)
+    auto fresh = [&values] {
+        auto* b = static_cast<BranchRecord*>(SafeCalloc(1, sizeof(BranchRecord), "2-10 ORDBRANCH"));
+        *b = values;
+        return b;
+    };
+    for (BranchRecord*& b : branches_)
         if (FieldString(b->BrokerName) == broker && FieldString(b->BranchCode) == code) {
             // The windows read the branches on their own threads: a row the server sends again
-            // (the whole table at each log-in) is left as it is.
-            if (std::memcmp(b, &values, sizeof *b) != 0)
-                *b = values;
+            // (the whole table at each log-in) is left as it is, and a changed row is a new
+            // record, the old one kept for a reader still holding it.
+            if (std::memcmp(b, &values, sizeof *b) != 0) {
+                BranchRecord* changed = fresh();
+                RetireLocked(b, FreePlain);
+                b = changed;
+            }
             return b;
         }
-    auto* b = static_cast<BranchRecord*>(SafeCalloc(1, sizeof(BranchRecord), "2-10 ORDBRANCH"));
-    *b = values;
+    BranchRecord* b = fresh();
     try {
         branches_.push_back(b);
     } catch (...) {

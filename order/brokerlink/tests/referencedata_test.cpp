@@ -511,6 +511,16 @@ TEST_F(ReferenceLists, BrokersAndBranches)
     b.Valid = '1';
     b.Number = 7;
     data_->StoreBranch(b);
+    // The row sent again with other values replaces it in the table; a reader still holding the
+    // row it read sees that row unchanged.
+    const BranchRecord* held = data_->Branches()[0];
+    b.AccountType = 'F';
+    data_->StoreBranch(b);
+    EXPECT_EQ(held->AccountType, 'S');
+    ASSERT_EQ(data_->Branches().size(), 1u);
+    EXPECT_EQ(data_->Branches()[0]->AccountType, 'F');
+    b.AccountType = 'S';
+    data_->StoreBranch(b);
     std::strcpy(b.BranchCode, "9A00");
     std::strcpy(b.BranchName, "South");
     b.Number = 3;
