@@ -70,13 +70,9 @@ protected:
         std::ofstream(root + "MultiFrame/Vantoro_1.ini")
             << "[System]\nMultiView=Palvenor\nBandCount=1\n"
                "[BandItem00]\nName=CommandStrip\nBandItemName=BandItem00\nVisible=0\n";
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        const std::string head = "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\n"
-                                 "ClientHeight=420\n[Children.Property]\nBorderStyle=2\n";
-        std::ofstream(FirstView())
-            << head << "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n";
-        std::ofstream(SecondView())
-            << head << "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=380\n";
+        e2e::Desk{{"TTAccountForm", {0, 0, 1260, 300}}}.ClientSize(1280, 420).Write(root);
+        // The second frame's view of the desk.
+        e2e::Desk{{"TFormCateView", {0, 0, 1260, 380}}}.ClientSize(1280, 420).Write(root, "0_1.ini");
     }
 
     std::string FirstView() const { return root + "MultiFrame/Palvenor/0.ini"; }

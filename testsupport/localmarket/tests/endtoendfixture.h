@@ -4,6 +4,8 @@
 // keyboard and mouse. The tests that use it say what a user does.
 #pragma once
 
+#include "deskbuilder.h"
+
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "testsupport/localmarket/approot.h"
@@ -474,21 +476,8 @@ protected:
 // log-in up to the frame, the tray menu, and the order log-in's parts.
 class DeskRun : public TerminalRun {
 protected:
-    // A quote board above an order form, as the saved desk's children.
-    static constexpr const char* kBoardAboveOrderForm =
-        "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-        "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
-
-    // The saved desk "Palvenor" with these lines after its children's border style.
-    void SavedDesk(const std::string& children)
-    {
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-            << children;
-    }
+    // The saved desk "Palvenor" with this view.
+    void SavedDesk(const Desk& desk) { desk.Write(root); }
 
     // The ladder shows its annotation page once on the first open of a day, over the desk: the
     // run has opened a ladder today already.

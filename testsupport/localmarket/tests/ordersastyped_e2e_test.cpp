@@ -30,7 +30,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
         // Both odd-lot sessions; the futures products and months listed; the option panel's
         // fixed layout.
         AddOrderSettings("\n[Property]\nStkTradeMode=1\nOptionFixed=1\n[VenderProperty]\nFutPanelShowMode=2\n");

@@ -54,7 +54,6 @@ protected:
         // The ladder's annotation page has been shown today already.
         LadderOpenedToday();
     }
-    void Desk(const std::string& children) { SavedDesk(children); }
 
     // The order log-in from the tray menu, up to the market's log-in; the market's state window
     // and the appointed-accounts dialog it brings are waited out.
@@ -129,8 +128,7 @@ std::vector<std::string> Fields(const std::string& top)
 // desk's top row.
 TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
 {
-    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
     TDeskTrace t;
@@ -202,11 +200,8 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     view.ReadSections(&sections);
     std::string saved;
     for (int i = 0; i < sections.Count(); ++i)
-        if (view.ReadString(sections[i], "ClassName", "") == "TTReportForm") {
-            const std::string hex = view.ReadString(sections[i], "Param", "");
-            for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
-                saved += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-        }
+        if (view.ReadString(sections[i], "ClassName", "") == "TTReportForm")
+            saved += e2e::Unhex(view.ReadString(sections[i], "Param", ""));
     EXPECT_NE(std::string::npos, saved.find("ClassName=TTReportForm")) << saved;
     EXPECT_NE(std::string::npos, saved.find("[OrderColumns]")) << saved;
 }
@@ -216,21 +211,11 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
 TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndCancelsAll)
 {
     const std::string code = e2e::NearTxfCode();
-    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-        code + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
     fs::create_directories(root + "System");
     std::ofstream(root + "System/LadderExpert.ini") << "[Property]\r\nGoFreeStyle=1\r\n";
-    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
-         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
-         "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam=" +
-         hex + "\n");
+    SavedDesk({{"TTReportForm", {0, 0, 600, 560}},
+               {"TTAccountForm", {0, 570, 600, 300}},
+               {"TPointExpertForm", {610, 0, 650, 720}, 0, e2e::LadderState("TPointExpertForm", 0x00000002, code)}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
     const auto lastRows = [&](int& x, int& y, int& step, std::string& centre) {
@@ -328,7 +313,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
 // hosted order form shows on the hosted desk's top row, and Delete there cancels it.
 TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContainer)
 {
-    Desk("[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=800\n");
+    SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 800}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0, ow = 0, oh = 0;
@@ -391,8 +376,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
 {
     // Both odd-lot sessions on the order form.
     AddOrderSettings("\n[Property]\nStkTradeMode=1\n");
-    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
     TDeskTrace t;

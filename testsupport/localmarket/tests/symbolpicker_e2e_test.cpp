@@ -23,7 +23,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
     }
 
     bool PickerShot(int step, const std::string& name) { return Shot(step, "picker-" + name); }

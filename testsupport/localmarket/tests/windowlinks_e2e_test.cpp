@@ -27,7 +27,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
         // The Up arrow in a price box opens the pick-up list.
         AddOrderSettings("\n[Property]\nShowTickPriceRef=1\n");
     }
