@@ -78,23 +78,14 @@ void TPointExpertForm::SetupGrid()
 {
     if (!StaleMark)
         StaleMark = new TStaleBanner(GridQuote, [grid = GridQuote] { return grid->FixedRowHeight(); });
-    QFont font = GridQuote->font();
-    font.setFamily(QStringLiteral("細明體"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    GridQuote->setFont(font);
-    GridQuote->SetColCount(kColumns);
-    GridQuote->SetRowCount(3);
-    GridQuote->SetFixedRows(1);
-    GridQuote->SetFixedFooters(1);
+    std::vector<TGridColumnItem> columns(kColumns);
     for (int c = 0; c < kColumns; ++c) {
-        TGridColumnItem item;
-        item.Header = Columns[c].Header;
-        item.Alignment = Columns[c].Alignment;
-        item.Color = Columns[c].Color;
-        item.Width = 22;
-        GridQuote->SetColumn(c, item);
+        columns[c].Header = Columns[c].Header;
+        columns[c].Alignment = Columns[c].Alignment;
+        columns[c].Color = Columns[c].Color;
+        columns[c].Width = 22;
     }
+    ladder::ShapeLadderGrid(GridQuote, columns, 3, true);
     // The header's joined cells: the mode name over the two strategy columns of each side, the
     // order columns over their delete columns.
     // The header row cannot join cells, so each joined pair shows its text in its wide cell.
@@ -106,8 +97,6 @@ void TPointExpertForm::SetupGrid()
     GridQuote->SetCells(3, 0, "委買");
     GridQuote->SetCells(7, 0, "委賣");
     GridQuote->SetCells(8, 0, "");
-    GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The ladder takes what the bars above and below it leave of the window.
     plat::SetAlignOf(GridQuote, alClient);
     GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
@@ -128,13 +117,7 @@ void TPointExpertForm::SetupGrid()
         GridQuoteMouseDown(button, x, y);
     };
     ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
-        handled = true;
-        if (delta > 0)
-            GridQuoteMouseWheelUp();
-        else if (delta < 0)
-            GridQuoteMouseWheelDown();
-    };
+    ladder::ScrollLadderByWheel(GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
 }
 
 void TPointExpertForm::GridQuoteResize()

@@ -4,6 +4,7 @@
 // profit).
 #include "modules/ladderpro/pointexpertform.h"
 
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/positionview.h"
 
@@ -27,11 +28,8 @@ void TPointExpertForm::RefreshReserves()
 
 void TPointExpertForm::RefreshPositions()
 {
-    if (!symbol_)
-        return;
-    const std::string code = records::FieldString(symbol_->Key.sno);
-    ladder::SummarizeSymbolPositions(reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, code,
-                                     symbol_->StockPosition, symbol_->FuturesPosition);
+    if (symbol_)
+        ladder::SummarizeHolderPositions(reserves_, *symbol_);
 }
 
 void TPointExpertForm::ShowPositions()
@@ -39,11 +37,7 @@ void TPointExpertForm::ShowPositions()
     if (!symbol_)
         return;
     TSymbol* quote = symbol_->QuoteWrapper();
-    std::string name;
-    const bool named = quote && symbol_->QuoteRecord;
-    if (named)
-        name = plat::Cp950ToUtf8(quote->GetText(fields::NAME).bytes);
-    LabelSymbol->SetCaption(ladder::SymbolNameText(named ? &name : nullptr));
+    LabelSymbol->SetCaption(ladder::SymbolLabelText(*symbol_));
     // The label carries its quote record, so that a click on it finds the symbol.
     LabelSymbol->SetTag(reinterpret_cast<std::intptr_t>(symbol_->QuoteRecord));
 

@@ -77,24 +77,14 @@ std::string LotsText(std::int64_t lots)
 
 void TFormFastTrader::SetupLadderGrid()
 {
-    QFont font = GridQuote->font();
-    font.setFamily(QStringLiteral("細明體"));
-    font.setPixelSize(16);
-    GridQuote->setFont(font);
-    GridQuote->SetColCount(kColumns);
-    GridQuote->SetRowCount(5);
-    GridQuote->SetFixedRows(1);
-    GridQuote->SetFixedFooters(1);
+    std::vector<TGridColumnItem> columns(kColumns);
     for (int c = 0; c < kColumns; ++c) {
-        TGridColumnItem item;
-        item.Header = kHeaders[c];
-        item.Width = 70;
-        item.Alignment = c == 2 ? taCenter : taRightJustify;
-        item.Color = kColumnColours[c];
-        GridQuote->SetColumn(c, item);
+        columns[c].Header = kHeaders[c];
+        columns[c].Width = 70;
+        columns[c].Alignment = c == 2 ? taCenter : taRightJustify;
+        columns[c].Color = kColumnColours[c];
     }
-    GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ladder::ShapeLadderGrid(GridQuote, columns, 5, false);
     GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
     GridQuote->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
         int a = h;
@@ -114,13 +104,7 @@ void TFormFastTrader::SetupLadderGrid()
         GridQuoteMouseDown(button, x, y);
     };
     ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); });
-    GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
-        handled = true;
-        if (delta > 0)
-            GridQuoteMouseWheelUp();
-        else if (delta < 0)
-            GridQuoteMouseWheelDown();
-    };
+    ladder::ScrollLadderByWheel(GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
 }
 
 // ---- building ----------------------------------------------------------------------------------
@@ -723,13 +707,8 @@ void TFormFastTrader::ScrollLadder(int direction)
     const TTickBeat ticks(TOrdSym(symbol_->OrderSymbolRecord).GetTickBeatRecord());
     const double moved = ticks.OffsetTicks(centre, TTickBeat::AlignNearest, direction);
     const std::string next = ticks.FormatPrice(moved, nullptr, false);
-    TSymbol* quote = symbol_->QuoteWrapper();
-    if (symbol_->Key.exc == 1 && quote->HasPriceLimits()) {
-        if (direction > 0 && moved >= quote->GetValue(fields::CEIL))
-            return;
-        if (direction < 0 && moved <= quote->GetValue(fields::FLOOR))
-            return;
-    }
+    if (ladder::CentreAtPriceLimit(*symbol_, moved, direction))
+        return;
     if (next != symbol_->CenterPrice)
         RefreshLadder(next, false, false, false);
 }
