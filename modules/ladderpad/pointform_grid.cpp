@@ -108,7 +108,8 @@ void TPointForm::SetupGrid()
         GridQuoteMouseDown(button, x, y);
     };
     ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    ladder::ScrollLadderByWheel(GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
+    ladder::ScrollLadderByWheel(
+        GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
 }
 
 int TPointForm::RowHeight() const

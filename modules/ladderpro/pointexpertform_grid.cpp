@@ -117,7 +117,8 @@ void TPointExpertForm::SetupGrid()
         GridQuoteMouseDown(button, x, y);
     };
     ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    ladder::ScrollLadderByWheel(GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
+    ladder::ScrollLadderByWheel(
+        GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
 }
 
 void TPointExpertForm::GridQuoteResize()

@@ -104,7 +104,8 @@ void TFormFastTrader::SetupLadderGrid()
         GridQuoteMouseDown(button, x, y);
     };
     ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); });
-    ladder::ScrollLadderByWheel(GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
+    ladder::ScrollLadderByWheel(
+        GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
 }
 
 // ---- building ----------------------------------------------------------------------------------
