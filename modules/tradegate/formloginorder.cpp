@@ -1,4 +1,5 @@
 #include "modules/tradegate/formloginorder.h"
+#include "modules/pricegate/shared/logindialog.h"
 #include "components/forms/formbuilder.h"
 #include "modules/pricegate/shared/loginformproperties.h"
 
@@ -271,12 +272,7 @@ std::string TFormLoginOrder::Folder(int number) const
 
 std::string TFormLoginOrder::Text(int number, const char* fallback) const
 {
-    if (number > 0 && tonguebox::GetString) {
-        const char* text = tonguebox::GetString(number, 0);
-        if (text && *text)
-            return text;
-    }
-    return fallback;
+    return logindialog::LanguageText(number, fallback);
 }
 
 std::string TFormLoginOrder::Title() const
@@ -522,19 +518,7 @@ void TFormLoginOrder::ComboBoxAcctTypeChange()
 
 void TFormLoginOrder::ApplyLanguage()
 {
-    QFont font = this->font();
-    const std::string fontName = Text(1, "");
-    if (!fontName.empty())
-        font.setFamily(Q(fontName));
-    int charset = 1;
-    if (tonguebox::GetLanguageInfo) {
-        TLanguageInfo info;
-        std::memset(&info, 0, sizeof info);
-        if (tonguebox::GetLanguageInfo(&info))
-            charset = logingate::CharsetOfLanguage(info.LanguageId);
-    }
-    setFont(font);
-    setProperty("FontCharset", charset);
+    logindialog::ApplyLanguageFont(this);
     std::vector<std::string> names;
     static const char* const fallback[] = {"身分證登入", "證券帳號", "期貨帳號",
                                            "證期帳號",   "國外帳號", "身分證登入(二)"};
@@ -718,18 +702,8 @@ void TFormLoginOrder::ShortCut(WORD key, TShiftState, bool& handled)
     handled = true;
     switch (key) {
     case VK_RETURN:
-        if (BitBtnLogin->hasFocus()) {
-            handled = false;
-            break;
-        }
-        // Enter in the password logs in, as the button does.
-        if (focusWidget() == EditPassword && BitBtnLogin->isEnabled()) {
-            BitBtnLogin->click();
-            break;
-        }
-        focusNextChild();
-        if (BitBtnLogin->hasFocus() && BitBtnLogin->isEnabled())
-            BitBtnLogin->click();
+        // The button takes its own Enter; Enter in the password logs in, as the button does.
+        handled = logindialog::Enter(this, BitBtnLogin, EditPassword, [this] { focusNextChild(); });
         break;
     case VK_ESCAPE:
         Close();
@@ -782,13 +756,9 @@ void TFormLoginOrder::CancelCapsLockHint()
 
 bool TFormLoginOrder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditPassword) {
-        capsLockHint_.EditEvent(EditPassword, event, [this] { return Text(32527, "Caps Lock 已開啟"); });
-    } else if (watched == LabelForgetPassword && event->type() == QEvent::MouseButtonRelease) {
-        if (!forgetPasswordUrl_.empty())
-            plat::OpenUrl(forgetPasswordUrl_);
+    if (logindialog::FilterEvent(watched, event, capsLockHint_, EditPassword, LabelForgetPassword, forgetPasswordUrl_,
+                                 [this] { return Text(32527, "Caps Lock 已開啟"); }))
         return true;
-    }
     return TForm::eventFilter(watched, event);
 }
 
