@@ -449,11 +449,7 @@ void TFormLoginQuote::Relayout()
     }
     height += PanelLogin->height() + StatusBarConnect->height();
     setFixedSize(std::max(sizeHint().width(), 340), height);
-    // A dialog that grew past the bottom of the work area moves up to end there.
-    const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
-    const QRect frame = frameGeometry();
-    if (area.Height() > 0 && frame.bottom() + 1 > area.Bottom)
-        move(x(), std::max(area.Top, area.Bottom - frame.height()));
+    logindialog::KeepInWorkArea(this);
 }
 
 void TFormLoginQuote::LayOutPanels()
@@ -510,17 +506,7 @@ void TFormLoginQuote::LayOutPanels()
         layout->setColumnStretch(1, 3);
         layout->setColumnStretch(3, 2);
     }
-    {
-        auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 6, 0, 6);
-        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
-        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        row->addWidget(LabelForgetPassword);
-        BitBtnLogin->setDefault(true);
-        row->addStretch(1);
-        row->addWidget(BitBtnDisconnect);
-        row->addWidget(BitBtnLogin);
-    }
+    logindialog::LayOutLoginRow(PanelLogin, LabelForgetPassword, BitBtnDisconnect, BitBtnLogin);
     StatusBarConnect->setFrameShape(QFrame::StyledPanel);
 
     for (QWidget* w :

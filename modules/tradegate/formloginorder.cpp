@@ -567,10 +567,7 @@ void TFormLoginOrder::ArrangePanels()
     }
     height += PanelLogin->height() + StatusBarConnect->height();
     setFixedHeight(height);
-    const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
-    const QRect frame = frameGeometry();
-    if (area.Height() > 0 && frame.top() + frame.height() > area.Bottom)
-        move(x(), std::max(area.Top, area.Bottom - frame.height()));
+    logindialog::KeepInWorkArea(this);
 }
 
 void TFormLoginOrder::LayOutPanels()
@@ -635,17 +632,7 @@ void TFormLoginOrder::LayOutPanels()
         grid->setColumnStretch(1, 3);
         grid->setColumnStretch(3, 2);
     }
-    {
-        auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 6, 0, 6);
-        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
-        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        BitBtnLogin->setDefault(true);
-        row->addWidget(LabelForgetPassword);
-        row->addStretch(1);
-        row->addWidget(BitBtnDisconnect);
-        row->addWidget(BitBtnLogin);
-    }
+    logindialog::LayOutLoginRow(PanelLogin, LabelForgetPassword, BitBtnDisconnect, BitBtnLogin);
     StatusBarConnect->setFrameShape(QFrame::StyledPanel);
     // Each panel keeps the table's height: ArrangePanels sums the shown ones.
     for (QWidget* w : std::initializer_list<QWidget*>{BevelTopSpacer, PanelHost, PanelPort, PanelCompany, PanelAccount,

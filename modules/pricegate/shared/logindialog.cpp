@@ -14,10 +14,12 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -49,6 +51,27 @@ void ApplyLanguageFont(QWidget* dialog)
     }
     dialog->setFont(font);
     dialog->setProperty("FontCharset", charset);
+}
+
+void LayOutLoginRow(QWidget* panel, QLabel* forgetLink, QPushButton* disconnect, QPushButton* login)
+{
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 6, 0, 6);
+    forgetLink->setCursor(Qt::PointingHandCursor);
+    forgetLink->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    login->setDefault(true);
+    row->addWidget(forgetLink);
+    row->addStretch(1);
+    row->addWidget(disconnect);
+    row->addWidget(login);
+}
+
+void KeepInWorkArea(QWidget* dialog)
+{
+    const TRect area = Screen->MonitorFromWindow(dialog).WorkareaRect;
+    const QRect frame = dialog->frameGeometry();
+    if (area.Height() > 0 && frame.top() + frame.height() > area.Bottom)
+        dialog->move(dialog->x(), std::max(area.Top, area.Bottom - frame.height()));
 }
 
 bool Enter(QWidget* dialog, QAbstractButton* login, QWidget* password, const std::function<void()>& nextControl)

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QEvent;
+class QLabel;
 class QObject;
 class QPushButton;
 class QVBoxLayout;
@@ -24,6 +25,13 @@ std::string LanguageText(int number, const char* fallback);
 // The dialog in the language's font (text 1 names it; the dialog's own without one), its
 // character set in the property "FontCharset".
 void ApplyLanguageFont(QWidget* dialog);
+
+// The dialog's bottom row: the forgotten-password link (a pointing hand over blue underlined
+// text) on the left, the disconnect and log-in buttons on the right, the log-in the default.
+void LayOutLoginRow(QWidget* panel, QLabel* forgetLink, QPushButton* disconnect, QPushButton* login);
+// A dialog that grew past the bottom of its screen's work area moves up to end there (never above
+// the area's top).
+void KeepInWorkArea(QWidget* dialog);
 
 // Enter in a log-in dialog: false when the log-in button has the focus (it takes its own Enter);
 // in the password it logs in as the button does; elsewhere nextControl moves the focus on, and
