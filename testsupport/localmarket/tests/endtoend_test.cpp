@@ -118,6 +118,21 @@ protected:
     // The saved desk "Palvenor" with this view, in place of the board above the order form.
     void SavedDesk(const e2e::Desk& desk) { desk.Write(root); }
 
+    // A board, the order form and the expert ladder on the near-month TXF as the saved desk, both
+    // log-ins, and the ladder's account box listing the futures account.
+    void LadderOnNearTxf(const std::string& shotTag)
+    {
+        SavedDesk({{"TFormCateView", {0, 0, 600, 560}},
+                   {"TTAccountForm", {0, 570, 600, 300}},
+                   {"TPointExpertForm",
+                    {610, 0, 650, 720},
+                    0,
+                    e2e::LadderState("TPointExpertForm", 0x00000002, e2e::NearTxfCode())}});
+        ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, shotTag));
+        ASSERT_NO_FATAL_FAILURE(OrderLogIn(shotTag));
+        EXPECT_TRUE(LadderListsFuturesAccount()) << Diagnostics();
+    }
+
     // The whole day from the start script's start to DeskHost's end, with the script's options;
     // the pictures' names begin with shotTag.
     void TheDay(const QStringList& options = {}, const std::string& shotTag = "");
@@ -1976,17 +1991,9 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     EXPECT_TRUE(Shot(5, "ladder-rows"));
 
     // "洗價紀錄" on the strategy bar, where the ladder's last rows line says it is.
-    int logX = 0, logY = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t l = line.find(" log ");
-        return l != std::string::npos && std::sscanf(line.c_str() + l, " log %d,%d", &logX, &logY) == 2;
-    })) << Diagnostics();
-    ASSERT_EQ(Click(logX, logY), 0);
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows); })) << Diagnostics();
+    ASSERT_EQ(Click(rows.log.x(), rows.log.y()), 0);
     XWindow viewer;
     EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
@@ -2340,40 +2347,15 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
 // report comes back on the order link.
 TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
 {
-    const std::string state = e2e::LadderState("TPointExpertForm", 0x00000002, NearTxfCode());
     fs::create_directories(root + "System");
     std::ofstream(root + "System/LadderExpert.ini") << "[Property]\r\nGoFreeStyle=1\r\n";
-    SavedDesk({{"TFormCateView", {0, 0, 600, 560}},
-               {"TTAccountForm", {0, 570, 600, 300}},
-               {"TPointExpertForm", {610, 0, 650, 720}, 0, state}});
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderbuy-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderbuy-"));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(LadderOnNearTxf("ladderbuy-"));
 
     // The rows of the contract, and where the centre row's "委買" cell is.
-    const auto lastRows = [&](int& x, int& y, int& step, int& delX, int& delY, std::string& centre) {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t c = line.find(" centre ");
-        const std::size_t cell = line.find(" cell ");
-        if (c == std::string::npos || cell == std::string::npos)
-            return false;
-        centre = line.substr(c + 8, cell - c - 8);
-        return std::sscanf(line.c_str() + cell, " cell %d,%d step %d delete %d,%d", &x, &y, &step, &delX, &delY) == 5;
-    };
-    int x = 0, y = 0, step = 0, delX = 0, delY = 0;
-    std::string centre;
-    ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; })) << Diagnostics();
-    const std::string firstCentre = centre;
-    EXPECT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != firstCentre; }))
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
+    const std::string firstCentre = rows.centre;
+    EXPECT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != firstCentre; }))
         << "the rows move with the market\n"
         << Diagnostics();
     EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
@@ -2384,11 +2366,10 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
     std::string price;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
-            ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; }))
-                << Diagnostics();
+            ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
         }
         const std::size_t reportsBefore = Output().size();
-        ASSERT_EQ(Click(x, y + 5 * step), 0);
+        ASSERT_EQ(Click(rows.cell.x(), rows.cell.y() + 5 * rows.step), 0);
         XWindow ticket;
         ASSERT_TRUE(WaitFor([&] {
             for (const XWindow& w : desktop.Windows())
@@ -2419,7 +2400,7 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
 
     // "全刪" (and Yes when the order settings ask): the row empties, the market's delete report
     // is on the order link.
-    ASSERT_EQ(Click(delX, delY), 0);
+    ASSERT_EQ(Click(rows.del.x(), rows.del.y()), 0);
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
             if (w.title == "策略搶價") {
@@ -3828,36 +3809,13 @@ namespace endtoend_test {
 // close, the position shows "--", and a second "平倉" says there is nothing left to close.
 TEST_F(RunCommandEndToEnd, TheLadderBuysAtMarketAndItsCloseButtonClosesThePositionOnce)
 {
-    const std::string state = e2e::LadderState("TPointExpertForm", 0x00000002, NearTxfCode());
-    SavedDesk({{"TFormCateView", {0, 0, 600, 560}},
-               {"TTAccountForm", {0, 570, 600, 300}},
-               {"TPointExpertForm", {610, 0, 650, 720}, 0, state}});
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderclose-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderclose-"));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(LadderOnNearTxf("ladderclose-"));
 
     // Where "市買" and "平倉" are, from the ladder's last rows line.
-    int buyX = 0, buyY = 0, closeX = 0, closeY = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t m = line.find(" market ");
-        return line.find(" centre --") == std::string::npos && m != std::string::npos &&
-            std::sscanf(line.c_str() + m, " market %d,%d close %d,%d", &buyX, &buyY, &closeX, &closeY) == 4;
-    })) << Diagnostics();
-    const auto lastPosition = [&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm position ");
-        return at == std::string::npos ? std::string() : out.substr(at + 25, out.find('\n', at) - at - 25);
-    };
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
+    const int buyX = rows.market.x(), buyY = rows.market.y(), closeX = rows.close.x(), closeY = rows.close.y();
+    const auto lastPosition = [&] { return LastLine("PointExpertForm position "); };
     // Confirms the order ticket (F12) and answers the ladder's own boxes until done holds.
     const auto confirmUntil = [&](const std::function<bool()>& done) {
         return WaitFor([&] {
@@ -3919,49 +3877,18 @@ namespace endtoend_test {
 // orderly close Config/LadderExpert.ini holds the symbol and the account.
 TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTradesThere)
 {
-    const std::string state = e2e::LadderState("TPointExpertForm", 0x00000002, NearTxfCode());
-    SavedDesk({{"TFormCateView", {0, 0, 600, 560}},
-               {"TTAccountForm", {0, 570, 600, 300}},
-               {"TPointExpertForm", {610, 0, 650, 720}, 0, state}});
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "laddertouch-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("laddertouch-"));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
-    struct Rows {
-        int x = 0, y = 0, step = 0, strategyX = 0, touchX = 0, touchY = 0, logX = 0, logY = 0;
-        std::string centre;
-    };
-    const auto lastRows = [&](Rows& r) {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t c = line.find(" centre ");
-        const std::size_t cell = line.find(" cell ");
-        const std::size_t s = line.find(" strategy ");
-        const std::size_t l = line.find(" log ");
-        if (c == std::string::npos || cell == std::string::npos || s == std::string::npos || l == std::string::npos)
-            return false;
-        r.centre = line.substr(c + 8, cell - c - 8);
-        return r.centre != "--" && std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &r.x, &r.y, &r.step) == 3 &&
-            std::sscanf(line.c_str() + s, " strategy %d touch %d,%d", &r.strategyX, &r.touchX, &r.touchY) == 3 &&
-            std::sscanf(line.c_str() + l, " log %d,%d", &r.logX, &r.logY) == 2;
-    };
-    Rows rows;
+    ASSERT_NO_FATAL_FAILURE(LadderOnNearTxf("laddertouch-"));
+    LadderRows rows;
+    const auto lastRows = [&](LadderRows& r) { return LastLadderRows(r) && r.centre != "--"; };
     ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
-    ASSERT_EQ(Click(rows.touchX, rows.touchY), 0);
+    ASSERT_EQ(Click(rows.touch.x(), rows.touch.y()), 0);
     ASSERT_TRUE(WaitFor([&] { return Output().find(" caption 策略搶價 : 觸價") != std::string::npos; }))
         << Diagnostics();
     // The row above the centre (the last price) is one tick up, once the ladder has moved under
     // the strategy's second line ("洗價紀錄" goes down onto it).
-    const int quickLogY = rows.logY;
-    ASSERT_TRUE(WaitFor([&] { return lastRows(rows) && rows.logY > quickLogY + 20; })) << Diagnostics();
-    ASSERT_EQ(Click(rows.strategyX, rows.y - rows.step), 0);
+    const int quickLogY = rows.log.y();
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows) && rows.log.y() > quickLogY + 20; })) << Diagnostics();
+    ASSERT_EQ(Click(rows.strategyX, rows.cell.y() - rows.step), 0);
     std::string price;
     ASSERT_TRUE(WaitFor([&] {
         const std::string out = Output();

@@ -340,6 +340,57 @@ protected:
             "\nterminal: " + Output() + "\nmarket: " + ReadText(root + "Temp/localmarket.log") +
             "\nhost log: " + HostLog();
     }
+    // The text after the last occurrence of the marker in the terminal's output, up to the line's
+    // end; empty when it never came.
+    std::string LastLine(const std::string& marker)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + marker.size();
+        return out.substr(from, out.find('\n', from) - from);
+    }
+
+    // The expert ladder's last rows line: its centre price ("--" before it has one) and where on
+    // the screen the centre row's "委買" cell (step its rows' height), the strategy column, the
+    // buttons and the touch mode stand.
+    struct LadderRows {
+        std::string centre;
+        QPoint cell, del, market, close, touch, log;
+        int step = 0, strategyX = 0;
+    };
+    // False until the ladder has written a whole rows line.
+    bool LastLadderRows(LadderRows& rows)
+    {
+        const std::string line = LastLine("PointExpertForm rows ");
+        const std::size_t c = line.find(" centre ");
+        const std::size_t at = line.find(" cell ");
+        if (c == std::string::npos || at == std::string::npos)
+            return false;
+        rows.centre = line.substr(c + 8, at - c - 8);
+        int v[14];
+        if (std::sscanf(line.c_str() + at,
+                        " cell %d,%d step %d delete %d,%d market %d,%d close %d,%d strategy %d touch %d,%d log %d,%d",
+                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                        &v[13]) != 14)
+            return false;
+        rows.cell = {v[0], v[1]};
+        rows.step = v[2];
+        rows.del = {v[3], v[4]};
+        rows.market = {v[5], v[6]};
+        rows.close = {v[7], v[8]};
+        rows.strategyX = v[9];
+        rows.touch = {v[10], v[11]};
+        rows.log = {v[12], v[13]};
+        return true;
+    }
+    // Whether the expert ladder's account box lists the futures account, waited for.
+    bool LadderListsFuturesAccount()
+    {
+        return WaitFor([&] { return LastLine("PointExpertForm accounts ").find("9A95-0098765") != std::string::npos; });
+    }
+
     std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
     std::string OrderLinkReceived() const
     {
@@ -647,6 +698,22 @@ protected:
         EXPECT_TRUE(StatusGone()) << Diagnostics();
     }
 
+    // The order log-in from the tray menu: the market's state window shows, the order form's
+    // account box changes to the accounts, and the appointed-accounts dialog is closed.
+    void OrderLogInTillTheAccountShows()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        const QImage noAccount = Screen();
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow status;
+        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+    }
+
     // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
     bool WaitForTicket(XWindow& ticket)
     {
@@ -677,18 +744,6 @@ protected:
         for (std::size_t at = log.find("received: "); at != std::string::npos; at = log.find("received: ", at + 1))
             lines.push_back(log.substr(at, log.find('\n', at) - at));
         return lines;
-    }
-
-    // The text after the last occurrence of the marker in the terminal's output, up to the line's
-    // end; empty when it never came.
-    std::string LastLine(const std::string& marker)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind(marker);
-        if (at == std::string::npos)
-            return {};
-        const std::size_t from = at + marker.size();
-        return out.substr(from, out.find('\n', from) - from);
     }
 
     // The box at this point clicked and its text replaced by the one typed.

@@ -38,19 +38,7 @@ protected:
 
     bool AstypedShot(int step, const std::string& name) { return Shot(step, "astyped-" + name); }
 
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        const QImage noAccount = Screen();
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow status;
-        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
-        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInTillTheAccountShows()); }
 
     // Sends the order on the ticket of this title and answers the line the market logged for it.
     std::string Send(const std::string& title, int step, const std::string& name)

@@ -218,33 +218,14 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
                {"TPointExpertForm", {610, 0, 650, 720}, 0, e2e::LadderState("TPointExpertForm", 0x00000002, code)}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
-    const auto lastRows = [&](int& x, int& y, int& step, std::string& centre) {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t c = line.find(" centre ");
-        const std::size_t cell = line.find(" cell ");
-        if (c == std::string::npos || cell == std::string::npos)
-            return false;
-        centre = line.substr(c + 8, cell - c - 8);
-        return std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &x, &y, &step) == 3;
-    };
     // The ladder's account box lists the futures account.
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
-    int x = 0, y = 0, step = 0;
-    std::string centre;
-    ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, centre) && centre != "--"; })) << Diagnostics();
+    EXPECT_TRUE(LadderListsFuturesAccount()) << Diagnostics();
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
 
     // The buy, six rows under the centre: it rests (the market walks a few points a minute).
     const std::size_t mark = MarketLog().size();
-    ASSERT_EQ(Click(x, y + 6 * step), 0);
+    ASSERT_EQ(Click(rows.cell.x(), rows.cell.y() + 6 * rows.step), 0);
     XWindow ticket;
     ASSERT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
