@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -88,6 +89,53 @@ inline int Occurrences(const std::string& text, const std::string& what)
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// A module window of the catalogue and where the split panel's menu has it.
+struct Module {
+    std::string name;      // the catalogue's section, "LibInfo.<name>"
+    std::string className; // its window class
+    int category = 0;      // the sub-menu, in the order the catalogue first names the categories
+    int index = 0;         // its item in that sub-menu
+};
+
+// The root's catalogue as the split panel's menu offers it, by module name.
+inline std::map<std::string, Module> Catalogue(const std::string& root)
+{
+    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    std::vector<std::string> categories;
+    std::map<std::string, int> counts;
+    std::map<std::string, Module> modules;
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string section = sections[i];
+        if (section.rfind("LibInfo.", 0) != 0)
+            continue;
+        const std::string category = ini.ReadString(section, "Category", "");
+        auto at = std::find(categories.begin(), categories.end(), category);
+        if (at == categories.end())
+            at = categories.insert(categories.end(), category);
+        Module m;
+        m.name = section.substr(8);
+        m.className = ini.ReadString(section, "ClassName", "");
+        m.category = static_cast<int>(at - categories.begin());
+        m.index = counts[category]++;
+        modules[m.name] = m;
+    }
+    return modules;
+}
+
+// The split panel's menu keys for a module: its category's sub-menu (after the five operations
+// and a separator), then its item.
+inline std::vector<std::string> ModuleKeys(const Module& m)
+{
+    std::vector<std::string> keys(6 + m.category, "Down");
+    keys.push_back("Right");
+    for (int i = 0; i < m.index; ++i)
+        keys.push_back("Down");
+    keys.push_back("Return");
+    return keys;
 }
 
 // The local market that a run's start script started, ended under the run (its command line kept)
@@ -495,6 +543,82 @@ protected:
         settings.UpdateFile();
     }
 
+    // The frame's split set-up: the tray menu's entry, the panels' pop-up menus, the floating
+    // tool bar and the dialogs it asks with.
+    bool MenuShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // The tray's right-button menu, then 分割設定 ▸ the frame of this number (0 the first): the
+    // keys walk to it.
+    bool TrayViewSetupOf(int frame)
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        if (icon.id == 0)
+            return false;
+        if (!WaitFor([&] {
+                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
+                                    "click", "3"}) == 0 &&
+                    PumpUntil([&] { return MenuShown(); }, 3000);
+            }))
+            return false;
+        if (Key("Down") != 0 || Key("Right") != 0)
+            return false;
+        for (int i = 0; i < frame; ++i)
+            if (Key("Down") != 0)
+                return false;
+        return Key("Return") == 0;
+    }
+    bool TrayViewSetup() { return TrayViewSetupOf(0); }
+
+    // Right click at (x, y), then the keys given, once the pop-up menu is there.
+    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
+    {
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor([&] { return MenuShown(); }))
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        return WaitFor([&] { return !MenuShown(); });
+    }
+
+    // The panel's operation at (x, y), chosen from its menu, then applied there by a click, which
+    // changes the area.
+    bool Apply(int x, int y, const std::vector<std::string>& keys, const QRect& area)
+    {
+        if (!PopupChoose(x, y, keys))
+            return false;
+        const QImage before = Screen();
+        if (Click(x, y) != 0)
+            return false;
+        return WaitFor([&] { return Differs(before, Screen(), area); });
+    }
+
+    // The floating split tool bar: a short, wide window of its own.
+    XWindow SetUpBar()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
+                return w;
+        return XWindow{};
+    }
+
+    XWindow Dialog()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                return w;
+        return XWindow{};
+    }
+
     bool Shot(int step, const std::string& name)
     {
         const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");
@@ -851,48 +975,9 @@ protected:
     XWindow frame;
 };
 
-// A run that drives the frame's split set-up: the tray menu's entry, the panels' pop-up menus,
-// the floating split tool bar and the question on leaving.
+// A run that drives the frame's split set-up and leaves it answering its question.
 class SplitSetUpRun : public TerminalRun {
 protected:
-    bool MenuShown()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Menu())
-                return true;
-        return false;
-    }
-
-    // The tray's right-button menu, then 分割設定 ▸ the frame: the keys walk to it.
-    bool TrayViewSetup()
-    {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        if (icon.id == 0)
-            return false;
-        if (!WaitFor([&] {
-                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
-                                    "click", "3"}) == 0 &&
-                    PumpUntil([&] { return MenuShown(); }, 3000);
-            }))
-            return false;
-        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
-    }
-
-    // Right click at (x, y), then the keys given, once the pop-up menu is there.
-    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
-    {
-        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
-            !WaitFor([&] { return MenuShown(); }))
-            return false;
-        for (const std::string& key : keys)
-            if (Key(key) != 0)
-                return false;
-        return WaitFor([&] { return !MenuShown(); });
-    }
-
     // Leaves the split set-up from the tray, answering its question with 確定.
     bool LeaveSetUp()
     {
@@ -905,23 +990,6 @@ protected:
         // the view file is written.
         return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; }) &&
                WaitFor([&] { return SetUpBar().id == 0; });
-    }
-
-    // The floating split tool bar: a short, wide window of its own.
-    XWindow SetUpBar()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
-                return w;
-        return XWindow{};
-    }
-
-    XWindow Dialog()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Dialog())
-                return w;
-        return XWindow{};
     }
 };
 
