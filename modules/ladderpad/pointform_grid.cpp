@@ -6,7 +6,7 @@
 #include "common/forms/stalebanner.h"
 
 #include "modules/ladderpad/ladderrules.h"
-#include "modules/ladderpro/shared/ladderwindow.h"
+#include "modules/ladderpro/shared/laddergrid.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -94,22 +94,8 @@ void TPointForm::SetupGrid()
     // The grid fills what the top and bottom panels leave as the window grows.
     plat::SetAlignOf(GridQuote, alClient);
     GridQuote->setSelectionMode(QAbstractItemView::NoSelection);
-    GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
-    GridQuote->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                       TCellFont& cellFont) {
-        GridQuoteGetCellColor(row, col, brush.Color, cellFont.Color);
-        if (row == 0)
-            cellFont.Bold = true;
-    };
-    GridQuote->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
-        GridQuoteDrawCell(col, row, rect, canvas);
-    };
-    GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        GridQuoteMouseDown(button, x, y);
-    };
-    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    ladder::ScrollLadderByWheel(
-        GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
+    ladder::BindLadderGrid(
+        this, GridQuote, pointerOnRows_, [this] { FillLadder(); }, true);
 }
 
 int TPointForm::RowHeight() const

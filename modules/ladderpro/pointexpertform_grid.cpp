@@ -4,7 +4,7 @@
 
 #include "common/forms/stalebanner.h"
 
-#include "modules/ladderpro/shared/ladderwindow.h"
+#include "modules/ladderpro/shared/laddergrid.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
@@ -99,26 +99,12 @@ void TPointExpertForm::SetupGrid()
     GridQuote->SetCells(8, 0, "");
     // The ladder takes what the bars above and below it leave of the window.
     plat::SetAlignOf(GridQuote, alClient);
-    GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
-    GridQuote->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
-        int a = h;
-        GridQuoteGetAlignment(row, col, a);
-        h = static_cast<TAlignment>(a);
-    };
-    GridQuote->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                       TCellFont& font) { GridQuoteGetCellColor(row, col, brush.Color, font.Color); };
-    GridQuote->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
-        GridQuoteDrawCell(col, row, rect, canvas);
-    };
+    // The grid's own font is bold: the header needs nothing more.
+    ladder::BindLadderGrid(
+        this, GridQuote, pointerOnRows_, [this] { FillLadder(); }, false);
     GridQuote->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
         hint = GridQuoteGridHint(row, col);
     };
-    GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        GridQuoteMouseDown(button, x, y);
-    };
-    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    ladder::ScrollLadderByWheel(
-        GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
 }
 
 void TPointExpertForm::GridQuoteResize()

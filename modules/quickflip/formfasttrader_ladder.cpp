@@ -2,7 +2,7 @@
 // the rows by price, the account's working and matched lots, scrolling, and the grid's events.
 #include "modules/quickflip/formfasttrader.h"
 
-#include "modules/ladderpro/shared/ladderwindow.h"
+#include "modules/ladderpro/shared/laddergrid.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -85,27 +85,8 @@ void TFormFastTrader::SetupLadderGrid()
         columns[c].Color = kColumnColours[c];
     }
     ladder::ShapeLadderGrid(GridQuote, columns, 5, false);
-    GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
-    GridQuote->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
-        int a = h;
-        GridQuoteGetAlignment(row, col, a);
-        h = static_cast<TAlignment>(a);
-    };
-    GridQuote->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                       TCellFont& cellFont) {
-        GridQuoteGetCellColor(row, col, brush.Color, cellFont.Color);
-        if (row == 0)
-            cellFont.Bold = true;
-    };
-    GridQuote->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
-        GridQuoteDrawCell(col, row, rect, canvas);
-    };
-    GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        GridQuoteMouseDown(button, x, y);
-    };
-    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); });
-    ladder::ScrollLadderByWheel(
-        GridQuote, [this] { GridQuoteMouseWheelUp(); }, [this] { GridQuoteMouseWheelDown(); });
+    ladder::BindLadderGrid(
+        this, GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); }, true);
 }
 
 // ---- building ----------------------------------------------------------------------------------
