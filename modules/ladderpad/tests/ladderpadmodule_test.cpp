@@ -3,7 +3,7 @@
 // launch name; Terminate saving the pop-up state into Config before it frees the window.
 #include "modules/ladderpad/pointform.h"
 
-#include "modules/ladderpro/shared/tests/loadedladder.h"
+#include "testsupport/loadedladder.h"
 
 #include "common/contracts/plugincontract.h"
 #include "platform/core/library.h"

@@ -8,7 +8,7 @@
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
-#include "modules/ladderpro/shared/tests/loadedladder.h"
+#include "testsupport/loadedladder.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 

@@ -7,7 +7,7 @@
 #include "modules/quickflip/formfasttrader.h"
 
 #include "modules/ladderpro/shared/pointersymbol.h"
-#include "modules/ladderpro/shared/tests/loadedladder.h"
+#include "testsupport/loadedladder.h"
 
 #include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"

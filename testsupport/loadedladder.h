@@ -1,6 +1,8 @@
 // For the ladder modules' tests of the module as the host loads it: the module copied from the
 // build's application root into a temporary one, loaded, its entry points looked up and
 // Initialize called; the windows Execute made are freed with ChildDestroy before the module goes.
+// Here beside the other test support, since the tests of LadderPad, LadderPro and QuickFlip share
+// it and one module's tests may not reach into another's.
 #pragma once
 
 #include "common/contracts/plugincontract.h"
