@@ -31,7 +31,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -330,18 +329,5 @@ void TPointForm::ShowPosition()
 
 void TPointForm::ShowFloatingProfit()
 {
-    if (!symbol_)
-        return;
-    double reference = std::numeric_limits<double>::quiet_NaN();
-    std::uint32_t pointValue = 0;
-    if (TSymbol* quote = symbol_->QuoteWrapper(); quote && symbol_->QuoteRecord)
-        reference = ladder::ProfitReference(quote->GetValue(fields::SETTP), quote->GetValue(fields::LAST),
-                                            quote->GetValue(fields::PREV));
-    if (TOrdSym* order = symbol_->OrderWrapper(); order && symbol_->OrderSymbolRecord)
-        pointValue = TAdvSymInfo(order->GetAdvSymInfoRecord()).GetUnitFactor();
-    const ladder::TProfitLabel label =
-        ladder::FloatingProfitLabel(symbol_->HasBothRecords(), symbol_->FuturesPosition, pointValue, reference);
-    LabelFloatProfit->SetCaption(label.Text);
-    // Red above 0 as "市買", green below as "市賣", the window text colour at 0.
-    LabelFloatProfit->SetFontColor(label.Colour == 0 ? clWindowText : static_cast<TColor>(label.Colour));
+    ladder::ShowFloatingProfit(LabelFloatProfit, symbol_.get());
 }

@@ -676,20 +676,12 @@ void TPointExpertForm::ComboBoxAccountChange(TComponent* sender)
     }
     auto* chosen = static_cast<records::AccountRecord*>(ComboBoxAccount->SelectedObject());
     if (chosen != account_) {
-        if (account_) {
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, false);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-        }
+        ladder::FollowAccountReserves(account_, false);
         account_ = chosen;
         if (account_) {
             TOrderAcct acct(account_);
             accountKey_ = acct.GetAccountKey();
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, true);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+            ladder::FollowAccountReserves(account_, true);
             if (brokerlink::RequestReserve)
                 brokerlink::RequestReserve(account_, false);
             WriteLogLine("<切換帳號><" + ComboBoxAccount->Text() + ">");

@@ -19,7 +19,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/label.h"
 
-#include <limits>
 
 void TPointExpertForm::RefreshReserves()
 {
@@ -76,19 +75,5 @@ void TPointExpertForm::ShowPositions()
 
 void TPointExpertForm::ShowFloatingProfit()
 {
-    if (!symbol_)
-        return;
-    double reference = std::numeric_limits<double>::quiet_NaN();
-    std::uint32_t pointValue = 0;
-    if (TSymbol* quote = symbol_->QuoteWrapper(); quote && symbol_->QuoteRecord)
-        reference = ladder::ProfitReference(quote->GetValue(fields::SETTP), quote->GetValue(fields::LAST),
-                                            quote->GetValue(fields::PREV));
-    if (TOrdSym* order = symbol_->OrderWrapper(); order && symbol_->OrderSymbolRecord) {
-        TAdvSymInfo product(order->GetAdvSymInfoRecord());
-        pointValue = product.GetUnitFactor();
-    }
-    const ladder::TProfitLabel label =
-        ladder::FloatingProfitLabel(symbol_->HasBothRecords(), symbol_->FuturesPosition, pointValue, reference);
-    LabelFloatProfit->SetCaption(label.Text);
-    LabelFloatProfit->SetFontColor(label.Colour == 0 ? clWindowText : static_cast<TColor>(label.Colour));
+    ladder::ShowFloatingProfit(LabelFloatProfit, symbol_.get());
 }

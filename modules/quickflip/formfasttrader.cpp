@@ -537,18 +537,10 @@ void TFormFastTrader::ComboBoxAccountChange(TComponent*)
         ? static_cast<records::AccountRecord*>(ComboBoxAccount->SelectedObject())
         : nullptr;
     if (chosen != account_) {
-        if (account_) {
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, false);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-        }
+        ladder::FollowAccountReserves(account_, false);
         account_ = chosen;
         if (account_) {
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, true);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+            ladder::FollowAccountReserves(account_, true);
             if (brokerlink::RequestReserve)
                 brokerlink::RequestReserve(account_, false);
         }

@@ -9,6 +9,7 @@
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
 #include "common/orders/orderacct.h"
+#include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/codepagetext.h"
@@ -18,10 +19,14 @@
 #include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 
 #include <QWidget>
+
+#include <limits>
 
 namespace ladder {
 namespace {
@@ -102,6 +107,16 @@ void SetLadderNotices(HWND handle, bool open, const TPointerSymbol* symbol, reco
         f(handle);
     if (account && brokerlink::QueryReserveWhenRecvMatch)
         brokerlink::QueryReserveWhenRecvMatch(0, account, open);
+}
+
+void FollowAccountReserves(records::AccountRecord* account, bool on)
+{
+    if (!account)
+        return;
+    if (brokerlink::QueryReserveWhenRecvOrder)
+        brokerlink::QueryReserveWhenRecvOrder(0, account, on);
+    if (brokerlink::QueryReserveWhenRecvMatch)
+        brokerlink::QueryReserveWhenRecvMatch(0, account, on);
 }
 
 void OpenLadderNotices(HWND& kept, HWND handle, const TPointerSymbol* symbol, records::AccountRecord* account,
@@ -190,6 +205,23 @@ records::ReserveRecord* SummarizeHolderPositions(const std::vector<records::Rese
 {
     return SummarizeSymbolPositions(reserves, symbol.OrderSymbolRecord != nullptr, symbol.Key.exc,
                                     records::FieldString(symbol.Key.sno), symbol.StockPosition, symbol.FuturesPosition);
+}
+
+void ShowFloatingProfit(TLabel* label, TPointerSymbol* symbol)
+{
+    if (!symbol)
+        return;
+    double reference = std::numeric_limits<double>::quiet_NaN();
+    std::uint32_t pointValue = 0;
+    if (TSymbol* quote = symbol->QuoteWrapper(); quote && symbol->QuoteRecord)
+        reference = ProfitReference(quote->GetValue(fields::SETTP), quote->GetValue(fields::LAST),
+                                    quote->GetValue(fields::PREV));
+    if (TOrdSym* order = symbol->OrderWrapper(); order && symbol->OrderSymbolRecord)
+        pointValue = TAdvSymInfo(order->GetAdvSymInfoRecord()).GetUnitFactor();
+    const TProfitLabel profit =
+        FloatingProfitLabel(symbol->HasBothRecords(), symbol->FuturesPosition, pointValue, reference);
+    label->SetCaption(profit.Text);
+    label->SetFontColor(profit.Colour == 0 ? clWindowText : static_cast<TColor>(profit.Colour));
 }
 
 std::string SymbolLabelText(const TPointerSymbol& symbol)

@@ -15,6 +15,7 @@ class QWidget;
 class TAdvColumnGrid;
 class TAdvStringGrid;
 class TComboBox;
+class TLabel;
 class TMemIniFile;
 class TPointerSymbol;
 class TStream;
@@ -55,6 +56,10 @@ void CloseLadderNotices(HWND& kept, HWND handle, const TPointerSymbol* symbol, r
 // when its symbol has both records.
 void SwitchSymbolQuotes(HWND noticeHandle, TPointerSymbol& symbol, const TPointerSymbol& next);
 
+// The account's positions read again whenever its order reports and its fills come (on), or no
+// longer; nothing without an account or for an entry point the order link leaves unbound.
+void FollowAccountReserves(records::AccountRecord* account, bool on);
+
 // Every order account the order link lists, in its order; empty without binding.
 std::vector<records::AccountRecord*> ListOrderAccounts();
 // Tells the linked ladders the window's account.
@@ -69,6 +74,10 @@ bool ChooseAccountItem(TComboBox* box, records::AccountRecord* account);
 // (SummarizeSymbolPositions over the holder's key); the reserve summed, or none.
 records::ReserveRecord* SummarizeHolderPositions(const std::vector<records::ReserveRecord*>& reserves,
                                                  TPointerSymbol& symbol);
+// The holder's futures position's floating profit on the label, at the settlement, last or previous
+// price the quote gives and the order symbol's point value: red above 0 as "市買", green below as
+// "市賣", the window text colour at 0. Nothing without a holder.
+void ShowFloatingProfit(TLabel* label, TPointerSymbol* symbol);
 // The symbol label of the holder: its quote record's name, "商品名稱" without one.
 std::string SymbolLabelText(const TPointerSymbol& symbol);
 // What is left working of an order report; 0 without report or binding.
