@@ -95,10 +95,7 @@ protected:
         TStringList entries;
         TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
         const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         if (icon.id == 0)
             return false;
         XWindow menu;

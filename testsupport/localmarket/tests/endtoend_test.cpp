@@ -2371,14 +2371,7 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
         const std::size_t reportsBefore = Output().size();
         ASSERT_EQ(Click(rows.cell.x(), rows.cell.y() + 5 * rows.step), 0);
         XWindow ticket;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.find("委託確認") != std::string::npos) {
-                    ticket = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
+        ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
         if (attempt == 0) {
             EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
         }

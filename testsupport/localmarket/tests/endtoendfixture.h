@@ -543,6 +543,29 @@ protected:
         settings.UpdateFile();
     }
 
+    // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
+    bool WaitForTicket(XWindow& ticket)
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    // The terminal's tray icon (its small window); none (id 0) before it shows.
+    XWindow TrayIcon()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        return icon;
+    }
+
     // The frame's split set-up: the tray menu's entry, the panels' pop-up menus, the floating
     // tool bar and the dialogs it asks with.
     bool MenuShown()
@@ -557,10 +580,7 @@ protected:
     // keys walk to it.
     bool TrayViewSetupOf(int frame)
     {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         if (icon.id == 0)
             return false;
         if (!WaitFor([&] {
@@ -703,10 +723,7 @@ protected:
         TStringList entries;
         TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
         const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         ASSERT_NE(icon.id, 0u);
         XWindow menu;
         auto menuShown = [&] {
@@ -836,19 +853,6 @@ protected:
         XWindow appointed;
         ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
         ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-    }
-
-    // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
-    bool WaitForTicket(XWindow& ticket)
-    {
-        return WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.find("委託確認") != std::string::npos) {
-                    ticket = w;
-                    return true;
-                }
-            return false;
-        });
     }
 
     // The order's ticket "委託確認", confirmed with F12.

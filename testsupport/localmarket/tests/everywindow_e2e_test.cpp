@@ -183,10 +183,7 @@ protected:
     // The same with the mouse: the right menu's first item, 分割設定, then its sub-menu's first.
     bool TrayViewSetupByMouse()
     {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         if (icon.id == 0)
             return false;
         std::vector<XWindow> menus;

@@ -161,14 +161,7 @@ TEST_F(LaddersEndToEnd, TheLaddersFollowTheMarketAndTheExpertLadderOrdersFromARo
     }
     ASSERT_EQ(Click(x, y + 2 * step), 0);
     XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
+    ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
     EXPECT_TRUE(LadderShot(4, "ladderpro-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);

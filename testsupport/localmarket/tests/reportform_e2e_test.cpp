@@ -227,14 +227,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
     const std::size_t mark = MarketLog().size();
     ASSERT_EQ(Click(rows.cell.x(), rows.cell.y() + 6 * rows.step), 0);
     XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
+    ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at ", mark)) << Diagnostics();
