@@ -325,17 +325,12 @@ LRESULT TPointForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TPointForm::StartNotices(HWND handle)
 {
-    if (!handle)
-        return;
-    noticeHandle_ = handle;
-    ladder::SetLadderNotices(handle, true, symbol_.get(), account_, false);
+    ladder::OpenLadderNotices(noticeHandle_, handle, symbol_.get(), account_, false);
 }
 
 void TPointForm::StopNotices(HWND handle)
 {
-    ladder::SetLadderNotices(handle, false, symbol_.get(), account_, false);
-    if (handle && handle == noticeHandle_)
-        noticeHandle_ = 0;
+    ladder::CloseLadderNotices(noticeHandle_, handle, symbol_.get(), account_, false);
 }
 
 void TPointForm::GoSleep()
@@ -388,34 +383,21 @@ void TPointForm::ShowAsPopup()
 
 void TPointForm::ImportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile ini("");
-    ini.LoadFromStream(params);
-    LoadState(ini);
-    ApplySettings();
+    ladder::ImportWindowState(params, [this](TMemIniFile& ini) {
+        LoadState(ini);
+        ApplySettings();
+    });
 }
 
 void TPointForm::ExportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile ini("");
-    SaveState(ini);
-    ini.SaveToStream(params);
+    ladder::ExportWindowState(params, [this](TMemIniFile& ini) { SaveState(ini); });
 }
 
 void TPointForm::ShortCutEvent(TWMKey* key, bool* handled)
 {
-    if (!key)
-        return;
-    TEdit* edit = dynamic_cast<TEdit*>(focusWidget());
-    if (!edit || !isAncestorOf(edit))
-        return;
     // The key belongs to the edit box; the host's hot keys leave it when the box handles keys.
-    key->Result = 1;
-    if (handled)
-        *handled = edit->OnKeyDown != nullptr;
+    ladder::LeaveKeyToEditBox(this, key, handled);
 }
 
 // ---- settings and saved state ----------------------------------------------------------------

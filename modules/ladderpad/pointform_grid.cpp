@@ -6,7 +6,7 @@
 #include "common/forms/stalebanner.h"
 
 #include "modules/ladderpad/ladderrules.h"
-#include "modules/ladderpro/shared/ladderwindow.h"
+#include "modules/ladderpro/shared/laddergrid.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -81,49 +81,21 @@ void TPointForm::SetupGrid()
 {
     if (!StaleMark)
         StaleMark = new TStaleBanner(GridQuote, [grid = GridQuote] { return grid->FixedRowHeight(); });
-    QFont font = GridQuote->font();
-    font.setFamily(QStringLiteral("細明體"));
-    font.setPixelSize(16);
-    GridQuote->setFont(font);
-    GridQuote->SetColCount(kColumns);
-    GridQuote->SetRowCount(3);
-    GridQuote->SetFixedRows(1);
-    GridQuote->SetFixedFooters(1);
+    std::vector<TGridColumnItem> columns(kColumns);
     for (int c = 0; c < kColumns; ++c) {
-        TGridColumnItem item;
-        item.Header = Columns[c].Header;
-        item.Alignment = Columns[c].Alignment;
-        item.Color = Columns[c].Color;
-        item.Width = 64;
-        GridQuote->SetColumn(c, item);
-        GridQuote->SetCells(c, 0, Columns[c].Header);
+        columns[c].Header = Columns[c].Header;
+        columns[c].Alignment = Columns[c].Alignment;
+        columns[c].Color = Columns[c].Color;
+        columns[c].Width = 64;
     }
+    ladder::ShapeLadderGrid(GridQuote, columns, 3, false);
+    for (int c = 0; c < kColumns; ++c)
+        GridQuote->SetCells(c, 0, Columns[c].Header);
     // The grid fills what the top and bottom panels leave as the window grows.
     plat::SetAlignOf(GridQuote, alClient);
-    GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridQuote->setSelectionMode(QAbstractItemView::NoSelection);
-    GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
-    GridQuote->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                       TCellFont& cellFont) {
-        GridQuoteGetCellColor(row, col, brush.Color, cellFont.Color);
-        if (row == 0)
-            cellFont.Bold = true;
-    };
-    GridQuote->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
-        GridQuoteDrawCell(col, row, rect, canvas);
-    };
-    GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        GridQuoteMouseDown(button, x, y);
-    };
-    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
-        handled = true;
-        if (delta > 0)
-            GridQuoteMouseWheelUp();
-        else if (delta < 0)
-            GridQuoteMouseWheelDown();
-    };
+    ladder::BindLadderGrid(
+        this, GridQuote, pointerOnRows_, [this] { FillLadder(); }, true);
 }
 
 int TPointForm::RowHeight() const
@@ -427,19 +399,7 @@ void TPointForm::SwitchSymbol(const TPointerSymbol& next)
         return;
     if (symbol_->OrderSymbolRecord || !next.OrderSymbolRecord)
         EditOrderPrc->Clear();
-    if (noticeHandle_ && symbol_->HasBothRecords()) {
-        if (pricelink::CloseSymbol)
-            pricelink::CloseSymbol(noticeHandle_, symbol_->QuoteRecord);
-        if (pricelink::CloseBidAsk)
-            pricelink::CloseBidAsk(noticeHandle_, symbol_->QuoteRecord);
-    }
-    symbol_->Assign(next);
-    if (noticeHandle_ && symbol_->HasBothRecords()) {
-        if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(noticeHandle_, symbol_->QuoteRecord);
-        if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(noticeHandle_, symbol_->QuoteRecord);
-    }
+    ladder::SwitchSymbolQuotes(noticeHandle_, *symbol_, next);
     FindPosition();
     ShowPosition();
     if (symbol_->HasBothRecords())

@@ -3,6 +3,7 @@
 #include "modules/ladderpad/pointform.h"
 
 #include "modules/ladderpad/ladderrules.h"
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -251,7 +252,7 @@ void TPointForm::DeleteAtPrice(char side, TPriceWithReport* row)
         if (!record || record->Side != side)
             continue;
         auto* node = static_cast<records::ReportEntry*>(record->Owner);
-        const std::int32_t left = node && brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
+        const std::int32_t left = ladder::LeftQuantity(record);
         if (left == 0)
             continue;
         TOrderForm ticket;

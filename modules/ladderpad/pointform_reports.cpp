@@ -31,7 +31,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -62,15 +61,7 @@ std::string FillPrice(const records::EntrustRecord& fill)
 
 void TPointForm::LoadAccounts()
 {
-    std::vector<records::AccountRecord*> all;
-    if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(
-            [](void* item, void* data) {
-                if (item)
-                    static_cast<std::vector<records::AccountRecord*>*>(data)->push_back(
-                        static_cast<records::AccountRecord*>(item));
-            },
-            &all);
+    std::vector<records::AccountRecord*> all = ladder::ListOrderAccounts();
     std::stable_sort(all.begin(), all.end(),
                      [](records::AccountRecord* a, records::AccountRecord* b) { return SortKey(a) < SortKey(b); });
     accounts_ = all;
@@ -139,31 +130,14 @@ void TPointForm::ComboBoxAccountChange(TComponent* sender)
     ResetPositionLabels();
     RebuildReports();
     RefreshPositions();
-    if (sender && sync_) {
-        sync_->ClearData();
-        TLadderAccountLink link{0, 0, nullptr, account_};
-        sync_->AddData(VNTR_SYNCLADDERACCOUNT, sizeof link, &link);
-        sync_->Broadcast();
-    }
+    if (sender)
+        ladder::BroadcastAccount(sync_.get(), account_);
 }
 
 void TPointForm::OnAccountLink(TSyncItem* item)
 {
-    if (!item || item->Id != VNTR_SYNCLADDERACCOUNT || !item->Data ||
-        item->Size < static_cast<std::int32_t>(sizeof(TLadderAccountLink)))
-        return;
-    const auto* link = static_cast<const TLadderAccountLink*>(item->Data);
-    records::AccountRecord* account = link->Account;
-    if (link->AccountPair)
-        account = TAcctPair(link->AccountPair).GetOrderAccountRecord();
-    if (!account)
-        return;
-    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
-        if (ComboBoxAccount->ItemObject(i) == account) {
-            ComboBoxAccount->SetItemIndex(i);
-            ComboBoxAccountChange(nullptr);
-            return;
-        }
+    if (ladder::ChooseAccountItem(ComboBoxAccount, ladder::LinkedAccount(item)))
+        ComboBoxAccountChange(nullptr);
 }
 
 void TPointForm::ClearPriceRows()
@@ -328,23 +302,15 @@ void TPointForm::RefreshPositions()
 
 void TPointForm::FindPosition()
 {
-    if (!symbol_)
-        return;
-    const std::string code = records::FieldString(symbol_->Key.sno);
-    ladder::SummarizeSymbolPositions(reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, code,
-                                     symbol_->StockPosition, symbol_->FuturesPosition);
+    if (symbol_)
+        ladder::SummarizeHolderPositions(reserves_, *symbol_);
 }
 
 void TPointForm::ShowPosition()
 {
     if (!symbol_)
         return;
-    TSymbol* quote = symbol_->QuoteWrapper();
-    std::string name;
-    const bool named = quote && symbol_->QuoteRecord;
-    if (named)
-        name = plat::Cp950ToUtf8(quote->GetText(fields::NAME).bytes);
-    LabelSymbol->SetCaption(ladder::SymbolNameText(named ? &name : nullptr));
+    LabelSymbol->SetCaption(ladder::SymbolLabelText(*symbol_));
     const TFuturesPositionSummary& f = symbol_->FuturesPosition;
     LabelLongPos->SetCaption(f.NetLong != 0 ? "多 " + std::to_string(f.NetLong) : "多  --");
     LabelShortPos->SetCaption(f.NetShort != 0 ? "空 " + std::to_string(f.NetShort) : "空  --");
@@ -363,18 +329,5 @@ void TPointForm::ShowPosition()
 
 void TPointForm::ShowFloatingProfit()
 {
-    if (!symbol_)
-        return;
-    double reference = std::numeric_limits<double>::quiet_NaN();
-    std::uint32_t pointValue = 0;
-    if (TSymbol* quote = symbol_->QuoteWrapper(); quote && symbol_->QuoteRecord)
-        reference = ladder::ProfitReference(quote->GetValue(fields::SETTP), quote->GetValue(fields::LAST),
-                                            quote->GetValue(fields::PREV));
-    if (TOrdSym* order = symbol_->OrderWrapper(); order && symbol_->OrderSymbolRecord)
-        pointValue = TAdvSymInfo(order->GetAdvSymInfoRecord()).GetUnitFactor();
-    const ladder::TProfitLabel label =
-        ladder::FloatingProfitLabel(symbol_->HasBothRecords(), symbol_->FuturesPosition, pointValue, reference);
-    LabelFloatProfit->SetCaption(label.Text);
-    // Red above 0 as "市買", green below as "市賣", the window text colour at 0.
-    LabelFloatProfit->SetFontColor(label.Colour == 0 ? clWindowText : static_cast<TColor>(label.Colour));
+    ladder::ShowFloatingProfit(LabelFloatProfit, symbol_.get());
 }

@@ -621,45 +621,12 @@ std::string TPointExpertForm::LogFileNameOnly() const
 
 void TPointExpertForm::OpenNotices(HWND handle)
 {
-    if (!handle)
-        return;
-    noticeHandle_ = handle;
-    if (pricelink::OpenExchInfo)
-        pricelink::OpenExchInfo(handle);
-    if (pricelink::OpenUtilityStatus)
-        pricelink::OpenUtilityStatus(handle);
-    if (symbol_ && symbol_->HasBothRecords()) {
-        if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(handle, symbol_->QuoteRecord);
-        if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(handle, symbol_->QuoteRecord);
-    }
-    if (brokerlink::OpenOrderReport)
-        brokerlink::OpenOrderReport(handle);
-    if (account_ && brokerlink::QueryReserveWhenRecvMatch)
-        brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+    ladder::OpenLadderNotices(noticeHandle_, handle, symbol_.get(), account_, true);
 }
 
 void TPointExpertForm::CloseNotices(HWND handle)
 {
-    if (!handle)
-        return;
-    if (pricelink::CloseExchInfo)
-        pricelink::CloseExchInfo(handle);
-    if (pricelink::CloseUtilityStatus)
-        pricelink::CloseUtilityStatus(handle);
-    if (symbol_ && symbol_->HasBothRecords()) {
-        if (pricelink::CloseSymbol)
-            pricelink::CloseSymbol(handle, symbol_->QuoteRecord);
-        if (pricelink::CloseBidAsk)
-            pricelink::CloseBidAsk(handle, symbol_->QuoteRecord);
-    }
-    if (brokerlink::CloseOrderReport)
-        brokerlink::CloseOrderReport(handle);
-    if (account_ && brokerlink::QueryReserveWhenRecvMatch)
-        brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-    if (handle == noticeHandle_)
-        noticeHandle_ = 0;
+    ladder::CloseLadderNotices(noticeHandle_, handle, symbol_.get(), account_, true);
 }
 
 void TPointExpertForm::GoSleep()
@@ -709,20 +676,12 @@ void TPointExpertForm::ComboBoxAccountChange(TComponent* sender)
     }
     auto* chosen = static_cast<records::AccountRecord*>(ComboBoxAccount->SelectedObject());
     if (chosen != account_) {
-        if (account_) {
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, false);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-        }
+        ladder::FollowAccountReserves(account_, false);
         account_ = chosen;
         if (account_) {
             TOrderAcct acct(account_);
             accountKey_ = acct.GetAccountKey();
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, true);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+            ladder::FollowAccountReserves(account_, true);
             if (brokerlink::RequestReserve)
                 brokerlink::RequestReserve(account_, false);
             WriteLogLine("<切換帳號><" + ComboBoxAccount->Text() + ">");
@@ -741,33 +700,14 @@ void TPointExpertForm::ComboBoxAccountChange(TComponent* sender)
     ResetPending();
     RebuildOrderRows();
     ReloadPositions();
-    if (byUser && sync_) {
-        sync_->ClearData();
-        TLadderAccountLink link{0, 0, nullptr, account_};
-        sync_->AddData(VNTR_SYNCLADDERACCOUNT, sizeof link, &link);
-        sync_->Broadcast();
-    }
+    if (byUser)
+        ladder::BroadcastAccount(sync_.get(), account_);
 }
 
 void TPointExpertForm::AccountLinkReceived(TSyncItem* item)
 {
-    if (!item || item->Id != VNTR_SYNCLADDERACCOUNT || !item->Data ||
-        item->Size < static_cast<std::int32_t>(sizeof(TLadderAccountLink)))
-        return;
-    const auto* link = static_cast<const TLadderAccountLink*>(item->Data);
-    records::AccountRecord* account = link->Account;
-    if (link->AccountPair) {
-        TAcctPair pair(link->AccountPair);
-        account = pair.GetOrderAccountRecord();
-    }
-    if (!account)
-        return;
-    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i)
-        if (ComboBoxAccount->ItemObject(i) == account) {
-            ComboBoxAccount->SetItemIndex(i);
-            ComboBoxAccountChange(nullptr);
-            return;
-        }
+    if (ladder::ChooseAccountItem(ComboBoxAccount, ladder::LinkedAccount(item)))
+        ComboBoxAccountChange(nullptr);
 }
 
 // ---- pages -----------------------------------------------------------------------------------
@@ -940,33 +880,19 @@ void TPointExpertForm::ApplyLaunchParams(TStrings* list, const char*)
 
 void TPointExpertForm::ImportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile ini("");
-    ini.LoadFromStream(params);
-    ReadState(ini);
-    ApplyState();
+    ladder::ImportWindowState(params, [this](TMemIniFile& ini) {
+        ReadState(ini);
+        ApplyState();
+    });
 }
 
 void TPointExpertForm::ExportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile ini("");
-    WriteState(ini);
-    ini.SaveToStream(params);
+    ladder::ExportWindowState(params, [this](TMemIniFile& ini) { WriteState(ini); });
 }
 
 void TPointExpertForm::ShortCutEvent(TWMKey* key, bool* handled)
 {
-    if (!key)
-        return;
-    QWidget* focused = focusWidget();
-    TEdit* edit = dynamic_cast<TEdit*>(focused);
-    if (!edit || !isAncestorOf(edit))
-        return;
     // The host leaves the key to the edit box; the flag says whether the box handles keys itself.
-    key->Result = 1;
-    if (handled)
-        *handled = edit->OnKeyDown != nullptr;
+    ladder::LeaveKeyToEditBox(this, key, handled);
 }

@@ -378,14 +378,9 @@ void TPointExpertForm::ScrollLadder(int direction)
         return;
     const TTickBeat ticks(symbol_->OrderWrapper()->GetTickBeatRecord());
     const double moved = ticks.OffsetTicks(centre, 1, direction);
-    TSymbol* quote = symbol_->QuoteWrapper();
     // Scrolling never puts the centre on a limit price.
-    if (symbol_->Key.exc == 1 && quote->HasPriceLimits()) {
-        if (direction > 0 && moved >= quote->GetValue(fields::CEIL))
-            return;
-        if (direction < 0 && moved <= quote->GetValue(fields::FLOOR))
-            return;
-    }
+    if (ladder::CentreAtPriceLimit(*symbol_, moved, direction))
+        return;
     const std::string text = ticks.FormatPrice(moved, nullptr, false);
     if (text == symbol_->CenterPrice)
         return;

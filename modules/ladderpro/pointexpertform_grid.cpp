@@ -4,7 +4,7 @@
 
 #include "common/forms/stalebanner.h"
 
-#include "modules/ladderpro/shared/ladderwindow.h"
+#include "modules/ladderpro/shared/laddergrid.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
@@ -78,23 +78,14 @@ void TPointExpertForm::SetupGrid()
 {
     if (!StaleMark)
         StaleMark = new TStaleBanner(GridQuote, [grid = GridQuote] { return grid->FixedRowHeight(); });
-    QFont font = GridQuote->font();
-    font.setFamily(QStringLiteral("細明體"));
-    font.setPixelSize(16);
-    font.setBold(true);
-    GridQuote->setFont(font);
-    GridQuote->SetColCount(kColumns);
-    GridQuote->SetRowCount(3);
-    GridQuote->SetFixedRows(1);
-    GridQuote->SetFixedFooters(1);
+    std::vector<TGridColumnItem> columns(kColumns);
     for (int c = 0; c < kColumns; ++c) {
-        TGridColumnItem item;
-        item.Header = Columns[c].Header;
-        item.Alignment = Columns[c].Alignment;
-        item.Color = Columns[c].Color;
-        item.Width = 22;
-        GridQuote->SetColumn(c, item);
+        columns[c].Header = Columns[c].Header;
+        columns[c].Alignment = Columns[c].Alignment;
+        columns[c].Color = Columns[c].Color;
+        columns[c].Width = 22;
     }
+    ladder::ShapeLadderGrid(GridQuote, columns, 3, true);
     // The header's joined cells: the mode name over the two strategy columns of each side, the
     // order columns over their delete columns.
     // The header row cannot join cells, so each joined pair shows its text in its wide cell.
@@ -106,34 +97,13 @@ void TPointExpertForm::SetupGrid()
     GridQuote->SetCells(3, 0, "委買");
     GridQuote->SetCells(7, 0, "委賣");
     GridQuote->SetCells(8, 0, "");
-    GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The ladder takes what the bars above and below it leave of the window.
     plat::SetAlignOf(GridQuote, alClient);
-    GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
-    GridQuote->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
-        int a = h;
-        GridQuoteGetAlignment(row, col, a);
-        h = static_cast<TAlignment>(a);
-    };
-    GridQuote->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                       TCellFont& font) { GridQuoteGetCellColor(row, col, brush.Color, font.Color); };
-    GridQuote->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
-        GridQuoteDrawCell(col, row, rect, canvas);
-    };
+    // The grid's own font is bold: the header needs nothing more.
+    ladder::BindLadderGrid(
+        this, GridQuote, pointerOnRows_, [this] { FillLadder(); }, false);
     GridQuote->OnGridHint = [this](TAdvStringGrid*, int row, int col, std::string& hint) {
         hint = GridQuoteGridHint(row, col);
-    };
-    GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        GridQuoteMouseDown(button, x, y);
-    };
-    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { FillLadder(); });
-    GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
-        handled = true;
-        if (delta > 0)
-            GridQuoteMouseWheelUp();
-        else if (delta < 0)
-            GridQuoteMouseWheelDown();
     };
 }
 

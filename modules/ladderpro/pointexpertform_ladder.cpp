@@ -108,22 +108,9 @@ void TPointExpertForm::SwitchSymbol(const TPointerSymbol& next)
     // the same "nothing" as the symbol already shown.
     if (!symbol_ || next.OrderSymbolRecord == symbol_->OrderSymbolRecord)
         return;
-    // The old symbol's quotes and bid/ask stop coming to this window.
-    if (noticeHandle_ && symbol_->HasBothRecords()) {
-        if (pricelink::CloseSymbol)
-            pricelink::CloseSymbol(noticeHandle_, symbol_->QuoteRecord);
-        if (pricelink::CloseBidAsk)
-            pricelink::CloseBidAsk(noticeHandle_, symbol_->QuoteRecord);
-    }
-    symbol_->Assign(next);
+    // The old symbol's quotes and bid/ask stop coming to this window, the new one's come.
+    ladder::SwitchSymbolQuotes(noticeHandle_, *symbol_, next);
     const records::TSymbolKey key = symbol_->Key;
-    // The new symbol's quotes and bid/ask come to this window.
-    if (noticeHandle_ && symbol_->HasBothRecords()) {
-        if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(noticeHandle_, symbol_->QuoteRecord);
-        if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(noticeHandle_, symbol_->QuoteRecord);
-    }
     // The order link asks the server for the symbol's order data.
     if (symbol_->OrderSymbolRecord && brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(symbol_->OrderSymbolRecord);
@@ -204,15 +191,7 @@ void SortAccounts(std::vector<records::AccountRecord*>& accounts)
 void TPointExpertForm::FillAccounts()
 {
     const std::uint16_t market = symbol_ ? symbol_->Key.exc : 0;
-    std::vector<records::AccountRecord*> all;
-    if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(
-            [](void* item, void* data) {
-                if (item)
-                    static_cast<std::vector<records::AccountRecord*>*>(data)->push_back(
-                        static_cast<records::AccountRecord*>(item));
-            },
-            &all);
+    std::vector<records::AccountRecord*> all = ladder::ListOrderAccounts();
     SortAccounts(all);
     accounts_.clear();
     for (records::AccountRecord* account : all) {

@@ -3,6 +3,7 @@
 // side, and the hints of the order and delete columns.
 #include "modules/ladderpro/pointexpertform.h"
 
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
@@ -347,8 +348,7 @@ std::string TPointExpertForm::BuildOrderHint(const std::string& price, char side
         for (records::EntrustRecord* record : orders->Reports) {
             if (!record || record->Side != side)
                 continue;
-            auto* node = static_cast<records::ReportEntry*>(record->Owner);
-            const std::int32_t left = node && brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
+            const std::int32_t left = ladder::LeftQuantity(record);
             if (left == 0)
                 continue;
             const TEntrust order(record);

@@ -4,6 +4,7 @@
 // profit).
 #include "modules/ladderpro/pointexpertform.h"
 
+#include "modules/ladderpro/shared/ladderwindow.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/positionview.h"
 
@@ -18,7 +19,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/label.h"
 
-#include <limits>
 
 void TPointExpertForm::RefreshReserves()
 {
@@ -27,11 +27,8 @@ void TPointExpertForm::RefreshReserves()
 
 void TPointExpertForm::RefreshPositions()
 {
-    if (!symbol_)
-        return;
-    const std::string code = records::FieldString(symbol_->Key.sno);
-    ladder::SummarizeSymbolPositions(reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, code,
-                                     symbol_->StockPosition, symbol_->FuturesPosition);
+    if (symbol_)
+        ladder::SummarizeHolderPositions(reserves_, *symbol_);
 }
 
 void TPointExpertForm::ShowPositions()
@@ -39,11 +36,7 @@ void TPointExpertForm::ShowPositions()
     if (!symbol_)
         return;
     TSymbol* quote = symbol_->QuoteWrapper();
-    std::string name;
-    const bool named = quote && symbol_->QuoteRecord;
-    if (named)
-        name = plat::Cp950ToUtf8(quote->GetText(fields::NAME).bytes);
-    LabelSymbol->SetCaption(ladder::SymbolNameText(named ? &name : nullptr));
+    LabelSymbol->SetCaption(ladder::SymbolLabelText(*symbol_));
     // The label carries its quote record, so that a click on it finds the symbol.
     LabelSymbol->SetTag(reinterpret_cast<std::intptr_t>(symbol_->QuoteRecord));
 
@@ -82,19 +75,5 @@ void TPointExpertForm::ShowPositions()
 
 void TPointExpertForm::ShowFloatingProfit()
 {
-    if (!symbol_)
-        return;
-    double reference = std::numeric_limits<double>::quiet_NaN();
-    std::uint32_t pointValue = 0;
-    if (TSymbol* quote = symbol_->QuoteWrapper(); quote && symbol_->QuoteRecord)
-        reference = ladder::ProfitReference(quote->GetValue(fields::SETTP), quote->GetValue(fields::LAST),
-                                            quote->GetValue(fields::PREV));
-    if (TOrdSym* order = symbol_->OrderWrapper(); order && symbol_->OrderSymbolRecord) {
-        TAdvSymInfo product(order->GetAdvSymInfoRecord());
-        pointValue = product.GetUnitFactor();
-    }
-    const ladder::TProfitLabel label =
-        ladder::FloatingProfitLabel(symbol_->HasBothRecords(), symbol_->FuturesPosition, pointValue, reference);
-    LabelFloatProfit->SetCaption(label.Text);
-    LabelFloatProfit->SetFontColor(label.Colour == 0 ? clWindowText : static_cast<TColor>(label.Colour));
+    ladder::ShowFloatingProfit(LabelFloatProfit, symbol_.get());
 }

@@ -1,4 +1,5 @@
 #include "modules/pricegate/formloginquote.h"
+#include "modules/pricegate/shared/logindialog.h"
 #include "components/forms/formbuilder.h"
 #include "modules/pricegate/shared/loginformproperties.h"
 
@@ -279,30 +280,13 @@ std::string TFormLoginQuote::Folder(int number) const
 
 std::string TFormLoginQuote::Text(int number, const char* fallback) const
 {
-    if (number > 0 && tonguebox::GetString) {
-        const char* text = tonguebox::GetString(number, 0);
-        if (text && *text)
-            return text;
-    }
-    return fallback;
+    return logindialog::LanguageText(number, fallback);
 }
 
 void TFormLoginQuote::ApplyFont()
 {
     // Text 1 names the font of the language; the character set follows the language.
-    QFont font = this->font();
-    const std::string name = Text(1, "");
-    if (!name.empty())
-        font.setFamily(Q(name));
-    int charset = 1;
-    if (tonguebox::GetLanguageInfo) {
-        TLanguageInfo info;
-        std::memset(&info, 0, sizeof info);
-        if (tonguebox::GetLanguageInfo(&info))
-            charset = logingate::CharsetOfLanguage(info.LanguageId);
-    }
-    setFont(font);
-    setProperty("FontCharset", charset);
+    logindialog::ApplyLanguageFont(this);
 }
 
 void TFormLoginQuote::ApplyTexts()
@@ -465,11 +449,7 @@ void TFormLoginQuote::Relayout()
     }
     height += PanelLogin->height() + StatusBarConnect->height();
     setFixedSize(std::max(sizeHint().width(), 340), height);
-    // A dialog that grew past the bottom of the work area moves up to end there.
-    const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
-    const QRect frame = frameGeometry();
-    if (area.Height() > 0 && frame.bottom() + 1 > area.Bottom)
-        move(x(), std::max(area.Top, area.Bottom - frame.height()));
+    logindialog::KeepInWorkArea(this);
 }
 
 void TFormLoginQuote::LayOutPanels()
@@ -526,17 +506,7 @@ void TFormLoginQuote::LayOutPanels()
         layout->setColumnStretch(1, 3);
         layout->setColumnStretch(3, 2);
     }
-    {
-        auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 6, 0, 6);
-        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
-        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        row->addWidget(LabelForgetPassword);
-        BitBtnLogin->setDefault(true);
-        row->addStretch(1);
-        row->addWidget(BitBtnDisconnect);
-        row->addWidget(BitBtnLogin);
-    }
+    logindialog::LayOutLoginRow(PanelLogin, LabelForgetPassword, BitBtnDisconnect, BitBtnLogin);
     StatusBarConnect->setFrameShape(QFrame::StyledPanel);
 
     for (QWidget* w :
@@ -1286,13 +1256,9 @@ void TFormLoginQuote::CancelCapsLockHint()
 
 bool TFormLoginQuote::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditPassword) {
-        capsLockHint_.EditEvent(EditPassword, event, [this] { return Text(32527, "Caps Lock is turned on."); });
-    } else if (watched == LabelForgetPassword && event->type() == QEvent::MouseButtonRelease) {
-        if (!forgetPasswordUrl_.empty())
-            plat::OpenUrl(forgetPasswordUrl_);
+    if (logindialog::FilterEvent(watched, event, capsLockHint_, EditPassword, LabelForgetPassword, forgetPasswordUrl_,
+                                 [this] { return Text(32527, "Caps Lock is turned on."); }))
         return true;
-    }
     return TForm::eventFilter(watched, event);
 }
 
@@ -1302,18 +1268,8 @@ void TFormLoginQuote::ShortCut(WORD key, TShiftState shift, bool& handled)
     handled = true;
     switch (key) {
     case VK_RETURN:
-        if (BitBtnLogin->hasFocus()) {
-            handled = false; // the button takes its own Enter
-            break;
-        }
-        // Enter in the password logs in, as the button does.
-        if (focusWidget() == EditPassword && BitBtnLogin->isEnabled()) {
-            BitBtnLogin->click();
-            break;
-        }
-        focusNextChild();
-        if (BitBtnLogin->hasFocus() && BitBtnLogin->isEnabled())
-            BitBtnLogin->click();
+        // The button takes its own Enter; Enter in the password logs in, as the button does.
+        handled = logindialog::Enter(this, BitBtnLogin, EditPassword, [this] { focusNextChild(); });
         break;
     case VK_ESCAPE:
         Close();

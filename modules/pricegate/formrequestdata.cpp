@@ -1,5 +1,7 @@
 #include "modules/pricegate/formrequestdata.h"
 
+#include "modules/pricegate/shared/logindialog.h"
+
 #include "common/bindings/quoteinterface.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/timers.h"
@@ -54,27 +56,9 @@ TFormRequestData::TFormRequestData(TComponent* owner, TTextSource text, std::str
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    AdvColumnGrid1 = new TAdvColumnGrid(nullptr, this);
-    AdvColumnGrid1->setObjectName("AdvColumnGrid1");
-    AdvColumnGrid1->SetColCount(3);
-    AdvColumnGrid1->SetRowCount(1 + TRequestDataRows::RowCount);
-    AdvColumnGrid1->SetFixedRows(1);
-    AdvColumnGrid1->SetDefaultRowHeight(kRowHeight);
-    AdvColumnGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    AdvColumnGrid1->setFocusPolicy(Qt::NoFocus);
-    AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int widths[3] = {64, 155, 150};
-    for (int c = 0; c < 3; ++c) {
-        TGridColumnItem item = AdvColumnGrid1->Columns(c);
-        item.Width = widths[c];
-        AdvColumnGrid1->SetColumn(c, item);
-    }
-    AdvColumnGrid1->setFixedSize(64 + 155 + 150 + 2 * AdvColumnGrid1->frameWidth(),
-                                 (1 + TRequestDataRows::RowCount) * kRowHeight + 2 * AdvColumnGrid1->frameWidth());
-    AdvColumnGrid1->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
-        if (row == 0 || col == 0)
-            h = taCenter;
-    };
+    AdvColumnGrid1 =
+        logindialog::MakeDataGrid(this, TRequestDataRows::RowCount, TRequestDataRows::RowCount, widths, kRowHeight);
     AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
                                             TCellFont& font) {
         if (row < 1 || row > TRequestDataRows::RowCount || col != 2)
@@ -89,27 +73,15 @@ TFormRequestData::TFormRequestData(TComponent* owner, TTextSource text, std::str
     };
     column->addWidget(AdvColumnGrid1);
 
-    auto* bottom = new QHBoxLayout;
-    CheckBoxAutoClose = new QCheckBox(this);
-    CheckBoxAutoClose->setObjectName("CheckBoxAutoClose");
-    CheckBoxAutoClose->setChecked(true);
-    chkPromptUpdate = new QCheckBox(this);
-    chkPromptUpdate->setObjectName("chkPromptUpdate");
-    chkPromptUpdate->setChecked(true);
-    ButtonUpdateAll = new QPushButton(this);
-    ButtonUpdateAll->setObjectName("ButtonUpdateAll");
-    ButtonClose = new QPushButton(this);
-    ButtonClose->setObjectName("ButtonClose");
-    bottom->addWidget(CheckBoxAutoClose);
-    bottom->addWidget(chkPromptUpdate);
-    bottom->addStretch(1);
-    bottom->addWidget(ButtonUpdateAll);
-    bottom->addWidget(ButtonClose);
-    column->addLayout(bottom);
+    const logindialog::TDataBar bar = logindialog::MakeDataBar(this, column);
+    CheckBoxAutoClose = bar.AutoClose;
+    chkPromptUpdate = bar.PromptUpdate;
+    ButtonUpdateAll = bar.UpdateAll;
+    ButtonClose = bar.Close;
 
     QObject::connect(chkPromptUpdate, &QCheckBox::clicked, this, [this](bool on) {
         promptUpdate_ = on;
-        SavePromptUpdate();
+        logindialog::SavePromptUpdate(configFile_, promptUpdate_);
     });
     QObject::connect(ButtonUpdateAll, &QPushButton::clicked, this, [this] { ButtonUpdateAllClick(); });
     QObject::connect(ButtonClose, &QPushButton::clicked, this, [this] { Close(); });
@@ -121,11 +93,7 @@ TFormRequestData::TFormRequestData(TComponent* owner, TTextSource text, std::str
 
     ApplyTexts();
     adjustSize();
-    const TRect area = Screen->WorkAreaRect();
-    if (area.Width() > 0 && area.Height() > 0)
-        move(area.Right - frameGeometry().width(), area.Bottom - frameGeometry().height());
-    else
-        move(0, 0);
+    logindialog::PlaceBottomRight(this);
     for (int row = 1; row <= TRequestDataRows::RowCount; ++row)
         ShowStatus(row);
 }
@@ -165,18 +133,6 @@ void TFormRequestData::SetPromptUpdate(bool on)
 {
     promptUpdate_ = on;
     chkPromptUpdate->setChecked(on);
-}
-
-void TFormRequestData::SavePromptUpdate()
-{
-    try {
-        std::filesystem::create_directories(std::filesystem::path(configFile_).parent_path());
-        TMemIniFile ini(configFile_);
-        ini.WriteBool("Property", "PromptUpdate", promptUpdate_);
-        ini.UpdateFile();
-    } catch (const std::exception&) {
-        // The choice still holds for this run.
-    }
 }
 
 void TFormRequestData::ShowStatus(int row)

@@ -54,7 +54,6 @@ private:
     void ShowStatus(int row);
     void CheckAutoClose();
     bool OnLine() const;
-    void SavePromptUpdate();
 
     TTextSource text_;
     std::string configFile_;

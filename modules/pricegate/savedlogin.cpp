@@ -66,9 +66,8 @@ TLoadResult Load(const std::string& path)
 {
     TLoadResult result;
     try {
-        TDrovakStream container;
-        container.LoadFromFile(path);
-        const std::string bytes = StreamBytes(container, RecordStream);
+        const loginstore::TRecordFile file = loginstore::ReadRecordFile(path, RecordStream, SecretStream);
+        const std::string& bytes = file.Record;
         result.Record = FromStreamBytes(bytes);
         if (bytes.size() < 4)
             return result;
@@ -77,8 +76,8 @@ TLoadResult Load(const std::string& path)
         if (!result.Found)
             return result;
         const loginstore::TReadPassword password =
-            loginstore::ReadPassword(std::string(records::FieldView(result.Record.Password)), PasswordMark,
-                                     StreamBytes(container, SecretStream), sizeof result.Record.Password - 1);
+            loginstore::ReadPassword(std::string(records::FieldView(result.Record.Password)), PasswordMark, file.Secret,
+                                     sizeof result.Record.Password - 1);
         Put(result.Record.Password, password.Plain);
         result.ClearPassword = password.WasClear;
     } catch (const std::exception&) {
@@ -102,18 +101,9 @@ bool Save(const std::string& path, const TSavedLogin& record)
     std::memcpy(bytes + 4, &out, sizeof out);
     bytes[4 + 68] = static_cast<unsigned char>(out.Port & 0xFF);
     bytes[4 + 69] = static_cast<unsigned char>(out.Port >> 8);
-    try {
-        TDrovakStream container;
-        TMemoryStream rec;
-        rec.WriteBuffer(bytes, int(sizeof bytes));
-        container.AddStream(RecordStream, &rec);
-        if (!stored.Secret.empty())
-            loginstore::AddStreamBytes(container, SecretStream, stored.Secret);
-        container.SaveToFile(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return loginstore::WriteRecordFile(path, RecordStream,
+                                       std::string(reinterpret_cast<const char*>(bytes), sizeof bytes), SecretStream,
+                                       stored.Secret);
 }
 
 TSavedLogin LoadAndProtect(const std::string& path)

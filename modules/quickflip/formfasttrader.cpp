@@ -506,12 +506,7 @@ void TFormFastTrader::RefreshBoard()
 
 void TFormFastTrader::LoadAccounts()
 {
-    std::vector<void*> all;
-    if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(&CollectItem, &all);
-    accounts_.clear();
-    for (void* item : all)
-        accounts_.push_back(static_cast<records::AccountRecord*>(item));
+    accounts_ = ladder::ListOrderAccounts();
     ComboBoxAccount->Clear();
     if (accounts_.empty()) {
         ComboBoxAccountChange(nullptr);
@@ -542,18 +537,10 @@ void TFormFastTrader::ComboBoxAccountChange(TComponent*)
         ? static_cast<records::AccountRecord*>(ComboBoxAccount->SelectedObject())
         : nullptr;
     if (chosen != account_) {
-        if (account_) {
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, false);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, false);
-        }
+        ladder::FollowAccountReserves(account_, false);
         account_ = chosen;
         if (account_) {
-            if (brokerlink::QueryReserveWhenRecvOrder)
-                brokerlink::QueryReserveWhenRecvOrder(0, account_, true);
-            if (brokerlink::QueryReserveWhenRecvMatch)
-                brokerlink::QueryReserveWhenRecvMatch(0, account_, true);
+            ladder::FollowAccountReserves(account_, true);
             if (brokerlink::RequestReserve)
                 brokerlink::RequestReserve(account_, false);
         }
@@ -617,19 +604,7 @@ void TFormFastTrader::AttachSymbol(const TPointerSymbol& holder)
 {
     if (!symbol_ || holder.OrderSymbolRecord == symbol_->OrderSymbolRecord)
         return;
-    if (noticeHandle_ && symbol_->HasBothRecords()) {
-        if (pricelink::CloseSymbol)
-            pricelink::CloseSymbol(noticeHandle_, symbol_->QuoteRecord);
-        if (pricelink::CloseBidAsk)
-            pricelink::CloseBidAsk(noticeHandle_, symbol_->QuoteRecord);
-    }
-    symbol_->Assign(holder);
-    if (noticeHandle_ && symbol_->HasBothRecords()) {
-        if (pricelink::RegisterSymbol)
-            pricelink::RegisterSymbol(noticeHandle_, symbol_->QuoteRecord);
-        if (pricelink::RegisterBidAsk)
-            pricelink::RegisterBidAsk(noticeHandle_, symbol_->QuoteRecord);
-    }
+    ladder::SwitchSymbolQuotes(noticeHandle_, *symbol_, holder);
     if (brokerlink::QueryOrderSymbol && symbol_->OrderSymbolRecord)
         brokerlink::QueryOrderSymbol(symbol_->OrderSymbolRecord);
     ladderAnchored_ = false;
@@ -741,9 +716,7 @@ void TFormFastTrader::RefreshPosition()
 {
     if (!symbol_)
         return;
-    const records::ReserveRecord* reserve = ladder::SummarizeSymbolPositions(
-        reserves_, symbol_->OrderSymbolRecord != nullptr, symbol_->Key.exc, records::FieldString(symbol_->Key.sno),
-        symbol_->StockPosition, symbol_->FuturesPosition);
+    const records::ReserveRecord* reserve = ladder::SummarizeHolderPositions(reserves_, *symbol_);
     const TStockPositionSummary& s = symbol_->StockPosition;
     const std::int32_t unit = TradeUnit();
     // Quantities in lots while they are whole lots, else in shares: the odd-lot sessions' shares
@@ -791,17 +764,12 @@ void TFormFastTrader::RefreshPosition()
 
 void TFormFastTrader::OpenNotices(HWND handle)
 {
-    if (!handle)
-        return;
-    noticeHandle_ = handle;
-    ladder::SetLadderNotices(handle, true, symbol_.get(), account_, true);
+    ladder::OpenLadderNotices(noticeHandle_, handle, symbol_.get(), account_, true);
 }
 
 void TFormFastTrader::CloseNotices(HWND handle)
 {
-    ladder::SetLadderNotices(handle, false, symbol_.get(), account_, true);
-    if (handle && handle == noticeHandle_)
-        noticeHandle_ = 0;
+    ladder::CloseLadderNotices(noticeHandle_, handle, symbol_.get(), account_, true);
 }
 
 void TFormFastTrader::GoSleep()

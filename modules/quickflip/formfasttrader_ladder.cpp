@@ -2,7 +2,7 @@
 // the rows by price, the account's working and matched lots, scrolling, and the grid's events.
 #include "modules/quickflip/formfasttrader.h"
 
-#include "modules/ladderpro/shared/ladderwindow.h"
+#include "modules/ladderpro/shared/laddergrid.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 
@@ -77,50 +77,16 @@ std::string LotsText(std::int64_t lots)
 
 void TFormFastTrader::SetupLadderGrid()
 {
-    QFont font = GridQuote->font();
-    font.setFamily(QStringLiteral("細明體"));
-    font.setPixelSize(16);
-    GridQuote->setFont(font);
-    GridQuote->SetColCount(kColumns);
-    GridQuote->SetRowCount(5);
-    GridQuote->SetFixedRows(1);
-    GridQuote->SetFixedFooters(1);
+    std::vector<TGridColumnItem> columns(kColumns);
     for (int c = 0; c < kColumns; ++c) {
-        TGridColumnItem item;
-        item.Header = kHeaders[c];
-        item.Width = 70;
-        item.Alignment = c == 2 ? taCenter : taRightJustify;
-        item.Color = kColumnColours[c];
-        GridQuote->SetColumn(c, item);
+        columns[c].Header = kHeaders[c];
+        columns[c].Width = 70;
+        columns[c].Alignment = c == 2 ? taCenter : taRightJustify;
+        columns[c].Color = kColumnColours[c];
     }
-    GridQuote->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridQuote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridQuote->OnResize = [this](TAdvStringGrid*) { GridQuoteResize(); };
-    GridQuote->OnGetAlignment = [this](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
-        int a = h;
-        GridQuoteGetAlignment(row, col, a);
-        h = static_cast<TAlignment>(a);
-    };
-    GridQuote->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
-                                       TCellFont& cellFont) {
-        GridQuoteGetCellColor(row, col, brush.Color, cellFont.Color);
-        if (row == 0)
-            cellFont.Bold = true;
-    };
-    GridQuote->OnDrawCell = [this](TAdvStringGrid*, int col, int row, const TRect& rect, QPainter* canvas) {
-        GridQuoteDrawCell(col, row, rect, canvas);
-    };
-    GridQuote->OnMouseDown = [this](TAdvStringGrid*, TMouseButton button, int x, int y) {
-        GridQuoteMouseDown(button, x, y);
-    };
-    ladder::HoldRowsUnderPointer(GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); });
-    GridQuote->OnMouseWheel = [this](TAdvStringGrid*, int delta, bool& handled) {
-        handled = true;
-        if (delta > 0)
-            GridQuoteMouseWheelUp();
-        else if (delta < 0)
-            GridQuoteMouseWheelDown();
-    };
+    ladder::ShapeLadderGrid(GridQuote, columns, 5, false);
+    ladder::BindLadderGrid(
+        this, GridQuote, pointerOnRows_, [this] { RefreshLadder("", false, false, false); }, true);
 }
 
 // ---- building ----------------------------------------------------------------------------------
@@ -723,13 +689,8 @@ void TFormFastTrader::ScrollLadder(int direction)
     const TTickBeat ticks(TOrdSym(symbol_->OrderSymbolRecord).GetTickBeatRecord());
     const double moved = ticks.OffsetTicks(centre, TTickBeat::AlignNearest, direction);
     const std::string next = ticks.FormatPrice(moved, nullptr, false);
-    TSymbol* quote = symbol_->QuoteWrapper();
-    if (symbol_->Key.exc == 1 && quote->HasPriceLimits()) {
-        if (direction > 0 && moved >= quote->GetValue(fields::CEIL))
-            return;
-        if (direction < 0 && moved <= quote->GetValue(fields::FLOOR))
-            return;
-    }
+    if (ladder::CentreAtPriceLimit(*symbol_, moved, direction))
+        return;
     if (next != symbol_->CenterPrice)
         RefreshLadder(next, false, false, false);
 }

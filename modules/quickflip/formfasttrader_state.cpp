@@ -183,21 +183,15 @@ void TFormFastTrader::ApplyLaunchParams(TStrings* list, const char*)
 
 void TFormFastTrader::ImportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile ini("");
-    ini.LoadFromStream(params);
-    ReadState(ini);
-    ApplyState();
+    ladder::ImportWindowState(params, [this](TMemIniFile& ini) {
+        ReadState(ini);
+        ApplyState();
+    });
 }
 
 void TFormFastTrader::ExportParam(TStream* params)
 {
-    if (!params)
-        return;
-    TMemIniFile ini("");
-    WriteState(ini);
-    ini.SaveToStream(params);
+    ladder::ExportWindowState(params, [this](TMemIniFile& ini) { WriteState(ini); });
 }
 
 void TFormFastTrader::ShortCutEvent(TWMKey* key, bool* handled)
@@ -211,11 +205,6 @@ void TFormFastTrader::ShortCutEvent(TWMKey* key, bool* handled)
             *handled = true;
         return;
     }
-    auto* edit = dynamic_cast<TEdit*>(focusWidget());
-    if (!edit || !isAncestorOf(edit))
-        return;
     // The host leaves the key to the edit box; the flag says whether the box handles keys itself.
-    key->Result = 1;
-    if (handled)
-        *handled = edit->OnKeyDown != nullptr;
+    ladder::LeaveKeyToEditBox(this, key, handled);
 }

@@ -1,4 +1,5 @@
 #include "modules/tradegate/formloginorder.h"
+#include "modules/pricegate/shared/logindialog.h"
 #include "components/forms/formbuilder.h"
 #include "modules/pricegate/shared/loginformproperties.h"
 
@@ -271,12 +272,7 @@ std::string TFormLoginOrder::Folder(int number) const
 
 std::string TFormLoginOrder::Text(int number, const char* fallback) const
 {
-    if (number > 0 && tonguebox::GetString) {
-        const char* text = tonguebox::GetString(number, 0);
-        if (text && *text)
-            return text;
-    }
-    return fallback;
+    return logindialog::LanguageText(number, fallback);
 }
 
 std::string TFormLoginOrder::Title() const
@@ -522,19 +518,7 @@ void TFormLoginOrder::ComboBoxAcctTypeChange()
 
 void TFormLoginOrder::ApplyLanguage()
 {
-    QFont font = this->font();
-    const std::string fontName = Text(1, "");
-    if (!fontName.empty())
-        font.setFamily(Q(fontName));
-    int charset = 1;
-    if (tonguebox::GetLanguageInfo) {
-        TLanguageInfo info;
-        std::memset(&info, 0, sizeof info);
-        if (tonguebox::GetLanguageInfo(&info))
-            charset = logingate::CharsetOfLanguage(info.LanguageId);
-    }
-    setFont(font);
-    setProperty("FontCharset", charset);
+    logindialog::ApplyLanguageFont(this);
     std::vector<std::string> names;
     static const char* const fallback[] = {"身分證登入", "證券帳號", "期貨帳號",
                                            "證期帳號",   "國外帳號", "身分證登入(二)"};
@@ -583,10 +567,7 @@ void TFormLoginOrder::ArrangePanels()
     }
     height += PanelLogin->height() + StatusBarConnect->height();
     setFixedHeight(height);
-    const TRect area = Screen->MonitorFromWindow(this).WorkareaRect;
-    const QRect frame = frameGeometry();
-    if (area.Height() > 0 && frame.top() + frame.height() > area.Bottom)
-        move(x(), std::max(area.Top, area.Bottom - frame.height()));
+    logindialog::KeepInWorkArea(this);
 }
 
 void TFormLoginOrder::LayOutPanels()
@@ -651,17 +632,7 @@ void TFormLoginOrder::LayOutPanels()
         grid->setColumnStretch(1, 3);
         grid->setColumnStretch(3, 2);
     }
-    {
-        auto* row = new QHBoxLayout(PanelLogin);
-        row->setContentsMargins(0, 6, 0, 6);
-        LabelForgetPassword->setCursor(Qt::PointingHandCursor);
-        LabelForgetPassword->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
-        BitBtnLogin->setDefault(true);
-        row->addWidget(LabelForgetPassword);
-        row->addStretch(1);
-        row->addWidget(BitBtnDisconnect);
-        row->addWidget(BitBtnLogin);
-    }
+    logindialog::LayOutLoginRow(PanelLogin, LabelForgetPassword, BitBtnDisconnect, BitBtnLogin);
     StatusBarConnect->setFrameShape(QFrame::StyledPanel);
     // Each panel keeps the table's height: ArrangePanels sums the shown ones.
     for (QWidget* w : std::initializer_list<QWidget*>{BevelTopSpacer, PanelHost, PanelPort, PanelCompany, PanelAccount,
@@ -718,18 +689,8 @@ void TFormLoginOrder::ShortCut(WORD key, TShiftState, bool& handled)
     handled = true;
     switch (key) {
     case VK_RETURN:
-        if (BitBtnLogin->hasFocus()) {
-            handled = false;
-            break;
-        }
-        // Enter in the password logs in, as the button does.
-        if (focusWidget() == EditPassword && BitBtnLogin->isEnabled()) {
-            BitBtnLogin->click();
-            break;
-        }
-        focusNextChild();
-        if (BitBtnLogin->hasFocus() && BitBtnLogin->isEnabled())
-            BitBtnLogin->click();
+        // The button takes its own Enter; Enter in the password logs in, as the button does.
+        handled = logindialog::Enter(this, BitBtnLogin, EditPassword, [this] { focusNextChild(); });
         break;
     case VK_ESCAPE:
         Close();
@@ -782,13 +743,9 @@ void TFormLoginOrder::CancelCapsLockHint()
 
 bool TFormLoginOrder::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditPassword) {
-        capsLockHint_.EditEvent(EditPassword, event, [this] { return Text(32527, "Caps Lock 已開啟"); });
-    } else if (watched == LabelForgetPassword && event->type() == QEvent::MouseButtonRelease) {
-        if (!forgetPasswordUrl_.empty())
-            plat::OpenUrl(forgetPasswordUrl_);
+    if (logindialog::FilterEvent(watched, event, capsLockHint_, EditPassword, LabelForgetPassword, forgetPasswordUrl_,
+                                 [this] { return Text(32527, "Caps Lock 已開啟"); }))
         return true;
-    }
     return TForm::eventFilter(watched, event);
 }
 

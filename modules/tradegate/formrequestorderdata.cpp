@@ -1,5 +1,7 @@
 #include "modules/tradegate/formrequestorderdata.h"
 
+#include "modules/pricegate/shared/logindialog.h"
+
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/tongueboxinterface.h"
 #include "common/records/codepagetext.h"
@@ -95,27 +97,9 @@ TFormRequestOrderData::TFormRequestOrderData(TComponent* owner) : TForm(owner)
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
-    AdvColumnGrid1 = new TAdvColumnGrid(nullptr, this);
-    AdvColumnGrid1->setObjectName("AdvColumnGrid1");
-    AdvColumnGrid1->SetColCount(3);
-    AdvColumnGrid1->SetRowCount(1 + RowCount());
-    AdvColumnGrid1->SetFixedRows(1);
-    AdvColumnGrid1->SetDefaultRowHeight(kRowHeight);
-    AdvColumnGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    AdvColumnGrid1->setFocusPolicy(Qt::NoFocus);
-    AdvColumnGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Five rows show; more scroll.
     const int widths[3] = {64, 155, 160};
-    for (int c = 0; c < 3; ++c) {
-        TGridColumnItem item = AdvColumnGrid1->Columns(c);
-        item.Width = widths[c];
-        AdvColumnGrid1->SetColumn(c, item);
-    }
-    AdvColumnGrid1->setFixedSize(64 + 155 + 160 + 2 * AdvColumnGrid1->frameWidth(),
-                                 (1 + 5) * kRowHeight + 2 * AdvColumnGrid1->frameWidth());
-    AdvColumnGrid1->OnGetAlignment = [](TAdvStringGrid*, int row, int col, TAlignment& h, TVAlignment&) {
-        if (row == 0 || col == 0)
-            h = taCenter;
-    };
+    AdvColumnGrid1 = logindialog::MakeDataGrid(this, RowCount(), 5, widths, kRowHeight);
     AdvColumnGrid1->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush& brush,
                                             TCellFont& font) {
         if (row < 1 || row > RowCount() || col != 2)
@@ -136,28 +120,20 @@ TFormRequestOrderData::TFormRequestOrderData(TComponent* owner) : TForm(owner)
         AdvColumnGrid1->AddButton(0, row, (kRowHeight - 2) * 3, kRowHeight - 2, Text(3314, "更新"));
     }
 
-    auto* bottom = new QHBoxLayout;
-    CheckBoxAutoClose = new QCheckBox(QString::fromStdString(Text(32957, "更新完成自動關閉")), this);
-    CheckBoxAutoClose->setObjectName("CheckBoxAutoClose");
-    CheckBoxAutoClose->setChecked(true);
-    chkPromptUpdate = new QCheckBox(QStringLiteral("提示更新"), this);
-    chkPromptUpdate->setObjectName("chkPromptUpdate");
-    chkPromptUpdate->setChecked(true);
-    ButtonUpdateAll = new QPushButton(QString::fromStdString(Text(32771, "全部更新")), this);
-    ButtonUpdateAll->setObjectName("ButtonUpdateAll");
-    ButtonClose = new QPushButton(QString::fromStdString(Text(30330, "關閉")), this);
-    ButtonClose->setObjectName("ButtonClose");
-    bottom->addWidget(CheckBoxAutoClose);
-    bottom->addWidget(chkPromptUpdate);
-    bottom->addStretch(1);
-    bottom->addWidget(ButtonUpdateAll);
-    bottom->addWidget(ButtonClose);
-    column->addLayout(bottom);
+    const logindialog::TDataBar bar = logindialog::MakeDataBar(this, column);
+    CheckBoxAutoClose = bar.AutoClose;
+    CheckBoxAutoClose->setText(QString::fromStdString(Text(32957, "更新完成自動關閉")));
+    chkPromptUpdate = bar.PromptUpdate;
+    chkPromptUpdate->setText(QStringLiteral("提示更新"));
+    ButtonUpdateAll = bar.UpdateAll;
+    ButtonUpdateAll->setText(QString::fromStdString(Text(32771, "全部更新")));
+    ButtonClose = bar.Close;
+    ButtonClose->setText(QString::fromStdString(Text(30330, "關閉")));
     column->addStretch(1);
 
     QObject::connect(chkPromptUpdate, &QCheckBox::clicked, this, [this](bool on) {
         promptUpdate_ = on;
-        SavePromptUpdate();
+        logindialog::SavePromptUpdate(plat::AppFolder(13) + "TradeGate_Config.ini", promptUpdate_);
     });
     QObject::connect(ButtonUpdateAll, &QPushButton::clicked, this, [this] { ButtonUpdateAllClick(); });
     QObject::connect(ButtonClose, &QPushButton::clicked, this, [this] { Close(); });
@@ -167,11 +143,7 @@ TFormRequestOrderData::TFormRequestOrderData(TComponent* owner) : TForm(owner)
         action = caHide;
     };
     resize(401, 205);
-    const TRect area = Screen->WorkAreaRect();
-    if (area.Width() > 0 && area.Height() > 0)
-        move(area.Right - frameGeometry().width(), area.Bottom - frameGeometry().height());
-    else
-        move(0, 0);
+    logindialog::PlaceBottomRight(this);
     for (int row = 1; row <= RowCount(); ++row)
         AdvColumnGrid1->SetCells(2, row, "");
 }
@@ -185,10 +157,7 @@ TFormRequestOrderData::~TFormRequestOrderData()
 
 std::string TFormRequestOrderData::Text(int number, const char* fallback) const
 {
-    if (tonguebox::GetString)
-        if (const char* text = tonguebox::GetString(number, 0); text && *text)
-            return text;
-    return fallback;
+    return logindialog::LanguageText(number, fallback);
 }
 
 void TFormRequestOrderData::SetAutoClose(bool on)
@@ -200,19 +169,6 @@ void TFormRequestOrderData::SetPromptUpdate(bool on)
 {
     promptUpdate_ = on;
     chkPromptUpdate->setChecked(on);
-}
-
-void TFormRequestOrderData::SavePromptUpdate()
-{
-    try {
-        const std::string folder = plat::AppFolder(13);
-        std::filesystem::create_directories(folder);
-        TMemIniFile ini(folder + "TradeGate_Config.ini");
-        ini.WriteBool("Property", "PromptUpdate", promptUpdate_);
-        ini.UpdateFile();
-    } catch (const std::exception&) {
-        // The choice still holds for this run.
-    }
 }
 
 std::string TFormRequestOrderData::StatusText(int row) const

@@ -56,7 +56,6 @@ private:
     void ShowStatus(int row);
     void CheckAutoClose();
     bool OffLineSaid();
-    void SavePromptUpdate();
 
     std::vector<TRequestItem> items_;
     std::vector<std::string> statusTexts_;

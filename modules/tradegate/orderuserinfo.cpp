@@ -63,9 +63,8 @@ TLoadResult Load(const std::string& path)
     TLoadResult result;
     result.Record.AcctType = ' ';
     try {
-        TDrovakStream container;
-        container.LoadFromFile(path);
-        const std::string bytes = loginstore::StreamBytes(container, RecordStream);
+        const loginstore::TRecordFile file = loginstore::ReadRecordFile(path, RecordStream, SecretStream);
+        const std::string& bytes = file.Record;
         result.Record = FromStreamBytes(bytes);
         if (bytes.size() < 4)
             return result;
@@ -73,9 +72,9 @@ TLoadResult Load(const std::string& path)
         result.Found = version == CurrentVersion || version == Version20061129;
         if (!result.Found)
             return result;
-        const loginstore::TReadPassword password = loginstore::ReadPassword(
-            std::string(records::FieldView(result.Record.Password)), PasswordMark,
-            loginstore::StreamBytes(container, SecretStream), sizeof result.Record.Password - 1);
+        const loginstore::TReadPassword password =
+            loginstore::ReadPassword(std::string(records::FieldView(result.Record.Password)), PasswordMark, file.Secret,
+                                     sizeof result.Record.Password - 1);
         Put(result.Record.Password, password.Plain);
         result.ClearPassword = password.WasClear;
     } catch (const std::exception&) {
@@ -98,16 +97,7 @@ bool Save(const std::string& path, const TOrderUserInfo& record)
     p[4 + 66] = static_cast<unsigned char>(out.Port & 0xFF);
     p[4 + 67] = static_cast<unsigned char>(out.Port >> 8);
     std::memset(&out, 0, sizeof out);
-    try {
-        TDrovakStream container;
-        loginstore::AddStreamBytes(container, RecordStream, bytes);
-        if (!stored.Secret.empty())
-            loginstore::AddStreamBytes(container, SecretStream, stored.Secret);
-        container.SaveToFile(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return loginstore::WriteRecordFile(path, RecordStream, bytes, SecretStream, stored.Secret);
 }
 
 } // namespace orderuserinfo

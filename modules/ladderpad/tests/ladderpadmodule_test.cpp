@@ -3,6 +3,8 @@
 // launch name; Terminate saving the pop-up state into Config before it frees the window.
 #include "modules/ladderpad/pointform.h"
 
+#include "testsupport/loadedladder.h"
+
 #include "common/contracts/plugincontract.h"
 #include "platform/core/library.h"
 #include "platform/core/meminifile.h"
@@ -22,42 +24,9 @@ namespace ladderpadmodule_test {
 
 namespace {
 
-class PadModule : public ::testing::Test {
+class PadModule : public ladder::test::LoadedLadder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.CopyFromBuildRoot("ChildForms/LadderPad.so"));
-        module_ = ::LoadLibrary("ChildForms\\LadderPad.dll");
-        ASSERT_NE(0u, module_);
-        execute_ = reinterpret_cast<TExecuteProc>(::GetProcAddress(module_, "Execute"));
-        terminate_ = reinterpret_cast<TTerminateProc>(::GetProcAddress(module_, "Terminate"));
-        childDestroy_ = reinterpret_cast<TChildDestroyProc>(::GetProcAddress(module_, "ChildDestroy"));
-        shared_ = reinterpret_cast<TForm**>(::GetProcAddress(module_, "PointForm"));
-        ASSERT_TRUE(execute_ && terminate_ && childDestroy_ && shared_);
-        reinterpret_cast<TInitializeProc>(::GetProcAddress(module_, "Initialize"))(Application);
-    }
-    void TearDown() override
-    {
-        for (TForm* form : made_)
-            childDestroy_(form);
-        if (module_)
-            ::FreeLibrary(module_);
-    }
-    TForm* Execute(const char* params)
-    {
-        TForm* form = execute_(Application, nullptr, nullptr, params);
-        if (form && std::find(made_.begin(), made_.end(), form) == made_.end())
-            made_.push_back(form);
-        return form;
-    }
-
-    plat::test::TempAppRoot root_;
-    HMODULE module_ = 0;
-    TExecuteProc execute_ = nullptr;
-    TTerminateProc terminate_ = nullptr;
-    TChildDestroyProc childDestroy_ = nullptr;
-    TForm** shared_ = nullptr;
-    std::vector<TForm*> made_;
+    PadModule() : LoadedLadder("LadderPad", "PointForm") { }
 };
 
 TEST_F(PadModule, ExportsExactlyItsEntryPointsAndSharesItsPopUp)

@@ -4,6 +4,7 @@
 // logs, the close button (with a second click before the reserves reload), triggered sends cut
 // into orders of 499 with one refused, the moving close dialog and its hand-over.
 #include "modules/ladderpro/formmovingclosepos.h"
+#include "modules/ladderpro/tests/ladderfixture.h"
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
@@ -89,7 +90,7 @@ bool ListAccountsStub(TItemCallback callback, void* data)
     return true;
 }
 
-class LadderCommands : public ::testing::Test {
+class LadderCommands : public laddertest::LadderForm {
 protected:
     void SetUp() override
     {
@@ -99,26 +100,13 @@ protected:
         brokerlink::OnLine = OnLineStub;
         brokerlink::OpenNewOrder = OpenStub;
         brokerlink::ListOrderAccount = ListAccountsStub;
-        ladderpro::ResetLogRoot();
-        form_ = CreateForm<TPointExpertForm>(Application);
-        form_->SetAnnotationPending(false);
-        form_->resize(648, 720);
-        form_->show();
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
-        bands_ = records::NewRecordList();
-        band_ = {0, 100000, 1};
-        records::RecordListAppend(bands_, &band_);
-        tick_.Bands = bands_;
+        ASSERT_NO_FATAL_FAILURE(OpenForm(false));
     }
     void TearDown() override
     {
         if (FormMovingClosePos)
             FormMovingClosePos->Free();
-        if (form_) {
-            form_->SetAskBeforeClose(false);
-            form_->Free();
-        }
-        records::FreeRecordList(bands_);
+        CloseForm();
         brokerlink::OnLine = nullptr;
         brokerlink::OpenNewOrder = nullptr;
         brokerlink::ListOrderAccount = nullptr;
@@ -129,29 +117,18 @@ protected:
     // at ticks of 1, with an account of the kind that trades it.
     void Hold(std::uint16_t market, bool option = false)
     {
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        EmptyQuoteValues();
         quote_.Key.exc = market;
         quote_.Key.sexc = market == 1 ? 0 : 2;
         std::strcpy(quote_.Key.sno, market == 1 ? "2330" : "TXFA7");
         quote_.LAST = 100;
         quote_.CEIL = 110;
         quote_.FLOOR = 90;
-        order_ = {};
-        order_.TradeUnit = market == 1 ? 1000 : 1;
-        order_.TickBeat = &tick_;
+        TradeIn(market == 1 ? 1000 : 1);
         if (option)
             std::strcpy(order_.SecondShortText, "17000");
-        TPointerSymbol next;
-        next.Key = quote_.Key;
-        next.QuoteRecord = &quote_;
-        next.OrderSymbolRecord = &order_;
-        form_->Symbol()->Assign(next);
-        account_ = {};
-        std::strcpy(account_.BranchCode, "9A95");
-        std::strcpy(account_.AccountNo, "1234567");
-        account_.AccountType = market == 1 ? 'T' : 'F';
-        account_.Authority = 1 << 13;
+        HoldRecords();
+        MakeAccount(market == 1 ? 'T' : 'F');
         accounts = {&account_};
         form_->FillAccounts();
         ASSERT_EQ(&account_, form_->Account());
@@ -160,13 +137,6 @@ protected:
         form_->TradingOverride = 1;
     }
 
-    std::string LogText() const
-    {
-        std::ifstream in(form_->Log()->FileName(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     static int Count(const std::string& text, const std::string& part)
     {
         int n = 0;
@@ -182,15 +152,6 @@ protected:
                 return r;
         return -1;
     }
-
-    TPointExpertForm* form_ = nullptr;
-    plat::test::TempAppRoot root_;
-    records::TQuoteSymbolRecord quote_{};
-    records::SymbolRecord order_{};
-    records::AccountRecord account_{};
-    records::TTickBeatEntry tick_{};
-    records::TTickBand band_{};
-    records::TRecordList* bands_ = nullptr;
 };
 
 TEST_F(LadderCommands, TouchPricesCompareWithTheLastPriceAndStayWithinTheLimits)

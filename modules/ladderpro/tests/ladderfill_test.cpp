@@ -4,6 +4,7 @@
 // the limit-down price; the footer's book totals; scrolling that stops short of the limits.
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/tests/ladderfixture.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -37,36 +38,18 @@ namespace ladderfill_test {
 
 namespace {
 
-class LadderFill : public ::testing::Test {
+class LadderFill : public laddertest::LadderForm {
 protected:
-    // The form writes its settings and day log under the application root: a root of its own,
-    // so the build's shared one is only read.
-    plat::test::TempAppRoot root_;
-
     void SetUp() override
     {
-        ladderpro::ResetLogRoot();
-        form_ = CreateForm<TPointExpertForm>(Application);
-        form_->resize(648, 720);
-        form_->show();
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
-        bands_ = records::NewRecordList();
-        band_ = {0, 100000, 1};
-        records::RecordListAppend(bands_, &band_);
-        tick_.Bands = bands_;
+        ASSERT_NO_FATAL_FAILURE(OpenForm());
         relation_.TickSize = &tick_;
     }
-    void TearDown() override
-    {
-        form_->SetAskBeforeClose(false);
-        form_->Free();
-        records::FreeRecordList(bands_);
-    }
+    void TearDown() override { CloseForm(); }
 
     void Hold(std::uint16_t market, double last, double ceil, double floor, double matchType = NAN)
     {
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        EmptyQuoteValues();
         quote_.Key.exc = market;
         std::strcpy(quote_.Key.sno, market == 1 ? "2330" : "TXFA7");
         quote_.Relation = &relation_;
@@ -75,14 +58,8 @@ protected:
         quote_.FLOOR = floor;
         if (!std::isnan(matchType))
             quote_.MATCHTYPE = static_cast<std::uint32_t>(matchType);
-        order_ = {};
-        order_.TradeUnit = market == 1 ? 1000 : 1;
-        order_.TickBeat = &tick_;
-        TPointerSymbol next;
-        next.Key = quote_.Key;
-        next.QuoteRecord = &quote_;
-        next.OrderSymbolRecord = &order_;
-        form_->Symbol()->Assign(next);
+        TradeIn(market == 1 ? 1000 : 1);
+        HoldRecords();
         form_->GridQuote->SetRowCount(13);
     }
     void Level(bool bid, int level, double price, std::uint32_t size)
@@ -105,13 +82,7 @@ protected:
         return marks;
     }
 
-    TPointExpertForm* form_ = nullptr;
-    records::TQuoteSymbolRecord quote_{};
-    records::SymbolRecord order_{};
     records::TSymbolRelation relation_{};
-    records::TTickBeatEntry tick_{};
-    records::TTickBand band_{};
-    records::TRecordList* bands_ = nullptr;
 };
 
 TEST_F(LadderFill, MarksOfTheLastPriceTheLimitsAndTheMarketRows)

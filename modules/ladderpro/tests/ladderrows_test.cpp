@@ -4,6 +4,7 @@
 // difference, a report of another account ignored, and the pending count never below 0.
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/tests/ladderfixture.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/shared/pricewithreport.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
@@ -111,49 +112,30 @@ struct Order {
     }
 };
 
-class LadderRows : public ::testing::Test {
+class LadderRows : public laddertest::LadderForm {
 protected:
     void SetUp() override
     {
         brokerlink::ListOrderAccount = ListAccounts;
         brokerlink::ListOrderReport = ListReports;
         brokerlink::GetLeftQuantity = LeftOf;
-        ladderpro::ResetLogRoot();
-        form_ = CreateForm<TPointExpertForm>(Application);
-        form_->resize(648, 720);
-        form_->show();
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
-        bands_ = records::NewRecordList();
-        band_ = {0, 100000, 1};
-        records::RecordListAppend(bands_, &band_);
-        tick_.Bands = bands_;
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        ASSERT_NO_FATAL_FAILURE(OpenForm());
+        EmptyQuoteValues();
         quote_.Key.exc = 2;
         quote_.Key.sexc = 2;
         std::strcpy(quote_.Key.sno, "TXFA7");
         quote_.LAST = 100;
-        symbol_.TradeUnit = 1;
-        symbol_.TickBeat = &tick_;
+        TradeIn(1);
         exchange_.TradeDate = 20240102;
-        TPointerSymbol next;
-        next.Key = quote_.Key;
-        next.QuoteRecord = &quote_;
-        next.OrderSymbolRecord = &symbol_;
-        form_->Symbol()->Assign(next);
-        std::strcpy(account_.BranchCode, "9A95");
-        std::strcpy(account_.AccountNo, "1234567");
-        account_.AccountType = 'F';
-        account_.Authority = 1 << 13;
+        HoldRecords();
+        MakeAccount('F');
         accounts = {&account_};
         form_->FillAccounts();
         ASSERT_EQ(&account_, form_->Account());
     }
     void TearDown() override
     {
-        form_->SetAskBeforeClose(false);
-        form_->Free();
-        records::FreeRecordList(bands_);
+        CloseForm();
         brokerlink::ListOrderAccount = nullptr;
         brokerlink::ListOrderReport = nullptr;
         brokerlink::GetLeftQuantity = nullptr;
@@ -163,7 +145,7 @@ protected:
 
     Order& Add(char side, const char* price, int quantity, const char* priceType = "LMT", int date = 20240102)
     {
-        return orders_.emplace_back(&account_, &symbol_, &exchange_, side, price, quantity, priceType, date);
+        return orders_.emplace_back(&account_, &order_, &exchange_, side, price, quantity, priceType, date);
     }
     std::string Cell(int col, const std::string& price) const
     {
@@ -179,15 +161,7 @@ protected:
         return i < 0 ? nullptr : static_cast<const TPriceWithReport*>(rows->Objects(i));
     }
 
-    plat::test::TempAppRoot root_;
-    TPointExpertForm* form_ = nullptr;
-    records::TQuoteSymbolRecord quote_{};
-    records::SymbolRecord symbol_{};
-    records::AccountRecord account_{};
     records::ExchangeInfoRecord exchange_{};
-    records::TTickBeatEntry tick_{};
-    records::TTickBand band_{};
-    records::TRecordList* bands_ = nullptr;
     std::deque<Order> orders_;
 };
 
@@ -198,7 +172,7 @@ TEST_F(LadderRows, RowsOfTheAccountsOrdersByPrice)
     Add('B', "S0", 4, "MKT");
     Add('B', " 98", 7, "LMT", 20240101); // yesterday's
     records::AccountRecord other{};
-    orders_.emplace_back(&other, &symbol_, &exchange_, 'B', " 97", 1);
+    orders_.emplace_back(&other, &order_, &exchange_, 'B', " 97", 1);
     for (Order& o : orders_)
         reports.push_back(&o.entry);
     form_->RebuildOrderRows();
@@ -330,7 +304,7 @@ TEST_F(LadderRows, AccountsThatMayTradeTheSymbolAndThePreviousOneKept)
     TPointerSymbol next;
     next.Key = quote_.Key;
     next.QuoteRecord = &quote_;
-    next.OrderSymbolRecord = &symbol_;
+    next.OrderSymbolRecord = &order_;
     form_->Symbol()->Assign(next);
     form_->FillAccounts();
     EXPECT_EQ(sorted({&stock, &margin}), listed());

@@ -6,6 +6,7 @@
 // ticket, a link that is down or drops while a box is open, a refused send that keeps no stop
 // and no pending count, an over-long code, and SplitQuantity.
 #include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/tests/ladderfixture.h"
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 #include "modules/ladderpro/splitquantity.h"
@@ -80,7 +81,7 @@ std::int32_t TicketStub(TComponent*, TOrderForm*)
     return ticketAnswer;
 }
 
-class LadderSend : public ::testing::Test {
+class LadderSend : public laddertest::LadderForm {
 protected:
     void SetUp() override
     {
@@ -94,23 +95,11 @@ protected:
         brokerlink::OpenNewOrder = OpenStub;
         brokerlink::ListOrderAccount = ListAccountsStub;
         ticketkit::CreateGenEntrustForm = TicketStub;
-        ladderpro::ResetLogRoot();
-        form_ = CreateForm<TPointExpertForm>(Application);
-        form_->resize(648, 720);
-        form_->show();
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
-        bands_ = records::NewRecordList();
-        band_ = {0, 100000, 1};
-        records::RecordListAppend(bands_, &band_);
-        tick_.Bands = bands_;
+        ASSERT_NO_FATAL_FAILURE(OpenForm());
     }
     void TearDown() override
     {
-        if (form_) {
-            form_->SetAskBeforeClose(false);
-            form_->Free();
-        }
-        records::FreeRecordList(bands_);
+        CloseForm();
         brokerlink::OnLine = nullptr;
         brokerlink::OpenNewOrder = nullptr;
         brokerlink::ListOrderAccount = nullptr;
@@ -122,27 +111,16 @@ protected:
     // with an account of the kind that trades it.
     void Hold(std::uint16_t market, std::uint16_t subMarket = 2, const char* code = nullptr)
     {
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        EmptyQuoteValues();
         quote_.Key.exc = market;
         quote_.Key.sexc = market == 1 ? 0 : subMarket;
         std::strcpy(quote_.Key.sno, code ? code : market == 1 ? "2330" : "TXFA7");
         quote_.LAST = 100;
         quote_.CEIL = 110;
         quote_.FLOOR = 90;
-        order_ = {};
-        order_.TradeUnit = market == 1 ? 1000 : 1;
-        order_.TickBeat = &tick_;
-        TPointerSymbol next;
-        next.Key = quote_.Key;
-        next.QuoteRecord = &quote_;
-        next.OrderSymbolRecord = &order_;
-        form_->Symbol()->Assign(next);
-        account_ = {};
-        std::strcpy(account_.BranchCode, "9A95");
-        std::strcpy(account_.AccountNo, "1234567");
-        account_.AccountType = market == 1 ? 'T' : 'F';
-        account_.Authority = 1 << 13;
+        TradeIn(market == 1 ? 1000 : 1);
+        HoldRecords();
+        MakeAccount(market == 1 ? 'T' : 'F');
         accounts = {&account_};
         form_->FillAccounts();
         ASSERT_EQ(&account_, form_->Account());
@@ -150,15 +128,6 @@ protected:
         // Every order choice open in the quick-order mode.
         form_->SetFreeStyle(true);
     }
-
-    TPointExpertForm* form_ = nullptr;
-    plat::test::TempAppRoot root_;
-    records::TQuoteSymbolRecord quote_{};
-    records::SymbolRecord order_{};
-    records::AccountRecord account_{};
-    records::TTickBeatEntry tick_{};
-    records::TTickBand band_{};
-    records::TRecordList* bands_ = nullptr;
 };
 
 TEST_F(LadderSend, QuantityAndTradeTypeChecksSendNothing)

@@ -5,6 +5,7 @@
 // settings' notice 1002 flips the prompts in the status bar.
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
+#include "modules/ladderpro/tests/ladderfixture.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
 
 #include "common/base/routinelog.h"
@@ -87,7 +88,7 @@ void SetupDataStub(TSetupValue* result, BYTE, BYTE)
     *result = std::int32_t{askTicket ? 0 : 1};
 }
 
-class LadderSwitch : public ::testing::Test {
+class LadderSwitch : public laddertest::LadderForm {
 protected:
     void SetUp() override
     {
@@ -102,35 +103,17 @@ protected:
         brokerlink::ListOrderAccount = ListAccountsStub;
         brokerlink::FindOrderSymbol = FindOrderSymbolStub;
         brokerlink::QueryOrderSymbol = QueryStub;
-        ladderpro::ResetLogRoot();
-        form_ = CreateForm<TPointExpertForm>(Application);
-        form_->SetAnnotationPending(false);
-        form_->resize(648, 720);
-        form_->show();
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return form_->isVisible(); }));
-        bands_ = records::NewRecordList();
-        band_ = {0, 100000, 1};
-        records::RecordListAppend(bands_, &band_);
-        tick_.Bands = bands_;
-        auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
-        std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);
+        ASSERT_NO_FATAL_FAILURE(OpenForm(false));
+        EmptyQuoteValues();
         quote_.LAST = 100;
         quote_.CEIL = 110;
         quote_.FLOOR = 90;
-        account_ = {};
-        std::strcpy(account_.BranchCode, "9A95");
-        std::strcpy(account_.AccountNo, "1234567");
-        account_.AccountType = 'F';
-        account_.Authority = 1 << 13;
+        MakeAccount('F');
         accounts = {&account_};
     }
     void TearDown() override
     {
-        if (form_) {
-            form_->SetAskBeforeClose(false);
-            form_->Free();
-        }
-        records::FreeRecordList(bands_);
+        CloseForm();
         brokerlink::OnLine = nullptr;
         brokerlink::OpenNewOrder = nullptr;
         brokerlink::ListOrderAccount = nullptr;
@@ -148,28 +131,10 @@ protected:
         quote_.Key.exc = exchange;
         quote_.Key.sexc = sub;
         std::strcpy(quote_.Key.sno, code);
-        order_ = {};
+        TradeIn(1);
         order_.Key = quote_.Key;
-        order_.TradeUnit = 1;
-        order_.TickBeat = &tick_;
         orderSymbol = &order_;
     }
-    std::string LogText() const
-    {
-        std::ifstream in(form_->Log()->FileName(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    TPointExpertForm* form_ = nullptr;
-    plat::test::TempAppRoot root_;
-    records::TQuoteSymbolRecord quote_{};
-    records::SymbolRecord order_{};
-    records::AccountRecord account_{};
-    records::TTickBeatEntry tick_{};
-    records::TTickBand band_{};
-    records::TRecordList* bands_ = nullptr;
 };
 
 TEST_F(LadderSwitch, TheSameSymbolAgainDoesNothingAndTheOrderLinkIsAskedOnce)

@@ -8,6 +8,7 @@
 #include "modules/ladderpro/laddermodule.h"
 #include "modules/ladderpro/pointexpertform.h"
 #include "modules/ladderpro/shared/pointersymbol.h"
+#include "testsupport/loadedladder.h"
 #include "modules/ladderpro/strategy/flushsetting.h"
 #include "modules/ladderpro/strategy/quoteflusher.h"
 
@@ -406,44 +407,16 @@ TEST(LadderModuleNames, LogNumbersLoginFoldersAndTheLogRoot)
     EXPECT_EQ("/data/Order/Log/LadderPro", ladderpro::LogRootFor("/data/Order/Log/", "/srv/app"));
 }
 
-class LadderModule : public ::testing::Test {
+class LadderModule : public ladder::test::LoadedLadder {
 protected:
+    LadderModule() : LoadedLadder("LadderPro", "PointExpertForm") { }
     void SetUp() override
     {
-        ASSERT_TRUE(root_.CopyFromBuildRoot("ChildForms/LadderPro.so"));
-        module_ = ::LoadLibrary("ChildForms\\LadderPro.dll");
-        ASSERT_NE(0u, module_);
-        execute_ = reinterpret_cast<TExecuteProc>(::GetProcAddress(module_, "Execute"));
-        terminate_ = reinterpret_cast<TTerminateProc>(::GetProcAddress(module_, "Terminate"));
-        childDestroy_ = reinterpret_cast<TChildDestroyProc>(::GetProcAddress(module_, "ChildDestroy"));
-        shortCut_ = reinterpret_cast<TShortCutEventProc>(::GetProcAddress(module_, "ShortCutEvent"));
-        shared_ = reinterpret_cast<TForm**>(::GetProcAddress(module_, "PointExpertForm"));
-        ASSERT_TRUE(execute_ && terminate_ && childDestroy_ && shortCut_ && shared_);
-        reinterpret_cast<TInitializeProc>(::GetProcAddress(module_, "Initialize"))(Application);
+        LoadedLadder::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_NE(nullptr, shortCut_);
+        }
     }
-    void TearDown() override
-    {
-        for (TForm* form : made_)
-            childDestroy_(form);
-        if (module_)
-            ::FreeLibrary(module_);
-    }
-    TForm* Execute(const char* params)
-    {
-        TForm* form = execute_(Application, nullptr, nullptr, params);
-        if (form && std::find(made_.begin(), made_.end(), form) == made_.end())
-            made_.push_back(form);
-        return form;
-    }
-
-    plat::test::TempAppRoot root_;
-    HMODULE module_ = 0;
-    TExecuteProc execute_ = nullptr;
-    TTerminateProc terminate_ = nullptr;
-    TChildDestroyProc childDestroy_ = nullptr;
-    TShortCutEventProc shortCut_ = nullptr;
-    TForm** shared_ = nullptr;
-    std::vector<TForm*> made_;
 };
 
 TEST_F(LadderModule, ExportsExactlyItsEntryPoints)

@@ -6,6 +6,7 @@
 #include "platform/crypto/storedsecret.h"
 
 #include <cstring>
+#include <exception>
 
 namespace loginstore {
 
@@ -43,6 +44,28 @@ void AddStreamBytes(TDrovakStream& container, const char* name, const std::strin
     if (!bytes.empty())
         stream.WriteBuffer(bytes.data(), int(bytes.size()));
     container.AddStream(name, &stream);
+}
+
+TRecordFile ReadRecordFile(const std::string& path, const char* recordStream, const char* secretStream)
+{
+    TDrovakStream container;
+    container.LoadFromFile(path);
+    return {StreamBytes(container, recordStream), StreamBytes(container, secretStream)};
+}
+
+bool WriteRecordFile(const std::string& path, const char* recordStream, const std::string& record,
+                     const char* secretStream, const std::string& secret)
+{
+    try {
+        TDrovakStream container;
+        AddStreamBytes(container, recordStream, record);
+        if (!secret.empty())
+            AddStreamBytes(container, secretStream, secret);
+        container.SaveToFile(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 TStoredPassword StorePassword(const std::string& plain, const char* mark)

@@ -22,6 +22,18 @@ std::string StreamBytes(const TDrovakStream& container, const char* name);
 // Adds the bytes as a sub-stream of that name.
 void AddStreamBytes(TDrovakStream& container, const char* name, const std::string& bytes);
 
+// A saved log-in file's two sub-streams: the record (its version first) and the protected password.
+struct TRecordFile {
+    std::string Record;
+    std::string Secret;
+};
+// Reads them from the file; raises as the container does for a missing or damaged file.
+TRecordFile ReadRecordFile(const std::string& path, const char* recordStream, const char* secretStream);
+// Writes the file whole: the record and, when there is one, the secret; false when it could not
+// be written.
+bool WriteRecordFile(const std::string& path, const char* recordStream, const std::string& record,
+                     const char* secretStream, const std::string& secret);
+
 // The password as the record's field and the secret sub-stream keep it.
 struct TStoredPassword {
     std::string Field; // the mark, or empty when nothing is kept

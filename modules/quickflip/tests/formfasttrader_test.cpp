@@ -7,6 +7,7 @@
 #include "modules/quickflip/formfasttrader.h"
 
 #include "modules/ladderpro/shared/pointersymbol.h"
+#include "testsupport/loadedladder.h"
 
 #include "common/contracts/plugincontract.h"
 #include "common/records/orderrecords.h"
@@ -411,42 +412,9 @@ TEST_F(TraderWindow, AnotherClassOrVersionIsIgnoredWholeAndBadKeysAreRefused)
 
 // ---- the module as the host loads it -----------------------------------------------------------
 
-class QuickFlipModule : public ::testing::Test {
+class QuickFlipModule : public ladder::test::LoadedLadder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.CopyFromBuildRoot("ChildForms/QuickFlip.so"));
-        module_ = ::LoadLibrary("ChildForms\\QuickFlip.dll");
-        ASSERT_NE(0u, module_);
-        execute_ = reinterpret_cast<TExecuteProc>(::GetProcAddress(module_, "Execute"));
-        terminate_ = reinterpret_cast<TTerminateProc>(::GetProcAddress(module_, "Terminate"));
-        childDestroy_ = reinterpret_cast<TChildDestroyProc>(::GetProcAddress(module_, "ChildDestroy"));
-        shared_ = reinterpret_cast<TForm**>(::GetProcAddress(module_, "FormFastTrader"));
-        ASSERT_TRUE(execute_ && terminate_ && childDestroy_ && shared_);
-        reinterpret_cast<TInitializeProc>(::GetProcAddress(module_, "Initialize"))(Application);
-    }
-    void TearDown() override
-    {
-        for (TForm* form : made_)
-            childDestroy_(form);
-        if (module_)
-            ::FreeLibrary(module_);
-    }
-    TForm* Execute(const char* params)
-    {
-        TForm* form = execute_(Application, nullptr, nullptr, params);
-        if (form && std::find(made_.begin(), made_.end(), form) == made_.end())
-            made_.push_back(form);
-        return form;
-    }
-
-    plat::test::TempAppRoot root_;
-    HMODULE module_ = 0;
-    TExecuteProc execute_ = nullptr;
-    TTerminateProc terminate_ = nullptr;
-    TChildDestroyProc childDestroy_ = nullptr;
-    TForm** shared_ = nullptr;
-    std::vector<TForm*> made_;
+    QuickFlipModule() : LoadedLadder("QuickFlip", "FormFastTrader") { }
 };
 
 TEST_F(QuickFlipModule, ExportsItsEntryPointsAndReusesTheLaunchWindow)

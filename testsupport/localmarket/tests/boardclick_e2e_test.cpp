@@ -32,11 +32,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The saved desk: a quote board above an order form, both in link group 1.
-        SavedDesk("GroupCount=1\n"
-                  "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-                  "GroupIndex=1\nActionType=3\n"
-                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-                  "GroupIndex=1\nActionType=3\n");
+        SavedDesk(e2e::BoardAboveOrderForm(1));
     }
 
     bool BoardShot(int step, const std::string& name)

@@ -27,11 +27,10 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
         std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app)
             << "\n[Property]\nConditionEnabled=1\nPacketOrderType=2\n";
-        std::ofstream(root + "MultiFrame/PopupViews.ini")
-            << "[Pad]\nFileName=ChildForms/TradePad.so\nLeft=10\nTop=330\nWidth=1250\nHeight=160\n";
+        e2e::WritePopUpViews(root, {{"Pad", "ChildForms/TradePad.so", {10, 330, 1250, 160}}});
     }
 
     bool PickerShot(int step, const std::string& name) { return Shot(step, "condpicker-" + name); }

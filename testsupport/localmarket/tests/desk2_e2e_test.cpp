@@ -24,29 +24,6 @@ using e2e::ReadText;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-// Where the split panel's menu has a module window: its category's sub-menu (in the order the
-// catalogue first names the categories) and its item there.
-std::pair<int, int> MenuPlace(const std::string& root, const std::string& module)
-{
-    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
-    TStringList sections;
-    ini.ReadSections(&sections);
-    std::vector<std::string> categories;
-    std::map<std::string, int> counts;
-    for (int i = 0; i < sections.Count(); ++i) {
-        const std::string section = sections[i];
-        if (section.rfind("LibInfo.", 0) != 0)
-            continue;
-        const std::string category = ini.ReadString(section, "Category", "");
-        auto at = std::find(categories.begin(), categories.end(), category);
-        if (at == categories.end())
-            at = categories.insert(categories.end(), category);
-        const int index = counts[category]++;
-        if (section == "LibInfo." + module)
-            return {static_cast<int>(at - categories.begin()), index};
-    }
-    return {-1, -1};
-}
 
 class DeskTwoFramesEndToEnd : public e2e::SplitSetUpRun {
 protected:
@@ -70,13 +47,9 @@ protected:
         std::ofstream(root + "MultiFrame/Vantoro_1.ini")
             << "[System]\nMultiView=Palvenor\nBandCount=1\n"
                "[BandItem00]\nName=CommandStrip\nBandItemName=BandItem00\nVisible=0\n";
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        const std::string head = "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\n"
-                                 "ClientHeight=420\n[Children.Property]\nBorderStyle=2\n";
-        std::ofstream(FirstView())
-            << head << "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n";
-        std::ofstream(SecondView())
-            << head << "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=380\n";
+        e2e::Desk{{"TTAccountForm", {0, 0, 1260, 300}}}.ClientSize(1280, 420).Write(root);
+        // The second frame's view of the desk.
+        e2e::Desk{{"TFormCateView", {0, 0, 1260, 380}}}.ClientSize(1280, 420).Write(root, "0_1.ini");
     }
 
     std::string FirstView() const { return root + "MultiFrame/Palvenor/0.ini"; }
@@ -116,39 +89,13 @@ protected:
         return WaitFor([&] { return Frames().size() == 2; });
     }
 
-    // The tray's right-button menu, then 分割設定 ▸ the frame of this number (0 the first).
-    bool TrayViewSetupOf(int frame)
-    {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        if (icon.id == 0)
-            return false;
-        if (!WaitFor([&] {
-                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
-                                    "click", "3"}) == 0 &&
-                    PumpUntil([&] { return MenuShown(); }, 3000);
-            }))
-            return false;
-        if (Key("Down") != 0 || Key("Right") != 0)
-            return false;
-        for (int i = 0; i < frame; ++i)
-            if (Key("Down") != 0)
-                return false;
-        return Key("Return") == 0;
-    }
-
     // The tray's left-button menu and its item of this number (1 the first) clicked.
     bool ClickTrayItem(int item)
     {
         TStringList entries;
         TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
         const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         if (icon.id == 0)
             return false;
         XWindow menu;
@@ -162,25 +109,14 @@ protected:
             return false;
         return Click(menu.CentreX(), menu.y + menu.height * (2 * item - 1) / (2 * count)) == 0;
     }
-
-    // The panel's operation at (x, y), chosen from its menu, then applied there by a click.
-    bool Apply(int x, int y, const std::vector<std::string>& keys, const QRect& area)
-    {
-        if (!PopupChoose(x, y, keys))
-            return false;
-        const QImage before = Screen();
-        if (Click(x, y) != 0)
-            return false;
-        return WaitFor([&] { return e2e::Differs(before, Screen(), area); });
-    }
 };
 
 TEST_F(DeskTwoFramesEndToEnd, EachFrameKeepsItsOwnWindowsThroughTheSetUpAndARestart)
 {
     ASSERT_TRUE(desktop.Start(home, true));
     TwoFrameDesk();
-    const std::pair<int, int> tradePad = MenuPlace(root, "TradePad");
-    ASSERT_GE(tradePad.first, 0);
+    const std::map<std::string, e2e::Module> catalogue = e2e::Catalogue(root);
+    ASSERT_EQ(catalogue.count("TradePad"), 1u);
 
     // 1. Both frames with their windows, each with a caption of its own.
     ASSERT_TRUE(StartWithTwoFrames()) << Diagnostics();
@@ -208,12 +144,8 @@ TEST_F(DeskTwoFramesEndToEnd, EachFrameKeepsItsOwnWindowsThroughTheSetUpAndARest
     ASSERT_TRUE(Apply(second.x + second.width / 4, middleY,
                       {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}, leftHalf))
         << Diagnostics();
-    std::vector<std::string> keys(6 + tradePad.first, "Down");
-    keys.push_back("Right");
-    for (int i = 0; i < tradePad.second; ++i)
-        keys.push_back("Down");
-    keys.push_back("Return");
-    ASSERT_TRUE(Apply(second.x + second.width * 3 / 4, middleY, keys, rightHalf)) << Diagnostics();
+    ASSERT_TRUE(Apply(second.x + second.width * 3 / 4, middleY, e2e::ModuleKeys(catalogue.at("TradePad")), rightHalf))
+        << Diagnostics();
     EXPECT_TRUE(Shot(2, "half-width-order-form"));
     ASSERT_TRUE(TrayViewSetupOf(1)) << Diagnostics();
     XWindow question;

@@ -48,7 +48,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk("[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n");
+        SavedDesk({{"TFormCateView", {0, 0, 1260, 560}}});
         // The market's data with one more category, the last of the industry board: every stock.
         const std::string data = home + "market.ini";
         std::string text = e2e::ReadText(LOCALMARKET_SOURCE_ROOT "/testsupport/localmarket/localmarket.ini");

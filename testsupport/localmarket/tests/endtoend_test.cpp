@@ -46,21 +46,55 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::Differs;
+using e2e::ViewParam;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-// The near TXF contract as the local market names it (its own month letters, A for January):
-// past the month's third Wednesday, the next month's.
-std::string NearTxfCode()
+using e2e::NearTxfCode;
+
+// The warrant search's saved state on 2330: the class tag, four indexes and four texts as
+// zero-padded text fields, then the overlay mode (code page 950, as the desk files keep it).
+std::string WarrantSearchOn2330()
 {
-    const QDate today = QDate::currentDate();
-    int year = today.year();
-    int month = today.month();
-    if (today.day() > localmarket::ThirdWednesday(year, month)) {
-        month = month % 12 + 1;
-        year += month == 1;
-    }
-    return std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
+    return e2e::FieldRecord()
+        .Field("TDerivSheetForm", 32)
+        .Field("0", 4)
+        .Field("0", 4)
+        .Field("0", 4)
+        .Field("0", 4)
+        .Field(plat::Utf8ToCp950("2330 台積電"), 32)
+        .Field("", 32)
+        .Field("0", 32)
+        .Field("2000", 32)
+        .Field("0", 4);
+}
+
+// The page view opened on the warrant board, its tab strip hidden.
+e2e::IniState WarrantBoardPage()
+{
+    return e2e::IniState()
+        .Section("CateView")
+        .Key("PageControl2BeShow", 0)
+        .Key("BoardName", "WARRANTBOARD")
+        .Section("ClassDefine")
+        .Key("Version", 20160705);
+}
+
+// The option banner on these symbols, each with its exchange.
+e2e::IniState BannerOn(const std::vector<std::pair<std::string, int>>& symbols)
+{
+    e2e::IniState state;
+    state.Section("SYMBOL LIST");
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        state.Key("SYMBOL ID" + std::to_string(i + 1), symbols[i].first)
+            .Key("SYMBOL EXCH" + std::to_string(i + 1), symbols[i].second);
+    return state;
+}
+
+// The strategy buttons with none of them selected.
+e2e::IniState NoStrategySelected()
+{
+    return e2e::IniState().Section("Config").Key("Selected", -1);
 }
 
 class RunCommandEndToEnd : public e2e::TerminalRun {
@@ -71,13 +105,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // The user's saved desk: a quote board above an order form.
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
+        SavedDesk(e2e::BoardAboveOrderForm());
         // The ladder shows its special annotation page once on the first open of a day, over the
         // desk: these runs have opened a ladder today already.
         fs::create_directories(root + "Config");
@@ -85,6 +113,24 @@ protected:
         std::ofstream(root + "Config/LadderExpert_LogFiledate.ini")
             << "[LastOpenForm]\nFileDate=" << (((today.year() - 1980) << 9 | today.month() << 5 | today.day()) << 16)
             << "\n";
+    }
+
+    // The saved desk "Palvenor" with this view, in place of the board above the order form.
+    void SavedDesk(const e2e::Desk& desk) { desk.Write(root); }
+
+    // A board, the order form and the expert ladder on the near-month TXF as the saved desk, both
+    // log-ins, and the ladder's account box listing the futures account.
+    void LadderOnNearTxf(const std::string& shotTag)
+    {
+        SavedDesk({{"TFormCateView", {0, 0, 600, 560}},
+                   {"TTAccountForm", {0, 570, 600, 300}},
+                   {"TPointExpertForm",
+                    {610, 0, 650, 720},
+                    0,
+                    e2e::LadderState("TPointExpertForm", 0x00000002, e2e::NearTxfCode())}});
+        ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, shotTag));
+        ASSERT_NO_FATAL_FAILURE(OrderLogIn(shotTag));
+        EXPECT_TRUE(LadderListsFuturesAccount()) << Diagnostics();
     }
 
     // The whole day from the start script's start to DeskHost's end, with the script's options;
@@ -447,11 +493,8 @@ protected:
             return;
         ShowBands(true);
         // The desk's two views: the board and the order form, then the order form alone.
-        std::ofstream(root + "MultiFrame/Palvenor/MultiView.ini") << "[0]\nCaption=看盤\n[1]\nCaption=下單\n";
-        std::ofstream(root + "MultiFrame/Palvenor/1.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n";
+        e2e::WriteViewCaptions(root, {"看盤", "下單"});
+        e2e::Desk{{"TTAccountForm", {0, 0, 1260, 300}}}.Write(root, "1.ini");
     }
 
     // The band: along the frame's top, one row of 27 pixels, with its view buttons.
@@ -663,11 +706,7 @@ TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
 // TicketSetup's dialog embedded.
 TEST_F(RunCommandEndToEnd, TheCalculatorFollowsTheMarketBesideTheSetUpHost)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[MDICCalc_1]\nClassName=TMDICCalc\nLeft=0\nTop=0\nWidth=380\nHeight=380\n"
-           "[QSetupForm_1]\nClassName=TQSetupForm\nLeft=390\nTop=0\nWidth=860\nHeight=560\n";
+    SavedDesk({{"TMDICCalc", {0, 0, 380, 380}}, {"TQSetupForm", {390, 0, 860, 560}}});
     std::ofstream(root + "Config/Calculator.ini")
         << "[Config]\nDecimal=2\nWidth=380\nHeight=380\n[Calc]\nExpression=({HIGH}+{LOW})/2\nCommodityID=2330\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "calculator-"));
@@ -784,12 +823,7 @@ TEST_F(RunCommandEndToEnd, TheToolsMenuPlacesTheCalculatorAndTheSetUpHost)
 // order tickets library's details.
 TEST_F(RunCommandEndToEnd, TheReportWindowListsTheDayAndTheNewBuyUntilFilled)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[FillWatchForm_1]\nClassName=TFillWatchForm\nLeft=600\nTop=0\nWidth=660\nHeight=560\n";
+    SavedDesk(e2e::BoardAboveOrderForm().Add({"TFillWatchForm", {600, 0, 660, 560}}));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "fillwatch-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("fillwatch-"));
 
@@ -861,14 +895,9 @@ TEST_F(RunCommandEndToEnd, TheReportWindowListsTheDayAndTheNewBuyUntilFilled)
 TEST_F(RunCommandEndToEnd, F7SellsTheTypedStockThroughTheTicket)
 {
     // The form's saved state asks for the host's hot-key notices.
-    const std::string state = "[TRADECONTENTS]\r\nHotKeyUse=use\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini", std::ios::app) << "Param=" << hex << "\n";
+    SavedDesk(
+        {{"TFormCateView", {0, 0, 1260, 560}},
+         {"TTAccountForm", {0, 570, 1260, 300}, 0, e2e::IniState().Section("TRADECONTENTS").Key("HotKeyUse", "use")}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "f7-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("f7-"));
 
@@ -1203,12 +1232,7 @@ TEST_F(RunCommandEndToEnd, AnAppointedAccountLogsInAndItsPasswordIsKept)
 // closes in order (read back by Python's struct).
 TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=760\nTop=0\nWidth=500\nHeight=560\n";
+    SavedDesk(e2e::BoardAboveOrderForm().Add({"TBulkTicketForm", {760, 0, 500, 560}}));
     const std::string folder = root + "CommonLib/BulkTicket/BatchClip/";
     fs::create_directories(folder);
     const std::string file = folder + "BatchFile_A.dat";
@@ -1420,6 +1444,12 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
 
+// The recommended brokers' window's saved state on 6488, one of the market's emerging stocks.
+e2e::IniState BrokersOn6488()
+{
+    return e2e::IniState().Section("sympkey").Key("mexch", 1).Key("sexch", 4).Key("symbol", "6488");
+}
+
 // An emerging stock's recommended brokers on the saved desk (BrokerPick restored on 6488 of the
 // market's emerging stocks): after the demo log-in the window shows the brokers' best asks and
 // bids, which change as the market quotes; "完整資訊" opens the full list of every broker (its
@@ -1429,18 +1459,7 @@ TEST_F(RunCommandEndToEnd, TheRecommendedBrokersFollowTheEmergingMarket)
     // The terminal asks for the emerging market, as an over-the-counter deployment does.
     fs::create_directories(root + "Quote/Config");
     std::ofstream(root + "Quote/Config/System.ini") << "[Property]\nEnableOTC=1\n";
-    std::string param;
-    for (const unsigned char c : std::string("[sympkey]\r\nmexch=1\r\nsexch=4\r\nsymbol=6488\r\n")) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02X", c);
-        param += two;
-    }
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[RecommendedBrokerMDI_1]\nClassName=TRecommendedBrokerMDI\nLeft=0\nTop=0\nWidth=420\nHeight=320\n"
-           "Param="
-        << param << "\n";
+    SavedDesk({{"TRecommendedBrokerMDI", {0, 0, 420, 320}, 0, BrokersOn6488()}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "brokerpick-"));
     // The grid's body below the button row.
     const QRect body(frame.x + 8, frame.y + 110, 400, 220);
@@ -1521,12 +1540,7 @@ TEST_F(RunCommandEndToEnd, TheFuturesAccountGoesToTheOptionsTabAndBuysACall)
 // both, and auto-clear empties the box.
 TEST_F(RunCommandEndToEnd, TheBatchWindowSendsItsCheckedRowsAsOneBatchThatTheMarketFills)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=760\nTop=0\nWidth=500\nHeight=560\n";
+    SavedDesk(e2e::BoardAboveOrderForm().Add({"TBulkTicketForm", {760, 0, 500, 560}}));
     fs::create_directories(root + "Order/Config");
     std::ofstream(root + "Order/Config/System.ini") << "[Property]\nUseOrderSymbols=1\nMultiOrder=20\n";
     const std::string folder = root + "CommonLib/BulkTicket/BatchClip/";
@@ -1581,8 +1595,7 @@ TEST_F(RunCommandEndToEnd, AConditionalFuturesBuyIsRegisteredWithTheMarket)
 {
     std::ofstream(root + "CommonLib/OrderInitialSetup/OrdConfig.ini", std::ios::app)
         << "\n[Property]\nConditionEnabled=1\nPacketOrderType=2\n";
-    std::ofstream(root + "MultiFrame/PopupViews.ini")
-        << "[Pad]\nFileName=ChildForms/TradePad.so\nLeft=10\nTop=330\nWidth=1250\nHeight=160\n";
+    e2e::WritePopUpViews(root, {{"Pad", "ChildForms/TradePad.so", {10, 330, 1250, 160}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "condition-"));
     // The pop-up order form, beside the frame.
     XWindow pad;
@@ -1716,21 +1729,9 @@ TEST_F(RunCommandEndToEnd, APickInALinkedWindowPreparesTheOrderFormsOrder)
     setup.replace(enabled, 9, "Enabled=1");
     fs::remove(list); // the shipped file may be the build's own
     std::ofstream(list) << setup;
-    std::string param;
-    for (const unsigned char c : std::string("[sympkey]\r\nmexch=1\r\nsexch=4\r\nsymbol=6488\r\n")) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02X", c);
-        param += two;
-    }
     // The broker window right of where the log-in's dialogs open, the order form below.
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-           "[RecommendedBrokerMDI_1]\nClassName=TRecommendedBrokerMDI\nLeft=820\nTop=0\nWidth=420\nHeight=320\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << param
-        << "\n[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "GroupIndex=1\nActionType=3\n";
+    SavedDesk(
+        {{"TRecommendedBrokerMDI", {820, 0, 420, 320}, 1, BrokersOn6488()}, {"TTAccountForm", {0, 570, 1260, 300}, 1}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "linked-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("linked-"));
     // The brokers' quotes move with the market.
@@ -1847,12 +1848,7 @@ TEST_F(RunCommandEndToEnd, TheMarketsMessagesOpenTheCentreWhichShowsTheBoardThen
 // the two rows sent as one batch are filled by the market.
 TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=760\nTop=0\nWidth=500\nHeight=560\n";
+    SavedDesk(e2e::BoardAboveOrderForm().Add({"TBulkTicketForm", {760, 0, 500, 560}}));
     fs::create_directories(root + "Order/Config");
     std::ofstream(root + "Order/Config/System.ini") << "[Property]\nUseOrderSymbols=1\nMultiOrder=20\n";
     fs::create_directories(root + "Temp");
@@ -1966,22 +1962,8 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
 // gains the log's number; "商品設定" opens the symbol selector.
 TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
 {
-    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-        NearTxfCode() + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
-        << hex << "\n";
+    const std::string state = e2e::LadderState("TPointExpertForm", 0x00000002, NearTxfCode());
+    SavedDesk(e2e::BoardAboveOrderForm().Add({"TPointExpertForm", {610, 0, 650, 720}, 0, state}));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladder-"));
     EXPECT_TRUE(WaitFor([&] {
         return Output().find("caption 策略搶價 : 搶價下單 columns 11") != std::string::npos;
@@ -2009,17 +1991,9 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     EXPECT_TRUE(Shot(5, "ladder-rows"));
 
     // "洗價紀錄" on the strategy bar, where the ladder's last rows line says it is.
-    int logX = 0, logY = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t l = line.find(" log ");
-        return l != std::string::npos && std::sscanf(line.c_str() + l, " log %d,%d", &logX, &logY) == 2;
-    })) << Diagnostics();
-    ASSERT_EQ(Click(logX, logY), 0);
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows); })) << Diagnostics();
+    ASSERT_EQ(Click(rows.log.x(), rows.log.y()), 0);
     XWindow viewer;
     EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
@@ -2048,29 +2022,11 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
 // the first button ("買進買權") selects it.
 TEST_F(RunCommandEndToEnd, TheOptionStrategyToolsOpenFromASavedDesk)
 {
-    const auto hex = [](const std::string& text) {
-        static const char digits[] = "0123456789ABCDEF";
-        std::string out;
-        for (unsigned char c : text) {
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-        return out;
-    };
     std::string mxf = NearTxfCode();
     mxf[0] = 'M';
-    const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=2330\nSYMBOL EXCH1=1\nSYMBOL ID2=" + NearTxfCode() +
-        "\nSYMBOL EXCH2=2\nSYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-           "[MDICSpreadKeys_1]\nClassName=TMDICSpreadKeys\nLeft=0\nTop=0\nWidth=640\nHeight=170\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << hex("[Config]\nSelected=-1\n")
-        << "\n[MDICOptExplain_1]\nClassName=TMDICOptExplain\nLeft=0\nTop=180\nWidth=640\nHeight=320\n"
-           "GroupIndex=1\nActionType=3\n"
-           "[MDICOptBanner_1]\nClassName=TMDICOptBanner\nLeft=650\nTop=0\nWidth=610\nHeight=80\nParam="
-        << hex(banner) << "\n";
+    SavedDesk({{"TMDICSpreadKeys", {0, 0, 640, 170}, 1, NoStrategySelected()},
+               {"TMDICOptExplain", {0, 180, 640, 320}, 1},
+               {"TMDICOptBanner", {650, 0, 610, 80}, 0, BannerOn({{"2330", 1}, {NearTxfCode(), 2}, {mxf, 2}})}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "strategy-tools-"));
     // The three windows of the desk; the banner's figures move with the market.
     const QRect keys(frame.x, frame.y + 20, 640, 200);
@@ -2257,8 +2213,7 @@ TEST_F(RunCommandEndToEnd, TheFillPopUpClosesAfterTheWaitSetInTheOrderSettings)
 // months, with their prices, in the board's rows.
 TEST_F(RunCommandEndToEnd, TheFuturesBoardListsTheMarketsFuturesBoard)
 {
-    std::ofstream(root + "MultiFrame/PopupViews.ini")
-        << "[Board]\nFileName=ChildForms/TickerWall.so\nLeft=10\nTop=330\nWidth=900\nHeight=300\n";
+    e2e::WritePopUpViews(root, {{"Board", "ChildForms/TickerWall.so", {10, 330, 900, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "futures-board-"));
     XWindow board;
     ASSERT_TRUE(WaitFor([&] {
@@ -2286,11 +2241,7 @@ TEST_F(RunCommandEndToEnd, TheFuturesBoardListsTheMarketsFuturesBoard)
 // with that volatility. The option calculator in the saved desk computes on "計算＞＞".
 TEST_F(RunCommandEndToEnd, TheOptionParametersShowTheFuturesVolatilityAndTheCalculatorComputes)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=300\n"
-           "[MDICOptCal_1]\nClassName=TMDICOptCal\nLeft=0\nTop=310\nWidth=600\nHeight=360\n";
+    SavedDesk({{"TFormCateView", {0, 0, 1260, 300}}, {"TMDICOptCal", {0, 310, 600, 360}}});
     // TXO's products use the historical volatility, so that "確定" stores the one shown. The
     // section is named after the product relation's head (exchange 2, the options' sub-exchange 3).
     const std::string section = std::to_string(2 + 3 * 65536) + ".TXO";
@@ -2396,52 +2347,15 @@ TEST_F(RunCommandEndToEnd, TheProblemReportFromTheTrayReachesTheServicePeer)
 // report comes back on the order link.
 TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
 {
-    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-        NearTxfCode() + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
     fs::create_directories(root + "System");
     std::ofstream(root + "System/LadderExpert.ini") << "[Property]\r\nGoFreeStyle=1\r\n";
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
-           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
-        << hex << "\n";
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderbuy-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderbuy-"));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(LadderOnNearTxf("ladderbuy-"));
 
     // The rows of the contract, and where the centre row's "委買" cell is.
-    const auto lastRows = [&](int& x, int& y, int& step, int& delX, int& delY, std::string& centre) {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t c = line.find(" centre ");
-        const std::size_t cell = line.find(" cell ");
-        if (c == std::string::npos || cell == std::string::npos)
-            return false;
-        centre = line.substr(c + 8, cell - c - 8);
-        return std::sscanf(line.c_str() + cell, " cell %d,%d step %d delete %d,%d", &x, &y, &step, &delX, &delY) == 5;
-    };
-    int x = 0, y = 0, step = 0, delX = 0, delY = 0;
-    std::string centre;
-    ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; })) << Diagnostics();
-    const std::string firstCentre = centre;
-    EXPECT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != firstCentre; }))
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
+    const std::string firstCentre = rows.centre;
+    EXPECT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != firstCentre; }))
         << "the rows move with the market\n"
         << Diagnostics();
     EXPECT_TRUE(Shot(3, "ladderbuy-rows"));
@@ -2452,20 +2366,12 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
     std::string price;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt > 0) {
-            ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, delX, delY, centre) && centre != "--"; }))
-                << Diagnostics();
+            ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
         }
         const std::size_t reportsBefore = Output().size();
-        ASSERT_EQ(Click(x, y + 5 * step), 0);
+        ASSERT_EQ(Click(rows.cell.x(), rows.cell.y() + 5 * rows.step), 0);
         XWindow ticket;
-        ASSERT_TRUE(WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.find("委託確認") != std::string::npos) {
-                    ticket = w;
-                    return true;
-                }
-            return false;
-        })) << Diagnostics();
+        ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
         if (attempt == 0) {
             EXPECT_TRUE(Shot(4, "ladderbuy-ticket"));
         }
@@ -2487,7 +2393,7 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
 
     // "全刪" (and Yes when the order settings ask): the row empties, the market's delete report
     // is on the order link.
-    ASSERT_EQ(Click(delX, delY), 0);
+    ASSERT_EQ(Click(rows.del.x(), rows.del.y()), 0);
     EXPECT_TRUE(WaitFor([&] {
         for (const XWindow& w : desktop.Windows())
             if (w.title == "策略搶價") {
@@ -2505,20 +2411,6 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysUnderTheMarketAndAllDeleteEmptiesTheRow)
 } // namespace endtoend_test
 
 namespace endtoend_test {
-
-namespace {
-
-// The bytes of the view file's hex Param of a window (two digits a byte).
-std::string ViewParam(const std::string& viewFile, const std::string& section)
-{
-    const std::string hex = TMemIniFile(viewFile).ReadString(section, "Param", "");
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
-
-} // namespace
 
 // The user switches the board to 產業類股 and its second category, ends the terminal (SIGTERM,
 // in order) and starts it again: the board comes back from the saved view captioned as saved,
@@ -2582,10 +2474,7 @@ TEST_F(RunCommandEndToEnd, TheBoardComesBackOnTheIndustryCategoryItWasLeftOn)
 // price shows in its row; the space bar deletes it, and the market confirms the delete.
 TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWithTheSpaceBar)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=0\nTop=0\nWidth=370\nHeight=680\n";
+    SavedDesk({{"TFormFastTrader", {0, 0, 370, 680}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "quickflip-"));
     const auto traced = [&](const std::string& text) {
         return Output().find("[TFormFastTrader] " + text) != std::string::npos;
@@ -2839,22 +2728,10 @@ TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheB
 TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsRestingOrder)
 {
     const std::string nearCode = NearTxfCode();
-    const std::string state = "[System]\r\nClassName=TPointForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00020002\r\nSymbol=" +
-        nearCode + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=780\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[PointForm_1]\nClassName=TPointForm\nLeft=790\nTop=0\nWidth=460\nHeight=560\nParam="
-        << hex << "\n";
+    const std::string state = e2e::LadderState("TPointForm", 0x00020002, nearCode);
+    SavedDesk({{"TFormCateView", {0, 0, 780, 560}},
+               {"TTAccountForm", {0, 570, 1260, 300}},
+               {"TPointForm", {790, 0, 460, 560}, 0, state}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderpad-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderpad-"));
 
@@ -3193,12 +3070,7 @@ TEST_F(RunCommandEndToEnd, TheEquityWindowLoadsTheFuturesAccountsPage)
     };
     std::ofstream(root + "System/LivePledge.ini")
         << "[Future]\nurl=http://127.0.0.1:" << port << "/equity\nbr=$4\nac=$5\nwho=$29\n";
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "[FormCommitment_1]\nClassName=TFormCommitment\nLeft=820\nTop=0\nWidth=433\nHeight=388\n";
+    SavedDesk(e2e::BoardAboveOrderForm().Add({"TFormCommitment", {820, 0, 433, 388}}));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "livepledge-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("livepledge-"));
 
@@ -3279,37 +3151,8 @@ TEST_F(RunCommandEndToEnd, TheWarrantSearchFindsTheMarketsWarrantsAndItsIssuers)
     ASSERT_NE(calls, issuerCalls);
     ASSERT_NE(issuerCalls.find(": "), std::string::npos) << issuerCalls;
 
-    // The window's saved state: the class tag, four indexes and four texts as zero-padded text
-    // fields, then the overlay mode (code page 950, as the desk files keep it).
-    auto field = [](const std::string& text, std::size_t width) {
-        std::string f = text.substr(0, width - 1);
-        f.resize(width, '\0');
-        return f;
-    };
-    const auto hex = [](const std::string& text) {
-        std::string out;
-        for (const unsigned char c : text) {
-            char two[3];
-            std::snprintf(two, sizeof two, "%02X", c);
-            out += two;
-        }
-        return out;
-    };
-    const std::string state = field("TDerivSheetForm", 32) + field("0", 4) + field("0", 4) + field("0", 4) +
-        field("0", 4) + field(plat::Utf8ToCp950("2330 台積電"), 32) + field("", 32) + field("0", 32) +
-        field("2000", 32) + field("0", 4);
-    // The page view opened on the warrant board, its tab strip hidden.
-    const std::string pageView = "[CateView]\r\nPageControl2BeShow=0\r\nBoardName=WARRANTBOARD\r\n\r\n"
-                                 "[ClassDefine]\r\nVersion=20160705\r\n\r\n";
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-           "[DerivSheetForm_1]\nClassName=TDerivSheetForm\nLeft=0\nTop=0\nWidth=1000\nHeight=110\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << hex(state)
-        << "\n[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=120\nWidth=1000\nHeight=400\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << hex(pageView) << "\n";
+    SavedDesk({{"TDerivSheetForm", {0, 0, 1000, 110}, 1, WarrantSearchOn2330()},
+               {"TFormCateView", {0, 120, 1000, 400}, 1, WarrantBoardPage()}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "derivsheet-"));
     const QRect rows(frame.x + 10, frame.y + 200, 980, 300);
     const auto rowsMove = [&] {
@@ -3507,18 +3350,17 @@ void TakeLinkedSymbols(const std::string& root)
     std::ofstream(list) << setup;
 }
 
-// A related-quote window's saved parameters on 2330 in a view, as the param stream's hex text.
-std::string KinPricesParam(int view)
+// A related-quote window's saved parameters on 2330 in a view.
+e2e::IniState KinPricesParam(int view)
 {
-    std::string param;
-    for (const unsigned char c :
-         std::string("[KinPrices-System]\r\nSection=Mode1\r\n[KinPrices-SetMode1]\r\nShowMode=") +
-             std::to_string(view) + "\r\nSymKey-mExch=1\r\nSymKey-sExch=0\r\nSymKey-Symbol=2330\r\n") {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02X", c);
-        param += two;
-    }
-    return param;
+    return e2e::IniState()
+        .Section("KinPrices-System")
+        .Key("Section", "Mode1")
+        .Section("KinPrices-SetMode1")
+        .Key("ShowMode", view)
+        .Key("SymKey-mExch", 1)
+        .Key("SymKey-sExch", 0)
+        .Key("SymKey-Symbol", "2330");
 }
 
 // The stock selection from the board's selection tab ("選股"): "紅綠選股" opens the selection page
@@ -3726,14 +3568,8 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
 TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTheAskPrice)
 {
     ASSERT_NO_FATAL_FAILURE(TakeLinkedSymbols(root));
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-           "[WarrantBoardForm_1]\nClassName=TWarrantBoardForm\nLeft=0\nTop=0\nWidth=900\nHeight=400\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << KinPricesParam(1)
-        << "\n[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n"
-           "GroupIndex=1\nActionType=3\n";
+    SavedDesk(
+        {{"TWarrantBoardForm", {0, 0, 900, 400}, 1, KinPricesParam(1)}, {"TTAccountForm", {0, 570, 1260, 300}, 1}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "kinprices-"));
     EXPECT_TRUE(Shot(2, "kinprices-desk"));
     // The warrants' rows move with the market.
@@ -3788,13 +3624,8 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
 // released at the market.
 TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowShowsTheStocksTextsAndItsStockFutures)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[WarrantBoardForm_1]\nClassName=TWarrantBoardForm\nLeft=0\nTop=0\nWidth=620\nHeight=420\nParam="
-        << KinPricesParam(2)
-        << "\n[WarrantBoardForm_2]\nClassName=TWarrantBoardForm\nLeft=640\nTop=0\nWidth=620\nHeight=420\nParam="
-        << KinPricesParam(3) << "\n";
+    SavedDesk({{"TWarrantBoardForm", {0, 0, 620, 420}, 0, KinPricesParam(2)},
+               {"TWarrantBoardForm", {640, 0, 620, 420}, 0, KinPricesParam(3)}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "kinprices-views-"));
     ASSERT_TRUE(WaitFor([&] {
         return Output().find("[TWarrantBoardForm] related lines of 2330: 5 properties, 5 information, 1 state") !=
@@ -3971,48 +3802,13 @@ namespace endtoend_test {
 // close, the position shows "--", and a second "平倉" says there is nothing left to close.
 TEST_F(RunCommandEndToEnd, TheLadderBuysAtMarketAndItsCloseButtonClosesThePositionOnce)
 {
-    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-        NearTxfCode() + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
-           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
-        << hex << "\n";
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladderclose-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladderclose-"));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(LadderOnNearTxf("ladderclose-"));
 
     // Where "市買" and "平倉" are, from the ladder's last rows line.
-    int buyX = 0, buyY = 0, closeX = 0, closeY = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t m = line.find(" market ");
-        return line.find(" centre --") == std::string::npos && m != std::string::npos &&
-            std::sscanf(line.c_str() + m, " market %d,%d close %d,%d", &buyX, &buyY, &closeX, &closeY) == 4;
-    })) << Diagnostics();
-    const auto lastPosition = [&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm position ");
-        return at == std::string::npos ? std::string() : out.substr(at + 25, out.find('\n', at) - at - 25);
-    };
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
+    const int buyX = rows.market.x(), buyY = rows.market.y(), closeX = rows.close.x(), closeY = rows.close.y();
+    const auto lastPosition = [&] { return LastLine("PointExpertForm position "); };
     // Confirms the order ticket (F12) and answers the ladder's own boxes until done holds.
     const auto confirmUntil = [&](const std::function<bool()>& done) {
         return WaitFor([&] {
@@ -4074,61 +3870,18 @@ namespace endtoend_test {
 // orderly close Config/LadderExpert.ini holds the symbol and the account.
 TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTradesThere)
 {
-    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-        NearTxfCode() + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
-           "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
-           "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam="
-        << hex << "\n";
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "laddertouch-"));
-    ASSERT_NO_FATAL_FAILURE(OrderLogIn("laddertouch-"));
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
-    struct Rows {
-        int x = 0, y = 0, step = 0, strategyX = 0, touchX = 0, touchY = 0, logX = 0, logY = 0;
-        std::string centre;
-    };
-    const auto lastRows = [&](Rows& r) {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t c = line.find(" centre ");
-        const std::size_t cell = line.find(" cell ");
-        const std::size_t s = line.find(" strategy ");
-        const std::size_t l = line.find(" log ");
-        if (c == std::string::npos || cell == std::string::npos || s == std::string::npos || l == std::string::npos)
-            return false;
-        r.centre = line.substr(c + 8, cell - c - 8);
-        return r.centre != "--" && std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &r.x, &r.y, &r.step) == 3 &&
-            std::sscanf(line.c_str() + s, " strategy %d touch %d,%d", &r.strategyX, &r.touchX, &r.touchY) == 3 &&
-            std::sscanf(line.c_str() + l, " log %d,%d", &r.logX, &r.logY) == 2;
-    };
-    Rows rows;
+    ASSERT_NO_FATAL_FAILURE(LadderOnNearTxf("laddertouch-"));
+    LadderRows rows;
+    const auto lastRows = [&](LadderRows& r) { return LastLadderRows(r) && r.centre != "--"; };
     ASSERT_TRUE(WaitFor([&] { return lastRows(rows); })) << Diagnostics();
-    ASSERT_EQ(Click(rows.touchX, rows.touchY), 0);
+    ASSERT_EQ(Click(rows.touch.x(), rows.touch.y()), 0);
     ASSERT_TRUE(WaitFor([&] { return Output().find(" caption 策略搶價 : 觸價") != std::string::npos; }))
         << Diagnostics();
     // The row above the centre (the last price) is one tick up, once the ladder has moved under
     // the strategy's second line ("洗價紀錄" goes down onto it).
-    const int quickLogY = rows.logY;
-    ASSERT_TRUE(WaitFor([&] { return lastRows(rows) && rows.logY > quickLogY + 20; })) << Diagnostics();
-    ASSERT_EQ(Click(rows.strategyX, rows.y - rows.step), 0);
+    const int quickLogY = rows.log.y();
+    ASSERT_TRUE(WaitFor([&] { return lastRows(rows) && rows.log.y() > quickLogY + 20; })) << Diagnostics();
+    ASSERT_EQ(Click(rows.strategyX, rows.cell.y() - rows.step), 0);
     std::string price;
     ASSERT_TRUE(WaitFor([&] {
         const std::string out = Output();
@@ -4192,10 +3945,7 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
 // order form on 2330 again.
 TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFilledAndComesBackOnTop)
 {
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
+    SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 700}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-"));
     // Where the hosted order form lies, from the container's trace; the form's controls lie where
     // they lie in a free order form.
@@ -4309,10 +4059,7 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
 TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoosesTheFuturesOne)
 {
     AddOrderSettings("\n[VenderProperty]\nHKAPMode=1\n");
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
+    SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 700}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-hkap-"));
     const std::string selector = " selector at ";
     int sx = 0, sy = 0;
@@ -4382,53 +4129,37 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
 // its warrants.
 TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
 {
-    const auto hex = [](const std::string& text) {
-        static const char digits[] = "0123456789ABCDEF";
-        std::string out;
-        for (unsigned char c : text) {
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-        return out;
-    };
-    auto field = [](const std::string& text, std::size_t width) {
-        std::string f = text.substr(0, width - 1);
-        f.resize(width, '\0');
-        return f;
-    };
-    const std::string search = field("TDerivSheetForm", 32) + field("0", 4) + field("0", 4) + field("0", 4) +
-        field("0", 4) + field(plat::Utf8ToCp950("2330 台積電"), 32) + field("", 32) + field("0", 32) +
-        field("2000", 32) + field("0", 4);
-    const std::string pageView = "[CateView]\r\nPageControl2BeShow=0\r\nBoardName=WARRANTBOARD\r\n\r\n"
-                                 "[ClassDefine]\r\nVersion=20160705\r\n\r\n";
-    const std::string cert = "[CertMatrix]\r\nCaption=權證看板\r\n\r\n[TDerivSheetForm]\r\nParam=" + hex(search) +
-        "\r\n\r\n[TFormCateView]\r\nParam=" + hex(pageView) + "\r\n\r\n";
+    const std::string cert = e2e::IniState()
+                                 .Section("CertMatrix")
+                                 .Key("Caption", "權證看板")
+                                 .Hosted("TDerivSheetForm", WarrantSearchOn2330())
+                                 .Hosted("TFormCateView", WarrantBoardPage());
     std::string mxf = NearTxfCode();
     mxf[0] = 'M';
-    // The weighted index, the continuous futures code and the small futures' near month.
-    const std::string banner = "[SYMBOL LIST]\nSYMBOL ID1=999999\nSYMBOL EXCH1=1\nSYMBOL ID2=FITX\nSYMBOL EXCH2=2\n"
-                               "SYMBOL ID3=" + mxf + "\nSYMBOL EXCH3=2\n";
     // A bought call of the near month at the money, saved under its key's head: exchange 2 and
     // the options' sub-exchange 3.
     const std::string call = "TXO22800" + NearTxfCode().substr(3);
-    const std::string explain =
-        "[Data]\nSymBS00=1\nSymCP00=1\nStrikePrice00=22800\nRatio00=50\n[StockList]\nStockID00=" + call +
-        "\nStockEXH00=" + std::to_string(2 + 3 * 65536) + "\n";
+    const std::string explain = e2e::IniState()
+                                    .Section("Data")
+                                    .Key("SymBS00", 1)
+                                    .Key("SymCP00", 1)
+                                    .Key("StrikePrice00", 22800)
+                                    .Key("Ratio00", 50)
+                                    .Section("StockList")
+                                    .Key("StockID00", call)
+                                    .Key("StockEXH00", 2 + 3 * 65536);
     // The explanation shows its legs' premiums as they trade.
     std::ofstream(root + "System/StrikeGuide.Ini") << "[Config]\nShowRealTimeQuote=1\n";
-    const std::string option = "[StrikeMatrix]\r\nMode=OptionBasic\r\nCaption=選擇權看板\r\n\r\n"
-                               "[TMDICOptBanner]\r\nParam=" +
-        hex(banner) + "\r\n\r\n[TMDICSpreadKeys]\r\nParam=" + hex("[Config]\nSelected=-1\n") +
-        "\r\n\r\n[TMDICOptExplain]\r\nParam=" + hex(explain) + "\r\n\r\n";
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\nGroupCount=1\n"
-           "[FormCertMatrix_1]\nClassName=TFormCertMatrix\nLeft=0\nTop=0\nWidth=1260\nHeight=520\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << hex(cert)
-        << "\n[FormStrikeMatrix_1]\nClassName=TFormStrikeMatrix\nLeft=0\nTop=530\nWidth=1260\nHeight=420\n"
-           "GroupIndex=1\nActionType=3\nParam="
-        << hex(option) << "\n";
+    // The banner on the weighted index, the continuous futures code and the small futures' near
+    // month.
+    const std::string option = e2e::IniState()
+                                   .Section("StrikeMatrix")
+                                   .Key("Mode", "OptionBasic")
+                                   .Key("Caption", "選擇權看板")
+                                   .Hosted("TMDICOptBanner", BannerOn({{"999999", 1}, {"FITX", 2}, {mxf, 2}}))
+                                   .Hosted("TMDICSpreadKeys", NoStrategySelected())
+                                   .Hosted("TMDICOptExplain", explain);
+    SavedDesk({{"TFormCertMatrix", {0, 0, 1260, 520}, 1, cert}, {"TFormStrikeMatrix", {0, 530, 1260, 420}, 1, option}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "composite-"));
     const auto moves = [&](const QRect& area) {
         QImage before = Screen();
@@ -4498,7 +4229,7 @@ TEST_F(RunCommandEndToEnd, TheCompositeWindowsComeBackWithTheirHostedWindows)
         return ini.ReadString(cls, "Param", "");
     };
     // The strategy buttons keep the third one selected.
-    EXPECT_NE(hosted(savedOption, "TMDICSpreadKeys").find(hex("Selected=2")), std::string::npos)
+    EXPECT_NE(hosted(savedOption, "TMDICSpreadKeys").find(e2e::Hex("Selected=2")), std::string::npos)
         << hosted(savedOption, "TMDICSpreadKeys");
 
     // The next start gives the hosted windows back what they saved.
@@ -4586,10 +4317,7 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     AddOrderSettings("\n[Property]\nEnableFavorGroup=1\n");
     // The saved desk's order form sits in the full order container, whose hosted order form lists
     // the log-in's groups (a free order form lists every account without them).
-    std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-        << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-           "[Children.Property]\nBorderStyle=2\n"
-           "[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=700\n";
+    SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 700}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
     const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0;

@@ -4,6 +4,8 @@
 // keyboard and mouse. The tests that use it say what a user does.
 #pragma once
 
+#include "deskbuilder.h"
+
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
 #include "testsupport/localmarket/approot.h"
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -86,6 +89,53 @@ inline int Occurrences(const std::string& text, const std::string& what)
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
         ++n;
     return n;
+}
+
+// A module window of the catalogue and where the split panel's menu has it.
+struct Module {
+    std::string name;      // the catalogue's section, "LibInfo.<name>"
+    std::string className; // its window class
+    int category = 0;      // the sub-menu, in the order the catalogue first names the categories
+    int index = 0;         // its item in that sub-menu
+};
+
+// The root's catalogue as the split panel's menu offers it, by module name.
+inline std::map<std::string, Module> Catalogue(const std::string& root)
+{
+    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
+    TStringList sections;
+    ini.ReadSections(&sections);
+    std::vector<std::string> categories;
+    std::map<std::string, int> counts;
+    std::map<std::string, Module> modules;
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string section = sections[i];
+        if (section.rfind("LibInfo.", 0) != 0)
+            continue;
+        const std::string category = ini.ReadString(section, "Category", "");
+        auto at = std::find(categories.begin(), categories.end(), category);
+        if (at == categories.end())
+            at = categories.insert(categories.end(), category);
+        Module m;
+        m.name = section.substr(8);
+        m.className = ini.ReadString(section, "ClassName", "");
+        m.category = static_cast<int>(at - categories.begin());
+        m.index = counts[category]++;
+        modules[m.name] = m;
+    }
+    return modules;
+}
+
+// The split panel's menu keys for a module: its category's sub-menu (after the five operations
+// and a separator), then its item.
+inline std::vector<std::string> ModuleKeys(const Module& m)
+{
+    std::vector<std::string> keys(6 + m.category, "Down");
+    keys.push_back("Right");
+    for (int i = 0; i < m.index; ++i)
+        keys.push_back("Down");
+    keys.push_back("Return");
+    return keys;
 }
 
 // The local market that a run's start script started, ended under the run (its command line kept)
@@ -338,6 +388,57 @@ protected:
             "\nterminal: " + Output() + "\nmarket: " + ReadText(root + "Temp/localmarket.log") +
             "\nhost log: " + HostLog();
     }
+    // The text after the last occurrence of the marker in the terminal's output, up to the line's
+    // end; empty when it never came.
+    std::string LastLine(const std::string& marker)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        if (at == std::string::npos)
+            return {};
+        const std::size_t from = at + marker.size();
+        return out.substr(from, out.find('\n', from) - from);
+    }
+
+    // The expert ladder's last rows line: its centre price ("--" before it has one) and where on
+    // the screen the centre row's "委買" cell (step its rows' height), the strategy column, the
+    // buttons and the touch mode stand.
+    struct LadderRows {
+        std::string centre;
+        QPoint cell, del, market, close, touch, log;
+        int step = 0, strategyX = 0;
+    };
+    // False until the ladder has written a whole rows line.
+    bool LastLadderRows(LadderRows& rows)
+    {
+        const std::string line = LastLine("PointExpertForm rows ");
+        const std::size_t c = line.find(" centre ");
+        const std::size_t at = line.find(" cell ");
+        if (c == std::string::npos || at == std::string::npos)
+            return false;
+        rows.centre = line.substr(c + 8, at - c - 8);
+        int v[14];
+        if (std::sscanf(line.c_str() + at,
+                        " cell %d,%d step %d delete %d,%d market %d,%d close %d,%d strategy %d touch %d,%d log %d,%d",
+                        &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                        &v[13]) != 14)
+            return false;
+        rows.cell = {v[0], v[1]};
+        rows.step = v[2];
+        rows.del = {v[3], v[4]};
+        rows.market = {v[5], v[6]};
+        rows.close = {v[7], v[8]};
+        rows.strategyX = v[9];
+        rows.touch = {v[10], v[11]};
+        rows.log = {v[12], v[13]};
+        return true;
+    }
+    // Whether the expert ladder's account box lists the futures account, waited for.
+    bool LadderListsFuturesAccount()
+    {
+        return WaitFor([&] { return LastLine("PointExpertForm accounts ").find("9A95-0098765") != std::string::npos; });
+    }
+
     std::string MarketLog() const { return ReadText(root + "Temp/localmarket.log"); }
     std::string OrderLinkReceived() const
     {
@@ -442,6 +543,102 @@ protected:
         settings.UpdateFile();
     }
 
+    // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
+    bool WaitForTicket(XWindow& ticket)
+    {
+        return WaitFor([&] {
+            for (const XWindow& w : desktop.Windows())
+                if (w.title.find("委託確認") != std::string::npos) {
+                    ticket = w;
+                    return true;
+                }
+            return false;
+        });
+    }
+
+    // The terminal's tray icon (its small window); none (id 0) before it shows.
+    XWindow TrayIcon()
+    {
+        XWindow icon;
+        for (const XWindow& w : desktop.Windows())
+            if (w.Small())
+                icon = w;
+        return icon;
+    }
+
+    // The frame's split set-up: the tray menu's entry, the panels' pop-up menus, the floating
+    // tool bar and the dialogs it asks with.
+    bool MenuShown()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Menu())
+                return true;
+        return false;
+    }
+
+    // The tray's right-button menu, then 分割設定 ▸ the frame of this number (0 the first): the
+    // keys walk to it.
+    bool TrayViewSetupOf(int frame)
+    {
+        const XWindow icon = TrayIcon();
+        if (icon.id == 0)
+            return false;
+        if (!WaitFor([&] {
+                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
+                                    "click", "3"}) == 0 &&
+                    PumpUntil([&] { return MenuShown(); }, 3000);
+            }))
+            return false;
+        if (Key("Down") != 0 || Key("Right") != 0)
+            return false;
+        for (int i = 0; i < frame; ++i)
+            if (Key("Down") != 0)
+                return false;
+        return Key("Return") == 0;
+    }
+    bool TrayViewSetup() { return TrayViewSetupOf(0); }
+
+    // Right click at (x, y), then the keys given, once the pop-up menu is there.
+    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
+    {
+        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
+            !WaitFor([&] { return MenuShown(); }))
+            return false;
+        for (const std::string& key : keys)
+            if (Key(key) != 0)
+                return false;
+        return WaitFor([&] { return !MenuShown(); });
+    }
+
+    // The panel's operation at (x, y), chosen from its menu, then applied there by a click, which
+    // changes the area.
+    bool Apply(int x, int y, const std::vector<std::string>& keys, const QRect& area)
+    {
+        if (!PopupChoose(x, y, keys))
+            return false;
+        const QImage before = Screen();
+        if (Click(x, y) != 0)
+            return false;
+        return WaitFor([&] { return Differs(before, Screen(), area); });
+    }
+
+    // The floating split tool bar: a short, wide window of its own.
+    XWindow SetUpBar()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
+                return w;
+        return XWindow{};
+    }
+
+    XWindow Dialog()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.Dialog())
+                return w;
+        return XWindow{};
+    }
+
     bool Shot(int step, const std::string& name)
     {
         const std::string file = ShotFile("e2e-" + std::to_string(step) + "-" + name + ".png");
@@ -474,21 +671,8 @@ protected:
 // log-in up to the frame, the tray menu, and the order log-in's parts.
 class DeskRun : public TerminalRun {
 protected:
-    // A quote board above an order form, as the saved desk's children.
-    static constexpr const char* kBoardAboveOrderForm =
-        "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-        "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n";
-
-    // The saved desk "Palvenor" with these lines after its children's border style.
-    void SavedDesk(const std::string& children)
-    {
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nBorderStyle=2\n"
-            << children;
-    }
+    // The saved desk "Palvenor" with this view.
+    void SavedDesk(const Desk& desk) { desk.Write(root); }
 
     // The ladder shows its annotation page once on the first open of a day, over the desk: the
     // run has opened a ladder today already.
@@ -539,10 +723,7 @@ protected:
         TStringList entries;
         TMemIniFile(root + "System/TrayIconMenu.ini").ReadSectionValues("MainMenu", &entries);
         const int count = std::max(1, entries.Count());
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         ASSERT_NE(icon.id, 0u);
         XWindow menu;
         auto menuShown = [&] {
@@ -658,17 +839,20 @@ protected:
         EXPECT_TRUE(StatusGone()) << Diagnostics();
     }
 
-    // An order's ticket of any market ("委託確認", "期貨委託確認", ...), waited for.
-    bool WaitForTicket(XWindow& ticket)
+    // The order log-in from the tray menu: the market's state window shows, the order form's
+    // account box changes to the accounts, and the appointed-accounts dialog is closed.
+    void OrderLogInTillTheAccountShows()
     {
-        return WaitFor([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.title.find("委託確認") != std::string::npos) {
-                    ticket = w;
-                    return true;
-                }
-            return false;
-        });
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        const QImage noAccount = Screen();
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow status;
+        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
+        XWindow appointed;
+        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
     }
 
     // The order's ticket "委託確認", confirmed with F12.
@@ -688,18 +872,6 @@ protected:
         for (std::size_t at = log.find("received: "); at != std::string::npos; at = log.find("received: ", at + 1))
             lines.push_back(log.substr(at, log.find('\n', at) - at));
         return lines;
-    }
-
-    // The text after the last occurrence of the marker in the terminal's output, up to the line's
-    // end; empty when it never came.
-    std::string LastLine(const std::string& marker)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind(marker);
-        if (at == std::string::npos)
-            return {};
-        const std::size_t from = at + marker.size();
-        return out.substr(from, out.find('\n', from) - from);
     }
 
     // The box at this point clicked and its text replaced by the one typed.
@@ -807,48 +979,9 @@ protected:
     XWindow frame;
 };
 
-// A run that drives the frame's split set-up: the tray menu's entry, the panels' pop-up menus,
-// the floating split tool bar and the question on leaving.
+// A run that drives the frame's split set-up and leaves it answering its question.
 class SplitSetUpRun : public TerminalRun {
 protected:
-    bool MenuShown()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Menu())
-                return true;
-        return false;
-    }
-
-    // The tray's right-button menu, then 分割設定 ▸ the frame: the keys walk to it.
-    bool TrayViewSetup()
-    {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        if (icon.id == 0)
-            return false;
-        if (!WaitFor([&] {
-                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
-                                    "click", "3"}) == 0 &&
-                    PumpUntil([&] { return MenuShown(); }, 3000);
-            }))
-            return false;
-        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
-    }
-
-    // Right click at (x, y), then the keys given, once the pop-up menu is there.
-    bool PopupChoose(int x, int y, const std::vector<std::string>& keys)
-    {
-        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
-            !WaitFor([&] { return MenuShown(); }))
-            return false;
-        for (const std::string& key : keys)
-            if (Key(key) != 0)
-                return false;
-        return WaitFor([&] { return !MenuShown(); });
-    }
-
     // Leaves the split set-up from the tray, answering its question with 確定.
     bool LeaveSetUp()
     {
@@ -861,23 +994,6 @@ protected:
         // the view file is written.
         return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; }) &&
                WaitFor([&] { return SetUpBar().id == 0; });
-    }
-
-    // The floating split tool bar: a short, wide window of its own.
-    XWindow SetUpBar()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
-                return w;
-        return XWindow{};
-    }
-
-    XWindow Dialog()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Dialog())
-                return w;
-        return XWindow{};
     }
 };
 

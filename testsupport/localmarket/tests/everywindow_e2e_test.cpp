@@ -32,39 +32,9 @@ using e2e::Differs;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-// A module window of the catalogue and where the split panel's menu has it.
-struct Module {
-    std::string name;
-    std::string className;
-    int category = 0; // the sub-menu, in the order the catalogue first names the categories
-    int index = 0;    // its item in that sub-menu
-};
-
-std::map<std::string, Module> Catalogue(const std::string& root)
-{
-    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
-    TStringList sections;
-    ini.ReadSections(&sections);
-    std::vector<std::string> categories;
-    std::map<std::string, int> counts;
-    std::map<std::string, Module> modules;
-    for (int i = 0; i < sections.Count(); ++i) {
-        const std::string section = sections[i];
-        if (section.rfind("LibInfo.", 0) != 0)
-            continue;
-        const std::string category = ini.ReadString(section, "Category", "");
-        auto at = std::find(categories.begin(), categories.end(), category);
-        if (at == categories.end())
-            at = categories.insert(categories.end(), category);
-        Module m;
-        m.name = section.substr(8);
-        m.className = ini.ReadString(section, "ClassName", "");
-        m.category = static_cast<int>(at - categories.begin());
-        m.index = counts[category]++;
-        modules[m.name] = m;
-    }
-    return modules;
-}
+using e2e::Catalogue;
+using e2e::Module;
+using e2e::ModuleKeys;
 
 // How a user reaches the window.
 enum class Road {
@@ -181,79 +151,6 @@ protected:
         return desktop.Shot(e2e::ShotFile("everywindow-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    bool MenuShown()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Menu())
-                return true;
-        return false;
-    }
-
-    XWindow Dialog()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.Dialog())
-                return w;
-        return XWindow{};
-    }
-
-    // The floating split tool bar: a short, wide window of its own.
-    XWindow SetUpBar()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (!w.popup && !w.Small() && !w.Dialog() && w.height < 120 && w.width > 200)
-                return w;
-        return XWindow{};
-    }
-
-    // The tray's right-button menu, then 分割設定 ▸ the frame.
-    bool TrayViewSetup()
-    {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
-        if (icon.id == 0)
-            return false;
-        if (!WaitFor([&] {
-                return desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()),
-                                    "click", "3"}) == 0 &&
-                    PumpUntil([&] { return MenuShown(); }, 3000);
-            }))
-            return false;
-        return Key("Down") == 0 && Key("Right") == 0 && Key("Return") == 0;
-    }
-
-    // Right click at (x, y), the keys given once the pop-up menu is there, then a click at (x, y)
-    // to apply the operation chosen, which changes the client.
-    bool Apply(int x, int y, const std::vector<std::string>& keys)
-    {
-        if (desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "3"}) != 0 ||
-            !WaitFor([&] { return MenuShown(); }))
-            return false;
-        for (const std::string& key : keys)
-            if (Key(key) != 0)
-                return false;
-        if (!WaitFor([&] { return !MenuShown(); }))
-            return false;
-        const QImage before = Screen();
-        if (Click(x, y) != 0)
-            return false;
-        return WaitFor([&] { return Differs(before, Screen(), Client()); });
-    }
-
-    // The module's menu keys: its category's sub-menu (after the five operations and a
-    // separator), then its item.
-    static std::vector<std::string> ModuleKeys(const Module& m)
-    {
-        std::vector<std::string> keys(6 + m.category, "Down");
-        keys.push_back("Right");
-        for (int i = 0; i < m.index; ++i)
-            keys.push_back("Down");
-        keys.push_back("Return");
-        return keys;
-    }
-
     // A notice a window opens with is answered with its 確定.
     bool AnswerNotices()
     {
@@ -286,10 +183,7 @@ protected:
     // The same with the mouse: the right menu's first item, 分割設定, then its sub-menu's first.
     bool TrayViewSetupByMouse()
     {
-        XWindow icon;
-        for (const XWindow& w : desktop.Windows())
-            if (w.Small())
-                icon = w;
+        const XWindow icon = TrayIcon();
         if (icon.id == 0)
             return false;
         std::vector<XWindow> menus;
@@ -364,7 +258,7 @@ protected:
         // takes the set-up's mark off. A frame that no longer paints keeps the set-up's picture
         // there (its windows still take keys and clicks).
         const QImage cleared = Screen();
-        ASSERT_TRUE(Apply(frame.x + frame.width / 2, frame.y + frame.height / 2, ModuleKeys(m)))
+        ASSERT_TRUE(Apply(frame.x + frame.width / 2, frame.y + frame.height / 2, ModuleKeys(m), Client()))
             << m.name << "\n" << Diagnostics();
         if (notice) {
             EXPECT_TRUE(WaitFor([&] { return Dialog().id != 0; })) << m.name << "\n" << Diagnostics();

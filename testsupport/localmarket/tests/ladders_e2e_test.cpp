@@ -19,17 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using plat::test::XWindow;
 
-std::string Hex(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
-
 class LaddersEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-ladders"; }
@@ -40,19 +29,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         const std::string txf = e2e::NearTxfCode();
-        const std::string pad = "[System]\r\nClassName=TPointForm\r\nConfigVersion=20130527\r\n"
-                                "[LastSymbol]\r\nExchange=0x00020002\r\nSymbol=" +
-            txf + "\r\n";
-        const std::string pro = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                                "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-            txf + "\r\n";
-        SavedDesk("[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=0\nTop=0\nWidth=800\nHeight=450\n"
-                  "[PointForm_1]\nClassName=TPointForm\nLeft=810\nTop=0\nWidth=460\nHeight=560\nParam=" +
-                  Hex(pad) +
-                  "\n"
-                  "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=0\nTop=460\nWidth=800\nHeight=480\n"
-                  "Param=" +
-                  Hex(pro) + "\n");
+        SavedDesk({{"TFormFastTrader", {0, 0, 800, 450}},
+                   {"TPointForm", {810, 0, 460, 560}, 0, e2e::LadderState("TPointForm", 0x00020002, txf)},
+                   {"TPointExpertForm", {0, 460, 800, 480}, 0, e2e::LadderState("TPointExpertForm", 0x00000002, txf)}});
     }
 
     bool LadderShot(int step, const std::string& name)
@@ -182,14 +161,7 @@ TEST_F(LaddersEndToEnd, TheLaddersFollowTheMarketAndTheExpertLadderOrdersFromARo
     }
     ASSERT_EQ(Click(x, y + 2 * step), 0);
     XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
+    ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
     EXPECT_TRUE(LadderShot(4, "ladderpro-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);

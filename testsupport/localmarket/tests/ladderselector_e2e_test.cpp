@@ -18,17 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using plat::test::XWindow;
 
-std::string Hex(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
-
 class LadderSelectorEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-ladderselector"; }
@@ -38,13 +27,10 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const std::string txf = e2e::NearTxfCode();
-        const std::string pro = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                                "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-            txf + "\r\n";
-        SavedDesk("[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=0\nTop=0\nWidth=800\nHeight=560\n"
-                  "Param=" +
-                  Hex(pro) + "\n");
+        SavedDesk({{"TPointExpertForm",
+                    {0, 0, 800, 560},
+                    0,
+                    e2e::LadderState("TPointExpertForm", 0x00000002, e2e::NearTxfCode())}});
     }
 
     bool LadderShot(int step, const std::string& name)

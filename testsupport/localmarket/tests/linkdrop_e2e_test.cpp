@@ -37,7 +37,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
     }
 
     void TearDown() override

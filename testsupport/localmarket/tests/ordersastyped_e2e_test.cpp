@@ -30,7 +30,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
         // Both odd-lot sessions; the futures products and months listed; the option panel's
         // fixed layout.
         AddOrderSettings("\n[Property]\nStkTradeMode=1\nOptionFixed=1\n[VenderProperty]\nFutPanelShowMode=2\n");
@@ -38,19 +38,7 @@ protected:
 
     bool AstypedShot(int step, const std::string& name) { return Shot(step, "astyped-" + name); }
 
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        const QImage noAccount = Screen();
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow status;
-        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
-        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInTillTheAccountShows()); }
 
     // Sends the order on the ticket of this title and answers the line the market logged for it.
     std::string Send(const std::string& title, int step, const std::string& name)

@@ -121,7 +121,7 @@ protected:
     void ExportChangeAndImport()
     {
         ASSERT_TRUE(desktop.Start(home, true));
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
         ASSERT_EQ(Classes(), boardAndOrderForm);
 
         // 1. Exported.
@@ -141,7 +141,7 @@ protected:
         EXPECT_EQ(terminal.exitCode(), 0) << Output();
 
         // 2. The user has since changed the desk to the board alone.
-        SavedDesk("[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1260\nHeight=870\n");
+        SavedDesk({{"TFormCateView", {0, 0, 1260, 870}}});
         ASSERT_TRUE(Started()) << Diagnostics();
         EXPECT_FALSE(Shows("TAccountForm"));
         EXPECT_TRUE(Shot(2, "changed-desk"));

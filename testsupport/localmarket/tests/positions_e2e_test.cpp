@@ -39,10 +39,10 @@ protected:
             return;
         // The user's saved desk: the quote board and the fast day-trade window side by side above
         // an order form; the order desk lies under the board.
-        SavedDesk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
-                  "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=880\nHeight=560\n"
-                  "[FormFastTrader_1]\nClassName=TFormFastTrader\nLeft=890\nTop=0\nWidth=370\nHeight=560\n"
-                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+        SavedDesk({{"TTReportForm", {0, 0, 880, 560}},
+                   {"TFormCateView", {0, 0, 880, 560}},
+                   {"TFormFastTrader", {890, 0, 370, 560}},
+                   {"TTAccountForm", {0, 570, 1260, 300}}});
         // The watch's stop levels: stop-loss 1 and 2 at 1 % and 2 % below the cost.
         fs::create_directories(root + "Config");
         std::ofstream(root + "Config/DayTradeProfit.ini")

@@ -54,7 +54,6 @@ protected:
         // The ladder's annotation page has been shown today already.
         LadderOpenedToday();
     }
-    void Desk(const std::string& children) { SavedDesk(children); }
 
     // The order log-in from the tray menu, up to the market's log-in; the market's state window
     // and the appointed-accounts dialog it brings are waited out.
@@ -129,8 +128,7 @@ std::vector<std::string> Fields(const std::string& top)
 // desk's top row.
 TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
 {
-    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
     TDeskTrace t;
@@ -202,11 +200,8 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     view.ReadSections(&sections);
     std::string saved;
     for (int i = 0; i < sections.Count(); ++i)
-        if (view.ReadString(sections[i], "ClassName", "") == "TTReportForm") {
-            const std::string hex = view.ReadString(sections[i], "Param", "");
-            for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
-                saved += static_cast<char>(std::stoi(hex.substr(at, 2), nullptr, 16));
-        }
+        if (view.ReadString(sections[i], "ClassName", "") == "TTReportForm")
+            saved += e2e::Unhex(view.ReadString(sections[i], "Param", ""));
     EXPECT_NE(std::string::npos, saved.find("ClassName=TTReportForm")) << saved;
     EXPECT_NE(std::string::npos, saved.find("[OrderColumns]")) << saved;
 }
@@ -216,59 +211,23 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
 TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndCancelsAll)
 {
     const std::string code = e2e::NearTxfCode();
-    const std::string state = "[System]\r\nClassName=TPointExpertForm\r\nConfigVersion=20130527\r\n"
-                              "[LastSymbol]\r\nExchange=0x00000002\r\nSymbol=" +
-        code + "\r\n";
-    std::string hex;
-    for (unsigned char c : state) {
-        static const char digits[] = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
     fs::create_directories(root + "System");
     std::ofstream(root + "System/LadderExpert.ini") << "[Property]\r\nGoFreeStyle=1\r\n";
-    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=600\nHeight=560\n"
-         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=600\nHeight=300\n"
-         "[PointExpertForm_1]\nClassName=TPointExpertForm\nLeft=610\nTop=0\nWidth=650\nHeight=720\nParam=" +
-         hex + "\n");
+    SavedDesk({{"TTReportForm", {0, 0, 600, 560}},
+               {"TTAccountForm", {0, 570, 600, 300}},
+               {"TPointExpertForm", {610, 0, 650, 720}, 0, e2e::LadderState("TPointExpertForm", 0x00000002, code)}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
-    const auto lastRows = [&](int& x, int& y, int& step, std::string& centre) {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        const std::size_t c = line.find(" centre ");
-        const std::size_t cell = line.find(" cell ");
-        if (c == std::string::npos || cell == std::string::npos)
-            return false;
-        centre = line.substr(c + 8, cell - c - 8);
-        return std::sscanf(line.c_str() + cell, " cell %d,%d step %d", &x, &y, &step) == 3;
-    };
     // The ladder's account box lists the futures account.
-    EXPECT_TRUE(WaitFor([&] {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("PointExpertForm accounts ");
-        return at != std::string::npos &&
-            out.substr(at, out.find('\n', at) - at).find("9A95-0098765") != std::string::npos;
-    })) << Diagnostics();
-    int x = 0, y = 0, step = 0;
-    std::string centre;
-    ASSERT_TRUE(WaitFor([&] { return lastRows(x, y, step, centre) && centre != "--"; })) << Diagnostics();
+    EXPECT_TRUE(LadderListsFuturesAccount()) << Diagnostics();
+    LadderRows rows;
+    ASSERT_TRUE(WaitFor([&] { return LastLadderRows(rows) && rows.centre != "--"; })) << Diagnostics();
 
     // The buy, six rows under the centre: it rests (the market walks a few points a minute).
     const std::size_t mark = MarketLog().size();
-    ASSERT_EQ(Click(x, y + 6 * step), 0);
+    ASSERT_EQ(Click(rows.cell.x(), rows.cell.y() + 6 * rows.step), 0);
     XWindow ticket;
-    ASSERT_TRUE(WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title.find("委託確認") != std::string::npos) {
-                ticket = w;
-                return true;
-            }
-        return false;
-    })) << Diagnostics();
+    ASSERT_TRUE(WaitForTicket(ticket)) << Diagnostics();
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at ", mark)) << Diagnostics();
@@ -328,7 +287,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
 // hosted order form shows on the hosted desk's top row, and Delete there cancels it.
 TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContainer)
 {
-    Desk("[FromOrdContainer_1]\nClassName=TFromOrdContainer\nLeft=0\nTop=0\nWidth=1260\nHeight=800\n");
+    SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 800}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0, ow = 0, oh = 0;
@@ -391,8 +350,7 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
 {
     // Both odd-lot sessions on the order form.
     AddOrderSettings("\n[Property]\nStkTradeMode=1\n");
-    Desk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-         "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
     TDeskTrace t;

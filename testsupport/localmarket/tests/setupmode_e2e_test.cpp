@@ -24,40 +24,9 @@ using e2e::ReadText;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-// A module window of the catalogue and where the split panel's menu has it.
-struct Module {
-    std::string name;      // the catalogue's section, "LibInfo.<name>"
-    std::string className; // its window class
-    int category = 0;      // the sub-menu, in the order the catalogue first names the categories
-    int index = 0;         // its item in that sub-menu
-};
-
-// The catalogue as the split panel's menu offers it.
-std::map<std::string, Module> Catalogue(const std::string& root)
-{
-    TMemIniFile ini(root + "ChildForms/ChildForms.ini");
-    TStringList sections;
-    ini.ReadSections(&sections);
-    std::vector<std::string> categories;
-    std::map<std::string, int> counts;
-    std::map<std::string, Module> modules;
-    for (int i = 0; i < sections.Count(); ++i) {
-        const std::string section = sections[i];
-        if (section.rfind("LibInfo.", 0) != 0)
-            continue;
-        const std::string category = ini.ReadString(section, "Category", "");
-        auto at = std::find(categories.begin(), categories.end(), category);
-        if (at == categories.end())
-            at = categories.insert(categories.end(), category);
-        Module m;
-        m.name = section.substr(8);
-        m.className = ini.ReadString(section, "ClassName", "");
-        m.category = static_cast<int>(at - categories.begin());
-        m.index = counts[category]++;
-        modules[m.name] = m;
-    }
-    return modules;
-}
+using e2e::Catalogue;
+using e2e::Module;
+using e2e::ModuleKeys;
 
 class SetUpModeEndToEnd : public e2e::SplitSetUpRun {
 protected:
@@ -162,18 +131,6 @@ protected:
         }
         why = "not placed";
         return Traced("Placed", m.className) > placed;
-    }
-
-    // The menu's keys for a module: its category's sub-menu (after the five operations and a
-    // separator), then its item.
-    static std::vector<std::string> ModuleKeys(const Module& m)
-    {
-        std::vector<std::string> keys(6 + m.category, "Down");
-        keys.push_back("Right");
-        for (int i = 0; i < m.index; ++i)
-            keys.push_back("Down");
-        keys.push_back("Return");
-        return keys;
     }
 
     // A module's notice on screen (one asks for an issuer when it opens without one) is

@@ -178,11 +178,7 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk("GroupCount=1\n"
-                  "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1280\nHeight=820\n"
-                  "GroupIndex=1\nActionType=3\n"
-                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=820\nWidth=1280\nHeight=140\n"
-                  "GroupIndex=1\nActionType=3\n");
+        SavedDesk({{"TFormCateView", {0, 0, 1280, 820}, 1}, {"TTAccountForm", {0, 820, 1280, 140}, 1}});
     }
 };
 

@@ -104,8 +104,7 @@ protected:
 
 TEST_F(SpreadsAndOddLotsEndToEnd, ThreeSpreadsFillOnBothLegsAndShowBothLegsToThePositions)
 {
-    SavedDesk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-              "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
 
@@ -220,9 +219,9 @@ TEST_F(SpreadsAndOddLotsEndToEnd, ThreeSpreadsFillOnBothLegsAndShowBothLegsToThe
 TEST_F(SpreadsAndOddLotsEndToEnd, OddLotsInBothSessionsShowAsTheSharesHeldAtOneCost)
 {
     // The quote board left, the order desk right, the order form below.
-    SavedDesk("[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=560\nHeight=560\n"
-              "[ReportForm_1]\nClassName=TTReportForm\nLeft=570\nTop=0\nWidth=690\nHeight=560\n"
-              "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+    SavedDesk({{"TFormCateView", {0, 0, 560, 560}},
+               {"TTReportForm", {570, 0, 690, 560}},
+               {"TTAccountForm", {0, 570, 1260, 300}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
 

@@ -32,14 +32,11 @@ protected:
     // A split layout: the board across the top, BulkTicket and the order form side by side below.
     void TiledDesk()
     {
-        fs::create_directories(root + "MultiFrame/Palvenor");
-        std::ofstream(root + "MultiFrame/ViewsGroup.ini") << "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n";
-        std::ofstream(root + "MultiFrame/Palvenor/0.ini")
-            << "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=960\n"
-               "[Children.Property]\nPattern=1\nBorderStyle=0\n"
-               "[FormCateView_1]\nClassName=TFormCateView\nLeft=0\nTop=0\nWidth=1280\nHeight=560\n"
-               "[BulkTicketForm_1]\nClassName=TBulkTicketForm\nLeft=0\nTop=560\nWidth=640\nHeight=400\n"
-               "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=640\nTop=560\nWidth=640\nHeight=400\n";
+        e2e::Desk{{"TFormCateView", {0, 0, 1280, 560}},
+                  {"TBulkTicketForm", {0, 560, 640, 400}},
+                  {"TTAccountForm", {640, 560, 640, 400}}}
+            .Tiled()
+            .Write(root);
     }
 };
 

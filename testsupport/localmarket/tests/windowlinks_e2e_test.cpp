@@ -27,35 +27,14 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk(kBoardAboveOrderForm);
+        SavedDesk(e2e::BoardAboveOrderForm());
         // The Up arrow in a price box opens the pick-up list.
         AddOrderSettings("\n[Property]\nShowTickPriceRef=1\n");
     }
 
     bool LinksShot(int step, const std::string& name) { return Shot(step, "links-" + name); }
 
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        const QImage noAccount = Screen();
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow status;
-        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
-        EXPECT_TRUE(WaitFor([&] { return Differs(noAccount, Screen(), AccountBox()); })) << Diagnostics();
-        XWindow appointed;
-        ASSERT_TRUE(WaitForWindow("委任帳號管理", appointed)) << Diagnostics();
-        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-    }
-
-    std::vector<std::string> Received() const
-    {
-        std::vector<std::string> lines;
-        const std::string log = MarketLog();
-        for (std::size_t at = log.find("received: "); at != std::string::npos; at = log.find("received: ", at + 1))
-            lines.push_back(log.substr(at, log.find('\n', at) - at));
-        return lines;
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInTillTheAccountShows()); }
 
     // A window whose title holds this text, other than the ones already known.
     bool WaitForTitled(const std::string& text, XWindow& found)

@@ -54,8 +54,7 @@ protected:
         // settings number the orders, so that an order on its way at a drop is known by its key
         // afterwards.
         AddOrderSettings("[Property]\nOptionFixed=1\n");
-        SavedDesk("[ReportForm_1]\nClassName=TTReportForm\nLeft=0\nTop=0\nWidth=1260\nHeight=560\n"
-                  "[TAccountForm_1]\nClassName=TTAccountForm\nLeft=0\nTop=570\nWidth=1260\nHeight=300\n");
+        SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     }
 
     void TearDown() override
