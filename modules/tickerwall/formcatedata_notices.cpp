@@ -1,6 +1,7 @@
 // TFormCateData: the form's window messages, its quote notices, the board requests and the
 // refills of the option, international, industry and ranking boards.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 
 #include "modules/tickerwall/shared/billboard.h"
@@ -47,12 +48,6 @@ constexpr UINT kStockFutures = WM_USER + 15; // 1039
 constexpr UINT kShowBoard = WM_USER + 16; // 1040
 constexpr UINT kBoardMode = WM_USER + 17; // 1041
 
-bool IsOptionKind(int kind)
-{
-    return kind == bk::OPTION || kind == bk::QuorOPTION || kind == bk::EUREXOPTION || kind == bk::OPTION2018 ||
-        kind == bk::OPTSTK2018;
-}
-
 // SETMON as a number (yyyymm), 0 when the record has none: the symbol wrapper gives its text only.
 double SetmonValue(const records::TQuoteSymbolRecord* record)
 {
@@ -76,16 +71,8 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case kRelayMessage:
-        // Only the reserve notices of the order library are relayed here.
-        if ((wParam & 0xFFFF) == 2 && lParam == -1 && ((wParam >> 16) == 6 || (wParam >> 16) == 34) &&
-            BoardKind == bk::NEWPOSITION)
-            RefreshReserveBoard();
-        return 0;
     case kStockFutures:
-        if (wParam && BoardKind == bk::TWFXFUTDS) {
-            ComboBox3->SetText("");
-            SearchStockFutures(reinterpret_cast<records::TQuoteSymbolRecord*>(wParam), true);
-        }
+        Loader().BoardMessage(msg, wParam, lParam);
         return 0;
     case kShowBoard:
         ShowBoardOfKind(wParam, static_cast<std::int32_t>(lParam));
@@ -102,17 +89,16 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == kTimer2Id) {
-            UpdateCountdown(true);
+            Loader().Tick();
             return 0;
         }
         return TMDIChild::WndProc(msg, wParam, lParam);
     case deskapi::VNTR_CUSTOMNOTICE:
-        if (wParam == 1 && BoardKind == bk::PROFILE && ProfileLinkPending) {
-            ProfileLinkPending = false;
-            InsertProfileSymbol(lParam);
-        } else if (wParam == 3) {
+        // 3 asks for the selection board; the others are the board's own.
+        if (wParam == 3)
             PostMessage(Handle(), kShowBoard, 0, bk::SELECTION);
-        }
+        else
+            Loader().BoardMessage(msg, wParam, lParam);
         return 0;
     case FM_CLASSNOTICE: {
         const int what = static_cast<int>(lParam & 0xFF);
@@ -123,12 +109,7 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ApplyGridFont(AdvColumnGrid1, false);
         }
         MDIChildResize();
-        if (IsOptionKind(BoardKind))
-            LayoutOptionChain();
-        else if (BoardKind == bk::OPTIONCHANGE1)
-            BuildStrikeBoard();
-        else
-            LayoutRows(true);
+        Loader().Relayout(true);
         return 0;
     }
     default:
@@ -157,121 +138,20 @@ void TFormCateData::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     const int format = QuoteNoticeFormat(lParam);
     const int subtype = QuoteNoticeSubtype(lParam);
     const int value = static_cast<int>(wParam & 0xFF);
-    switch (format) {
-    case 1:
-        if (wParam && IsOptionKind(BoardKind)) {
-            if (OptionPainted) {
-                FillOptionChain();
-            } else {
-                OptionPainted = true;
-                LayoutOptionChain();
-            }
-        }
-        break;
-    case 9:
-        if (subtype == 6 && BoardKind == bk::INDUSTRY && value == 1) {
-            if (ComboBox1->ItemCount() > 0) {
-                ClearComboBox(ComboBox2);
-                FillGroupSubCategories();
-            } else {
-                FillGroupCategories();
-            }
-        } else if (subtype == 7 && BoardKind == bk::INDUSTRY && value == 1) {
-            FillGroupSymbols();
-        } else if (subtype == 13) {
-            Billboards.clear();
-            if (pricelink::GetBillboard)
-                pricelink::GetBillboard(&AddItem, &Billboards);
-            if (BoardKind == bk::POTENIALITY) {
-                if (!Billboards.empty() && ComboBox1->ItemIndex() < 0) {
-                    FillRankingGroups();
-                    break;
-                }
-                const int first = std::max(ComboBox1->ItemIndex(), 0);
-                const int second = std::max(ComboBox2->ItemIndex(), 0);
-                FillRankingGroups();
-                ComboBox1->SetItemIndex(first);
-                ComboBox1Change();
-                ComboBox2->SetItemIndex(second);
-                ComboBox2Change();
-            }
-        } else if (subtype == 16) {
-            // The self-edited boards' file changed (TileBank stored a group): read it again.
-            if (TProfileObj* profile = KindContents().ProfileObj.get(); profile && !profile->GetBoardName().empty())
-                profile->ReloadIfKind(bk::PROFILE);
-            RegisterBoard();
-            if (BoardKind == bk::OPTION && value == 2) {
-                if (ComboBox1->ItemCount() > 0) {
-                    FillOptionChainSymbols();
-                    SplitOptionChain();
-                } else {
-                    FillOptionProducts();
-                }
-            } else if (BoardKind == bk::INTERNATIONAL && (value == 11 || value == 16)) {
-                FillInternationalBoard();
-            } else if (BoardKind == bk::TWOTC4 && value == 1) {
-                LoadTwOtcCategories();
-            } else if (BoardKind == bk::QuorOPTION) {
-                SplitQuorOptionChain();
-            } else if (BoardKind == bk::EUREXOPTION) {
-                SplitEurexOptionChain();
-            }
-            if (BoardKind != bk::OPTION && BoardKind != bk::INTERNATIONAL && BoardKind != bk::OPTIONCHANGE1 &&
-                BoardKind != bk::QuorOPTION && BoardKind != bk::EUREXOPTION && BoardKind != bk::OPTION2018 &&
-                BoardKind != bk::OPTSTK2018)
-                LayoutRows(true);
-        }
-        break;
-    case 10:
-        std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
-        if (IsOptionKind(BoardKind) && value == 2)
-            FillOptionMonths();
-        else if (BoardKind == bk::INTERNATIONAL)
-            FillInternationalBoard();
-        else if (BoardKind == bk::INDUSTRY && value == 1)
-            FillGroupSymbols();
-        break;
-    case 12:
-        if (subtype == 12 && wParam && reinterpret_cast<void*>(wParam) == Billboard->Record() &&
-            BoardKind == bk::POTENIALITY) {
-            if (PotenialityTime == 1)
-                SetTimer2Enabled(true);
-            else
-                Label4->SetCaption(UpdateTimeCaption());
-            Label4->adjustSize();
-            Label4->SetWidth(Label4->Width() + 5);
-            LabelInfo->SetLeft(Label4->Left() + Label4->Width() + 4);
-            RowItems.clear();
-            Billboard->ForEachItem(
-                [](records::TSymbolKey* key, void* list) {
-                    if (auto* record = pricelink::FindSymbol ? pricelink::FindSymbol(key) : nullptr)
-                        static_cast<TSymbolList*>(list)->push_back(record);
-                },
-                &RowItems);
-            RefreshRows();
-        }
-        break;
-    case 16:
-        if (BoardKind == bk::POTENIALITY) {
-            SetTimer2Enabled(true);
-            if (pricelink::NowTime)
-                BoardTime = pricelink::NowTime();
-            UpdateCountdown();
-        }
-        break;
-    case 18:
-        if (subtype == 1 && BoardKind == bk::INTERNATIONAL) {
-            std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
-            FillInternationalBoard();
-        }
-        break;
-    case 19:
-        if (subtype == 13 && IsOptionKind(BoardKind) && ((wParam & 0xFFFF) == 2 || (wParam & 0xFFFF) == 12))
-            LayoutOptionChain();
-        break;
-    default:
-        break;
+    // What every board does first: the billboards read again, the self-edited boards' file
+    // read again (TileBank stored a group) and the contents asked for, the stamps cleared.
+    if (format == 9 && subtype == 13) {
+        Billboards.clear();
+        if (pricelink::GetBillboard)
+            pricelink::GetBillboard(&AddItem, &Billboards);
+    } else if (format == 9 && subtype == 16) {
+        if (TProfileObj* profile = KindContents().ProfileObj.get(); profile && !profile->GetBoardName().empty())
+            profile->ReloadIfKind(bk::PROFILE);
+        RegisterBoard();
+    } else if (format == 10) {
+        ClearRowStamps();
     }
+    Loader().QuoteNotice(format, subtype, value, wParam);
 }
 
 std::string TFormCateData::UpdateTimeCaption() const
@@ -383,60 +263,7 @@ void TFormCateData::UpdateCountdown(bool fromTimer)
 
 void TFormCateData::RegisterBoard()
 {
-    TContentObj* content = nullptr;
-    switch (BoardKind) {
-    case bk::CME:
-        content = CmeContent.get();
-        break;
-    case bk::TWFT: {
-        const int count = CurrentTitle ? CurrentTitle->iComboBoxCount : 0;
-        const bool shown = ComboBox1->Visible();
-        if ((count != 0 && shown && ObjectValue(ComboBox1, ComboBox1->ItemIndex()) == 18) || (count == 0 && !shown))
-            content = TwftContent.get();
-        break;
-    }
-    case bk::TWGRPFSPREAD:
-        if (ObjectValue(ComboBox1, ComboBox1->ItemIndex()) == 28)
-            content = TwfxFutdsContent.get();
-        break;
-    case bk::TWOTC4:
-        content = TwOtcContent.get();
-        break;
-    case bk::QuorOPTION:
-        content = QuorOptionContent.get();
-        break;
-    case bk::QRXFUTQ:
-        content = QrxFutContent.get();
-        break;
-    case bk::TWFXFUTDS:
-        RefreshFutdsContents();
-        return;
-    case bk::EUREXOPTION:
-        content = EurexOptionContent.get();
-        break;
-    case bk::NEWFUTURE:
-        content = NewFutureContent.get();
-        break;
-    case bk::INTFUTURE:
-        content = IntFutureContent.get();
-        break;
-    case bk::FUTURE2018:
-        content = Future2018.get();
-        break;
-    case bk::FUTSTK2018:
-        content = FutStk2018.get();
-        break;
-    case bk::OPTION2018:
-        content = Option2018.get();
-        break;
-    case bk::OPTSTK2018:
-        content = OptStk2018.get();
-        break;
-    default:
-        break;
-    }
-    if (content)
-        content->RequestContents();
+    Loader().RequestContents();
 }
 
 // ---- option chains ----
@@ -951,12 +778,12 @@ void TFormCateData::OpenRankingBillboard()
         }
     }
     Billboard->Attach(match);
-    if (match != shownBillboard_) {
-        if (shownBillboard_ && pricelink::CloseBillboard)
-            pricelink::CloseBillboard(Handle(), static_cast<records::TBillboardRecord*>(shownBillboard_));
+    if (match != ShownBillboard) {
+        if (ShownBillboard && pricelink::CloseBillboard)
+            pricelink::CloseBillboard(Handle(), static_cast<records::TBillboardRecord*>(ShownBillboard));
         if (match && pricelink::OpenBillboard)
             pricelink::OpenBillboard(Handle(), static_cast<records::TBillboardRecord*>(match));
-        shownBillboard_ = match;
+        ShownBillboard = match;
     }
     const bool delivered = Billboard->ForEachItem(
         [](records::TSymbolKey* key, void* list) {

@@ -464,12 +464,6 @@ void TFormCateData::LoadStockFutureSymbols()
     RefreshRows();
 }
 
-void TFormCateData::RefreshFutdsContents()
-{
-    if (TTwFutdsUseObj* futds = KindContents().FutdsUse.get())
-        futds->RefreshContents();
-}
-
 // The boxes of a board that is left go back to their content objects and are emptied, so that
 // the next board of another kind starts from its own list.
 void TFormCateData::ReleaseKindHoldings(int kind)

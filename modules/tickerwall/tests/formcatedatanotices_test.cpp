@@ -3,6 +3,8 @@
 // instead of working; and the option month labels, weekly series before the monthly ones.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
+#include "modules/tickerwall/boardloaders.h"
+
 #include "common/contracts/framemessages.h"
 #include "common/contracts/quotenotices.h"
 #include "common/records/quoterecords.h"
@@ -43,7 +45,6 @@ struct RecordingForm : TFormCateData {
     void SplitOptionChain() override { Note("SplitOptionChain"); }
     void FillOptionMonths() override { Note("FillOptionMonths"); }
     void FillInternationalBoard() override { Note("FillInternationalBoard"); }
-    void LoadTwOtcCategories() override { Note("LoadTwOtcCategories"); }
     void SplitQuorOptionChain() override { Note("SplitQuorOptionChain"); }
     void SplitEurexOptionChain() override { Note("SplitEurexOptionChain"); }
     void FillQuorOptionChain() override { Note("FillQuorOptionChain"); }
@@ -58,15 +59,74 @@ struct RecordingForm : TFormCateData {
     void SearchStockFutures(records::TQuoteSymbolRecord*, bool) override { Note("SearchStockFutures"); }
     void RefreshReserveBoard() override { Note("RefreshReserveBoard"); }
     void UpdateCountdown(bool) override { Note("UpdateCountdown"); }
-    void ReloadProfileGroup() override { Note("ReloadProfileGroup"); }
-    void RunCategoryStep(int) override { Note("RunCategoryStep"); }
-    void RunSymbolsStep(int) override { Note("RunSymbolsStep"); }
     void LoadStrikeBoardStrikes() override { Note("LoadStrikeBoardStrikes"); }
-    void LoadTwftBoard(int) override { Note("LoadTwftBoard"); }
-    void LoadNewFileBoardSymbols() override { Note("LoadNewFileBoardSymbols"); }
-    void LoadSpreadBoard(int) override { Note("LoadSpreadBoard"); }
     void FitOptionBoard(bool) override { Note("FitOptionBoard"); }
+    std::unique_ptr<TBoardLoader> MakeLoader(int kind) override;
 };
+
+// The loaders' steps record their names too.
+struct RecordingMarket : TMarketBoard {
+    RecordingMarket(RecordingForm& form, int kind, std::unique_ptr<TContentObj> TFormCateData::*content)
+        : TMarketBoard(form, kind, content, nullptr, kind == bk::TWOTC4), form(form)
+    {
+    }
+    RecordingForm& form;
+    void Categories() override { form.Note("LoadTwOtcCategories"); }
+    void SubItems() override { form.Note("RunCategoryStep"); }
+    void Symbols() override { form.Note("RunSymbolsStep"); }
+};
+
+struct RecordingFileBoard : TFileBoard {
+    RecordingFileBoard(RecordingForm& form, int kind) : TFileBoard(form, kind), form(form) { }
+    RecordingForm& form;
+    void Symbols() override { form.Note("RunCategoryStep"); }
+};
+
+struct RecordingProfile : TProfileBoard {
+    RecordingProfile(RecordingForm& form, int kind) : TProfileBoard(form, kind), form(form) { }
+    RecordingForm& form;
+    void ReloadGroup() override { form.Note("ReloadProfileGroup"); }
+};
+
+struct RecordingTwft : TTwftBoard {
+    RecordingTwft(RecordingForm& form, int kind) : TTwftBoard(form, kind), form(form) { }
+    RecordingForm& form;
+    void LoadEntry(int) override { form.Note("LoadTwftBoard"); }
+};
+
+struct RecordingSpreadGroup : TSpreadGroupBoard {
+    RecordingSpreadGroup(RecordingForm& form, int kind) : TSpreadGroupBoard(form, kind), form(form) { }
+    RecordingForm& form;
+    void LoadEntry(int) override { form.Note("LoadSpreadBoard"); }
+};
+
+struct RecordingNewFile : TNewFileBoard {
+    RecordingNewFile(RecordingForm& form, int kind) : TNewFileBoard(form, kind), form(form) { }
+    RecordingForm& form;
+    void Symbols() override { form.Note("LoadNewFileBoardSymbols"); }
+};
+
+std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
+{
+    switch (kind) {
+    case bk::CME:
+        return std::make_unique<RecordingMarket>(*this, kind, &TFormCateData::CmeContent);
+    case bk::TWOTC4:
+        return std::make_unique<RecordingMarket>(*this, kind, &TFormCateData::TwOtcContent);
+    case bk::SELECTION:
+        return std::make_unique<RecordingFileBoard>(*this, kind);
+    case bk::PROFILE:
+        return std::make_unique<RecordingProfile>(*this, kind);
+    case bk::TWFT:
+        return std::make_unique<RecordingTwft>(*this, kind);
+    case bk::TWGRPFSPREAD:
+        return std::make_unique<RecordingSpreadGroup>(*this, kind);
+    case bk::NEWLOADFILE:
+        return std::make_unique<RecordingNewFile>(*this, kind);
+    default:
+        return TFormCateData::MakeLoader(kind);
+    }
+}
 
 struct CateDataTables : ::testing::Test {
     plat::test::TempAppRoot root;

@@ -1,0 +1,416 @@
+// The loaders of the quote board's kinds, one class a kind or a family of kinds that load
+// alike (the kind table in boardloader.cpp says which kind takes which). Their sources go by
+// family: boardloader_lists.cpp (the boards of one content object or board file),
+// boardloader_quotegroups.cpp (the industry, international and ranking boards),
+// boardloader_accounts.cpp (the alert and position boards), boardloader_options.cpp (the T
+// boards), boardloader_strike.cpp (the strike board) and boardloader_underlyings.cpp (the
+// stock-futures and 2018 futures boards).
+#pragma once
+
+#include "modules/tickerwall/boardloader.h"
+
+#include <memory>
+
+class TContentObj;
+class TFuture2018;
+class TLoadFileObj;
+
+// ---- the boards of one content object or board file ----
+
+// FUTURE: the futures of the day or night session.
+class TFutureBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void FuturesSessionChanged(bool byClick) override;
+    void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// FSPREAD: the futures spreads.
+class TSpreadBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// POSITION: the symbols of the positions' board file.
+class TPositionBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    bool KeepsRowsOnCategory() const override { return true; }
+    void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// CME, INTFUTURE, QRXFUTQ and TWOTC4: a market content object's categories, sub-items and
+// symbols in three steps.
+class TMarketBoard : public TBoardLoader {
+public:
+    using TMake = std::unique_ptr<TContentObj> (*)(TFormCateData& form);
+    // The form's member that keeps the kind's content object and how it is made; a board
+    // whose categories come again with the boards' notice (TWOTC4) says so.
+    TMarketBoard(TFormCateData& form, int kind, std::unique_ptr<TContentObj> TFormCateData::*member, TMake make,
+                 bool categoriesOnNotice);
+    void FirstLoad() override { Categories(); }
+    void CategoryChanged() override { SubItems(); }
+    void SubCategoryChanged() override { Symbols(); }
+    void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+    // The categories into the first box, its sub-items into the second, the symbols of the
+    // second box's choice; without the content object the categories come first.
+    virtual void Categories();
+    virtual void SubItems();
+    virtual void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+    TContentObj* ShownContent() const override;
+    TContentObj& Content();
+
+private:
+    std::unique_ptr<TContentObj> TFormCateData::*member_;
+    TMake make_;
+    bool categoriesOnNotice_;
+};
+
+// TWGRP: the industry groups of the two markets.
+class TTwGrpBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void CategoryChanged() override { SubItems(); }
+    void SubCategoryChanged() override { Symbols(); }
+    void SubItems();
+    void Symbols();
+};
+
+// INVEST and SELECTION: one box of groups of a board file.
+class TFileBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override { Groups(); }
+    void CategoryChanged() override { Symbols(); }
+    virtual void Groups();
+    virtual void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+    virtual TLoadFileObj& Content();
+};
+
+// PROFILE: the self-edited boards, their groups in the box or as tabs.
+class TProfileBoard : public TFileBoard {
+public:
+    using TFileBoard::TFileBoard;
+    bool HintsLongCategory() const override { return true; }
+    void CategoryChanged() override;
+    void TabChanged() override;
+    void BoardMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void Groups() override;
+    void Symbols() override;
+    // The chosen group's symbols again.
+    virtual void ReloadGroup() { Symbols(); }
+
+protected:
+    TLoadFileObj& Content() override;
+};
+
+// QJUSESELFBOARD: one self-edited board of the title's number.
+class TUKProfileBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override { Symbols(); }
+    void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// NEWLOADFILE: the named board file's groups and symbols.
+class TNewFileBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override { Categories(); }
+    void CategoryChanged() override { Symbols(); }
+    void Categories();
+    virtual void Symbols();
+};
+
+// TWFT and TWGRPFSPREAD: the stock entry's content object, or with a box the index entry's
+// list object (FUTURE, FSPREAD) and the stock entry, each as the box picks it.
+class TEntryBoard : public TBoardLoader {
+public:
+    struct TEntries {
+        const char* IndexCaption;
+        int IndexKind;
+        const char* StockCaption;
+        // The box is filled only for a title that has one (else always).
+        bool BoxByTitle;
+    };
+    TEntryBoard(TFormCateData& form, int kind, const TEntries& entries);
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    // The rows of the box's entry (its index kind or the board's own).
+    virtual void LoadEntry(int objectKind);
+
+protected:
+    void ContentChanged(int type) override;
+    // The entries' objects made, each on first use; the rows of each entry.
+    virtual void MakeEntries() = 0;
+    virtual void ListIndexEntry() = 0;
+    virtual void ListStockEntry() = 0;
+    bool OnStockEntry() const;
+
+private:
+    TEntries entries_;
+};
+
+// TWFT: the stock futures, or with a box the index futures and the stock futures.
+class TTwftBoard : public TEntryBoard {
+public:
+    TTwftBoard(TFormCateData& form, int kind);
+    void RequestContents() override;
+    void ReloadContents() override;
+
+protected:
+    void MakeEntries() override;
+    void ListIndexEntry() override;
+    void ListStockEntry() override;
+};
+
+// TWGRPFSPREAD: the stock-futures spreads, or with a box the index and the stock spreads.
+class TSpreadGroupBoard : public TEntryBoard {
+public:
+    TSpreadGroupBoard(TFormCateData& form, int kind);
+    void ContentReported(int type, int kind) override;
+    void RequestContents() override;
+    void ReloadContents() override;
+    void FuturesSessionChanged(bool byClick) override;
+
+protected:
+    void MakeEntries() override;
+    void ListIndexEntry() override;
+    void ListStockEntry() override;
+};
+
+// NEWFUTURE: the futures board of the day session, or the night session's futures.
+class TNewFutureBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override { Symbols(); }
+    void FuturesSessionChanged(bool byClick) override { Symbols(); }
+    void Symbols();
+
+protected:
+    void ContentChanged(int type) override;
+    TContentObj* ShownContent() const override;
+};
+
+// WARRANTBOARD: the warrants the page frame handed over.
+class TWarrantBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override { Rows(); }
+    // Before any warrant list came the board keeps what it has.
+    void Rows();
+};
+
+// TECHLINE: the K-bar chart window in place of the grid.
+class TChartBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    TBoardShape Shape() const override { return TBoardShape::Chart; }
+};
+
+// ---- the industry, international and ranking boards ----
+
+// INDUSTRY: the industry groups and their symbols.
+class TIndustryBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// INTERNATIONAL: the foreign markets' futures.
+class TInternationalBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+};
+
+// POTENIALITY: the rankings of the quote server's billboards.
+class TRankingBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    void Leave() override;
+    void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+    void Tick() override;
+
+private:
+    void ShowUpdateTime(bool countFromStart);
+};
+
+// ---- the alert and position boards ----
+
+// WARN: the symbols of the alarm conditions.
+class TAlertBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override { Rows(); }
+    // Entry i of AlarmItems and of RowItems belong to one alarm: an item without its symbol
+    // adds neither, so later rows keep their own alarm's state.
+    void Rows();
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// NEWPOSITION (庫存): the positions of the account chosen in the account box.
+class TReserveBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    bool KeepsRowsOnCategory() const override { return true; }
+    void BoardMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// ---- the T boards ----
+
+// What every T board shares: the chain's notices and its layout.
+class TOptionChainBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    TBoardShape Shape() const override { return TBoardShape::TBoard; }
+    void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+    void Relayout(bool doRegister) override;
+
+protected:
+    // The boards' contents changed (the quote notice 9/16 with its value).
+    virtual void BoardsChanged(int /*value*/) { }
+};
+
+// OPTION: the TAIFEX options by product and month, day or night session.
+class TOptionBoard : public TOptionChainBoard {
+public:
+    using TOptionChainBoard::TOptionChainBoard;
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    void OptionSessionChanged(bool byClick) override;
+
+protected:
+    void ContentChanged(int type) override;
+    void BoardsChanged(int value) override;
+};
+
+// QuorOPTION: the foreign options of one content object.
+class TQuorOptionBoard : public TOptionChainBoard {
+public:
+    using TOptionChainBoard::TOptionChainBoard;
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+
+protected:
+    void ContentChanged(int type) override;
+    TContentObj* ShownContent() const override;
+    void BoardsChanged(int value) override;
+};
+
+// EUREXOPTION: the Eurex options by product group, product and month.
+class TEurexOptionBoard : public TOptionChainBoard {
+public:
+    using TOptionChainBoard::TOptionChainBoard;
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    void GroupChanged() override;
+
+protected:
+    void ContentChanged(int type) override;
+    TContentObj* ShownContent() const override;
+    void BoardsChanged(int value) override;
+};
+
+// OPTION2018 and OPTSTK2018: the options of an underlying from the category table.
+class TOption2018Board : public TOptionChainBoard {
+public:
+    using TOptionChainBoard::TOptionChainBoard;
+    void FirstLoad() override;
+    bool FollowsCategoryBox() const override { return false; }
+    void CategorySelected() override;
+    bool FollowsEmptySubCategory() const override { return true; }
+    void SubCategoryChanged() override;
+    void Leave() override;
+    void OptionSessionChanged(bool byClick) override;
+
+protected:
+    void ContentChanged(int type) override;
+    TContentObj* ShownContent() const override;
+};
+
+// ---- the strike board ----
+
+// OPTIONCHANGE1: one strike of one underlying across the contract months.
+class TStrikeBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    TBoardShape Shape() const override { return TBoardShape::StrikeBoard; }
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+    void Relayout(bool doRegister) override;
+};
+
+// ---- the underlying bars ----
+
+// TWFXFUTDS: the stock futures of an underlying searched by code or name.
+class TStockFuturesBoard : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void RequestContents() override;
+    void ReloadContents() override;
+    void Leave() override;
+    void BoardMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    void ContentChanged(int type) override;
+};
+
+// FUTURE2018 and FUTSTK2018: the futures of an underlying from the category table.
+class TFutures2018Board : public TBoardLoader {
+public:
+    using TBoardLoader::TBoardLoader;
+    void FirstLoad() override;
+    void Leave() override;
+    void FuturesSessionChanged(bool byClick) override;
+
+protected:
+    void ContentChanged(int type) override;
+    TContentObj* ShownContent() const override;
+};
