@@ -10,6 +10,8 @@
 #include "modules/tickerwall/boardloader.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class TContentObj;
 class TFuture2018;
@@ -241,6 +243,12 @@ public:
     void CategoryChanged() override;
     void SubCategoryChanged() override;
     void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+    // The groups into the first box (its saved item chosen), the sub-groups of its choice into
+    // the second, the symbols of the second box's choice; without the content object the
+    // later steps make it and start with the groups.
+    virtual void FillGroupCategories();
+    virtual void FillGroupSubCategories();
+    virtual void FillGroupSymbols();
 
 protected:
     void ContentChanged(int type) override;
@@ -254,6 +262,10 @@ public:
     void CategoryChanged() override;
     void SubCategoryChanged() override;
     void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
+    // The markets into the box, then the futures of the market chosen (SGX's by type and
+    // SETMON, the others' as the finder lists them).
+    void FillInternationalMarkets();
+    virtual void FillInternationalBoard();
 };
 
 // POTENIALITY: the rankings of the quote server's billboards.
@@ -266,9 +278,21 @@ public:
     void Leave() override;
     void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
     void Tick() override;
+    // The billboards' group heads as groups in the first box (the launched board on its hot
+    // list), the items of the chosen group in the second, and the chosen item's billboard
+    // opened for the form's window with its ranking as the rows.
+    virtual void FillRankingGroups();
+    virtual void FillRankingItems();
+    virtual void OpenRankingBillboard();
+    // "更新時間 hh:mm:ss" of the shown billboard's last update.
+    std::string UpdateTimeCaption() const;
 
 private:
     void ShowUpdateTime(bool countFromStart);
+    // The shown billboard's symbols added to the rows; false when it has no items to give.
+    bool ListBillboardItems();
+    // The group heads of the billboards, by their sequence.
+    std::vector<void*> groupHeads_;
 };
 
 // ---- the alert and position boards ----

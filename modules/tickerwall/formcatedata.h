@@ -437,7 +437,6 @@ public:
     std::vector<void*> Billboards;
     // The billboard opened for the form's window.
     void* ShownBillboard = nullptr;
-    std::vector<void*> GroupHeads;
     // Strike texts with one record each.
     std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>> StrikeTexts;
 
@@ -548,17 +547,8 @@ public:
     void OptionMonthSelect();
     // The product and month boxes over the middle of the grid, the side captions either side.
     void CenterOptionHeader();
-    virtual void FillInternationalMarkets();
-    virtual void FillInternationalBoard();
-    virtual void FillGroupCategories();
-    virtual void FillGroupSubCategories();
-    virtual void FillGroupSymbols();
-    virtual void FillRankingGroups();
-    virtual void FillRankingItems();
-    virtual void OpenRankingBillboard();
     void RegisterUnderlying(records::TQuoteSymbolRecord* option);
     void CloseUnderlying();
-    std::string UpdateTimeCaption() const;
 
     // ---- cells ----
     std::string GetCellText(records::TQuoteSymbolRecord* record, int fieldId);

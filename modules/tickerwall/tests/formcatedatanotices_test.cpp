@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formcatedatanotices_test {
@@ -34,17 +35,10 @@ struct RecordingForm : TFormCateData {
 
     void LayoutOptionChain() override { Note("LayoutOptionChain"); }
     void FillOptionChain() override { Note("FillOptionChain"); }
-    void FillGroupCategories() override { Note("FillGroupCategories"); }
-    void FillGroupSubCategories() override { Note("FillGroupSubCategories"); }
-    void FillGroupSymbols() override { Note("FillGroupSymbols"); }
-    void FillRankingGroups() override { Note("FillRankingGroups"); }
-    void FillRankingItems() override { Note("FillRankingItems"); }
-    void OpenRankingBillboard() override { Note("OpenRankingBillboard"); }
     void FillOptionProducts() override { Note("FillOptionProducts"); }
     void FillOptionChainSymbols() override { Note("FillOptionChainSymbols"); }
     void SplitOptionChain() override { Note("SplitOptionChain"); }
     void FillOptionMonths() override { Note("FillOptionMonths"); }
-    void FillInternationalBoard() override { Note("FillInternationalBoard"); }
     void SplitQuorOptionChain() override { Note("SplitQuorOptionChain"); }
     void SplitEurexOptionChain() override { Note("SplitEurexOptionChain"); }
     void FillQuorOptionChain() override { Note("FillQuorOptionChain"); }
@@ -64,46 +58,69 @@ struct RecordingForm : TFormCateData {
     std::unique_ptr<TBoardLoader> MakeLoader(int kind) override;
 };
 
-// The loaders' steps record their names too.
-struct RecordingMarket : TMarketBoard {
-    RecordingMarket(RecordingForm& form, int kind, std::unique_ptr<TContentObj> TFormCateData::*content)
-        : TMarketBoard(form, kind, content, nullptr, kind == bk::TWOTC4), form(form)
+// The loaders' steps record their names on the form too.
+template <class Loader>
+struct Recording : Loader {
+    template <class... Args>
+    Recording(RecordingForm& form, int kind, Args&&... args)
+        : Loader(form, kind, std::forward<Args>(args)...), form(form)
     {
     }
     RecordingForm& form;
+};
+
+struct RecordingMarket : Recording<TMarketBoard> {
+    RecordingMarket(RecordingForm& form, int kind, std::unique_ptr<TContentObj> TFormCateData::*content)
+        : Recording(form, kind, content, nullptr, kind == bk::TWOTC4)
+    {
+    }
     void Categories() override { form.Note("LoadTwOtcCategories"); }
     void SubItems() override { form.Note("RunCategoryStep"); }
     void Symbols() override { form.Note("RunSymbolsStep"); }
 };
 
-struct RecordingFileBoard : TFileBoard {
-    RecordingFileBoard(RecordingForm& form, int kind) : TFileBoard(form, kind), form(form) { }
-    RecordingForm& form;
+struct RecordingFileBoard : Recording<TFileBoard> {
+    using Recording::Recording;
     void Symbols() override { form.Note("RunCategoryStep"); }
 };
 
-struct RecordingProfile : TProfileBoard {
-    RecordingProfile(RecordingForm& form, int kind) : TProfileBoard(form, kind), form(form) { }
-    RecordingForm& form;
+struct RecordingProfile : Recording<TProfileBoard> {
+    using Recording::Recording;
     void ReloadGroup() override { form.Note("ReloadProfileGroup"); }
 };
 
-struct RecordingTwft : TTwftBoard {
-    RecordingTwft(RecordingForm& form, int kind) : TTwftBoard(form, kind), form(form) { }
-    RecordingForm& form;
+struct RecordingTwft : Recording<TTwftBoard> {
+    using Recording::Recording;
     void LoadEntry(int) override { form.Note("LoadTwftBoard"); }
 };
 
-struct RecordingSpreadGroup : TSpreadGroupBoard {
-    RecordingSpreadGroup(RecordingForm& form, int kind) : TSpreadGroupBoard(form, kind), form(form) { }
-    RecordingForm& form;
+struct RecordingSpreadGroup : Recording<TSpreadGroupBoard> {
+    using Recording::Recording;
     void LoadEntry(int) override { form.Note("LoadSpreadBoard"); }
 };
 
-struct RecordingNewFile : TNewFileBoard {
-    RecordingNewFile(RecordingForm& form, int kind) : TNewFileBoard(form, kind), form(form) { }
-    RecordingForm& form;
+struct RecordingNewFile : Recording<TNewFileBoard> {
+    using Recording::Recording;
     void Symbols() override { form.Note("LoadNewFileBoardSymbols"); }
+};
+
+struct RecordingIndustry : Recording<TIndustryBoard> {
+    using Recording::Recording;
+    void FillGroupCategories() override { form.Note("FillGroupCategories"); }
+    void FillGroupSubCategories() override { form.Note("FillGroupSubCategories"); }
+    void FillGroupSymbols() override { form.Note("FillGroupSymbols"); }
+};
+
+struct RecordingInternational : Recording<TInternationalBoard> {
+    using Recording::Recording;
+    void FillInternationalBoard() override { form.Note("FillInternationalBoard"); }
+};
+
+struct RecordingRanking : Recording<TRankingBoard> {
+    using Recording::Recording;
+    void FillRankingGroups() override { form.Note("FillRankingGroups"); }
+    void FillRankingItems() override { form.Note("FillRankingItems"); }
+    void OpenRankingBillboard() override { form.Note("OpenRankingBillboard"); }
 };
 
 std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
@@ -123,6 +140,12 @@ std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
         return std::make_unique<RecordingSpreadGroup>(*this, kind);
     case bk::NEWLOADFILE:
         return std::make_unique<RecordingNewFile>(*this, kind);
+    case bk::INDUSTRY:
+        return std::make_unique<RecordingIndustry>(*this, kind);
+    case bk::INTERNATIONAL:
+        return std::make_unique<RecordingInternational>(*this, kind);
+    case bk::POTENIALITY:
+        return std::make_unique<RecordingRanking>(*this, kind);
     default:
         return TFormCateData::MakeLoader(kind);
     }
