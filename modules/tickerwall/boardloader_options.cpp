@@ -9,8 +9,13 @@
 #include "modules/tickerwall/shared/contentobj.h"
 #include "modules/tickerwall/shared/future2018.h"
 
+#include "common/quotes/symbol.h"
+#include "common/records/quoterecords.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/panel.h"
+
+#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <string>
@@ -31,6 +36,78 @@ void EnsureContent(std::unique_ptr<TContentObj>& member, TFormCateData& form)
 {
     if (!member)
         member = std::make_unique<T>(&form, &TFormCateData::OnContentChanged);
+}
+
+// A combo item's object as the integer it carries.
+std::intptr_t ObjectValue(const TComboBox* combo, int index)
+{
+    return reinterpret_cast<std::intptr_t>(combo->ItemObject(index));
+}
+
+int ChosenValue(const TComboBox* combo)
+{
+    return static_cast<int>(ObjectValue(combo, combo->ItemIndex()));
+}
+
+void CountDefine(tagQBDefineStruct*, void* count)
+{
+    ++*static_cast<int*>(count);
+}
+
+void AddChainRecord(records::TQuoteSymbolRecord* record, void* list)
+{
+    if (record)
+        static_cast<TSymbolList*>(list)->push_back(record);
+}
+
+// The saved index of the page when the box takes it, else the first item.
+void SelectSavedIndex(TComboBox* box, int saved)
+{
+    if (box->ItemCount() > 0)
+        box->SetItemIndex(saved >= 0 && saved < box->ItemCount() ? saved : 0);
+}
+
+// A foreign board's chain is in: its underlying registered, its months in the second box (the
+// page's saved one chosen) and its rows linked.
+void ShowForeignChain(TFormCateData& form)
+{
+    form.RegisterUnderlying(form.ChainSymbols.front());
+    form.OptionPainted = false;
+    form.FillOptionMonths();
+    form.LinkOptionChain();
+    SelectSavedIndex(form.ComboBox2, form.Combo2Index[std::size_t(form.PageIndex)]);
+}
+
+// The calls and puts of the month chosen in the second box, by remaining days as the month
+// item's object; the underlying was registered with the chain.
+void SplitMonthChain(TFormCateData& form)
+{
+    form.CallSymbols.clear();
+    form.PutSymbols.clear();
+    form.StrikeTexts.clear();
+    form.RegList.clear();
+    form.RowItems.clear();
+    TComboBox* months = form.ComboBox2;
+    if (months->ItemIndex() < 0 || months->ItemIndex() >= months->ItemCount())
+        return;
+    const std::intptr_t days = ObjectValue(months, months->ItemIndex());
+    TOptSym& option = *form.WorkOptSym;
+    for (records::TQuoteSymbolRecord* record : form.ChainSymbols) {
+        option.Attach(record);
+        if (static_cast<std::intptr_t>(option.GetRemainDays()) != days)
+            continue;
+        if (option.GetSide() == 1)
+            form.CallSymbols.push_back(record);
+        else if (option.GetSide() == 2)
+            form.PutSymbols.push_back(record);
+        else
+            continue;
+        const std::string strike = option.GetStrikeText().bytes;
+        auto& strikes = form.StrikeTexts;
+        if (std::none_of(strikes.begin(), strikes.end(), [&](const auto& s) { return s.first == strike; }))
+            strikes.emplace_back(strike, record);
+    }
+    form.SortStrikeTexts();
 }
 
 } // namespace
@@ -133,12 +210,12 @@ void TOptionBoard::BoardsChanged(int value)
 void TQuorOptionBoard::FirstLoad()
 {
     EnsureContent<TQuorOption>(Form.QuorOptionContent, Form);
-    Form.FillQuorOptionProducts();
+    FillQuorOptionProducts();
 }
 
 void TQuorOptionBoard::CategoryChanged()
 {
-    Form.FillQuorOptionChain();
+    FillQuorOptionChain();
     Form.RestoreSubCategory();
     Form.FitOptionBoard(true);
 }
@@ -148,14 +225,14 @@ void TQuorOptionBoard::SubCategoryChanged()
     Form.AdvColumnGrid1->SetRowCount(1);
     Form.CenterOptionHeader();
     Form.ComboBox2->SetHint("");
-    Form.SplitQuorOptionChain();
+    SplitQuorOptionChain();
     Form.FitOptionBoard(true);
 }
 
 void TQuorOptionBoard::ContentChanged(int type)
 {
     if (type == 0)
-        Form.FillQuorOptionChain();
+        FillQuorOptionChain();
     else if (type == 1)
         FirstLoad();
 }
@@ -167,7 +244,54 @@ TContentObj* TQuorOptionBoard::ShownContent() const
 
 void TQuorOptionBoard::BoardsChanged(int)
 {
-    Form.SplitQuorOptionChain();
+    SplitQuorOptionChain();
+}
+
+void TQuorOptionBoard::FillQuorOptionProducts()
+{
+    EnsureContent<TQuorOption>(Form.QuorOptionContent, Form);
+    TContentObj& content = *Form.QuorOptionContent;
+    Form.ClearComboBox(Form.ComboBox1);
+    Form.ClearComboBox(Form.ComboBox2);
+    int categories = 0;
+    if (content.ListCategories(&CountDefine, &categories) && categories > 0)
+        content.ListSubItems(&TFormCateData::AddDefineToCombo, 0, true, Form.ComboBox1);
+    SelectSavedIndex(Form.ComboBox1, Form.Combo1Index[std::size_t(Form.PageIndex)]);
+    FillQuorOptionChain();
+}
+
+void TQuorOptionBoard::FillQuorOptionChain()
+{
+    if (!Form.QuorOptionContent) {
+        FillQuorOptionProducts();
+        return;
+    }
+    Form.ClearComboBox(Form.ComboBox2);
+    Form.ChainSymbols.clear();
+    Form.CallSymbols.clear();
+    Form.PutSymbols.clear();
+    Form.StrikeTexts.clear();
+    Form.RegList.clear();
+    Form.RowItems.clear();
+    if (Form.ComboBox1->ItemIndex() >= 0)
+        Form.QuorOptionContent->ListSymbols(&AddChainRecord, ChosenValue(Form.ComboBox1), &Form.ChainSymbols);
+    Form.CloseUnderlying();
+    if (Form.ChainSymbols.empty())
+        return;
+    ShowForeignChain(Form);
+    SplitQuorOptionChain();
+}
+
+void TQuorOptionBoard::SplitQuorOptionChain()
+{
+    SplitMonthChain(Form);
+    if (Form.CallSymbols.empty() && Form.PutSymbols.empty() && Form.ComboBox2->ItemIndex() < 0)
+        return;
+    Form.LayoutOptionChain();
+    // The product box ends at the bar's middle, the month box starts there.
+    Form.ComboBox1->SetLeft(std::max(0, Form.Panel4->Width() / 2 - Form.ComboBox1->Width()));
+    Form.ComboBox2->SetLeft(Form.ComboBox1->Left() + Form.ComboBox1->Width());
+    Form.AdvColumnGrid1->verticalScrollBar()->setValue(0);
 }
 
 // ---- EUREXOPTION ----
@@ -175,12 +299,12 @@ void TQuorOptionBoard::BoardsChanged(int)
 void TEurexOptionBoard::FirstLoad()
 {
     EnsureContent<TEurexOption>(Form.EurexOptionContent, Form);
-    Form.FillEurexOptionGroups();
+    FillEurexOptionGroups();
 }
 
 void TEurexOptionBoard::CategoryChanged()
 {
-    Form.FillEurexOptionChain();
+    FillEurexOptionChain();
     Form.ComboBox2Change();
 }
 
@@ -188,19 +312,19 @@ void TEurexOptionBoard::SubCategoryChanged()
 {
     Form.AdvColumnGrid1->SetRowCount(1);
     Form.ComboBox2->SetHint("");
-    Form.SplitEurexOptionChain();
+    SplitEurexOptionChain();
     Form.FitOptionBoard(true);
 }
 
 void TEurexOptionBoard::GroupChanged()
 {
-    Form.FillEurexOptionProducts();
+    FillEurexOptionProducts();
 }
 
 void TEurexOptionBoard::ContentChanged(int type)
 {
     if (type == 0)
-        Form.FillEurexOptionChain();
+        FillEurexOptionChain();
     else if (type == 1)
         FirstLoad();
 }
@@ -212,7 +336,57 @@ TContentObj* TEurexOptionBoard::ShownContent() const
 
 void TEurexOptionBoard::BoardsChanged(int)
 {
-    Form.SplitEurexOptionChain();
+    SplitEurexOptionChain();
+}
+
+void TEurexOptionBoard::FillEurexOptionGroups()
+{
+    EnsureContent<TEurexOption>(Form.EurexOptionContent, Form);
+    TComboBox* groups = Form.ComboBoxLevel1;
+    Form.ClearComboBox(groups);
+    Form.EurexOptionContent->ListCategories(&TFormCateData::AddDefineToCombo, groups);
+    if (groups->ItemCount() > 0)
+        groups->SetItemIndex(0);
+    FillEurexOptionProducts();
+}
+
+void TEurexOptionBoard::FillEurexOptionProducts()
+{
+    if (!Form.EurexOptionContent)
+        return;
+    Form.ClearComboBox(Form.ComboBox1);
+    if (Form.ComboBoxLevel1->ItemIndex() >= 0)
+        Form.EurexOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo, ChosenValue(Form.ComboBoxLevel1),
+                                              true, Form.ComboBox1);
+    SelectSavedIndex(Form.ComboBox1, Form.Combo1Index[std::size_t(Form.PageIndex)]);
+    FillEurexOptionChain();
+}
+
+void TEurexOptionBoard::FillEurexOptionChain()
+{
+    if (!Form.EurexOptionContent)
+        return;
+    Form.ClearComboBox(Form.ComboBox2);
+    Form.CloseUnderlying();
+    Form.ChainSymbols.clear();
+    if (Form.ComboBox1->ItemIndex() >= 0)
+        Form.EurexOptionContent->ListSymbols(&AddChainRecord, ChosenValue(Form.ComboBox1), &Form.ChainSymbols);
+    if (!Form.ChainSymbols.empty())
+        ShowForeignChain(Form);
+    SplitEurexOptionChain();
+}
+
+void TEurexOptionBoard::SplitEurexOptionChain()
+{
+    SplitMonthChain(Form);
+    Form.LayoutOptionChain();
+    Form.AdvColumnGrid1->verticalScrollBar()->setValue(0);
+    // The three boxes in the middle of the bar.
+    TComboBox* groups = Form.ComboBoxLevel1;
+    const int widths = groups->Width() + Form.ComboBox1->Width() + Form.ComboBox2->Width();
+    groups->SetLeft(std::max(0, (Form.Panel4->Width() - widths) / 2));
+    Form.ComboBox1->SetLeft(groups->Left() + groups->Width());
+    Form.ComboBox2->SetLeft(Form.ComboBox1->Left() + Form.ComboBox1->Width());
 }
 
 // ---- OPTION2018, OPTSTK2018 ----
@@ -249,8 +423,9 @@ void TOption2018Board::SubCategoryChanged()
     Form.ChainSymbols.clear();
     Form.CallSymbols.clear();
     Form.PutSymbols.clear();
-    if (Form.ComboBox2->ItemIndex() >= 0 && ShownContent())
-        Form.OptionMonthSelect();
+    TFuture2018* content = Form.Content2018Of(Kind());
+    if (Form.ComboBox2->ItemIndex() >= 0 && content)
+        content->ListSymbolsOfMonth(ChosenValue(Form.ComboBox2), &Form.ChainSymbols);
     Form.SplitOptionChain();
     Form.FitOptionBoard(true);
 }

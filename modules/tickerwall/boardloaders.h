@@ -357,6 +357,11 @@ public:
     void FirstLoad() override;
     void CategoryChanged() override;
     void SubCategoryChanged() override;
+    // The content object's products in the first box, the chain of the chosen product (its
+    // months in the second box) and the calls and puts of the chosen month.
+    virtual void FillQuorOptionProducts();
+    virtual void FillQuorOptionChain();
+    virtual void SplitQuorOptionChain();
 
 protected:
     void ContentChanged(int type) override;
@@ -372,6 +377,12 @@ public:
     void CategoryChanged() override;
     void SubCategoryChanged() override;
     void GroupChanged() override;
+    // The product groups in the level box, the chosen group's products in the first box, the
+    // chain of the chosen product and the calls and puts of the chosen month.
+    virtual void FillEurexOptionGroups();
+    virtual void FillEurexOptionProducts();
+    virtual void FillEurexOptionChain();
+    virtual void SplitEurexOptionChain();
 
 protected:
     void ContentChanged(int type) override;

@@ -541,10 +541,6 @@ public:
     virtual void FillOptionChainSymbols();
     virtual void FillOptionMonths();
     virtual void SplitOptionChain();
-    // The chain's calls and puts of the month chosen in ComboBox2 (a foreign board's), and a
-    // 2018 board's options of that month.
-    void SplitMonthChain();
-    void OptionMonthSelect();
     // The product and month boxes over the middle of the grid, the side captions either side.
     void CenterOptionHeader();
     void RegisterUnderlying(records::TQuoteSymbolRecord* option);
@@ -743,13 +739,6 @@ public:
     std::string GridHintText(int row, int col);
     virtual void BindStrikeTune();
     void SetWarrantRows(TList* list);
-    virtual void FillEurexOptionGroups();
-    virtual void FillEurexOptionProducts();
-    virtual void FillEurexOptionChain();
-    virtual void SplitEurexOptionChain();
-    virtual void FillQuorOptionProducts();
-    virtual void FillQuorOptionChain();
-    virtual void SplitQuorOptionChain();
     virtual void Load2018Months(int kind);
     // Finds the other session's board of the underlying shown, presses the session button of
     // the board shown and shows the session pair, or hides it when there is no other board.

@@ -7,7 +7,6 @@
 #include "modules/tickerwall/shared/billboard.h"
 #include "modules/tickerwall/shared/contentobj.h"
 #include "modules/tickerwall/shared/future2018.h"
-#include "modules/tickerwall/shared/grouphead.h"
 #include "modules/tickerwall/shared/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -29,9 +28,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
-#include "platform/ui/panel.h"
 
-#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cctype>
@@ -405,172 +402,4 @@ void TFormCateData::SplitOptionChain()
     }
     SortStrikeTexts();
     LayoutOptionChain();
-}
-
-// ---- the foreign option boards (QuorOPTION, EUREXOPTION) ----
-
-namespace {
-
-void CountDefine(tagQBDefineStruct*, void* count)
-{
-    ++*static_cast<int*>(count);
-}
-
-void AddChainRecord(records::TQuoteSymbolRecord* record, void* list)
-{
-    if (record)
-        static_cast<TSymbolList*>(list)->push_back(record);
-}
-
-// The saved index of the page when the box takes it, else the first item.
-void SelectSavedIndex(TComboBox* box, int saved)
-{
-    if (box->ItemCount() > 0)
-        box->SetItemIndex(saved >= 0 && saved < box->ItemCount() ? saved : 0);
-}
-
-} // namespace
-
-// The calls and puts of the selected month, by remaining days as the month item's object; the
-// underlying was registered with the chain.
-void TFormCateData::SplitMonthChain()
-{
-    CallSymbols.clear();
-    PutSymbols.clear();
-    StrikeTexts.clear();
-    RegList.clear();
-    RowItems.clear();
-    if (ComboBox2->ItemIndex() < 0 || ComboBox2->ItemIndex() >= ComboBox2->ItemCount())
-        return;
-    const std::intptr_t days = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
-    for (records::TQuoteSymbolRecord* record : ChainSymbols) {
-        WorkOptSym->Attach(record);
-        if (static_cast<std::intptr_t>(WorkOptSym->GetRemainDays()) != days)
-            continue;
-        if (WorkOptSym->GetSide() == 1)
-            CallSymbols.push_back(record);
-        else if (WorkOptSym->GetSide() == 2)
-            PutSymbols.push_back(record);
-        else
-            continue;
-        const std::string strike = WorkOptSym->GetStrikeText().bytes;
-        if (std::none_of(StrikeTexts.begin(), StrikeTexts.end(), [&](const auto& s) { return s.first == strike; }))
-            StrikeTexts.emplace_back(strike, record);
-    }
-    SortStrikeTexts();
-}
-
-void TFormCateData::FillQuorOptionProducts()
-{
-    if (!QuorOptionContent)
-        QuorOptionContent = std::make_unique<TQuorOption>(this, &TFormCateData::OnContentChanged);
-    ClearComboBox(ComboBox1);
-    ClearComboBox(ComboBox2);
-    int categories = 0;
-    if (QuorOptionContent->ListCategories(&CountDefine, &categories) && categories > 0)
-        QuorOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo, 0, true, ComboBox1);
-    SelectSavedIndex(ComboBox1, Combo1Index[std::size_t(PageIndex)]);
-    FillQuorOptionChain();
-}
-
-void TFormCateData::FillQuorOptionChain()
-{
-    if (!QuorOptionContent) {
-        FillQuorOptionProducts();
-        return;
-    }
-    ClearComboBox(ComboBox2);
-    ChainSymbols.clear();
-    CallSymbols.clear();
-    PutSymbols.clear();
-    StrikeTexts.clear();
-    RegList.clear();
-    RowItems.clear();
-    if (ComboBox1->ItemIndex() >= 0)
-        QuorOptionContent->ListSymbols(&AddChainRecord,
-                                       static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())), &ChainSymbols);
-    CloseUnderlying();
-    if (ChainSymbols.empty())
-        return;
-    RegisterUnderlying(ChainSymbols.front());
-    OptionPainted = false;
-    FillOptionMonths();
-    LinkOptionChain();
-    SelectSavedIndex(ComboBox2, Combo2Index[std::size_t(PageIndex)]);
-    SplitQuorOptionChain();
-}
-
-void TFormCateData::SplitQuorOptionChain()
-{
-    SplitMonthChain();
-    if (CallSymbols.empty() && PutSymbols.empty() && ComboBox2->ItemIndex() < 0)
-        return;
-    LayoutOptionChain();
-    // The product box ends at the bar's middle, the month box starts there.
-    ComboBox1->SetLeft(std::max(0, Panel4->Width() / 2 - ComboBox1->Width()));
-    ComboBox2->SetLeft(ComboBox1->Left() + ComboBox1->Width());
-    AdvColumnGrid1->verticalScrollBar()->setValue(0);
-}
-
-void TFormCateData::FillEurexOptionGroups()
-{
-    if (!EurexOptionContent)
-        EurexOptionContent = std::make_unique<TEurexOption>(this, &TFormCateData::OnContentChanged);
-    ClearComboBox(ComboBoxLevel1);
-    EurexOptionContent->ListCategories(&TFormCateData::AddDefineToCombo, ComboBoxLevel1);
-    if (ComboBoxLevel1->ItemCount() > 0)
-        ComboBoxLevel1->SetItemIndex(0);
-    FillEurexOptionProducts();
-}
-
-void TFormCateData::FillEurexOptionProducts()
-{
-    if (!EurexOptionContent)
-        return;
-    ClearComboBox(ComboBox1);
-    if (ComboBoxLevel1->ItemIndex() >= 0)
-        EurexOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo,
-                                         static_cast<int>(ObjectValue(ComboBoxLevel1, ComboBoxLevel1->ItemIndex())),
-                                         true, ComboBox1);
-    SelectSavedIndex(ComboBox1, Combo1Index[std::size_t(PageIndex)]);
-    FillEurexOptionChain();
-}
-
-void TFormCateData::FillEurexOptionChain()
-{
-    if (!EurexOptionContent)
-        return;
-    ClearComboBox(ComboBox2);
-    CloseUnderlying();
-    ChainSymbols.clear();
-    if (ComboBox1->ItemIndex() >= 0)
-        EurexOptionContent->ListSymbols(
-            &AddChainRecord, static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())), &ChainSymbols);
-    if (!ChainSymbols.empty()) {
-        RegisterUnderlying(ChainSymbols.front());
-        OptionPainted = false;
-        FillOptionMonths();
-        LinkOptionChain();
-        SelectSavedIndex(ComboBox2, Combo2Index[std::size_t(PageIndex)]);
-    }
-    SplitEurexOptionChain();
-}
-
-void TFormCateData::SplitEurexOptionChain()
-{
-    SplitMonthChain();
-    LayoutOptionChain();
-    AdvColumnGrid1->verticalScrollBar()->setValue(0);
-    // The three boxes in the middle of the bar.
-    const int widths = ComboBoxLevel1->Width() + ComboBox1->Width() + ComboBox2->Width();
-    ComboBoxLevel1->SetLeft(std::max(0, (Panel4->Width() - widths) / 2));
-    ComboBox1->SetLeft(ComboBoxLevel1->Left() + ComboBoxLevel1->Width());
-    ComboBox2->SetLeft(ComboBox1->Left() + ComboBox1->Width());
-}
-
-void TFormCateData::OptionMonthSelect()
-{
-    TFuture2018* content = BoardKind == bk::OPTION2018 ? Option2018.get() : OptStk2018.get();
-    if (content)
-        content->ListSymbolsOfMonth(static_cast<int>(ObjectValue(ComboBox2, ComboBox2->ItemIndex())), &ChainSymbols);
 }

@@ -39,11 +39,6 @@ struct RecordingForm : TFormCateData {
     void FillOptionChainSymbols() override { Note("FillOptionChainSymbols"); }
     void SplitOptionChain() override { Note("SplitOptionChain"); }
     void FillOptionMonths() override { Note("FillOptionMonths"); }
-    void SplitQuorOptionChain() override { Note("SplitQuorOptionChain"); }
-    void SplitEurexOptionChain() override { Note("SplitEurexOptionChain"); }
-    void FillQuorOptionChain() override { Note("FillQuorOptionChain"); }
-    void FillEurexOptionChain() override { Note("FillEurexOptionChain"); }
-    void FillEurexOptionProducts() override { Note("FillEurexOptionProducts"); }
     void RegisterBoard() override { Note("RegisterBoard"); }
     void LayoutRows(bool) override { Note("LayoutRows"); }
     void ApplyBoardMode() override { Note("ApplyBoardMode"); }
@@ -123,6 +118,19 @@ struct RecordingRanking : Recording<TRankingBoard> {
     void OpenRankingBillboard() override { form.Note("OpenRankingBillboard"); }
 };
 
+struct RecordingQuorOption : Recording<TQuorOptionBoard> {
+    using Recording::Recording;
+    void FillQuorOptionChain() override { form.Note("FillQuorOptionChain"); }
+    void SplitQuorOptionChain() override { form.Note("SplitQuorOptionChain"); }
+};
+
+struct RecordingEurexOption : Recording<TEurexOptionBoard> {
+    using Recording::Recording;
+    void FillEurexOptionProducts() override { form.Note("FillEurexOptionProducts"); }
+    void FillEurexOptionChain() override { form.Note("FillEurexOptionChain"); }
+    void SplitEurexOptionChain() override { form.Note("SplitEurexOptionChain"); }
+};
+
 std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
 {
     switch (kind) {
@@ -146,6 +154,10 @@ std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
         return std::make_unique<RecordingInternational>(*this, kind);
     case bk::POTENIALITY:
         return std::make_unique<RecordingRanking>(*this, kind);
+    case bk::QuorOPTION:
+        return std::make_unique<RecordingQuorOption>(*this, kind);
+    case bk::EUREXOPTION:
+        return std::make_unique<RecordingEurexOption>(*this, kind);
     default:
         return TFormCateData::MakeLoader(kind);
     }
