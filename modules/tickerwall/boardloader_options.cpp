@@ -9,7 +9,10 @@
 #include "modules/tickerwall/shared/contentobj.h"
 #include "modules/tickerwall/shared/future2018.h"
 
+#include "common/bindings/quoteinterface.h"
+#include "common/quotes/relinfo.h"
 #include "common/quotes/symbol.h"
+#include "platform/core/textcodec.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
@@ -78,6 +81,20 @@ void ShowForeignChain(TFormCateData& form)
     SelectSavedIndex(form.ComboBox2, form.Combo2Index[std::size_t(form.PageIndex)]);
 }
 
+void AddRelation(void* item, void* list)
+{
+    static_cast<std::vector<void*>*>(list)->push_back(item);
+}
+
+// The option's strike among the strike texts, once a strike.
+void AddStrikeText(TFormCateData& form, TOptSym& option, records::TQuoteSymbolRecord* record)
+{
+    const std::string strike = option.GetStrikeText().bytes;
+    auto& strikes = form.StrikeTexts;
+    if (std::none_of(strikes.begin(), strikes.end(), [&](const auto& s) { return s.first == strike; }))
+        strikes.emplace_back(strike, record);
+}
+
 // The calls and puts of the month chosen in the second box, by remaining days as the month
 // item's object; the underlying was registered with the chain.
 void SplitMonthChain(TFormCateData& form)
@@ -102,10 +119,7 @@ void SplitMonthChain(TFormCateData& form)
             form.PutSymbols.push_back(record);
         else
             continue;
-        const std::string strike = option.GetStrikeText().bytes;
-        auto& strikes = form.StrikeTexts;
-        if (std::none_of(strikes.begin(), strikes.end(), [&](const auto& s) { return s.first == strike; }))
-            strikes.emplace_back(strike, record);
+        AddStrikeText(form, option, record);
     }
     form.SortStrikeTexts();
 }
@@ -139,18 +153,106 @@ void TOptionChainBoard::Relayout(bool)
     Form.LayoutOptionChain();
 }
 
+void TOptionChainBoard::SplitOptionChain()
+{
+    TFormCateData& f = Form;
+    f.CallSymbols.clear();
+    f.PutSymbols.clear();
+    f.StrikeTexts.clear();
+    f.RegList.clear();
+    f.CloseUnderlying();
+    if (f.ComboBox2->ItemIndex() >= 0) {
+        const std::intptr_t days = ObjectValue(f.ComboBox2, f.ComboBox2->ItemIndex());
+        TOptSym& option = *f.WorkOptSym;
+        bool first = true;
+        for (records::TQuoteSymbolRecord* record : f.ChainSymbols) {
+            option.Attach(record);
+            if (static_cast<std::intptr_t>(option.GetRemainDays()) != days)
+                continue;
+            if (option.GetSide() == 1) {
+                if (first) {
+                    f.RegisterUnderlying(record);
+                    first = false;
+                }
+                f.CallSymbols.push_back(record);
+            } else if (option.GetSide() == 2) {
+                f.PutSymbols.push_back(record);
+            }
+            AddStrikeText(f, option, record);
+        }
+    }
+    f.SortStrikeTexts();
+    f.LayoutOptionChain();
+}
+
 // ---- OPTION ----
+
+void TOptionBoard::FillOptionProducts()
+{
+    TComboBox* products = Form.ComboBox1;
+    Form.ClearComboBox(products);
+    Form.ClearComboBox(Form.ComboBox2);
+    std::vector<void*> relations;
+    if (pricelink::GetSymbolRelation)
+        pricelink::GetSymbolRelation(&AddRelation, &relations);
+    const int exchange = Form.NightSession ? 12 : 2;
+    TRelInfo rel;
+    for (void* record : relations) {
+        rel.Attach(record);
+        if ((rel.GetKind() == 1 || rel.GetKind() == 2) && (rel.GetId() & 0xFFFF) == exchange)
+            products->AddItem(plat::Cp950ToUtf8(rel.GetNameText().bytes), record);
+    }
+    const int saved = products->IndexOf(Form.OptionCombo1);
+    if (saved >= 0)
+        products->SetItemIndex(saved);
+    else if (products->ItemCount() > 0)
+        products->SetItemIndex(0);
+    Form.ComboBox1Change();
+}
+
+void TOptionBoard::FillOptionChainSymbols()
+{
+    TFormCateData& f = Form;
+    f.ComboBox2->Clear();
+    if (f.ComboBox1->ItemIndex() < 0)
+        return;
+    TRelInfo rel(static_cast<records::TRelInfoRecord*>(f.ComboBox1->SelectedObject()));
+    f.ChainSymbols.clear();
+    f.CallSymbols.clear();
+    f.PutSymbols.clear();
+    f.CloseUnderlying();
+    TSymbolList all;
+    // The relation's id carries its sub-exchange above the exchange; the finder takes the
+    // exchange alone.
+    const int exchange = rel.GetId() & 0xFFFF;
+    if (pricelink::CodeFinder)
+        pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), exchange, &all);
+    TSymbol& symbol = *f.WorkSymbol;
+    for (records::TQuoteSymbolRecord* record : all) {
+        symbol.Attach(record);
+        if (symbol.GetListingState() != 0 || symbol.GetKey().exc != exchange || symbol.GetTypeCode() == 0 ||
+            !(symbol.GetCommodityCode() == rel.GetCode()))
+            continue;
+        if (f.ChainSymbols.empty())
+            f.RegisterUnderlying(record);
+        f.ChainSymbols.push_back(record);
+    }
+    f.FillOptionMonths();
+    f.LinkOptionChain();
+    if (f.ChainSymbols.empty())
+        f.LayoutOptionChain();
+}
 
 void TOptionBoard::FirstLoad()
 {
     Form.FirstShow = false;
-    Form.FillOptionProducts();
+    FillOptionProducts();
 }
 
 void TOptionBoard::CategoryChanged()
 {
     TComboBox* months = Form.ComboBox2;
-    Form.FillOptionChainSymbols();
+    FillOptionChainSymbols();
     Form.OptionCombo1 = Form.ComboBox1->Text();
     // The month shown before, else the first monthly one (a weekly month's text is longer).
     int pick = -1;
@@ -176,21 +278,21 @@ void TOptionBoard::SubCategoryChanged()
     Form.AdvColumnGrid1->SetRowCount(1);
     Form.CenterOptionHeader();
     Form.ComboBox2->SetHint("");
-    Form.SplitOptionChain();
+    SplitOptionChain();
     Form.FitOptionBoard(true);
 }
 
 void TOptionBoard::ContentChanged(int type)
 {
     if (type == 0)
-        Form.SplitOptionChain();
+        SplitOptionChain();
 }
 
 void TOptionBoard::OptionSessionChanged(bool)
 {
     // The products of the session pressed; the next fill announces the at-the-money pair.
     Form.FirstShow = false;
-    Form.FillOptionProducts();
+    FillOptionProducts();
 }
 
 void TOptionBoard::BoardsChanged(int value)
@@ -198,10 +300,10 @@ void TOptionBoard::BoardsChanged(int value)
     if (value != 2)
         return;
     if (Form.ComboBox1->ItemCount() > 0) {
-        Form.FillOptionChainSymbols();
-        Form.SplitOptionChain();
+        FillOptionChainSymbols();
+        SplitOptionChain();
     } else {
-        Form.FillOptionProducts();
+        FillOptionProducts();
     }
 }
 
@@ -426,7 +528,7 @@ void TOption2018Board::SubCategoryChanged()
     TFuture2018* content = Form.Content2018Of(Kind());
     if (Form.ComboBox2->ItemIndex() >= 0 && content)
         content->ListSymbolsOfMonth(ChosenValue(Form.ComboBox2), &Form.ChainSymbols);
-    Form.SplitOptionChain();
+    SplitOptionChain();
     Form.FitOptionBoard(true);
 }
 

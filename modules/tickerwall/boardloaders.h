@@ -330,6 +330,9 @@ public:
     TBoardShape Shape() const override { return TBoardShape::TBoard; }
     void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
     void Relayout(bool doRegister) override;
+    // The calls and puts of the month chosen in the second box, the underlying registered with
+    // the first call, and the board laid out.
+    virtual void SplitOptionChain();
 
 protected:
     // The boards' contents changed (the quote notice 9/16 with its value).
@@ -344,6 +347,10 @@ public:
     void CategoryChanged() override;
     void SubCategoryChanged() override;
     void OptionSessionChanged(bool byClick) override;
+    // The products of the session shown (the last one chosen picked again), and the chosen
+    // product's chain with its months.
+    virtual void FillOptionProducts();
+    virtual void FillOptionChainSymbols();
 
 protected:
     void ContentChanged(int type) override;

@@ -537,10 +537,7 @@ public:
     // ---- notices and refills ----
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     virtual void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
-    virtual void FillOptionProducts();
-    virtual void FillOptionChainSymbols();
     virtual void FillOptionMonths();
-    virtual void SplitOptionChain();
     // The product and month boxes over the middle of the grid, the side captions either side.
     void CenterOptionHeader();
     void RegisterUnderlying(records::TQuoteSymbolRecord* option);

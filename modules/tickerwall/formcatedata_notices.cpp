@@ -16,7 +16,6 @@
 #include "common/options/option.h"
 #include "common/records/quoterecords.h"
 #include "common/bindings/quoteinterface.h"
-#include "common/quotes/relinfo.h"
 #include "common/quotes/symbol.h"
 
 #include "platform/core/list.h"
@@ -273,59 +272,6 @@ void TFormCateData::RegisterUnderlying(records::TQuoteSymbolRecord* option)
     OptionPainted = false;
 }
 
-void TFormCateData::FillOptionProducts()
-{
-    ClearComboBox(ComboBox1);
-    ClearComboBox(ComboBox2);
-    std::vector<void*> relations;
-    if (pricelink::GetSymbolRelation)
-        pricelink::GetSymbolRelation(&AddItem, &relations);
-    const int exchange = NightSession ? 12 : 2;
-    TRelInfo rel;
-    for (void* record : relations) {
-        rel.Attach(record);
-        if ((rel.GetKind() == 1 || rel.GetKind() == 2) && (rel.GetId() & 0xFFFF) == exchange)
-            ComboBox1->AddItem(plat::Cp950ToUtf8(rel.GetNameText().bytes), record);
-    }
-    const int saved = ComboBox1->IndexOf(OptionCombo1);
-    if (saved >= 0)
-        ComboBox1->SetItemIndex(saved);
-    else if (ComboBox1->ItemCount() > 0)
-        ComboBox1->SetItemIndex(0);
-    ComboBox1Change();
-}
-
-void TFormCateData::FillOptionChainSymbols()
-{
-    ComboBox2->Clear();
-    if (ComboBox1->ItemIndex() < 0)
-        return;
-    TRelInfo rel(static_cast<records::TRelInfoRecord*>(ComboBox1->SelectedObject()));
-    ChainSymbols.clear();
-    CallSymbols.clear();
-    PutSymbols.clear();
-    CloseUnderlying();
-    TSymbolList all;
-    // The relation's id carries its sub-exchange above the exchange; the finder takes the
-    // exchange alone.
-    const int exchange = rel.GetId() & 0xFFFF;
-    if (pricelink::CodeFinder)
-        pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), exchange, &all);
-    for (records::TQuoteSymbolRecord* record : all) {
-        WorkSymbol->Attach(record);
-        if (WorkSymbol->GetListingState() != 0 || WorkSymbol->GetKey().exc != exchange ||
-            WorkSymbol->GetTypeCode() == 0 || !(WorkSymbol->GetCommodityCode() == rel.GetCode()))
-            continue;
-        if (ChainSymbols.empty())
-            RegisterUnderlying(record);
-        ChainSymbols.push_back(record);
-    }
-    FillOptionMonths();
-    LinkOptionChain();
-    if (ChainSymbols.empty())
-        LayoutOptionChain();
-}
-
 void TFormCateData::FillOptionMonths()
 {
     if (ChainSymbols.empty())
@@ -372,34 +318,3 @@ void TFormCateData::FillOptionMonths()
         ComboBox2->SetItemIndex(pick);
 }
 
-void TFormCateData::SplitOptionChain()
-{
-    CallSymbols.clear();
-    PutSymbols.clear();
-    StrikeTexts.clear();
-    RegList.clear();
-    CloseUnderlying();
-    if (ComboBox2->ItemIndex() >= 0) {
-        const std::intptr_t days = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
-        bool first = true;
-        for (records::TQuoteSymbolRecord* record : ChainSymbols) {
-            WorkOptSym->Attach(record);
-            if (static_cast<std::intptr_t>(WorkOptSym->GetRemainDays()) != days)
-                continue;
-            if (WorkOptSym->GetSide() == 1) {
-                if (first) {
-                    RegisterUnderlying(record);
-                    first = false;
-                }
-                CallSymbols.push_back(record);
-            } else if (WorkOptSym->GetSide() == 2) {
-                PutSymbols.push_back(record);
-            }
-            const std::string strike = WorkOptSym->GetStrikeText().bytes;
-            if (std::none_of(StrikeTexts.begin(), StrikeTexts.end(), [&](const auto& s) { return s.first == strike; }))
-                StrikeTexts.emplace_back(strike, record);
-        }
-    }
-    SortStrikeTexts();
-    LayoutOptionChain();
-}

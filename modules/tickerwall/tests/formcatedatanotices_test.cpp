@@ -35,9 +35,6 @@ struct RecordingForm : TFormCateData {
 
     void LayoutOptionChain() override { Note("LayoutOptionChain"); }
     void FillOptionChain() override { Note("FillOptionChain"); }
-    void FillOptionProducts() override { Note("FillOptionProducts"); }
-    void FillOptionChainSymbols() override { Note("FillOptionChainSymbols"); }
-    void SplitOptionChain() override { Note("SplitOptionChain"); }
     void FillOptionMonths() override { Note("FillOptionMonths"); }
     void RegisterBoard() override { Note("RegisterBoard"); }
     void LayoutRows(bool) override { Note("LayoutRows"); }
@@ -131,6 +128,18 @@ struct RecordingEurexOption : Recording<TEurexOptionBoard> {
     void SplitEurexOptionChain() override { form.Note("SplitEurexOptionChain"); }
 };
 
+struct RecordingOption : Recording<TOptionBoard> {
+    using Recording::Recording;
+    void FillOptionProducts() override { form.Note("FillOptionProducts"); }
+    void FillOptionChainSymbols() override { form.Note("FillOptionChainSymbols"); }
+    void SplitOptionChain() override { form.Note("SplitOptionChain"); }
+};
+
+struct RecordingOption2018 : Recording<TOption2018Board> {
+    using Recording::Recording;
+    void SplitOptionChain() override { form.Note("SplitOptionChain"); }
+};
+
 std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
 {
     switch (kind) {
@@ -156,6 +165,10 @@ std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
         return std::make_unique<RecordingRanking>(*this, kind);
     case bk::QuorOPTION:
         return std::make_unique<RecordingQuorOption>(*this, kind);
+    case bk::OPTION:
+        return std::make_unique<RecordingOption>(*this, kind);
+    case bk::OPTION2018:
+        return std::make_unique<RecordingOption2018>(*this, kind);
     case bk::EUREXOPTION:
         return std::make_unique<RecordingEurexOption>(*this, kind);
     default:
