@@ -8,6 +8,7 @@
 #include "modules/tickerwall/shared/future2018.h"
 
 #include "common/records/quoterecords.h"
+#include "platform/core/stringlist.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/combobox.h"
 
@@ -17,13 +18,63 @@ namespace {
 
 constexpr UINT kStockFutures = WM_USER + 15; // 1039
 
+void AddSymbol(records::TQuoteSymbolRecord* record, void* list)
+{
+    if (record)
+        static_cast<TSymbolList*>(list)->push_back(record);
+}
+
 } // namespace
 
 // ---- TWFXFUTDS ----
 
 void TStockFuturesBoard::FirstLoad()
 {
-    Form.LoadStockFuturesBoard();
+    // The saved underlyings (or the default one), its months and its rows.
+    Form.ComboBox3->SetText("");
+    Form.ComboBox4->Clear();
+    TFormKindContents& contents = Form.KindContents();
+    if (contents.FutdsUse) {
+        Form.ComboBox3->Clear();
+        TStringList& saved = contents.FutdsUse->UnderlyingTexts();
+        for (int i = 0; i < saved.Count(); ++i)
+            Form.ComboBox3->AddItem(saved.Strings(i), saved.Objects(i));
+    } else {
+        contents.FutdsUse = std::make_unique<TTwFutdsUseObj>(&Form, &TFormCateData::OnContentChanged);
+    }
+    if (Form.ComboBox3->ItemCount() == 0)
+        contents.FutdsUse->SelectDefaultUnderlying();
+    Form.SearchStockFutures(contents.FutdsUse->SelectedUnderlying(), true);
+    LoadMonths();
+    LoadSymbols();
+}
+
+void TStockFuturesBoard::LoadMonths()
+{
+    TTwFutdsUseObj* futds = Form.KindContents().FutdsUse.get();
+    if (!futds)
+        return;
+    TComboBox* months = Form.ComboBox4;
+    const int kept = months->ItemIndex();
+    months->Clear();
+    TStringList listed;
+    futds->ListContractMonths(&listed);
+    for (int i = 0; i < listed.Count(); ++i)
+        months->AddItem(listed.Strings(i), listed.Objects(i));
+    if (months->ItemCount() > 0)
+        months->SetItemIndex(kept >= 0 && kept < months->ItemCount() ? kept : 0);
+}
+
+void TStockFuturesBoard::LoadSymbols()
+{
+    TTwFutdsUseObj* futds = Form.KindContents().FutdsUse.get();
+    TComboBox* months = Form.ComboBox4;
+    if (!futds || months->ItemIndex() < 0)
+        return;
+    Form.RowItems.clear();
+    const auto month = reinterpret_cast<std::intptr_t>(months->ItemObject(months->ItemIndex()));
+    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(month), &Form.RowItems);
+    Form.RefreshRows();
 }
 
 void TStockFuturesBoard::ContentChanged(int type)

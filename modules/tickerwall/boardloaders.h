@@ -426,6 +426,11 @@ public:
     void SubCategoryChanged() override;
     void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
     void Relayout(bool doRegister) override;
+    // The model's underlyings into the first box (the page's saved one chosen), the chosen
+    // underlying's strikes into the second (the first above the underlying's last price) and
+    // the board built; an empty list empties the board.
+    void LoadStrikeBoardUnderlyings();
+    virtual void LoadStrikeBoardStrikes();
 };
 
 // ---- the underlying bars ----
@@ -442,6 +447,12 @@ public:
 
 protected:
     void ContentChanged(int type) override;
+
+private:
+    // The contract months of the underlying chosen (the month shown kept), and the month's
+    // stock futures as the rows.
+    void LoadMonths();
+    void LoadSymbols();
 };
 
 // FUTURE2018 and FUTSTK2018: the futures of an underlying from the category table.

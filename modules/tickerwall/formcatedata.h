@@ -622,9 +622,6 @@ public:
     static std::string UnderlyingText(const TBoardTableItem* item, const TBoardTableItem* pair, bool withGroup);
     // The form the shared category table calls back; null when it has gone.
     static TFormCateData* TableOpener();
-    // The stock-futures board's first load: the saved underlyings, the default one, its months
-    // and its rows.
-    void LoadStockFuturesBoard();
     // The content object of a 2018 kind; null for any other kind.
     TFuture2018* Content2018Of(int kind) const;
     // The board content list of the stock-futures board, made on first use, owned by the form.
@@ -684,8 +681,6 @@ public:
     // Fills a month column from the option its row 1 holds (a cell is written when its text
     // changed).
     virtual void FillStrikeBoardColumn(int column);
-    virtual void LoadStrikeBoardStrikes();
-    virtual void LoadStrikeBoardUnderlyings();
 
     // The T board's strikes: all of the month (ascending) and the shown window (row r + 1 shows
     // entry r).
@@ -723,8 +718,6 @@ public:
     }
     virtual void InsertProfileSymbol(LPARAM record);
     virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
-    virtual void LoadStockFutureMonths();
-    virtual void LoadStockFutureSymbols();
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs();

@@ -386,26 +386,6 @@ void TFormCateData::AddRecentUnderlying(void* record, const std::string& text)
 
 // ---- the stock-futures board ----
 
-void TFormCateData::LoadStockFuturesBoard()
-{
-    ComboBox3->SetText("");
-    ComboBox4->Clear();
-    TFormKindContents& contents = KindContents();
-    if (contents.FutdsUse) {
-        ComboBox3->Clear();
-        TStringList& saved = contents.FutdsUse->UnderlyingTexts();
-        for (int i = 0; i < saved.Count(); ++i)
-            ComboBox3->AddItem(saved.Strings(i), saved.Objects(i));
-    } else {
-        contents.FutdsUse = std::make_unique<TTwFutdsUseObj>(this, &TFormCateData::OnContentChanged);
-    }
-    if (ComboBox3->ItemCount() == 0)
-        contents.FutdsUse->SelectDefaultUnderlying();
-    SearchStockFutures(contents.FutdsUse->SelectedUnderlying(), true);
-    LoadStockFutureMonths();
-    LoadStockFutureSymbols();
-}
-
 void TFormCateData::SearchStockFutures(records::TQuoteSymbolRecord* record, bool open)
 {
     TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
@@ -435,31 +415,6 @@ void TFormCateData::SearchStockFutures(records::TQuoteSymbolRecord* record, bool
     ComboBox4->SetItemIndex(futds->MonthIndex >= 0 && futds->MonthIndex < ComboBox4->ItemCount() ? futds->MonthIndex
                                                                                                  : 0);
     AddRecentUnderlying(futds->SelectedUnderlying(), text);
-    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(ComboBox4, ComboBox4->ItemIndex())), &RowItems);
-    RefreshRows();
-}
-
-void TFormCateData::LoadStockFutureMonths()
-{
-    TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
-    if (!futds)
-        return;
-    const int kept = ComboBox4->ItemIndex();
-    ComboBox4->Clear();
-    TStringList months;
-    futds->ListContractMonths(&months);
-    for (int i = 0; i < months.Count(); ++i)
-        ComboBox4->AddItem(months.Strings(i), months.Objects(i));
-    if (ComboBox4->ItemCount() > 0)
-        ComboBox4->SetItemIndex(kept >= 0 && kept < ComboBox4->ItemCount() ? kept : 0);
-}
-
-void TFormCateData::LoadStockFutureSymbols()
-{
-    TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
-    if (!futds || ComboBox4->ItemIndex() < 0)
-        return;
-    RowItems.clear();
     futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(ComboBox4, ComboBox4->ItemIndex())), &RowItems);
     RefreshRows();
 }

@@ -45,7 +45,6 @@ struct RecordingForm : TFormCateData {
     void SearchStockFutures(records::TQuoteSymbolRecord*, bool) override { Note("SearchStockFutures"); }
     void RefreshReserveBoard() override { Note("RefreshReserveBoard"); }
     void UpdateCountdown(bool) override { Note("UpdateCountdown"); }
-    void LoadStrikeBoardStrikes() override { Note("LoadStrikeBoardStrikes"); }
     void FitOptionBoard(bool) override { Note("FitOptionBoard"); }
     std::unique_ptr<TBoardLoader> MakeLoader(int kind) override;
 };
@@ -140,6 +139,11 @@ struct RecordingOption2018 : Recording<TOption2018Board> {
     void SplitOptionChain() override { form.Note("SplitOptionChain"); }
 };
 
+struct RecordingStrike : Recording<TStrikeBoard> {
+    using Recording::Recording;
+    void LoadStrikeBoardStrikes() override { form.Note("LoadStrikeBoardStrikes"); }
+};
+
 std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
 {
     switch (kind) {
@@ -169,6 +173,8 @@ std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
         return std::make_unique<RecordingOption>(*this, kind);
     case bk::OPTION2018:
         return std::make_unique<RecordingOption2018>(*this, kind);
+    case bk::OPTIONCHANGE1:
+        return std::make_unique<RecordingStrike>(*this, kind);
     case bk::EUREXOPTION:
         return std::make_unique<RecordingEurexOption>(*this, kind);
     default:
