@@ -136,21 +136,21 @@ void ReloadIfMade(const std::unique_ptr<TContentObj>& content)
 
 // ---- FUTURE, FSPREAD, POSITION ----
 
-void TFutureBoard::FirstLoad()
+void TListObjectBoard::FirstLoad()
 {
     Form.ClearComboBox(Form.ComboBox1);
     Symbols();
 }
 
-void TFutureBoard::Symbols()
-{
-    ListAll(Form, Ensure(Form.KindContents().FutureObj, Form));
-}
-
-void TFutureBoard::ContentChanged(int type)
+void TListObjectBoard::ContentChanged(int type)
 {
     if (type == 0)
         Symbols();
+}
+
+void TFutureBoard::Symbols()
+{
+    ListAll(Form, Ensure(Form.KindContents().FutureObj, Form));
 }
 
 void TFutureBoard::FuturesSessionChanged(bool)
@@ -159,21 +159,9 @@ void TFutureBoard::FuturesSessionChanged(bool)
     Symbols();
 }
 
-void TSpreadBoard::FirstLoad()
-{
-    Form.ClearComboBox(Form.ComboBox1);
-    Symbols();
-}
-
 void TSpreadBoard::Symbols()
 {
     ListAll(Form, Ensure(Form.KindContents().FSpreadObj, Form));
-}
-
-void TSpreadBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        Symbols();
 }
 
 void TPositionBoard::FirstLoad()
@@ -188,12 +176,6 @@ void TPositionBoard::Symbols()
     Form.RowItems.clear();
     content.ListSymbols(&AddSymbol, 0, &Form.RowItems);
     Form.RefreshRows();
-}
-
-void TPositionBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        Symbols();
 }
 
 // ---- the market content objects ----

@@ -307,17 +307,46 @@ void TOptionBoard::BoardsChanged(int value)
     }
 }
 
-// ---- QuorOPTION ----
+// ---- QuorOPTION, EUREXOPTION ----
+
+TForeignOptionBoard::TForeignOptionBoard(TFormCateData& form, int kind,
+                                         std::unique_ptr<TContentObj> TFormCateData::*content)
+    : TOptionChainBoard(form, kind), content_(content)
+{
+}
+
+void TForeignOptionBoard::ContentChanged(int type)
+{
+    if (type == 0)
+        FillChain();
+    else if (type == 1)
+        FirstLoad();
+}
+
+TContentObj* TForeignOptionBoard::ShownContent() const
+{
+    return (Form.*content_).get();
+}
+
+void TForeignOptionBoard::BoardsChanged(int)
+{
+    SplitChain();
+}
+
+TQuorOptionBoard::TQuorOptionBoard(TFormCateData& form, int kind)
+    : TForeignOptionBoard(form, kind, &TFormCateData::QuorOptionContent)
+{
+}
 
 void TQuorOptionBoard::FirstLoad()
 {
     EnsureContent<TQuorOption>(Form.QuorOptionContent, Form);
-    FillQuorOptionProducts();
+    FillProducts();
 }
 
 void TQuorOptionBoard::CategoryChanged()
 {
-    FillQuorOptionChain();
+    FillChain();
     Form.RestoreSubCategory();
     Form.FitOptionBoard(true);
 }
@@ -327,29 +356,11 @@ void TQuorOptionBoard::SubCategoryChanged()
     Form.AdvColumnGrid1->SetRowCount(1);
     Form.CenterOptionHeader();
     Form.ComboBox2->SetHint("");
-    SplitQuorOptionChain();
+    SplitChain();
     Form.FitOptionBoard(true);
 }
 
-void TQuorOptionBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        FillQuorOptionChain();
-    else if (type == 1)
-        FirstLoad();
-}
-
-TContentObj* TQuorOptionBoard::ShownContent() const
-{
-    return Form.QuorOptionContent.get();
-}
-
-void TQuorOptionBoard::BoardsChanged(int)
-{
-    SplitQuorOptionChain();
-}
-
-void TQuorOptionBoard::FillQuorOptionProducts()
+void TQuorOptionBoard::FillProducts()
 {
     EnsureContent<TQuorOption>(Form.QuorOptionContent, Form);
     TContentObj& content = *Form.QuorOptionContent;
@@ -359,13 +370,13 @@ void TQuorOptionBoard::FillQuorOptionProducts()
     if (content.ListCategories(&CountDefine, &categories) && categories > 0)
         content.ListSubItems(&TFormCateData::AddDefineToCombo, 0, true, Form.ComboBox1);
     SelectSavedIndex(Form.ComboBox1, Form.Combo1Index[std::size_t(Form.PageIndex)]);
-    FillQuorOptionChain();
+    FillChain();
 }
 
-void TQuorOptionBoard::FillQuorOptionChain()
+void TQuorOptionBoard::FillChain()
 {
     if (!Form.QuorOptionContent) {
-        FillQuorOptionProducts();
+        FillProducts();
         return;
     }
     Form.ClearComboBox(Form.ComboBox2);
@@ -381,10 +392,10 @@ void TQuorOptionBoard::FillQuorOptionChain()
     if (Form.ChainSymbols.empty())
         return;
     ShowForeignChain(Form);
-    SplitQuorOptionChain();
+    SplitChain();
 }
 
-void TQuorOptionBoard::SplitQuorOptionChain()
+void TQuorOptionBoard::SplitChain()
 {
     SplitMonthChain(Form);
     if (Form.CallSymbols.empty() && Form.PutSymbols.empty() && Form.ComboBox2->ItemIndex() < 0)
@@ -396,17 +407,20 @@ void TQuorOptionBoard::SplitQuorOptionChain()
     Form.AdvColumnGrid1->verticalScrollBar()->setValue(0);
 }
 
-// ---- EUREXOPTION ----
+TEurexOptionBoard::TEurexOptionBoard(TFormCateData& form, int kind)
+    : TForeignOptionBoard(form, kind, &TFormCateData::EurexOptionContent)
+{
+}
 
 void TEurexOptionBoard::FirstLoad()
 {
     EnsureContent<TEurexOption>(Form.EurexOptionContent, Form);
-    FillEurexOptionGroups();
+    FillGroups();
 }
 
 void TEurexOptionBoard::CategoryChanged()
 {
-    FillEurexOptionChain();
+    FillChain();
     Form.ComboBox2Change();
 }
 
@@ -414,34 +428,16 @@ void TEurexOptionBoard::SubCategoryChanged()
 {
     Form.AdvColumnGrid1->SetRowCount(1);
     Form.ComboBox2->SetHint("");
-    SplitEurexOptionChain();
+    SplitChain();
     Form.FitOptionBoard(true);
 }
 
 void TEurexOptionBoard::GroupChanged()
 {
-    FillEurexOptionProducts();
+    FillProducts();
 }
 
-void TEurexOptionBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        FillEurexOptionChain();
-    else if (type == 1)
-        FirstLoad();
-}
-
-TContentObj* TEurexOptionBoard::ShownContent() const
-{
-    return Form.EurexOptionContent.get();
-}
-
-void TEurexOptionBoard::BoardsChanged(int)
-{
-    SplitEurexOptionChain();
-}
-
-void TEurexOptionBoard::FillEurexOptionGroups()
+void TEurexOptionBoard::FillGroups()
 {
     EnsureContent<TEurexOption>(Form.EurexOptionContent, Form);
     TComboBox* groups = Form.ComboBoxLevel1;
@@ -449,10 +445,10 @@ void TEurexOptionBoard::FillEurexOptionGroups()
     Form.EurexOptionContent->ListCategories(&TFormCateData::AddDefineToCombo, groups);
     if (groups->ItemCount() > 0)
         groups->SetItemIndex(0);
-    FillEurexOptionProducts();
+    FillProducts();
 }
 
-void TEurexOptionBoard::FillEurexOptionProducts()
+void TEurexOptionBoard::FillProducts()
 {
     if (!Form.EurexOptionContent)
         return;
@@ -461,10 +457,10 @@ void TEurexOptionBoard::FillEurexOptionProducts()
         Form.EurexOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo, ChosenValue(Form.ComboBoxLevel1),
                                               true, Form.ComboBox1);
     SelectSavedIndex(Form.ComboBox1, Form.Combo1Index[std::size_t(Form.PageIndex)]);
-    FillEurexOptionChain();
+    FillChain();
 }
 
-void TEurexOptionBoard::FillEurexOptionChain()
+void TEurexOptionBoard::FillChain()
 {
     if (!Form.EurexOptionContent)
         return;
@@ -475,10 +471,10 @@ void TEurexOptionBoard::FillEurexOptionChain()
         Form.EurexOptionContent->ListSymbols(&AddChainRecord, ChosenValue(Form.ComboBox1), &Form.ChainSymbols);
     if (!Form.ChainSymbols.empty())
         ShowForeignChain(Form);
-    SplitEurexOptionChain();
+    SplitChain();
 }
 
-void TEurexOptionBoard::SplitEurexOptionChain()
+void TEurexOptionBoard::SplitChain()
 {
     SplitMonthChain(Form);
     Form.LayoutOptionChain();

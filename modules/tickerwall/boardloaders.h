@@ -19,39 +19,40 @@ class TLoadFileObj;
 
 // ---- the boards of one content object or board file ----
 
-// FUTURE: the futures of the day or night session.
-class TFutureBoard : public TBoardLoader {
+// FUTURE, FSPREAD and POSITION: every symbol of one list object, filled again when it reports
+// new symbols; the category box stays empty.
+class TListObjectBoard : public TBoardLoader {
 public:
     using TBoardLoader::TBoardLoader;
     void FirstLoad() override;
-    void FuturesSessionChanged(bool byClick) override;
-    void Symbols();
+    virtual void Symbols() = 0;
 
 protected:
     void ContentChanged(int type) override;
+};
+
+// FUTURE: the futures of the day or night session.
+class TFutureBoard : public TListObjectBoard {
+public:
+    using TListObjectBoard::TListObjectBoard;
+    void FuturesSessionChanged(bool byClick) override;
+    void Symbols() override;
 };
 
 // FSPREAD: the futures spreads.
-class TSpreadBoard : public TBoardLoader {
+class TSpreadBoard : public TListObjectBoard {
 public:
-    using TBoardLoader::TBoardLoader;
-    void FirstLoad() override;
-    void Symbols();
-
-protected:
-    void ContentChanged(int type) override;
+    using TListObjectBoard::TListObjectBoard;
+    void Symbols() override;
 };
 
 // POSITION: the symbols of the positions' board file.
-class TPositionBoard : public TBoardLoader {
+class TPositionBoard : public TListObjectBoard {
 public:
-    using TBoardLoader::TBoardLoader;
+    using TListObjectBoard::TListObjectBoard;
     void FirstLoad() override;
     bool KeepsRowsOnCategory() const override { return true; }
-    void Symbols();
-
-protected:
-    void ContentChanged(int type) override;
+    void Symbols() override;
 };
 
 // CME, INTFUTURE, QRXFUTQ and TWOTC4: a market content object's categories, sub-items and
@@ -357,44 +358,52 @@ protected:
     void BoardsChanged(int value) override;
 };
 
-// QuorOPTION: the foreign options of one content object.
-class TQuorOptionBoard : public TOptionChainBoard {
+// QuorOPTION and EUREXOPTION: the chains of a foreign content object, refilled on its report
+// of symbols and loaded anew on its report of categories.
+class TForeignOptionBoard : public TOptionChainBoard {
 public:
-    using TOptionChainBoard::TOptionChainBoard;
-    void FirstLoad() override;
-    void CategoryChanged() override;
-    void SubCategoryChanged() override;
-    // The content object's products in the first box, the chain of the chosen product (its
-    // months in the second box) and the calls and puts of the chosen month.
-    virtual void FillQuorOptionProducts();
-    virtual void FillQuorOptionChain();
-    virtual void SplitQuorOptionChain();
+    TForeignOptionBoard(TFormCateData& form, int kind, std::unique_ptr<TContentObj> TFormCateData::*content);
+    // The chain of the product chosen in the first box (its months in the second box) and the
+    // calls and puts of the chosen month.
+    virtual void FillChain() = 0;
+    virtual void SplitChain() = 0;
 
 protected:
     void ContentChanged(int type) override;
     TContentObj* ShownContent() const override;
     void BoardsChanged(int value) override;
+
+private:
+    std::unique_ptr<TContentObj> TFormCateData::*content_;
+};
+
+// QuorOPTION: the foreign options of one content object.
+class TQuorOptionBoard : public TForeignOptionBoard {
+public:
+    TQuorOptionBoard(TFormCateData& form, int kind);
+    void FirstLoad() override;
+    void CategoryChanged() override;
+    void SubCategoryChanged() override;
+    // The content object's products in the first box, then the chain.
+    virtual void FillProducts();
+    void FillChain() override;
+    void SplitChain() override;
 };
 
 // EUREXOPTION: the Eurex options by product group, product and month.
-class TEurexOptionBoard : public TOptionChainBoard {
+class TEurexOptionBoard : public TForeignOptionBoard {
 public:
-    using TOptionChainBoard::TOptionChainBoard;
+    TEurexOptionBoard(TFormCateData& form, int kind);
     void FirstLoad() override;
     void CategoryChanged() override;
     void SubCategoryChanged() override;
     void GroupChanged() override;
-    // The product groups in the level box, the chosen group's products in the first box, the
-    // chain of the chosen product and the calls and puts of the chosen month.
-    virtual void FillEurexOptionGroups();
-    virtual void FillEurexOptionProducts();
-    virtual void FillEurexOptionChain();
-    virtual void SplitEurexOptionChain();
-
-protected:
-    void ContentChanged(int type) override;
-    TContentObj* ShownContent() const override;
-    void BoardsChanged(int value) override;
+    // The product groups in the level box, the chosen group's products in the first box, then
+    // the chain.
+    void FillGroups();
+    virtual void FillProducts();
+    void FillChain() override;
+    void SplitChain() override;
 };
 
 // OPTION2018 and OPTSTK2018: the options of an underlying from the category table.

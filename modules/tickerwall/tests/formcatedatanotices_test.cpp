@@ -116,15 +116,15 @@ struct RecordingRanking : Recording<TRankingBoard> {
 
 struct RecordingQuorOption : Recording<TQuorOptionBoard> {
     using Recording::Recording;
-    void FillQuorOptionChain() override { form.Note("FillQuorOptionChain"); }
-    void SplitQuorOptionChain() override { form.Note("SplitQuorOptionChain"); }
+    void FillChain() override { form.Note("FillQuorOptionChain"); }
+    void SplitChain() override { form.Note("SplitQuorOptionChain"); }
 };
 
 struct RecordingEurexOption : Recording<TEurexOptionBoard> {
     using Recording::Recording;
-    void FillEurexOptionProducts() override { form.Note("FillEurexOptionProducts"); }
-    void FillEurexOptionChain() override { form.Note("FillEurexOptionChain"); }
-    void SplitEurexOptionChain() override { form.Note("SplitEurexOptionChain"); }
+    void FillProducts() override { form.Note("FillEurexOptionProducts"); }
+    void FillChain() override { form.Note("FillEurexOptionChain"); }
+    void SplitChain() override { form.Note("SplitEurexOptionChain"); }
 };
 
 struct RecordingOption : Recording<TOptionBoard> {
