@@ -47,6 +47,10 @@ public:
     virtual void GroupChanged() { }
     // The group tabs of the page-is-button layout.
     virtual void TabChanged() { }
+    // The underlying bar: the underlying box's choice or typed text confirmed (ComboBox3), and
+    // its month box's change (ComboBox4).
+    virtual void UnderlyingEntered() { }
+    virtual void MonthChanged() { }
 
     // ---- the board's contents ----
     // A content object of kind `kind` reports new symbols (0), categories (1) or accounts (3):

@@ -9,6 +9,7 @@
 
 #include "common/records/quoterecords.h"
 #include "platform/core/stringlist.h"
+#include "platform/ui/advstringgrid.h"
 #include "platform/core/winmessages.h"
 #include "platform/ui/combobox.h"
 
@@ -22,6 +23,11 @@ void AddSymbol(records::TQuoteSymbolRecord* record, void* list)
 {
     if (record)
         static_cast<TSymbolList*>(list)->push_back(record);
+}
+
+std::intptr_t ObjectAt(const TComboBox* combo, int index)
+{
+    return index >= 0 && index < combo->ItemCount() ? reinterpret_cast<std::intptr_t>(combo->ItemObject(index)) : 0;
 }
 
 } // namespace
@@ -44,9 +50,17 @@ void TStockFuturesBoard::FirstLoad()
     }
     if (Form.ComboBox3->ItemCount() == 0)
         contents.FutdsUse->SelectDefaultUnderlying();
-    Form.SearchStockFutures(contents.FutdsUse->SelectedUnderlying(), true);
+    Search(contents.FutdsUse->SelectedUnderlying(), true);
     LoadMonths();
     LoadSymbols();
+}
+
+void TStockFuturesBoard::ListMonths(TTwFutdsUseObj& futds)
+{
+    TStringList listed;
+    futds.ListContractMonths(&listed);
+    for (int i = 0; i < listed.Count(); ++i)
+        Form.ComboBox4->AddItem(listed.Strings(i), listed.Objects(i));
 }
 
 void TStockFuturesBoard::LoadMonths()
@@ -57,12 +71,54 @@ void TStockFuturesBoard::LoadMonths()
     TComboBox* months = Form.ComboBox4;
     const int kept = months->ItemIndex();
     months->Clear();
-    TStringList listed;
-    futds->ListContractMonths(&listed);
-    for (int i = 0; i < listed.Count(); ++i)
-        months->AddItem(listed.Strings(i), listed.Objects(i));
+    ListMonths(*futds);
     if (months->ItemCount() > 0)
         months->SetItemIndex(kept >= 0 && kept < months->ItemCount() ? kept : 0);
+}
+
+void TStockFuturesBoard::Search(records::TQuoteSymbolRecord* record, bool open)
+{
+    TTwFutdsUseObj* futds = Form.KindContents().FutdsUse.get();
+    TComboBox* underlyings = Form.ComboBox3;
+    TComboBox* months = Form.ComboBox4;
+    if (!futds || (underlyings->Text().empty() && !record))
+        return;
+    Form.RowItems.clear();
+    months->Clear();
+    if (!futds->SelectUnderlying(underlyings->Text(), record, open) || !futds->SelectedUnderlying()) {
+        underlyings->SetText("");
+        Form.RefreshRows();
+        TAdvColumnGrid* grid = Form.AdvColumnGrid1;
+        if (grid->RowCount() < 2)
+            grid->SetRowCount(2);
+        grid->SetCells(0, 1, "查無此商品的股票期貨");
+        Form.AutoSizeGrid(grid, Form.ColumnSpacing);
+        return;
+    }
+    std::string text = futds->FilterText();
+    if (text.empty())
+        for (const auto& entry : futds->Underlyings())
+            if (entry->Symbol == futds->SelectedUnderlying())
+                text = entry->FilterText();
+    underlyings->SetText(text);
+    ListMonths(*futds);
+    months->SetItemIndex(futds->MonthIndex >= 0 && futds->MonthIndex < months->ItemCount() ? futds->MonthIndex : 0);
+    Form.AddRecentUnderlying(futds->SelectedUnderlying(), text);
+    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(months, months->ItemIndex())), &Form.RowItems);
+    Form.RefreshRows();
+}
+
+void TStockFuturesBoard::MonthChanged()
+{
+    TTwFutdsUseObj* futds = Form.KindContents().FutdsUse.get();
+    TComboBox* months = Form.ComboBox4;
+    Form.RowItems.clear();
+    if (futds && months->ItemIndex() >= 0) {
+        futds->MonthIndex = months->ItemIndex();
+        futds->MonthValue = static_cast<std::int32_t>(ObjectAt(months, months->ItemIndex()));
+        futds->ListSymbols(&AddSymbol, futds->MonthValue, &Form.RowItems);
+    }
+    Form.RefreshRows();
 }
 
 void TStockFuturesBoard::LoadSymbols()
@@ -72,8 +128,7 @@ void TStockFuturesBoard::LoadSymbols()
     if (!futds || months->ItemIndex() < 0)
         return;
     Form.RowItems.clear();
-    const auto month = reinterpret_cast<std::intptr_t>(months->ItemObject(months->ItemIndex()));
-    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(month), &Form.RowItems);
+    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(months, months->ItemIndex())), &Form.RowItems);
     Form.RefreshRows();
 }
 
@@ -81,7 +136,7 @@ void TStockFuturesBoard::ContentChanged(int type)
 {
     // The selected underlying again, without opening it.
     if (type == 0 && Form.ComboBox3->ItemIndex() >= 0)
-        Form.SearchStockFutures(
+        Search(
             static_cast<records::TQuoteSymbolRecord*>(Form.ComboBox3->ItemObject(Form.ComboBox3->ItemIndex())), false);
 }
 
@@ -107,7 +162,7 @@ void TStockFuturesBoard::BoardMessage(UINT msg, WPARAM wParam, LPARAM)
     if (msg != kStockFutures || !wParam)
         return;
     Form.ComboBox3->SetText("");
-    Form.SearchStockFutures(reinterpret_cast<records::TQuoteSymbolRecord*>(wParam), true);
+    Search(reinterpret_cast<records::TQuoteSymbolRecord*>(wParam), true);
 }
 
 // ---- FUTURE2018, FUTSTK2018 ----
@@ -145,4 +200,14 @@ void TFutures2018Board::FuturesSessionChanged(bool byClick)
         Form.PickFutureTableItem(Form.BoardTableItem1, Form.BoardPair1);
     else
         Form.Load2018Underlyings(Kind());
+}
+
+void TFutures2018Board::MonthChanged()
+{
+    TComboBox* months = Form.ComboBox4;
+    Form.RowItems.clear();
+    if (months->ItemIndex() >= 0)
+        if (TFuture2018* content = Form.Content2018Of(Kind()))
+            content->ListSymbolsOfMonth(static_cast<int>(ObjectAt(months, months->ItemIndex())), &Form.RowItems);
+    Form.RefreshRows();
 }

@@ -16,6 +16,10 @@
 class TContentObj;
 class TFuture2018;
 class TLoadFileObj;
+class TTwFutdsUseObj;
+namespace records {
+struct TQuoteSymbolRecord;
+} // namespace records
 
 // ---- the boards of one content object or board file ----
 
@@ -453,6 +457,12 @@ public:
     void ReloadContents() override;
     void Leave() override;
     void BoardMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void UnderlyingEntered() override { Search(nullptr, true); }
+    void MonthChanged() override;
+    // The stock futures of the record's underlying, or of the box's typed code or name (open:
+    // the underlying is opened too): its months, its recent place and its rows; a search
+    // without a match says so on the grid.
+    virtual void Search(records::TQuoteSymbolRecord* record, bool open);
 
 protected:
     void ContentChanged(int type) override;
@@ -462,6 +472,8 @@ private:
     // stock futures as the rows.
     void LoadMonths();
     void LoadSymbols();
+    // The months of the underlying chosen into the month box.
+    void ListMonths(TTwFutdsUseObj& futds);
 };
 
 // FUTURE2018 and FUTSTK2018: the futures of an underlying from the category table.
@@ -471,6 +483,7 @@ public:
     void FirstLoad() override;
     void Leave() override;
     void FuturesSessionChanged(bool byClick) override;
+    void MonthChanged() override;
 
 protected:
     void ContentChanged(int type) override;

@@ -13,7 +13,8 @@
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
 //   formcatedata_panels.cpp   the bars above the grid per board kind
 //   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
-//   formcatedata_underlyings.cpp  the underlying boxes, searches and the category table of the
+//                             (what each kind loads is its loader's: boardloaders.h)
+//   formcatedata_underlyings.cpp  the underlying boxes and the category table of the
 //                             stock-futures and 2018 boards
 //   formcatedata_options.cpp  the T boards: the strike window, the field columns of each side,
 //                             fitting, paging, the link records and the session buttons
@@ -717,7 +718,6 @@ public:
         return true;
     }
     virtual void InsertProfileSymbol(LPARAM record);
-    virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs();

@@ -42,7 +42,6 @@ struct RecordingForm : TFormCateData {
     void InsertProfileSymbol(LPARAM) override { Note("InsertProfileSymbol"); }
     void BuildStrikeBoard() override { Note("BuildStrikeBoard"); }
     void ClickFilterButton() override { Note("ClickFilterButton"); }
-    void SearchStockFutures(records::TQuoteSymbolRecord*, bool) override { Note("SearchStockFutures"); }
     void RefreshReserveBoard() override { Note("RefreshReserveBoard"); }
     void UpdateCountdown(bool) override { Note("UpdateCountdown"); }
     void FitOptionBoard(bool) override { Note("FitOptionBoard"); }
@@ -144,6 +143,11 @@ struct RecordingStrike : Recording<TStrikeBoard> {
     void LoadStrikeBoardStrikes() override { form.Note("LoadStrikeBoardStrikes"); }
 };
 
+struct RecordingStockFutures : Recording<TStockFuturesBoard> {
+    using Recording::Recording;
+    void Search(records::TQuoteSymbolRecord*, bool) override { form.Note("SearchStockFutures"); }
+};
+
 std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
 {
     switch (kind) {
@@ -175,6 +179,8 @@ std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
         return std::make_unique<RecordingOption2018>(*this, kind);
     case bk::OPTIONCHANGE1:
         return std::make_unique<RecordingStrike>(*this, kind);
+    case bk::TWFXFUTDS:
+        return std::make_unique<RecordingStockFutures>(*this, kind);
     case bk::EUREXOPTION:
         return std::make_unique<RecordingEurexOption>(*this, kind);
     default:
