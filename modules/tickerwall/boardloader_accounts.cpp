@@ -18,7 +18,7 @@ constexpr UINT kRelayMessage = WM_USER + 1; // 1025
 
 // ---- WARN ----
 
-void TAlertBoard::Rows()
+void TAlertBoard::Symbols()
 {
     TWarnObj* warn = Form.StartWarnObj();
     Form.RowItems.clear();
@@ -31,12 +31,6 @@ void TAlertBoard::Rows()
         Form.RowItems.push_back(symbol);
     }
     Form.RefreshRows();
-}
-
-void TAlertBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        Rows();
 }
 
 // ---- NEWPOSITION ----

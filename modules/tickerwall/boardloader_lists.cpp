@@ -136,16 +136,16 @@ void ReloadIfMade(const std::unique_ptr<TContentObj>& content)
 
 // ---- FUTURE, FSPREAD, POSITION ----
 
+void TSymbolsBoard::ContentChanged(int type)
+{
+    if (type == 0)
+        Symbols();
+}
+
 void TListObjectBoard::FirstLoad()
 {
     Form.ClearComboBox(Form.ComboBox1);
     Symbols();
-}
-
-void TListObjectBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        Symbols();
 }
 
 void TFutureBoard::Symbols()
@@ -413,12 +413,6 @@ void TUKProfileBoard::Symbols()
     Form.RefreshRows();
 }
 
-void TUKProfileBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        Symbols();
-}
-
 // ---- NEWLOADFILE ----
 
 void TNewFileBoard::Categories()
@@ -589,12 +583,6 @@ void TNewFutureBoard::Symbols()
         return;
     }
     ListFirst(Form, EnsureContent<TNewFuture>(Form.NewFutureContent, Form));
-}
-
-void TNewFutureBoard::ContentChanged(int type)
-{
-    if (type == 0)
-        Symbols();
 }
 
 TContentObj* TNewFutureBoard::ShownContent() const

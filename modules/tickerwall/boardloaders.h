@@ -23,16 +23,23 @@ struct TQuoteSymbolRecord;
 
 // ---- the boards of one content object or board file ----
 
-// FUTURE, FSPREAD and POSITION: every symbol of one list object, filled again when it reports
-// new symbols; the category box stays empty.
-class TListObjectBoard : public TBoardLoader {
+// A board of one list of symbols, loaded in one step and again when its content object
+// reports new symbols.
+class TSymbolsBoard : public TBoardLoader {
 public:
     using TBoardLoader::TBoardLoader;
-    void FirstLoad() override;
+    void FirstLoad() override { Symbols(); }
     virtual void Symbols() = 0;
 
 protected:
     void ContentChanged(int type) override;
+};
+
+// FUTURE and FSPREAD: every symbol of one list object; the category box stays empty.
+class TListObjectBoard : public TSymbolsBoard {
+public:
+    using TSymbolsBoard::TSymbolsBoard;
+    void FirstLoad() override;
 };
 
 // FUTURE: the futures of the day or night session.
@@ -51,9 +58,9 @@ public:
 };
 
 // POSITION: the symbols of the positions' board file.
-class TPositionBoard : public TListObjectBoard {
+class TPositionBoard : public TSymbolsBoard {
 public:
-    using TListObjectBoard::TListObjectBoard;
+    using TSymbolsBoard::TSymbolsBoard;
     void FirstLoad() override;
     bool KeepsRowsOnCategory() const override { return true; }
     void Symbols() override;
@@ -132,14 +139,10 @@ protected:
 };
 
 // QJUSESELFBOARD: one self-edited board of the title's number.
-class TUKProfileBoard : public TBoardLoader {
+class TUKProfileBoard : public TSymbolsBoard {
 public:
-    using TBoardLoader::TBoardLoader;
-    void FirstLoad() override { Symbols(); }
-    void Symbols();
-
-protected:
-    void ContentChanged(int type) override;
+    using TSymbolsBoard::TSymbolsBoard;
+    void Symbols() override;
 };
 
 // NEWLOADFILE: the named board file's groups and symbols.
@@ -210,15 +213,13 @@ protected:
 };
 
 // NEWFUTURE: the futures board of the day session, or the night session's futures.
-class TNewFutureBoard : public TBoardLoader {
+class TNewFutureBoard : public TSymbolsBoard {
 public:
-    using TBoardLoader::TBoardLoader;
-    void FirstLoad() override { Symbols(); }
+    using TSymbolsBoard::TSymbolsBoard;
     void FuturesSessionChanged(bool byClick) override { Symbols(); }
-    void Symbols();
+    void Symbols() override;
 
 protected:
-    void ContentChanged(int type) override;
     TContentObj* ShownContent() const override;
 };
 
@@ -303,16 +304,12 @@ private:
 // ---- the alert and position boards ----
 
 // WARN: the symbols of the alarm conditions.
-class TAlertBoard : public TBoardLoader {
+class TAlertBoard : public TSymbolsBoard {
 public:
-    using TBoardLoader::TBoardLoader;
-    void FirstLoad() override { Rows(); }
+    using TSymbolsBoard::TSymbolsBoard;
     // Entry i of AlarmItems and of RowItems belong to one alarm: an item without its symbol
     // adds neither, so later rows keep their own alarm's state.
-    void Rows();
-
-protected:
-    void ContentChanged(int type) override;
+    void Symbols() override;
 };
 
 // NEWPOSITION (庫存): the positions of the account chosen in the account box.
