@@ -205,17 +205,24 @@ void TMarketBoard::Categories()
     SubItems();
 }
 
-void TMarketBoard::SubItems()
+TContentObj* TMarketBoard::ContentOrCategories()
 {
     // Without its content object the board has no categories yet: load them first, which
     // also selects a category and lists its symbols.
     if (!(Form.*member_)) {
         Categories();
-        return;
+        return nullptr;
     }
-    TContentObj& content = Content();
+    return &Content();
+}
+
+void TMarketBoard::SubItems()
+{
+    TContentObj* content = ContentOrCategories();
+    if (!content)
+        return;
     Form.ClearComboBox(Form.ComboBox2);
-    if (!content.ListSubItems(&AddDefine, static_cast<int>(SelectedValue(Form.ComboBox1)), true, Form.ComboBox2) ||
+    if (!content->ListSubItems(&AddDefine, static_cast<int>(SelectedValue(Form.ComboBox1)), true, Form.ComboBox2) ||
         Form.ComboBox2->ItemCount() == 0)
         return;
     SelectSavedSecond(Form);
@@ -224,13 +231,11 @@ void TMarketBoard::SubItems()
 
 void TMarketBoard::Symbols()
 {
-    if (!(Form.*member_)) {
-        Categories();
+    TContentObj* content = ContentOrCategories();
+    if (!content)
         return;
-    }
-    TContentObj& content = Content();
     Form.RowItems.clear();
-    content.ListSymbols(&AddSymbol, static_cast<int>(SelectedValue(Form.ComboBox2)), &Form.RowItems);
+    content->ListSymbols(&AddSymbol, static_cast<int>(SelectedValue(Form.ComboBox2)), &Form.RowItems);
     Form.RefreshRows();
 }
 

@@ -91,6 +91,8 @@ protected:
     TContentObj& Content();
 
 private:
+    // The content object once it is made; null when the categories were loaded instead.
+    TContentObj* ContentOrCategories();
     std::unique_ptr<TContentObj> TFormCateData::*member_;
     TMake make_;
     bool categoriesOnNotice_;
