@@ -2,6 +2,8 @@
 // small callbacks other parties call.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "modules/tickerwall/boardloader.h"
+
 #include "common/forms/stalebanner.h"
 
 #include "modules/tickerwall/boardpagecontrol.h"
@@ -497,9 +499,9 @@ void TFormCateData::MDIChildDestroy()
     if (Register)
         Register->CloseAll();
     CloseUnderlying();
-    if (shownBillboard_ && pricelink::CloseBillboard)
-        pricelink::CloseBillboard(Handle(), reinterpret_cast<records::TBillboardRecord*>(shownBillboard_));
-    shownBillboard_ = nullptr;
+    if (ShownBillboard && pricelink::CloseBillboard)
+        pricelink::CloseBillboard(Handle(), reinterpret_cast<records::TBillboardRecord*>(ShownBillboard));
+    ShownBillboard = nullptr;
     ClearColumns();
     GroupContent.reset();
     CmeContent.reset();
@@ -587,7 +589,7 @@ void TFormCateData::ApplyOptionSortMenu()
 {
     N29.Checked = OptionSort == 1;
     N28.Checked = OptionSort == 2;
-    if (IsSymmetricOptionBoard()) {
+    if (IsTBoard()) {
         InitOptionColumnWidths(ShownColumns());
         LayoutOptionColumns(ShownColumns(), OptionSort);
         LayoutOptionChain();

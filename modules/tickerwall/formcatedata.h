@@ -13,7 +13,8 @@
 //   formcatedata_boardobjects.cpp  the alert, reserve and warrant hooks and the easy board
 //   formcatedata_panels.cpp   the bars above the grid per board kind
 //   formcatedata_loaders.cpp  the board-kind loaders and the content objects' change reports
-//   formcatedata_underlyings.cpp  the underlying boxes, searches and the category table of the
+//                             (what each kind loads is its loader's: boardloaders.h)
+//   formcatedata_underlyings.cpp  the underlying boxes and the category table of the
 //                             stock-futures and 2018 boards
 //   formcatedata_options.cpp  the T boards: the strike window, the field columns of each side,
 //                             fitting, paging, the link records and the session buttons
@@ -70,6 +71,7 @@ class TReserveSymbol;
 class TSpeedButton;
 class TBitBtn;
 class TBookKeepInterface;
+class TBoardLoader;
 class TBoardPageControl;
 class TBoardTableItem;
 class TStockInfos;
@@ -211,8 +213,6 @@ public:
     // The grid's current cell: the one under the pop-up menu or the last click.
     int CurrentRow = 0;
     int CurrentCol = 0;
-    // The kinds whose boards may show as the easy board.
-    static bool SupportsEasyBoard(int kind);
     bool EasyBoardShown() const;
     void BuildPopupMenu();
     void PopupMenu1Popup();
@@ -296,6 +296,15 @@ public:
     // The stock state of a symbol and the note lines the last hint read from it.
     std::unique_ptr<TStockState> StockState;
     std::vector<std::string> TextList;
+
+    // ---- the board's kind ----
+    // The loader of the kind shown, and of any kind: each made on first use from the kind
+    // table (boardloader.cpp) and kept while the form lives.
+    TBoardLoader& Loader() const;
+    TBoardLoader& LoaderOf(int kind) const;
+    // Whether the kind shown is a T board (calls, strikes, puts) or the strike board.
+    bool IsTBoard() const;
+    bool IsStrikeBoard() const;
 
     // ---- the frame's side ----
     // Switches the form to the board of the title (the frame has put the title's kind into the
@@ -427,7 +436,8 @@ public:
     // The reserve rows as last written to the debug output.
     std::string lastReserveTrace_;
     std::vector<void*> Billboards;
-    std::vector<void*> GroupHeads;
+    // The billboard opened for the form's window.
+    void* ShownBillboard = nullptr;
     // Strike texts with one record each.
     std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>> StrikeTexts;
 
@@ -477,6 +487,9 @@ public:
     void ComboBox1Select();
     void ComboBox2Change();
     void ComboBoxLevel1Change();
+    // The second box back on the page's saved item when the first box is on its saved one
+    // (else on its first item), then its change.
+    void RestoreSubCategory();
     // ---- paging and keys (formcatedata_keys.cpp) ----
     // The grid one screen left (1) or right (2).
     void SpeedButton1Click();
@@ -515,7 +528,8 @@ public:
     // Empties the grid's rows from row on: no objects, no stamps, no texts.
     void EmptyRowsFrom(int row);
     virtual void RefreshRows();
-    bool IsTBoard() const;
+    // Every row's stamp back to 0: the next update refills each row.
+    void ClearRowStamps();
     bool ScrollMode() const
     {
         return N16.Tag != 0;
@@ -524,21 +538,11 @@ public:
     // ---- notices and refills ----
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     virtual void OnQuoteNotice(WPARAM wParam, LPARAM lParam);
-    virtual void FillOptionProducts();
-    virtual void FillOptionChainSymbols();
     virtual void FillOptionMonths();
-    virtual void SplitOptionChain();
-    virtual void FillInternationalMarkets();
-    virtual void FillInternationalBoard();
-    virtual void FillGroupCategories();
-    virtual void FillGroupSubCategories();
-    virtual void FillGroupSymbols();
-    virtual void FillRankingGroups();
-    virtual void FillRankingItems();
-    virtual void OpenRankingBillboard();
+    // The product and month boxes over the middle of the grid, the side captions either side.
+    void CenterOptionHeader();
     void RegisterUnderlying(records::TQuoteSymbolRecord* option);
     void CloseUnderlying();
-    std::string UpdateTimeCaption() const;
 
     // ---- cells ----
     std::string GetCellText(records::TQuoteSymbolRecord* record, int fieldId);
@@ -619,9 +623,6 @@ public:
     static std::string UnderlyingText(const TBoardTableItem* item, const TBoardTableItem* pair, bool withGroup);
     // The form the shared category table calls back; null when it has gone.
     static TFormCateData* TableOpener();
-    // The stock-futures board's first load: the saved underlyings, the default one, its months
-    // and its rows.
-    void LoadStockFuturesBoard();
     // The content object of a 2018 kind; null for any other kind.
     TFuture2018* Content2018Of(int kind) const;
     // The board content list of the stock-futures board, made on first use, owned by the form.
@@ -672,11 +673,6 @@ public:
     void cbtNight_FClick(TComponent* sender);
     void cbtDay_OClick(TComponent* sender);
     void cbtNight_OClick(TComponent* sender);
-    // The futures board again on the session FutNightSession names (formcatedata_loaders.cpp).
-    void ReloadFuturesSession();
-    // The option board again on the session NightSession names; a 2018 board only on a click
-    // that changed the session.
-    void ReloadOptionSession(bool changedByClick);
     // Which session glyph each button shows (ImageList1: 0 day, 1 day active, 2 night, 3 night
     // active).
     int DayGlyph_F = 1, NightGlyph_F = 2, DayGlyph_O = 1, NightGlyph_O = 2;
@@ -686,8 +682,6 @@ public:
     // Fills a month column from the option its row 1 holds (a cell is written when its text
     // changed).
     virtual void FillStrikeBoardColumn(int column);
-    virtual void LoadStrikeBoardStrikes();
-    virtual void LoadStrikeBoardUnderlyings();
 
     // The T board's strikes: all of the month (ascending) and the shown window (row r + 1 shows
     // entry r).
@@ -724,9 +718,6 @@ public:
         return true;
     }
     virtual void InsertProfileSymbol(LPARAM record);
-    virtual void SearchStockFutures(records::TQuoteSymbolRecord* record, bool open);
-    virtual void LoadStockFutureMonths();
-    virtual void LoadStockFutureSymbols();
     // The ranking board's countdown to the billboard's next update, in Label4.
     virtual void UpdateCountdown(bool fromTimer = false);
     virtual void LoadCategoryGlyphs();
@@ -737,32 +728,14 @@ public:
     // does on a cell, a stock's volumes in shares.
     std::string GridHintText(int row, int col);
     virtual void BindStrikeTune();
-    virtual void ReloadProfileGroup();
-    virtual void RunCategoryStep(int kind);
-    virtual void RunSymbolsStep(int kind);
-    virtual void LoadTwftBoard(int objectKind);
-    virtual void LoadNewFileBoardSymbols();
-    void LoadNewFileBoardCategories();
-    void LoadUKProfileBoard();
-    void ShowWarrantRows();
     void SetWarrantRows(TList* list);
-    virtual void LoadSpreadBoard(int objectKind);
-    virtual void FillEurexOptionGroups();
-    virtual void FillEurexOptionProducts();
-    virtual void FillEurexOptionChain();
-    virtual void SplitEurexOptionChain();
-    virtual void FillQuorOptionProducts();
-    virtual void FillQuorOptionChain();
-    virtual void SplitQuorOptionChain();
     virtual void Load2018Months(int kind);
     // Finds the other session's board of the underlying shown, presses the session button of
     // the board shown and shows the session pair, or hides it when there is no other board.
     void Pair2018Sessions(int kind);
     // The first load of a 2018 board: its underlyings into the box, the months, the rows.
     virtual void Load2018Underlyings(int kind);
-    virtual void RunOtherFirstLoad(int kind);
     virtual void ReleaseKindHoldings(int kind);
-    virtual void LoadTwOtcCategories();
     virtual void ClickFilterButton();
     // ---- self-edited boards and stock selection (formcatedata_selfboard.cpp) ----
     // "匯出自選": the group menu pmnStoreSelf (one item a group, Tag = group + 1) at the right
@@ -788,7 +761,6 @@ public:
     void LoadNewPositionAccounts();
     std::vector<records::AccountPairRecord*> AccountItems;
     std::unique_ptr<TBookKeepInterface> BookKeep;
-    virtual void RefreshFutdsContents();
     virtual void EasyBoardSymbolUpdated(records::TQuoteSymbolRecord* record);
     virtual void EasyBoardLoad();
     virtual std::string SignedChangeText(records::TQuoteSymbolRecord* record, int fieldId);
@@ -899,12 +871,7 @@ protected:
     void BindOutside(const char* file, const char* missing, const char* broken, HMODULE& module,
                      std::initializer_list<std::pair<const char*, void**>> entries);
     void ApplyFontToGrid(const FontRecord& record);
-    void RunFirstLoad();
-    void OptionMonthSelect();
-    void SplitMonthChain();
-    void CenterOptionHeader();
     std::string ComboTextToUtf8(const std::string& text) const;
-    bool IsSymmetricOptionBoard() const;
     TList* ShownColumns() const;
     TBoardColumn* HeaderColumn(int column) const;
     int GridClientHeight() const;
@@ -933,9 +900,11 @@ protected:
     std::map<std::pair<int, int>, PendingRefill> pendingRefills_; // by (row, side)
     // The tick follows the display, not the market's clock: a Qt timer on real time.
     QTimer* refreshTimer_ = nullptr;
-    // The billboard opened for the form's window.
-    void* shownBillboard_ = nullptr;
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
     std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
     TFormBoardObjects& BoardObjects();
+    // The loader a kind gets (the kind table's; tests put their own in its place).
+    virtual std::unique_ptr<TBoardLoader> MakeLoader(int kind);
+    // Destroyed first: a loader may reach the form's members as it goes.
+    mutable std::map<int, std::unique_ptr<TBoardLoader>> loaders_;
 };

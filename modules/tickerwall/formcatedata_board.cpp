@@ -1,6 +1,8 @@
 // TFormCateData: the board switch and the category boxes that narrow a board down to one list.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "modules/tickerwall/boardloader.h"
+
 #include "modules/tickerwall/shared/billboard.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/shared/contentobj.h"
@@ -25,28 +27,14 @@
 #include <algorithm>
 #include <cstring>
 
-namespace bk = boardkind;
-
-namespace {
-
-// The text before the first "(" (the whole text without one).
-std::string BeforeParen(const std::string& text)
-{
-    const auto at = text.find('(');
-    return at == std::string::npos ? text : text.substr(0, at);
-}
-
-} // namespace
-
-bool TFormCateData::IsSymmetricOptionBoard() const
-{
-    return BoardKind == bk::OPTION || BoardKind == bk::QuorOPTION || BoardKind == bk::EUREXOPTION ||
-        BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018;
-}
-
 bool TFormCateData::IsTBoard() const
 {
-    return IsSymmetricOptionBoard();
+    return Loader().Shape() == TBoardShape::TBoard;
+}
+
+bool TFormCateData::IsStrikeBoard() const
+{
+    return Loader().Shape() == TBoardShape::StrikeBoard;
 }
 
 TList* TFormCateData::ShownColumns() const
@@ -59,7 +47,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     if (!title)
         return;
     // Stamps, the kind shown so far and the new one.
-    std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
+    ClearRowStamps();
     const int previousKind = BoardKind;
     const int newKind = static_cast<int>(AdvColumnGrid1->Tag());
     CurrentTitle = title;
@@ -79,12 +67,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
         N18.Checked = GetOneQuoteDbColor ? GetOneQuoteDbColor(title->BoardName) : false;
         N19.Checked = FloatZero[std::size_t(PageIndex)] != 0;
         N11.Tag = GetOneQuotePageControl ? (GetOneQuotePageControl(title->BoardName) ? 1 : 0) : 0;
-        if (previousKind == bk::POTENIALITY && shownBillboard_) {
-            if (pricelink::CloseBillboard)
-                pricelink::CloseBillboard(Handle(), reinterpret_cast<records::TBillboardRecord*>(shownBillboard_));
-            shownBillboard_ = nullptr;
-        }
-        ReleaseKindHoldings(previousKind);
+        LoaderOf(previousKind).Leave();
     }
 
     // Empty the grid (keep the header for the same kind).
@@ -120,7 +103,7 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
         UpdatePageSwitchBar();
     }
     LayoutPanels();
-    RunFirstLoad();
+    Loader().FirstLoad();
 
     // Board mode, repaint, contents.
     if (kindChanged) {
@@ -139,32 +122,6 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     MIDDEClick();
 }
 
-void TFormCateData::RunFirstLoad()
-{
-    switch (BoardKind) {
-    case bk::OPTION:
-        FirstShow = false;
-        FillOptionProducts();
-        break;
-    case bk::INTERNATIONAL:
-        FillInternationalMarkets();
-        break;
-    case bk::INDUSTRY:
-        if (!GroupContent)
-            GroupContent = std::make_unique<TContentObj>(this, "MURZO_GRP", &TFormCateData::OnContentChanged);
-        FillGroupCategories();
-        break;
-    case bk::POTENIALITY:
-        BoardTime = (23.0 * 3600 + 59 * 60 + 59.059) / 86400.0;
-        Label4->SetCaption("");
-        FillRankingGroups();
-        break;
-    default:
-        RunOtherFirstLoad(BoardKind);
-        break;
-    }
-}
-
 void TFormCateData::SetRowItemCount(int count)
 {
     ScrollHelper.SetItemCount(count);
@@ -181,119 +138,35 @@ void TFormCateData::SetRowItemCount(int count)
 
 void TFormCateData::ComboBox1Change()
 {
-    if (BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018)
+    TBoardLoader& loader = Loader();
+    if (!loader.FollowsCategoryBox())
         return;
-    if (BoardKind != bk::POSITION && BoardKind != bk::NEWPOSITION)
+    if (!loader.KeepsRowsOnCategory())
         SetRowItemCount(0);
-    if (BoardKind == bk::PROFILE) {
-        const std::string text = ComboBox1->Text();
-        ComboBox1->SetHint(plat::Utf8ToCp950(text).size() >= 20 ? text : "");
-    } else {
-        ComboBox1->SetHint("");
-    }
+    const std::string text = ComboBox1->Text();
+    ComboBox1->SetHint(loader.HintsLongCategory() && plat::Utf8ToCp950(text).size() >= 20 ? text : "");
     ClearComboBox(ComboBox2);
     if (ComboBox1->ItemCount() == 0)
         return;
     ComboBox1->SetItemIndex(std::max(ComboBox1->ItemIndex(), 0));
-
-    // The kind's first-level handler.
-    auto restoreCombo2 = [this] {
-        if (ComboBox1->ItemIndex() == Combo1Index[std::size_t(PageIndex)] &&
-            Combo2Index[std::size_t(PageIndex)] != -1 && Combo2Index[std::size_t(PageIndex)] < ComboBox2->ItemCount())
-            ComboBox2->SetItemIndex(Combo2Index[std::size_t(PageIndex)]);
-        else if (ComboBox2->ItemCount() > 0)
-            ComboBox2->SetItemIndex(0);
-        ComboBox2Change();
-    };
-    switch (BoardKind) {
-    case bk::OPTION: {
-        FillOptionChainSymbols();
-        OptionCombo1 = ComboBox1->Text();
-        int pick = -1;
-        for (int i = 0; i < ComboBox2->ItemCount() && pick < 0; ++i)
-            if (BeforeParen(ComboBox2->ItemText(i)) == OptionCombo2)
-                pick = i;
-        for (int i = 0; i < ComboBox2->ItemCount() && pick < 0; ++i) {
-            const auto at = ComboBox2->ItemText(i).find('(');
-            if (at == std::string::npos || at < 8)
-                pick = i;
-        }
-        if (pick < 0 && ComboBox2->ItemCount() > 0)
-            pick = 0;
-        if (pick >= 0)
-            ComboBox2->SetItemIndex(pick);
-        ComboBox2Change();
-        FitOptionBoard(true);
-        break;
-    }
-    case bk::INTERNATIONAL:
-        FillInternationalBoard();
-        break;
-    case bk::INDUSTRY:
-        FillGroupSubCategories();
-        restoreCombo2();
-        break;
-    case bk::POTENIALITY:
-        FillRankingItems();
-        restoreCombo2();
-        break;
-    case bk::QuorOPTION:
-        FillQuorOptionChain();
-        restoreCombo2();
-        FitOptionBoard(true);
-        break;
-    case bk::PROFILE:
-        ReloadProfileGroup();
-        if (Global2 == 1)
-            LoadCategoryGlyphs();
-        break;
-    case bk::INVEST:
-    case bk::CME:
-    case bk::TWGRP:
-    case bk::TWOTC4:
-    case bk::QRXFUTQ:
-    case bk::INTFUTURE:
-    case bk::SELECTION:
-        RunCategoryStep(BoardKind);
-        break;
-    case bk::OPTIONCHANGE1:
-        LoadStrikeBoardStrikes();
-        break;
-    case bk::TWFT:
-        LoadTwftBoard(static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject())));
-        break;
-    case bk::NEWLOADFILE:
-        LoadNewFileBoardSymbols();
-        break;
-    case bk::TWGRPFSPREAD:
-        LoadSpreadBoard(static_cast<int>(reinterpret_cast<std::intptr_t>(ComboBox1->SelectedObject())));
-        break;
-    case bk::EUREXOPTION:
-        FillEurexOptionChain();
-        ComboBox2Change();
-        break;
-    default:
-        break;
-    }
+    loader.CategoryChanged();
     Combo1Index[std::size_t(PageIndex)] = ComboBox1->ItemIndex();
+}
+
+void TFormCateData::RestoreSubCategory()
+{
+    const std::size_t page = std::size_t(PageIndex);
+    if (ComboBox1->ItemIndex() == Combo1Index[page] && Combo2Index[page] != -1 &&
+        Combo2Index[page] < ComboBox2->ItemCount())
+        ComboBox2->SetItemIndex(Combo2Index[page]);
+    else if (ComboBox2->ItemCount() > 0)
+        ComboBox2->SetItemIndex(0);
+    ComboBox2Change();
 }
 
 void TFormCateData::ComboBox1Select()
 {
-    if (BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018) {
-        const int index = ComboBox1->ItemIndex();
-        if (index < 0)
-            return;
-        void* object = ComboBox1->ItemObject(index);
-        const std::string text = ComboBox1->ItemText(index);
-        ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(object));
-        ComboBox1->DeleteItem(index);
-        ComboBox1->InsertItem(0, text, object);
-        ComboBox1->SetItemIndex(0);
-        Load2018Months(BoardKind);
-        return;
-    }
-    ComboBox1Change();
+    Loader().CategorySelected();
 }
 
 void TFormCateData::CenterOptionHeader()
@@ -314,100 +187,17 @@ void TFormCateData::ComboBox2Change()
     RowItems.clear();
     SetRowItemCount(0);
     ComboBox2->SetItemIndex(std::max(ComboBox2->ItemIndex(), 0));
-    const bool optionChain2018 = BoardKind == bk::OPTION2018 || BoardKind == bk::OPTSTK2018;
-    if (!optionChain2018 && ComboBox2->ItemIndex() < 0)
+    TBoardLoader& loader = Loader();
+    if (!loader.FollowsEmptySubCategory() && ComboBox2->ItemIndex() < 0)
         return;
-
-    // The kind's second-level handler.
-    switch (BoardKind) {
-    case bk::OPTION:
-        OptionCombo2 = BeforeParen(ComboBox2->Text());
-        AdvColumnGrid1->SetRowCount(1);
-        CenterOptionHeader();
-        ComboBox2->SetHint("");
-        SplitOptionChain();
-        FitOptionBoard(true);
-        break;
-    case bk::INTERNATIONAL: {
-        const int item = ComboBox2->ItemIndex();
-        TSymbolList found;
-        if (pricelink::CodeFinder)
-            pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), (item + 1) * 65536 + 17,
-                                  &found);
-        TSymbolList kept;
-        for (records::TQuoteSymbolRecord* record : found) {
-            WorkSymbol->Attach(record);
-            if (WorkSymbol->GetKey().sexc == item + 1 && WorkSymbol->GetListingState() == 0)
-                kept.push_back(record);
-        }
-        // By SETMON, which the record keeps as a number (the symbol wrapper gives its text only).
-        auto setmon = [](const records::TQuoteSymbolRecord* r) { return r->setm == 0xFFFFFFFFu ? 0u : r->setm; };
-        std::stable_sort(kept.begin(), kept.end(), [&](auto* a, auto* b) { return setmon(a) < setmon(b); });
-        RowItems.insert(RowItems.end(), kept.begin(), kept.end());
-        break;
-    }
-    case bk::INDUSTRY:
-        FillGroupSymbols();
-        break;
-    case bk::POTENIALITY:
-        if (PotenialityTime == 1) {
-            SetTimer2Enabled(true);
-            CountdownNow = 0;
-        } else {
-            Label4->SetCaption(UpdateTimeCaption());
-        }
-        Label4->adjustSize();
-        Label4->SetWidth(Label4->Width() + 5);
-        LabelInfo->SetLeft(Label4->Left() + Label4->Width() + 4);
-        OpenRankingBillboard();
-        break;
-    case bk::CME:
-    case bk::TWGRP:
-    case bk::TWOTC4:
-    case bk::QRXFUTQ:
-    case bk::INTFUTURE:
-        RunSymbolsStep(BoardKind);
-        break;
-    case bk::OPTIONCHANGE1:
-        BuildStrikeBoard();
-        break;
-    case bk::QuorOPTION:
-        AdvColumnGrid1->SetRowCount(1);
-        CenterOptionHeader();
-        ComboBox2->SetHint("");
-        SplitQuorOptionChain();
-        FitOptionBoard(true);
-        break;
-    case bk::EUREXOPTION:
-        AdvColumnGrid1->SetRowCount(1);
-        ComboBox2->SetHint("");
-        SplitEurexOptionChain();
-        FitOptionBoard(true);
-        break;
-    case bk::OPTION2018:
-    case bk::OPTSTK2018: {
-        ComboBox2->SetHint("");
-        ChainSymbols.clear();
-        CallSymbols.clear();
-        PutSymbols.clear();
-        TFuture2018* content = BoardKind == bk::OPTION2018 ? Option2018.get() : OptStk2018.get();
-        if (ComboBox2->ItemIndex() >= 0 && content)
-            OptionMonthSelect();
-        SplitOptionChain();
-        FitOptionBoard(true);
-        break;
-    }
-    default:
-        break;
-    }
+    loader.SubCategoryChanged();
     Combo2Index[std::size_t(PageIndex)] = ComboBox2->ItemIndex();
     AutoSizeGrid(AdvColumnGrid1, ColumnSpacing);
 }
 
 void TFormCateData::ComboBoxLevel1Change()
 {
-    if (BoardKind == bk::EUREXOPTION)
-        FillEurexOptionProducts();
+    Loader().GroupChanged();
 }
 
 void TFormCateData::SelectCategoryById(std::int32_t categoryId)

@@ -512,7 +512,7 @@ void TFormCateData::UpdateFieldCell(TAdvStringGrid* grid, int side, bool volume,
     if (!entry.Shown)
         return;
     const int field = entry.FieldId;
-    const int column = IsSymmetricOptionBoard() ? (side != 0 ? entry.Column2 : entry.Column) : entry.Column + side;
+    const int column = IsTBoard() ? (side != 0 ? entry.Column2 : entry.Column) : entry.Column + side;
     std::string text;
     if (BoardKind == bk::NEWPOSITION && (rowObject || grid->Objects(2, row)))
         text = ReserveRowText(rowObject ? rowObject : grid->Objects(2, row), field);

@@ -145,14 +145,14 @@ void TFormCateData::ApplyColumnSet(TList* list, bool notify, bool replace)
         if (!column || !column->Field || column->Field->Id < 0 || column->Field->Id >= kColumnMapSize)
             continue;
         ColumnMapEntry& entry = *ColumnMap[std::size_t(column->Field->Id)];
-        entry.Shown = IsSymmetricOptionBoard() ? 0 : 1;
+        entry.Shown = IsTBoard() ? 0 : 1;
         entry.Column = entry.Column2 = column->Index;
         entry.FieldId = column->Field->Id;
         std::memset(entry.Key, 0, sizeof entry.Key);
         std::memcpy(entry.Key, column->Field->Name, std::min(sizeof entry.Key - 1, sizeof column->Field->Name));
     }
     // By kind.
-    if (IsSymmetricOptionBoard()) {
+    if (IsTBoard()) {
         plat::SetAlignOf(AdvColumnGrid1, alNone);
         InitOptionColumnWidths(shown);
         LayoutOptionColumns(shown, OptionSort);

@@ -3,6 +3,7 @@
 // and the host's short-cut keys: the chart board's for its chart window, pages, the underlying
 // searches, the chart of the current row and the symbol request of the self-edited board.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/shared/formeasyboard.h"
 
 #include "common/base/launchparams.h"
@@ -144,7 +145,7 @@ void TFormCateData::MDIChildShortCut(TWMKey* key, bool* handled)
         }
         *handled = true;
         if (BoardKind == bk::TWFXFUTDS && underlyingTyped)
-            SearchStockFutures(nullptr, true);
+            Loader().UnderlyingEntered();
         else if ((BoardKind == bk::FUTSTK2018 && underlyingTyped) || stockTyped)
             SearchBoardTable();
         else if (BoardKind != bk::OPTSTK2018)

@@ -3,6 +3,7 @@
 // board's contents, edit its fonts and columns, and hand the symbol under the menu to the chart
 // (TrendLab through the host) and to the self-edited board (TileBank).
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 #include "modules/tickerwall/shared/contentobj.h"
@@ -67,13 +68,6 @@ void TraceShownMenu(const QMenu* menu)
 }
 
 } // namespace
-
-bool TFormCateData::SupportsEasyBoard(int kind)
-{
-    static constexpr int kinds[] = {0,  2,  3,  4,  5,  6,  11, 12, 13, 14, 15, 18, 20,
-                                    23, 24, 25, 27, 28, 31, 34, 35, 37, 38, 42, 43};
-    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
-}
 
 bool TFormCateData::EasyBoardShown() const
 {
@@ -182,7 +176,7 @@ records::TQuoteSymbolRecord* TFormCateData::CurrentSymbol() const
 void TFormCateData::PopupMenu1Popup()
 {
     const bool easy = EasyBoardShown();
-    const bool modes = SupportsEasyBoard(BoardKind);
+    const bool modes = SupportsEasyBoard();
     if (easy) {
         N12.Enabled = N13.Enabled = N11.Enabled = false;
         for (TBoardMenuItem* item :
@@ -230,58 +224,7 @@ void TFormCateData::N1Click()
         grid->SetRowCount(std::max(1, GridClientHeight() / grid->RowHeights(0)));
     MDIChildResize();
     AutoSizeGrid(grid, ColumnSpacing);
-    auto reload = [](const std::unique_ptr<TContentObj>& content) {
-        if (content)
-            content->ReloadContents();
-    };
-    const long selected = ComboBox1->ItemIndex() >= 0
-        ? static_cast<long>(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(ComboBox1->ItemIndex())))
-        : -1;
-    switch (BoardKind) {
-    case bk::CME:
-        reload(CmeContent);
-        break;
-    case bk::TWOTC4:
-        reload(TwOtcContent);
-        break;
-    case bk::QuorOPTION:
-        reload(QuorOptionContent);
-        break;
-    case bk::QRXFUTQ:
-        reload(QrxFutContent);
-        break;
-    case bk::EUREXOPTION:
-        reload(EurexOptionContent);
-        break;
-    case bk::INTFUTURE:
-        reload(IntFutureContent);
-        break;
-    case bk::NEWFUTURE:
-        reload(NewFutureContent);
-        break;
-    case bk::FUTURE2018:
-    case bk::FUTSTK2018:
-    case bk::OPTION2018:
-    case bk::OPTSTK2018:
-        if (TFuture2018* content = Content2018Of(BoardKind))
-            content->ReloadContents();
-        break;
-    case bk::TWFT:
-        if ((CurrentTitle && CurrentTitle->iComboBoxCount == 0 && ComboBox1->isHidden()) ||
-            (!ComboBox1->isHidden() && selected == 18))
-            reload(TwftContent);
-        break;
-    case bk::TWGRPFSPREAD:
-        if (selected == 28)
-            reload(TwftContent);
-        break;
-    case bk::TWFXFUTDS:
-        if (KindContents().FutdsUse)
-            KindContents().FutdsUse->RefreshContents();
-        break;
-    default:
-        break;
-    }
+    Loader().ReloadContents();
     if (IsTBoard()) {
         int total = 0;
         for (int c = 0; c < grid->ColCount(); ++c)

@@ -3,6 +3,8 @@
 // which the easy board talks back, "加入搶價下單" and the outside editors of the tool bar.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "modules/tickerwall/boardloader.h"
+
 #include "modules/tickerwall/boardexport.h"
 #include "modules/tickerwall/boardpagecontrol.h"
 #include "modules/tickerwall/formcateview.h"
@@ -66,36 +68,7 @@ void TFormCateData::SetBoardKind(std::int32_t kind)
 
 bool TFormCateData::SupportsEasyBoard() const
 {
-    switch (BoardKind) {
-    case 0:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 18:
-    case 20:
-    case 23:
-    case 24:
-    case 25:
-    case 27:
-    case 28:
-    case 31:
-    case 34:
-    case 35:
-    case 37:
-    case 38:
-    case 42:
-    case 43:
-        return true;
-    default:
-        return false;
-    }
+    return BoardKindOffersEasyBoard(BoardKind);
 }
 
 bool TFormCateData::IsEasyBoardActive() const

@@ -1,12 +1,12 @@
 // TFormCateData: the form's window messages, its quote notices, the board requests and the
-// refills of the option, international, industry and ranking boards.
+// refills of the option boards.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 
 #include "modules/tickerwall/shared/billboard.h"
 #include "modules/tickerwall/shared/contentobj.h"
 #include "modules/tickerwall/shared/future2018.h"
-#include "modules/tickerwall/shared/grouphead.h"
 #include "modules/tickerwall/shared/registerobj.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -16,7 +16,6 @@
 #include "common/options/option.h"
 #include "common/records/quoterecords.h"
 #include "common/bindings/quoteinterface.h"
-#include "common/quotes/relinfo.h"
 #include "common/quotes/symbol.h"
 
 #include "platform/core/list.h"
@@ -28,9 +27,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
-#include "platform/ui/panel.h"
 
-#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 #include <cctype>
@@ -46,12 +43,6 @@ constexpr UINT kRelayMessage = WM_USER + 1; // 1025
 constexpr UINT kStockFutures = WM_USER + 15; // 1039
 constexpr UINT kShowBoard = WM_USER + 16; // 1040
 constexpr UINT kBoardMode = WM_USER + 17; // 1041
-
-bool IsOptionKind(int kind)
-{
-    return kind == bk::OPTION || kind == bk::QuorOPTION || kind == bk::EUREXOPTION || kind == bk::OPTION2018 ||
-        kind == bk::OPTSTK2018;
-}
 
 // SETMON as a number (yyyymm), 0 when the record has none: the symbol wrapper gives its text only.
 double SetmonValue(const records::TQuoteSymbolRecord* record)
@@ -76,16 +67,8 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case kRelayMessage:
-        // Only the reserve notices of the order library are relayed here.
-        if ((wParam & 0xFFFF) == 2 && lParam == -1 && ((wParam >> 16) == 6 || (wParam >> 16) == 34) &&
-            BoardKind == bk::NEWPOSITION)
-            RefreshReserveBoard();
-        return 0;
     case kStockFutures:
-        if (wParam && BoardKind == bk::TWFXFUTDS) {
-            ComboBox3->SetText("");
-            SearchStockFutures(reinterpret_cast<records::TQuoteSymbolRecord*>(wParam), true);
-        }
+        Loader().BoardMessage(msg, wParam, lParam);
         return 0;
     case kShowBoard:
         ShowBoardOfKind(wParam, static_cast<std::int32_t>(lParam));
@@ -102,17 +85,16 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TIMER:
         if (wParam == kTimer2Id) {
-            UpdateCountdown(true);
+            Loader().Tick();
             return 0;
         }
         return TMDIChild::WndProc(msg, wParam, lParam);
     case deskapi::VNTR_CUSTOMNOTICE:
-        if (wParam == 1 && BoardKind == bk::PROFILE && ProfileLinkPending) {
-            ProfileLinkPending = false;
-            InsertProfileSymbol(lParam);
-        } else if (wParam == 3) {
+        // 3 asks for the selection board; the others are the board's own.
+        if (wParam == 3)
             PostMessage(Handle(), kShowBoard, 0, bk::SELECTION);
-        }
+        else
+            Loader().BoardMessage(msg, wParam, lParam);
         return 0;
     case FM_CLASSNOTICE: {
         const int what = static_cast<int>(lParam & 0xFF);
@@ -123,12 +105,7 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ApplyGridFont(AdvColumnGrid1, false);
         }
         MDIChildResize();
-        if (IsOptionKind(BoardKind))
-            LayoutOptionChain();
-        else if (BoardKind == bk::OPTIONCHANGE1)
-            BuildStrikeBoard();
-        else
-            LayoutRows(true);
+        Loader().Relayout(true);
         return 0;
     }
     default:
@@ -157,132 +134,20 @@ void TFormCateData::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     const int format = QuoteNoticeFormat(lParam);
     const int subtype = QuoteNoticeSubtype(lParam);
     const int value = static_cast<int>(wParam & 0xFF);
-    switch (format) {
-    case 1:
-        if (wParam && IsOptionKind(BoardKind)) {
-            if (OptionPainted) {
-                FillOptionChain();
-            } else {
-                OptionPainted = true;
-                LayoutOptionChain();
-            }
-        }
-        break;
-    case 9:
-        if (subtype == 6 && BoardKind == bk::INDUSTRY && value == 1) {
-            if (ComboBox1->ItemCount() > 0) {
-                ClearComboBox(ComboBox2);
-                FillGroupSubCategories();
-            } else {
-                FillGroupCategories();
-            }
-        } else if (subtype == 7 && BoardKind == bk::INDUSTRY && value == 1) {
-            FillGroupSymbols();
-        } else if (subtype == 13) {
-            Billboards.clear();
-            if (pricelink::GetBillboard)
-                pricelink::GetBillboard(&AddItem, &Billboards);
-            if (BoardKind == bk::POTENIALITY) {
-                if (!Billboards.empty() && ComboBox1->ItemIndex() < 0) {
-                    FillRankingGroups();
-                    break;
-                }
-                const int first = std::max(ComboBox1->ItemIndex(), 0);
-                const int second = std::max(ComboBox2->ItemIndex(), 0);
-                FillRankingGroups();
-                ComboBox1->SetItemIndex(first);
-                ComboBox1Change();
-                ComboBox2->SetItemIndex(second);
-                ComboBox2Change();
-            }
-        } else if (subtype == 16) {
-            // The self-edited boards' file changed (TileBank stored a group): read it again.
-            if (TProfileObj* profile = KindContents().ProfileObj.get(); profile && !profile->GetBoardName().empty())
-                profile->ReloadIfKind(bk::PROFILE);
-            RegisterBoard();
-            if (BoardKind == bk::OPTION && value == 2) {
-                if (ComboBox1->ItemCount() > 0) {
-                    FillOptionChainSymbols();
-                    SplitOptionChain();
-                } else {
-                    FillOptionProducts();
-                }
-            } else if (BoardKind == bk::INTERNATIONAL && (value == 11 || value == 16)) {
-                FillInternationalBoard();
-            } else if (BoardKind == bk::TWOTC4 && value == 1) {
-                LoadTwOtcCategories();
-            } else if (BoardKind == bk::QuorOPTION) {
-                SplitQuorOptionChain();
-            } else if (BoardKind == bk::EUREXOPTION) {
-                SplitEurexOptionChain();
-            }
-            if (BoardKind != bk::OPTION && BoardKind != bk::INTERNATIONAL && BoardKind != bk::OPTIONCHANGE1 &&
-                BoardKind != bk::QuorOPTION && BoardKind != bk::EUREXOPTION && BoardKind != bk::OPTION2018 &&
-                BoardKind != bk::OPTSTK2018)
-                LayoutRows(true);
-        }
-        break;
-    case 10:
-        std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
-        if (IsOptionKind(BoardKind) && value == 2)
-            FillOptionMonths();
-        else if (BoardKind == bk::INTERNATIONAL)
-            FillInternationalBoard();
-        else if (BoardKind == bk::INDUSTRY && value == 1)
-            FillGroupSymbols();
-        break;
-    case 12:
-        if (subtype == 12 && wParam && reinterpret_cast<void*>(wParam) == Billboard->Record() &&
-            BoardKind == bk::POTENIALITY) {
-            if (PotenialityTime == 1)
-                SetTimer2Enabled(true);
-            else
-                Label4->SetCaption(UpdateTimeCaption());
-            Label4->adjustSize();
-            Label4->SetWidth(Label4->Width() + 5);
-            LabelInfo->SetLeft(Label4->Left() + Label4->Width() + 4);
-            RowItems.clear();
-            Billboard->ForEachItem(
-                [](records::TSymbolKey* key, void* list) {
-                    if (auto* record = pricelink::FindSymbol ? pricelink::FindSymbol(key) : nullptr)
-                        static_cast<TSymbolList*>(list)->push_back(record);
-                },
-                &RowItems);
-            RefreshRows();
-        }
-        break;
-    case 16:
-        if (BoardKind == bk::POTENIALITY) {
-            SetTimer2Enabled(true);
-            if (pricelink::NowTime)
-                BoardTime = pricelink::NowTime();
-            UpdateCountdown();
-        }
-        break;
-    case 18:
-        if (subtype == 1 && BoardKind == bk::INTERNATIONAL) {
-            std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
-            FillInternationalBoard();
-        }
-        break;
-    case 19:
-        if (subtype == 13 && IsOptionKind(BoardKind) && ((wParam & 0xFFFF) == 2 || (wParam & 0xFFFF) == 12))
-            LayoutOptionChain();
-        break;
-    default:
-        break;
+    // What every board does first: the billboards read again, the self-edited boards' file
+    // read again (TileBank stored a group) and the contents asked for, the stamps cleared.
+    if (format == 9 && subtype == 13) {
+        Billboards.clear();
+        if (pricelink::GetBillboard)
+            pricelink::GetBillboard(&AddItem, &Billboards);
+    } else if (format == 9 && subtype == 16) {
+        if (TProfileObj* profile = KindContents().ProfileObj.get(); profile && !profile->GetBoardName().empty())
+            profile->ReloadIfKind(bk::PROFILE);
+        RegisterBoard();
+    } else if (format == 10) {
+        ClearRowStamps();
     }
-}
-
-std::string TFormCateData::UpdateTimeCaption() const
-{
-    const std::string time = Billboard->GetUpdateTime();
-    // Only a full yyyymmddhhmmss time is shown; anything else reads as no time.
-    const bool digits =
-        time.size() == 14 && std::all_of(time.begin(), time.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits)
-        return "更新時間 --:--:--";
-    return "更新時間 " + time.substr(8, 2) + ":" + time.substr(10, 2) + ":" + time.substr(12, 2);
+    Loader().QuoteNotice(format, subtype, value, wParam);
 }
 
 void TFormCateData::SetTimer2Enabled(bool enabled)
@@ -383,60 +248,7 @@ void TFormCateData::UpdateCountdown(bool fromTimer)
 
 void TFormCateData::RegisterBoard()
 {
-    TContentObj* content = nullptr;
-    switch (BoardKind) {
-    case bk::CME:
-        content = CmeContent.get();
-        break;
-    case bk::TWFT: {
-        const int count = CurrentTitle ? CurrentTitle->iComboBoxCount : 0;
-        const bool shown = ComboBox1->Visible();
-        if ((count != 0 && shown && ObjectValue(ComboBox1, ComboBox1->ItemIndex()) == 18) || (count == 0 && !shown))
-            content = TwftContent.get();
-        break;
-    }
-    case bk::TWGRPFSPREAD:
-        if (ObjectValue(ComboBox1, ComboBox1->ItemIndex()) == 28)
-            content = TwfxFutdsContent.get();
-        break;
-    case bk::TWOTC4:
-        content = TwOtcContent.get();
-        break;
-    case bk::QuorOPTION:
-        content = QuorOptionContent.get();
-        break;
-    case bk::QRXFUTQ:
-        content = QrxFutContent.get();
-        break;
-    case bk::TWFXFUTDS:
-        RefreshFutdsContents();
-        return;
-    case bk::EUREXOPTION:
-        content = EurexOptionContent.get();
-        break;
-    case bk::NEWFUTURE:
-        content = NewFutureContent.get();
-        break;
-    case bk::INTFUTURE:
-        content = IntFutureContent.get();
-        break;
-    case bk::FUTURE2018:
-        content = Future2018.get();
-        break;
-    case bk::FUTSTK2018:
-        content = FutStk2018.get();
-        break;
-    case bk::OPTION2018:
-        content = Option2018.get();
-        break;
-    case bk::OPTSTK2018:
-        content = OptStk2018.get();
-        break;
-    default:
-        break;
-    }
-    if (content)
-        content->RequestContents();
+    Loader().RequestContents();
 }
 
 // ---- option chains ----
@@ -458,59 +270,6 @@ void TFormCateData::RegisterUnderlying(records::TQuoteSymbolRecord* option)
     if (underlying && pricelink::RegisterSymbol)
         pricelink::RegisterSymbol(Handle(), underlying);
     OptionPainted = false;
-}
-
-void TFormCateData::FillOptionProducts()
-{
-    ClearComboBox(ComboBox1);
-    ClearComboBox(ComboBox2);
-    std::vector<void*> relations;
-    if (pricelink::GetSymbolRelation)
-        pricelink::GetSymbolRelation(&AddItem, &relations);
-    const int exchange = NightSession ? 12 : 2;
-    TRelInfo rel;
-    for (void* record : relations) {
-        rel.Attach(record);
-        if ((rel.GetKind() == 1 || rel.GetKind() == 2) && (rel.GetId() & 0xFFFF) == exchange)
-            ComboBox1->AddItem(plat::Cp950ToUtf8(rel.GetNameText().bytes), record);
-    }
-    const int saved = ComboBox1->IndexOf(OptionCombo1);
-    if (saved >= 0)
-        ComboBox1->SetItemIndex(saved);
-    else if (ComboBox1->ItemCount() > 0)
-        ComboBox1->SetItemIndex(0);
-    ComboBox1Change();
-}
-
-void TFormCateData::FillOptionChainSymbols()
-{
-    ComboBox2->Clear();
-    if (ComboBox1->ItemIndex() < 0)
-        return;
-    TRelInfo rel(static_cast<records::TRelInfoRecord*>(ComboBox1->SelectedObject()));
-    ChainSymbols.clear();
-    CallSymbols.clear();
-    PutSymbols.clear();
-    CloseUnderlying();
-    TSymbolList all;
-    // The relation's id carries its sub-exchange above the exchange; the finder takes the
-    // exchange alone.
-    const int exchange = rel.GetId() & 0xFFFF;
-    if (pricelink::CodeFinder)
-        pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), exchange, &all);
-    for (records::TQuoteSymbolRecord* record : all) {
-        WorkSymbol->Attach(record);
-        if (WorkSymbol->GetListingState() != 0 || WorkSymbol->GetKey().exc != exchange ||
-            WorkSymbol->GetTypeCode() == 0 || !(WorkSymbol->GetCommodityCode() == rel.GetCode()))
-            continue;
-        if (ChainSymbols.empty())
-            RegisterUnderlying(record);
-        ChainSymbols.push_back(record);
-    }
-    FillOptionMonths();
-    LinkOptionChain();
-    if (ChainSymbols.empty())
-        LayoutOptionChain();
 }
 
 void TFormCateData::FillOptionMonths()
@@ -559,411 +318,3 @@ void TFormCateData::FillOptionMonths()
         ComboBox2->SetItemIndex(pick);
 }
 
-void TFormCateData::SplitOptionChain()
-{
-    CallSymbols.clear();
-    PutSymbols.clear();
-    StrikeTexts.clear();
-    RegList.clear();
-    CloseUnderlying();
-    if (ComboBox2->ItemIndex() >= 0) {
-        const std::intptr_t days = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
-        bool first = true;
-        for (records::TQuoteSymbolRecord* record : ChainSymbols) {
-            WorkOptSym->Attach(record);
-            if (static_cast<std::intptr_t>(WorkOptSym->GetRemainDays()) != days)
-                continue;
-            if (WorkOptSym->GetSide() == 1) {
-                if (first) {
-                    RegisterUnderlying(record);
-                    first = false;
-                }
-                CallSymbols.push_back(record);
-            } else if (WorkOptSym->GetSide() == 2) {
-                PutSymbols.push_back(record);
-            }
-            const std::string strike = WorkOptSym->GetStrikeText().bytes;
-            if (std::none_of(StrikeTexts.begin(), StrikeTexts.end(), [&](const auto& s) { return s.first == strike; }))
-                StrikeTexts.emplace_back(strike, record);
-        }
-    }
-    SortStrikeTexts();
-    LayoutOptionChain();
-}
-
-// ---- the foreign option boards (QuorOPTION, EUREXOPTION) ----
-
-namespace {
-
-void CountDefine(tagQBDefineStruct*, void* count)
-{
-    ++*static_cast<int*>(count);
-}
-
-void AddChainRecord(records::TQuoteSymbolRecord* record, void* list)
-{
-    if (record)
-        static_cast<TSymbolList*>(list)->push_back(record);
-}
-
-// The saved index of the page when the box takes it, else the first item.
-void SelectSavedIndex(TComboBox* box, int saved)
-{
-    if (box->ItemCount() > 0)
-        box->SetItemIndex(saved >= 0 && saved < box->ItemCount() ? saved : 0);
-}
-
-} // namespace
-
-// The calls and puts of the selected month, by remaining days as the month item's object; the
-// underlying was registered with the chain.
-void TFormCateData::SplitMonthChain()
-{
-    CallSymbols.clear();
-    PutSymbols.clear();
-    StrikeTexts.clear();
-    RegList.clear();
-    RowItems.clear();
-    if (ComboBox2->ItemIndex() < 0 || ComboBox2->ItemIndex() >= ComboBox2->ItemCount())
-        return;
-    const std::intptr_t days = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
-    for (records::TQuoteSymbolRecord* record : ChainSymbols) {
-        WorkOptSym->Attach(record);
-        if (static_cast<std::intptr_t>(WorkOptSym->GetRemainDays()) != days)
-            continue;
-        if (WorkOptSym->GetSide() == 1)
-            CallSymbols.push_back(record);
-        else if (WorkOptSym->GetSide() == 2)
-            PutSymbols.push_back(record);
-        else
-            continue;
-        const std::string strike = WorkOptSym->GetStrikeText().bytes;
-        if (std::none_of(StrikeTexts.begin(), StrikeTexts.end(), [&](const auto& s) { return s.first == strike; }))
-            StrikeTexts.emplace_back(strike, record);
-    }
-    SortStrikeTexts();
-}
-
-void TFormCateData::FillQuorOptionProducts()
-{
-    if (!QuorOptionContent)
-        QuorOptionContent = std::make_unique<TQuorOption>(this, &TFormCateData::OnContentChanged);
-    ClearComboBox(ComboBox1);
-    ClearComboBox(ComboBox2);
-    int categories = 0;
-    if (QuorOptionContent->ListCategories(&CountDefine, &categories) && categories > 0)
-        QuorOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo, 0, true, ComboBox1);
-    SelectSavedIndex(ComboBox1, Combo1Index[std::size_t(PageIndex)]);
-    FillQuorOptionChain();
-}
-
-void TFormCateData::FillQuorOptionChain()
-{
-    if (!QuorOptionContent) {
-        FillQuorOptionProducts();
-        return;
-    }
-    ClearComboBox(ComboBox2);
-    ChainSymbols.clear();
-    CallSymbols.clear();
-    PutSymbols.clear();
-    StrikeTexts.clear();
-    RegList.clear();
-    RowItems.clear();
-    if (ComboBox1->ItemIndex() >= 0)
-        QuorOptionContent->ListSymbols(&AddChainRecord,
-                                       static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())), &ChainSymbols);
-    CloseUnderlying();
-    if (ChainSymbols.empty())
-        return;
-    RegisterUnderlying(ChainSymbols.front());
-    OptionPainted = false;
-    FillOptionMonths();
-    LinkOptionChain();
-    SelectSavedIndex(ComboBox2, Combo2Index[std::size_t(PageIndex)]);
-    SplitQuorOptionChain();
-}
-
-void TFormCateData::SplitQuorOptionChain()
-{
-    SplitMonthChain();
-    if (CallSymbols.empty() && PutSymbols.empty() && ComboBox2->ItemIndex() < 0)
-        return;
-    LayoutOptionChain();
-    // The product box ends at the bar's middle, the month box starts there.
-    ComboBox1->SetLeft(std::max(0, Panel4->Width() / 2 - ComboBox1->Width()));
-    ComboBox2->SetLeft(ComboBox1->Left() + ComboBox1->Width());
-    AdvColumnGrid1->verticalScrollBar()->setValue(0);
-}
-
-void TFormCateData::FillEurexOptionGroups()
-{
-    if (!EurexOptionContent)
-        EurexOptionContent = std::make_unique<TEurexOption>(this, &TFormCateData::OnContentChanged);
-    ClearComboBox(ComboBoxLevel1);
-    EurexOptionContent->ListCategories(&TFormCateData::AddDefineToCombo, ComboBoxLevel1);
-    if (ComboBoxLevel1->ItemCount() > 0)
-        ComboBoxLevel1->SetItemIndex(0);
-    FillEurexOptionProducts();
-}
-
-void TFormCateData::FillEurexOptionProducts()
-{
-    if (!EurexOptionContent)
-        return;
-    ClearComboBox(ComboBox1);
-    if (ComboBoxLevel1->ItemIndex() >= 0)
-        EurexOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo,
-                                         static_cast<int>(ObjectValue(ComboBoxLevel1, ComboBoxLevel1->ItemIndex())),
-                                         true, ComboBox1);
-    SelectSavedIndex(ComboBox1, Combo1Index[std::size_t(PageIndex)]);
-    FillEurexOptionChain();
-}
-
-void TFormCateData::FillEurexOptionChain()
-{
-    if (!EurexOptionContent)
-        return;
-    ClearComboBox(ComboBox2);
-    CloseUnderlying();
-    ChainSymbols.clear();
-    if (ComboBox1->ItemIndex() >= 0)
-        EurexOptionContent->ListSymbols(
-            &AddChainRecord, static_cast<int>(ObjectValue(ComboBox1, ComboBox1->ItemIndex())), &ChainSymbols);
-    if (!ChainSymbols.empty()) {
-        RegisterUnderlying(ChainSymbols.front());
-        OptionPainted = false;
-        FillOptionMonths();
-        LinkOptionChain();
-        SelectSavedIndex(ComboBox2, Combo2Index[std::size_t(PageIndex)]);
-    }
-    SplitEurexOptionChain();
-}
-
-void TFormCateData::SplitEurexOptionChain()
-{
-    SplitMonthChain();
-    LayoutOptionChain();
-    AdvColumnGrid1->verticalScrollBar()->setValue(0);
-    // The three boxes in the middle of the bar.
-    const int widths = ComboBoxLevel1->Width() + ComboBox1->Width() + ComboBox2->Width();
-    ComboBoxLevel1->SetLeft(std::max(0, (Panel4->Width() - widths) / 2));
-    ComboBox1->SetLeft(ComboBoxLevel1->Left() + ComboBoxLevel1->Width());
-    ComboBox2->SetLeft(ComboBox1->Left() + ComboBox1->Width());
-}
-
-void TFormCateData::OptionMonthSelect()
-{
-    TFuture2018* content = BoardKind == bk::OPTION2018 ? Option2018.get() : OptStk2018.get();
-    if (content)
-        content->ListSymbolsOfMonth(static_cast<int>(ObjectValue(ComboBox2, ComboBox2->ItemIndex())), &ChainSymbols);
-}
-
-// ---- international board ----
-
-void TFormCateData::FillInternationalMarkets()
-{
-    ComboBox1->Clear();
-    for (const char* market :
-         {"SGX 新加坡交易所", "NYMEX 紐約商業期貨交易所", "CBOT 芝加哥商品交易所", "CME 芝加哥商業交易所", "PATS 期貨"})
-        ComboBox1->AddItem(market);
-    const int saved = Combo1Index[std::size_t(PageIndex)];
-    ComboBox1->SetItemIndex(saved != -1 && saved < ComboBox1->ItemCount() ? saved : 0);
-    ComboBox1Change();
-}
-
-void TFormCateData::FillInternationalBoard()
-{
-    const int item = ComboBox1->ItemIndex();
-    if (item < 0)
-        return;
-    RowItems.clear();
-    auto listed = [this](int exchange) {
-        TSymbolList all;
-        if (pricelink::CodeFinder)
-            pricelink::CodeFinder(reinterpret_cast<TItemCallback>(&TFormCateData::AddToList), 0xFFFF0000 | exchange,
-                                  &all);
-        TSymbolList kept;
-        for (records::TQuoteSymbolRecord* record : all) {
-            WorkSymbol->Attach(record);
-            if (WorkSymbol->GetListingState() == 0 && WorkSymbol->GetKey().exc == exchange)
-                kept.push_back(record);
-        }
-        return kept;
-    };
-    if (item >= 1 && item <= 4) {
-        static constexpr int exchanges[] = {13, 14, 17, 21};
-        RowItems = listed(exchanges[item - 1]);
-    } else if (item == 0) {
-        TSymbolList first;
-        TSymbolList second;
-        for (records::TQuoteSymbolRecord* record : listed(16)) {
-            WorkSymbol->Attach(record);
-            if (WorkSymbol->GetTypeCode() == 403)
-                first.push_back(record);
-            else if (WorkSymbol->GetTypeCode() == 401)
-                second.push_back(record);
-        }
-        auto bySetmon = [this](TSymbolList& list) {
-            std::stable_sort(list.begin(), list.end(),
-                             [](auto* a, auto* b) { return SetmonValue(a) < SetmonValue(b); });
-        };
-        bySetmon(first);
-        bySetmon(second);
-        RowItems = first;
-        RowItems.insert(RowItems.end(), second.begin(), second.end());
-    }
-    RefreshRows();
-}
-
-// ---- industry groups ----
-
-void TFormCateData::FillGroupCategories()
-{
-    ClearComboBox(ComboBox1);
-    ClearComboBox(ComboBox2);
-    if (!GroupContent)
-        return;
-    if (!GroupContent->ListCategories(&TFormCateData::AddDefineToCombo, ComboBox1) || ComboBox1->ItemCount() == 0)
-        return;
-    const int saved = Combo1Index[std::size_t(PageIndex)];
-    ComboBox1->SetItemIndex(saved != -1 && saved < ComboBox1->ItemCount() ? saved : 0);
-    ComboBox1Change();
-}
-
-void TFormCateData::FillGroupSubCategories()
-{
-    if (!GroupContent) {
-        GroupContent = std::make_unique<TContentObj>(this, "MURZO_GRP", &TFormCateData::OnContentChanged);
-        FillGroupCategories();
-        return;
-    }
-    ClearComboBox(ComboBox2);
-    if (!GroupContent->ListSubItems(&TFormCateData::AddDefineToCombo, ComboBox1->ItemIndex(), false, ComboBox2) ||
-        ComboBox2->ItemCount() == 0)
-        return;
-    const int saved = Combo2Index[std::size_t(PageIndex)];
-    ComboBox2->SetItemIndex(saved != -1 && saved < ComboBox2->ItemCount() ? saved : 0);
-    FillGroupSymbols();
-}
-
-void TFormCateData::FillGroupSymbols()
-{
-    if (!GroupContent) {
-        GroupContent = std::make_unique<TContentObj>(this, "MURZO_GRP", &TFormCateData::OnContentChanged);
-        FillGroupCategories();
-        return;
-    }
-    RowItems.clear();
-    GroupContent->ListSymbols(&TFormCateData::AddToList,
-                              static_cast<int>(ObjectValue(ComboBox2, ComboBox2->ItemIndex())), &RowItems);
-    RefreshRows();
-}
-
-// ---- rankings ----
-
-void TFormCateData::FillRankingGroups()
-{
-    RowItems.clear();
-    ClearComboBox(ComboBox1);
-    ClearComboBox(ComboBox2);
-    GroupHeads.clear();
-    Billboards.clear();
-    if (pricelink::GetBillboard)
-        pricelink::GetBillboard(&AddItem, &Billboards);
-    if (Billboards.empty()) {
-        AdvColumnGrid1->SetRowCount(1);
-        return;
-    }
-    TBillboard board;
-    struct Head {
-        void* record;
-        std::uint32_t seq;
-    };
-    std::vector<Head> heads;
-    for (void* record : Billboards) {
-        board.Attach(record);
-        if (void* head = board.GroupHead().Record())
-            heads.push_back({head, board.GroupHead().GetSeq()});
-    }
-    std::stable_sort(heads.begin(), heads.end(), [](const Head& a, const Head& b) { return a.seq < b.seq; });
-    for (const Head& h : heads) {
-        GroupHeads.push_back(h.record);
-        GroupHead->Attach(h.record);
-        if (static_cast<std::int32_t>(GroupHead->GetContentId()) < 1 &&
-            ComboBox1->IndexOf(plat::Cp950ToUtf8(GroupHead->GetCaption().bytes)) < 0)
-            ComboBox1->AddItem(plat::Cp950ToUtf8(GroupHead->GetCaption().bytes),
-                               reinterpret_cast<void*>(static_cast<std::intptr_t>(GroupHead->GetContentType())));
-    }
-    int pick = -1;
-    if (Launched)
-        pick = ComboBox1->IndexOf("熱門排行");
-    if (pick < 0) {
-        const int saved = Combo1Index[std::size_t(PageIndex)];
-        pick = saved != -1 && saved < ComboBox1->ItemCount() ? saved : 0;
-    }
-    ComboBox1->SetItemIndex(pick);
-    ComboBox1Change();
-    if (Launched)
-        ComboBox1->SetEnabled(false);
-}
-
-void TFormCateData::FillRankingItems()
-{
-    if (ComboBox1->ItemIndex() < 0)
-        return;
-    ClearComboBox(ComboBox2);
-    const std::intptr_t type = ObjectValue(ComboBox1, ComboBox1->ItemIndex());
-    for (void* head : GroupHeads) {
-        GroupHead->Attach(head);
-        if (static_cast<std::intptr_t>(GroupHead->GetContentType()) == type &&
-            static_cast<std::int32_t>(GroupHead->GetContentId()) >= 0)
-            ComboBox2->AddItem(plat::Cp950ToUtf8(GroupHead->GetCaption().bytes),
-                               reinterpret_cast<void*>(static_cast<std::intptr_t>(GroupHead->GetContentId())));
-    }
-    const int saved = Combo2Index[std::size_t(PageIndex)];
-    if (ComboBox2->ItemCount() > 0)
-        ComboBox2->SetItemIndex(saved != -1 && saved < ComboBox2->ItemCount() ? saved : 0);
-    ComboBox2Change();
-}
-
-void TFormCateData::OpenRankingBillboard()
-{
-    SpeedButton3->SetTag(0);
-    RowItems.clear();
-    const std::intptr_t type = ObjectValue(ComboBox1, ComboBox1->ItemIndex());
-    const std::intptr_t id = ObjectValue(ComboBox2, ComboBox2->ItemIndex());
-    void* match = nullptr;
-    TBillboard board;
-    for (void* record : Billboards) {
-        board.Attach(record);
-        if (static_cast<std::intptr_t>(board.GroupHead().GetContentType()) == type &&
-            static_cast<std::intptr_t>(board.GroupHead().GetContentId()) == id) {
-            match = record;
-            break;
-        }
-    }
-    if (match) {
-        SpeedButton3->SetTag(reinterpret_cast<std::intptr_t>(match));
-        if (PotenialityTime == 1) {
-            SetTimer2Enabled(true);
-            CountdownNow = 0;
-        }
-    }
-    Billboard->Attach(match);
-    if (match != shownBillboard_) {
-        if (shownBillboard_ && pricelink::CloseBillboard)
-            pricelink::CloseBillboard(Handle(), static_cast<records::TBillboardRecord*>(shownBillboard_));
-        if (match && pricelink::OpenBillboard)
-            pricelink::OpenBillboard(Handle(), static_cast<records::TBillboardRecord*>(match));
-        shownBillboard_ = match;
-    }
-    const bool delivered = Billboard->ForEachItem(
-        [](records::TSymbolKey* key, void* list) {
-            if (auto* record = pricelink::FindSymbol ? pricelink::FindSymbol(key) : nullptr)
-                static_cast<TSymbolList*>(list)->push_back(record);
-        },
-        &RowItems);
-    if (delivered)
-        RefreshRows();
-}

@@ -3,6 +3,7 @@
 // their paging, fitting the grid to the window, the link records that tell linked windows of the
 // chain and of its at-the-money pair, the session buttons and the option set-up window.
 #include "modules/tickerwall/formcatedata.h"
+#include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcatedata_contents.h"
 #include "modules/tickerwall/formcateview.h"
@@ -723,9 +724,7 @@ void TFormCateData::cbtDay_FClick(TComponent* sender)
     NightGlyph_F = 2;
     PaintSessionPair(cbtDay_F, cbtNight_F, false);
     FutNightSession = 0;
-    if (BoardKind == bk::FUTURE2018 && (!sender || previous == FutNightSession))
-        return;
-    ReloadFuturesSession();
+    Loader().FuturesSessionChanged(sender != nullptr && previous != FutNightSession);
 }
 
 void TFormCateData::cbtNight_FClick(TComponent* sender)
@@ -735,9 +734,7 @@ void TFormCateData::cbtNight_FClick(TComponent* sender)
     NightGlyph_F = 3;
     PaintSessionPair(cbtDay_F, cbtNight_F, true);
     FutNightSession = 1;
-    if (BoardKind == bk::FUTURE2018 && (!sender || previous == FutNightSession))
-        return;
-    ReloadFuturesSession();
+    Loader().FuturesSessionChanged(sender != nullptr && previous != FutNightSession);
 }
 
 void TFormCateData::cbtDay_OClick(TComponent* sender)
@@ -747,7 +744,7 @@ void TFormCateData::cbtDay_OClick(TComponent* sender)
     NightGlyph_O = 2;
     PaintSessionPair(cbtDay_O, cbtNight_O, false);
     NightSession = 0;
-    ReloadOptionSession(sender != nullptr && previous != NightSession);
+    Loader().OptionSessionChanged(sender != nullptr && previous != NightSession);
 }
 
 void TFormCateData::cbtNight_OClick(TComponent* sender)
@@ -757,21 +754,7 @@ void TFormCateData::cbtNight_OClick(TComponent* sender)
     NightGlyph_O = 3;
     PaintSessionPair(cbtDay_O, cbtNight_O, true);
     NightSession = 1;
-    ReloadOptionSession(sender != nullptr && previous != NightSession);
-}
-
-void TFormCateData::ReloadOptionSession(bool changedByClick)
-{
-    if (BoardKind == bk::OPTION) {
-        FirstShow = false;
-        FillOptionProducts();
-    } else if (BoardKind == bk::OPTION2018 && changedByClick) {
-        // The other session's board of the underlying is picked as from the category table.
-        if (BoardPair2)
-            PickOptionTableItem(BoardTableItem2, BoardPair2);
-        else
-            Load2018Months(BoardKind);
-    }
+    Loader().OptionSessionChanged(sender != nullptr && previous != NightSession);
 }
 
 // ---- the option set-up window ----

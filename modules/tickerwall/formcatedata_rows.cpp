@@ -94,6 +94,11 @@ void TFormCateData::PageOverflow(int direction, bool& cancel)
     }
 }
 
+void TFormCateData::ClearRowStamps()
+{
+    std::fill(RowStamps.begin(), RowStamps.begin() + 10000, 0u);
+}
+
 void TFormCateData::RefreshRows()
 {
     LayoutRows(true);

@@ -5,6 +5,7 @@
 // selection board, and the cloud profile page reloads the PROFILE board when it reports a change.
 #include "modules/tickerwall/formcatedata.h"
 
+#include "modules/tickerwall/boardloader.h"
 #include "modules/tickerwall/boardpagecontrol.h"
 #include "modules/tickerwall/cloudprofileform.h"
 #include "modules/tickerwall/formcatedata_contents.h"
@@ -203,10 +204,10 @@ void TFormCateData::btnFilterClick()
     }
     if (BoardKind != bk::SELECTION)
         return;
-    RunCategoryStep(bk::SELECTION);
+    Loader().CategoryChanged();
     if (index < ComboBox1->ItemCount())
         ComboBox1->SetItemIndex(index);
-    RunSymbolsStep(bk::SELECTION);
+    Loader().SubCategoryChanged();
 }
 
 void TFormCateData::cmbAccountChange()

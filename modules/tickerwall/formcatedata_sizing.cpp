@@ -21,7 +21,7 @@ void TFormCateData::MDIChildResize()
     if (grid->RowHeights(0) < 1)
         return;
     // Rows as the kind wants them.
-    if (IsSymmetricOptionBoard()) {
+    if (IsTBoard()) {
         InitOptionColumnWidths(ShownColumns());
         LayoutOptionColumns(ShownColumns(), OptionSort);
         LayoutOptionChain();
@@ -62,7 +62,7 @@ void TFormCateData::MDIChildResize()
                 grid->SetRowHeights(r, h);
             const int fit = GridClientHeight() / h;
             if (fit != grid->RowCount()) {
-                if (IsSymmetricOptionBoard()) {
+                if (IsTBoard()) {
                     grid->SetRowHeights(0, h);
                     LayoutOptionChain();
                 } else {

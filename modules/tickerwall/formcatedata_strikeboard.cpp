@@ -33,11 +33,6 @@ void AddMonth(const std::string& text, records::TQuoteSymbolRecord* option, void
     static_cast<std::vector<MonthItem>*>(list)->push_back({text, option});
 }
 
-void AddStrike(const std::string& text, records::TQuoteSymbolRecord* option, void* combo)
-{
-    static_cast<TComboBox*>(combo)->AddItem(plat::Cp950ToUtf8(text), option);
-}
-
 void AddRecord(records::TQuoteSymbolRecord* record, void* list)
 {
     if (record)
@@ -57,73 +52,6 @@ std::string CaptionText(const records::TSymbolFieldDef* field)
 }
 
 } // namespace
-
-void TFormCateData::LoadStrikeBoardUnderlyings()
-{
-    TOptPModelObj& model = [&]() -> TOptPModelObj& {
-        auto& member = KindContents().OptPModelObj;
-        if (!member)
-            member = std::make_unique<TOptPModelObj>(this, &TFormCateData::OnContentChanged);
-        return *member;
-    }();
-    ClearComboBox(ComboBox1);
-    model.ListUnderlyings(&TFormCateData::AddDefineToCombo, ComboBox1);
-    if (ComboBox1->ItemCount() == 0) {
-        RowItems.clear();
-        if (Register)
-            Register->CloseAll();
-        ClearGridCells(AdvColumnGrid1, false);
-        AdvColumnGrid1->SetRowCount(1);
-        ClearComboBox(ComboBox1);
-        ClearComboBox(ComboBox2);
-        return;
-    }
-    const int saved = PageIndex >= 0 && PageIndex < MaxBoardPages ? Combo1Index[std::size_t(PageIndex)] : -1;
-    ComboBox1->SetItemIndex(saved >= 0 && saved < ComboBox1->ItemCount() ? saved : 0);
-    LoadStrikeBoardStrikes();
-}
-
-void TFormCateData::LoadStrikeBoardStrikes()
-{
-    if (!KindContents().OptPModelObj) {
-        LoadStrikeBoardUnderlyings();
-        return;
-    }
-    TOptPModelObj& model = *KindContents().OptPModelObj;
-    ClearComboBox(ComboBox2);
-    model.ListStrikes(std::max(ComboBox1->ItemIndex(), 0), &AddStrike, ComboBox2);
-    if (ComboBox2->ItemCount() == 0) {
-        RowItems.clear();
-        if (Register)
-            Register->CloseAll();
-        ClearGridCells(AdvColumnGrid1, false);
-        AdvColumnGrid1->SetRowCount(1);
-        ArrangeOptionBar();
-        return;
-    }
-    int pick = PageIndex >= 0 && PageIndex < MaxBoardPages ? Combo2Index[std::size_t(PageIndex)] : -1;
-    if (pick < 0 || pick >= ComboBox2->ItemCount())
-        pick = 0;
-    // The at-the-money default wins over the saved index: the first strike above the
-    // underlying's last price; none (no price) selects the first, at or above every strike keeps
-    // the earlier choice.
-    WorkOption->Attach(ComboBox2->ItemObject(0));
-    WorkSymbol->Attach(WorkOption->GetUnderlyingRecord());
-    const double last = WorkOption->GetUnderlyingRecord() ? WorkSymbol->GetValue(fields::LAST) : std::nan("");
-    if (std::isnan(last)) {
-        pick = 0;
-    } else {
-        for (int i = 0; i < ComboBox2->ItemCount(); ++i) {
-            WorkOptSym->Attach(ComboBox2->ItemObject(i));
-            if (WorkOptSym->GetStrike() > last) {
-                pick = i;
-                break;
-            }
-        }
-    }
-    ComboBox2->SetItemIndex(pick);
-    BuildStrikeBoard();
-}
 
 void TFormCateData::BuildStrikeBoard()
 {

@@ -1,8 +1,9 @@
-// TFormCateData's underlying boxes: the stock-futures board's search by code or name and its
-// recent underlyings, the four 2018 boards' underlyings, months and typed search, and the
-// category table that all boards share, through which the user picks an underlying.
+// TFormCateData's underlying boxes: the stock-futures board's recent underlyings, the four 2018
+// boards' underlyings, months and typed search, and the category table that all boards share,
+// through which the user picks an underlying (the boxes' changes go to the loader shown).
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/formcatedata_contents.h"
+#include "modules/tickerwall/boardloader.h"
 
 #include "modules/tickerwall/shared/bdcontentform.h"
 #include "modules/tickerwall/shared/boardtableitem.h"
@@ -226,30 +227,13 @@ void TFormCateData::Pair2018Sessions(int kind)
 
 void TFormCateData::ComboBox4Change()
 {
-    if (BoardKind == bk::TWFXFUTDS) {
-        TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
-        RowItems.clear();
-        if (futds && ComboBox4->ItemIndex() >= 0) {
-            futds->MonthIndex = ComboBox4->ItemIndex();
-            futds->MonthValue = static_cast<std::int32_t>(ObjectAt(ComboBox4, ComboBox4->ItemIndex()));
-            futds->ListSymbols(&AddSymbol, futds->MonthValue, &RowItems);
-        }
-        RefreshRows();
-        return;
-    }
-    if (!IsFutures2018(BoardKind))
-        return;
-    RowItems.clear();
-    if (ComboBox4->ItemIndex() >= 0)
-        if (TFuture2018* content = Content2018Of(BoardKind))
-            content->ListSymbolsOfMonth(static_cast<int>(ObjectAt(ComboBox4, ComboBox4->ItemIndex())), &RowItems);
-    RefreshRows();
+    Loader().MonthChanged();
 }
 
 void TFormCateData::ComboBox3Select()
 {
     if (BoardKind == bk::TWFXFUTDS) {
-        SearchStockFutures(nullptr, true);
+        Loader().UnderlyingEntered();
         return;
     }
     if (!IsFutures2018(BoardKind) || ComboBox3->ItemIndex() < 0)
@@ -382,92 +366,6 @@ void TFormCateData::AddRecentUnderlying(void* record, const std::string& text)
         ComboBox3->SetItemIndex(0);
     }
     SelectBoxText(ComboBox3);
-}
-
-// ---- the stock-futures board ----
-
-void TFormCateData::LoadStockFuturesBoard()
-{
-    ComboBox3->SetText("");
-    ComboBox4->Clear();
-    TFormKindContents& contents = KindContents();
-    if (contents.FutdsUse) {
-        ComboBox3->Clear();
-        TStringList& saved = contents.FutdsUse->UnderlyingTexts();
-        for (int i = 0; i < saved.Count(); ++i)
-            ComboBox3->AddItem(saved.Strings(i), saved.Objects(i));
-    } else {
-        contents.FutdsUse = std::make_unique<TTwFutdsUseObj>(this, &TFormCateData::OnContentChanged);
-    }
-    if (ComboBox3->ItemCount() == 0)
-        contents.FutdsUse->SelectDefaultUnderlying();
-    SearchStockFutures(contents.FutdsUse->SelectedUnderlying(), true);
-    LoadStockFutureMonths();
-    LoadStockFutureSymbols();
-}
-
-void TFormCateData::SearchStockFutures(records::TQuoteSymbolRecord* record, bool open)
-{
-    TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
-    if (!futds || (ComboBox3->Text().empty() && !record))
-        return;
-    RowItems.clear();
-    ComboBox4->Clear();
-    if (!futds->SelectUnderlying(ComboBox3->Text(), record, open) || !futds->SelectedUnderlying()) {
-        ComboBox3->SetText("");
-        RefreshRows();
-        if (AdvColumnGrid1->RowCount() < 2)
-            AdvColumnGrid1->SetRowCount(2);
-        AdvColumnGrid1->SetCells(0, 1, "查無此商品的股票期貨");
-        AutoSizeGrid(AdvColumnGrid1, ColumnSpacing);
-        return;
-    }
-    std::string text = futds->FilterText();
-    if (text.empty())
-        for (const auto& entry : futds->Underlyings())
-            if (entry->Symbol == futds->SelectedUnderlying())
-                text = entry->FilterText();
-    ComboBox3->SetText(text);
-    TStringList months;
-    futds->ListContractMonths(&months);
-    for (int i = 0; i < months.Count(); ++i)
-        ComboBox4->AddItem(months.Strings(i), months.Objects(i));
-    ComboBox4->SetItemIndex(futds->MonthIndex >= 0 && futds->MonthIndex < ComboBox4->ItemCount() ? futds->MonthIndex
-                                                                                                 : 0);
-    AddRecentUnderlying(futds->SelectedUnderlying(), text);
-    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(ComboBox4, ComboBox4->ItemIndex())), &RowItems);
-    RefreshRows();
-}
-
-void TFormCateData::LoadStockFutureMonths()
-{
-    TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
-    if (!futds)
-        return;
-    const int kept = ComboBox4->ItemIndex();
-    ComboBox4->Clear();
-    TStringList months;
-    futds->ListContractMonths(&months);
-    for (int i = 0; i < months.Count(); ++i)
-        ComboBox4->AddItem(months.Strings(i), months.Objects(i));
-    if (ComboBox4->ItemCount() > 0)
-        ComboBox4->SetItemIndex(kept >= 0 && kept < ComboBox4->ItemCount() ? kept : 0);
-}
-
-void TFormCateData::LoadStockFutureSymbols()
-{
-    TTwFutdsUseObj* futds = KindContents().FutdsUse.get();
-    if (!futds || ComboBox4->ItemIndex() < 0)
-        return;
-    RowItems.clear();
-    futds->ListSymbols(&AddSymbol, static_cast<std::int32_t>(ObjectAt(ComboBox4, ComboBox4->ItemIndex())), &RowItems);
-    RefreshRows();
-}
-
-void TFormCateData::RefreshFutdsContents()
-{
-    if (TTwFutdsUseObj* futds = KindContents().FutdsUse.get())
-        futds->RefreshContents();
 }
 
 // The boxes of a board that is left go back to their content objects and are emptied, so that

@@ -4,6 +4,8 @@
 // contents come in, reloads its rows from them on its content object's report; a report of a
 // kind the form does not show leaves the rows alone.
 #include "modules/tickerwall/tests/boardgridfixture.h"
+
+#include "modules/tickerwall/boardloaders.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -138,10 +140,11 @@ TEST_F(BoardLoadersLink, AMarketBoardsLaterStepsLoadItsCategoriesFirst)
         form->ComboBox1->AddItem("stale", nullptr);
         form->ComboBox2->Clear();
         form->ComboBox2->AddItem("stale", nullptr);
+        auto& market = dynamic_cast<TMarketBoard&>(form->Loader());
         if (symbols)
-            form->RunSymbolsStep(boardkind::CME);
+            market.Symbols();
         else
-            form->RunCategoryStep(boardkind::CME);
+            market.SubItems();
         EXPECT_NE(nullptr, form->CmeContent);
         EXPECT_EQ(0, form->ComboBox1->ItemCount()) << "the categories were loaded";
         EXPECT_EQ(0, form->ComboBox2->ItemCount());

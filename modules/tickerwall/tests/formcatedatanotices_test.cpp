@@ -3,6 +3,8 @@
 // instead of working; and the option month labels, weekly series before the monthly ones.
 #include "modules/tickerwall/tests/boardgridfixture.h"
 
+#include "modules/tickerwall/boardloaders.h"
+
 #include "common/contracts/framemessages.h"
 #include "common/contracts/quotenotices.h"
 #include "common/records/quoterecords.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formcatedatanotices_test {
@@ -32,41 +35,158 @@ struct RecordingForm : TFormCateData {
 
     void LayoutOptionChain() override { Note("LayoutOptionChain"); }
     void FillOptionChain() override { Note("FillOptionChain"); }
-    void FillGroupCategories() override { Note("FillGroupCategories"); }
-    void FillGroupSubCategories() override { Note("FillGroupSubCategories"); }
-    void FillGroupSymbols() override { Note("FillGroupSymbols"); }
-    void FillRankingGroups() override { Note("FillRankingGroups"); }
-    void FillRankingItems() override { Note("FillRankingItems"); }
-    void OpenRankingBillboard() override { Note("OpenRankingBillboard"); }
-    void FillOptionProducts() override { Note("FillOptionProducts"); }
-    void FillOptionChainSymbols() override { Note("FillOptionChainSymbols"); }
-    void SplitOptionChain() override { Note("SplitOptionChain"); }
     void FillOptionMonths() override { Note("FillOptionMonths"); }
-    void FillInternationalBoard() override { Note("FillInternationalBoard"); }
-    void LoadTwOtcCategories() override { Note("LoadTwOtcCategories"); }
-    void SplitQuorOptionChain() override { Note("SplitQuorOptionChain"); }
-    void SplitEurexOptionChain() override { Note("SplitEurexOptionChain"); }
-    void FillQuorOptionChain() override { Note("FillQuorOptionChain"); }
-    void FillEurexOptionChain() override { Note("FillEurexOptionChain"); }
-    void FillEurexOptionProducts() override { Note("FillEurexOptionProducts"); }
     void RegisterBoard() override { Note("RegisterBoard"); }
     void LayoutRows(bool) override { Note("LayoutRows"); }
     void ApplyBoardMode() override { Note("ApplyBoardMode"); }
     void InsertProfileSymbol(LPARAM) override { Note("InsertProfileSymbol"); }
     void BuildStrikeBoard() override { Note("BuildStrikeBoard"); }
     void ClickFilterButton() override { Note("ClickFilterButton"); }
-    void SearchStockFutures(records::TQuoteSymbolRecord*, bool) override { Note("SearchStockFutures"); }
     void RefreshReserveBoard() override { Note("RefreshReserveBoard"); }
     void UpdateCountdown(bool) override { Note("UpdateCountdown"); }
-    void ReloadProfileGroup() override { Note("ReloadProfileGroup"); }
-    void RunCategoryStep(int) override { Note("RunCategoryStep"); }
-    void RunSymbolsStep(int) override { Note("RunSymbolsStep"); }
-    void LoadStrikeBoardStrikes() override { Note("LoadStrikeBoardStrikes"); }
-    void LoadTwftBoard(int) override { Note("LoadTwftBoard"); }
-    void LoadNewFileBoardSymbols() override { Note("LoadNewFileBoardSymbols"); }
-    void LoadSpreadBoard(int) override { Note("LoadSpreadBoard"); }
     void FitOptionBoard(bool) override { Note("FitOptionBoard"); }
+    std::unique_ptr<TBoardLoader> MakeLoader(int kind) override;
 };
+
+// The loaders' steps record their names on the form too.
+template <class Loader>
+struct Recording : Loader {
+    template <class... Args>
+    Recording(RecordingForm& form, int kind, Args&&... args)
+        : Loader(form, kind, std::forward<Args>(args)...), form(form)
+    {
+    }
+    RecordingForm& form;
+};
+
+struct RecordingMarket : Recording<TMarketBoard> {
+    RecordingMarket(RecordingForm& form, int kind, std::unique_ptr<TContentObj> TFormCateData::*content)
+        : Recording(form, kind, content, nullptr, kind == bk::TWOTC4)
+    {
+    }
+    void Categories() override { form.Note("LoadTwOtcCategories"); }
+    void SubItems() override { form.Note("RunCategoryStep"); }
+    void Symbols() override { form.Note("RunSymbolsStep"); }
+};
+
+struct RecordingFileBoard : Recording<TFileBoard> {
+    using Recording::Recording;
+    void Symbols() override { form.Note("RunCategoryStep"); }
+};
+
+struct RecordingProfile : Recording<TProfileBoard> {
+    using Recording::Recording;
+    void ReloadGroup() override { form.Note("ReloadProfileGroup"); }
+};
+
+struct RecordingTwft : Recording<TTwftBoard> {
+    using Recording::Recording;
+    void LoadEntry(int) override { form.Note("LoadTwftBoard"); }
+};
+
+struct RecordingSpreadGroup : Recording<TSpreadGroupBoard> {
+    using Recording::Recording;
+    void LoadEntry(int) override { form.Note("LoadSpreadBoard"); }
+};
+
+struct RecordingNewFile : Recording<TNewFileBoard> {
+    using Recording::Recording;
+    void Symbols() override { form.Note("LoadNewFileBoardSymbols"); }
+};
+
+struct RecordingIndustry : Recording<TIndustryBoard> {
+    using Recording::Recording;
+    void FillGroupCategories() override { form.Note("FillGroupCategories"); }
+    void FillGroupSubCategories() override { form.Note("FillGroupSubCategories"); }
+    void FillGroupSymbols() override { form.Note("FillGroupSymbols"); }
+};
+
+struct RecordingInternational : Recording<TInternationalBoard> {
+    using Recording::Recording;
+    void FillInternationalBoard() override { form.Note("FillInternationalBoard"); }
+};
+
+struct RecordingRanking : Recording<TRankingBoard> {
+    using Recording::Recording;
+    void FillRankingGroups() override { form.Note("FillRankingGroups"); }
+    void FillRankingItems() override { form.Note("FillRankingItems"); }
+    void OpenRankingBillboard() override { form.Note("OpenRankingBillboard"); }
+};
+
+struct RecordingQuorOption : Recording<TQuorOptionBoard> {
+    using Recording::Recording;
+    void FillChain() override { form.Note("FillQuorOptionChain"); }
+    void SplitChain() override { form.Note("SplitQuorOptionChain"); }
+};
+
+struct RecordingEurexOption : Recording<TEurexOptionBoard> {
+    using Recording::Recording;
+    void FillProducts() override { form.Note("FillEurexOptionProducts"); }
+    void FillChain() override { form.Note("FillEurexOptionChain"); }
+    void SplitChain() override { form.Note("SplitEurexOptionChain"); }
+};
+
+struct RecordingOption : Recording<TOptionBoard> {
+    using Recording::Recording;
+    void FillOptionProducts() override { form.Note("FillOptionProducts"); }
+    void FillOptionChainSymbols() override { form.Note("FillOptionChainSymbols"); }
+    void SplitOptionChain() override { form.Note("SplitOptionChain"); }
+};
+
+struct RecordingOption2018 : Recording<TOption2018Board> {
+    using Recording::Recording;
+    void SplitOptionChain() override { form.Note("SplitOptionChain"); }
+};
+
+struct RecordingStrike : Recording<TStrikeBoard> {
+    using Recording::Recording;
+    void LoadStrikeBoardStrikes() override { form.Note("LoadStrikeBoardStrikes"); }
+};
+
+struct RecordingStockFutures : Recording<TStockFuturesBoard> {
+    using Recording::Recording;
+    void Search(records::TQuoteSymbolRecord*, bool) override { form.Note("SearchStockFutures"); }
+};
+
+std::unique_ptr<TBoardLoader> RecordingForm::MakeLoader(int kind)
+{
+    switch (kind) {
+    case bk::CME:
+        return std::make_unique<RecordingMarket>(*this, kind, &TFormCateData::CmeContent);
+    case bk::TWOTC4:
+        return std::make_unique<RecordingMarket>(*this, kind, &TFormCateData::TwOtcContent);
+    case bk::SELECTION:
+        return std::make_unique<RecordingFileBoard>(*this, kind);
+    case bk::PROFILE:
+        return std::make_unique<RecordingProfile>(*this, kind);
+    case bk::TWFT:
+        return std::make_unique<RecordingTwft>(*this, kind);
+    case bk::TWGRPFSPREAD:
+        return std::make_unique<RecordingSpreadGroup>(*this, kind);
+    case bk::NEWLOADFILE:
+        return std::make_unique<RecordingNewFile>(*this, kind);
+    case bk::INDUSTRY:
+        return std::make_unique<RecordingIndustry>(*this, kind);
+    case bk::INTERNATIONAL:
+        return std::make_unique<RecordingInternational>(*this, kind);
+    case bk::POTENIALITY:
+        return std::make_unique<RecordingRanking>(*this, kind);
+    case bk::QuorOPTION:
+        return std::make_unique<RecordingQuorOption>(*this, kind);
+    case bk::OPTION:
+        return std::make_unique<RecordingOption>(*this, kind);
+    case bk::OPTION2018:
+        return std::make_unique<RecordingOption2018>(*this, kind);
+    case bk::OPTIONCHANGE1:
+        return std::make_unique<RecordingStrike>(*this, kind);
+    case bk::TWFXFUTDS:
+        return std::make_unique<RecordingStockFutures>(*this, kind);
+    case bk::EUREXOPTION:
+        return std::make_unique<RecordingEurexOption>(*this, kind);
+    default:
+        return TFormCateData::MakeLoader(kind);
+    }
+}
 
 struct CateDataTables : ::testing::Test {
     plat::test::TempAppRoot root;

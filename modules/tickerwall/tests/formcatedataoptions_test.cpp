@@ -5,6 +5,8 @@
 // with the window. The field columns of each side fit the window and page.
 // Screenshot: build/tests/board-option-t.png.
 #include "modules/tickerwall/tests/boardgridfixture.h"
+
+#include "modules/tickerwall/boardloaders.h"
 #include "testsupport/quotelink.h"
 
 #include "common/bindings/quoteinterface.h"
@@ -917,7 +919,16 @@ struct SessionForm : TFormCateData {
     int underlyingLoads = 0, monthLoads = 0, productLists = 0;
     void Load2018Underlyings(int) override { ++underlyingLoads; }
     void Load2018Months(int) override { ++monthLoads; }
-    void FillOptionProducts() override { ++productLists; }
+    struct CountingOptionBoard : TOptionBoard {
+        using TOptionBoard::TOptionBoard;
+        void FillOptionProducts() override { ++static_cast<SessionForm&>(Form).productLists; }
+    };
+    std::unique_ptr<TBoardLoader> MakeLoader(int kind) override
+    {
+        if (kind == boardkind::OPTION)
+            return std::make_unique<CountingOptionBoard>(*this, kind);
+        return TFormCateData::MakeLoader(kind);
+    }
 };
 
 TEST_F(OptionForm, TheSessionButtonsReloadOnlyWhatTheirBoardNeeds)

@@ -6,6 +6,8 @@
 // the stock-futures board's search without match, the warrant board before any list and the
 // index-futures board's saved entry beyond its two entries.
 #include "modules/tickerwall/tests/boardgridfixture.h"
+
+#include "modules/tickerwall/boardloaders.h"
 #include "platform/ui/panel.h"
 #include "testsupport/quotelink.h"
 
@@ -418,12 +420,12 @@ TEST_F(UnderlyingBoxes, TheWarrantBoardKeepsItsRowsUntilAListComes)
     // records outlive the test's body.
     static records::TQuoteSymbolRecord kept{}, warrant{};
     form->RowItems = {&kept};
-    form->ShowWarrantRows();
+    dynamic_cast<TWarrantBoard&>(form->Loader()).Rows();
     EXPECT_EQ(TSymbolList{&kept}, form->RowItems) << "no list yet";
     TList list;
     list.Add(&warrant);
     form->SetWarrantRows(&list);
-    form->ShowWarrantRows();
+    dynamic_cast<TWarrantBoard&>(form->Loader()).Rows();
     EXPECT_EQ(TSymbolList{&warrant}, form->RowItems);
 }
 
