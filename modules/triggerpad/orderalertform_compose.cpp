@@ -2,6 +2,7 @@
 // the request copy (nothing is sent from here), the stock price check, and the
 // risk-consent gate that keeps an account without a signed consent from defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -273,12 +275,12 @@ bool TOrderAlertForm::ComposeStockOrder(records::TOrderInfoRecord& r, records::A
         return false;
     if (!CheckStockPrice(Edit002))
         return false;
-    char price[256] = {};
-    if (!BookKeepLink->FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), Edit002, price, 1))
+    const std::optional<alertprices::TPriceCode> price = alertprices::StockPrice(*BookKeepLink, symbol, letter, Edit002);
+    if (!price)
         return false;
     if (!CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001))
         return false;
-    std::string priceText = price;
+    std::string priceText = price->Code;
     if (priceText == "0")
         priceText = plat::Utf8ToCp950("平盤");
     if (!Put(r.Price, priceText))
@@ -348,11 +350,9 @@ bool TOrderAlertForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
     const orderpanels::TFuturesOrderDraft entries = panel.Draft();
     const bool spread = entries.Spread();
     auto* symbol = entries.Symbol;
-    char price[256] = {};
-    char priceType[64] = {};
-    if (!BookKeepLink->FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
-        return false;
-    if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
+    const std::optional<alertprices::TPriceCode> price =
+        alertprices::DerivativePrice(*BookKeepLink, symbol, 'T', spread, FutPriceEdit);
+    if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
         return false;
     r.OrderSymbol = symbol;
     SetTag(spread ? 1 : 0);
@@ -405,11 +405,9 @@ bool TOrderAlertForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
         return false;
     // The contract is the one the symbol's composing chose.
     const orderpanels::TOptionOrderDraft entries = OptionPanel().Draft();
-    char price[256] = {};
-    char priceType[64] = {};
-    if (!BookKeepLink->FormatPriceStringFA(entries.PriceSymbol, 'O', 0, Edit202, price, priceType))
-        return false;
-    if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
+    const std::optional<alertprices::TPriceCode> price =
+        alertprices::DerivativePrice(*BookKeepLink, entries.PriceSymbol, 'O', false, Edit202);
+    if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
         return false;
     Put(r.TradeType, entries.Position);
     Put(r.OptionMark, "O");
@@ -458,24 +456,21 @@ bool TOrderAlertForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     Put(r.ProductClass, "S");
     auto* contract = entries.Contract;
     records::ExchangeInfoRecord* exchange = BookKeepLink->GetOrdExchangeEx('S', contract);
-    char price[256] = {};
-    char priceType[64] = {};
-    if (!BookKeepLink->FormatPriceStringFB(contract, exchange, Edit303, price, priceType, Edit305))
-        return false;
-    if (!Put(r.Price, price) || !Put(r.PriceType, priceType))
+    const std::optional<alertprices::TPriceCode> price =
+        alertprices::ForeignPrice(*BookKeepLink, contract, exchange, Edit303, Edit305);
+    if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
         return false;
     r.OrderSymbol = contract;
     if (entries.CarriesStopPrice()) {
         if (entries.StopLimit() && ComboBox305->ItemIndex() < 0)
             return false;
-        char touch[256] = {};
-        char touchType[64] = {};
-        if (!BookKeepLink->FormatPriceStringFB(contract, exchange, Edit304, touch, touchType, Edit306))
+        const std::optional<alertprices::TPriceCode> touch =
+            alertprices::ForeignPrice(*BookKeepLink, contract, exchange, Edit304, Edit306);
+        if (!touch)
             return false;
-        const std::string touchText = std::string(touch).substr(std::string(touch).find_first_not_of(' ') == std::string::npos
-                                                                     ? std::string(touch).size()
-                                                                     : std::string(touch).find_first_not_of(' '));
-        if (!Put(r.StopPrice, touchText))
+        // The stop price goes without the code's leading blanks.
+        const std::size_t first = touch->Code.find_first_not_of(' ');
+        if (!Put(r.StopPrice, first == std::string::npos ? std::string() : touch->Code.substr(first)))
             return false;
         if (entries.StopLimit())
             Put(r.StopType, entries.StopType);
