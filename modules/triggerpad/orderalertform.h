@@ -36,7 +36,7 @@
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
-#include "modules/tradepad/shared/stockpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
@@ -466,10 +466,11 @@ public:
     records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
     // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
     void DrawStockButtons();
-    // The stock tab over the control table's stock controls, made on first use: the order
-    // form's, with the alert-order form's rules for its buttons (see StockPanelStyle()).
+    // The stock tab over the control table's stock controls, made with them: the order form's,
+    // with the alert-order form's rules for its buttons (triggerpad::TAlertStockPanel), whose
+    // price buttons' handlers the control table binds to it.
     orderpanels::TStockPanel& StockPanel();
-    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
+    std::unique_ptr<triggerpad::TAlertStockPanel> FStockPanel;
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
@@ -682,10 +683,6 @@ public:
     void SpeedButton19Click(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
     void SpeedButton2Click(TComponent* sender);
-    void SpeedButton4Click(TComponent* sender);
-    void SpeedButton5Click(TComponent* sender);
-    void SpeedButton6Click(TComponent* sender);
-    void SpeedButton7Click(TComponent* sender);
 
     // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
     void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);

@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
@@ -234,10 +235,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
-                              formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
-                              formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
-                              formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
                               formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
                               formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
                               formbuilder::Handler("Edit001MouseUp", &F::Edit001MouseUp),
@@ -324,7 +321,16 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                               formbuilder::Handler("ComboBox599Change", &F::ComboBox599Change),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
-                              formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
+                              formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+                              // The stock tab's price buttons are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::FStockPanel,
+                                  formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
+                                  formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
+                                  formbuilder::Handler("SpeedButton6Click", &triggerpad::TAlertStockPanel::PutLimitDown),
+                                  formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord))));
+    // The stock tab's panel, with the controls its handlers work on.
+    StockPanel();
 
     // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
     // typed character.
