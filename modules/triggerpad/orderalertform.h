@@ -86,6 +86,10 @@ class QRect;
 class QTimer;
 struct TWMKey;
 
+namespace triggerpad {
+class TAlertComplexPanel;
+}
+
 class TOrderAlertForm : public TMDIChild {
 public:
     explicit TOrderAlertForm(TComponent* owner);
@@ -556,6 +560,14 @@ public:
     // The leg symbols the last sort of the option chain chose.
     void* LegSymbol1 = nullptr;
     void* LegSymbol2 = nullptr;
+    // The tab's panel over the controls and the lists above, made with the option lists (its
+    // handlers do nothing while there is none); the shared panel and its leg lists, as the
+    // control table binds them.
+    std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
+    orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
+    orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
+    void MakeComplexTab();
+    void ReleaseComplexTab();
     void FillStrategyNames();
     void BuildKindPolicies(std::int32_t kind);
     void SetupStrategyLegs(TComponent* sender);
@@ -631,13 +643,7 @@ public:
     void ComboBox304KeyPress(TComponent* sender, char& key);
     void ComboBox500Change(TComponent* sender);
     void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox500Exit(TComponent* sender);
-    void ComboBox501Change(TComponent* sender);
     void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox504Change(TComponent* sender);
-    void ComboBox511Change(TComponent* sender);
-    void ComboBox512Change(TComponent* sender);
-    void ComboBox513Change(TComponent* sender);
     void ComboBox599Change(TComponent* sender);
     void ComboBoxAccountChange(TComponent* sender);
     void ComboBoxGroupChange(TComponent* sender);

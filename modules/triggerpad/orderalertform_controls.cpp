@@ -280,12 +280,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox500DrawItem", &F::ComboBox500DrawItem),
                               formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
                               // The complex and simple option panels and the foreign futures panel.
-                              formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
-                              formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
-                              formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
-                              formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
-                              formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
-                              formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
                               formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
                               formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
                               formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
@@ -328,7 +322,18 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
                                   formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
                                   formbuilder::Handler("SpeedButton6Click", &triggerpad::TAlertStockPanel::PutLimitDown),
-                                  formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord))));
+                                  formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord)),
+                              // The complex option tab's kinds, strategies and legs are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::ComplexPanel,
+                                  formbuilder::Handler("ComboBox501Change", &orderpanels::TComplexOptionPanel::KindChanged),
+                                  formbuilder::Handler("ComboBox504Change", &orderpanels::TComplexOptionPanel::StrategyChanged),
+                                  formbuilder::Handler("ComboBox511Change", &orderpanels::TComplexOptionPanel::LegChanged),
+                                  formbuilder::Handler("ComboBox500Exit", &orderpanels::TComplexOptionPanel::ProductTyped)),
+                              formbuilder::PanelHandlers(
+                                  &F::ComplexLegLists,
+                                  formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
+                                  formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab's panel, with the controls its handlers work on.
     StockPanel();
 

@@ -416,7 +416,7 @@ void TOrderAlertForm::ComboBox500Change(TComponent*)
 {
     if (!ComboBox500ChangeEx(ComboBox500))
         return;
-    ComboBox511Change(ComboBox511);
+    ComplexPanel->LegChanged(ComboBox511);
     NotifyOwnerCaption(3);
     Edit501Change(Edit501);
 }
