@@ -262,16 +262,6 @@ void TOrderAlertForm::PageControl1GetImageIndex(TComponent*, int, int& imageInde
     imageIndex = -1;
 }
 
-void TOrderAlertForm::KVSpeedButton4Click(TComponent* sender)
-{
-    KVSpeedButton3Click(sender);
-}
-
-void TOrderAlertForm::KVSpeedButton8Click(TComponent* sender)
-{
-    KVSpeedButton7Click(sender);
-}
-
 bool TOrderAlertForm::VolumnEditClick(TComponent* sender)
 {
     return orderpanels::OpenQuantityPicker(this, dynamic_cast<TEdit*>(sender));

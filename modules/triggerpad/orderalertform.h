@@ -394,13 +394,12 @@ public:
     void PageControl1Enter(TComponent* sender);
     void PageControl1Exit(TComponent* sender);
     void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
-    void KVSpeedButton4Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
     void Edit001DblClick(TComponent* sender);
     void Edit101DblClick(TComponent* sender);
     void Edit201DblClick(TComponent* sender);
     void Edit501DblClick(TComponent* sender);
     bool VolumnEditClick(TComponent* sender);
+    void Edit301DblClick(TComponent* sender);
     void KVSpeedButton10Click(TComponent* sender);
     void KVSpeedButton9Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
@@ -618,11 +617,8 @@ public:
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
-    void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox102BChange(TComponent* sender);
-    void ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox102Change(TComponent* sender);
     void ComboBox102Exit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
@@ -630,10 +626,7 @@ public:
     void ComboBox105Change(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
-    void ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox201Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
-    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox212Change(TComponent* sender);
     void ComboBox213Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
@@ -642,9 +635,8 @@ public:
     void ComboBox304Change(TComponent* sender);
     void ComboBox304KeyPress(TComponent* sender, char& key);
     void ComboBox500Change(TComponent* sender);
-    void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox599Change(TComponent* sender);
+    // An item of a list that carries its row (the lists whose items without one show in red).
+    void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBoxAccountChange(TComponent* sender);
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
@@ -667,28 +659,28 @@ public:
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
     void Edit202Enter(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
     void Edit301Exit(TComponent* sender);
     void Edit301MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit501Change(TComponent* sender);
     void Edit501Exit(TComponent* sender);
     void Edit501MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // The side buttons' handlers: each pair shares one (the buy and sell buttons of the stock and
+    // futures tabs, the foreign tab's two choices), the pressed control as the sender.
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
     void RadioButton10Exit(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
     void RadioButton9Exit(TComponent* sender);
     void SBtnRefPriceClick(TComponent* sender);
+    void SpeedButton2Click(TComponent* sender);
     void SpeedButton16Click(TComponent* sender);
     void SpeedButton17Click(TComponent* sender);
     void SpeedButton18Click(TComponent* sender);
     void SpeedButton19Click(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
-    void SpeedButton2Click(TComponent* sender);
 
     // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
     void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
