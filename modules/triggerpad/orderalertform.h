@@ -452,16 +452,11 @@ public:
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
 
-    // OK's composition (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
-    // 3 options, 4 foreign futures, 6 odd lot) into ticket, the account copied into Header. False
-    // after a refusal (its message shown) or when the order data store could not fill the ticket.
+    // OK's ticket (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
+    // 3 options, 4 foreign futures, 6 odd lot; composed by triggerpad::ComposeAlertOrder) into
+    // ticket, the account copied into Header. False after a refusal (its message shown) or when
+    // the order data store could not fill the ticket.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
-    bool ComposeStockOrder(records::TOrderInfoRecord& record, records::AccountRecord* account);
-    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
-    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
-    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
-    // A typed stock price: a positive number or one of the price words.
-    bool CheckStockPrice(TEdit* price);
     // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
     // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
