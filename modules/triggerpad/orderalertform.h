@@ -636,29 +636,23 @@ public:
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
     void Edit001Exit(TComponent* sender);
+    // The quantity edits but the stock tab's (the sender): the whole text selected at the first
+    // click after the edit took the focus, and the mark cleared as it loses it.
+    void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void ClearEditSelectMark(TComponent* sender);
     void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
-    void Edit101AExit(TComponent* sender);
-    void Edit101AMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit101BChange(TComponent* sender);
-    void Edit101BExit(TComponent* sender);
-    void Edit101BMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit201Change(TComponent* sender);
-    void Edit201Exit(TComponent* sender);
-    void Edit201MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
     void Edit202Enter(TComponent* sender);
-    void Edit301Exit(TComponent* sender);
-    void Edit301MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit501Change(TComponent* sender);
-    void Edit501Exit(TComponent* sender);
-    void Edit501MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     // The side buttons' handlers: each pair shares one (the buy and sell buttons of the stock and
     // futures tabs, the foreign tab's two choices), the pressed control as the sender.
     void KVSpeedButton3Click(TComponent* sender);

@@ -261,55 +261,10 @@ void TOrderAlertForm::Edit001Exit(TComponent*)
     orderpanels::ClearSelectMark(Edit001, &Edit001Mark);
 }
 
-void TOrderAlertForm::Edit101AMouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit101A, nullptr);
-}
 
-void TOrderAlertForm::Edit101BMouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit101B, nullptr);
-}
 
-void TOrderAlertForm::Edit201MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit201, nullptr);
-}
 
-void TOrderAlertForm::Edit301MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit301, nullptr);
-}
 
-void TOrderAlertForm::Edit501MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit501, nullptr);
-}
-
-void TOrderAlertForm::Edit101AExit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit101A, nullptr);
-}
-
-void TOrderAlertForm::Edit101BExit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit101B, nullptr);
-}
-
-void TOrderAlertForm::Edit201Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit201, nullptr);
-}
-
-void TOrderAlertForm::Edit301Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit301, nullptr);
-}
-
-void TOrderAlertForm::Edit501Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit501, nullptr);
-}
 
 void TOrderAlertForm::Edit101AChange(TComponent*)
 {
@@ -343,4 +298,14 @@ void TOrderAlertForm::Edit501Change(TComponent*)
     auto* product = ComboBox500->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox500->SelectedObject())
                                                   : nullptr;
     orderpanels::CapQuantity(BookKeepLink.get(), product, true, Edit501, UpDown501);
+}
+
+void TOrderAlertForm::SelectEditOnce(TComponent* sender, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(dynamic_cast<TEdit*>(sender), nullptr);
+}
+
+void TOrderAlertForm::ClearEditSelectMark(TComponent* sender)
+{
+    orderpanels::ClearSelectMark(dynamic_cast<TEdit*>(sender), nullptr);
 }
