@@ -2,6 +2,9 @@
 
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderexch.h"
@@ -55,6 +58,57 @@ bool Put(char (&slot)[N], const std::string& text)
     std::memset(slot, 0, N);
     std::memcpy(slot, text.data(), text.size());
     return true;
+}
+
+// The futures tab over the controls of the layout shown.
+orderpanels::TFuturesPanel FuturesPanel(const TOrderAlertForm& f)
+{
+    const bool layoutB = f.FutLayoutB();
+    orderpanels::TFuturesControls controls;
+    controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
+    controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
+    controls.Condition = f.FutConditionCombo;
+    controls.Position = f.FutPositionCombo;
+    controls.Quantity = f.FutQtyEdit;
+    controls.Price = f.FutPriceEdit;
+    // This form's lists are code rows only, and an order without a kind carries a blank in its
+    // attribute.
+    orderpanels::TFuturesPanelStyle style;
+    style.CodesFromText = false;
+    style.NoKindMark = " ";
+    return orderpanels::TFuturesPanel(controls, style);
+}
+
+// The single-option tab over its controls.
+orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TOptionControls controls;
+    controls.Product = f.ComboBox200;
+    controls.Month = f.ComboBox212;
+    controls.Position = f.ComboBox202;
+    controls.Condition = f.ComboBox203;
+    controls.Quantity = f.Edit201;
+    controls.Price = f.Edit202;
+    // This form's lists are code rows only, and its option price is formatted against the chosen
+    // contract.
+    orderpanels::TOptionPanelStyle style;
+    style.CodesFromText = false;
+    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+    return orderpanels::TOptionPanel(controls, style);
+}
+
+// The foreign futures tab over its controls.
+orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TForeignFuturesControls controls;
+    controls.OrderType = f.ComboBox304;
+    controls.Method = f.ComboBox306;
+    controls.Contract = f.ComboBox303;
+    controls.StopType = f.ComboBox305;
+    // This form's lists are code rows only.
+    orderpanels::TForeignFuturesPanelStyle style;
+    style.CodesFromText = false;
+    return orderpanels::TForeignFuturesPanel(controls, style);
 }
 
 // The tabs' orders over the form's controls and its symbol, side and quantity checks.
@@ -184,7 +238,7 @@ public:
         std::string quantity;
         if (!form_.CheckContractQuantity(form_.FutQtyEdit, 'T', quantity) || !Put(r.Quantity, quantity))
             return false;
-        const orderpanels::TFuturesPanel panel = form_.FuturesPanel();
+        const orderpanels::TFuturesPanel panel = FuturesPanel(form_);
         const orderpanels::TFuturesOrderDraft entries = panel.Draft();
         const bool spread = entries.Spread();
         auto* symbol = entries.Symbol;
@@ -212,7 +266,7 @@ public:
     // The single-option tab, its price against the chosen contract.
     bool Options(records::TOrderInfoRecord& r)
     {
-        if (!form_.OptionPanel().Draft().HasProduct)
+        if (!OptionPanel(form_).Draft().HasProduct)
             return false;
         Put(r.ProductClass, "O");
         std::string side;
@@ -225,7 +279,7 @@ public:
         if (!form_.CheckContractQuantity(form_.Edit201, 'O', quantity) || !Put(r.Quantity, quantity))
             return false;
         // The contract is the one the symbol's composing chose.
-        const orderpanels::TOptionOrderDraft entries = form_.OptionPanel().Draft();
+        const orderpanels::TOptionOrderDraft entries = OptionPanel(form_).Draft();
         const std::optional<alertprices::TPriceCode> price =
             alertprices::DerivativePrice(*form_.BookKeepLink, entries.PriceSymbol, 'O', false, form_.Edit202);
         if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
@@ -254,7 +308,7 @@ public:
         std::string quantity;
         if (!form_.CheckContractQuantity(form_.Edit301, 'S', quantity) || !Put(r.Quantity, quantity) || !Put(r.QuantityCopy, quantity))
             return false;
-        const orderpanels::TForeignFuturesDraft entries = form_.ForeignFuturesPanel().Draft();
+        const orderpanels::TForeignFuturesDraft entries = ForeignFuturesPanel(form_).Draft();
         Put(r.TradeType, entries.Method);
         const std::string& orderType = entries.OrderType;
         Put(r.TimeInForce, orderType);

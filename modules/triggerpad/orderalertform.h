@@ -382,12 +382,6 @@ public:
     void ChooseFuturesLayout();
     // True for layout B (FutPanelShowMode 1 or 2).
     bool FutLayoutB() const;
-    // The futures tab over the controls of the layout shown.
-    orderpanels::TFuturesPanel FuturesPanel() const;
-    // The single-option tab over its controls.
-    orderpanels::TOptionPanel OptionPanel() const;
-    // The foreign futures tab over its controls.
-    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
 
     // Small handlers.
     void RadioButton2MouseDown();

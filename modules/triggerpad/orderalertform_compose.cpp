@@ -4,9 +4,6 @@
 // orders.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertorders.h"
-#include "modules/tradepad/shared/foreignpanel.h"
-#include "modules/tradepad/shared/futurespanel.h"
-#include "modules/tradepad/shared/optionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -166,52 +163,4 @@ bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::Accoun
         Header.AccountType = acct.GetAccountType();
     }
     return BookKeepLink->TransOrderInfo(ticket, &*order);
-}
-
-orderpanels::TFuturesPanel TOrderAlertForm::FuturesPanel() const
-{
-    const bool layoutB = FutLayoutB();
-    orderpanels::TFuturesControls controls;
-    controls.Kind = layoutB ? ComboBox105B : ComboBox105;
-    controls.Product = layoutB ? ComboBox102B : ComboBox102;
-    controls.Condition = FutConditionCombo;
-    controls.Position = FutPositionCombo;
-    controls.Quantity = FutQtyEdit;
-    controls.Price = FutPriceEdit;
-    // This form's lists are code rows only, and an order without a kind carries a blank in its
-    // attribute.
-    orderpanels::TFuturesPanelStyle style;
-    style.CodesFromText = false;
-    style.NoKindMark = " ";
-    return orderpanels::TFuturesPanel(controls, style);
-}
-
-orderpanels::TOptionPanel TOrderAlertForm::OptionPanel() const
-{
-    orderpanels::TOptionControls controls;
-    controls.Product = ComboBox200;
-    controls.Month = ComboBox212;
-    controls.Position = ComboBox202;
-    controls.Condition = ComboBox203;
-    controls.Quantity = Edit201;
-    controls.Price = Edit202;
-    // This form's lists are code rows only, and its option price is formatted against the chosen
-    // contract.
-    orderpanels::TOptionPanelStyle style;
-    style.CodesFromText = false;
-    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
-    return orderpanels::TOptionPanel(controls, style);
-}
-
-orderpanels::TForeignFuturesPanel TOrderAlertForm::ForeignFuturesPanel() const
-{
-    orderpanels::TForeignFuturesControls controls;
-    controls.OrderType = ComboBox304;
-    controls.Method = ComboBox306;
-    controls.Contract = ComboBox303;
-    controls.StopType = ComboBox305;
-    // This form's lists are code rows only.
-    orderpanels::TForeignFuturesPanelStyle style;
-    style.CodesFromText = false;
-    return orderpanels::TForeignFuturesPanel(controls, style);
 }
