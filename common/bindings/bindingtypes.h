@@ -90,6 +90,12 @@ struct TModDelRequest;
 struct TriggerOrderRequest; // the alert-order contract's request (common/contracts/triggerorder.h)
 } // namespace records
 
+// The price rule's request for a typed price (common/orders/pricerule.h), filled for a symbol by
+// the order data store.
+namespace orders {
+struct TPriceRequest;
+} // namespace orders
+
 // Callbacks handed to the service libraries (called on the caller's thread unless said).
 using TStateCallback = void (*)(std::int32_t state, const char* text); // may run on a worker thread
 using TItemCallback = void (*)(void* item, void* data); // one call per listed item

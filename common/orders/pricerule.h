@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,9 @@ struct TPriceRequest {
     char Market = 0; // the order's market letter ('C' takes the market keywords)
     bool LimitKeywords = false; // the limit-up and limit-down names are allowed
     const TPriceTicks* Ticks = nullptr; // null: the symbol has no tick table, nothing is checked
+    // Keeps Ticks alive where the request's maker hands the request on (the order data store's
+    // requests for a symbol).
+    std::shared_ptr<const TPriceTicks> TicksOwner;
     std::optional<TPriceLimits> Limits; // set when the order is checked against the limits
     // The language texts by number (the refusals' texts and captions).
     std::function<std::string(int id)> Texts;

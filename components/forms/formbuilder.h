@@ -11,6 +11,17 @@
 //     formbuilder::Build(this, "SampleForm", Rows,
 //                        formbuilder::Handlers(formbuilder::Handler("Button1Click", &TSampleForm::Button1Click)));
 //
+// A handler that a panel of the form implements is bound straight to the panel: the table of
+// handlers names the form's member that holds the panel (the panel itself, a pointer or a
+// std::unique_ptr to it) and the panel's handlers under the names the control table uses:
+//
+//     formbuilder::Handlers(formbuilder::Handler("Button1Click", &TSampleForm::Button1Click),
+//                           formbuilder::PanelHandlers(&TSampleForm::Prices,
+//                               formbuilder::Handler("Edit1Change", &TPricePanel::Edit1Change)));
+//
+// The panel is looked up when the event comes (a form may make it after its controls); while the
+// form holds none, the event does nothing.
+//
 // An event whose handler is not written yet (or whose handler does not fit the event) is kept,
 // never dropped: the form carries the sorted names (UnboundHandlers(form)), the module's tests
 // list them exactly, and a debug build logs them at the first build of each form class. So a
@@ -26,6 +37,7 @@
 #include <QtCore/QObject>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -68,10 +80,24 @@ constexpr THandler<Method> Handler(std::string_view name, Method fn)
     return {name, fn};
 }
 
-template <class... Methods>
-constexpr std::tuple<THandler<Methods>...> Handlers(THandler<Methods>... handlers)
+// The handlers of a panel the form holds in its member Holder.
+template <class Form, class Holder, class... Methods>
+struct TPanelHandlers {
+    Holder Form::*Panel;
+    std::tuple<THandler<Methods>...> Entries;
+};
+
+template <class Form, class Holder, class... Methods>
+constexpr TPanelHandlers<Form, Holder, Methods...> PanelHandlers(Holder Form::*panel, THandler<Methods>... handlers)
 {
-    return {handlers...};
+    return {panel, {handlers...}};
+}
+
+// The form's own handlers (THandler) and its panels' (TPanelHandlers), in one table.
+template <class... Entries>
+constexpr std::tuple<Entries...> Handlers(Entries... entries)
+{
+    return {entries...};
 }
 
 // The handler names of a built form whose events are still unbound, sorted.
@@ -234,38 +260,65 @@ struct EventFunction<E> {
 
 template <class Fn>
 struct Invoker {
-    template <class Form, class M>
+    template <class Target, class M>
     static constexpr bool Fits = false;
 };
 
 template <class R, class... A>
 struct Invoker<std::function<R(A...)>> {
-    template <class Form, class M>
-    static constexpr bool WithArgs = std::is_invocable_r_v<R, M, Form*, A...>;
-    template <class Form, class M>
-    static constexpr bool Fits = WithArgs<Form, M> || (std::is_void_v<R> && std::is_invocable_v<M, Form*>);
+    template <class Target, class M>
+    static constexpr bool WithArgs = std::is_invocable_r_v<R, M, Target*, A...>;
+    template <class Target, class M>
+    static constexpr bool Fits = WithArgs<Target, M> || (std::is_void_v<R> && std::is_invocable_v<M, Target*>);
 
-    template <class Form, class M>
-    static std::function<R(A...)> Make(Form* form, M m)
+    // target() gives the object whose member m handles the event, or null (the event then does
+    // nothing).
+    template <class Target, class M, class Get>
+    static std::function<R(A...)> Make(Get target, M m)
     {
-        if constexpr (WithArgs<Form, M>)
-            return [form, m](A... a) -> R { return std::invoke(m, form, std::forward<A>(a)...); };
+        if constexpr (WithArgs<Target, M>)
+            return [target, m](A... a) -> R {
+                if (Target* t = target())
+                    return std::invoke(m, t, std::forward<A>(a)...);
+                if constexpr (!std::is_void_v<R>)
+                    return R{};
+            };
         else
-            return [form, m](A...) { std::invoke(m, form); };
+            return [target, m](A...) {
+                if (Target* t = target())
+                    std::invoke(m, t);
+            };
     }
 };
 
-// Sets control's event to the handler; false when the kind has no such event or the handler
-// does not fit it.
-template <class Form, class T, class M>
-bool BindEvent(Form* form, T* control, std::string_view event, M m)
+// The panel a form's member holds: the member itself, or what its pointer points at.
+template <class H>
+struct PanelHolder {
+    using type = H;
+    static H* Get(H& panel) { return &panel; }
+};
+template <class P>
+struct PanelHolder<P*> {
+    using type = P;
+    static P* Get(P* panel) { return panel; }
+};
+template <class P, class D>
+struct PanelHolder<std::unique_ptr<P, D>> {
+    using type = P;
+    static P* Get(const std::unique_ptr<P, D>& panel) { return panel.get(); }
+};
+
+// Sets control's event to member m of the object target() gives (Target); false when the kind
+// has no such event or the handler does not fit it.
+template <class Target, class T, class M, class Get>
+bool BindEvent(Get target, T* control, std::string_view event, M m)
 {
 #define VN_FORMBUILDER_EVENT(E)                                                                                        \
     if (event == #E) {                                                                                                 \
         if constexpr (requires { control->E; }) {                                                                      \
             using TFn = typename EventFunction<std::remove_cvref_t<decltype(control->E)>>::type;                       \
-            if constexpr (Invoker<TFn>::template Fits<Form, M>) {                                                      \
-                control->E = Invoker<TFn>::Make(form, m);                                                              \
+            if constexpr (Invoker<TFn>::template Fits<Target, M>) {                                                    \
+                control->E = Invoker<TFn>::template Make<Target>(target, m);                                           \
                 return true;                                                                                           \
             }                                                                                                          \
         }                                                                                                              \
@@ -296,6 +349,30 @@ bool BindEvent(Form* form, T* control, std::string_view event, M m)
 // The control type a row's slot holds.
 template <class Form, class Slot>
 using ControlOf = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<Form&>().*std::declval<Slot>())>>;
+
+// Binds control's event to the handler of that name among entries: the form's own, or a
+// panel's; false when none of that name fits.
+template <class Form, class T, class Method>
+bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name, const THandler<Method>& h)
+{
+    return h.Name == name && BindEvent<Form>([form] { return form; }, control, event, h.Fn);
+}
+
+template <class Form, class T, class Holder, class... Methods>
+bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name,
+               const TPanelHandlers<Form, Holder, Methods...>& panel)
+{
+    using TTarget = typename PanelHolder<Holder>::type;
+    const auto holder = panel.Panel;
+    const auto target = [form, holder]() -> TTarget* { return PanelHolder<Holder>::Get(form->*holder); };
+    bool bound = false;
+    std::apply(
+        [&](const auto&... h) {
+            ((bound = bound || (h.Name == name && BindEvent<TTarget>(target, control, event, h.Fn))), ...);
+        },
+        panel.Entries);
+    return bound;
+}
 
 struct TNoExtraProperties {
     template <class T>
@@ -350,9 +427,9 @@ void CreateControls(Form* form, std::string_view formName, const Rows& rows, Ext
 
 // Binds every event of rows to the handler of its name and records the rest on the form (see
 // UnboundHandlers). Returns the unbound names, sorted.
-template <class Form, class Rows, class... Methods>
+template <class Form, class Rows, class... Entries>
 std::vector<std::string> BindEvents(Form* form, std::string_view formName, const Rows& rows,
-                                    const std::tuple<THandler<Methods>...>& handlers)
+                                    const std::tuple<Entries...>& handlers)
 {
     std::vector<std::string> unbound;
     for (const auto& row : rows)
@@ -363,7 +440,7 @@ std::vector<std::string> BindEvents(Form* form, std::string_view formName, const
                     bool bound = false;
                     std::apply(
                         [&](const auto&... h) {
-                            ((bound = bound || (h.Name == name && detail::BindEvent(form, control, event, h.Fn))), ...);
+                            ((bound = bound || detail::BindNamed(form, control, event, name, h)), ...);
                         },
                         handlers);
                     if (!bound)
@@ -376,9 +453,9 @@ std::vector<std::string> BindEvents(Form* form, std::string_view formName, const
 }
 
 // CreateControls, then BindEvents.
-template <class Form, class Rows, class... Methods, class Extra = detail::TNoExtraProperties>
+template <class Form, class Rows, class... Entries, class Extra = detail::TNoExtraProperties>
 std::vector<std::string> Build(Form* form, std::string_view formName, const Rows& rows,
-                               const std::tuple<THandler<Methods>...>& handlers, Extra extra = {})
+                               const std::tuple<Entries...>& handlers, Extra extra = {})
 {
     CreateControls(form, formName, rows, extra);
     return BindEvents(form, formName, rows, handlers);

@@ -3,7 +3,9 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/forms/priceedit.h"
 #include "common/orders/orderexch.h"
+#include "common/orders/pricerule.h"
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderinforecord.h"
@@ -14,7 +16,6 @@
 #include "platform/net/spreadsheet.h"
 #include "platform/ui/messagebox.h"
 
-#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -335,10 +336,6 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
 {
     if (!bookKeep || !raw || !record)
         return false;
-    // BookKeep formats the price out of an edit control, as its order windows' price boxes.
-    auto edit = std::make_unique<QLineEdit>();
-    edit->setVisible(false);
-
     const std::string branch = records::FieldString(raw->BranchCode);
     const std::string account = records::FieldString(raw->Account);
     record->Account = FindAccount(branch, account, 'T');
@@ -415,12 +412,15 @@ bool ConvertImportRow(TBookKeepInterface* bookKeep, int index, TAG_RAWDATAVKN1* 
     }
 
     PutSlot(record->Quantity, std::to_string(raw->Quantity));
-    edit->setText(QString::fromStdString(plat::Cp950ToUtf8(records::FieldString(raw->Price))));
-    // The store writes its price code without a size: a scratch buffer of its own width first.
-    char price256[256] = {};
-    const bool formatted = bookkeep::FormatPriceStringTEx &&
-        bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(board), edit.get(), price256, 0) != 0 &&
-        PutSlot(record->Price, records::FieldString(price256));
+    // The row's price as the order windows check a typed one: what the order data store knows of
+    // the symbol, the price rule's verdict and its message.
+    orders::TPriceRequest request;
+    if (!bookkeep::TicketPriceRequest || !bookkeep::TicketPriceRequest(symbol, static_cast<BYTE>(board), 0, &request))
+        return false;
+    request.Text = plat::Cp950ToUtf8(records::FieldString(raw->Price));
+    const orders::TPriceCheck check = orders::CheckTicketPrice(request);
+    const bool formatted =
+        priceedit::Answer(check, nullptr, priceedit::ShowOrderPriceBox) && PutSlot(record->Price, check.Code);
     if (formatted)
         PutSlot(record->TradeType, records::FieldString(raw->MethodCode));
     return formatted;

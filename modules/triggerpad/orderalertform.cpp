@@ -2,6 +2,7 @@
 // (which hands the result to the caller's callback), its release, and the small handlers that
 // forward to the panels' shared handlers.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -84,6 +85,7 @@ void TOrderAlertForm::MDIChildCreate()
     TicketKitLink.reset();
     CallList = std::make_unique<std::vector<void*>>();
     PutList = std::make_unique<std::vector<void*>>();
+    MakeComplexTab();
     if (!RiskOption)
         RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
@@ -196,6 +198,7 @@ void TOrderAlertForm::MDIChildDestroy()
     if (BookKeepLink)
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
+    ReleaseComplexTab();
     CallList.reset();
     PutList.reset();
 }
@@ -257,16 +260,6 @@ void TOrderAlertForm::PageControl1Exit(TComponent*)
 void TOrderAlertForm::PageControl1GetImageIndex(TComponent*, int, int& imageIndex)
 {
     imageIndex = -1;
-}
-
-void TOrderAlertForm::KVSpeedButton4Click(TComponent* sender)
-{
-    KVSpeedButton3Click(sender);
-}
-
-void TOrderAlertForm::KVSpeedButton8Click(TComponent* sender)
-{
-    KVSpeedButton7Click(sender);
 }
 
 bool TOrderAlertForm::VolumnEditClick(TComponent* sender)

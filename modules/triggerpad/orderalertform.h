@@ -33,10 +33,7 @@
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
 #include "modules/tradepad/shared/complexpanel.h"
-#include "modules/tradepad/shared/foreignpanel.h"
-#include "modules/tradepad/shared/futurespanel.h"
-#include "modules/tradepad/shared/optionpanel.h"
-#include "modules/tradepad/shared/stockpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "platform/ui/mousebutton.h"
 #include "platform/ui/colors.h"
 
@@ -85,6 +82,10 @@ class QPainter;
 class QRect;
 class QTimer;
 struct TWMKey;
+
+namespace triggerpad {
+class TAlertComplexPanel;
+}
 
 class TOrderAlertForm : public TMDIChild {
 public:
@@ -378,25 +379,18 @@ public:
     void ChooseFuturesLayout();
     // True for layout B (FutPanelShowMode 1 or 2).
     bool FutLayoutB() const;
-    // The futures tab over the controls of the layout shown.
-    orderpanels::TFuturesPanel FuturesPanel() const;
-    // The single-option tab over its controls.
-    orderpanels::TOptionPanel OptionPanel() const;
-    // The foreign futures tab over its controls.
-    orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
 
     // Small handlers.
     void RadioButton2MouseDown();
     void PageControl1Enter(TComponent* sender);
     void PageControl1Exit(TComponent* sender);
     void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
-    void KVSpeedButton4Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
     void Edit001DblClick(TComponent* sender);
     void Edit101DblClick(TComponent* sender);
     void Edit201DblClick(TComponent* sender);
     void Edit501DblClick(TComponent* sender);
     bool VolumnEditClick(TComponent* sender);
+    void Edit301DblClick(TComponent* sender);
     void KVSpeedButton10Click(TComponent* sender);
     void KVSpeedButton9Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
@@ -449,16 +443,11 @@ public:
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
 
-    // OK's composition (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
-    // 3 options, 4 foreign futures, 6 odd lot) into ticket, the account copied into Header. False
-    // after a refusal (its message shown) or when the order data store could not fill the ticket.
+    // OK's ticket (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
+    // 3 options, 4 foreign futures, 6 odd lot; composed by triggerpad::ComposeAlertOrder) into
+    // ticket, the account copied into Header. False after a refusal (its message shown) or when
+    // the order data store could not fill the ticket.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
-    bool ComposeStockOrder(records::TOrderInfoRecord& record, records::AccountRecord* account);
-    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
-    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
-    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
-    // A typed stock price: a positive number or one of the price words.
-    bool CheckStockPrice(TEdit* price);
     // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
     // priced from the quote record of the symbol combo's order symbol.
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
@@ -466,10 +455,11 @@ public:
     records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
     // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
     void DrawStockButtons();
-    // The stock tab over the control table's stock controls, made on first use: the order
-    // form's, with the alert-order form's rules for its buttons (see StockPanelStyle()).
+    // The stock tab over the control table's stock controls, made with them: the order form's,
+    // with the alert-order form's rules for its buttons (triggerpad::TAlertStockPanel), whose
+    // price buttons' handlers the control table binds to it.
     orderpanels::TStockPanel& StockPanel();
-    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
+    std::unique_ptr<triggerpad::TAlertStockPanel> FStockPanel;
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
@@ -555,6 +545,14 @@ public:
     // The leg symbols the last sort of the option chain chose.
     void* LegSymbol1 = nullptr;
     void* LegSymbol2 = nullptr;
+    // The tab's panel over the controls and the lists above, made with the option lists (its
+    // handlers do nothing while there is none); the shared panel and its leg lists, as the
+    // control table binds them.
+    std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
+    orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
+    orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
+    void MakeComplexTab();
+    void ReleaseComplexTab();
     void FillStrategyNames();
     void BuildKindPolicies(std::int32_t kind);
     void SetupStrategyLegs(TComponent* sender);
@@ -605,11 +603,8 @@ public:
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
-    void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox102BChange(TComponent* sender);
-    void ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox102Change(TComponent* sender);
     void ComboBox102Exit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
@@ -617,10 +612,7 @@ public:
     void ComboBox105Change(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
-    void ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox201Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
-    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox212Change(TComponent* sender);
     void ComboBox213Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
@@ -629,63 +621,46 @@ public:
     void ComboBox304Change(TComponent* sender);
     void ComboBox304KeyPress(TComponent* sender, char& key);
     void ComboBox500Change(TComponent* sender);
-    void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox500Exit(TComponent* sender);
-    void ComboBox501Change(TComponent* sender);
-    void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox504Change(TComponent* sender);
-    void ComboBox511Change(TComponent* sender);
-    void ComboBox512Change(TComponent* sender);
-    void ComboBox513Change(TComponent* sender);
-    void ComboBox599Change(TComponent* sender);
+    // An item of a list that carries its row (the lists whose items without one show in red).
+    void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBoxAccountChange(TComponent* sender);
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
     void Edit001Exit(TComponent* sender);
+    // The quantity edits but the stock tab's (the sender): the whole text selected at the first
+    // click after the edit took the focus, and the mark cleared as it loses it.
+    void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void ClearEditSelectMark(TComponent* sender);
     void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
-    void Edit101AExit(TComponent* sender);
-    void Edit101AMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit101BChange(TComponent* sender);
-    void Edit101BExit(TComponent* sender);
-    void Edit101BMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit201Change(TComponent* sender);
-    void Edit201Exit(TComponent* sender);
-    void Edit201MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
     void Edit202Enter(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
-    void Edit301Exit(TComponent* sender);
-    void Edit301MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void Edit501Change(TComponent* sender);
-    void Edit501Exit(TComponent* sender);
-    void Edit501MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // The side buttons' handlers: each pair shares one (the buy and sell buttons of the stock and
+    // futures tabs, the foreign tab's two choices), the pressed control as the sender.
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
     void RadioButton10Exit(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
     void RadioButton9Exit(TComponent* sender);
     void SBtnRefPriceClick(TComponent* sender);
+    void SpeedButton2Click(TComponent* sender);
     void SpeedButton16Click(TComponent* sender);
     void SpeedButton17Click(TComponent* sender);
     void SpeedButton18Click(TComponent* sender);
     void SpeedButton19Click(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
-    void SpeedButton2Click(TComponent* sender);
-    void SpeedButton4Click(TComponent* sender);
-    void SpeedButton5Click(TComponent* sender);
-    void SpeedButton6Click(TComponent* sender);
-    void SpeedButton7Click(TComponent* sender);
 
     // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
     void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);

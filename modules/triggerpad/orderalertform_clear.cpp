@@ -207,7 +207,7 @@ void TOrderAlertForm::ClearFuturesPanel(int bits)
 void TOrderAlertForm::ClearComplexOptionPanel(int bits)
 {
     if (bits & 0x01)
-        SelectComboItem(ComboBox511, 0, &TOrderAlertForm::ComboBox511Change);
+        SelectComboItem(ComboBox511, 0, nullptr);
     if (bits & 0x04) {
         SelectComboItem(ComboBox500, 0, &TOrderAlertForm::ComboBox500Change);
         if (ComboBox512->ItemCount() > 0)

@@ -1,8 +1,8 @@
-// The complex option panel: the handlers bound by name forward to the shared panel
-// (orderpanels::TComplexOptionPanel) under this form's rules, and to its first-item leg lists
-// (orderpanels::TFirstItemLegLists); what they need of this form (the kind list, the option
-// conditions, the colours) is here.
+// The complex option tab: the form holds its panel (triggerpad::TAlertComplexPanel, made with the
+// option lists), whose handlers its control table binds; what the panel needs of this form (the
+// kind list, the option conditions, the colours) is here.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/options/optstrategy.h"
@@ -27,11 +27,6 @@ const TOpenCloseRow LegTypeItems[] = {{"C", "CALL"}, {"P", "PUT"}};
 const TOpenCloseRow OptionConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
 void Ensure(TComboBox* combo, const TOpenCloseRow& row)
 {
     if (combo->IndexOf(row.Name) < 0)
@@ -48,138 +43,55 @@ std::int32_t RowNumber(const void* object, std::int32_t fallback)
     return end != row->Code ? static_cast<std::int32_t>(value) : fallback;
 }
 
-class TAlertComplexServices final : public orderpanels::TComplexOptionServices {
-public:
-    explicit TAlertComplexServices(TOrderAlertForm& form) : form_(form) { }
-
-    bool OnLine() const override { return OrderLinkOnLine(); }
-    // The form's kind list always fills the strategy list.
-    void FillStrategyNames(TComboBox*) override { form_.FillStrategyNames(); }
-    void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
-    void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
-    TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
-    TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
-    bool LegColorsShown() override
-    {
-        return form_.PageControl1->ActivePageIndex() == 3 && !form_.RadioButtonSimple->Checked();
-    }
-    void PaintWindow(TColor secondLeg) override
-    {
-        form_.PanelOptComplex->SetColor(secondLeg);
-        form_.PaintOrderPanels(secondLeg);
-        form_.PageControl1->update();
-    }
-    // The legs' lists keep their font.
-    void FitLegList(TComboBox*) override { }
-    bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
-    {
-        return form_.ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
-    }
-    // The product's change is the form's own (ComboBox500Change): the panel's is not run here.
-    void ProductQuantity() override { }
-    void ProductTaken() override { }
-
-private:
-    TOrderAlertForm& form_;
-};
-
-orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
-{
-    orderpanels::TComplexOptionControls controls;
-    controls.Product = f.ComboBox500;
-    controls.Kind = f.ComboBox501;
-    controls.Strategy = f.ComboBox504;
-    controls.OpenClose = f.ComboBox502;
-    controls.Condition = f.ComboBox503;
-    controls.FirstLeg = {f.ComboBox512, f.ComboBox514, f.ComboBox513, f.ComboBox511};
-    controls.SecondLeg = {f.ComboBox522, f.ComboBox524, f.ComboBox523, f.ComboBox521};
-    controls.Quantity = f.Edit501;
-    controls.Price = f.Edit502;
-    controls.QuantityStep = f.UpDown501;
-    controls.ListButton = f.SpeedButton3;
-    controls.LegPanel = f.PanelComplex;
-    return controls;
-}
-
-orderpanels::TComplexOptionLists ComplexLists(TOrderAlertForm& f)
-{
-    orderpanels::TComplexOptionLists lists;
-    lists.StrategyTypes = &f.LegRules;
-    lists.Rules = &f.LegPolicies;
-    lists.Chain = &f.OptionList;
-    lists.LegSymbol1 = &f.LegSymbol1;
-    lists.LegSymbol2 = &f.LegSymbol2;
-    lists.Calls = f.CallList.get();
-    lists.Puts = f.PutList.get();
-    lists.TypeChangePending = &f.ComplexTypeChangePending;
-    return lists;
-}
-
-// A kind chosen couples the legs from the first leg's side; a leg change in a kind refills the
-// legs' lists, and the strategy it picks runs as a chosen one; a product heading locks the legs'
-// panel too; the lists are the form's.
-orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists* legLists)
-{
-    orderpanels::TComplexOptionRules rules;
-    rules.KindCouplesFromFirstSide = true;
-    rules.LegChangeRefillsLists = true;
-    rules.LegStrategyRunsAsChosen = true;
-    rules.HeadingDisablesLegPanel = true;
-    rules.LegLists = legLists;
-    return rules;
-}
-
-// The panel and its leg lists over the form's controls with their services, for the length of
-// one handler (each handler builds them where it runs).
-struct TAlertComplexPanel {
-    explicit TAlertComplexPanel(TOrderAlertForm& form)
-        : services(form), legLists(ComplexControls(form), ComplexLists(form), &services),
-          panel(ComplexControls(form), ComplexLists(form), &services, AlertComplexRules(&legLists))
-    {
-    }
-    TAlertComplexPanel(const TAlertComplexPanel&) = delete;
-    TAlertComplexPanel& operator=(const TAlertComplexPanel&) = delete;
-
-    TAlertComplexServices services;
-    orderpanels::TFirstItemLegLists legLists;
-    orderpanels::TComplexOptionPanel panel;
-};
-
 } // namespace
 
-void TOrderAlertForm::ComboBox501Change(TComponent* sender) { TAlertComplexPanel(*this).panel.KindChanged(sender); }
+bool TOrderAlertForm::ApplyLegChange(TComponent* combo) { return ComplexPanel && ComplexPanel->ApplyLegChange(combo); }
 
-void TOrderAlertForm::ComboBox504Change(TComponent* sender) { TAlertComplexPanel(*this).panel.StrategyChanged(sender); }
-
-void TOrderAlertForm::ComboBox511Change(TComponent* sender) { TAlertComplexPanel(*this).panel.LegChanged(sender); }
-
-bool TOrderAlertForm::ApplyLegChange(TComponent* combo) { return TAlertComplexPanel(*this).panel.ApplyLegChange(combo); }
-
-void TOrderAlertForm::MatchStrategyFromLegs() { TAlertComplexPanel(*this).panel.MatchStrategyToLegs(); }
+void TOrderAlertForm::MatchStrategyFromLegs()
+{
+    if (ComplexPanel)
+        ComplexPanel->MatchStrategyToLegs();
+}
 
 void TOrderAlertForm::CoupleLegSides(TComponent* combo)
 {
-    TAlertComplexPanel(*this).panel.CoupleLegs(combo, combo ? static_cast<std::int32_t>(combo->Tag()) : 0);
+    if (ComplexPanel)
+        ComplexPanel->CoupleLegs(combo, combo ? static_cast<std::int32_t>(combo->Tag()) : 0);
 }
 
-void TOrderAlertForm::PaintComplexPanels() { TAlertComplexPanel(*this).panel.PaintLegColors(); }
+void TOrderAlertForm::PaintComplexPanels()
+{
+    if (ComplexPanel)
+        ComplexPanel->PaintLegColors();
+}
 
-void TOrderAlertForm::ComboBox500Exit(TComponent*) { TAlertComplexPanel(*this).panel.ProductTyped(); }
+bool TOrderAlertForm::ComboBox500ChangeEx(TComponent* data)
+{
+    return ComplexLegLists && ComplexLegLists->ProductListsBuilt(data);
+}
 
-bool TOrderAlertForm::ComboBox500ChangeEx(TComponent* data) { return TAlertComplexPanel(*this).legLists.ProductListsBuilt(data); }
-
-bool TOrderAlertForm::ComboBox500ChangeEx1() { return TAlertComplexPanel(*this).legLists.EnableByProduct(); }
+bool TOrderAlertForm::ComboBox500ChangeEx1() { return ComplexLegLists && ComplexLegLists->EnableByProduct(); }
 
 bool TOrderAlertForm::ComboBox500ChangeEx2(TComponent* sender)
 {
-    TAlertComplexPanel(*this).legLists.StrategyLists(sender);
+    if (ComplexLegLists)
+        ComplexLegLists->StrategyLists(sender);
     return true;
 }
 
-void TOrderAlertForm::ComboBox512Change(TComponent* sender) { TAlertComplexPanel(*this).legLists.MonthChanged(sender); }
+void TOrderAlertForm::MakeComplexTab()
+{
+    ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
+    ComplexPanel = &ComplexTab->Panel();
+    ComplexLegLists = &ComplexTab->LegLists();
+}
 
-void TOrderAlertForm::ComboBox513Change(TComponent* sender) { TAlertComplexPanel(*this).legLists.StrikeChanged(sender); }
+void TOrderAlertForm::ReleaseComplexTab()
+{
+    ComplexPanel = nullptr;
+    ComplexLegLists = nullptr;
+    ComplexTab.reset();
+}
 
 void TOrderAlertForm::PaintOrderPanels(TColor color)
 {

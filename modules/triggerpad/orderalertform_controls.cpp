@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
@@ -214,8 +215,8 @@ void TOrderAlertForm::CreateControls()
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(formbuilder::Handler("RadioButton2MouseDown", &F::RadioButton2MouseDown),
                               formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
-                              formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton4Click),
-                              formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton8Click),
+                              formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton3Click),
+                              formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton7Click),
                               formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
                               formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
                               formbuilder::Handler("Edit201DblClick", &F::Edit201DblClick),
@@ -234,24 +235,20 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
-                              formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
-                              formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
-                              formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
                               formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
                               formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
                               formbuilder::Handler("Edit001MouseUp", &F::Edit001MouseUp),
                               formbuilder::Handler("Edit001Exit", &F::Edit001Exit),
-                              formbuilder::Handler("Edit101AMouseUp", &F::Edit101AMouseUp),
-                              formbuilder::Handler("Edit101BMouseUp", &F::Edit101BMouseUp),
-                              formbuilder::Handler("Edit201MouseUp", &F::Edit201MouseUp),
-                              formbuilder::Handler("Edit301MouseUp", &F::Edit301MouseUp),
-                              formbuilder::Handler("Edit501MouseUp", &F::Edit501MouseUp),
-                              formbuilder::Handler("Edit101AExit", &F::Edit101AExit),
-                              formbuilder::Handler("Edit101BExit", &F::Edit101BExit),
-                              formbuilder::Handler("Edit201Exit", &F::Edit201Exit),
-                              formbuilder::Handler("Edit301Exit", &F::Edit301Exit),
-                              formbuilder::Handler("Edit501Exit", &F::Edit501Exit),
+                              formbuilder::Handler("Edit101AMouseUp", &F::SelectEditOnce),
+                              formbuilder::Handler("Edit101BMouseUp", &F::SelectEditOnce),
+                              formbuilder::Handler("Edit201MouseUp", &F::SelectEditOnce),
+                              formbuilder::Handler("Edit301MouseUp", &F::SelectEditOnce),
+                              formbuilder::Handler("Edit501MouseUp", &F::SelectEditOnce),
+                              formbuilder::Handler("Edit101AExit", &F::ClearEditSelectMark),
+                              formbuilder::Handler("Edit101BExit", &F::ClearEditSelectMark),
+                              formbuilder::Handler("Edit201Exit", &F::ClearEditSelectMark),
+                              formbuilder::Handler("Edit301Exit", &F::ClearEditSelectMark),
+                              formbuilder::Handler("Edit501Exit", &F::ClearEditSelectMark),
                               formbuilder::Handler("Edit101AChange", &F::Edit101AChange),
                               formbuilder::Handler("Edit101BChange", &F::Edit101BChange),
                               formbuilder::Handler("Edit201Change", &F::Edit201Change),
@@ -275,20 +272,14 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
                               formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
                               formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
-                              formbuilder::Handler("ComboBox101ADrawItem", &F::ComboBox101ADrawItem),
-                              formbuilder::Handler("ComboBox101BDrawItem", &F::ComboBox101BDrawItem),
-                              formbuilder::Handler("ComboBox102BDrawItem", &F::ComboBox102BDrawItem),
-                              formbuilder::Handler("ComboBox200DrawItem", &F::ComboBox200DrawItem),
-                              formbuilder::Handler("ComboBox203DrawItem", &F::ComboBox203DrawItem),
-                              formbuilder::Handler("ComboBox500DrawItem", &F::ComboBox500DrawItem),
-                              formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
+                              formbuilder::Handler("ComboBox101ADrawItem", &F::PaintRowItem),
+                              formbuilder::Handler("ComboBox101BDrawItem", &F::PaintRowItem),
+                              formbuilder::Handler("ComboBox102BDrawItem", &F::PaintRowItem),
+                              formbuilder::Handler("ComboBox200DrawItem", &F::PaintRowItem),
+                              formbuilder::Handler("ComboBox203DrawItem", &F::PaintRowItem),
+                              formbuilder::Handler("ComboBox500DrawItem", &F::PaintRowItem),
+                              formbuilder::Handler("ComboBox503DrawItem", &F::PaintRowItem),
                               // The complex and simple option panels and the foreign futures panel.
-                              formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
-                              formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
-                              formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
-                              formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
-                              formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
-                              formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
                               formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
                               formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
                               formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
@@ -296,7 +287,7 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
                               formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
                               formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
-                              formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
+                              formbuilder::Handler("RadioButton10Click", &F::RadioButton9Click),
                               formbuilder::Handler("RadioButton10Exit", &F::RadioButton10Exit),
                               formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
                               formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
@@ -316,15 +307,35 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("Edit002Click", &F::Edit002Click),
                               formbuilder::Handler("Edit202Click", &F::Edit202Click),
                               formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
-                              formbuilder::Handler("ComboBox201Change", &F::ComboBox201Change),
+                              formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
                               formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
                               formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
                               formbuilder::Handler("Edit202Change", &F::Edit202Change),
                               formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
                               formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
-                              formbuilder::Handler("ComboBox599Change", &F::ComboBox599Change),
+                              formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
-                              formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
+                              formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+                              // The stock tab's price buttons are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::FStockPanel,
+                                  formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
+                                  formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
+                                  formbuilder::Handler("SpeedButton6Click", &triggerpad::TAlertStockPanel::PutLimitDown),
+                                  formbuilder::Handler("SpeedButton7Click", &triggerpad::TAlertStockPanel::PutMarketWord)),
+                              // The complex option tab's kinds, strategies and legs are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::ComplexPanel,
+                                  formbuilder::Handler("ComboBox501Change", &orderpanels::TComplexOptionPanel::KindChanged),
+                                  formbuilder::Handler("ComboBox504Change", &orderpanels::TComplexOptionPanel::StrategyChanged),
+                                  formbuilder::Handler("ComboBox511Change", &orderpanels::TComplexOptionPanel::LegChanged),
+                                  formbuilder::Handler("ComboBox500Exit", &orderpanels::TComplexOptionPanel::ProductTyped)),
+                              formbuilder::PanelHandlers(
+                                  &F::ComplexLegLists,
+                                  formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
+                                  formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
+    // The stock tab's panel, with the controls its handlers work on.
+    StockPanel();
 
     // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
     // typed character.

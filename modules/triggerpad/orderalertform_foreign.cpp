@@ -290,11 +290,6 @@ void TOrderAlertForm::ComboBox303Change(TComponent*)
     NotifyOwnerCaption(4);
 }
 
-void TOrderAlertForm::RadioButton10Click(TComponent* sender)
-{
-    RadioButton9Click(sender);
-}
-
 void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
 void TOrderAlertForm::RadioButton10Exit(TComponent*) { }
 
@@ -332,14 +327,14 @@ void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
         if (side == 1)
             KVSpeedButton3Click(KVSpeedButton3);
         else if (side == 2)
-            KVSpeedButton4Click(KVSpeedButton4);
+            KVSpeedButton3Click(KVSpeedButton4);
         price = Edit002;
     } else if (market == 2 || market == 12) {
         if (kind == 2 || kind == 5 || kind == 6 || kind == 7) {
             if (side == 1)
                 KVSpeedButton7Click(FutBuyButton);
             else if (side == 2)
-                KVSpeedButton8Click(FutSellButton);
+                KVSpeedButton7Click(FutSellButton);
             price = FutPriceEdit;
         } else if (kind == 3) {
             const std::string code = records::FieldString(symbol->Key.sno);
@@ -362,7 +357,7 @@ void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
             RadioButton9Click(RadioButton9);
         } else if (side == 2) {
             RadioButton10->SetChecked(true);
-            RadioButton10Click(RadioButton10);
+            RadioButton9Click(RadioButton10);
         }
         price = Edit303;
         fraction = Edit305;

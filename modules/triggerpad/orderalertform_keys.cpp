@@ -293,7 +293,7 @@ void TOrderAlertForm::MDIChildShortCut(WORD key, TShiftState, bool&)
         KVSpeedButton3Click(KVSpeedButton3);
         Focus(ComboBox002);
     } else if (key == VK_RETURN && focused == KVSpeedButton4) {
-        KVSpeedButton4Click(KVSpeedButton4);
+        KVSpeedButton3Click(KVSpeedButton4);
         Focus(ComboBox002);
     } else if (key == VK_LEFT && focused == KVSpeedButton3) {
         Focus(ComboBoxAccount);
@@ -343,11 +343,11 @@ void TOrderAlertForm::ShortCutEvent(TWMKey* message, bool* handled)
     const TSideRow sides[] = {
         {KVSpeedButton3, KVSpeedButton3, KVSpeedButton4, ComboBox002, &TOrderAlertForm::KVSpeedButton3Click,
          ComboBoxAccount},
-        {KVSpeedButton4, KVSpeedButton3, KVSpeedButton4, ComboBox002, &TOrderAlertForm::KVSpeedButton4Click,
+        {KVSpeedButton4, KVSpeedButton3, KVSpeedButton4, ComboBox002, &TOrderAlertForm::KVSpeedButton3Click,
          ComboBoxAccount},
         {FutBuyButton, FutBuyButton, FutSellButton, futuresGroup, &TOrderAlertForm::KVSpeedButton7Click,
          ComboBoxAccount},
-        {FutSellButton, FutBuyButton, FutSellButton, futuresGroup, &TOrderAlertForm::KVSpeedButton8Click,
+        {FutSellButton, FutBuyButton, FutSellButton, futuresGroup, &TOrderAlertForm::KVSpeedButton7Click,
          ComboBoxAccount},
         {SpeedButton16, SpeedButton16, SpeedButton17, ComboBox200, &TOrderAlertForm::SpeedButton16Click, nullptr},
         {SpeedButton17, SpeedButton16, SpeedButton18, ComboBox200, &TOrderAlertForm::SpeedButton17Click, nullptr},

@@ -416,7 +416,7 @@ void TOrderAlertForm::ComboBox500Change(TComponent*)
 {
     if (!ComboBox500ChangeEx(ComboBox500))
         return;
-    ComboBox511Change(ComboBox511);
+    ComplexPanel->LegChanged(ComboBox511);
     NotifyOwnerCaption(3);
     Edit501Change(Edit501);
 }
@@ -441,6 +441,11 @@ void PaintItem(TComponent* sender, QPainter& canvas, int index, const QRect& rec
 
 } // namespace
 
+void TOrderAlertForm::PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
+{
+    PaintItem(sender, canvas, index, rect, state);
+}
+
 void TOrderAlertForm::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
                                           unsigned state)
 {
@@ -452,48 +457,6 @@ void TOrderAlertForm::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, 
     canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
     canvas.setFont(combo->font());
     canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-}
-
-void TOrderAlertForm::ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                          unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
-}
-
-void TOrderAlertForm::ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                          unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
-}
-
-void TOrderAlertForm::ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                          unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
-}
-
-void TOrderAlertForm::ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
-}
-
-void TOrderAlertForm::ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                          unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
-}
-
-void TOrderAlertForm::ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
-}
-
-void TOrderAlertForm::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
-{
-    PaintItem(sender, canvas, index, rect, state);
 }
 
 TBitBtn* TOrderAlertForm::OptionSideButton(bool put, int side) const

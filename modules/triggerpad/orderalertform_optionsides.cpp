@@ -255,6 +255,8 @@ void TOrderAlertForm::ApplySingleLegStrategy(const TLinkedOptionStrategy& reques
 
 void TOrderAlertForm::ApplyComplexStrategy(const TLinkedOptionStrategy& request)
 {
+    if (!ComplexPanel)
+        return;
     TOptStrategy* strategy = request.Strategy;
     TStrategyTemplate* legs = strategy->GetTemplate();
     const int kind = strategy->Family();
@@ -264,10 +266,10 @@ void TOrderAlertForm::ApplyComplexStrategy(const TLinkedOptionStrategy& request)
     const int subName = kind == 3 || kind == 4 ? (first.strike == second.strike ? 3 : 4) : kind;
     if (!SelectText(ComboBox501, strategy->GetSubName(subName)))
         return;
-    ComboBox501Change(nullptr);
+    ComplexPanel->KindChanged(nullptr);
     if (!SelectText(ComboBox504, strategy->GetName(number)))
         return;
-    ComboBox504Change(nullptr);
+    ComplexPanel->StrategyChanged(nullptr);
     const int product = ProductOfLeg(ComboBox500, first.code);
     if (product < 0)
         return;
@@ -280,19 +282,19 @@ void TOrderAlertForm::ApplyComplexStrategy(const TLinkedOptionStrategy& request)
     if (!SelectText(ComboBox512, first.month))
         return;
     ComboBox512->SetTag(0);
-    ComboBox512Change(ComboBox512);
+    ComplexLegLists->MonthChanged(ComboBox512);
     if (ComboBox522->Visible() && !SelectText(ComboBox522, second.month))
         return;
     if (kind == 4 || (kind == 1 && (number == 9 || number == 10))) {
         if (!SelectText(ComboBox513, first.strike))
             return;
-        ComboBox513Change(ComboBox513);
+        ComplexLegLists->StrikeChanged(ComboBox513);
         if (ComboBox523->Visible() && !SelectText(ComboBox523, second.strike))
             return;
     } else {
         if (ComboBox523->Visible() && !SelectText(ComboBox523, second.strike))
             return;
-        ComboBox513Change(ComboBox523);
+        ComplexLegLists->StrikeChanged(ComboBox523);
         if (!SelectText(ComboBox513, first.strike))
             return;
     }

@@ -107,11 +107,6 @@ void TOrderAlertForm::Edit202Enter(TComponent*)
     ShowPriceTable(static_cast<int>(Edit202->Tag()), false, false);
 }
 
-void TOrderAlertForm::ComboBox201Change(TComponent*)
-{
-    FillOptionProducts();
-}
-
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
 {
     orderpanels::OpenSymbolPicker(this, TicketKitLink, button, ChildStatus, kind, reinterpret_cast<std::intptr_t>(data));

@@ -13,12 +13,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
-// The complex option panel's product group (index, stock): its product list refilled.
-void TOrderAlertForm::ComboBox599Change(TComponent*)
-{
-    FillComplexOptionProducts();
-}
-
 // A resized stock panel takes its session's layout again; the price and quantity typed stay (a
 // resize is no session change, so the session's defaults are not written over them).
 void TOrderAlertForm::PanelStockResize(TComponent*)

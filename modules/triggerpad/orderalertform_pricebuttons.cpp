@@ -3,6 +3,7 @@
 // "ROD" is chosen, the stock symbol chosen from its list, the amount check of a stock order and the
 // quantity edits' selection and limits.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/base/utilityroutines.h"
@@ -116,11 +117,6 @@ void TOrderAlertForm::BtnMktToLmtClick(TComponent*)
     }
 }
 
-void TOrderAlertForm::SpeedButton7Click(TComponent*)
-{
-    StockPanel().PutMarketWord();
-}
-
 void TOrderAlertForm::ComboBox101BChange(TComponent*)
 {
     EmptyWordForRod(ComboBox101B, Edit102B);
@@ -147,20 +143,7 @@ orderpanels::TStockPanel& TOrderAlertForm::StockPanel()
         controls.Last = SpeedButton5;
         controls.LimitDown = SpeedButton6;
         controls.Market = SpeedButton7;
-        // Where this form's stock tab differs from the order form's: any session text with "定"
-        // is the fixed-price one; the market button serves the regular session only; a price word
-        // leaves the focus where it is; the last price needs a quote; the trade methods are code
-        // rows only; each glyph takes its neighbour's size (4 that of 5, 5 that of 6, 6 and 7
-        // that of 4).
-        orderpanels::TStockPanelStyle style;
-        style.FixedMark = "定";
-        style.MarketRule = orderpanels::TMarketButtonRule::RegularSessionOnly;
-        style.FocusAfterLimitWord = false;
-        style.FocusOnlyWhenShown = false;
-        style.LastNeedsQuote = true;
-        style.TradeTypeFromText = false;
-        style.GlyphSizeOf = {SpeedButton5, SpeedButton6, SpeedButton4, SpeedButton4};
-        FStockPanel = std::make_unique<orderpanels::TStockPanel>(controls, style);
+        FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(controls);
         FStockPanel->SetSymbolResolver([this] {
             if (!ComboBox004->Text().empty())
                 ComboBox004Exit(nullptr);
@@ -192,21 +175,6 @@ records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::S
         return nullptr;
     key.sexc = 0xFFFF;
     return pricelink::FindSymbol(&key);
-}
-
-void TOrderAlertForm::SpeedButton4Click(TComponent*)
-{
-    StockPanel().PutLimitWord("漲停");
-}
-
-void TOrderAlertForm::SpeedButton6Click(TComponent*)
-{
-    StockPanel().PutLimitWord("跌停");
-}
-
-void TOrderAlertForm::SpeedButton5Click(TComponent*)
-{
-    StockPanel().PutLastPrice();
 }
 
 // ---- the stock symbol list ----
@@ -293,55 +261,10 @@ void TOrderAlertForm::Edit001Exit(TComponent*)
     orderpanels::ClearSelectMark(Edit001, &Edit001Mark);
 }
 
-void TOrderAlertForm::Edit101AMouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit101A, nullptr);
-}
 
-void TOrderAlertForm::Edit101BMouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit101B, nullptr);
-}
 
-void TOrderAlertForm::Edit201MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit201, nullptr);
-}
 
-void TOrderAlertForm::Edit301MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit301, nullptr);
-}
 
-void TOrderAlertForm::Edit501MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit501, nullptr);
-}
-
-void TOrderAlertForm::Edit101AExit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit101A, nullptr);
-}
-
-void TOrderAlertForm::Edit101BExit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit101B, nullptr);
-}
-
-void TOrderAlertForm::Edit201Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit201, nullptr);
-}
-
-void TOrderAlertForm::Edit301Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit301, nullptr);
-}
-
-void TOrderAlertForm::Edit501Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit501, nullptr);
-}
 
 void TOrderAlertForm::Edit101AChange(TComponent*)
 {
@@ -375,4 +298,14 @@ void TOrderAlertForm::Edit501Change(TComponent*)
     auto* product = ComboBox500->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox500->SelectedObject())
                                                   : nullptr;
     orderpanels::CapQuantity(BookKeepLink.get(), product, true, Edit501, UpDown501);
+}
+
+void TOrderAlertForm::SelectEditOnce(TComponent* sender, TMouseButton, TShiftState, int, int)
+{
+    orderpanels::SelectAllOnce(dynamic_cast<TEdit*>(sender), nullptr);
+}
+
+void TOrderAlertForm::ClearEditSelectMark(TComponent* sender)
+{
+    orderpanels::ClearSelectMark(dynamic_cast<TEdit*>(sender), nullptr);
 }

@@ -184,7 +184,7 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
     SelectByCode(ComboBox002, session);
     ComboBox002Change(ComboBox002);
     if (Order.Side == 'S')
-        KVSpeedButton4Click(KVSpeedButton4);
+        KVSpeedButton3Click(KVSpeedButton4);
     else
         KVSpeedButton3Click(KVSpeedButton3);
     SelectByCode(ComboBox003, static_cast<char>(Order.TradeType & 0xFF));
@@ -221,11 +221,11 @@ void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symb
     const std::int32_t mode = CfgCover->GetFutPanelShowMode();
     if (mode != 0) {
         if (Order.Side == 'S')
-            KVSpeedButton8Click(KVSpeedButton8B);
+            KVSpeedButton7Click(KVSpeedButton8B);
         else
             KVSpeedButton7Click(KVSpeedButton7B);
     } else if (Order.Side == 'S') {
-        KVSpeedButton8Click(FutSellButton);
+        KVSpeedButton7Click(FutSellButton);
     } else {
         KVSpeedButton7Click(FutBuyButton);
     }
@@ -329,7 +329,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);
-        RadioButton10Click(RadioButton10);
+        RadioButton9Click(RadioButton10);
     } else {
         RadioButton9->SetChecked(true);
         RadioButton9Click(RadioButton9);

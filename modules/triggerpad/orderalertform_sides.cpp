@@ -227,7 +227,7 @@ void TOrderAlertForm::ComboBox002ChangeEx(TComponent*)
 void TOrderAlertForm::ComboBox003Change(TComponent*)
 {
     if (ComboBox003->ItemIndex() >= 0 && SelectedRowCode(ComboBox003) == kDayTradeSellFirst)
-        KVSpeedButton4Click(KVSpeedButton4);
+        KVSpeedButton3Click(KVSpeedButton4);
     // The hint line as a quote relay refreshes it; the risk-management hints come with the method.
     EnsureConfigCovers();
     if (CfgCover->GetHintType() == 4)

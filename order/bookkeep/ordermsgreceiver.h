@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -295,6 +296,17 @@ public:
                                      char* priceType);
     std::int32_t FormatPriceStringTEx(records::SymbolRecord* orderSymbol, BYTE market, QLineEdit* edit, char* code,
                                       BYTE limitKeywords);
+    // The price rule's requests of the same checks for a symbol, without an edit: everything
+    // but the typed text (and a fraction's numerator and the edits' Tag-given answers), for a
+    // window that reads its own edits and calls the rule. False without a request.
+    bool TicketPriceRequest(records::SymbolRecord* orderSymbol, BYTE market, BYTE limitKeywords,
+                            orders::TPriceRequest* request);
+    bool DerivativePriceRequest(records::SymbolRecord* orderSymbol, BYTE market, std::int32_t skipChecks,
+                                orders::TPriceRequest* request);
+    // fractionShown: the window shows the numerator edit (a symbol with a denominator then takes
+    // its price as an integer and a numerator).
+    bool ForeignPriceRequest(records::SymbolRecord* orderSymbol, records::ExchangeInfoRecord* exchange,
+                             bool fractionShown, orders::TPriceRequest* request);
 
     // ---- time texts, account texts, authority (ordermsgreceiver_accounts.cpp) ----
     std::string TransDateTime(std::int32_t value, char separator, char* buffer) const;
@@ -569,6 +581,8 @@ private:
     // Shows a topmost box owned by the application window with the message-open flag set
     // around it; a guarded box is skipped (answer 0) while another one is open.
     int ShowPriceBox(const std::string& text, const std::string& caption, UINT flags, bool guarded);
+    // ShowPriceBox as the price answers take it.
+    std::function<int(const std::string&, const std::string&, UINT, bool)> PriceBox();
     // The daily price-range message (UTF-8), or empty when the price is inside it.
     std::string RangeMessage(records::ExchangeInfoRecord* exchange, records::SymbolRecord* orderSymbol,
                              double price) const;

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,66 @@ TEST_F(FormBuilder, AFormWithEveryHandlerWrittenListsNone)
                     .empty());
     EXPECT_TRUE(formbuilder::UnboundHandlers(other).empty());
     other->Free();
+}
+
+// A panel of a form: handlers of the form's controls that the panel implements.
+class TQtyPanel {
+public:
+    void Edit1Change(TComponent* sender) { Changes.push_back(sender->Name()); }
+    void Button2Click() { ++Clicks; }
+    void Misfit(int) { }
+
+    std::vector<std::string> Changes;
+    int Clicks = 0;
+};
+
+class TPanelForm : public TForm {
+public:
+    TPanelForm() : TForm(nullptr) { SetName("PanelForm"); }
+
+    TEdit* Edit1 = nullptr;
+    TBitBtn* Button1 = nullptr;
+    TBitBtn* Button2 = nullptr;
+    void Button1Click() { ++OwnClicks; }
+
+    std::unique_ptr<TQtyPanel> Quantity = std::make_unique<TQtyPanel>();
+    // Made only when the form needs it.
+    TQtyPanel* Later = nullptr;
+    int OwnClicks = 0;
+};
+
+using TPanelRow = formbuilder::TControlRow<TPanelForm, TEdit, TBitBtn>;
+
+TEST(FormBuilderPanels, EventsCallThePanelTheFormHoldsAndNothingWhileItHoldsNone)
+{
+    auto* form = new TPanelForm;
+    const TPanelRow rows[] = {
+        {"Edit1", &TPanelForm::Edit1, "PanelForm", 0, 0, 50, 21, "", "OnChange=Edit1Change\nOnExit=Misfit"},
+        {"Button1", &TPanelForm::Button1, "PanelForm", 0, 30, 80, 25, "", "OnClick=Button1Click"},
+        {"Button2", &TPanelForm::Button2, "PanelForm", 90, 30, 80, 25, "", "OnClick=Button2Click"},
+    };
+    const auto unbound = formbuilder::Build(
+        form, "PanelForm", rows,
+        formbuilder::Handlers(formbuilder::Handler("Button1Click", &TPanelForm::Button1Click),
+                              formbuilder::PanelHandlers(&TPanelForm::Quantity,
+                                                         formbuilder::Handler("Edit1Change", &TQtyPanel::Edit1Change),
+                                                         formbuilder::Handler("Misfit", &TQtyPanel::Misfit)),
+                              formbuilder::PanelHandlers(&TPanelForm::Later,
+                                                         formbuilder::Handler("Button2Click", &TQtyPanel::Button2Click))));
+    // A panel's handler that fits no event is listed as the form's own would be.
+    EXPECT_EQ(unbound, (std::vector<std::string>{"Misfit"}));
+    form->Show();
+    QTest::keyClick(form->Edit1, Qt::Key_3);
+    EXPECT_EQ(form->Quantity->Changes, (std::vector<std::string>{"Edit1"}));
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(form->OwnClicks, 1);
+    // Without its panel the button does nothing; once the form holds one, that one is called.
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    TQtyPanel later;
+    form->Later = &later;
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(later.Clicks, 1);
+    form->Free();
 }
 
 } // namespace

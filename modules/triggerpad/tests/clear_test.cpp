@@ -178,7 +178,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         form->RadioButtonComplex->SetVisible(true);
         form->RadioButtonComplex->SetChecked(true);
         form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("時間價差"));
-        form->ComboBox501Change(form->ComboBox501);
+        form->ComboBox501->OnChange(form->ComboBox501);
         for (TComboBox* months : {form->ComboBox512, form->ComboBox522})
             SetRows(months, {"202403W2", "202403", "202404"});
         SetRows(form->ComboBox513, {"1", "2", "3", "4", "5", "6", "7"});
@@ -196,7 +196,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         EXPECT_TRUE(form->RadioButtonComplex->Checked());
         // A price spread hides leg 2's month: it keeps its choice and runs no change.
         form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("價格價差"));
-        form->ComboBox501Change(form->ComboBox501);
+        form->ComboBox501->OnChange(form->ComboBox501);
         SetRows(form->ComboBox522, {"202403W2", "202403", "202404"});
         form->ComboBox522->SetItemIndex(2);
         form->ClearComplexOptionPanel(0x04);

@@ -143,7 +143,7 @@ protected:
     static void ChooseKind(TOrderAlertForm* form, const std::string& kind)
     {
         ChooseText(form->ComboBox501, kind);
-        form->ComboBox501Change(form->ComboBox501);
+        form->ComboBox501->OnChange(form->ComboBox501);
     }
     static void ChooseProduct(TOrderAlertForm* form)
     {
@@ -153,7 +153,7 @@ protected:
     static void SetSide(TOrderAlertForm* form, TComboBox* combo, const char* side)
     {
         ChooseText(combo, side);
-        form->ComboBox511Change(combo);
+        form->ComboBox511->OnChange(combo);
     }
 };
 
@@ -256,7 +256,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         // Leg 1's month changes: it stays chosen, leg 2 moves on, both strikes restart at the first.
         ChooseText(form->ComboBox512, "202404");
         form->ComboBox513->SetItemIndex(form->ComboBox513->ItemCount() - 1);
-        form->ComboBox512Change(form->ComboBox512);
+        form->ComboBox512->OnChange(form->ComboBox512);
         EXPECT_EQ("202404", form->ComboBox512->Text());
         EXPECT_EQ("202405", form->ComboBox522->Text());
         EXPECT_EQ(0, form->ComboBox513->ItemIndex());
@@ -307,10 +307,10 @@ TEST_F(AlertFormOptions, TypedProductText)
         form->ComboBox500->SetStyle(csDropDown);
         form->ComboBox500->SetItemIndex(1);
         form->ComboBox500->SetText("txo");
-        form->ComboBox500Exit(form->ComboBox500);
+        form->ComboBox500->OnExit(form->ComboBox500);
         EXPECT_EQ(0, form->ComboBox500->ItemIndex());
         form->ComboBox500->SetText("txo45678901234567890");
-        form->ComboBox500Exit(form->ComboBox500);
+        form->ComboBox500->OnExit(form->ComboBox500);
         EXPECT_NE(0, form->ComboBox500->ItemIndex()) << "a code longer than a key holds names nothing";
     });
 }
@@ -351,14 +351,14 @@ TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
         ChooseKind(form, "跨式組合");
         const auto strategies = Objects(form->ComboBox504);
         const int side = form->OptionSide;
-        auto* const online = brokerlink::OnLine;
-        brokerlink::OnLine = [] { return false; };
+        // The order link's server dropped: the window's handlers see the link down.
+        server_.Drop();
+        ASSERT_TRUE(plat::test::PumpUntil([] { return !brokerlink::OnLine(); }));
         ChooseText(form->ComboBox501, "逆轉轉換");
-        form->ComboBox501Change(form->ComboBox501);
-        form->ComboBox504Change(form->ComboBox504);
+        form->ComboBox501->OnChange(form->ComboBox501);
+        form->ComboBox504->OnChange(form->ComboBox504);
         EXPECT_FALSE(form->ApplyLegChange(form->ComboBox511));
         form->SpeedButton19Click(form->SpeedButton19);
-        brokerlink::OnLine = online;
         EXPECT_EQ(strategies, Objects(form->ComboBox504));
         EXPECT_EQ(side, form->OptionSide);
     });

@@ -158,13 +158,13 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
         EXPECT_EQ("100", form->Edit101B->Text());
 
         form->Edit201->SetText("12");
-        form->Edit201MouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);
+        form->Edit201->OnMouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);
         EXPECT_EQ("12", form->Edit201->selectedText().toStdString());
         EXPECT_EQ(2, form->Edit201->Tag());
         form->Edit201->deselect();
-        form->Edit201MouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);
+        form->Edit201->OnMouseUp(form->Edit201, mbLeft, TShiftState(), 0, 0);
         EXPECT_EQ("", form->Edit201->selectedText().toStdString());
-        form->Edit201Exit(form->Edit201);
+        form->Edit201->OnExit(form->Edit201);
         EXPECT_EQ(0, form->Edit201->Tag());
         form->Edit001->SetText("3");
         form->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);

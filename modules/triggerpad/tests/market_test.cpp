@@ -584,7 +584,7 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
         EXPECT_TRUE(form->PanelOptComplex->isVisible());
         form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("跨式組合"));
         if (form->ComboBox501->ItemIndex() >= 0) {
-            form->ComboBox501Change(form->ComboBox501);
+            form->ComboBox501->OnChange(form->ComboBox501);
             EXPECT_EQ(month, form->ComboBox512->Text());
             EXPECT_EQ(11, form->ComboBox513->ItemCount());
             EXPECT_EQ("買", form->ComboBox511->Text());

@@ -173,7 +173,7 @@ bool PaintsRed(TOrderAlertForm* form, TComboBox* combo, int index, unsigned stat
     QImage image(160, 20, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    form->ComboBox102BDrawItem(combo, painter, index, QRect(0, 0, 160, 20), state);
+    form->ComboBox102B->OnDrawItem(combo, painter, index, QRect(0, 0, 160, 20), state);
     painter.end();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {

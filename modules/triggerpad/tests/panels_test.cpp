@@ -76,7 +76,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_EQ(1, form->FutSide);
         EXPECT_EQ(SideColor(1), form->FutPanel->Color());
         EXPECT_EQ(kPressed, form->SideButtonHooks[3]->Color());
-        form->RadioButton10Click(form->RadioButton10);
+        form->RadioButton10->OnClick(form->RadioButton10);
         EXPECT_EQ(1, form->ForeignSide);
         EXPECT_TRUE(form->RadioButton10->Checked());
         EXPECT_EQ(SideColor(1), form->PanelIntFut->Color());

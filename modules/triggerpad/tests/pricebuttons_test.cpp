@@ -80,12 +80,12 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         // nothing; the market button writes its word in the regular session.
         form->ComboBox004->SetText("2330");
         form->Edit002->SetText("612");
-        form->SpeedButton4Click(form->SpeedButton4);
-        form->SpeedButton6Click(form->SpeedButton6);
-        form->SpeedButton5Click(form->SpeedButton5);
+        form->SpeedButton4->click();
+        form->SpeedButton6->click();
+        form->SpeedButton5->click();
         EXPECT_EQ("612", form->Edit002->Text());
         ASSERT_EQ("普通", form->ComboBox002->Text());
-        form->SpeedButton7Click(form->SpeedButton7);
+        form->SpeedButton7->click();
         EXPECT_EQ("市價", form->Edit002->Text());
 
         // A symbol chosen from the list is loaded and kept in the combo's Tag; once the clear

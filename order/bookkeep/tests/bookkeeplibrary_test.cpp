@@ -89,11 +89,11 @@ TEST(BookKeepLibrary, ExportsExactlyItsListAndFormVariables)
 #undef VN_EACH
 #undef VN_LIST
 #undef VN_NAME
-    EXPECT_EQ(expected.size(), 239u);
+    EXPECT_EQ(expected.size(), 242u);
     std::stringstream variables(BOOKKEEP_FORM_VARIABLES);
     for (std::string name; std::getline(variables, name, ',');)
         expected.insert(name);
-    EXPECT_EQ(expected.size(), 249u);
+    EXPECT_EQ(expected.size(), 252u);
     EXPECT_EQ(expected, DefinedDynamicSymbols(BuildRoot() + "/CommonLib/BookKeep.so"));
 }
 

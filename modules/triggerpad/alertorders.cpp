@@ -1,0 +1,381 @@
+#include "modules/triggerpad/alertorders.h"
+
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace triggerpad {
+
+namespace {
+
+constexpr char kPriceCaption[] = "下單訊息 - 價位錯誤";
+
+// The price words of a stock price entry and the codes BookKeep writes for them.
+const char* const kStockPriceWords[] = {"市價", "漲停", "平盤", "跌停", "範圍市價", "定盤價", "零股價", "競價"};
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool Number(const std::string& text, double& value)
+{
+    const std::string t = Trimmed(text);
+    if (t.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(t.c_str(), &end);
+    return errno == 0 && end && *end == '\0';
+}
+
+// A text into a record slot; false when it does not fit, so no order goes out shortened.
+template <std::size_t N>
+bool Put(char (&slot)[N], const std::string& text)
+{
+    if (text.size() >= N)
+        return false;
+    std::memset(slot, 0, N);
+    std::memcpy(slot, text.data(), text.size());
+    return true;
+}
+
+// The futures tab over the controls of the layout shown.
+orderpanels::TFuturesPanel FuturesPanel(const TOrderAlertForm& f)
+{
+    const bool layoutB = f.FutLayoutB();
+    orderpanels::TFuturesControls controls;
+    controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
+    controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
+    controls.Condition = f.FutConditionCombo;
+    controls.Position = f.FutPositionCombo;
+    controls.Quantity = f.FutQtyEdit;
+    controls.Price = f.FutPriceEdit;
+    // This form's lists are code rows only, and an order without a kind carries a blank in its
+    // attribute.
+    orderpanels::TFuturesPanelStyle style;
+    style.CodesFromText = false;
+    style.NoKindMark = " ";
+    return orderpanels::TFuturesPanel(controls, style);
+}
+
+// The single-option tab over its controls.
+orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TOptionControls controls;
+    controls.Product = f.ComboBox200;
+    controls.Month = f.ComboBox212;
+    controls.Position = f.ComboBox202;
+    controls.Condition = f.ComboBox203;
+    controls.Quantity = f.Edit201;
+    controls.Price = f.Edit202;
+    // This form's lists are code rows only, and its option price is formatted against the chosen
+    // contract.
+    orderpanels::TOptionPanelStyle style;
+    style.CodesFromText = false;
+    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+    return orderpanels::TOptionPanel(controls, style);
+}
+
+// The foreign futures tab over its controls.
+orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TForeignFuturesControls controls;
+    controls.OrderType = f.ComboBox304;
+    controls.Method = f.ComboBox306;
+    controls.Contract = f.ComboBox303;
+    controls.StopType = f.ComboBox305;
+    // This form's lists are code rows only.
+    orderpanels::TForeignFuturesPanelStyle style;
+    style.CodesFromText = false;
+    return orderpanels::TForeignFuturesPanel(controls, style);
+}
+
+// The tabs' orders over the form's controls and its symbol, side and quantity checks.
+class TAlertOrderComposer {
+public:
+    explicit TAlertOrderComposer(TOrderAlertForm& form) : form_(form) { }
+
+    // A typed stock price: a positive number or one of the price words.
+    bool CheckStockPrice(TEdit* price)
+    {
+        const std::string typed = price->Text();
+        double value = 0;
+        const std::string caption = std::string(kPriceCaption) + " (輸入價位：" + typed + ")";
+        if (!Number(typed, value)) {
+            const std::string word = Trimmed(typed);
+            for (const char* known : kStockPriceWords)
+                if (word == known)
+                    return true;
+            MessageBox(form_.Handle(), "價位數值格式錯誤！", caption.c_str(), MB_TOPMOST);
+            price->SetFocus();
+            return false;
+        }
+        if (value <= 0) {
+            MessageBox(form_.Handle(), "價位數值需大於0！", caption.c_str(), MB_TOPMOST);
+            price->SetFocus();
+            return false;
+        }
+        return true;
+    }
+
+    // The stock and odd-lot tab: the session, side, symbol, quantity and price, the amount
+    // check, the new listing's warnings and the session's conditions.
+    bool Stock(records::TOrderInfoRecord& r, records::AccountRecord* account)
+    {
+        const orderpanels::TStockOrderDraft entries = form_.StockPanel().Draft();
+        const std::string& session = entries.Session;
+        const char letter = session.empty() ? 'C' : session[0];
+        if (!Put(r.ProductClass, session))
+            return false;
+        std::string text;
+        if (!form_.SideCode(form_.StockSide, text) || !Put(r.Side, text))
+            return false;
+        std::string code;
+        if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code) || !Put(r.SymbolCode, code))
+            return false;
+        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
+        if (!symbol) {
+            MessageBox(form_.Handle(), "轉換下單商品失敗!", "下單訊息(M) - 無法下單", MB_TOPMOST);
+            return false;
+        }
+        r.OrderSymbol = symbol;
+        const TOrdSym ordSym(symbol);
+        form_.Edit001->SetTag(ordSym.GetTradeUnit() > 0 ? ordSym.GetTradeUnit() : 1000);
+        if (!form_.CheckStockQuantity(form_.ComboBox002, form_.Edit001, text) || !Put(r.Quantity, text))
+            return false;
+        if (!CheckStockPrice(form_.Edit002))
+            return false;
+        const std::optional<alertprices::TPriceCode> price = alertprices::StockPrice(*form_.BookKeepLink, symbol, letter, form_.Edit002);
+        if (!price)
+            return false;
+        if (!form_.CheckOrderAmount(form_.ComboBox002, form_.ComboBox004, form_.Edit002, form_.Edit001))
+            return false;
+        std::string priceText = price->Code;
+        if (priceText == "0")
+            priceText = plat::Utf8ToCp950("平盤");
+        if (!Put(r.Price, priceText))
+            return false;
+        Put(r.PriceType, priceText == "S0" ? "MKT" : "LMT");
+        Put(r.TimeInForce, "ROD");
+        if (letter == 'C' && ordSym.GetKey().sexc != 4)
+            Put(r.TimeInForce, entries.TimeInForce());
+        // A new listing has no daily limit: no limit word, and every other price passes the release
+        // and over-limit warnings, as on the order form. A listed stock's limits hold at the exchange.
+        if (letter == 'C' || letter == 'D' || letter == 'L') {
+            records::ExchangeInfoRecord* exchange = form_.BookKeepLink->GetOrdExchangeEx(letter, symbol);
+            if (exchange && form_.BookKeepLink->IsInitialPublicOffering(symbol)) {
+                const std::string typed = Trimmed(form_.Edit002->Text());
+                if (typed == "漲停" || typed == "跌停") {
+                    MessageBox(form_.Handle(), "無漲跌幅商品，不得以漲跌停價進行委託！", kPriceCaption, MB_TOPMOST);
+                    return false;
+                }
+                TOrderExch exchangeInfo(exchange);
+                TOrdSym warned(symbol);
+                BYTE level = 0;
+                const std::string typedPrice = plat::Utf8ToCp950(form_.Edit002->Text());
+                if (!form_.BookKeepLink->CheckOrdWarn(&exchangeInfo, account, &warned, &level, typedPrice.c_str()))
+                    return false;
+                r.WarningCode = level;
+            }
+        }
+        if (letter == 'C') {
+            records::ExchangeInfoRecord* exchange = form_.BookKeepLink->GetOrdExchangeEx('C', symbol);
+            if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
+                const std::string condition = records::FieldString(r.TimeInForce);
+                if ((condition == "IOC" || condition == "FOK") &&
+                    MessageBox(form_.Handle(),
+                               "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
+                               "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_TOPMOST) != IDOK) {
+                    form_.ComboBox005->SetFocus();
+                    return false;
+                }
+                if (priceText == "S0" &&
+                    MessageBox(form_.Handle(), "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
+                               "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_TOPMOST) != IDOK) {
+                    form_.Edit002->SetText(std::string());
+                    form_.Edit002->SetFocus();
+                    return false;
+                }
+            }
+        }
+        return Put(r.TradeType, entries.TradeType);
+    }
+
+    // The futures tab, a spread's second leg with it.
+    bool Futures(records::TOrderInfoRecord& r)
+    {
+        Put(r.ProductClass, "T");
+        std::string side;
+        if (!form_.SideCode(form_.FutSide, side) || !Put(r.Side, side))
+            return false;
+        const bool layoutB = form_.FutLayoutB();
+        std::string code;
+        const bool resolved = layoutB ? form_.ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B)
+                                      : form_.ResolveContractSymbol(form_.ComboBox102, code);
+        if (!resolved || !Put(r.SymbolCode, code))
+            return false;
+        std::string quantity;
+        if (!form_.CheckContractQuantity(form_.FutQtyEdit, 'T', quantity) || !Put(r.Quantity, quantity))
+            return false;
+        const orderpanels::TFuturesPanel panel = FuturesPanel(form_);
+        const orderpanels::TFuturesOrderDraft entries = panel.Draft();
+        const bool spread = entries.Spread();
+        auto* symbol = entries.Symbol;
+        const std::optional<alertprices::TPriceCode> price =
+            alertprices::DerivativePrice(*form_.BookKeepLink, symbol, 'T', spread, form_.FutPriceEdit);
+        if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
+            return false;
+        r.OrderSymbol = symbol;
+        form_.SetTag(spread ? 1 : 0);
+        Put(r.TimeInForce, entries.TimeInForce);
+        // The spread mark reads the price as typed.
+        const orderpanels::TFuturesOrderFields fields = panel.Fields(entries, side, quantity, form_.FutPriceEdit->Text());
+        r.SpreadMark[0] = fields.SpreadMark;
+        Put(r.TradeType, fields.TradeType);
+        std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
+        if (spread) {
+            Put(r.LegSide, fields.LegSide);
+            if (!Put(r.SecondLeg, fields.SecondLeg))
+                return false;
+            r.SecondSymbol = nullptr;
+        }
+        return Put(r.Attribute, fields.Attribute);
+    }
+
+    // The single-option tab, its price against the chosen contract.
+    bool Options(records::TOrderInfoRecord& r)
+    {
+        if (!OptionPanel(form_).Draft().HasProduct)
+            return false;
+        Put(r.ProductClass, "O");
+        std::string side;
+        if (!form_.OptionSideCode(form_.OptionSide, side) || !Put(r.Side, side))
+            return false;
+        std::string code;
+        if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide, form_.ComboBox213) || !Put(r.SymbolCode, code))
+            return false;
+        std::string quantity;
+        if (!form_.CheckContractQuantity(form_.Edit201, 'O', quantity) || !Put(r.Quantity, quantity))
+            return false;
+        // The contract is the one the symbol's composing chose.
+        const orderpanels::TOptionOrderDraft entries = OptionPanel(form_).Draft();
+        const std::optional<alertprices::TPriceCode> price =
+            alertprices::DerivativePrice(*form_.BookKeepLink, entries.PriceSymbol, 'O', false, form_.Edit202);
+        if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
+            return false;
+        Put(r.TradeType, entries.Position);
+        Put(r.OptionMark, "O");
+        Put(r.TimeInForce, entries.TimeInForce);
+        r.OrderSymbol = entries.Contract;
+        return Put(r.Attribute, orderpanels::OptionOrderAttribute(entries.Position, records::FieldString(r.CombinationCode),
+                                                                 records::FieldString(r.SpreadMark)));
+    }
+
+    // The foreign futures tab, with the stop price of a stop order.
+    bool Foreign(records::TOrderInfoRecord& r)
+    {
+        // The foreign panel's exchange, product and contract lists come with its own handlers; until
+        // a contract is chosen there the panel composes nothing.
+        if (form_.ComboBox300->ItemIndex() < 0 || form_.ComboBox304->ItemIndex() < 0 || Trimmed(form_.ComboBox302->Text()).empty())
+            return false;
+        std::string side;
+        if (!form_.SideCode(form_.ForeignSide, side) || !Put(r.Side, side))
+            return false;
+        std::string code;
+        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code) || !Put(r.SymbolCode, code))
+            return false;
+        std::string quantity;
+        if (!form_.CheckContractQuantity(form_.Edit301, 'S', quantity) || !Put(r.Quantity, quantity) || !Put(r.QuantityCopy, quantity))
+            return false;
+        const orderpanels::TForeignFuturesDraft entries = ForeignFuturesPanel(form_).Draft();
+        Put(r.TradeType, entries.Method);
+        const std::string& orderType = entries.OrderType;
+        Put(r.TimeInForce, orderType);
+        Put(r.ProductClass, "S");
+        auto* contract = entries.Contract;
+        records::ExchangeInfoRecord* exchange = form_.BookKeepLink->GetOrdExchangeEx('S', contract);
+        const std::optional<alertprices::TPriceCode> price =
+            alertprices::ForeignPrice(*form_.BookKeepLink, contract, exchange, form_.Edit303, form_.Edit305);
+        if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
+            return false;
+        r.OrderSymbol = contract;
+        if (entries.CarriesStopPrice()) {
+            if (entries.StopLimit() && form_.ComboBox305->ItemIndex() < 0)
+                return false;
+            const std::optional<alertprices::TPriceCode> touch =
+                alertprices::ForeignPrice(*form_.BookKeepLink, contract, exchange, form_.Edit304, form_.Edit306);
+            if (!touch)
+                return false;
+            // The stop price goes without the code's leading blanks.
+            const std::size_t first = touch->Code.find_first_not_of(' ');
+            if (!Put(r.StopPrice, first == std::string::npos ? std::string() : touch->Code.substr(first)))
+                return false;
+            if (entries.StopLimit())
+                Put(r.StopType, entries.StopType);
+        }
+        return Put(r.Attribute, entries.Attribute());
+    }
+
+private:
+    TOrderAlertForm& form_;
+};
+
+} // namespace
+
+std::optional<records::TOrderInfoRecord> ComposeAlertOrder(TOrderAlertForm& form, int kind,
+                                                          records::AccountPairRecord* pair,
+                                                          records::AccountRecord* account)
+{
+    records::TOrderInfoRecord r;
+    std::memset(&r, 0, sizeof r);
+    std::memcpy(r.CombinationCode, "00", 2);
+    r.SpreadMark[0] = '1';
+    r.AccountPair = pair;
+    r.Account = account;
+    TAlertOrderComposer composer(form);
+    bool composed = false;
+    switch (kind) {
+    case 0:
+    case 6:
+        composed = composer.Stock(r, account);
+        break;
+    case 2:
+        composed = composer.Futures(r);
+        break;
+    case 3:
+        composed = composer.Options(r);
+        break;
+    case 4:
+        composed = composer.Foreign(r);
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!composed)
+        return std::nullopt;
+    r.OrderKind[0] = 'T';
+    return r;
+}
+
+} // namespace triggerpad
