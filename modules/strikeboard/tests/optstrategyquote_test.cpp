@@ -5,6 +5,7 @@
 // state. Screenshots: build/tests/strikeboard-*.png.
 #include "modules/strikeboard/optstrategyquote.h"
 
+#include "common/options/option.h"
 #include "common/options/optstrategy.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/streams.h"
@@ -30,6 +31,16 @@ std::string Code(const records::TQuoteSymbolRecord* r)
 
 TEST_F(StrikeBoardWindow, EachStrategyTakesItsLegsFromTheChainAroundTheMoney)
 {
+    // The legs' quotes come as answers to their subscriptions (the market streams only what a
+    // client subscribed to), on a loaded machine a while after: the figures below need them.
+    for (const char* code : {"TXO22700A7", "TXO22800A7", "TXO22900A7", "TXO22700M7", "TXO22800M7", "TXO22800B7"}) {
+        records::TQuoteSymbolRecord* option = Symbol(2, code, 3);
+        ASSERT_NE(option, nullptr) << code;
+        pricelink::RegisterSymbol(main, option);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return TOption(option).GetTradePremium(1) > 0 && TOption(option).GetTradePremium(2) > 0; }, 20000))
+            << code;
+    }
     auto* form = new TOptStrategyQuote(nullptr);
     form->resize(640, 420);
     form->show();
