@@ -115,12 +115,18 @@ TEST_F(CounterMarketWindow, FollowsTheIndex)
     EXPECT_EQ(w->Caption(), "興櫃大盤資訊");
     ASSERT_TRUE(PumpUntil([&] { return w->AdvColumnGrid1->ColWidths(0) == 240; }));
     EXPECT_EQ(w->AdvColumnGrid1->ColWidths(1), 240);
-    ASSERT_TRUE(PumpUntil([&] { return w->AdvColumnGrid1->Cells(1, 1) == "1,234,567"; }));
+    // Execute shows the record as it stands, and the quote thread may still be filing the update:
+    // the update's notice shows it whole.
+    const auto column = [&] {
+        std::vector<std::string> cells;
+        for (int row : {0, 1, 2, 3, 6})
+            cells.push_back(w->AdvColumnGrid1->Cells(1, row));
+        return cells;
+    };
+    const std::vector<std::string> shown{"12,345,680", "1,234,567", "890", "4,000", "70"};
+    EXPECT_TRUE(PumpUntil([&] { return column() == shown; }));
+    EXPECT_EQ(column(), shown);
     EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 0), "成交總金額");
-    EXPECT_EQ(w->AdvColumnGrid1->Cells(1, 0), "12,345,680");
-    EXPECT_EQ(w->AdvColumnGrid1->Cells(1, 2), "890");
-    EXPECT_EQ(w->AdvColumnGrid1->Cells(1, 3), "4,000");
-    EXPECT_EQ(w->AdvColumnGrid1->Cells(1, 6), "70");
     modulewindows::Shot(w, "countermarket-window.png");
 
     // The turnover grows with the index's updates.
