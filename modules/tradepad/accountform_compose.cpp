@@ -357,11 +357,8 @@ bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
     Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     if (!CheckStockQuantity(ComboBox002, Edit001, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
         return false;
-    char price[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringTEx ||
-        !bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), Edit002, price, 1))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice))
+    orderpanels::TOrderPrice price;
+    if (!StockPanel().OrderPrice(symbol, letter, price) || !Put(*this, r.Price, price.Code, kFieldPrice))
         return false;
     if (!CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001))
         return false;
@@ -449,11 +446,9 @@ bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
     edtUnit1->SetTag(panel.TradeUnit(entries));
     if (!CheckEmergingQuantity(cbbShare1, edtUnit1, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
         return false;
-    char price[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringTEx ||
-        !bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), edtPrice1, price, 0))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1))
+    orderpanels::TOrderPrice price;
+    if (!panel.OrderPrice(symbol, letter, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
+        !CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1))
         return false;
     if (!GetHolderCode(cbbHolder1, text) || !Put(*this, r.HolderCode, text, kFieldHolder))
         return false;

@@ -58,14 +58,10 @@ bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
     const orderpanels::TFuturesOrderDraft entries = panel.Draft();
     const bool spread = entries.Spread();
 
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
     auto* symbol = entries.Symbol;
-    // A time spread's price is a difference of two months: no tick, range or confirmation check.
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+    orderpanels::TOrderPrice price;
+    if (!panel.OrderPrice(entries, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
+        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
         return false;
     r.OrderSymbol = symbol;
 
@@ -119,13 +115,11 @@ bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
     if (!CheckDerivativeQuantity(Edit201, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
         return false;
     // The contract is the one the symbol's composing chose.
-    const orderpanels::TOptionOrderDraft entries = OptionPanel().Draft();
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'O', 0, Edit202, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+    const orderpanels::TOptionPanel panel = OptionPanel();
+    const orderpanels::TOptionOrderDraft entries = panel.Draft();
+    orderpanels::TOrderPrice price;
+    if (!panel.OrderPrice(entries, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
+        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
         return false;
     if (!Put(*this, r.TradeType, entries.Position, kFieldTradeType) ||
         !Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
@@ -193,13 +187,9 @@ bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckDerivativeQuantity(Edit501, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
         return false;
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    // A complex option price is never checked against ticks and ranges.
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'O', 1, Edit502, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+    orderpanels::TOrderPrice price;
+    if (!panel.OrderPrice(entries, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
+        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
         return false;
 
     const std::string& strategy = entries.Strategy;

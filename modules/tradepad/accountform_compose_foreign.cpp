@@ -43,7 +43,8 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     if (!CheckDerivativeQuantity(Edit301, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity) ||
         !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
         return false;
-    const orderpanels::TForeignFuturesDraft entries = ForeignFuturesPanel().Draft();
+    const orderpanels::TForeignFuturesPanel panel = ForeignFuturesPanel();
+    const orderpanels::TForeignFuturesDraft entries = panel.Draft();
     if (!Put(*this, r.TradeType, entries.Method, kFieldTradeType))
         return false;
     const std::string& orderType = entries.OrderType;
@@ -54,12 +55,9 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
     auto* symbol = entries.Contract;
     records::ExchangeInfoRecord* exchange =
         bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx('S', symbol) : nullptr;
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringFB ||
-        !bookkeep::FormatPriceStringFB(symbol, exchange, Edit303, price, priceType, Edit305))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+    orderpanels::TOrderPrice price;
+    if (!panel.OrderPrice(entries, exchange, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
+        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
         return false;
     r.OrderSymbol = symbol;
 
@@ -67,14 +65,12 @@ bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
         const bool stopLimit = entries.StopLimit();
         if (stopLimit && ComboBox305->ItemIndex() < 0)
             return false;
-        char stop[kPriceBuffer] = {};
-        char stopType[kPriceBuffer] = {};
-        if (!bookkeep::FormatPriceStringFB(symbol, exchange, Edit304, stop, stopType, Edit306))
-            return false;
-        if (!Put(*this, r.StopPrice, TrimBlanks(stop), kFieldStopPrice))
+        orderpanels::TOrderPrice stop;
+        if (!panel.StopPrice(entries, exchange, stop) ||
+            !Put(*this, r.StopPrice, TrimBlanks(stop.Code), kFieldStopPrice))
             return false;
         if (stopLimit &&
-            (!Put(*this, r.PriceType, TrimBlanks(stopType), kFieldPriceType) ||
+            (!Put(*this, r.PriceType, TrimBlanks(stop.PriceType), kFieldPriceType) ||
              !Put(*this, r.StopType, entries.StopType, kFieldStopType)))
             return false;
     }
@@ -88,6 +84,10 @@ orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
     controls.Method = ComboBox306;
     controls.Contract = ComboBox303;
     controls.StopType = ComboBox305;
+    controls.Price = Edit303;
+    controls.PriceNumerator = Edit305;
+    controls.StopPrice = Edit304;
+    controls.StopNumerator = Edit306;
     return orderpanels::TForeignFuturesPanel(controls);
 }
 
@@ -107,7 +107,8 @@ orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
 
 bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
 {
-    const orderpanels::TForeignOptionDraft entries = ForeignOptionPanel().Draft();
+    const orderpanels::TForeignOptionPanel panel = ForeignOptionPanel();
+    const orderpanels::TForeignOptionDraft entries = panel.Draft();
     if (!entries.Product)
         return false;
     Put(*this, r.ProductClass, "S", kFieldMarket);
@@ -120,12 +121,9 @@ bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
     std::string quantity;
     if (!CheckDerivativeQuantity(edt601, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
         return false;
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'S', 0, edt602, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
+    orderpanels::TOrderPrice price;
+    if (!panel.OrderPrice(entries, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
+        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
         return false;
     if (!entries.MethodAndConditionChosen())
         return false;

@@ -30,9 +30,6 @@ inline std::string ItemCode(TComboBox* combo)
     return text.substr(0, text.find(' '));
 }
 
-// The price-edit checks of the order data store write into buffers of this size.
-inline constexpr std::size_t kPriceBuffer = 256;
-
 // Field names of the refusal of a text too long for its slot.
 inline constexpr const char* kFieldSymbol = "商品代號";
 inline constexpr const char* kFieldQuantity = "委託數量";

@@ -1466,4 +1466,9 @@ std::string ComplexOrderAttribute(const std::string& openClose, const std::strin
     return "IN0  " + openClose + strategy + combination + spreadMark;
 }
 
+bool TComplexOptionPanel::OrderPrice(const TComplexOptionDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.PriceSymbol, 'O', true, controls_.Price, price);
+}
+
 } // namespace orderpanels

@@ -5,6 +5,8 @@
 // lists of the legs (the product's option chain, both legs' months and strikes).
 #pragma once
 
+#include "modules/tradepad/shared/orderprice.h"
+
 #include "common/records/optpolicy.h"
 #include "platform/ui/colors.h"
 
@@ -158,6 +160,9 @@ public:
 
     const TComplexOptionControls& Controls() const { return controls_; }
     TComplexOptionDraft Draft() const;
+    // The price edit's price for the draft's price symbol: a complex option price is never
+    // checked against ticks and ranges.
+    bool OrderPrice(const TComplexOptionDraft& draft, TOrderPrice& price) const;
 
     // No strategy family is chosen: the general kind, whose strategy the strategy list holds.
     bool GeneralMode() const;

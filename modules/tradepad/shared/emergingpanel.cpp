@@ -56,4 +56,9 @@ std::intptr_t TEmergingPanel::TradeUnit(const TEmergingOrderDraft& draft) const
     return lotMode_ == 1 && controls_.LotKind && controls_.LotKind->ItemIndex() == 0 ? 1000 : 1;
 }
 
+bool TEmergingPanel::OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const
+{
+    return TicketPrice(symbol, market, false, controls_.Price, price);
+}
+
 } // namespace orderpanels

@@ -3,6 +3,8 @@
 // or shares to choose, 2 shares only).
 #pragma once
 
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <cstdint>
 #include <string>
 
@@ -53,6 +55,8 @@ public:
     // The chosen lot kind's code (empty without a choice of lot kinds or without a row).
     std::string LotKind() const;
     TEmergingOrderDraft Draft() const;
+    // The price edit's price for an order of symbol in market (no limit names).
+    bool OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const;
     // The unit a quantity of draft counts in: the symbol's trading unit, without a symbol 1000
     // for whole lots chosen among lot kinds, else 1.
     std::intptr_t TradeUnit(const TEmergingOrderDraft& draft) const;

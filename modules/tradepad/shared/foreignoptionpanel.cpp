@@ -270,4 +270,9 @@ void TForeignOptionPanel::SideClicked(TComponent* sender)
     services_->PaintSide(*lists_.SideIndex <= 1 ? 0 : 1);
 }
 
+bool TForeignOptionPanel::OrderPrice(const TForeignOptionDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.PriceSymbol, 'S', false, controls_.Price, price);
+}
+
 } // namespace orderpanels

@@ -5,6 +5,7 @@
 #include "common/records/codepagetext.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 
 namespace orderpanels {
 
@@ -24,6 +25,18 @@ TForeignFuturesDraft TForeignFuturesPanel::Draft() const
     if (controls_.Contract)
         draft.Contract = reinterpret_cast<records::SymbolRecord*>(controls_.Contract->Tag());
     return draft;
+}
+
+bool TForeignFuturesPanel::OrderPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange,
+                                      TOrderPrice& price) const
+{
+    return ForeignPrice(draft.Contract, exchange, controls_.Price, controls_.PriceNumerator, price);
+}
+
+bool TForeignFuturesPanel::StopPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange,
+                                     TOrderPrice& price) const
+{
+    return ForeignPrice(draft.Contract, exchange, controls_.StopPrice, controls_.StopNumerator, price);
 }
 
 } // namespace orderpanels

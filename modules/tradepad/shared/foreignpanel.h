@@ -2,13 +2,17 @@
 // the order kinds that carry a stop price and the order's attribute.
 #pragma once
 
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <string>
 
 namespace records {
+struct ExchangeInfoRecord;
 struct SymbolRecord;
 }
 
 class TComboBox;
+class TEdit;
 
 namespace orderpanels {
 
@@ -19,6 +23,12 @@ struct TForeignFuturesControls {
     TComboBox* Method = nullptr;    // the trade type; "2" a day trade
     TComboBox* Contract = nullptr;
     TComboBox* StopType = nullptr;  // a stop-limit order's stop kind
+    // The price and stop price, each an integer (or decimal) edit and a numerator edit that shows
+    // for a fraction price.
+    TEdit* Price = nullptr;
+    TEdit* PriceNumerator = nullptr;
+    TEdit* StopPrice = nullptr;
+    TEdit* StopNumerator = nullptr;
 };
 
 // Where the two forms' foreign futures tabs differ.
@@ -48,6 +58,9 @@ public:
 
     const TForeignFuturesControls& Controls() const { return controls_; }
     TForeignFuturesDraft Draft() const;
+    // The price and the stop price for the draft's contract on exchange.
+    bool OrderPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange, TOrderPrice& price) const;
+    bool StopPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange, TOrderPrice& price) const;
 
 private:
     TForeignFuturesControls controls_;

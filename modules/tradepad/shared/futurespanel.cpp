@@ -54,4 +54,9 @@ TFuturesOrderFields TFuturesPanel::Fields(const TFuturesOrderDraft& draft, const
     return fields;
 }
 
+bool TFuturesPanel::OrderPrice(const TFuturesOrderDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.Symbol, 'T', draft.Spread(), controls_.Price, price);
+}
+
 } // namespace orderpanels

@@ -39,4 +39,9 @@ std::string OptionOrderAttribute(const std::string& position, const std::string&
     return "IN0  " + position + " " + combination + spreadMark;
 }
 
+bool TOptionPanel::OrderPrice(const TOptionOrderDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.PriceSymbol, 'O', false, controls_.Price, price);
+}
+
 } // namespace orderpanels

@@ -2,6 +2,8 @@
 // attribute an option order carries.
 #pragma once
 
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <string>
 
 namespace records {
@@ -54,6 +56,8 @@ public:
 
     const TOptionControls& Controls() const { return controls_; }
     TOptionOrderDraft Draft() const;
+    // The price edit's price for the draft's price symbol.
+    bool OrderPrice(const TOptionOrderDraft& draft, TOrderPrice& price) const;
 
 private:
     TOptionControls controls_;

@@ -221,4 +221,9 @@ TStockOrderDraft TStockPanel::Draft() const
     return draft;
 }
 
+bool TStockPanel::OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const
+{
+    return TicketPrice(symbol, market, true, controls_.Price, price);
+}
+
 } // namespace orderpanels

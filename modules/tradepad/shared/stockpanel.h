@@ -4,6 +4,8 @@
 // alert-order form keep one; the controls stay theirs (built by their control tables).
 #pragma once
 
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -137,6 +139,8 @@ public:
     bool PutMarketWord();
 
     TStockOrderDraft Draft() const;
+    // The price edit's price for an order of symbol in market (the limit names allowed).
+    bool OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const;
 
 private:
     records::TQuoteSymbolRecord* CurrentQuote();
