@@ -448,6 +448,7 @@ public:
     bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
     std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
+    std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
@@ -585,8 +586,9 @@ public:
     orderpanels::TComplexOptionPanel ComplexOptionPanel() const;
     // The foreign futures tab over its controls.
     orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
-    // The foreign option tab over this form's controls.
-    orderpanels::TForeignOptionPanel ForeignOptionPanel() const;
+    // The foreign option tab over this form's controls, made with the controls; its list, strike
+    // and side handlers are bound to it.
+    orderpanels::TForeignOptionPanel& ForeignOptionPanel();
     // The emerging-stock tab over its controls, by the order set-up's lot mode.
     orderpanels::TEmergingPanel EmergingPanel() const;
     bool BatchChipOn() const { return batchChipOn_; }
@@ -691,8 +693,6 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox303Change(TComponent* sender);
-    // accountform_intoptions.cpp: the international option exchanges of the categories.
-    void FillIntOptExchanges();
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
@@ -801,20 +801,12 @@ public:
     void ComboBox302Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
     void ComboBox501Change(TComponent* sender);
-    void cbx600Change(TComponent* sender);
-    void cbx612Change(TComponent* sender);
-    void cbx613Change(TComponent* sender);
-    void cbx620Change(TComponent* sender);
-    void spbtnBCClick(TComponent* sender);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
     // The hidden international complex panel's strategy and condition boxes take no action.
     void cbx701Change(TComponent* sender);
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
-    void edt602Change(TComponent* sender);
-    // The strikes of the chosen side and month; centred on a user's choice, else the kept text.
-    void FillIntOptStrikes(bool centre);
     void FillIntComplexConditions();
 
     // ---- symbol resolving and order composition ----

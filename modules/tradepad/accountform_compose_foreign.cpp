@@ -91,8 +91,10 @@ orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
     return orderpanels::TForeignFuturesPanel(controls);
 }
 
-orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
+orderpanels::TForeignOptionPanel& TTAccountForm::ForeignOptionPanel()
 {
+    if (FForeignOptionPanel)
+        return *FForeignOptionPanel;
     orderpanels::TForeignOptionControls controls;
     controls.Product = cbx600;
     controls.Strike = cbx613;
@@ -102,12 +104,14 @@ orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
     controls.Month = cbx612;
     controls.Quantity = edt601;
     controls.Price = edt602;
-    return orderpanels::TForeignOptionPanel(controls, ForeignOptionLists, ForeignOptionServices.get());
+    FForeignOptionPanel =
+        std::make_unique<orderpanels::TForeignOptionPanel>(controls, ForeignOptionLists, ForeignOptionServices.get());
+    return *FForeignOptionPanel;
 }
 
 bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
 {
-    const orderpanels::TForeignOptionPanel panel = ForeignOptionPanel();
+    const orderpanels::TForeignOptionPanel& panel = ForeignOptionPanel();
     const orderpanels::TForeignOptionDraft entries = panel.Draft();
     if (!entries.Product)
         return false;
