@@ -845,7 +845,6 @@ public:
     bool GetSideCode(std::int32_t index, std::string& text);
     bool GetOptionSideCode(std::int32_t index, std::string& text);
     bool GetComboSideCode(TComboBox* combo, std::string& text);
-    bool CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text);
     bool CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text);
     bool CheckDerivativeQuantity(TEdit* edit, char market, std::string& text);
     bool GetHolderCode(TComboBox* combo, std::string& text);
@@ -861,7 +860,6 @@ public:
     int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
     // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
     // text that does not fit its slot with a message naming the field.
-    bool ComposeStockOrder(records::TOrderInfoRecord& record);
     bool ComposeEmergingOrder(records::TOrderInfoRecord& record);
     bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
     bool ComposeOptionOrder(records::TOrderInfoRecord& record);
@@ -871,6 +869,10 @@ public:
     bool PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field);
     // The code of the selected item's code-table row; empty without a selection or a row.
     static std::string SelectedRowCode(TComboBox* combo);
+    // What the panels' composing asks of this form: its texts, its order boxes, the order set-up
+    // and the log-in account.
+    orderpanels::TComposeWindow& ComposeWindow();
+    std::unique_ptr<orderpanels::TComposeWindow> FComposeWindow;
     // The language library's binding, made on the first text asked for.
     std::shared_ptr<TTongueBoxInterface> LanguageLink;
 

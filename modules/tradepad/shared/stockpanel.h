@@ -4,11 +4,13 @@
 // alert-order form keep one; the controls stay theirs (built by their control tables).
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace records {
@@ -111,6 +113,16 @@ records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol);
 // A set-up limit text as a whole number; false when it is none.
 bool SetUpNumber(const std::string& text, long& value);
 
+// What composing a stock order asks of the window beside the tab's controls.
+struct TStockOrderInputs {
+    std::int32_t Side = -1; // 0 buy, 1 sell
+    // The window's resolving of the typed symbol for the session letter: the order symbol into
+    // the symbol box's Tag, its code into code; false after a refusal.
+    std::function<bool(char session, std::string& code)> ResolveSymbol;
+    // The order set-up's single-order amount limit; false after a refusal.
+    std::function<bool()> AmountWithinLimit;
+};
+
 class TStockPanel {
 public:
     // The stock symbol's quote (null when none); called after the resolve hook. Without one, the
@@ -141,6 +153,15 @@ public:
     TStockOrderDraft Draft() const;
     // The price edit's price for an order of symbol in market (the limit names allowed).
     bool OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const;
+
+    // The quantity edit within the order set-up's limit of the session (StockQuantityLimit; the
+    // edit's Tag the trading unit), refused with its message outside 1 to the limit, the edit
+    // cleared and focused; text the quantity the order carries.
+    bool CheckQuantity(TComposeWindow& window, std::string& text) const;
+    // The stock or odd-lot order of the tab's entries, checked by its session's rules (outside
+    // continuous trading IOC, FOK and market orders are asked about; an initial public offering's
+    // price warning is the data store's). Nothing after a refusal, its message shown.
+    std::optional<records::TOrderInfoRecord> Order(TComposeWindow& window, const TStockOrderInputs& inputs) const;
 
 private:
     records::TQuoteSymbolRecord* CurrentQuote();

@@ -1,0 +1,79 @@
+#include "modules/tradepad/shared/ordercompose.h"
+
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace orderpanels {
+
+records::TOrderInfoRecord NewOrderRecord()
+{
+    records::TOrderInfoRecord record;
+    std::memset(&record, 0, sizeof record);
+    std::memcpy(record.CombinationCode, "00", 2);
+    record.SpreadMark[0] = '1';
+    return record;
+}
+
+std::string FillText(const std::string& text, std::initializer_list<FormatArg> args)
+{
+    try {
+        return Format(text, args);
+    } catch (...) {
+        return text;
+    }
+}
+
+bool PutText(TComposeWindow& window, char* slot, std::size_t size, const std::string& text, const char* field)
+{
+    if (text.size() < size) {
+        std::memcpy(slot, text.data(), text.size());
+        std::memset(slot + text.size(), 0, size - text.size());
+        return true;
+    }
+    window.ShowBox(Format("「%s」的內容過長（%s），無法下單。", {FormatArg(field), FormatArg(plat::Cp950ToUtf8(text))}),
+                   "下單訊息(M) - 無法下單", MB_OK | MB_ICONERROR, false);
+    return false;
+}
+
+bool SideCode(TComposeWindow& window, std::int32_t index, std::string& code)
+{
+    if (index == 0 || index == 1) {
+        code = index == 0 ? "B" : "S";
+        return true;
+    }
+    window.ShowBox(window.Text(30176), window.Text(30177), MB_OK | MB_ICONWARNING, false);
+    return false;
+}
+
+bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_t caption, bool clear)
+{
+    window.ShowBox(FillText(window.Text(20025), {limit}), window.Text(caption), MB_OK | MB_ICONWARNING, true);
+    if (clear)
+        edit->Clear();
+    edit->SetFocus();
+    return false;
+}
+
+long EditNumber(const TEdit* edit, long fallback)
+{
+    if (!edit)
+        return fallback;
+    const std::string text = edit->Text();
+    const auto first = text.find_first_not_of(' ');
+    const auto last = text.find_last_not_of(' ');
+    if (first == std::string::npos)
+        return fallback;
+    const std::string t = text.substr(first, last - first + 1);
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(t.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0' ? value : fallback;
+}
+
+} // namespace orderpanels

@@ -1,0 +1,73 @@
+// What the order panels share while they compose an order: what they ask of the window they stand
+// on (TComposeWindow), a fresh order-information record, and the entry routines every market's
+// composing uses (a text into a record slot, a side's code, a quantity refused).
+#pragma once
+
+#include "common/records/orderinforecord.h"
+#include "platform/core/wintypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+class FormatArg;
+class TEdit;
+
+namespace records {
+struct AccountRecord;
+}
+
+namespace orderpanels {
+
+class TComposeWindow {
+public:
+    virtual ~TComposeWindow() = default;
+    // A language text by number (empty when the language library has none).
+    virtual std::string Text(std::int32_t number) = 0;
+    // A topmost order message; a quiet one shows only while no other order message is up.
+    // Returns the button chosen (0 when it was left out).
+    virtual int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) = 0;
+    // The order set-up's value of kind under key; empty without the order data store.
+    virtual std::string SetupValues(BYTE kind, const char* key) = 0;
+    // The log-in account an order is placed by, or null.
+    virtual records::AccountRecord* User() = 0;
+};
+
+// An order record as every order starts: zero-filled, a single order ("00", price mark "1").
+records::TOrderInfoRecord NewOrderRecord();
+
+// A language text filled with arguments; a text that is no format for these arguments stands as
+// it is.
+std::string FillText(const std::string& text, std::initializer_list<FormatArg> args);
+
+// A text into a record slot, or a refusal naming the field: a shortened text would send a
+// different order.
+bool PutText(TComposeWindow& window, char* slot, std::size_t size, const std::string& text, const char* field);
+template <std::size_t N>
+bool Put(TComposeWindow& window, char (&slot)[N], const std::string& text, const char* field)
+{
+    return PutText(window, slot, N, text, field);
+}
+
+// The side's code: "B" for 0, "S" for 1; refused with its message otherwise.
+bool SideCode(TComposeWindow& window, std::int32_t index, std::string& code);
+
+// A quantity refused: one box at a time (its caption by number), the edit cleared when asked,
+// and focused. Always false.
+bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_t caption, bool clear);
+
+// The edit's text as a whole number (blanks around it allowed); fallback for anything else.
+long EditNumber(const TEdit* edit, long fallback);
+
+// Field names of the refusal of a text too long for its slot.
+inline constexpr const char* kFieldSymbol = "商品代號";
+inline constexpr const char* kFieldQuantity = "委託數量";
+inline constexpr const char* kFieldPrice = "委託價格";
+inline constexpr const char* kFieldSide = "買賣別";
+inline constexpr const char* kFieldMarket = "交易別";
+inline constexpr const char* kFieldTradeType = "委託類別";
+inline constexpr const char* kFieldTimeInForce = "委託條件";
+inline constexpr const char* kFieldPriceType = "價格別";
+
+} // namespace orderpanels
