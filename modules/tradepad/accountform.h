@@ -138,11 +138,6 @@ struct TLinkedSymbol {
 #pragma pack(pop)
 static_assert(sizeof(TLinkedSymbol) == 61);
 
-// A recommended broker's details, kept as the item object of the broker list; empty when made.
-struct TAG_RECOMMANDINFO {
-    std::string Texts[5];
-};
-
 // Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
 // text keeps a terminating zero inside its field; a longer saved text is cut at a character
 // boundary.
@@ -845,9 +840,7 @@ public:
     bool GetSideCode(std::int32_t index, std::string& text);
     bool GetOptionSideCode(std::int32_t index, std::string& text);
     bool GetComboSideCode(TComboBox* combo, std::string& text);
-    bool CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text);
     bool CheckDerivativeQuantity(TEdit* edit, char market, std::string& text);
-    bool GetHolderCode(TComboBox* combo, std::string& text);
     bool CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity);
     // A language text by number (empty when the language library has none), and one filled with
     // arguments by the checked filler: a text whose specifiers do not match the arguments is given
@@ -860,7 +853,6 @@ public:
     int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
     // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
     // text that does not fit its slot with a message naming the field.
-    bool ComposeEmergingOrder(records::TOrderInfoRecord& record);
     bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
     bool ComposeOptionOrder(records::TOrderInfoRecord& record);
     bool ComposeComplexOptionOrder(records::TOrderInfoRecord& record);

@@ -103,6 +103,14 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
     if (!page)
         return false;
+    const auto take = [&](const std::optional<records::TOrderInfoRecord>& order) {
+        if (!order)
+            return false;
+        record = *order;
+        record.Account = account;
+        record.AccountPair = pair;
+        return true;
+    };
     if (page == TabSheet1 || page == TabSheet7) {
         orderpanels::TStockOrderInputs inputs;
         inputs.Side = StockSide;
@@ -110,16 +118,17 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
             return ResolveStockSymbol(ComboBox004, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
-        const std::optional<records::TOrderInfoRecord> order = StockPanel().Order(ComposeWindow(), inputs);
-        if (!order)
-            return false;
-        record = *order;
-        record.Account = account;
-        record.AccountPair = pair;
-        return true;
+        return take(StockPanel().Order(ComposeWindow(), inputs));
     }
-    if (page == TabSheet5)
-        return ComposeEmergingOrder(record);
+    if (page == TabSheet5) {
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = EmergingSide;
+        inputs.ResolveSymbol = [this](char session, std::string& code) {
+            return ResolveEmergingSymbol(cbbName1, session, code);
+        };
+        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1); };
+        return take(EmergingPanel().Order(ComposeWindow(), inputs));
+    }
     if (page == TabSheet2)
         return ComposeFuturesOrder(record);
     if (page == TabSheet3)
@@ -187,39 +196,6 @@ bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)
     text = "U";
     ShowOrderBox(FillText(LanguageText(20030), {leg}), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
     return false;
-}
-
-bool TTAccountForm::GetHolderCode(TComboBox* combo, std::string& text)
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return false;
-    const auto* info = static_cast<const TAG_RECOMMANDINFO*>(combo->SelectedObject());
-    text = info ? plat::Utf8ToCp950(info->Texts[0]) : std::string();
-    return true;
-}
-
-bool TTAccountForm::CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text)
-{
-    EnsureBookKeep();
-    if (!edit)
-        return false;
-    const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
-    std::string kind;
-    std::string limitText;
-    if (ntcMode == 1) {
-        kind = SelectedRowCode(lotKind);
-        const char letter = kind.empty() ? 'C' : kind[0];
-        if (BookKeepLink)
-            limitText = BookKeepLink->GetOrderSetupValues(1, std::string(1, letter).c_str());
-    }
-    const orderpanels::TEmergingQuantity quantity =
-        orderpanels::EmergingQuantity(ntcMode, kind, limitText, edit->Tag(), orderpanels::EditNumber(edit, -1));
-    // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
-    // ever goes out.
-    if (!quantity.Accepted)
-        return orderpanels::RefuseQuantity(ComposeWindow(), edit, quantity.Limit, 30184, true);
-    text = std::to_string(quantity.Order);
-    return true;
 }
 
 bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::string& text)
@@ -320,46 +296,6 @@ orderpanels::TEmergingPanel TTAccountForm::EmergingPanel() const
     controls.Symbol = cbbName1;
     controls.Quantity = edtUnit1;
     controls.Price = edtPrice1;
+    controls.Holder = cbbHolder1;
     return orderpanels::TEmergingPanel(controls, CfgCover ? CfgCover->GetNTCMode() : 0);
-}
-
-bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
-{
-    const orderpanels::TEmergingPanel panel = EmergingPanel();
-    const std::string letterText = panel.Draft().Session;
-    if (!Put(*this, r.ProductClass, letterText, kFieldMarket))
-        return false;
-    const char letter = letterText.empty() ? 0 : letterText[0];
-    std::string text;
-    if (!GetSideCode(EmergingSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ResolveEmergingSymbol(cbbName1, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    const orderpanels::TEmergingOrderDraft entries = panel.Draft();
-    auto* symbol = entries.Symbol;
-    r.OrderSymbol = symbol;
-    edtUnit1->SetTag(panel.TradeUnit(entries));
-    if (!CheckEmergingQuantity(cbbShare1, edtUnit1, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
-        return false;
-    orderpanels::TOrderPrice price;
-    if (!panel.OrderPrice(symbol, letter, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
-        !CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1))
-        return false;
-    if (!GetHolderCode(cbbHolder1, text) || !Put(*this, r.HolderCode, text, kFieldHolder))
-        return false;
-    if (records::ExchangeInfoRecord* exchange = GetExchangeInfo('E')) {
-        TOrderExch exchangeInfo(exchange);
-        TOrdSym orderSymbol(symbol);
-        auto* user = ComboBox2 && ComboBox2->ItemIndex() >= 0
-            ? reinterpret_cast<records::AccountRecord*>(ComboBox2->Tag())
-            : nullptr;
-        BYTE level = 0;
-        const std::string typed = plat::Utf8ToCp950(edtPrice1->Text());
-        if (!bookkeep::CheckOrdWarn ||
-            !bookkeep::CheckOrdWarn(&exchangeInfo, user, &orderSymbol, &level, typed.c_str()))
-            return false;
-        r.WarningCode = level;
-    }
-    return Put(*this, r.TradeType, "0", kFieldTradeType);
 }

@@ -2,9 +2,11 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/stockpanel.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
+#include "platform/core/textcodec.h"
 #include "common/records/orderrecords.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -59,6 +61,73 @@ std::intptr_t TEmergingPanel::TradeUnit(const TEmergingOrderDraft& draft) const
 bool TEmergingPanel::OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const
 {
     return TicketPrice(symbol, market, false, controls_.Price, price);
+}
+
+bool TEmergingPanel::HolderCode(std::string& text) const
+{
+    TComboBox* combo = controls_.Holder;
+    if (!combo || combo->ItemIndex() < 0)
+        return false;
+    const auto* info = static_cast<const TAG_RECOMMANDINFO*>(combo->SelectedObject());
+    text = info ? plat::Utf8ToCp950(info->Texts[0]) : std::string();
+    return true;
+}
+
+bool TEmergingPanel::CheckQuantity(TComposeWindow& window, std::string& text) const
+{
+    TEdit* edit = controls_.Quantity;
+    if (!edit)
+        return false;
+    std::string kind;
+    std::string limitText;
+    if (lotMode_ == 1) {
+        kind = LotKind();
+        const char letter = kind.empty() ? 'C' : kind[0];
+        limitText = window.SetupValues(1, std::string(1, letter).c_str());
+    }
+    const TEmergingQuantity quantity = EmergingQuantity(lotMode_, kind, limitText, edit->Tag(), EditNumber(edit, -1));
+    // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
+    // ever goes out.
+    if (!quantity.Accepted)
+        return RefuseQuantity(window, edit, quantity.Limit, 30184, true);
+    text = std::to_string(quantity.Order);
+    return true;
+}
+
+std::optional<records::TOrderInfoRecord> TEmergingPanel::Order(TComposeWindow& window,
+                                                               const TStockOrderInputs& inputs) const
+{
+    records::TOrderInfoRecord r = NewOrderRecord();
+    const std::string letterText = Draft().Session;
+    if (!Put(window, r.ProductClass, letterText, kFieldMarket))
+        return std::nullopt;
+    const char letter = letterText.empty() ? 0 : letterText[0];
+    std::string text;
+    if (!SideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
+        return std::nullopt;
+    std::string code;
+    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(letter, code) ||
+        !Put(window, r.SymbolCode, code, kFieldSymbol))
+        return std::nullopt;
+    const TEmergingOrderDraft entries = Draft();
+    auto* symbol = entries.Symbol;
+    r.OrderSymbol = symbol;
+    controls_.Quantity->SetTag(TradeUnit(entries));
+    if (!CheckQuantity(window, text) || !Put(window, r.Quantity, text, kFieldQuantity))
+        return std::nullopt;
+    TOrderPrice price;
+    if (!OrderPrice(symbol, letter, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        (inputs.AmountWithinLimit && !inputs.AmountWithinLimit()))
+        return std::nullopt;
+    if (!HolderCode(text) || !Put(window, r.HolderCode, text, kFieldHolder))
+        return std::nullopt;
+    records::ExchangeInfoRecord* exchange =
+        bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange('E', nullptr) : nullptr;
+    if (exchange && !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
+        return std::nullopt;
+    if (!Put(window, r.TradeType, "0", kFieldTradeType))
+        return std::nullopt;
+    return r;
 }
 
 } // namespace orderpanels

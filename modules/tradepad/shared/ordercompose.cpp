@@ -1,5 +1,7 @@
 #include "modules/tradepad/shared/ordercompose.h"
 
+#include "common/bindings/bookkeepinterface.h"
+#include "common/orders/orderexch.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/edit.h"
@@ -44,7 +46,7 @@ bool PutText(TComposeWindow& window, char* slot, std::size_t size, const std::st
 bool SideCode(TComposeWindow& window, std::int32_t index, std::string& code)
 {
     if (index == 0 || index == 1) {
-        code = index == 0 ? "B" : "S";
+        code.assign(1, index == 0 ? 'B' : 'S');
         return true;
     }
     window.ShowBox(window.Text(30176), window.Text(30177), MB_OK | MB_ICONWARNING, false);
@@ -58,6 +60,20 @@ bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_
         edit->Clear();
     edit->SetFocus();
     return false;
+}
+
+bool PriceWarning(TComposeWindow& window, records::ExchangeInfoRecord* exchange, records::SymbolRecord* symbol,
+                  const TEdit* price, std::uint8_t& level)
+{
+    TOrderExch exchangeInfo(exchange);
+    TOrdSym orderSymbol(symbol);
+    BYTE found = 0;
+    const std::string typed = plat::Utf8ToCp950(price->Text());
+    if (!bookkeep::CheckOrdWarn ||
+        !bookkeep::CheckOrdWarn(&exchangeInfo, window.User(), &orderSymbol, &found, typed.c_str()))
+        return false;
+    level = found;
+    return true;
 }
 
 long EditNumber(const TEdit* edit, long fallback)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -16,6 +17,8 @@ class TEdit;
 
 namespace records {
 struct AccountRecord;
+struct ExchangeInfoRecord;
+struct SymbolRecord;
 }
 
 namespace orderpanels {
@@ -32,6 +35,16 @@ public:
     virtual std::string SetupValues(BYTE kind, const char* key) = 0;
     // The log-in account an order is placed by, or null.
     virtual records::AccountRecord* User() = 0;
+};
+
+// What composing a stock or emerging-stock order asks of the window beside the tab's controls.
+struct TStockOrderInputs {
+    std::int32_t Side = -1; // 0 buy, 1 sell
+    // The window's resolving of the typed symbol for the session letter: the order symbol into
+    // the symbol box's Tag, its code into code; false after a refusal.
+    std::function<bool(char session, std::string& code)> ResolveSymbol;
+    // The order set-up's single-order amount limit; false after a refusal.
+    std::function<bool()> AmountWithinLimit;
 };
 
 // An order record as every order starts: zero-filled, a single order ("00", price mark "1").
@@ -57,6 +70,12 @@ bool SideCode(TComposeWindow& window, std::int32_t index, std::string& code);
 // and focused. Always false.
 bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_t caption, bool clear);
 
+// The order data store's price warning of an order of symbol at the price typed into price on
+// exchange, for the window's log-in account: its level into level; false when the store refuses
+// the order (or is not at hand).
+bool PriceWarning(TComposeWindow& window, records::ExchangeInfoRecord* exchange, records::SymbolRecord* symbol,
+                  const TEdit* price, std::uint8_t& level);
+
 // The edit's text as a whole number (blanks around it allowed); fallback for anything else.
 long EditNumber(const TEdit* edit, long fallback);
 
@@ -69,5 +88,6 @@ inline constexpr const char* kFieldMarket = "交易別";
 inline constexpr const char* kFieldTradeType = "委託類別";
 inline constexpr const char* kFieldTimeInForce = "委託條件";
 inline constexpr const char* kFieldPriceType = "價格別";
+inline constexpr const char* kFieldHolder = "推薦券商代號";
 
 } // namespace orderpanels

@@ -311,16 +311,9 @@ std::optional<records::TOrderInfoRecord> TStockPanel::Order(TComposeWindow& wind
         const char market = letter == 'D' || letter == 'L' ? letter : 'C';
         records::ExchangeInfoRecord* exchange =
             bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(market, nullptr) : nullptr;
-        if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol)) {
-            TOrderExch exchangeInfo(exchange);
-            TOrdSym orderSymbol(symbol);
-            BYTE level = 0;
-            const std::string typed = plat::Utf8ToCp950(controls_.Price->Text());
-            if (!bookkeep::CheckOrdWarn ||
-                !bookkeep::CheckOrdWarn(&exchangeInfo, window.User(), &orderSymbol, &level, typed.c_str()))
-                return std::nullopt;
-            r.WarningCode = level;
-        }
+        if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol) &&
+            !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
+            return std::nullopt;
     }
     return r;
 }

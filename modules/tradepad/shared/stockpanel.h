@@ -113,16 +113,6 @@ records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol);
 // A set-up limit text as a whole number; false when it is none.
 bool SetUpNumber(const std::string& text, long& value);
 
-// What composing a stock order asks of the window beside the tab's controls.
-struct TStockOrderInputs {
-    std::int32_t Side = -1; // 0 buy, 1 sell
-    // The window's resolving of the typed symbol for the session letter: the order symbol into
-    // the symbol box's Tag, its code into code; false after a refusal.
-    std::function<bool(char session, std::string& code)> ResolveSymbol;
-    // The order set-up's single-order amount limit; false after a refusal.
-    std::function<bool()> AmountWithinLimit;
-};
-
 class TStockPanel {
 public:
     // The stock symbol's quote (null when none); called after the resolve hook. Without one, the
