@@ -853,8 +853,6 @@ public:
     int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
     // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
     // text that does not fit its slot with a message naming the field.
-    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
-    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
     bool ComposeComplexOptionOrder(records::TOrderInfoRecord& record);
     bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
     bool ComposeForeignOptionOrder(records::TOrderInfoRecord& record);

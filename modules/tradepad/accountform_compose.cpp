@@ -30,7 +30,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 using namespace compose;
@@ -103,14 +102,6 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
     if (!page)
         return false;
-    const auto take = [&](const std::optional<records::TOrderInfoRecord>& order) {
-        if (!order)
-            return false;
-        record = *order;
-        record.Account = account;
-        record.AccountPair = pair;
-        return true;
-    };
     if (page == TabSheet1 || page == TabSheet7) {
         orderpanels::TStockOrderInputs inputs;
         inputs.Side = StockSide;
@@ -118,7 +109,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
             return ResolveStockSymbol(ComboBox004, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
-        return take(StockPanel().Order(ComposeWindow(), inputs));
+        return StockPanel().Order(ComposeWindow(), inputs, record);
     }
     if (page == TabSheet5) {
         orderpanels::TStockOrderInputs inputs;
@@ -127,13 +118,33 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
             return ResolveEmergingSymbol(cbbName1, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1); };
-        return take(EmergingPanel().Order(ComposeWindow(), inputs));
+        return EmergingPanel().Order(ComposeWindow(), inputs, record);
     }
-    if (page == TabSheet2)
-        return ComposeFuturesOrder(record);
-    if (page == TabSheet3)
-        return RadioButtonSimple && !RadioButtonSimple->Checked() ? ComposeComplexOptionOrder(record)
-                                                                  : ComposeOptionOrder(record);
+    if (page == TabSheet2) {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = FuturesSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return FutLayoutB() ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                                : ResolveFuturesProduct(ComboBox102, code);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(FutQtyEdit, 'T', quantity);
+        };
+        return FuturesPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet3 && RadioButtonSimple && !RadioButtonSimple->Checked())
+        return ComposeComplexOptionOrder(record);
+    if (page == TabSheet3) {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = OptionSideIndex;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(Edit201, 'O', quantity);
+        };
+        return OptionPanel().Order(ComposeWindow(), inputs, record);
+    }
     if (page == TabSheet4)
         return ComposeForeignFuturesOrder(record);
     if (page == TabSheet6)
@@ -150,12 +161,7 @@ bool TTAccountForm::GetSideCode(std::int32_t index, std::string& text)
 
 bool TTAccountForm::GetOptionSideCode(std::int32_t index, std::string& text)
 {
-    if (index >= 0 && index <= 3) {
-        text = index <= 1 ? "B" : "S";
-        return true;
-    }
-    ShowOrderBox(LanguageText(30176), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
-    return false;
+    return orderpanels::OptionSideCode(ComposeWindow(), index, text);
 }
 
 bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)

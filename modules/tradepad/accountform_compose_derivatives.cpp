@@ -1,4 +1,5 @@
-// Order composition of the futures and option tabs (simple and complex options).
+// The futures and option tabs over their controls, and the order composition of the complex
+// option tab (the futures and single-option orders are their panels').
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/futurespanel.h"
@@ -21,71 +22,6 @@
 using namespace compose;
 using records::FieldString;
 
-namespace {
-
-// A day order cannot carry a market or market-to-limit price: the text number for each, 0 when
-// the price type is allowed.
-std::int32_t RodPriceRefusal(const std::string& timeInForce, const std::string& priceType, std::int32_t market,
-                             std::int32_t marketToLimit)
-{
-    if (timeInForce != "ROD")
-        return 0;
-    if (priceType == "MKT")
-        return market;
-    if (priceType == "MTL")
-        return marketToLimit;
-    return 0;
-}
-
-} // namespace
-
-bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
-{
-    Put(*this, r.ProductClass, "T", kFieldMarket);
-    std::string text;
-    if (!GetSideCode(FuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    const bool layoutB = FutLayoutB();
-    std::string code;
-    const bool resolved = layoutB ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                                  : ResolveFuturesProduct(ComboBox102, code);
-    if (!resolved || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(FutQtyEdit, 'T', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
-        return false;
-    const orderpanels::TFuturesPanel panel = FuturesPanel();
-    const orderpanels::TFuturesOrderDraft entries = panel.Draft();
-    const bool spread = entries.Spread();
-
-    auto* symbol = entries.Symbol;
-    orderpanels::TOrderPrice price;
-    if (!panel.OrderPrice(entries, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
-        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
-        return false;
-    r.OrderSymbol = symbol;
-
-    if (!Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
-        return false;
-    if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 155, 156)) {
-        ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
-        return false;
-    }
-    const orderpanels::TFuturesOrderFields fields = panel.Fields(entries, text, quantity, FieldString(r.Price));
-    r.SpreadMark[0] = fields.SpreadMark;
-    if (!Put(*this, r.TradeType, fields.TradeType, kFieldTradeType))
-        return false;
-    std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
-    if (spread) {
-        if (!Put(*this, r.LegSide, fields.LegSide, kFieldSide))
-            return false;
-        if (!Put(*this, r.SecondLeg, fields.SecondLeg, kFieldSecondLeg))
-            return false;
-        r.SecondSymbol = nullptr;
-    }
-    return Put(*this, r.Attribute, fields.Attribute, kFieldAttribute);
-}
-
 orderpanels::TFuturesPanel TTAccountForm::FuturesPanel() const
 {
     const bool layoutB = FutLayoutB();
@@ -97,44 +33,6 @@ orderpanels::TFuturesPanel TTAccountForm::FuturesPanel() const
     controls.Quantity = FutQtyEdit;
     controls.Price = FutPriceEdit;
     return orderpanels::TFuturesPanel(controls);
-}
-
-bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
-{
-    if (!OptionPanel().Draft().HasProduct)
-        return false;
-    Put(*this, r.ProductClass, "O", kFieldMarket);
-    std::string text;
-    if (!GetOptionSideCode(OptionSideIndex, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213) ||
-        !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(Edit201, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
-        return false;
-    // The contract is the one the symbol's composing chose.
-    const orderpanels::TOptionPanel panel = OptionPanel();
-    const orderpanels::TOptionOrderDraft entries = panel.Draft();
-    orderpanels::TOrderPrice price;
-    if (!panel.OrderPrice(entries, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
-        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
-        return false;
-    if (!Put(*this, r.TradeType, entries.Position, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
-        return false;
-    Put(*this, r.OptionMark, "O", kFieldMarket);
-    if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 158, 159)) {
-        ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
-        return false;
-    }
-    r.SecondLeg[0] = '\0';
-    r.OrderSymbol = entries.Contract;
-    return Put(*this, r.Attribute,
-               orderpanels::OptionOrderAttribute(entries.Position, FieldString(r.CombinationCode),
-                                                 FieldString(r.SpreadMark)),
-               kFieldAttribute);
 }
 
 orderpanels::TOptionPanel TTAccountForm::OptionPanel() const

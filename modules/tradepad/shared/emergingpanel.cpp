@@ -94,40 +94,39 @@ bool TEmergingPanel::CheckQuantity(TComposeWindow& window, std::string& text) co
     return true;
 }
 
-std::optional<records::TOrderInfoRecord> TEmergingPanel::Order(TComposeWindow& window,
-                                                               const TStockOrderInputs& inputs) const
+bool TEmergingPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
+                           records::TOrderInfoRecord& r) const
 {
-    records::TOrderInfoRecord r = NewOrderRecord();
     const std::string letterText = Draft().Session;
     if (!Put(window, r.ProductClass, letterText, kFieldMarket))
-        return std::nullopt;
+        return false;
     const char letter = letterText.empty() ? 0 : letterText[0];
     std::string text;
     if (!SideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
-        return std::nullopt;
+        return false;
     std::string code;
     if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(letter, code) ||
         !Put(window, r.SymbolCode, code, kFieldSymbol))
-        return std::nullopt;
+        return false;
     const TEmergingOrderDraft entries = Draft();
     auto* symbol = entries.Symbol;
     r.OrderSymbol = symbol;
     controls_.Quantity->SetTag(TradeUnit(entries));
     if (!CheckQuantity(window, text) || !Put(window, r.Quantity, text, kFieldQuantity))
-        return std::nullopt;
+        return false;
     TOrderPrice price;
     if (!OrderPrice(symbol, letter, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
         (inputs.AmountWithinLimit && !inputs.AmountWithinLimit()))
-        return std::nullopt;
+        return false;
     if (!HolderCode(text) || !Put(window, r.HolderCode, text, kFieldHolder))
-        return std::nullopt;
+        return false;
     records::ExchangeInfoRecord* exchange =
         bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange('E', nullptr) : nullptr;
     if (exchange && !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
-        return std::nullopt;
+        return false;
     if (!Put(window, r.TradeType, "0", kFieldTradeType))
-        return std::nullopt;
-    return r;
+        return false;
+    return true;
 }
 
 } // namespace orderpanels

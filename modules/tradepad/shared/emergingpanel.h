@@ -7,7 +7,6 @@
 #include "modules/tradepad/shared/orderprice.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace records {
@@ -74,9 +73,9 @@ public:
     // the lot kind with lot kinds to choose), refused with its message, the edit cleared and
     // focused; text the quantity the order carries.
     bool CheckQuantity(TComposeWindow& window, std::string& text) const;
-    // The emerging-stock order of the tab's entries with the data store's price warning; nothing
-    // after a refusal, its message shown.
-    std::optional<records::TOrderInfoRecord> Order(TComposeWindow& window, const TStockOrderInputs& inputs) const;
+    // The emerging-stock order of the tab's entries with the data store's price warning, into r
+    // as the stock panel's Order.
+    bool Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TEmergingControls controls_;

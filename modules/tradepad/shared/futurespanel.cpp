@@ -7,6 +7,8 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
+#include <cstring>
+
 namespace orderpanels {
 
 TFuturesPanel::TFuturesPanel(const TFuturesControls& controls, TFuturesPanelStyle style)
@@ -57,6 +59,45 @@ TFuturesOrderFields TFuturesPanel::Fields(const TFuturesOrderDraft& draft, const
 bool TFuturesPanel::OrderPrice(const TFuturesOrderDraft& draft, TOrderPrice& price) const
 {
     return DerivativePrice(draft.Symbol, 'T', draft.Spread(), controls_.Price, price);
+}
+
+bool TFuturesPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs,
+                          records::TOrderInfoRecord& r) const
+{
+    Put(window, r.ProductClass, "T", kFieldMarket);
+    std::string side;
+    if (!SideCode(window, inputs.Side, side) || !Put(window, r.Side, side, kFieldSide))
+        return false;
+    std::string code;
+    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(code) || !Put(window, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    std::string quantity;
+    if (!inputs.CheckQuantity || !inputs.CheckQuantity(quantity) ||
+        !Put(window, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    const TFuturesOrderDraft entries = Draft();
+    TOrderPrice price;
+    if (!OrderPrice(entries, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        !Put(window, r.PriceType, price.PriceType, kFieldPriceType))
+        return false;
+    r.OrderSymbol = entries.Symbol;
+    if (!Put(window, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce) ||
+        !DayOrderPriceAllowed(window, entries.TimeInForce, price.PriceType, 155, 156))
+        return false;
+    const TFuturesOrderFields fields = Fields(entries, side, quantity, records::FieldString(r.Price));
+    r.SpreadMark[0] = fields.SpreadMark;
+    if (!Put(window, r.TradeType, fields.TradeType, kFieldTradeType))
+        return false;
+    std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
+    if (entries.Spread()) {
+        if (!Put(window, r.LegSide, fields.LegSide, kFieldSide) ||
+            !Put(window, r.SecondLeg, fields.SecondLeg, kFieldSecondLeg))
+            return false;
+        r.SecondSymbol = nullptr;
+    }
+    if (!Put(window, r.Attribute, fields.Attribute, kFieldAttribute))
+        return false;
+    return true;
 }
 
 } // namespace orderpanels

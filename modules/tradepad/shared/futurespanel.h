@@ -3,6 +3,7 @@
 // mark of the position, a time spread's second leg and marks, the order attribute).
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
 #include <string>
@@ -70,6 +71,9 @@ public:
     // being the price the spread mark is read from.
     TFuturesOrderFields Fields(const TFuturesOrderDraft& draft, const std::string& side, const std::string& quantity,
                                const std::string& priceText) const;
+    // The futures order (one contract or a time spread) of the tab's entries, into r as the stock
+    // panel's Order.
+    bool Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TFuturesControls controls_;

@@ -44,4 +44,42 @@ bool TOptionPanel::OrderPrice(const TOptionOrderDraft& draft, TOrderPrice& price
     return DerivativePrice(draft.PriceSymbol, 'O', false, controls_.Price, price);
 }
 
+bool TOptionPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs,
+                         records::TOrderInfoRecord& r) const
+{
+    if (!Draft().HasProduct)
+        return false;
+    Put(window, r.ProductClass, "O", kFieldMarket);
+    std::string text;
+    if (!OptionSideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(code) || !Put(window, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    std::string quantity;
+    if (!inputs.CheckQuantity || !inputs.CheckQuantity(quantity) ||
+        !Put(window, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    // The contract is the one the symbol's composing chose.
+    const TOptionOrderDraft entries = Draft();
+    TOrderPrice price;
+    if (!OrderPrice(entries, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        !Put(window, r.PriceType, price.PriceType, kFieldPriceType))
+        return false;
+    if (!Put(window, r.TradeType, entries.Position, kFieldTradeType) ||
+        !Put(window, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
+        return false;
+    Put(window, r.OptionMark, "O", kFieldMarket);
+    if (!DayOrderPriceAllowed(window, entries.TimeInForce, price.PriceType, 158, 159))
+        return false;
+    r.SecondLeg[0] = '\0';
+    r.OrderSymbol = entries.Contract;
+    if (!Put(window, r.Attribute,
+             OptionOrderAttribute(entries.Position, records::FieldString(r.CombinationCode),
+                                  records::FieldString(r.SpreadMark)),
+             kFieldAttribute))
+        return false;
+    return true;
+}
+
 } // namespace orderpanels

@@ -53,6 +53,26 @@ bool SideCode(TComposeWindow& window, std::int32_t index, std::string& code)
     return false;
 }
 
+bool OptionSideCode(TComposeWindow& window, std::int32_t index, std::string& code)
+{
+    if (index >= 0 && index <= 3) {
+        code.assign(1, index <= 1 ? 'B' : 'S');
+        return true;
+    }
+    window.ShowBox(window.Text(30176), window.Text(30177), MB_OK | MB_ICONWARNING, false);
+    return false;
+}
+
+bool DayOrderPriceAllowed(TComposeWindow& window, const std::string& timeInForce, const std::string& priceType,
+                          std::int32_t market, std::int32_t marketToLimit)
+{
+    if (timeInForce != "ROD" || (priceType != "MKT" && priceType != "MTL"))
+        return true;
+    window.ShowBox(window.Text(priceType == "MKT" ? market : marketToLimit), window.Text(157),
+                   MB_OK | MB_ICONWARNING, false);
+    return false;
+}
+
 bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_t caption, bool clear)
 {
     window.ShowBox(FillText(window.Text(20025), {limit}), window.Text(caption), MB_OK | MB_ICONWARNING, true);

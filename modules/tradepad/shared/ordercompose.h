@@ -47,6 +47,15 @@ struct TStockOrderInputs {
     std::function<bool()> AmountWithinLimit;
 };
 
+// What composing a futures or option order asks of the window beside the tab's controls.
+struct TDerivativeOrderInputs {
+    std::int32_t Side = -1; // the tab's side (futures: 0 buy, 1 sell; options: 0 to 3)
+    // The window's composing of the symbol code from the tab's lists; false after a refusal.
+    std::function<bool(std::string& code)> ResolveSymbol;
+    // The window's quantity check of the tab's quantity edit; false after a refusal.
+    std::function<bool(std::string& quantity)> CheckQuantity;
+};
+
 // An order record as every order starts: zero-filled, a single order ("00", price mark "1").
 records::TOrderInfoRecord NewOrderRecord();
 
@@ -65,6 +74,14 @@ bool Put(TComposeWindow& window, char (&slot)[N], const std::string& text, const
 
 // The side's code: "B" for 0, "S" for 1; refused with its message otherwise.
 bool SideCode(TComposeWindow& window, std::int32_t index, std::string& code);
+
+// An option side's code: "B" for 0 and 1, "S" for 2 and 3; refused with its message otherwise.
+bool OptionSideCode(TComposeWindow& window, std::int32_t index, std::string& code);
+
+// A day order cannot carry a market or market-to-limit price: refused with the text of number
+// market or marketToLimit.
+bool DayOrderPriceAllowed(TComposeWindow& window, const std::string& timeInForce, const std::string& priceType,
+                          std::int32_t market, std::int32_t marketToLimit);
 
 // A quantity refused: one box at a time (its caption by number), the edit cleared when asked,
 // and focused. Always false.
@@ -89,5 +106,7 @@ inline constexpr const char* kFieldTradeType = "委託類別";
 inline constexpr const char* kFieldTimeInForce = "委託條件";
 inline constexpr const char* kFieldPriceType = "價格別";
 inline constexpr const char* kFieldHolder = "推薦券商代號";
+inline constexpr const char* kFieldAttribute = "委託屬性";
+inline constexpr const char* kFieldSecondLeg = "第二腳";
 
 } // namespace orderpanels

@@ -247,34 +247,33 @@ bool TStockPanel::CheckQuantity(TComposeWindow& window, std::string& text) const
     return true;
 }
 
-std::optional<records::TOrderInfoRecord> TStockPanel::Order(TComposeWindow& window,
-                                                            const TStockOrderInputs& inputs) const
+bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
+                        records::TOrderInfoRecord& r) const
 {
-    records::TOrderInfoRecord r = NewOrderRecord();
     const TStockOrderDraft entries = Draft();
     const std::string& mode = entries.Session;
     if (!Put(window, r.ProductClass, mode, kFieldMarket))
-        return std::nullopt;
+        return false;
     const char letter = mode.empty() ? 0 : mode[0];
     std::string text;
     if (!SideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
-        return std::nullopt;
+        return false;
     std::string code;
     if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(letter, code) ||
         !Put(window, r.SymbolCode, code, kFieldSymbol))
-        return std::nullopt;
+        return false;
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag());
     r.OrderSymbol = symbol;
     controls_.Quantity->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     if (!CheckQuantity(window, text) || !Put(window, r.Quantity, text, kFieldQuantity))
-        return std::nullopt;
+        return false;
     TOrderPrice price;
     if (!OrderPrice(symbol, letter, price) || !Put(window, r.Price, price.Code, kFieldPrice))
-        return std::nullopt;
+        return false;
     if (inputs.AmountWithinLimit && !inputs.AmountWithinLimit())
-        return std::nullopt;
+        return false;
     if (!Put(window, r.TradeType, entries.TradeType, kFieldTradeType))
-        return std::nullopt;
+        return false;
     Put(window, r.TimeInForce, "ROD", kFieldTimeInForce);
     Put(window, r.PriceType, "LMT", kFieldPriceType);
 
@@ -291,7 +290,7 @@ std::optional<records::TOrderInfoRecord> TStockPanel::Order(TComposeWindow& wind
                         0, "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
                         "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
                     controls_.Condition->SetFocus();
-                    return std::nullopt;
+                    return false;
                 }
             }
             if (priceText == "S0") {
@@ -299,7 +298,7 @@ std::optional<records::TOrderInfoRecord> TStockPanel::Order(TComposeWindow& wind
                                "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
                     controls_.Price->Clear();
                     controls_.Price->SetFocus();
-                    return std::nullopt;
+                    return false;
                 }
             }
         }
@@ -313,9 +312,9 @@ std::optional<records::TOrderInfoRecord> TStockPanel::Order(TComposeWindow& wind
             bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(market, nullptr) : nullptr;
         if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol) &&
             !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
-            return std::nullopt;
+            return false;
     }
-    return r;
+    return true;
 }
 
 } // namespace orderpanels

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace records {
@@ -150,8 +149,9 @@ public:
     bool CheckQuantity(TComposeWindow& window, std::string& text) const;
     // The stock or odd-lot order of the tab's entries, checked by its session's rules (outside
     // continuous trading IOC, FOK and market orders are asked about; an initial public offering's
-    // price warning is the data store's). Nothing after a refusal, its message shown.
-    std::optional<records::TOrderInfoRecord> Order(TComposeWindow& window, const TStockOrderInputs& inputs) const;
+    // price warning is the data store's), into r, a fresh order record (NewOrderRecord); false
+    // after a refusal, its message shown and r holding what was filled before it.
+    bool Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     records::TQuoteSymbolRecord* CurrentQuote();
