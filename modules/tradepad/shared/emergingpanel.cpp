@@ -98,16 +98,10 @@ bool TEmergingPanel::Order(TComposeWindow& window, const TStockOrderInputs& inpu
                            records::TOrderInfoRecord& r) const
 {
     const std::string letterText = Draft().Session;
-    if (!Put(window, r.ProductClass, letterText, kFieldMarket))
+    if (!PutStockHead(window, inputs, letterText, r))
         return false;
     const char letter = letterText.empty() ? 0 : letterText[0];
     std::string text;
-    if (!SideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(letter, code) ||
-        !Put(window, r.SymbolCode, code, kFieldSymbol))
-        return false;
     const TEmergingOrderDraft entries = Draft();
     auto* symbol = entries.Symbol;
     r.OrderSymbol = symbol;

@@ -66,14 +66,8 @@ bool TFuturesPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& 
 {
     Put(window, r.ProductClass, "T", kFieldMarket);
     std::string side;
-    if (!SideCode(window, inputs.Side, side) || !Put(window, r.Side, side, kFieldSide))
-        return false;
-    std::string code;
-    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(code) || !Put(window, r.SymbolCode, code, kFieldSymbol))
-        return false;
     std::string quantity;
-    if (!inputs.CheckQuantity || !inputs.CheckQuantity(quantity) ||
-        !Put(window, r.Quantity, quantity, kFieldQuantity))
+    if (!PutDerivativeHead(window, inputs, false, r, side, quantity))
         return false;
     const TFuturesOrderDraft entries = Draft();
     TOrderPrice price;

@@ -50,15 +50,9 @@ bool TOptionPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& i
     if (!Draft().HasProduct)
         return false;
     Put(window, r.ProductClass, "O", kFieldMarket);
-    std::string text;
-    if (!OptionSideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(code) || !Put(window, r.SymbolCode, code, kFieldSymbol))
-        return false;
+    std::string side;
     std::string quantity;
-    if (!inputs.CheckQuantity || !inputs.CheckQuantity(quantity) ||
-        !Put(window, r.Quantity, quantity, kFieldQuantity))
+    if (!PutDerivativeHead(window, inputs, true, r, side, quantity))
         return false;
     // The contract is the one the symbol's composing chose.
     const TOptionOrderDraft entries = Draft();

@@ -73,6 +73,31 @@ bool DayOrderPriceAllowed(TComposeWindow& window, const std::string& timeInForce
     return false;
 }
 
+bool PutStockHead(TComposeWindow& window, const TStockOrderInputs& inputs, const std::string& session,
+                  records::TOrderInfoRecord& r)
+{
+    if (!Put(window, r.ProductClass, session, kFieldMarket))
+        return false;
+    std::string text;
+    if (!SideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    return inputs.ResolveSymbol && inputs.ResolveSymbol(session.empty() ? 0 : session[0], code) &&
+        Put(window, r.SymbolCode, code, kFieldSymbol);
+}
+
+bool PutDerivativeHead(TComposeWindow& window, const TDerivativeOrderInputs& inputs, bool optionSides,
+                       records::TOrderInfoRecord& r, std::string& side, std::string& quantity)
+{
+    const bool sided = optionSides ? OptionSideCode(window, inputs.Side, side) : SideCode(window, inputs.Side, side);
+    if (!sided || !Put(window, r.Side, side, kFieldSide))
+        return false;
+    std::string code;
+    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(code) || !Put(window, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    return inputs.CheckQuantity && inputs.CheckQuantity(quantity) && Put(window, r.Quantity, quantity, kFieldQuantity);
+}
+
 bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_t caption, bool clear)
 {
     window.ShowBox(FillText(window.Text(20025), {limit}), window.Text(caption), MB_OK | MB_ICONWARNING, true);

@@ -83,6 +83,16 @@ bool OptionSideCode(TComposeWindow& window, std::int32_t index, std::string& cod
 bool DayOrderPriceAllowed(TComposeWindow& window, const std::string& timeInForce, const std::string& priceType,
                           std::int32_t market, std::int32_t marketToLimit);
 
+// What every stock and emerging-stock order starts with: the session's market letter, the side and
+// the symbol code the window resolves for it; false after a refusal.
+bool PutStockHead(TComposeWindow& window, const TStockOrderInputs& inputs, const std::string& session,
+                  records::TOrderInfoRecord& r);
+// What every futures and option order starts with after its market letter: the side (the option
+// sides' codes with optionSides) into side, the symbol code, the checked quantity into quantity;
+// false after a refusal.
+bool PutDerivativeHead(TComposeWindow& window, const TDerivativeOrderInputs& inputs, bool optionSides,
+                       records::TOrderInfoRecord& r, std::string& side, std::string& quantity);
+
 // A quantity refused: one box at a time (its caption by number), the edit cleared when asked,
 // and focused. Always false.
 bool RefuseQuantity(TComposeWindow& window, TEdit* edit, long limit, std::int32_t caption, bool clear);
@@ -98,6 +108,9 @@ long EditNumber(const TEdit* edit, long fallback);
 
 // Field names of the refusal of a text too long for its slot.
 inline constexpr const char* kFieldSymbol = "商品代號";
+inline constexpr const char* kFieldStopPrice = "停損價格";
+inline constexpr const char* kFieldLegSymbol = "第二腳商品代號";
+inline constexpr const char* kFieldStopType = "停損類別";
 inline constexpr const char* kFieldQuantity = "委託數量";
 inline constexpr const char* kFieldPrice = "委託價格";
 inline constexpr const char* kFieldSide = "買賣別";

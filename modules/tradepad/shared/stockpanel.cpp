@@ -252,16 +252,10 @@ bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
 {
     const TStockOrderDraft entries = Draft();
     const std::string& mode = entries.Session;
-    if (!Put(window, r.ProductClass, mode, kFieldMarket))
+    if (!PutStockHead(window, inputs, mode, r))
         return false;
     const char letter = mode.empty() ? 0 : mode[0];
     std::string text;
-    if (!SideCode(window, inputs.Side, text) || !Put(window, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!inputs.ResolveSymbol || !inputs.ResolveSymbol(letter, code) ||
-        !Put(window, r.SymbolCode, code, kFieldSymbol))
-        return false;
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag());
     r.OrderSymbol = symbol;
     controls_.Quantity->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
