@@ -282,8 +282,8 @@ TEST_F(ModuleHost, OrderSideBindingsLoadThroughTheHost)
     ASSERT_TRUE(b.Create("TicketPrefs"));
     EXPECT_EQ((std::vector<std::string>{"BookKeep.dll", "TicketPrefs.dll", "TicketKit.dll", "TicketPrefs.dll"}),
               LoadRequests);
-    // Two of the 240 names are not exported by BookKeep and stay null.
-    EXPECT_EQ(238, a.BoundCount("BookKeep"));
+    // Two of the 243 names are not exported by BookKeep and stay null.
+    EXPECT_EQ(241, a.BoundCount("BookKeep"));
     EXPECT_EQ(nullptr, a.EntryPoint("BookKeep", "SetFormPtr"));
     EXPECT_EQ(nullptr, a.EntryPoint("BookKeep", "TransStatusB"));
     EXPECT_EQ(19, a.BoundCount("TicketPrefs"));
