@@ -145,8 +145,20 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         };
         return OptionPanel().Order(ComposeWindow(), inputs, record);
     }
-    if (page == TabSheet4)
-        return ComposeForeignFuturesOrder(record);
+    if (page == TabSheet4) {
+        if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
+            return false;
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = ForeignFuturesSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return ComboBox302 && !ComboBox302->Text().empty() &&
+                ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(Edit301, 'S', quantity);
+        };
+        return ForeignFuturesPanel().Order(ComposeWindow(), inputs, record);
+    }
     if (page == TabSheet6)
         return ComposeForeignOptionOrder(record);
     return false;

@@ -1,4 +1,5 @@
-// Order composition of the foreign futures and foreign option tabs.
+// The foreign futures and foreign option tabs over their controls, and the order composition of
+// the foreign option tab (the foreign futures order is its panel's).
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/composeslots.h"
@@ -14,68 +15,6 @@
 #include <string>
 
 using namespace compose;
-
-namespace {
-
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
-
-bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
-{
-    if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
-        return false;
-    std::string text;
-    if (!GetSideCode(ForeignFuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    if (!ComboBox302 || ComboBox302->Text().empty())
-        return false;
-    std::string code;
-    if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(Edit301, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity) ||
-        !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
-        return false;
-    const orderpanels::TForeignFuturesPanel panel = ForeignFuturesPanel();
-    const orderpanels::TForeignFuturesDraft entries = panel.Draft();
-    if (!Put(*this, r.TradeType, entries.Method, kFieldTradeType))
-        return false;
-    const std::string& orderType = entries.OrderType;
-    if (!Put(*this, r.TimeInForce, orderType, kFieldTimeInForce))
-        return false;
-    Put(*this, r.ProductClass, "S", kFieldMarket);
-
-    auto* symbol = entries.Contract;
-    records::ExchangeInfoRecord* exchange =
-        bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx('S', symbol) : nullptr;
-    orderpanels::TOrderPrice price;
-    if (!panel.OrderPrice(entries, exchange, price) || !Put(*this, r.Price, price.Code, kFieldPrice) ||
-        !Put(*this, r.PriceType, price.PriceType, kFieldPriceType))
-        return false;
-    r.OrderSymbol = symbol;
-
-    if (entries.CarriesStopPrice()) {
-        const bool stopLimit = entries.StopLimit();
-        if (stopLimit && ComboBox305->ItemIndex() < 0)
-            return false;
-        orderpanels::TOrderPrice stop;
-        if (!panel.StopPrice(entries, exchange, stop) ||
-            !Put(*this, r.StopPrice, TrimBlanks(stop.Code), kFieldStopPrice))
-            return false;
-        if (stopLimit &&
-            (!Put(*this, r.PriceType, TrimBlanks(stop.PriceType), kFieldPriceType) ||
-             !Put(*this, r.StopType, entries.StopType, kFieldStopType)))
-            return false;
-    }
-    return Put(*this, r.Attribute, entries.Attribute(), kFieldAttribute);
-}
 
 orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
 {

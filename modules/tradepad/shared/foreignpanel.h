@@ -2,6 +2,7 @@
 // the order kinds that carry a stop price and the order's attribute.
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
 #include <string>
@@ -61,6 +62,9 @@ public:
     // The price and the stop price for the draft's contract on exchange.
     bool OrderPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange, TOrderPrice& price) const;
     bool StopPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange, TOrderPrice& price) const;
+    // The foreign futures order of the tab's entries (a stop-limit one needs its stop kind), into r
+    // as the stock panel's Order; the quantity goes in both quantity slots.
+    bool Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TForeignFuturesControls controls_;
