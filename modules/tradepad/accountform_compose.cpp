@@ -159,8 +159,15 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         };
         return ForeignFuturesPanel().Order(ComposeWindow(), inputs, record);
     }
-    if (page == TabSheet6)
-        return ComposeForeignOptionOrder(record);
+    if (page == TabSheet6) {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = ForeignOptionSideIndex;
+        inputs.ResolveSymbol = [this](std::string& code) { return ResolveForeignOptionSymbol(code, true); };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(edt601, 'S', quantity);
+        };
+        return ForeignOptionPanel().Order(ComposeWindow(), inputs, record);
+    }
     return false;
 }
 
