@@ -853,7 +853,6 @@ public:
     int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
     // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
     // text that does not fit its slot with a message naming the field.
-    bool ComposeComplexOptionOrder(records::TOrderInfoRecord& record);
     bool PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field);
     // The code of the selected item's code-table row; empty without a selection or a row.
     static std::string SelectedRowCode(TComboBox* combo);

@@ -132,8 +132,17 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         };
         return FuturesPanel().Order(ComposeWindow(), inputs, record);
     }
-    if (page == TabSheet3 && RadioButtonSimple && !RadioButtonSimple->Checked())
-        return ComposeComplexOptionOrder(record);
+    if (page == TabSheet3 && RadioButtonSimple && !RadioButtonSimple->Checked()) {
+        orderpanels::TComplexOrderInputs inputs;
+        inputs.SideCode = [this](TComboBox* sides, std::string& code) { return GetComboSideCode(sides, code); };
+        inputs.LegSymbol = [this](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
+            return ComposeOptionLegSymbol(ComboBox500, month, false, code, callPut, strike);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(Edit501, 'O', quantity);
+        };
+        return ComplexOptionPanel().Order(ComposeWindow(), inputs, record);
+    }
     if (page == TabSheet3) {
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = OptionSideIndex;
