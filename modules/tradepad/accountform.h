@@ -138,11 +138,6 @@ struct TLinkedSymbol {
 #pragma pack(pop)
 static_assert(sizeof(TLinkedSymbol) == 61);
 
-// A recommended broker's details, kept as the item object of the broker list; empty when made.
-struct TAG_RECOMMANDINFO {
-    std::string Texts[5];
-};
-
 // Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
 // text keeps a terminating zero inside its field; a longer saved text is cut at a character
 // boundary.
@@ -448,6 +443,7 @@ public:
     bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
     std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
+    std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
@@ -585,8 +581,9 @@ public:
     orderpanels::TComplexOptionPanel ComplexOptionPanel() const;
     // The foreign futures tab over its controls.
     orderpanels::TForeignFuturesPanel ForeignFuturesPanel() const;
-    // The foreign option tab over this form's controls.
-    orderpanels::TForeignOptionPanel ForeignOptionPanel() const;
+    // The foreign option tab over this form's controls, made with the controls; its list, strike
+    // and side handlers are bound to it.
+    orderpanels::TForeignOptionPanel& ForeignOptionPanel();
     // The emerging-stock tab over its controls, by the order set-up's lot mode.
     orderpanels::TEmergingPanel EmergingPanel() const;
     bool BatchChipOn() const { return batchChipOn_; }
@@ -691,8 +688,6 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox303Change(TComponent* sender);
-    // accountform_intoptions.cpp: the international option exchanges of the categories.
-    void FillIntOptExchanges();
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
@@ -801,20 +796,12 @@ public:
     void ComboBox302Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
     void ComboBox501Change(TComponent* sender);
-    void cbx600Change(TComponent* sender);
-    void cbx612Change(TComponent* sender);
-    void cbx613Change(TComponent* sender);
-    void cbx620Change(TComponent* sender);
-    void spbtnBCClick(TComponent* sender);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
     // The hidden international complex panel's strategy and condition boxes take no action.
     void cbx701Change(TComponent* sender);
     void cbx703Change(TComponent* sender);
     void cbx704Change(TComponent* sender);
-    void edt602Change(TComponent* sender);
-    // The strikes of the chosen side and month; centred on a user's choice, else the kept text.
-    void FillIntOptStrikes(bool centre);
     void FillIntComplexConditions();
 
     // ---- symbol resolving and order composition ----
@@ -853,10 +840,7 @@ public:
     bool GetSideCode(std::int32_t index, std::string& text);
     bool GetOptionSideCode(std::int32_t index, std::string& text);
     bool GetComboSideCode(TComboBox* combo, std::string& text);
-    bool CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text);
-    bool CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text);
     bool CheckDerivativeQuantity(TEdit* edit, char market, std::string& text);
-    bool GetHolderCode(TComboBox* combo, std::string& text);
     bool CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* price, TEdit* quantity);
     // A language text by number (empty when the language library has none), and one filled with
     // arguments by the checked filler: a text whose specifiers do not match the arguments is given
@@ -869,16 +853,13 @@ public:
     int ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet);
     // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
     // text that does not fit its slot with a message naming the field.
-    bool ComposeStockOrder(records::TOrderInfoRecord& record);
-    bool ComposeEmergingOrder(records::TOrderInfoRecord& record);
-    bool ComposeFuturesOrder(records::TOrderInfoRecord& record);
-    bool ComposeOptionOrder(records::TOrderInfoRecord& record);
-    bool ComposeComplexOptionOrder(records::TOrderInfoRecord& record);
-    bool ComposeForeignFuturesOrder(records::TOrderInfoRecord& record);
-    bool ComposeForeignOptionOrder(records::TOrderInfoRecord& record);
     bool PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field);
     // The code of the selected item's code-table row; empty without a selection or a row.
     static std::string SelectedRowCode(TComboBox* combo);
+    // What the panels' composing asks of this form: its texts, its order boxes, the order set-up
+    // and the log-in account.
+    orderpanels::TComposeWindow& ComposeWindow();
+    std::unique_ptr<orderpanels::TComposeWindow> FComposeWindow;
     // The language library's binding, made on the first text asked for.
     std::shared_ptr<TTongueBoxInterface> LanguageLink;
 

@@ -1,6 +1,7 @@
 // Order composition: the order-information record of the active tab, with the entry checks of
 // its market, handed to the order data store to fill the ticket. This source holds the entry
-// point, the entry routines (sides, quantities, holder) and the stock, odd-lot and emerging tabs;
+// point (the stock and odd-lot tabs' orders are their panel's), the entry routines (sides,
+// quantities, holder) and the emerging tab;
 // accountform_compose_derivatives.cpp the futures and option tabs, accountform_compose_foreign.cpp
 // the foreign markets.
 #include "modules/tradepad/accountform.h"
@@ -36,46 +37,48 @@ using records::FieldString;
 
 namespace {
 
-// The edit's text as a whole number; fallback for anything else.
-long EditNumber(const TEdit* edit, long fallback)
-{
-    if (!edit)
-        return fallback;
-    const std::string text = edit->Text();
-    const auto first = text.find_first_not_of(' ');
-    const auto last = text.find_last_not_of(' ');
-    if (first == std::string::npos)
-        return fallback;
-    const std::string t = text.substr(first, last - first + 1);
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(t.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0' ? value : fallback;
-}
+// What the panels' composing asks of the form.
+class TFormComposeWindow final : public orderpanels::TComposeWindow {
+public:
+    explicit TFormComposeWindow(TTAccountForm& form) : form_(form) { }
 
+    std::string Text(std::int32_t number) override { return form_.LanguageText(number); }
+    int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) override
+    {
+        return form_.ShowOrderBox(text, caption, flags, quiet);
+    }
+    std::string SetupValues(BYTE kind, const char* key) override
+    {
+        form_.EnsureBookKeep();
+        return form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(kind, key) : std::string();
+    }
+    records::AccountRecord* User() override
+    {
+        TComboBox* users = form_.ComboBox2;
+        return users && users->ItemIndex() >= 0 ? reinterpret_cast<records::AccountRecord*>(users->Tag()) : nullptr;
+    }
+
+private:
+    TTAccountForm& form_;
+};
 
 } // namespace
 
+orderpanels::TComposeWindow& TTAccountForm::ComposeWindow()
+{
+    if (!FComposeWindow)
+        FComposeWindow = std::make_unique<TFormComposeWindow>(*this);
+    return *FComposeWindow;
+}
+
 std::string TTAccountForm::FillText(const std::string& text, std::initializer_list<FormatArg> args)
 {
-    try {
-        return Format(text, args);
-    } catch (...) {
-        return text; // a language text that is no format for these arguments stands as it is
-    }
+    return orderpanels::FillText(text, args);
 }
 
 bool TTAccountForm::PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field)
 {
-    if (text.size() < size) {
-        std::memcpy(slot, text.data(), text.size());
-        std::memset(slot + text.size(), 0, size - text.size());
-        return true;
-    }
-    // A shortened text would send a different order.
-    ShowOrderBox(Format("「%s」的內容過長（%s），無法下單。", {FormatArg(field), FormatArg(plat::Cp950ToUtf8(text))}),
-                 "下單訊息(M) - 無法下單", MB_OK | MB_ICONERROR, false);
-    return false;
+    return orderpanels::PutText(ComposeWindow(), slot, size, text, field);
 }
 
 bool TTAccountForm::ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair)
@@ -93,27 +96,87 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
                                   records::AccountPairRecord* pair)
 {
     EnsureBookKeep();
-    std::memset(&record, 0, sizeof record);
-    std::memcpy(record.CombinationCode, "00", 2);
-    record.SpreadMark[0] = '1';
+    record = orderpanels::NewOrderRecord();
     record.Account = account;
     record.AccountPair = pair;
     TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
     if (!page)
         return false;
-    if (page == TabSheet1 || page == TabSheet7)
-        return ComposeStockOrder(record);
-    if (page == TabSheet5)
-        return ComposeEmergingOrder(record);
-    if (page == TabSheet2)
-        return ComposeFuturesOrder(record);
-    if (page == TabSheet3)
-        return RadioButtonSimple && !RadioButtonSimple->Checked() ? ComposeComplexOptionOrder(record)
-                                                                  : ComposeOptionOrder(record);
-    if (page == TabSheet4)
-        return ComposeForeignFuturesOrder(record);
-    if (page == TabSheet6)
-        return ComposeForeignOptionOrder(record);
+    if (page == TabSheet1 || page == TabSheet7) {
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = StockSide;
+        inputs.ResolveSymbol = [this](char session, std::string& code) {
+            return ResolveStockSymbol(ComboBox004, session, code);
+        };
+        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
+        return StockPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet5) {
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = EmergingSide;
+        inputs.ResolveSymbol = [this](char session, std::string& code) {
+            return ResolveEmergingSymbol(cbbName1, session, code);
+        };
+        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1); };
+        return EmergingPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet2) {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = FuturesSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return FutLayoutB() ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                                : ResolveFuturesProduct(ComboBox102, code);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(FutQtyEdit, 'T', quantity);
+        };
+        return FuturesPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet3 && RadioButtonSimple && !RadioButtonSimple->Checked()) {
+        orderpanels::TComplexOrderInputs inputs;
+        inputs.SideCode = [this](TComboBox* sides, std::string& code) { return GetComboSideCode(sides, code); };
+        inputs.LegSymbol = [this](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
+            return ComposeOptionLegSymbol(ComboBox500, month, false, code, callPut, strike);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(Edit501, 'O', quantity);
+        };
+        return ComplexOptionPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet3) {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = OptionSideIndex;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(Edit201, 'O', quantity);
+        };
+        return OptionPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet4) {
+        if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
+            return false;
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = ForeignFuturesSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return ComboBox302 && !ComboBox302->Text().empty() &&
+                ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(Edit301, 'S', quantity);
+        };
+        return ForeignFuturesPanel().Order(ComposeWindow(), inputs, record);
+    }
+    if (page == TabSheet6) {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = ForeignOptionSideIndex;
+        inputs.ResolveSymbol = [this](std::string& code) { return ResolveForeignOptionSymbol(code, true); };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckDerivativeQuantity(edt601, 'S', quantity);
+        };
+        return ForeignOptionPanel().Order(ComposeWindow(), inputs, record);
+    }
     return false;
 }
 
@@ -121,22 +184,12 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
 
 bool TTAccountForm::GetSideCode(std::int32_t index, std::string& text)
 {
-    if (index == 0 || index == 1) {
-        text = index == 0 ? "B" : "S";
-        return true;
-    }
-    ShowOrderBox(LanguageText(30176), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
-    return false;
+    return orderpanels::SideCode(ComposeWindow(), index, text);
 }
 
 bool TTAccountForm::GetOptionSideCode(std::int32_t index, std::string& text)
 {
-    if (index >= 0 && index <= 3) {
-        text = index <= 1 ? "B" : "S";
-        return true;
-    }
-    ShowOrderBox(LanguageText(30176), LanguageText(30177), MB_OK | MB_ICONWARNING, false);
-    return false;
+    return orderpanels::OptionSideCode(ComposeWindow(), index, text);
 }
 
 bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)
@@ -179,75 +232,6 @@ bool TTAccountForm::GetComboSideCode(TComboBox* combo, std::string& text)
     return false;
 }
 
-bool TTAccountForm::GetHolderCode(TComboBox* combo, std::string& text)
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return false;
-    const auto* info = static_cast<const TAG_RECOMMANDINFO*>(combo->SelectedObject());
-    text = info ? plat::Utf8ToCp950(info->Texts[0]) : std::string();
-    return true;
-}
-
-// Refuses a quantity out of range: one box at a time, the edit cleared when asked, and focused.
-static bool RefuseQuantity(TTAccountForm& form, TEdit* edit, long limit, std::int32_t caption, bool clear)
-{
-    if (!(bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())) {
-        if (bookkeep::SetErrMsgStatus)
-            bookkeep::SetErrMsgStatus(1);
-        const HWND owner = Application ? Application->Handle() : HWND(0);
-        MessageBox(owner, TTAccountForm::FillText(form.LanguageText(20025), {limit}).c_str(),
-                   form.LanguageText(caption).c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST);
-        if (bookkeep::SetErrMsgStatus)
-            bookkeep::SetErrMsgStatus(0);
-    }
-    if (clear)
-        edit->Clear();
-    edit->SetFocus();
-    return false;
-}
-
-bool TTAccountForm::CheckStockQuantity(TComboBox* mode, TEdit* edit, std::string& text)
-{
-    EnsureBookKeep();
-    if (!edit)
-        return false;
-    const std::string code = SelectedRowCode(mode);
-    const char letter = code.empty() ? 'C' : code[0];
-    const std::string key(1, letter == 'L' ? 'D' : letter);
-    const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
-    const std::intptr_t unit = edit->Tag();
-    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(std::string(1, letter), limitText, unit);
-    const long quantity = EditNumber(edit, -1);
-    if (quantity < 1 || quantity > limit.Limit)
-        return RefuseQuantity(*this, edit, limit.Limit, 30184, true);
-    text = std::to_string(orderpanels::StockOrderQuantity(quantity, limit, unit));
-    return true;
-}
-
-bool TTAccountForm::CheckEmergingQuantity(TComboBox* lotKind, TEdit* edit, std::string& text)
-{
-    EnsureBookKeep();
-    if (!edit)
-        return false;
-    const std::int32_t ntcMode = CfgCover ? CfgCover->GetNTCMode() : 0;
-    std::string kind;
-    std::string limitText;
-    if (ntcMode == 1) {
-        kind = SelectedRowCode(lotKind);
-        const char letter = kind.empty() ? 'C' : kind[0];
-        if (BookKeepLink)
-            limitText = BookKeepLink->GetOrderSetupValues(1, std::string(1, letter).c_str());
-    }
-    const orderpanels::TEmergingQuantity quantity =
-        orderpanels::EmergingQuantity(ntcMode, kind, limitText, edit->Tag(), EditNumber(edit, -1));
-    // The upper limit holds only with lot kinds to choose; no quantity below one share or lot
-    // ever goes out.
-    if (!quantity.Accepted)
-        return RefuseQuantity(*this, edit, quantity.Limit, 30184, true);
-    text = std::to_string(quantity.Order);
-    return true;
-}
-
 bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::string& text)
 {
     EnsureBookKeep();
@@ -284,9 +268,9 @@ bool TTAccountForm::CheckDerivativeQuantity(TEdit* edit, char market, std::strin
     const std::string limitText = BookKeepLink ? BookKeepLink->GetOrderSetupValues(1, key.c_str()) : std::string();
     if (!orderpanels::SetUpNumber(limitText, limit) || (market != 'S' && limit < 0))
         limit = fallback;
-    const long quantity = EditNumber(edit, -999);
+    const long quantity = orderpanels::EditNumber(edit, -999);
     if (quantity < 1 || quantity > limit)
-        return RefuseQuantity(*this, edit, limit, 30185, false);
+        return orderpanels::RefuseQuantity(ComposeWindow(), edit, limit, 30185, false);
     text = plat::Utf8ToCp950(edit->Text());
     return true;
 }
@@ -337,87 +321,6 @@ bool TTAccountForm::CheckPriceEntry(TComboBox* mode, TComboBox* symbol, TEdit* p
     return false;
 }
 
-// ---- stock and odd lot ----
-
-bool TTAccountForm::ComposeStockOrder(records::TOrderInfoRecord& r)
-{
-    const orderpanels::TStockOrderDraft entries = StockPanel().Draft();
-    const std::string& mode = entries.Session;
-    if (!Put(*this, r.ProductClass, mode, kFieldMarket))
-        return false;
-    const char letter = mode.empty() ? 0 : mode[0];
-    std::string text;
-    if (!GetSideCode(StockSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ResolveStockSymbol(ComboBox004, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    r.OrderSymbol = symbol;
-    Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
-    if (!CheckStockQuantity(ComboBox002, Edit001, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
-        return false;
-    char price[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringTEx ||
-        !bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), Edit002, price, 1))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice))
-        return false;
-    if (!CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001))
-        return false;
-    if (!Put(*this, r.TradeType, entries.TradeType, kFieldTradeType))
-        return false;
-    Put(*this, r.TimeInForce, "ROD", kFieldTimeInForce);
-    Put(*this, r.PriceType, "LMT", kFieldPriceType);
-
-    const std::string priceText = FieldString(r.Price);
-    if (letter == 'C') {
-        const int condition = entries.Condition;
-        Put(*this, r.TimeInForce, entries.TimeInForce(), kFieldTimeInForce);
-        records::ExchangeInfoRecord* exchange = GetExchangeInfo('C');
-        if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
-            // Outside continuous trading: these boxes stand on their own, without an owner.
-            if (condition == 1 || condition == 2) {
-                if (MessageBox(
-                        0, "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
-                        "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
-                    ComboBox005->SetFocus();
-                    return false;
-                }
-            }
-            if (priceText == "S0") {
-                if (MessageBox(0, "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
-                               "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
-                    Edit002->Clear();
-                    Edit002->SetFocus();
-                    return false;
-                }
-            }
-        }
-        if (priceText == "S0")
-            Put(*this, r.PriceType, "MKT", kFieldPriceType);
-    }
-
-    if (letter != 'F') {
-        const char market = letter == 'D' || letter == 'L' ? letter : 'C';
-        records::ExchangeInfoRecord* exchange = GetExchangeInfo(market);
-        if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol)) {
-            TOrderExch exchangeInfo(exchange);
-            TOrdSym orderSymbol(symbol);
-            auto* user = ComboBox2 && ComboBox2->ItemIndex() >= 0
-                ? reinterpret_cast<records::AccountRecord*>(ComboBox2->Tag())
-                : nullptr;
-            BYTE level = 0;
-            const std::string typed = plat::Utf8ToCp950(Edit002->Text());
-            if (!bookkeep::CheckOrdWarn ||
-                !bookkeep::CheckOrdWarn(&exchangeInfo, user, &orderSymbol, &level, typed.c_str()))
-                return false;
-            r.WarningCode = level;
-        }
-    }
-    return true;
-}
-
 // ---- emerging stock ----
 
 orderpanels::TEmergingPanel TTAccountForm::EmergingPanel() const
@@ -427,48 +330,6 @@ orderpanels::TEmergingPanel TTAccountForm::EmergingPanel() const
     controls.Symbol = cbbName1;
     controls.Quantity = edtUnit1;
     controls.Price = edtPrice1;
+    controls.Holder = cbbHolder1;
     return orderpanels::TEmergingPanel(controls, CfgCover ? CfgCover->GetNTCMode() : 0);
-}
-
-bool TTAccountForm::ComposeEmergingOrder(records::TOrderInfoRecord& r)
-{
-    const orderpanels::TEmergingPanel panel = EmergingPanel();
-    const std::string letterText = panel.Draft().Session;
-    if (!Put(*this, r.ProductClass, letterText, kFieldMarket))
-        return false;
-    const char letter = letterText.empty() ? 0 : letterText[0];
-    std::string text;
-    if (!GetSideCode(EmergingSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ResolveEmergingSymbol(cbbName1, letter, code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    const orderpanels::TEmergingOrderDraft entries = panel.Draft();
-    auto* symbol = entries.Symbol;
-    r.OrderSymbol = symbol;
-    edtUnit1->SetTag(panel.TradeUnit(entries));
-    if (!CheckEmergingQuantity(cbbShare1, edtUnit1, text) || !Put(*this, r.Quantity, text, kFieldQuantity))
-        return false;
-    char price[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringTEx ||
-        !bookkeep::FormatPriceStringTEx(symbol, static_cast<BYTE>(letter), edtPrice1, price, 0))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1))
-        return false;
-    if (!GetHolderCode(cbbHolder1, text) || !Put(*this, r.HolderCode, text, kFieldHolder))
-        return false;
-    if (records::ExchangeInfoRecord* exchange = GetExchangeInfo('E')) {
-        TOrderExch exchangeInfo(exchange);
-        TOrdSym orderSymbol(symbol);
-        auto* user = ComboBox2 && ComboBox2->ItemIndex() >= 0
-            ? reinterpret_cast<records::AccountRecord*>(ComboBox2->Tag())
-            : nullptr;
-        BYTE level = 0;
-        const std::string typed = plat::Utf8ToCp950(edtPrice1->Text());
-        if (!bookkeep::CheckOrdWarn ||
-            !bookkeep::CheckOrdWarn(&exchangeInfo, user, &orderSymbol, &level, typed.c_str()))
-            return false;
-        r.WarningCode = level;
-    }
-    return Put(*this, r.TradeType, "0", kFieldTradeType);
 }

@@ -1,4 +1,5 @@
-// Order composition of the futures and option tabs (simple and complex options).
+// The futures and option tabs over their controls, and the order composition of the complex
+// option tab (the futures and single-option orders are their panels').
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/futurespanel.h"
@@ -21,75 +22,6 @@
 using namespace compose;
 using records::FieldString;
 
-namespace {
-
-// A day order cannot carry a market or market-to-limit price: the text number for each, 0 when
-// the price type is allowed.
-std::int32_t RodPriceRefusal(const std::string& timeInForce, const std::string& priceType, std::int32_t market,
-                             std::int32_t marketToLimit)
-{
-    if (timeInForce != "ROD")
-        return 0;
-    if (priceType == "MKT")
-        return market;
-    if (priceType == "MTL")
-        return marketToLimit;
-    return 0;
-}
-
-} // namespace
-
-bool TTAccountForm::ComposeFuturesOrder(records::TOrderInfoRecord& r)
-{
-    Put(*this, r.ProductClass, "T", kFieldMarket);
-    std::string text;
-    if (!GetSideCode(FuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    const bool layoutB = FutLayoutB();
-    std::string code;
-    const bool resolved = layoutB ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                                  : ResolveFuturesProduct(ComboBox102, code);
-    if (!resolved || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(FutQtyEdit, 'T', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
-        return false;
-    const orderpanels::TFuturesPanel panel = FuturesPanel();
-    const orderpanels::TFuturesOrderDraft entries = panel.Draft();
-    const bool spread = entries.Spread();
-
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    auto* symbol = entries.Symbol;
-    // A time spread's price is a difference of two months: no tick, range or confirmation check.
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(symbol, 'T', spread ? 1 : 0, FutPriceEdit, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
-        return false;
-    r.OrderSymbol = symbol;
-
-    if (!Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
-        return false;
-    if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 155, 156)) {
-        ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
-        return false;
-    }
-    const orderpanels::TFuturesOrderFields fields = panel.Fields(entries, text, quantity, FieldString(r.Price));
-    r.SpreadMark[0] = fields.SpreadMark;
-    if (!Put(*this, r.TradeType, fields.TradeType, kFieldTradeType))
-        return false;
-    std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
-    if (spread) {
-        if (!Put(*this, r.LegSide, fields.LegSide, kFieldSide))
-            return false;
-        if (!Put(*this, r.SecondLeg, fields.SecondLeg, kFieldSecondLeg))
-            return false;
-        r.SecondSymbol = nullptr;
-    }
-    return Put(*this, r.Attribute, fields.Attribute, kFieldAttribute);
-}
-
 orderpanels::TFuturesPanel TTAccountForm::FuturesPanel() const
 {
     const bool layoutB = FutLayoutB();
@@ -101,46 +33,6 @@ orderpanels::TFuturesPanel TTAccountForm::FuturesPanel() const
     controls.Quantity = FutQtyEdit;
     controls.Price = FutPriceEdit;
     return orderpanels::TFuturesPanel(controls);
-}
-
-bool TTAccountForm::ComposeOptionOrder(records::TOrderInfoRecord& r)
-{
-    if (!OptionPanel().Draft().HasProduct)
-        return false;
-    Put(*this, r.ProductClass, "O", kFieldMarket);
-    std::string text;
-    if (!GetOptionSideCode(OptionSideIndex, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213) ||
-        !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(Edit201, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
-        return false;
-    // The contract is the one the symbol's composing chose.
-    const orderpanels::TOptionOrderDraft entries = OptionPanel().Draft();
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'O', 0, Edit202, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
-        return false;
-    if (!Put(*this, r.TradeType, entries.Position, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
-        return false;
-    Put(*this, r.OptionMark, "O", kFieldMarket);
-    if (const std::int32_t refusal = RodPriceRefusal(FieldString(r.TimeInForce), FieldString(r.PriceType), 158, 159)) {
-        ShowOrderBox(LanguageText(refusal), LanguageText(157), MB_OK | MB_ICONWARNING, false);
-        return false;
-    }
-    r.SecondLeg[0] = '\0';
-    r.OrderSymbol = entries.Contract;
-    return Put(*this, r.Attribute,
-               orderpanels::OptionOrderAttribute(entries.Position, FieldString(r.CombinationCode),
-                                                 FieldString(r.SpreadMark)),
-               kFieldAttribute);
 }
 
 orderpanels::TOptionPanel TTAccountForm::OptionPanel() const
@@ -174,76 +66,3 @@ orderpanels::TComplexOptionPanel TTAccountForm::ComplexOptionPanel() const
     return orderpanels::TComplexOptionPanel(controls, ComplexLists, ComplexServices.get());
 }
 
-bool TTAccountForm::ComposeComplexOptionOrder(records::TOrderInfoRecord& r)
-{
-    const orderpanels::TComplexOptionPanel panel = ComplexOptionPanel();
-    const orderpanels::TComplexOptionDraft entries = panel.Draft();
-    if (!entries.HasProduct)
-        return false;
-    Put(*this, r.ProductClass, "O", kFieldMarket);
-    std::string text;
-    if (!GetComboSideCode(ComboBox511, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, ComboBox513) ||
-        !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    // The first leg's contract, kept before a second leg on the same month combo takes its Tag.
-    auto* firstLeg = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
-    std::string quantity;
-    if (!CheckDerivativeQuantity(Edit501, 'O', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
-        return false;
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    // A complex option price is never checked against ticks and ranges.
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'O', 1, Edit502, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
-        return false;
-
-    const std::string& strategy = entries.Strategy;
-    const std::string& openClose = entries.OpenClose;
-    if (!Put(*this, r.TradeType, openClose, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
-        return false;
-    Put(*this, r.OptionMark, "O", kFieldMarket);
-
-    if (entries.OneLeg()) {
-        r.SecondLeg[0] = '\0';
-    } else {
-        orderpanels::TComplexLegControls leg;
-        if (!panel.SecondLegControls(strategy, leg))
-            return false; // no such strategy
-        std::string legSide;
-        if (!GetComboSideCode(ComboBox521, legSide) || !Put(*this, r.LegSide, legSide, kFieldSide))
-            return false;
-        ComboBox522->SetTag(0);
-        std::string legCode;
-        if (!ComposeOptionLegSymbol(ComboBox500, leg.Month, false, legCode, leg.CallPut, leg.Strike) ||
-            !Put(*this, r.LegSymbol, legCode, kFieldLegSymbol))
-            return false;
-        // A contract against itself is no combination (a time spread whose second month list
-        // had no other month to offer, a spread on one strike): the trader chooses again.
-        if (legCode == code) {
-            ShowOrderBox(strategy == "2" ? "第二腳的月份與第一腳相同，請選擇另一個月份。"
-                                         : "第二腳與第一腳為同一契約，請重新選擇第二腳。",
-                         LanguageText(30194), MB_OK | MB_ICONWARNING, false);
-            ComboBox512->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
-            return false;
-        }
-        std::memcpy(r.CombinationCode, "01", 2);
-        if (!Put(*this, r.SecondLeg, orderpanels::ComplexSecondLegText(legCode, legSide, quantity), kFieldSecondLeg))
-            return false;
-        r.SecondSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox522->Tag());
-        if (r.Price[0] == '-' || r.Price[1] == '-')
-            r.SpreadMark[0] = '2';
-        // The month combo of a same-month second leg now holds that leg.
-        ComboBox512->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
-    }
-    r.OrderSymbol = firstLeg;
-    return Put(*this, r.Attribute,
-               orderpanels::ComplexOrderAttribute(openClose, strategy, FieldString(r.CombinationCode),
-                                                  FieldString(r.SpreadMark)),
-               kFieldAttribute);
-}

@@ -1,85 +1,12 @@
-// Order composition of the foreign futures and foreign option tabs.
+// The foreign futures and foreign option tabs over their controls (their orders are their
+// panels').
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/foreignpanel.h"
-#include "modules/tradepad/composeslots.h"
-
-#include "common/bindings/bookkeepinterface.h"
-#include "common/orders/orderexch.h"
-#include "common/records/orderinforecord.h"
-#include "common/records/orderrecords.h"
 
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
 #include <string>
-
-using namespace compose;
-
-namespace {
-
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
-
-bool TTAccountForm::ComposeForeignFuturesOrder(records::TOrderInfoRecord& r)
-{
-    if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
-        return false;
-    std::string text;
-    if (!GetSideCode(ForeignFuturesSide, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    if (!ComboBox302 || ComboBox302->Text().empty())
-        return false;
-    std::string code;
-    if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(Edit301, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity) ||
-        !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
-        return false;
-    const orderpanels::TForeignFuturesDraft entries = ForeignFuturesPanel().Draft();
-    if (!Put(*this, r.TradeType, entries.Method, kFieldTradeType))
-        return false;
-    const std::string& orderType = entries.OrderType;
-    if (!Put(*this, r.TimeInForce, orderType, kFieldTimeInForce))
-        return false;
-    Put(*this, r.ProductClass, "S", kFieldMarket);
-
-    auto* symbol = entries.Contract;
-    records::ExchangeInfoRecord* exchange =
-        bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx('S', symbol) : nullptr;
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringFB ||
-        !bookkeep::FormatPriceStringFB(symbol, exchange, Edit303, price, priceType, Edit305))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
-        return false;
-    r.OrderSymbol = symbol;
-
-    if (entries.CarriesStopPrice()) {
-        const bool stopLimit = entries.StopLimit();
-        if (stopLimit && ComboBox305->ItemIndex() < 0)
-            return false;
-        char stop[kPriceBuffer] = {};
-        char stopType[kPriceBuffer] = {};
-        if (!bookkeep::FormatPriceStringFB(symbol, exchange, Edit304, stop, stopType, Edit306))
-            return false;
-        if (!Put(*this, r.StopPrice, TrimBlanks(stop), kFieldStopPrice))
-            return false;
-        if (stopLimit &&
-            (!Put(*this, r.PriceType, TrimBlanks(stopType), kFieldPriceType) ||
-             !Put(*this, r.StopType, entries.StopType, kFieldStopType)))
-            return false;
-    }
-    return Put(*this, r.Attribute, entries.Attribute(), kFieldAttribute);
-}
 
 orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
 {
@@ -88,11 +15,17 @@ orderpanels::TForeignFuturesPanel TTAccountForm::ForeignFuturesPanel() const
     controls.Method = ComboBox306;
     controls.Contract = ComboBox303;
     controls.StopType = ComboBox305;
+    controls.Price = Edit303;
+    controls.PriceNumerator = Edit305;
+    controls.StopPrice = Edit304;
+    controls.StopNumerator = Edit306;
     return orderpanels::TForeignFuturesPanel(controls);
 }
 
-orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
+orderpanels::TForeignOptionPanel& TTAccountForm::ForeignOptionPanel()
 {
+    if (FForeignOptionPanel)
+        return *FForeignOptionPanel;
     orderpanels::TForeignOptionControls controls;
     controls.Product = cbx600;
     controls.Strike = cbx613;
@@ -102,40 +35,7 @@ orderpanels::TForeignOptionPanel TTAccountForm::ForeignOptionPanel() const
     controls.Month = cbx612;
     controls.Quantity = edt601;
     controls.Price = edt602;
-    return orderpanels::TForeignOptionPanel(controls, ForeignOptionLists, ForeignOptionServices.get());
-}
-
-bool TTAccountForm::ComposeForeignOptionOrder(records::TOrderInfoRecord& r)
-{
-    const orderpanels::TForeignOptionDraft entries = ForeignOptionPanel().Draft();
-    if (!entries.Product)
-        return false;
-    Put(*this, r.ProductClass, "S", kFieldMarket);
-    std::string text;
-    if (!GetOptionSideCode(ForeignOptionSideIndex, text) || !Put(*this, r.Side, text, kFieldSide))
-        return false;
-    std::string code;
-    if (!ResolveForeignOptionSymbol(code, true) || !Put(*this, r.SymbolCode, code, kFieldSymbol))
-        return false;
-    std::string quantity;
-    if (!CheckDerivativeQuantity(edt601, 'S', quantity) || !Put(*this, r.Quantity, quantity, kFieldQuantity))
-        return false;
-    char price[kPriceBuffer] = {};
-    char priceType[kPriceBuffer] = {};
-    if (!bookkeep::FormatPriceStringFA ||
-        !bookkeep::FormatPriceStringFA(entries.PriceSymbol, 'S', 0, edt602, price, priceType))
-        return false;
-    if (!Put(*this, r.Price, price, kFieldPrice) || !Put(*this, r.PriceType, priceType, kFieldPriceType))
-        return false;
-    if (!entries.MethodAndConditionChosen())
-        return false;
-    if (!Put(*this, r.TradeType, entries.Method, kFieldTradeType) ||
-        !Put(*this, r.TimeInForce, entries.Condition, kFieldTimeInForce) ||
-        !Put(*this, r.QuantityCopy, quantity, kFieldQuantity))
-        return false;
-    Put(*this, r.OptionMark, "O", kFieldMarket);
-    r.SecondLeg[0] = '\0';
-    r.Attribute[0] = '\0';
-    r.OrderSymbol = entries.Contract;
-    return true;
+    FForeignOptionPanel =
+        std::make_unique<orderpanels::TForeignOptionPanel>(controls, ForeignOptionLists, ForeignOptionServices.get());
+    return *FForeignOptionPanel;
 }

@@ -546,6 +546,9 @@ void TTAccountForm::BindHandlers()
     // The handlers written so far; the table's other events stay unbound and are listed by the
     // form's tests.
     using F = TTAccountForm;
+    using FO = orderpanels::TForeignOptionPanel;
+    // The panels the table binds handlers to stand before the events come.
+    ForeignOptionPanel();
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
@@ -569,7 +572,6 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
-                                                  formbuilder::Handler("edt602Change", &F::edt602Change),
                                                   formbuilder::Handler("cbbName1Change", &F::cbbName1Change),
                                                   formbuilder::Handler("cbbName1Exit", &F::cbbName1Exit),
                                                   formbuilder::Handler("cbbName1Select", &F::cbbName1Select),
@@ -607,11 +609,14 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
                                                   formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
                                                   formbuilder::Handler("SBtnMarginClick", &F::SBtnMarginClick),
-                                                  formbuilder::Handler("cbx600Change", &F::cbx600Change),
-                                                  formbuilder::Handler("cbx612Change", &F::cbx612Change),
-                                                  formbuilder::Handler("cbx613Change", &F::cbx613Change),
-                                                  formbuilder::Handler("cbx620Change", &F::cbx620Change),
-                                                  formbuilder::Handler("spbtnBCClick", &F::spbtnBCClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FForeignOptionPanel,
+                                                      formbuilder::Handler("cbx600Change", &FO::ProductChanged),
+                                                      formbuilder::Handler("cbx612Change", &FO::MonthChanged),
+                                                      formbuilder::Handler("cbx613Change", &FO::StrikeChanged),
+                                                      formbuilder::Handler("cbx620Change", &FO::ExchangeChanged),
+                                                      formbuilder::Handler("edt602Change", &FO::PriceChanged),
+                                                      formbuilder::Handler("spbtnBCClick", &FO::SideClicked)),
                                                   formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
                                                   formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
                                                   formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),

@@ -129,7 +129,7 @@ void TTAccountForm::LoadForeignExchanges()
         ComboBox304Change(ComboBox304);
     SelectTextOrFirst(ComboBox305, linked);
     SelectTextOrFirst(ComboBox306, method);
-    FillIntOptExchanges();
+    ForeignOptionPanel().FillExchanges();
 }
 
 void TTAccountForm::FillForeignExchanges(const TItemList& categories)

@@ -33,18 +33,6 @@ void TTAccountForm::FillIntComplexConditions()
         cbx703->SetItemIndex(0);
 }
 
-void TTAccountForm::FillIntOptExchanges() { ForeignOptionPanel().FillExchanges(); }
-
-void TTAccountForm::cbx620Change(TComponent* sender) { ForeignOptionPanel().ExchangeChanged(sender); }
-
-void TTAccountForm::cbx600Change(TComponent* sender) { ForeignOptionPanel().ProductChanged(sender); }
-
-void TTAccountForm::cbx612Change(TComponent* sender) { ForeignOptionPanel().MonthChanged(sender); }
-
-void TTAccountForm::FillIntOptStrikes(bool centre) { ForeignOptionPanel().FillStrikes(centre); }
-
-void TTAccountForm::cbx613Change(TComponent* sender) { ForeignOptionPanel().StrikeChanged(sender); }
-
 // The foreign option's order method and order condition are read when the order is built;
 // choosing one changes nothing else on the panel.
 void TTAccountForm::cbx602Change(TComponent*) { }
@@ -70,6 +58,3 @@ void TTAccountForm::cbx703Change(TComponent*) { }
 
 void TTAccountForm::cbx704Change(TComponent*) { }
 
-void TTAccountForm::edt602Change(TComponent*) { ForeignOptionPanel().PriceChanged(); }
-
-void TTAccountForm::spbtnBCClick(TComponent* sender) { ForeignOptionPanel().SideClicked(sender); }

@@ -536,17 +536,17 @@ void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int3
     if (index < 0)
         return;
     cbx620->SetItemIndex(index);
-    cbx620Change(cbx620);
+    ForeignOptionPanel().ExchangeChanged(cbx620);
     index = cbx600->IndexOfObject(productCategory);
     if (index < 0)
         return;
     cbx600->SetItemIndex(index);
-    cbx600Change(cbx600);
+    ForeignOptionPanel().ProductChanged(cbx600);
     index = cbx612->IndexOf(Utf8(MonthText(symbol)));
     if (index < 0)
         return;
     cbx612->SetItemIndex(index);
-    cbx612Change(cbx612);
+    ForeignOptionPanel().MonthChanged(cbx612);
     if (BSConvertSwap && (side == 0 || side == 1))
         side = 1 - side;
     const bool call = ordSym.GetSide() == 1;
@@ -561,10 +561,10 @@ void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int3
         button = call ? spbtnSC : spbtnSP;
     if (!button)
         return;
-    spbtnBCClick(button);
+    ForeignOptionPanel().SideClicked(button);
     index = cbx613->IndexOf(Utf8(ordSym.GetStrikeText().bytes));
     if (index >= 0) {
         cbx613->SetItemIndex(index);
-        cbx613Change(cbx613);
+        ForeignOptionPanel().StrikeChanged(cbx613);
     }
 }

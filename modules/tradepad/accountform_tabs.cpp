@@ -245,7 +245,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              for (TComboBox* combo : {f.cbx620, f.cbx600})
                  if (combo->ItemCount() > 0)
                      combo->SetItemIndex(0);
-             f.cbx620Change(f.cbx620);
+             f.ForeignOptionPanel().ExchangeChanged(f.cbx620);
              f.BtnOrderFast->SetVisible(market);
              f.BtnMktToLmt->SetVisible(false);
              cond();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/ordercompose.h"
 
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
@@ -30,23 +31,20 @@ inline std::string ItemCode(TComboBox* combo)
     return text.substr(0, text.find(' '));
 }
 
-// The price-edit checks of the order data store write into buffers of this size.
-inline constexpr std::size_t kPriceBuffer = 256;
-
-// Field names of the refusal of a text too long for its slot.
-inline constexpr const char* kFieldSymbol = "商品代號";
-inline constexpr const char* kFieldQuantity = "委託數量";
-inline constexpr const char* kFieldPrice = "委託價格";
-inline constexpr const char* kFieldStopPrice = "停損價格";
-inline constexpr const char* kFieldSide = "買賣別";
-inline constexpr const char* kFieldMarket = "交易別";
-inline constexpr const char* kFieldTradeType = "委託類別";
-inline constexpr const char* kFieldTimeInForce = "委託條件";
-inline constexpr const char* kFieldPriceType = "價格別";
-inline constexpr const char* kFieldAttribute = "委託屬性";
-inline constexpr const char* kFieldSecondLeg = "第二腳";
-inline constexpr const char* kFieldLegSymbol = "第二腳商品代號";
-inline constexpr const char* kFieldStopType = "停損類別";
-inline constexpr const char* kFieldHolder = "推薦券商代號";
+// Field names of the refusal of a text too long for its slot (the panels').
+using orderpanels::kFieldAttribute;
+using orderpanels::kFieldHolder;
+using orderpanels::kFieldLegSymbol;
+using orderpanels::kFieldMarket;
+using orderpanels::kFieldPrice;
+using orderpanels::kFieldPriceType;
+using orderpanels::kFieldQuantity;
+using orderpanels::kFieldSecondLeg;
+using orderpanels::kFieldSide;
+using orderpanels::kFieldStopPrice;
+using orderpanels::kFieldStopType;
+using orderpanels::kFieldSymbol;
+using orderpanels::kFieldTimeInForce;
+using orderpanels::kFieldTradeType;
 
 } // namespace compose

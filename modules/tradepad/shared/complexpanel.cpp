@@ -16,6 +16,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
@@ -1464,6 +1465,82 @@ std::string ComplexOrderAttribute(const std::string& openClose, const std::strin
                                   const std::string& combination, const std::string& spreadMark)
 {
     return "IN0  " + openClose + strategy + combination + spreadMark;
+}
+
+bool TComplexOptionPanel::OrderPrice(const TComplexOptionDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.PriceSymbol, 'O', true, controls_.Price, price);
+}
+
+bool TComplexOptionPanel::Order(TComposeWindow& window, const TComplexOrderInputs& inputs,
+                                records::TOrderInfoRecord& r) const
+{
+    const TComplexOptionDraft entries = Draft();
+    if (!entries.HasProduct || !inputs.SideCode || !inputs.LegSymbol || !inputs.CheckQuantity)
+        return false;
+    const TComplexLegControls& first = controls_.FirstLeg;
+    Put(window, r.ProductClass, "O", kFieldMarket);
+    std::string text;
+    if (!inputs.SideCode(first.Side, text) || !Put(window, r.Side, text, kFieldSide))
+        return false;
+    std::string code;
+    if (!inputs.LegSymbol(first.Month, first.CallPut, first.Strike, code) ||
+        !Put(window, r.SymbolCode, code, kFieldSymbol))
+        return false;
+    // The first leg's contract, kept before a second leg on the same month list takes its Tag.
+    auto* firstLeg = reinterpret_cast<records::SymbolRecord*>(first.Month->Tag());
+    std::string quantity;
+    if (!inputs.CheckQuantity(quantity) || !Put(window, r.Quantity, quantity, kFieldQuantity))
+        return false;
+    TOrderPrice price;
+    if (!OrderPrice(entries, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        !Put(window, r.PriceType, price.PriceType, kFieldPriceType))
+        return false;
+
+    const std::string& strategy = entries.Strategy;
+    const std::string& openClose = entries.OpenClose;
+    if (!Put(window, r.TradeType, openClose, kFieldTradeType) ||
+        !Put(window, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
+        return false;
+    Put(window, r.OptionMark, "O", kFieldMarket);
+
+    if (entries.OneLeg()) {
+        r.SecondLeg[0] = '\0';
+    } else {
+        TComplexLegControls leg;
+        if (!SecondLegControls(strategy, leg))
+            return false; // no such strategy
+        std::string legSide;
+        if (!inputs.SideCode(controls_.SecondLeg.Side, legSide) || !Put(window, r.LegSide, legSide, kFieldSide))
+            return false;
+        controls_.SecondLeg.Month->SetTag(0);
+        std::string legCode;
+        if (!inputs.LegSymbol(leg.Month, leg.CallPut, leg.Strike, legCode) ||
+            !Put(window, r.LegSymbol, legCode, kFieldLegSymbol))
+            return false;
+        // A contract against itself is no combination (a time spread whose second month list
+        // had no other month to offer, a spread on one strike): the trader chooses again.
+        if (legCode == code) {
+            window.ShowBox(strategy == "2" ? "第二腳的月份與第一腳相同，請選擇另一個月份。"
+                                           : "第二腳與第一腳為同一契約，請重新選擇第二腳。",
+                           window.Text(30194), MB_OK | MB_ICONWARNING, false);
+            first.Month->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
+            return false;
+        }
+        std::memcpy(r.CombinationCode, "01", 2);
+        if (!Put(window, r.SecondLeg, ComplexSecondLegText(legCode, legSide, quantity), kFieldSecondLeg))
+            return false;
+        r.SecondSymbol = reinterpret_cast<records::SymbolRecord*>(controls_.SecondLeg.Month->Tag());
+        if (r.Price[0] == '-' || r.Price[1] == '-')
+            r.SpreadMark[0] = '2';
+        // The month list of a same-month second leg now holds that leg.
+        first.Month->SetTag(reinterpret_cast<std::intptr_t>(firstLeg));
+    }
+    r.OrderSymbol = firstLeg;
+    return Put(window, r.Attribute,
+               ComplexOrderAttribute(openClose, strategy, records::FieldString(r.CombinationCode),
+                                     records::FieldString(r.SpreadMark)),
+               kFieldAttribute);
 }
 
 } // namespace orderpanels

@@ -5,10 +5,14 @@
 // lists of the legs (the product's option chain, both legs' months and strikes).
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include "common/records/optpolicy.h"
 #include "platform/ui/colors.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +39,17 @@ struct TComplexLegControls {
     TComboBox* CallPut = nullptr;
     TComboBox* Strike = nullptr;
     TComboBox* Side = nullptr;
+};
+
+// What composing a complex option order asks of the window beside the tab's controls.
+struct TComplexOrderInputs {
+    // A leg's side list's code ("B" or "S"), refused with its message naming the leg.
+    std::function<bool(TComboBox* sides, std::string& code)> SideCode;
+    // A leg's contract code from its month, call/put and strike lists (the contract into the
+    // month list's Tag); false after a refusal.
+    std::function<bool(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code)> LegSymbol;
+    // The window's quantity check of the tab's quantity edit; false after a refusal.
+    std::function<bool(std::string& quantity)> CheckQuantity;
 };
 
 // The complex-option controls. Product's items point at the products and its Tag holds the
@@ -158,6 +173,12 @@ public:
 
     const TComplexOptionControls& Controls() const { return controls_; }
     TComplexOptionDraft Draft() const;
+    // The price edit's price for the draft's price symbol: a complex option price is never
+    // checked against ticks and ranges.
+    bool OrderPrice(const TComplexOptionDraft& draft, TOrderPrice& price) const;
+    // The complex option order of the tab's entries (one leg, or two with the strategy's second
+    // leg; a second leg on the first's contract is refused), into r as the stock panel's Order.
+    bool Order(TComposeWindow& window, const TComplexOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
     // No strategy family is chosen: the general kind, whose strategy the strategy list holds.
     bool GeneralMode() const;

@@ -3,6 +3,9 @@
 // or shares to choose, 2 shares only).
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +16,11 @@ struct SymbolRecord;
 class TComboBox;
 class TEdit;
 
+// A recommended broker's details, kept as the item object of the broker list; empty when made.
+struct TAG_RECOMMANDINFO {
+    std::string Texts[5];
+};
+
 namespace orderpanels {
 
 // The emerging-stock controls. LotKind's items point at code rows ("C" lots, "D" or "L" shares);
@@ -22,6 +30,7 @@ struct TEmergingControls {
     TComboBox* Symbol = nullptr;
     TEdit* Quantity = nullptr;
     TEdit* Price = nullptr;
+    TComboBox* Holder = nullptr; // the recommended brokers (items point at TAG_RECOMMANDINFO)
 };
 
 struct TEmergingOrderDraft {
@@ -53,9 +62,20 @@ public:
     // The chosen lot kind's code (empty without a choice of lot kinds or without a row).
     std::string LotKind() const;
     TEmergingOrderDraft Draft() const;
+    // The price edit's price for an order of symbol in market (no limit names).
+    bool OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const;
     // The unit a quantity of draft counts in: the symbol's trading unit, without a symbol 1000
     // for whole lots chosen among lot kinds, else 1.
     std::intptr_t TradeUnit(const TEmergingOrderDraft& draft) const;
+    // The chosen broker's code (empty for the whole market); false without a choice.
+    bool HolderCode(std::string& text) const;
+    // The quantity edit by EmergingQuantity (the edit's Tag the trading unit; the set-up's limit of
+    // the lot kind with lot kinds to choose), refused with its message, the edit cleared and
+    // focused; text the quantity the order carries.
+    bool CheckQuantity(TComposeWindow& window, std::string& text) const;
+    // The emerging-stock order of the tab's entries with the data store's price warning, into r
+    // as the stock panel's Order.
+    bool Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TEmergingControls controls_;

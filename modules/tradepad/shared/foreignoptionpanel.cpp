@@ -270,4 +270,37 @@ void TForeignOptionPanel::SideClicked(TComponent* sender)
     services_->PaintSide(*lists_.SideIndex <= 1 ? 0 : 1);
 }
 
+bool TForeignOptionPanel::OrderPrice(const TForeignOptionDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.PriceSymbol, 'S', false, controls_.Price, price);
+}
+
+bool TForeignOptionPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs,
+                                records::TOrderInfoRecord& r) const
+{
+    const TForeignOptionDraft entries = Draft();
+    if (!entries.Product)
+        return false;
+    Put(window, r.ProductClass, "S", kFieldMarket);
+    std::string side;
+    std::string quantity;
+    if (!PutDerivativeHead(window, inputs, true, r, side, quantity))
+        return false;
+    TOrderPrice price;
+    if (!OrderPrice(entries, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        !Put(window, r.PriceType, price.PriceType, kFieldPriceType))
+        return false;
+    if (!entries.MethodAndConditionChosen())
+        return false;
+    if (!Put(window, r.TradeType, entries.Method, kFieldTradeType) ||
+        !Put(window, r.TimeInForce, entries.Condition, kFieldTimeInForce) ||
+        !Put(window, r.QuantityCopy, quantity, kFieldQuantity))
+        return false;
+    Put(window, r.OptionMark, "O", kFieldMarket);
+    r.SecondLeg[0] = '\0';
+    r.Attribute[0] = '\0';
+    r.OrderSymbol = entries.Contract;
+    return true;
+}
+
 } // namespace orderpanels

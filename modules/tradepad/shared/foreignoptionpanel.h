@@ -4,6 +4,9 @@
 // product's order methods and conditions, and the condition list at set-up.
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -97,6 +100,12 @@ public:
 
     const TForeignOptionControls& Controls() const { return controls_; }
     TForeignOptionDraft Draft() const;
+    // The price edit's price for the draft's price symbol.
+    bool OrderPrice(const TForeignOptionDraft& draft, TOrderPrice& price) const;
+    // The foreign option order of the tab's entries as they stand before the symbol's composing,
+    // into r as the stock panel's Order; false without a product or without a chosen method and
+    // condition.
+    bool Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
     // Buttons 0 and 2 (buy and sell a call) list the calls, 1 and 3 the puts, any other none.
     static TForeignOptionSide SideOf(int sideButton);

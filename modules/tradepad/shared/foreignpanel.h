@@ -2,13 +2,18 @@
 // the order kinds that carry a stop price and the order's attribute.
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <string>
 
 namespace records {
+struct ExchangeInfoRecord;
 struct SymbolRecord;
 }
 
 class TComboBox;
+class TEdit;
 
 namespace orderpanels {
 
@@ -19,6 +24,12 @@ struct TForeignFuturesControls {
     TComboBox* Method = nullptr;    // the trade type; "2" a day trade
     TComboBox* Contract = nullptr;
     TComboBox* StopType = nullptr;  // a stop-limit order's stop kind
+    // The price and stop price, each an integer (or decimal) edit and a numerator edit that shows
+    // for a fraction price.
+    TEdit* Price = nullptr;
+    TEdit* PriceNumerator = nullptr;
+    TEdit* StopPrice = nullptr;
+    TEdit* StopNumerator = nullptr;
 };
 
 // Where the two forms' foreign futures tabs differ.
@@ -48,6 +59,12 @@ public:
 
     const TForeignFuturesControls& Controls() const { return controls_; }
     TForeignFuturesDraft Draft() const;
+    // The price and the stop price for the draft's contract on exchange.
+    bool OrderPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange, TOrderPrice& price) const;
+    bool StopPrice(const TForeignFuturesDraft& draft, records::ExchangeInfoRecord* exchange, TOrderPrice& price) const;
+    // The foreign futures order of the tab's entries (a stop-limit one needs its stop kind), into r
+    // as the stock panel's Order; the quantity goes in both quantity slots.
+    bool Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TForeignFuturesControls controls_;

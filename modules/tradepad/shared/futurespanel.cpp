@@ -7,6 +7,8 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
+#include <cstring>
+
 namespace orderpanels {
 
 TFuturesPanel::TFuturesPanel(const TFuturesControls& controls, TFuturesPanelStyle style)
@@ -52,6 +54,44 @@ TFuturesOrderFields TFuturesPanel::Fields(const TFuturesOrderDraft& draft, const
     fields.Attribute = std::string("I") + fields.DayTrade + "0  " + fields.TradeType +
                        (draft.Kind.empty() ? style_.NoKindMark : draft.Kind) + fields.Combination + fields.SpreadMark;
     return fields;
+}
+
+bool TFuturesPanel::OrderPrice(const TFuturesOrderDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.Symbol, 'T', draft.Spread(), controls_.Price, price);
+}
+
+bool TFuturesPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs,
+                          records::TOrderInfoRecord& r) const
+{
+    Put(window, r.ProductClass, "T", kFieldMarket);
+    std::string side;
+    std::string quantity;
+    if (!PutDerivativeHead(window, inputs, false, r, side, quantity))
+        return false;
+    const TFuturesOrderDraft entries = Draft();
+    TOrderPrice price;
+    if (!OrderPrice(entries, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        !Put(window, r.PriceType, price.PriceType, kFieldPriceType))
+        return false;
+    r.OrderSymbol = entries.Symbol;
+    if (!Put(window, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce) ||
+        !DayOrderPriceAllowed(window, entries.TimeInForce, price.PriceType, 155, 156))
+        return false;
+    const TFuturesOrderFields fields = Fields(entries, side, quantity, records::FieldString(r.Price));
+    r.SpreadMark[0] = fields.SpreadMark;
+    if (!Put(window, r.TradeType, fields.TradeType, kFieldTradeType))
+        return false;
+    std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
+    if (entries.Spread()) {
+        if (!Put(window, r.LegSide, fields.LegSide, kFieldSide) ||
+            !Put(window, r.SecondLeg, fields.SecondLeg, kFieldSecondLeg))
+            return false;
+        r.SecondSymbol = nullptr;
+    }
+    if (!Put(window, r.Attribute, fields.Attribute, kFieldAttribute))
+        return false;
+    return true;
 }
 
 } // namespace orderpanels

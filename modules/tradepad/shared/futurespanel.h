@@ -3,6 +3,9 @@
 // mark of the position, a time spread's second leg and marks, the order attribute).
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <string>
 
 namespace records {
@@ -61,10 +64,16 @@ public:
 
     const TFuturesControls& Controls() const { return controls_; }
     TFuturesOrderDraft Draft() const;
+    // The price edit's price for the draft's symbol; a time spread's is a difference of two
+    // months, with no tick, range or confirmation check.
+    bool OrderPrice(const TFuturesOrderDraft& draft, TOrderPrice& price) const;
     // The fields of an order of draft on side ("B" or "S") for the checked quantity, priceText
     // being the price the spread mark is read from.
     TFuturesOrderFields Fields(const TFuturesOrderDraft& draft, const std::string& side, const std::string& quantity,
                                const std::string& priceText) const;
+    // The futures order (one contract or a time spread) of the tab's entries, into r as the stock
+    // panel's Order.
+    bool Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TFuturesControls controls_;

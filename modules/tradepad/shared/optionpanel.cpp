@@ -39,4 +39,41 @@ std::string OptionOrderAttribute(const std::string& position, const std::string&
     return "IN0  " + position + " " + combination + spreadMark;
 }
 
+bool TOptionPanel::OrderPrice(const TOptionOrderDraft& draft, TOrderPrice& price) const
+{
+    return DerivativePrice(draft.PriceSymbol, 'O', false, controls_.Price, price);
+}
+
+bool TOptionPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs,
+                         records::TOrderInfoRecord& r) const
+{
+    if (!Draft().HasProduct)
+        return false;
+    Put(window, r.ProductClass, "O", kFieldMarket);
+    std::string side;
+    std::string quantity;
+    if (!PutDerivativeHead(window, inputs, true, r, side, quantity))
+        return false;
+    // The contract is the one the symbol's composing chose.
+    const TOptionOrderDraft entries = Draft();
+    TOrderPrice price;
+    if (!OrderPrice(entries, price) || !Put(window, r.Price, price.Code, kFieldPrice) ||
+        !Put(window, r.PriceType, price.PriceType, kFieldPriceType))
+        return false;
+    if (!Put(window, r.TradeType, entries.Position, kFieldTradeType) ||
+        !Put(window, r.TimeInForce, entries.TimeInForce, kFieldTimeInForce))
+        return false;
+    Put(window, r.OptionMark, "O", kFieldMarket);
+    if (!DayOrderPriceAllowed(window, entries.TimeInForce, price.PriceType, 158, 159))
+        return false;
+    r.SecondLeg[0] = '\0';
+    r.OrderSymbol = entries.Contract;
+    if (!Put(window, r.Attribute,
+             OptionOrderAttribute(entries.Position, records::FieldString(r.CombinationCode),
+                                  records::FieldString(r.SpreadMark)),
+             kFieldAttribute))
+        return false;
+    return true;
+}
+
 } // namespace orderpanels

@@ -2,6 +2,9 @@
 // attribute an option order carries.
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <string>
 
 namespace records {
@@ -54,6 +57,11 @@ public:
 
     const TOptionControls& Controls() const { return controls_; }
     TOptionOrderDraft Draft() const;
+    // The price edit's price for the draft's price symbol.
+    bool OrderPrice(const TOptionOrderDraft& draft, TOrderPrice& price) const;
+    // The single-option order of the tab's entries (the contract the symbol's composing chose),
+    // into r as the stock panel's Order; false without a product.
+    bool Order(TComposeWindow& window, const TDerivativeOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     TOptionControls controls_;

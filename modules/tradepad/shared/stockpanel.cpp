@@ -1,8 +1,10 @@
 #include "modules/tradepad/shared/stockpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
 
 #include <QtGui/QColor>
 
@@ -219,6 +222,93 @@ TStockOrderDraft TStockPanel::Draft() const
         draft.Price = controls_.Price->Text();
     draft.Condition = controls_.Condition ? controls_.Condition->ItemIndex() : -1;
     return draft;
+}
+
+bool TStockPanel::OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const
+{
+    return TicketPrice(symbol, market, true, controls_.Price, price);
+}
+
+bool TStockPanel::CheckQuantity(TComposeWindow& window, std::string& text) const
+{
+    TEdit* edit = controls_.Quantity;
+    if (!edit)
+        return false;
+    const std::string code = SelectedListCode(controls_.Session, false);
+    const char letter = code.empty() ? 'C' : code[0];
+    const std::string key(1, letter == 'L' ? 'D' : letter);
+    const std::string limitText = window.SetupValues(1, key.c_str());
+    const std::intptr_t unit = edit->Tag();
+    const TStockQuantityLimit limit = StockQuantityLimit(std::string(1, letter), limitText, unit);
+    const long quantity = EditNumber(edit, -1);
+    if (quantity < 1 || quantity > limit.Limit)
+        return RefuseQuantity(window, edit, limit.Limit, 30184, true);
+    text = std::to_string(StockOrderQuantity(quantity, limit, unit));
+    return true;
+}
+
+bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
+                        records::TOrderInfoRecord& r) const
+{
+    const TStockOrderDraft entries = Draft();
+    const std::string& mode = entries.Session;
+    if (!PutStockHead(window, inputs, mode, r))
+        return false;
+    const char letter = mode.empty() ? 0 : mode[0];
+    std::string text;
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag());
+    r.OrderSymbol = symbol;
+    controls_.Quantity->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
+    if (!CheckQuantity(window, text) || !Put(window, r.Quantity, text, kFieldQuantity))
+        return false;
+    TOrderPrice price;
+    if (!OrderPrice(symbol, letter, price) || !Put(window, r.Price, price.Code, kFieldPrice))
+        return false;
+    if (inputs.AmountWithinLimit && !inputs.AmountWithinLimit())
+        return false;
+    if (!Put(window, r.TradeType, entries.TradeType, kFieldTradeType))
+        return false;
+    Put(window, r.TimeInForce, "ROD", kFieldTimeInForce);
+    Put(window, r.PriceType, "LMT", kFieldPriceType);
+
+    const std::string priceText = records::FieldString(r.Price);
+    if (letter == 'C') {
+        const int condition = entries.Condition;
+        Put(window, r.TimeInForce, entries.TimeInForce(), kFieldTimeInForce);
+        records::ExchangeInfoRecord* exchange =
+            bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange('C', nullptr) : nullptr;
+        if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
+            // Outside continuous trading: these boxes stand on their own, without an owner.
+            if (condition == 1 || condition == 2) {
+                if (MessageBox(
+                        0, "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
+                        "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
+                    controls_.Condition->SetFocus();
+                    return false;
+                }
+            }
+            if (priceText == "S0") {
+                if (MessageBox(0, "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
+                               "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
+                    controls_.Price->Clear();
+                    controls_.Price->SetFocus();
+                    return false;
+                }
+            }
+        }
+        if (priceText == "S0")
+            Put(window, r.PriceType, "MKT", kFieldPriceType);
+    }
+
+    if (letter != 'F') {
+        const char market = letter == 'D' || letter == 'L' ? letter : 'C';
+        records::ExchangeInfoRecord* exchange =
+            bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(market, nullptr) : nullptr;
+        if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol) &&
+            !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
+            return false;
+    }
+    return true;
 }
 
 } // namespace orderpanels

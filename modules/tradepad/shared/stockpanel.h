@@ -4,6 +4,9 @@
 // alert-order form keep one; the controls stay theirs (built by their control tables).
 #pragma once
 
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/orderprice.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -137,6 +140,18 @@ public:
     bool PutMarketWord();
 
     TStockOrderDraft Draft() const;
+    // The price edit's price for an order of symbol in market (the limit names allowed).
+    bool OrderPrice(records::SymbolRecord* symbol, char market, TOrderPrice& price) const;
+
+    // The quantity edit within the order set-up's limit of the session (StockQuantityLimit; the
+    // edit's Tag the trading unit), refused with its message outside 1 to the limit, the edit
+    // cleared and focused; text the quantity the order carries.
+    bool CheckQuantity(TComposeWindow& window, std::string& text) const;
+    // The stock or odd-lot order of the tab's entries, checked by its session's rules (outside
+    // continuous trading IOC, FOK and market orders are asked about; an initial public offering's
+    // price warning is the data store's), into r, a fresh order record (NewOrderRecord); false
+    // after a refusal, its message shown and r holding what was filled before it.
+    bool Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const;
 
 private:
     records::TQuoteSymbolRecord* CurrentQuote();

@@ -317,7 +317,7 @@ TEST_F(TradePadCompose, EmergingQuantitiesWithoutLotKindsHaveNoUpperLimitButAtLe
         form->edtUnit1->SetText(c.quantity);
         MessageBoxRecorder boxes(IDOK);
         std::string text;
-        EXPECT_EQ(form->CheckEmergingQuantity(form->cbbShare1, form->edtUnit1, text), c.passes);
+        EXPECT_EQ(form->EmergingPanel().CheckQuantity(form->ComposeWindow(), text), c.passes);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(boxes.Count(), c.passes ? 0 : 1);
     }

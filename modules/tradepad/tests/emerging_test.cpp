@@ -93,11 +93,11 @@ TEST_F(TradePadEmergingPanel, ATypedCodeResolvesAndListsItsOfferedBrokersAfterTh
     EXPECT_EQ(form->cbbName1->ItemText(0), "6488 甲公司");
     // The whole market carries no broker code; a request's broker is chosen by its code.
     std::string holder;
-    ASSERT_TRUE(form->GetHolderCode(form->cbbHolder1, holder));
+    ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));
     EXPECT_EQ(holder, "");
     const records::TSymbolKey key = OrderSymbol(1, "6488")->Key;
     EXPECT_TRUE(form->SelectRecommendedBroker("9C00", key));
-    ASSERT_TRUE(form->GetHolderCode(form->cbbHolder1, holder));
+    ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));
     EXPECT_EQ(holder, "9C00");
     EXPECT_FALSE(form->SelectRecommendedBroker("9B00", key)) << "withdrawn";
     EXPECT_EQ(form->cbbHolder1->ItemIndex(), 0);

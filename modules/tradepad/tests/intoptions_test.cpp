@@ -85,7 +85,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     EXPECT_EQ(Items(form->cbx600), std::vector<std::string>{"小S&P選"});
     form->ForeignOptionSideIndex = 0;
-    form->cbx600Change(form->cbx600);
+    form->cbx600->OnChange(form->cbx600);
     EXPECT_EQ(Items(form->cbx612), std::vector<std::string>{"202406"});
     EXPECT_EQ(Items(form->cbx613), (std::vector<std::string>{"4800", "4900", "5000", "5100", "5200"}));
     EXPECT_EQ(form->cbx613->Text(), "5000") << "five strikes: the third";
@@ -96,21 +96,21 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
 
     // 買進Put keeps 5000, which the puts list too; 4800 is no put, so back on the calls it is kept
     // and on the puts none is chosen.
-    form->spbtnBCClick(form->spbtnBP);
+    form->spbtnBP->Click();
     EXPECT_EQ(form->ForeignOptionSideIndex, 1);
     EXPECT_EQ(Items(form->cbx613), (std::vector<std::string>{"4700", "5000", "5300"}));
     EXPECT_EQ(form->cbx613->Text(), "5000");
     EXPECT_EQ(form->cbx613->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(18, "ES5000R4")));
-    form->spbtnBCClick(form->spbtnBC);
+    form->spbtnBC->Click();
     form->cbx613->SetItemIndex(0);
-    form->cbx613Change(form->cbx613);
-    form->spbtnBCClick(form->spbtnSP);
+    form->cbx613->OnChange(form->cbx613);
+    form->spbtnSP->Click();
     EXPECT_EQ(form->cbx613->ItemIndex(), -1);
     EXPECT_EQ(form->cbx613->Tag(), 0);
     // A refill without a user's choice keeps the strike text.
-    form->spbtnBCClick(form->spbtnSC);
+    form->spbtnSC->Click();
     form->cbx613->SetItemIndex(form->cbx613->IndexOf("5200"));
-    form->cbx600Change(nullptr);
+    form->cbx600->OnChange(nullptr);
     EXPECT_EQ(form->cbx613->Text(), "5200");
     form->Show();
     ASSERT_TRUE(form->pnlINTOPT->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-intoptions.png"));
@@ -118,7 +118,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
     // Off line the side buttons do nothing.
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    form->spbtnBCClick(form->spbtnBP);
+    form->spbtnBP->Click();
     brokerlink::OnLine = online;
     EXPECT_EQ(form->ForeignOptionSideIndex, 2);
 }

@@ -590,7 +590,7 @@ TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
     auto option = [](TBitBtn* TTAccountForm::*side, const char* lots, const char* price) {
         return [=](TTAccountForm* f) {
             ChooseText(f->cbx600, "小S&P選");
-            f->spbtnBCClick(f->*side);
+            (f->*side)->Click();
             ChooseText(f->cbx613, "5000");
             if (f->cbx602->ItemIndex() < 0)
                 f->cbx602->SetItemIndex(0);

@@ -191,7 +191,7 @@ TEST_F(TradePadQuoteLines, ARequestNamingItsBrokerChoosesIt)
     form->ApplySymbolFromMessage(&linked);
     EXPECT_EQ(form->cbbName1->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "6488")));
     std::string holder;
-    ASSERT_TRUE(form->GetHolderCode(form->cbbHolder1, holder));
+    ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));
     EXPECT_EQ(holder, "9C00");
 }
 
