@@ -278,10 +278,15 @@ struct Invoker<std::function<R(A...)>> {
     {
         if constexpr (WithArgs<Target, M>)
             return [target, m](A... a) -> R {
-                if (Target* t = target())
-                    return std::invoke(m, t, std::forward<A>(a)...);
-                if constexpr (!std::is_void_v<R>)
+                // An event that returns nothing drops what the handler returns.
+                if constexpr (std::is_void_v<R>) {
+                    if (Target* t = target())
+                        std::invoke(m, t, std::forward<A>(a)...);
+                } else {
+                    if (Target* t = target())
+                        return std::invoke(m, t, std::forward<A>(a)...);
                     return R{};
+                }
             };
         else
             return [target, m](A...) {

@@ -154,9 +154,12 @@ public:
     void Edit1Change(TComponent* sender) { Changes.push_back(sender->Name()); }
     void Button2Click() { ++Clicks; }
     void Misfit(int) { }
+    // A check that says whether it passed, bound to an event that returns nothing.
+    bool Edit1DblClick(TComponent*) { return ++Checks > 0; }
 
     std::vector<std::string> Changes;
     int Clicks = 0;
+    int Checks = 0;
 };
 
 class TPanelForm : public TForm {
@@ -180,7 +183,7 @@ TEST(FormBuilderPanels, EventsCallThePanelTheFormHoldsAndNothingWhileItHoldsNone
 {
     auto* form = new TPanelForm;
     const TPanelRow rows[] = {
-        {"Edit1", &TPanelForm::Edit1, "PanelForm", 0, 0, 50, 21, "", "OnChange=Edit1Change\nOnExit=Misfit"},
+        {"Edit1", &TPanelForm::Edit1, "PanelForm", 0, 0, 50, 21, "", "OnChange=Edit1Change\nOnExit=Misfit\nOnDblClick=Edit1DblClick"},
         {"Button1", &TPanelForm::Button1, "PanelForm", 0, 30, 80, 25, "", "OnClick=Button1Click"},
         {"Button2", &TPanelForm::Button2, "PanelForm", 90, 30, 80, 25, "", "OnClick=Button2Click"},
     };
@@ -189,7 +192,8 @@ TEST(FormBuilderPanels, EventsCallThePanelTheFormHoldsAndNothingWhileItHoldsNone
         formbuilder::Handlers(formbuilder::Handler("Button1Click", &TPanelForm::Button1Click),
                               formbuilder::PanelHandlers(&TPanelForm::Quantity,
                                                          formbuilder::Handler("Edit1Change", &TQtyPanel::Edit1Change),
-                                                         formbuilder::Handler("Misfit", &TQtyPanel::Misfit)),
+                                                         formbuilder::Handler("Misfit", &TQtyPanel::Misfit),
+                                                         formbuilder::Handler("Edit1DblClick", &TQtyPanel::Edit1DblClick)),
                               formbuilder::PanelHandlers(&TPanelForm::Later,
                                                          formbuilder::Handler("Button2Click", &TQtyPanel::Button2Click))));
     // A panel's handler that fits no event is listed as the form's own would be.
@@ -197,6 +201,8 @@ TEST(FormBuilderPanels, EventsCallThePanelTheFormHoldsAndNothingWhileItHoldsNone
     form->Show();
     QTest::keyClick(form->Edit1, Qt::Key_3);
     EXPECT_EQ(form->Quantity->Changes, (std::vector<std::string>{"Edit1"}));
+    QTest::mouseDClick(form->Edit1, Qt::LeftButton);
+    EXPECT_EQ(form->Quantity->Checks, 1);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_EQ(form->OwnClicks, 1);
     // Without its panel the button does nothing; once the form holds one, that one is called.
