@@ -1,10 +1,10 @@
 #include "modules/triggerpad/alertorders.h"
 
-#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
+#include "modules/tradepad/shared/orderprice.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderexch.h"
@@ -166,12 +166,12 @@ public:
             return false;
         if (!CheckStockPrice(form_.Edit002))
             return false;
-        const std::optional<alertprices::TPriceCode> price = alertprices::StockPrice(*form_.BookKeepLink, symbol, letter, form_.Edit002);
-        if (!price)
+        orderpanels::TOrderPrice price;
+        if (!orderpanels::TicketPrice(symbol, letter, true, form_.Edit002, price))
             return false;
         if (!form_.CheckOrderAmount(form_.ComboBox002, form_.ComboBox004, form_.Edit002, form_.Edit001))
             return false;
-        std::string priceText = price->Code;
+        std::string priceText = price.Code;
         if (priceText == "0")
             priceText = plat::Utf8ToCp950("平盤");
         if (!Put(r.Price, priceText))
@@ -242,9 +242,9 @@ public:
         const orderpanels::TFuturesOrderDraft entries = panel.Draft();
         const bool spread = entries.Spread();
         auto* symbol = entries.Symbol;
-        const std::optional<alertprices::TPriceCode> price =
-            alertprices::DerivativePrice(*form_.BookKeepLink, symbol, 'T', spread, form_.FutPriceEdit);
-        if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
+        orderpanels::TOrderPrice price;
+        if (!orderpanels::DerivativePrice(symbol, 'T', spread, form_.FutPriceEdit, price) || !Put(r.Price, price.Code) ||
+            !Put(r.PriceType, price.PriceType))
             return false;
         r.OrderSymbol = symbol;
         form_.SetTag(spread ? 1 : 0);
@@ -280,9 +280,9 @@ public:
             return false;
         // The contract is the one the symbol's composing chose.
         const orderpanels::TOptionOrderDraft entries = OptionPanel(form_).Draft();
-        const std::optional<alertprices::TPriceCode> price =
-            alertprices::DerivativePrice(*form_.BookKeepLink, entries.PriceSymbol, 'O', false, form_.Edit202);
-        if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
+        orderpanels::TOrderPrice price;
+        if (!orderpanels::DerivativePrice(entries.PriceSymbol, 'O', false, form_.Edit202, price) ||
+            !Put(r.Price, price.Code) || !Put(r.PriceType, price.PriceType))
             return false;
         Put(r.TradeType, entries.Position);
         Put(r.OptionMark, "O");
@@ -315,21 +315,20 @@ public:
         Put(r.ProductClass, "S");
         auto* contract = entries.Contract;
         records::ExchangeInfoRecord* exchange = form_.BookKeepLink->GetOrdExchangeEx('S', contract);
-        const std::optional<alertprices::TPriceCode> price =
-            alertprices::ForeignPrice(*form_.BookKeepLink, contract, exchange, form_.Edit303, form_.Edit305);
-        if (!price || !Put(r.Price, price->Code) || !Put(r.PriceType, price->PriceType))
+        orderpanels::TOrderPrice price;
+        if (!orderpanels::ForeignPrice(contract, exchange, form_.Edit303, form_.Edit305, price) ||
+            !Put(r.Price, price.Code) || !Put(r.PriceType, price.PriceType))
             return false;
         r.OrderSymbol = contract;
         if (entries.CarriesStopPrice()) {
             if (entries.StopLimit() && form_.ComboBox305->ItemIndex() < 0)
                 return false;
-            const std::optional<alertprices::TPriceCode> touch =
-                alertprices::ForeignPrice(*form_.BookKeepLink, contract, exchange, form_.Edit304, form_.Edit306);
-            if (!touch)
+            orderpanels::TOrderPrice touch;
+            if (!orderpanels::ForeignPrice(contract, exchange, form_.Edit304, form_.Edit306, touch))
                 return false;
             // The stop price goes without the code's leading blanks.
-            const std::size_t first = touch->Code.find_first_not_of(' ');
-            if (!Put(r.StopPrice, first == std::string::npos ? std::string() : touch->Code.substr(first)))
+            const std::size_t first = touch.Code.find_first_not_of(' ');
+            if (!Put(r.StopPrice, first == std::string::npos ? std::string() : touch.Code.substr(first)))
                 return false;
             if (entries.StopLimit())
                 Put(r.StopType, entries.StopType);
