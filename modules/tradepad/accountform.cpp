@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -29,6 +30,7 @@
 TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("TAccountForm");
+    FForeignLists = std::make_unique<TForeignOrderLists>(*this);
     PendingState.PageIndex = -1;
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();

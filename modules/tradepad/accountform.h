@@ -28,7 +28,7 @@
 //                                    rule and the selection reset
 //   accountform_conditions.cpp       the conditional-order bar
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    batch, complex, futures, intfutures, intoptions, keys,
+//                                    batch, complex, futures, keys,
 //                                    language, margin, optionpanel, quantities, quantitypicker,
 //                                    scale, sidebuttons, sidehotkeys, stock, sync)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
@@ -80,6 +80,7 @@ class TComboBox;
 class TEdit;
 class TFavorAccountList;
 class TFormSingleAcct;
+class TForeignOrderLists;
 class TLabel;
 class TMarginQuery;
 class TNMHTTP;
@@ -471,10 +472,8 @@ public:
     std::int32_t ForeignExchangeIndex = -1;
     std::int32_t OptionSideIndex = -1;
     std::int32_t ForeignOptionSideIndex = -1;
-    // The tab last reported to the owner window, and the foreign futures product item for which
-    // the fraction price edits were last cleared.
+    // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
-    std::int32_t FractionClearedItem = -1;
     std::unique_ptr<TSyncCtrl> SyncIn;
     std::unique_ptr<TSyncCtrl> SyncOut;
     TItemList OptionSortList;
@@ -608,7 +607,6 @@ public:
     void ComboBox212Change(TComponent* sender);
     void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
                            TComboBox* monthCombo);
-    void SelectForeignOption(records::SymbolRecord* symbol, std::int32_t side);
     // The month list order: longer texts first, then ascending without regard to case.
     static bool MonthTextBefore(const std::string& a, const std::string& b);
 
@@ -644,7 +642,6 @@ public:
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
     void ReloadAdvancedSymbols();
     void FillOptionProductGroups();
-    void FillForeignOptionConditions();
     void ApplySymbolListButtons();
     void SetQuantityLimits();
     void SetDefaultQuantity(TEdit* edit);
@@ -680,14 +677,9 @@ public:
     bool VolumnEditClick(TEdit* edit);
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
-    // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
-    bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
-    void FillForeignExchanges(const TItemList& categories);
-    void FillForeignOrderMethods(records::TExchCateData* product);
-    void FillForeignOrderTypes(records::TExchCateData* product);
-    void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
-    void SetupFractionEdits(records::SymbolRecord* contract, bool force);
-    void ComboBox303Change(TComponent* sender);
+    // The foreign tabs' lists: the foreign futures boxes from the exchange categories, the
+    // fraction edits and the foreign option panels' condition lists (foreignorderlists*.cpp).
+    std::unique_ptr<TForeignOrderLists> FForeignLists;
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
@@ -793,16 +785,8 @@ public:
     std::vector<std::pair<std::string, void*>> FFutSpreadItems;
     const TCodeRow* FDayTradeRow = nullptr;
     void ComboBox200Change(TComponent* sender);
-    void ComboBox302Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
     void ComboBox501Change(TComponent* sender);
-    void cbx602Change(TComponent* sender);
-    void cbx603Change(TComponent* sender);
-    // The hidden international complex panel's strategy and condition boxes take no action.
-    void cbx701Change(TComponent* sender);
-    void cbx703Change(TComponent* sender);
-    void cbx704Change(TComponent* sender);
-    void FillIntComplexConditions();
 
     // ---- symbol resolving and order composition ----
     // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)
@@ -959,7 +943,6 @@ public:
     // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
     // the flag as mode); the product panels take input only with an account.
     void ApplySelectedAccount(bool flag);
-    void LoadForeignExchanges();
     void RestoreTradeContents();
     // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
     // a leg does not compose; code holds the code composed last).
@@ -1044,25 +1027,12 @@ public:
     void ComboBox500ChangeEx(TComponent* sender);
     void ComboBox511Change(TComponent* sender);
     void ComboBox512Change(TComponent* sender);
-    void ComboBox300Change(TComponent* sender);
-    void ComboBox304Change(TComponent* sender);
-    // accountform_intfutures.cpp: typed characters never pick an order type while on line.
-    void ComboBox304KeyPress(TComponent* sender, char& key);
-    // The combo box has no key-press event of its own: the set-up routes its typed characters
-    // through ComboBox304KeyPress.
-    void WatchOrderTypeKeys();
     void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
     TItemList ForeignProducts;
     std::int32_t ForeignProductIndex = -1;
     std::unique_ptr<TItemList> ForeignOrderTypes;
-    // The code rows of the order-method, order-type and linked-entry boxes, alive with their items.
-    std::vector<std::unique_ptr<TCodeRow>> ForeignMethodRows;
-    std::vector<std::unique_ptr<TCodeRow>> ForeignTypeRows;
-    std::vector<std::unique_ptr<TCodeRow>> ForeignLinkedRows;
-    // The contract whose fraction edits this window set up last.
-    records::SymbolRecord* FractionContract = nullptr;
     // The input panel of the active tab, null until the first panel switch.
     TPanel* ActivePanel = nullptr;
     // Refreshing the stock hint line on a tab change names the flag it runs with.
@@ -1299,7 +1269,7 @@ public:
                                                   &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
     std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices = MakeComplexServices(*this);
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
-    // The same for the foreign option panel (accountform_intoptions.cpp forwards to it).
+    // The same for the foreign option panel (its handlers are bound to FForeignOptionPanel).
     orderpanels::TForeignOptionLists ForeignOptionLists{&ForeignOptionContracts, &ForeignOptionCalls,
                                                         &ForeignOptionPuts, &ForeignOptionSideIndex};
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);

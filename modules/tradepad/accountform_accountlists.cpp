@@ -1,6 +1,7 @@
 // The form's account lists (records of the order link, never freed here), the account combos, the
 // account, exchange and link notices, and the release of the form's resources.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -64,7 +65,7 @@ void TTAccountForm::ReloadAccountLists()
     LinkedIsStock = false;
     FillAccountCombos(0);
     ApplySelectedAccount(false);
-    LoadForeignExchanges();
+    FForeignLists->LoadForeignExchanges();
     AccountsReloading = false;
     AccountSetupRunning = false;
     SwitchToOptionTab();
@@ -103,7 +104,7 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
                     std::int32_t previous;
                     ~Restore() { depth = previous; }
                 } restore{SyncDepth, previous};
-                LoadForeignExchanges();
+                FForeignLists->LoadForeignExchanges();
                 RestoreTradeContents();
                 PutBackKeptEntries();
             }

@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -547,6 +548,7 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using FL = TForeignOrderLists;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
@@ -567,11 +569,17 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Button99Click", &F::Button99Click),
                                                   formbuilder::Handler("cbbBS1Change", &F::cbbBS1Change),
                                                   formbuilder::Handler("cbbShare1Change", &F::cbbShare1Change),
-                                                  formbuilder::Handler("cbx602Change", &F::cbx602Change),
-                                                  formbuilder::Handler("cbx603Change", &F::cbx603Change),
-                                                  formbuilder::Handler("cbx701Change", &F::cbx701Change),
-                                                  formbuilder::Handler("cbx703Change", &F::cbx703Change),
-                                                  formbuilder::Handler("cbx704Change", &F::cbx704Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FForeignLists,
+                                                      formbuilder::Handler("cbx602Change", &FL::cbx602Change),
+                                                      formbuilder::Handler("cbx603Change", &FL::cbx603Change),
+                                                      formbuilder::Handler("cbx701Change", &FL::cbx701Change),
+                                                      formbuilder::Handler("cbx703Change", &FL::cbx703Change),
+                                                      formbuilder::Handler("cbx704Change", &FL::cbx704Change),
+                                                      formbuilder::Handler("ComboBox300Change", &FL::ComboBox300Change),
+                                                      formbuilder::Handler("ComboBox302Change", &FL::ComboBox302Change),
+                                                      formbuilder::Handler("ComboBox303Change", &FL::ComboBox303Change),
+                                                      formbuilder::Handler("ComboBox304Change", &FL::ComboBox304Change)),
                                                   formbuilder::Handler("cbbName1Change", &F::cbbName1Change),
                                                   formbuilder::Handler("cbbName1Exit", &F::cbbName1Exit),
                                                   formbuilder::Handler("cbbName1Select", &F::cbbName1Select),
@@ -592,10 +600,6 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Edit102Click", &F::Edit102Click),
                                                   formbuilder::Handler("RadioButtonSimpleClick",
                                                                        &F::RadioButtonSimpleClick),
-                                                  formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
-                                                  formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
-                                                  formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
-                                                  formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
                                                   formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                                                   formbuilder::Handler("KVSpeedButton10Click", &F::KVSpeedButton10Click),
                                                   formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),

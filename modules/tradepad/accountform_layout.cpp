@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -198,7 +199,7 @@ void TTAccountForm::InitLayout()
     ComboBox302->Clear();
     Edit303->Clear();
     FillOpenCloseAndConditionLists();
-    FillForeignOptionConditions();
+    FForeignLists->FillForeignOptionConditions();
     // Batch controls.
     if (Standalone) {
         BtnBulkTicket->SetVisible(false);
@@ -270,7 +271,7 @@ void TTAccountForm::InitLayout()
     const bool traderRoom = CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
         combo->SetTabStop(!traderRoom);
-    WatchOrderTypeKeys();
+    FForeignLists->WatchOrderTypeKeys();
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);

@@ -1,6 +1,7 @@
 // The order form as a module window: creation, the window handle's registrations, the button
 // panel's place on a resize, deactivation, sleep and wake, and destruction.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -49,7 +50,7 @@ void TTAccountForm::MDIChildCreate()
         const TSyncDepthGuard depth(SyncDepth);
         InitLayout();
     }
-    LoadForeignExchanges();
+    FForeignLists->LoadForeignExchanges();
     FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
     ShowPagePanel(this);

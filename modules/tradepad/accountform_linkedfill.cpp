@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -436,7 +437,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
         : nullptr;
     const int exchangeIndex = top ? f.ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(f.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    f.ComboBox300Change(f.ComboBox300);
+    f.FForeignLists->ComboBox300Change(f.ComboBox300);
     const int contract = c.order ? f.ComboBox303->IndexOfObject(c.order) : -1;
     bool selected = contract >= 0;
     if (selected)
@@ -483,7 +484,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
 bool FillForeignOption(TTAccountForm& f, TFillContext& c)
 {
     const std::int16_t side = c.block ? c.block->Side : 0;
-    f.SelectForeignOption(c.order, side == 1 ? 0 : side == 2 ? 1 : -1);
+    f.FForeignLists->SelectForeignOption(c.order, side == 1 ? 0 : side == 2 ? 1 : -1);
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Visible(), f.edt602);
@@ -612,7 +613,7 @@ bool TTAccountForm::SelectForeignContract(std::uint16_t, records::SymbolRecord* 
     records::TExchCateData* top = ExchangeCategories ? FindTopCategoryOfSymbol(record, *ExchangeCategories) : nullptr;
     const int exchangeIndex = top ? ComboBox300->IndexOfObject(top) : -1;
     SelectIndex(ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    ComboBox300Change(ComboBox300);
+    FForeignLists->ComboBox300Change(ComboBox300);
 
     bool found = false;
     for (int i = 0; i < products->ItemCount() && !found; ++i) {

@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -503,7 +504,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
 bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
 {
     ShowTab(f, f.TabSheet6);
-    f.SelectForeignOption(r.symbol, r.side);
+    f.FForeignLists->SelectForeignOption(r.symbol, r.side);
     int row = -1;
     for (const char* wanted : {"1", "9"})
         for (int i = 0; i < f.cbx602->ItemCount() && row < 0; ++i)

@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -176,13 +177,13 @@ void TTAccountForm::RebuildProductLists()
             ComboBox302->SetItemIndex(0);
         ForeignExchangeIndex = ComboBox300->ItemIndex();
         const TExchCate exchange(static_cast<records::TExchCateData*>(ComboBox300->SelectedObject()));
-        FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
+        FForeignLists->FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
         const int index = ComboBox302->IndexOf(LastForeignProductText);
         if (index >= 0) {
             ComboBox302->SetItemIndex(index);
         } else {
             ComboBox302->SetItemIndex(0);
-            ComboBox302Change(ComboBox302);
+            FForeignLists->ComboBox302Change(ComboBox302);
         }
     }
 }
@@ -500,71 +501,5 @@ void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int3
     if (strikes->ItemCount() > 0) {
         const int index = strikes->IndexOf(remembered);
         strikes->SetItemIndex(index >= 0 ? index : strikes->ItemCount() / 2);
-    }
-}
-
-void TTAccountForm::SelectForeignOption(records::SymbolRecord* symbol, std::int32_t side)
-{
-    if (!symbol || !ExchangeCategories)
-        return;
-    const TOrdSym ordSym(symbol);
-    const std::string wanted = "|" + ordSym.GetCommodityCode().bytes + "|";
-    records::TExchCateData* productCategory = nullptr;
-    for (void* item : *ExchangeCategories) {
-        const TExchCate cate(static_cast<records::TExchCateData*>(item));
-        if (cate.GetKind() != 0 && !cate.IsTopLevel() && cate.GetProductType() == "OPT" &&
-            cate.GetExchange() == static_cast<std::int16_t>(symbol->Key.exc) &&
-            cate.GetMemberKey().bytes.find(wanted) != std::string::npos) {
-            productCategory = static_cast<records::TExchCateData*>(item);
-            break;
-        }
-    }
-    if (!productCategory)
-        return;
-    const std::int32_t id = TExchCate(productCategory).GetId();
-    records::TExchCateData* exchangeCategory = nullptr;
-    for (void* item : *ExchangeCategories) {
-        const TExchCate cate(static_cast<records::TExchCateData*>(item));
-        if (cate.GetKind() != 0 && cate.IsTopLevel() && cate.GetId() == id) {
-            exchangeCategory = static_cast<records::TExchCateData*>(item);
-            break;
-        }
-    }
-    if (!exchangeCategory)
-        return;
-    int index = cbx620->IndexOfObject(exchangeCategory);
-    if (index < 0)
-        return;
-    cbx620->SetItemIndex(index);
-    ForeignOptionPanel().ExchangeChanged(cbx620);
-    index = cbx600->IndexOfObject(productCategory);
-    if (index < 0)
-        return;
-    cbx600->SetItemIndex(index);
-    ForeignOptionPanel().ProductChanged(cbx600);
-    index = cbx612->IndexOf(Utf8(MonthText(symbol)));
-    if (index < 0)
-        return;
-    cbx612->SetItemIndex(index);
-    ForeignOptionPanel().MonthChanged(cbx612);
-    if (BSConvertSwap && (side == 0 || side == 1))
-        side = 1 - side;
-    const bool call = ordSym.GetSide() == 1;
-    TBitBtn* button = nullptr;
-    if (side == 0)
-        button = call ? spbtnBC : spbtnBP;
-    else if (side == 1)
-        button = call ? spbtnSC : spbtnSP;
-    else if (ForeignOptionSideIndex == 0 || ForeignOptionSideIndex == 1)
-        button = call ? spbtnBC : spbtnBP;
-    else if (ForeignOptionSideIndex == 2 || ForeignOptionSideIndex == 3)
-        button = call ? spbtnSC : spbtnSP;
-    if (!button)
-        return;
-    ForeignOptionPanel().SideClicked(button);
-    index = cbx613->IndexOf(Utf8(ordSym.GetStrikeText().bytes));
-    if (index >= 0) {
-        cbx613->SetItemIndex(index);
-        ForeignOptionPanel().StrikeChanged(cbx613);
     }
 }

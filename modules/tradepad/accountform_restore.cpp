@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -263,7 +264,7 @@ void TTAccountForm::RestoreTradeContents()
         applySymbol();
         SearchCode(ComboBox306, saved.OrderType);
         SearchCode(ComboBox304, saved.Condition);
-        ComboBox304Change(ComboBox304);
+        FForeignLists->ComboBox304Change(ComboBox304);
         if (ComboBox305->isVisibleTo(ComboBox305->parentWidget()) && saved.StopType >= 0 &&
             saved.StopType < ComboBox305->ItemCount())
             ComboBox305->SetItemIndex(saved.StopType);
@@ -271,7 +272,7 @@ void TTAccountForm::RestoreTradeContents()
             Edit304->SetText(records::FieldString(saved.StopPrice));
             Edit306->SetText(records::FieldString(saved.StopPriceDenominator));
         }
-        SetupFractionEdits(orderSymbol, false);
+        FForeignLists->SetupFractionEdits(orderSymbol, false);
         if (saved.Side == 0) {
             RadioButton9->SetChecked(true);
             RadioButton9Click(RadioButton9);

@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -224,11 +225,11 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.BtnMktToLmt->SetVisible(false);
              f.TabSheet4->raise();
              f.RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
-             f.ComboBox304Change(f.ComboBox304);
+             f.FForeignLists->ComboBox304Change(f.ComboBox304);
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())
                  f.LastForeignProductText = f.ComboBox302->Text();
-             f.ComboBox300Change(f.ComboBox300);
+             f.FForeignLists->ComboBox300Change(f.ComboBox300);
              f.PanelButton->SetColor(f.PanelIntFut->Color());
              hide();
              return f.PanelIntFut;

@@ -1,6 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -216,7 +217,7 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
     // Without the product's trust types the touch price hides and the market button stays.
     form->BtnOrderFast->SetVisible(false);
     types->SetItemIndex(2);
-    form->ComboBox304Change(types);
+    form->FForeignLists->ComboBox304Change(types);
     EXPECT_FALSE(form->Edit304->Visible());
     EXPECT_FALSE(form->Label15->Visible());
     EXPECT_FALSE(form->BtnOrderFast->Visible());
@@ -231,7 +232,7 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
                           Case{5, true, false, true}, Case{4, false, false, true}}) {
         SCOPED_TRACE(c.row);
         types->SetItemIndex(c.row);
-        form->ComboBox304Change(types);
+        form->FForeignLists->ComboBox304Change(types);
         EXPECT_EQ(form->ComboBox305->Visible(), c.stopCombo);
         EXPECT_EQ(form->Edit304->Visible(), c.touch);
         EXPECT_EQ(form->Label15->Visible(), c.touch);
@@ -239,26 +240,26 @@ TEST_F(TradePadForeignOrderType, TheTypeDecidesTheOptionalInputs)
         EXPECT_TRUE(form->BtnOrderFast->Visible());
     }
     types->SetItemIndex(5);
-    form->ComboBox304Change(types);
+    form->FForeignLists->ComboBox304Change(types);
     form->Show();
     ASSERT_TRUE(form->PanelIntFut->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-foreign-slo.png"));
     SetTypes(form, noMarket);
-    form->ComboBox304Change(types);
+    form->FForeignLists->ComboBox304Change(types);
     EXPECT_FALSE(form->BtnOrderFast->Visible());
     // The foreign options tab keeps its market button whatever the type says.
     ShowTab(form, 5);
     form->BtnOrderFast->SetVisible(true);
-    form->ComboBox304Change(types);
+    form->FForeignLists->ComboBox304Change(types);
     EXPECT_TRUE(form->BtnOrderFast->Visible());
 
     // Typed characters are dropped on line and pass off line.
     char key = 'R';
-    form->ComboBox304KeyPress(types, key);
+    form->FForeignLists->ComboBox304KeyPress(types, key);
     EXPECT_EQ(key, 0);
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     key = 'R';
-    form->ComboBox304KeyPress(types, key);
+    form->FForeignLists->ComboBox304KeyPress(types, key);
     brokerlink::OnLine = online;
     EXPECT_EQ(key, 'R');
 }

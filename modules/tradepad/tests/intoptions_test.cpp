@@ -2,6 +2,7 @@
 // server sends: the product's months and strikes, the side buttons' strike lists, the methods and
 // conditions of a product without its own, and the condition list at set-up.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
@@ -81,7 +82,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
 {
     ASSERT_NO_FATAL_FAILURE(Serve());
     TTAccountForm* form = OpenIntOptions();
-    form->LoadForeignExchanges();
+    form->FForeignLists->LoadForeignExchanges();
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     EXPECT_EQ(Items(form->cbx600), std::vector<std::string>{"小S&P選"});
     form->ForeignOptionSideIndex = 0;
@@ -134,7 +135,7 @@ TEST_F(TradePadIntOptions, TheConditionModeFiltersTheSetUpList)
     // The hidden complex panel's type change lists the strategy names and refills its conditions.
     form->cbx703->Clear();
     form->cbx701->SetItemIndex(1);
-    form->cbx701Change(form->cbx701);
+    form->FForeignLists->cbx701Change(form->cbx701);
     EXPECT_EQ(Items(form->cbx703), (std::vector<std::string>{"IOC立刻成交否則取消", "FOK全部成交否則取消"}));
     EXPECT_EQ(form->cbx704->IndexOf("台指"), -1) << "the design's placeholder items are gone";
 }

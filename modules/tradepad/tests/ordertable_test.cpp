@@ -5,6 +5,7 @@
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderinforecord.h"
@@ -530,7 +531,7 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
 {
     TTAccountForm* form = OpenOrderForm();
     PickTab(form, 4, "1111111");
-    form->LoadForeignExchanges();
+    form->FForeignLists->LoadForeignExchanges();
     auto foreign = [](const char* type, const char* lots, const char* price, const char* stop) {
         return [=](TTAccountForm* f) {
             ChooseText(f->ComboBox300, "CME");
@@ -586,7 +587,7 @@ TEST_F(TradePadForeignOrderTable, ForeignOptionOrders)
 {
     TTAccountForm* form = OpenOrderForm();
     PickTab(form, 5, "1111111");
-    form->LoadForeignExchanges();
+    form->FForeignLists->LoadForeignExchanges();
     auto option = [](TBitBtn* TTAccountForm::*side, const char* lots, const char* price) {
         return [=](TTAccountForm* f) {
             ChooseText(f->cbx600, "小S&P選");

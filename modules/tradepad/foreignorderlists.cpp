@@ -1,0 +1,432 @@
+// The foreign futures panel: the exchange categories the order server sends, and from them the
+// exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
+#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/accountform.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/orderrecords.h"
+#include "common/records/tradeinforecords.h"
+#include "modules/tradepad/composeslots.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+
+#include <QtGui/QKeyEvent>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+// An item's row of a code and its text, owned by the lists' rows for that box.
+TCodeRow* NewRow(std::vector<std::unique_ptr<TCodeRow>>& rows, const std::string& code, const std::string& name)
+{
+    auto row = std::make_unique<TCodeRow>();
+    std::memset(row.get(), 0, sizeof(TCodeRow));
+    std::strncpy(row->Code, code.c_str(), sizeof row->Code - 1);
+    std::strncpy(row->Name, name.c_str(), sizeof row->Name - 1);
+    rows.push_back(std::move(row));
+    return rows.back().get();
+}
+
+std::string RowCode(TComboBox* combo, int index)
+{
+    const auto* row =
+        index >= 0 && index < combo->ItemCount() ? static_cast<const TCodeRow*>(combo->ItemObject(index)) : nullptr;
+    return row ? records::FieldString(row->Code) : std::string();
+}
+
+// Selects the item of that text, else the first; false when the box is empty.
+bool SelectTextOrFirst(TComboBox* combo, const std::string& text)
+{
+    if (combo->ItemCount() == 0)
+        return false;
+    const int index = text.empty() ? -1 : combo->IndexOf(text);
+    combo->SetItemIndex(index >= 0 ? index : 0);
+    return true;
+}
+
+struct TEntryCollector {
+    std::vector<void*> entries;
+};
+
+void CollectEntry(void* entry, void* list)
+{
+    static_cast<TEntryCollector*>(list)->entries.push_back(entry);
+}
+
+// Hands the typed characters of the order-type box to its key filter; a character the filter
+// clears goes no further.
+class TOrderTypeKeys : public QObject {
+public:
+    TOrderTypeKeys(TTAccountForm& form, TForeignOrderLists& lists) : QObject(&form), form_(form), lists_(lists) { }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* press = static_cast<QKeyEvent*>(event);
+            const QString text = press->text();
+            if (!text.isEmpty() && text.at(0).isPrint()) {
+                char key = text.at(0).unicode() < 0x80 ? static_cast<char>(text.at(0).unicode()) : '?';
+                lists_.ComboBox304KeyPress(form_.ComboBox304, key);
+                if (key == 0)
+                    return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TTAccountForm& form_;
+    TForeignOrderLists& lists_;
+};
+
+} // namespace
+
+TForeignOrderLists::TForeignOrderLists(TTAccountForm& form) : form_(form) { }
+
+TForeignOrderLists::~TForeignOrderLists() = default;
+
+void TForeignOrderLists::WatchOrderTypeKeys()
+{
+    form_.ComboBox304->installEventFilter(new TOrderTypeKeys(form_, *this));
+}
+
+void TForeignOrderLists::LoadForeignExchanges()
+{
+    if (!form_.ExchangeCategories)
+        form_.ExchangeCategories = std::make_unique<TItemList>();
+    void* exchange = form_.ComboBox300->ItemIndex() >= 0 ? form_.ComboBox300->SelectedObject() : nullptr;
+    const std::string orderType = form_.ComboBox304->Text(), linked = form_.ComboBox305->Text(),
+                      method = form_.ComboBox306->Text();
+    form_.ExchangeCategories->clear();
+    form_.ComboBox306->Clear();
+    form_.ComboBox304->Clear();
+    form_.ComboBox305->Clear();
+    form_.ForeignOrderTypes.reset();
+    methodRows_.clear();
+    typeRows_.clear();
+    linkedRows_.clear();
+    if (brokerlink::ListExchCategory)
+        brokerlink::ListExchCategory(&AddItem, form_.ExchangeCategories.get());
+    // With no categories the exchange and product boxes keep what they list.
+    if (form_.ExchangeCategories->empty())
+        return;
+    FillForeignExchanges(*form_.ExchangeCategories);
+    if (exchange) {
+        const int index = form_.ComboBox300->IndexOfObject(exchange);
+        if (index >= 0) {
+            form_.ComboBox300->SetItemIndex(index);
+            ComboBox300Change(form_.ComboBox300);
+        }
+    }
+    if (SelectTextOrFirst(form_.ComboBox304, orderType))
+        ComboBox304Change(form_.ComboBox304);
+    SelectTextOrFirst(form_.ComboBox305, linked);
+    SelectTextOrFirst(form_.ComboBox306, method);
+    form_.ForeignOptionPanel().FillExchanges();
+}
+
+void TForeignOrderLists::FillForeignExchanges(const TItemList& categories)
+{
+    form_.ComboBox300->Clear();
+    for (void* item : categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() == 0 || !category.IsTopLevel() ||
+            category.GetClassText().bytes.find("NAT-FUT") == std::string::npos)
+            continue;
+        form_.ComboBox300->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
+    }
+    if (form_.ComboBox300->ItemCount() > 0)
+        form_.ComboBox300->SetItemIndex(0);
+}
+
+bool TForeignOrderLists::FillForeignProducts(std::int32_t categoryId, const TItemList* categories)
+{
+    form_.ComboBox302->Clear();
+    form_.ForeignProducts.clear();
+    if (!categories)
+        return false;
+    for (void* item : *categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != categoryId)
+            continue;
+        form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
+        form_.ForeignProducts.push_back(item);
+    }
+    return true;
+}
+
+void TForeignOrderLists::ComboBox300Change(TComponent*)
+{
+    if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
+        return;
+    form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+    void* product = form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject() : nullptr;
+    const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
+    FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
+    if (form_.ComboBox302->ItemCount() > 0) {
+        const std::string method = form_.ComboBox306->Text();
+        std::string contract;
+        const int index = product ? form_.ComboBox302->IndexOfObject(product) : -1;
+        if (index >= 0) {
+            contract = form_.ComboBox303->Text();
+            form_.ComboBox302->SetItemIndex(index);
+        } else {
+            form_.ComboBox302->SetItemIndex(0);
+        }
+        ComboBox302Change(form_.ComboBox302);
+        if (!contract.empty()) {
+            const int kept = form_.ComboBox303->IndexOf(contract);
+            if (kept >= 0) {
+                form_.ComboBox303->SetItemIndex(kept);
+                ComboBox303Change(form_.ComboBox303);
+            }
+        }
+        if (!method.empty()) {
+            const int kept = form_.ComboBox306->IndexOf(method);
+            if (kept >= 0)
+                form_.ComboBox306->SetItemIndex(kept);
+        }
+    } else if (form_.ComboBox303->ItemIndex() >= 0) {
+        // An exchange without products still trades the contract that stays chosen.
+        std::string code;
+        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+            return;
+        form_.SymbolChanged();
+    }
+    if (form_.ComboBox302->ItemCount() > 0) {
+        const int named = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
+        form_.ComboBox302->SetItemIndex(named >= 0 ? named : 0);
+    }
+    form_.KeepQuantityWhileClearing();
+    form_.SetDefaultQuantity(form_.Edit301);
+}
+
+void TForeignOrderLists::ComboBox303Change(TComponent*)
+{
+    if (form_.ComboBox303->ItemCount() == 0 || form_.ComboBox303->ItemIndex() < 0)
+        return;
+    form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
+    std::string code;
+    if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+        return;
+    auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
+    SetupFractionEdits(contract, false);
+    if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
+        form_.SyncOut->ClearData();
+        form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+        form_.SyncOut->Broadcast();
+    }
+    form_.KeepQuantityWhileClearing();
+    form_.SetDefaultQuantity(form_.Edit301);
+    form_.NotifyOwnerCaption(4);
+}
+
+void TForeignOrderLists::FillForeignOrderMethods(records::TExchCateData* product)
+{
+    if (!product)
+        return;
+    form_.ComboBox306->Clear();
+    methodRows_.clear();
+    TEntryCollector types;
+    TExchCate(product).ForEachOrderType(&CollectEntry, &types);
+    int automatic = -1;
+    for (void* entry : types.entries) {
+        const TOrderType type(static_cast<records::TOrderTypeData*>(entry));
+        if (!type.IsEnabled())
+            continue;
+        const TFieldRef reference(type.GetFieldRef());
+        const std::string code = reference.GetCode().bytes;
+        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
+        form_.ComboBox306->AddItem(name, NewRow(methodRows_, code, name));
+        if (code == "9" && automatic < 0)
+            automatic = form_.ComboBox306->ItemCount() - 1;
+    }
+    if (form_.ComboBox306->ItemCount() > 0)
+        form_.ComboBox306->SetItemIndex(automatic >= 0 ? automatic : 0);
+}
+
+void TForeignOrderLists::FillForeignOrderTypes(records::TExchCateData* product)
+{
+    if (!product)
+        return;
+    // The rows are owned by the box's list, so the chosen type is remembered by its code.
+    const std::string chosen = RowCode(form_.ComboBox304, form_.ComboBox304->ItemIndex());
+    form_.ComboBox304->Clear();
+    typeRows_.clear();
+    if (!form_.ForeignOrderTypes)
+        form_.ForeignOrderTypes = std::make_unique<TItemList>();
+    form_.ForeignOrderTypes->clear();
+    TEntryCollector types;
+    TExchCate(product).ForEachTrustType(&CollectEntry, &types);
+    for (void* entry : types.entries) {
+        const TTrustType type(static_cast<records::TTrustTypeData*>(entry));
+        if (!type.IsEnabled())
+            continue;
+        const TFieldRef reference(type.GetFieldRef());
+        const std::string code = reference.GetCode().bytes;
+        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
+        form_.ComboBox304->AddItem(name, NewRow(typeRows_, code, name));
+        if (type.GetFieldRef() && reference.GetLinkedFieldId() >= 0)
+            FillLinkedFieldEntries(form_.ComboBox305, reference.GetLinkedFieldId());
+        form_.ForeignOrderTypes->push_back(entry);
+    }
+    if (form_.ComboBox304->ItemCount() == 0)
+        return;
+    int index = 0;
+    for (int i = 0; !chosen.empty() && i < form_.ComboBox304->ItemCount(); ++i)
+        if (RowCode(form_.ComboBox304, i) == chosen) {
+            index = i;
+            break;
+        }
+    form_.ComboBox304->SetItemIndex(index);
+    ComboBox304Change(form_.ComboBox304);
+}
+
+void TForeignOrderLists::FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId)
+{
+    if (!combo)
+        return;
+    TItemList references;
+    if (brokerlink::ListFieldReference)
+        brokerlink::ListFieldReference(&AddItem, &references);
+    combo->Clear();
+    if (combo == form_.ComboBox305)
+        linkedRows_.clear();
+    for (void* item : references) {
+        const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
+        if (reference.GetFieldId() != fieldId)
+            continue;
+        const std::string name = plat::Cp950ToUtf8(reference.GetDisplayName().bytes);
+        combo->AddItem(name, NewRow(linkedRows_, reference.GetCode().bytes, name));
+    }
+    if (combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+void TForeignOrderLists::SetupFractionEdits(records::SymbolRecord* contract, bool force)
+{
+    if (!contract)
+        return;
+    // Kept per window: a second window on the same contract sets up its own edits.
+    if (!force) {
+        if (contract == fractionContract_)
+            return;
+        fractionContract_ = contract;
+    }
+    const TOrdSym symbol(contract);
+    const records::TTickBeatEntry* tick = symbol.GetTickBeatRecord();
+    const std::uint8_t denominator = symbol.GetDenominator();
+    if ((tick && tick->DisplayDP != 0) || denominator == 0) {
+        for (QWidget* part : std::initializer_list<QWidget*>{form_.Edit305, form_.Edit306, form_.LabelDenominator1,
+                                                             form_.LabelDenominator2})
+            part->setVisible(false);
+        return;
+    }
+    if (form_.Edit305->isHidden()) {
+        form_.Edit305->Clear();
+        form_.Edit305->SetVisible(true);
+    }
+    form_.LabelDenominator1->SetVisible(true);
+    if (form_.Edit304->Visible()) {
+        form_.Edit306->SetVisible(true);
+        form_.LabelDenominator2->SetVisible(true);
+        const std::int32_t product = form_.ComboBox302->ItemIndex();
+        if (product != fractionClearedItem_) {
+            for (TEdit* edit : {form_.Edit303, form_.Edit304, form_.Edit305, form_.Edit306})
+                edit->Clear();
+            fractionClearedItem_ = product;
+        }
+    } else {
+        form_.Edit306->SetVisible(false);
+        form_.LabelDenominator2->SetVisible(false);
+    }
+    const std::string text = "/" + std::to_string(denominator);
+    form_.LabelDenominator1->SetCaption(text);
+    form_.LabelDenominator2->SetCaption(text);
+}
+
+void TForeignOrderLists::ComboBox302Change(TComponent*)
+{
+    if (!OrderLinkOnLine() || form_.ForeignProducts.empty() || form_.ComboBox302->ItemIndex() < 0)
+        return;
+    const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
+    auto* category = index < form_.ForeignProducts.size()
+        ? static_cast<records::TExchCateData*>(form_.ForeignProducts[index])
+        : nullptr;
+    const std::string previous = form_.ComboBox303->Text();
+    if (category) {
+        // The contract the user had stays chosen when the new product lists it too.
+        form_.FillCategoryMonths(category, form_.ComboBox303);
+        if (form_.ComboBox303->ItemCount() > 0) {
+            const int kept = form_.ComboBox303->IndexOf(previous);
+            form_.ComboBox303->SetItemIndex(kept >= 0 ? kept : 0);
+            ComboBox303Change(form_.ComboBox303);
+        }
+    }
+    if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
+        std::string code;
+        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+            return;
+    }
+    form_.ForeignProductIndex = static_cast<std::int32_t>(index);
+    // The product offers its own order methods and types; the panel's optional inputs follow them.
+    FillForeignOrderMethods(category);
+    FillForeignOrderTypes(category);
+    form_.UpdateCurrentExchange();
+    form_.SymbolChanged();
+    form_.NotifyOwnerCaption(4);
+    // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
+    form_.KeepQuantityWhileClearing();
+    form_.SetDefaultQuantity(form_.Edit301);
+}
+
+void TForeignOrderLists::ComboBox304Change(TComponent*)
+{
+    if (!OrderLinkOnLine() || form_.ComboBox304->ItemIndex() < 0)
+        return;
+    const std::string code = compose::ItemCode(form_.ComboBox304);
+    if (code.empty())
+        return;
+    const bool stopLimit = code == "SLO";
+    const bool marketToLimit = code == "MTL";
+    records::TTrustTypeData* entry = nullptr;
+    if (form_.ForeignOrderTypes) {
+        const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
+        if (index < form_.ForeignOrderTypes->size())
+            entry = static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]);
+        // Only the foreign futures tab follows the type's market flag; the foreign options tab
+        // keeps its market button as its own panel set it.
+        if (form_.ActivePageNumber() == 4)
+            form_.BtnOrderFast->SetVisible(Trim(TTrustType(entry).GetModeText().bytes) != "N");
+    }
+    form_.ComboBox305->SetVisible(stopLimit);
+    const bool needsTouchPrice = entry && Trim(TTrustType(entry).GetNeedsPriceFlag().bytes) == "Y";
+    form_.Label15->SetVisible(needsTouchPrice);
+    form_.Edit304->SetVisible(needsTouchPrice);
+    if (form_.ComboBox303->ItemIndex() >= 0)
+        SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), true);
+    // A market-to-limit order has no price of its own to pick from the table.
+    form_.SBtnRefPriceI301->SetEnabled(!marketToLimit);
+}
+
+void TForeignOrderLists::ComboBox304KeyPress(TComponent*, char& key)
+{
+    // On line the order type changes only by mouse or the arrow keys: typed letters would jump
+    // to a type the user did not mean.
+    if (OrderLinkOnLine())
+        key = 0;
+}
