@@ -1,5 +1,6 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -31,6 +32,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("TAccountForm");
     FForeignLists = std::make_unique<TForeignOrderLists>(*this);
+    FProductLists = std::make_unique<TOrderProductLists>(*this);
     PendingState.PageIndex = -1;
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
@@ -77,25 +79,6 @@ void TTAccountForm::EnsureBookKeep()
 {
     if (!BookKeepLink)
         BookKeepLink = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
-}
-
-int TTAccountForm::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)
-{
-    const auto number = [&list](int index, double& value) {
-        if (index < 0 || index >= static_cast<int>(list.size()))
-            return false;
-        const std::string& text = list[static_cast<std::size_t>(index)];
-        if (text.empty())
-            return false;
-        char* end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        return end && *end == '\0';
-    };
-    double x = 0;
-    double y = 0;
-    if (!number(a, x) || !number(b, y))
-        return 0;
-    return x > y ? 1 : x < y ? -1 : 0;
 }
 
 records::TExchCateData* TTAccountForm::FindTopCategoryOfSymbol(records::SymbolRecord* symbol,

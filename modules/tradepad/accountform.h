@@ -3,11 +3,11 @@
 //   accountform.cpp                  the object, its data, its callbacks and the set-up launchers
 //   accountform_controls.cpp         the control table, built by the form builder, and the handlers
 //                                    bound by name
-//   accountform_lists.cpp            the code tables of the panels' item lists
+//   orderproductlists_tables.cpp     the code tables of the panels' item lists (TOrderProductLists)
 //   accountform_layout.cpp           the one-time set-up (InitLayout) and the order set-up read
 //   accountform_defaults.cpp         default quantities and the panels' default choices
 //   accountform_colors.cpp           the shared colour record and the side-button hooks
-//   accountform_products.cpp         product, month and strike lists
+//   orderproductlists.cpp            product, month and strike lists (TOrderProductLists)
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
 //   accountform_accountlists.cpp     account lists and combos, account and link notices
@@ -87,6 +87,7 @@ class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
+class TOrderProductLists;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -533,8 +534,6 @@ public:
     // ---- object, data and set-up launchers ----
     // Binds the order data library once.
     void EnsureBookKeep();
-    // Sort compare of strike texts read as numbers: 1, 0 or -1; 0 when either is no number.
-    static int CompareNumericTexts(const std::vector<std::string>& list, int a, int b);
     // The top-level category of the category that lists the symbol's commodity, or null.
     static records::TExchCateData* FindTopCategoryOfSymbol(records::SymbolRecord* symbol, const TItemList& categories);
     // Opens the quote set-up window on its order page with the order configuration dialog.
@@ -547,22 +546,9 @@ public:
     static void AppendToListCallback(void* record, void* list);
 
     // ---- item lists ----
-    // The language's names written into the code tables' name cells (accountform_lists.cpp).
-    void ApplyTableNames();
-    void FillStockTradingModes();
-    void FillEmergingLists();
-    void FillOptionStrategies();
-    // The option strategy table (the complex type box's rows and the strategy names' rows).
-    static const TCodeRow* OptionStrategyRows();
-    void FillFuturesOrderKinds(TComboBox* combo);
-    void FillOpenCloseAndConditionLists();
-    void FillPacketLetters();
-    void FillStockTradeTypes(records::AccountPairRecord* pair);
-    // Lists the rows of a table that pass the filter, each with its row as item object.
-    static void FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter);
-    // Selects the item named as the configured row, else item 0.
-    static void SelectConfiguredRow(TComboBox* combo, const TCodeRow* row);
-    static void SelectConfiguredRow(TComboBox* combo, const char* name);
+    // The panels' item lists: the code tables, the product, month and strike lists
+    // (orderproductlists*.cpp).
+    std::unique_ptr<TOrderProductLists> FProductLists;
 
     // ---- set-up ----
     void InitLayout();
@@ -592,23 +578,8 @@ public:
     void LoadColors();
 
     // ---- product, month and strike lists ----
-    void RebuildProductLists();
-    void FillInitialMonthLists();
-    void RefreshMonthLists(std::int32_t market);
-    void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
-    // The tradable contracts of a futures product, the nearest first.
-    std::vector<records::SymbolRecord*> ProductContracts(records::ProductRecord* product);
     // The contract codes to type for a futures product code, or empty when it is none.
     std::string ContractsOfProductCode(const std::string& code, bool spread);
-    void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
-    void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
-    void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass, TItemList& contracts,
-                               std::vector<std::string>& months);
-    void ComboBox212Change(TComponent* sender);
-    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
-                           TComboBox* monthCombo);
-    // The month list order: longer texts first, then ascending without regard to case.
-    static bool MonthTextBefore(const std::string& a, const std::string& b);
 
     // ---- life cycle ----
     void MDIChildCreate();
@@ -695,7 +666,6 @@ public:
     // accountform_stock.cpp: the trade-method quick buttons (by the method's current name, row
     // 0 cash, 1 margin purchase, 2 short sale of the trade-method table), the preset of another
     // window's side, the default session, the trading unit and the price-type buttons.
-    static std::string TradeMethodName(int row);
     void SelectTradeMethod(int row);
     void SpeedButton9Click(TComponent* sender);
     void SpeedButton10Click(TComponent* sender);

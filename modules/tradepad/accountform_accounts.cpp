@@ -5,6 +5,7 @@
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -106,7 +107,7 @@ void TTAccountForm::ComboBox1ChangeEx(TComponent*)
             }
         }
     }
-    FillStockTradeTypes(pair);
+    FProductLists->FillStockTradeTypes(pair);
 }
 
 void TTAccountForm::AccountChanged(records::SymbolRecord* symbol, bool quiet)

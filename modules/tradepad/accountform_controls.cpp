@@ -3,6 +3,7 @@
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -591,7 +592,8 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
                                                   formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
                                                   formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
-                                                  formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
+                                                  formbuilder::PanelHandlers(&F::FProductLists, formbuilder::Handler("ComboBox212Change",
+                                                                                                                 &TOrderProductLists::ComboBox212Change)),
                                                   // The option panel's strike and price edits, the panel switch.
                                                   formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
                                                   formbuilder::Handler("Edit202Change", &F::Edit202Change),

@@ -1,5 +1,6 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -69,7 +70,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     TCustomTabSheetes* page = PageControl1->ActivePage();
     const std::intptr_t tab = page ? page->Tag() : -1;
     const auto refillModes = [this](const TCodeRow* table) {
-        FillFromTable(ComboBox002, table, nullptr);
+        TOrderProductLists::FillFromTable(ComboBox002, table, nullptr);
         ComboBox002->SetItemIndex(0);
         ComboBox002Change(ComboBox002);
     };
@@ -145,15 +146,15 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
         SelectFirst(ComboBox102);
     }
     if (FutOpenCloseBox->ItemCount() > 0)
-        SelectConfiguredRow(FutOpenCloseBox, RowName(CfgCover->GetDefaultFutStoreType()));
+        TOrderProductLists::SelectConfiguredRow(FutOpenCloseBox, RowName(CfgCover->GetDefaultFutStoreType()));
     SelectFirst(ComboBox200);
     ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
     ComboBox500Change(ComboBox500);
     if (ComboBox202->ItemCount() > 0)
-        SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
+        TOrderProductLists::SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
     if (ComboBox502->ItemCount() > 0)
-        SelectConfiguredRow(ComboBox502, RowName(CfgCover->GetDefaultOptCxStoreType()));
+        TOrderProductLists::SelectConfiguredRow(ComboBox502, RowName(CfgCover->GetDefaultOptCxStoreType()));
     SelectFirst(ComboBox203);
     const std::int32_t depth = SyncDepth;
     SyncDepth = 9999;

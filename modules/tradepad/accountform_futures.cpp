@@ -1,6 +1,7 @@
 // The futures panels and their product groups: panel A (kind, a typed or picked contract) and
 // panel B (kind, group, product and contract month), and the option panels' product groups.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -248,7 +249,7 @@ std::string TTAccountForm::ContractsOfProductCode(const std::string& code, bool 
             continue;
         std::string list;
         std::size_t shown = 0;
-        for (records::SymbolRecord* contract : ProductContracts(product)) {
+        for (records::SymbolRecord* contract : FProductLists->ProductContracts(product)) {
             if (shown == kShown)
                 break;
             list += (shown++ ? "、" : "") + Utf8(records::FieldText(contract->Key.sno).bytes);
@@ -459,7 +460,7 @@ void TTAccountForm::ComboBox102BChange(TComponent*)
         if (ComboBox102B->ItemIndex() < 0)
             return;
         if (auto* product = static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject())) {
-            FillContractMonths(product, ComboBox103, false);
+            FProductLists->FillContractMonths(product, ComboBox103, false);
             if (ComboBox103->ItemCount() > 0) {
                 const int index = ComboBox103->IndexOf(remembered);
                 ComboBox103->SetItemIndex(index >= 0 ? index : 0);

@@ -2,6 +2,7 @@
 // show, the names of the item lists' code tables, the font of the Chinese-text controls, and the
 // long or one-word captions of the first product tabs.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/tongueboxinterface.h"
@@ -291,7 +292,7 @@ void TTAccountForm::ApplyLanguage()
         LanguageText(30204) + "--:--:--" + LanguageText(161) + "--";
     SpeedButton20->SetCaption("市");
 
-    ApplyTableNames();
+    FProductLists->ApplyTableNames();
 
     // The language's font, and its character set kept on each control for what draws with it.
     const std::string family = LanguageText(1);

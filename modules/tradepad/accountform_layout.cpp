@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -147,8 +148,8 @@ void TTAccountForm::InitLayout()
     ComboBox501->Clear();
     ComboBox504->Clear();
     AttachSideButtonHooks();
-    FillOptionStrategies();
-    FillStockTradingModes();
+    FProductLists->FillOptionStrategies();
+    FProductLists->FillStockTradingModes();
     // Emerging stocks.
     const std::int32_t ntcMode = CfgCover->GetNTCMode();
     TabSheet5->SetTabVisible(false);
@@ -156,7 +157,7 @@ void TTAccountForm::InitLayout()
     if (ntcMode != 0) {
         TabSheet5->SetTabVisible(true);
         PanelNtcStk->SetVisible(true);
-        FillEmergingLists();
+        FProductLists->FillEmergingLists();
     }
     if (ntcMode == 2)
         cbbShare1->SetVisible(false);
@@ -181,12 +182,12 @@ void TTAccountForm::InitLayout()
         ComboBox102B->Clear();
         ComboBox103->Clear();
         ComboBox105B->Clear();
-        FillFuturesOrderKinds(ComboBox105B);
+        FProductLists->FillFuturesOrderKinds(ComboBox105B);
         ReloadAdvancedSymbols();
     } else {
         ComboBox102->Clear();
         ComboBox105->Clear();
-        FillFuturesOrderKinds(ComboBox105);
+        FProductLists->FillFuturesOrderKinds(ComboBox105);
     }
     FutPriceEdit->Clear();
     for (TComboBox* combo : {ComboBox200, ComboBox212, ComboBox213, ComboBox500, ComboBox203})
@@ -198,7 +199,7 @@ void TTAccountForm::InitLayout()
     }
     ComboBox302->Clear();
     Edit303->Clear();
-    FillOpenCloseAndConditionLists();
+    FProductLists->FillOpenCloseAndConditionLists();
     FForeignLists->FillForeignOptionConditions();
     // Batch controls.
     if (Standalone) {
@@ -206,7 +207,7 @@ void TTAccountForm::InitLayout()
         ComboBoxPacket->SetVisible(false);
         BtnBatchAdvOption->SetVisible(false);
     } else {
-        FillPacketLetters();
+        FProductLists->FillPacketLetters();
         const bool batchMode = LayoutCover->GetBatchOptionMode();
         BtnBulkTicket->SetVisible(batchMode);
         ComboBoxPacket->SetVisible(batchMode);
@@ -217,8 +218,8 @@ void TTAccountForm::InitLayout()
                               BtnRefresh->Width());
     };
     placeCheckBoxCond();
-    FillInitialMonthLists();
-    RebuildProductLists();
+    FProductLists->FillInitialMonthLists();
+    FProductLists->RebuildProductLists();
     Edit202->Clear();
     Edit201->Clear();
     PasswordConfirmed = true;

@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -172,7 +173,7 @@ bool FuturesLayoutB(TTAccountForm& f, TFillContext& c, records::ProductRecord* p
     if (productIndex < 0)
         return Refuse(f, c, 162, 163);
     f.ComboBox102B->SetItemIndex(productIndex);
-    f.FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()), f.ComboBox103, true);
+    f.FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()), f.ComboBox103, true);
     const int contract = c.order ? f.ComboBox103->IndexOfObject(c.order) : -1;
     if (contract < 0)
         return Refuse(f, c, 164, 165);
@@ -347,7 +348,7 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
         return Refuse(f, c, 164, 165);
     if (monthIndex >= 0)
         f.ComboBox212->SetItemIndex(monthIndex);
-    f.ComboBox212Change(f.ComboBox212);
+    f.FProductLists->ComboBox212Change(f.ComboBox212);
     const std::string strike = strikeSymbol ? Utf8(TOrdSym(strikeSymbol).GetStrikeText().bytes) : std::string();
     const int strikeIndex = f.ComboBox213->IndexOf(strike);
     if (strikeIndex < 0 && !c.fromOrder)

@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -452,7 +453,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (monthIndex >= 0)
         f.ComboBox212->SetItemIndex(monthIndex);
     f.ComboBox212->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-    f.ComboBox212Change(f.ComboBox212);
+    f.FProductLists->ComboBox212Change(f.ComboBox212);
     const int strike = f.ComboBox213->IndexOf(Utf8(TOrdSym(r.symbol).GetStrikeText().bytes));
     if (strike < 0)
         return false;

@@ -1,6 +1,7 @@
 // The option panels' order conditions, the switch between the simple and the complex panel, the
 // strategy names of a strategy box and the legs of the chosen strategy.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
@@ -72,7 +73,7 @@ void SetLabelText(TLabel* label, const std::string& text)
 void TTAccountForm::FillOptionConditions(TComponent* sender)
 {
     ComboBox503->Clear();
-    FillFromTable(ComboBox503, OptionConditionTable,
+    TOrderProductLists::FillFromTable(ComboBox503, OptionConditionTable,
                   [this](int row) { return CfgCover->TestOptComplexOrdCndMode(row); });
     if (ComboBox503->ItemCount() > 0)
         ComboBox503->SetItemIndex(0);
@@ -85,7 +86,7 @@ void TTAccountForm::FillOptionConditions(TComponent* sender)
     }
     // A button, or no sender, fills the simple box only while it is empty.
     if (box || ComboBox203->ItemCount() == 0) {
-        FillFromTable(ComboBox203, OptionConditionTable,
+        TOrderProductLists::FillFromTable(ComboBox203, OptionConditionTable,
                       [this](int row) { return CfgCover->TestOptOrdConditionMode(row); });
         if (ComboBox203->ItemCount() > 0)
             ComboBox203->SetItemIndex(0);
@@ -110,7 +111,7 @@ void TTAccountForm::RadioButtonSimpleClick(TComponent* sender)
             ComboBox512Change(ComboBox512);
     } else {
         if (SelectText(ComboBox212, month))
-            ComboBox212Change(this);
+            FProductLists->ComboBox212Change(this);
     }
     RestoreOptionSelection(complex ? 1 : 0, month, strike);
     auto* button = dynamic_cast<TRadioButton*>(sender);
@@ -144,7 +145,7 @@ void TTAccountForm::FillStrategyNames(TComboBox* box)
 {
     if (!box)
         return;
-    const TCodeRow* table = OptionStrategyRows();
+    const TCodeRow* table = TOrderProductLists::OptionStrategyRows();
     TOptStrategy strategy(0);
     // Sub-names 1 to 5: the first and the last (the general item) never name a strategy here.
     for (int index = 1; index <= TOptStrategy::kFamilyNameCount - 2; ++index) {

@@ -1,6 +1,7 @@
 // The option panel: product, month and strike, and the option price edits the complex and
 // foreign option panels share.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -66,7 +67,7 @@ void TTAccountForm::ComboBox200Change(TComponent* sender)
     auto* product = static_cast<records::ProductRecord*>(ComboBox200->SelectedObject());
     if (OrderLinkOnLine() && ComboBox200->ItemCount() > 0 && product) {
         const std::string month = ComboBox212->ItemIndex() >= 0 ? ComboBox212->Text() : std::string();
-        FillOptionMonths(product, ComboBox212, false);
+        FProductLists->FillOptionMonths(product, ComboBox212, false);
         if (ComboBox212->ItemCount() > 0) {
             // A clear starts again on the default month; otherwise the month stays where the new
             // product lists it. The month's own handlers write the default quantity, which a clear
@@ -78,7 +79,7 @@ void TTAccountForm::ComboBox200Change(TComponent* sender)
             else
                 SelectDefaultMonth(ComboBox212);
             KeepQuantityWhileClearing();
-            ComboBox212Change(sender);
+            FProductLists->ComboBox212Change(sender);
         }
     }
     KeepQuantityWhileClearing();
@@ -147,7 +148,7 @@ void TTAccountForm::RefreshOptionStrikes(records::ProductRecord* product, bool)
 {
     const std::string month = ComboBox212->Text();
     const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : 0;
-    FillOptionStrikes(product, number, ComboBox213, ComboBox212);
+    FProductLists->FillOptionStrikes(product, number, ComboBox213, ComboBox212);
     FitStrikeBoxFont(ComboBox213);
     // The conditions an option order may carry: the simple panel's box keeps a choice it has.
     FillOptionConditions(nullptr);

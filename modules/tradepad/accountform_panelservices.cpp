@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -81,7 +82,7 @@ public:
     void ListContracts(records::TExchCateData* product, std::vector<void*>& contracts,
                        std::vector<std::string>& months) override
     {
-        form_.ListCategoryContracts(product, kOptionMarketKind, contracts, months);
+        form_.FProductLists->ListCategoryContracts(product, kOptionMarketKind, contracts, months);
     }
     void StrikeTaken() override { form_.KeepQuantityWhileClearing(); }
     void ContractChosen(records::SymbolRecord* contract) override

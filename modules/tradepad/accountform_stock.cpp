@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -135,7 +136,7 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
     Edit002->SetReadOnly(fixed);
     auto* pair =
         ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()) : nullptr;
-    FillStockTradeTypes(fixed ? nullptr : pair);
+    FProductLists->FillStockTradeTypes(fixed ? nullptr : pair);
     if (oddShares && ComboBox003->ItemCount() > 0) {
         ComboBox003->SetItemIndex(0);
         ComboBox003Change(ComboBox003);
@@ -292,7 +293,7 @@ void TTAccountForm::ComboBox003Change(TComponent*)
 
 void TTAccountForm::SelectTradeMethod(int row)
 {
-    const std::string name = TradeMethodName(row);
+    const std::string name = TOrderProductLists::TradeMethodName(row);
     int index = name.empty() ? -1 : ComboBox003->IndexOf(name);
     if (index < 0)
         index = ComboBox003->ItemCount() > 0 ? 0 : -1;
@@ -321,7 +322,7 @@ bool TTAccountForm::PresetStockMethod(std::int32_t side)
 {
     const std::string mode = Trim(BSConvertPrice);
     const auto select = [this](int row) {
-        const int index = ComboBox003->IndexOf(TradeMethodName(row));
+        const int index = ComboBox003->IndexOf(TOrderProductLists::TradeMethodName(row));
         if (index >= 0)
             ComboBox003->SetItemIndex(index);
     };

@@ -2,6 +2,7 @@
 // visible tab; and the small services an applied symbol runs (the option side button and the
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -438,7 +439,7 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     ComboBox200Change(ComboBox200);
     if (!SelectText(ComboBox212, leg.month))
         return;
-    ComboBox212Change(ComboBox212);
+    FProductLists->ComboBox212Change(ComboBox212);
     if (!SelectText(ComboBox213, leg.strike))
         return;
     Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));

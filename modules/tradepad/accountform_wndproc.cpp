@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -121,7 +122,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
                 ShowStockRiskNotes();
             break;
         case 4:
-            RebuildProductLists();
+            FProductLists->RebuildProductLists();
             break;
         case 25:
         case 26:
@@ -144,7 +145,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         }
         break;
     case 105:
-        RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
+        FProductLists->RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/orderinterface.h"
@@ -370,7 +371,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     const std::string previous = form_.ComboBox303->Text();
     if (category) {
         // The contract the user had stays chosen when the new product lists it too.
-        form_.FillCategoryMonths(category, form_.ComboBox303);
+        form_.FProductLists->FillCategoryMonths(category, form_.ComboBox303);
         if (form_.ComboBox303->ItemCount() > 0) {
             const int kept = form_.ComboBox303->IndexOf(previous);
             form_.ComboBox303->SetItemIndex(kept >= 0 ? kept : 0);

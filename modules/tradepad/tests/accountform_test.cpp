@@ -3,6 +3,7 @@
 // hosted and stand-alone; the panels' item lists; the shared colours; and the small routines of
 // the form object.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/options/optstrategy.h"
@@ -439,7 +440,7 @@ TEST_F(TradePadLists, StockTradeTypesByOddLotModeAndDayTradeAuthority)
             form->ComboBox002->SetItemIndex(
                 form->ComboBox002->AddItem(oddLotMode.Name, const_cast<TCodeRow*>(&oddLotMode)));
         account.Authority = c.authority;
-        form->FillStockTradeTypes(&pair);
+        form->FProductLists->FillStockTradeTypes(&pair);
         EXPECT_EQ(Items(form->ComboBox003), c.items);
         EXPECT_EQ(form->ComboBox003->ItemIndex(), 0);
     }
@@ -450,7 +451,7 @@ TEST_F(TradePadLists, TradeTypeChoiceSurvivesARefillAndNoAccountAddsNothing)
     TTAccountForm* form = Open(true);
     EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"普通", "定盤"}));
     form->ComboBox003->SetItemIndex(2);
-    form->FillStockTradeTypes(nullptr);
+    form->FProductLists->FillStockTradeTypes(nullptr);
     EXPECT_EQ(form->ComboBox003->Text(), "融券");
     EXPECT_EQ(form->ComboBox003->ItemCount(), 3);
 }
@@ -465,7 +466,7 @@ TEST_F(TradePadLists, OptionStrategiesMatchTheirGroupNames)
 
     // Names that equal a row's name list that row, with the row's strategy types.
     TOptStrategy::SetTextSource([](int) -> std::string { return "價格價差"; });
-    form->FillOptionStrategies();
+    form->FProductLists->FillOptionStrategies();
     ASSERT_EQ(form->ComboBox501->ItemCount(), 6);
     EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr) << "the last group goes on top without a row";
     EXPECT_STREQ(static_cast<const TCodeRow*>(form->ComboBox501->ItemObject(1))->Code, "1");
@@ -526,7 +527,7 @@ TEST_F(TradePadObject, CompareNumericTextsReadsNumbers)
     for (const Case c :
          {Case{0, 1, 0}, Case{2, 3, 0}, Case{3, 2, 0}, Case{4, 5, -1}, Case{5, 4, 1}, Case{6, 3, 0}, Case{0, 9, 0}}) {
         SCOPED_TRACE(std::to_string(c.a) + "," + std::to_string(c.b));
-        EXPECT_EQ(TTAccountForm::CompareNumericTexts(list, c.a, c.b), c.result);
+        EXPECT_EQ(TOrderProductLists::CompareNumericTexts(list, c.a, c.b), c.result);
     }
 }
 
@@ -553,7 +554,7 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
 TEST_F(TradePadObject, MonthListOrderPutsWeeklyMonthsFirst)
 {
     std::vector<std::string> months = {"202404", "202403", "202403W1", "202403w2", "202312"};
-    std::sort(months.begin(), months.end(), &TTAccountForm::MonthTextBefore);
+    std::sort(months.begin(), months.end(), &TOrderProductLists::MonthTextBefore);
     EXPECT_EQ(months, (std::vector<std::string>{"202403W1", "202403w2", "202312", "202403", "202404"}));
 }
 

@@ -2,6 +2,7 @@
 // link's list entry points, as BrokerLink hands out its records: night contracts, expired and
 // late contracts, weekly months, strike order and the choices kept across rebuilds.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -153,7 +154,7 @@ TEST_F(TradePadProducts, FuturesMonthsSkipExpiredAndLateContractsAndAddNightOnes
         Store("Property", "ShowNightTrade", night ? "1" : "0");
         TTAccountForm* form = Open(true);
         Plug();
-        form->FillContractMonths(&product, form->ComboBox103, true);
+        form->FProductLists->FillContractMonths(&product, form->ComboBox103, true);
         EXPECT_EQ(Items(form->ComboBox103),
                   night ? (std::vector<std::string>{"202402", "202403"})
                         : (std::vector<std::string>{"202402", "202403", "202405"}));
@@ -165,7 +166,7 @@ TEST_F(TradePadProducts, FuturesMonthsSkipExpiredAndLateContractsAndAddNightOnes
         auto* dropped = form->ComboBox103->SelectedObject();
         form->ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(dropped));
         store_.symbols.front().LastTradeDate = 0;
-        form->FillContractMonths(&product, form->ComboBox103, true);
+        form->FProductLists->FillContractMonths(&product, form->ComboBox103, true);
         EXPECT_NE(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(dropped));
         EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(form->ComboBox103->SelectedObject()));
         store_.symbols.front().LastTradeDate = 20240221;
@@ -183,11 +184,11 @@ TEST_F(TradePadProducts, OptionMonthsListWeeklyMonthsFirstAndStrikesInNumberOrde
     Option("TX110000C4", "202403W1", "10000", "C");
     TTAccountForm* form = Open(true);
     Plug();
-    form->FillOptionMonths(&product, form->ComboBox212, true);
+    form->FProductLists->FillOptionMonths(&product, form->ComboBox212, true);
     EXPECT_EQ(Items(form->ComboBox212), (std::vector<std::string>{"202403W1", "202403"}));
     EXPECT_EQ(form->ComboBox212->Text(), "202403") << "the first month that is not a weekly one";
 
-    form->FillOptionStrikes(&product, 202403, form->ComboBox213, form->ComboBox212);
+    form->FProductLists->FillOptionStrikes(&product, 202403, form->ComboBox213, form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"9500", "9900", "10000", "10050"}));
     EXPECT_EQ(form->ComboBox213->ItemIndex(), 2);
     EXPECT_EQ(form->CallContracts.size(), 2u);
@@ -195,7 +196,7 @@ TEST_F(TradePadProducts, OptionMonthsListWeeklyMonthsFirstAndStrikesInNumberOrde
 
     // The weekly month lists its own week's contracts only.
     form->ComboBox212->SetItemIndex(0);
-    form->FillOptionStrikes(&product, 202403, form->ComboBox213, form->ComboBox212);
+    form->FProductLists->FillOptionStrikes(&product, 202403, form->ComboBox213, form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"10000"}));
 }
 
@@ -209,13 +210,13 @@ TEST_F(TradePadProducts, AHandMonthChangeTakesTheMiddleStrikeAndARefreshKeepsThe
     Plug();
     form->ComboBox200->AddItem("台指選", &product);
     form->ComboBox200->SetItemIndex(0);
-    form->FillOptionMonths(&product, form->ComboBox212, true);
-    form->ComboBox212Change(form);
+    form->FProductLists->FillOptionMonths(&product, form->ComboBox212, true);
+    form->FProductLists->ComboBox212Change(form);
     ASSERT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"9500", "10000", "10050"}));
     form->ComboBox213->SetItemIndex(2);
-    form->ComboBox212Change(form); // the form's own refresh keeps the strike
+    form->FProductLists->ComboBox212Change(form); // the form's own refresh keeps the strike
     EXPECT_EQ(form->ComboBox213->Text(), "10050");
-    form->ComboBox212Change(form->ComboBox212); // the user's month change
+    form->FProductLists->ComboBox212Change(form->ComboBox212); // the user's month change
     EXPECT_EQ(form->ComboBox213->Text(), "10000");
 }
 
@@ -229,14 +230,14 @@ TEST_F(TradePadProducts, ARebuildKeepsTheChosenProducts)
     unusable.TableDate = 0;
     TTAccountForm* form = Open(true);
     Plug();
-    form->RebuildProductLists();
+    form->FProductLists->RebuildProductLists();
     EXPECT_EQ(Items(form->ComboBox200), (std::vector<std::string>{"台指選", "電子選"}));
     EXPECT_EQ(Items(form->ComboBox500), (std::vector<std::string>{"台指選", "電子選"}));
     form->ComboBox200->SetItemIndex(1);
     form->ComboBox500->SetItemIndex(1);
     form->LastOptionProduct = nullptr;
 
-    form->RebuildProductLists();
+    form->FProductLists->RebuildProductLists();
     EXPECT_EQ(form->ComboBox200->SelectedObject(), &second);
     EXPECT_EQ(form->ComboBox500->SelectedObject(), &second);
     // The simple product's handler ran for the kept product: its months were asked for.
@@ -244,7 +245,7 @@ TEST_F(TradePadProducts, ARebuildKeepsTheChosenProducts)
 
     // The night group lists the night products.
     form->ComboBox299->SetItemIndex(2);
-    form->RebuildProductLists();
+    form->FProductLists->RebuildProductLists();
     EXPECT_EQ(Items(form->ComboBox200), (std::vector<std::string>{"夜選"}));
 }
 

@@ -3,6 +3,7 @@
 // and BookKeep's own month texts through the form's binding.
 #include "testsupport/orderlinkfixture.h"
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "platform/ui/combobox.h"
@@ -82,7 +83,7 @@ TEST_F(TradePadReference, FuturesMonthsLeaveOutExpiredContractsAndTakeNightOnesO
         ASSERT_NE(bookkeep::TransMonth_F, nullptr);
         records::ProductRecord* product = FindProduct("TXF", 2);
         ASSERT_NE(product, nullptr);
-        form->FillContractMonths(product, form->ComboBox103, true);
+        form->FProductLists->FillContractMonths(product, form->ComboBox103, true);
         EXPECT_EQ(Items(form->ComboBox103),
                   night ? (std::vector<std::string>{"202402", "202403"})
                         : (std::vector<std::string>{"202402", "202403", "202405"}));
@@ -95,7 +96,7 @@ TEST_F(TradePadReference, FuturesMonthsLeaveOutExpiredContractsAndTakeNightOnesO
         // The spread's month in BookKeep's words: the first month whole, the second's month.
         records::ProductRecord* spread = FindProduct("TXF", 5);
         ASSERT_NE(spread, nullptr);
-        form->FillContractMonths(spread, form->ComboBox103, true);
+        form->FProductLists->FillContractMonths(spread, form->ComboBox103, true);
         EXPECT_EQ(Items(form->ComboBox103), std::vector<std::string>{"202402/03"});
     }
 }
@@ -104,16 +105,16 @@ TEST_F(TradePadReference, OptionListsPutWeeklyMonthsFirstAndTakeTheMiddleStrikeO
 {
     TTAccountForm* form = Open(true);
     ASSERT_NE(bookkeep::TransMonth_F, nullptr);
-    form->RebuildProductLists();
+    form->FProductLists->RebuildProductLists();
     ASSERT_EQ(Items(form->ComboBox200), (std::vector<std::string>{"台指選", "電子選"}));
     form->ComboBox200->SetItemIndex(0);
     auto* product = static_cast<records::ProductRecord*>(form->ComboBox200->SelectedObject());
-    form->FillOptionMonths(product, form->ComboBox212, true);
+    form->FProductLists->FillOptionMonths(product, form->ComboBox212, true);
     // The expired month is left out; the weekly month comes before its monthly one, which is chosen.
     EXPECT_EQ(Items(form->ComboBox212), (std::vector<std::string>{"202403W1", "202403"}));
     EXPECT_EQ(form->ComboBox212->Text(), "202403");
 
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"9500", "9900", "10000", "10050"}));
     EXPECT_EQ(form->ComboBox213->ItemIndex(), 2);
     EXPECT_EQ(form->CallContracts.size(), 2u);
@@ -121,14 +122,14 @@ TEST_F(TradePadReference, OptionListsPutWeeklyMonthsFirstAndTakeTheMiddleStrikeO
 
     // The form's own refresh keeps the chosen strike; the user's month change takes the middle one.
     form->ComboBox213->SetItemIndex(3);
-    form->ComboBox212Change(form);
+    form->FProductLists->ComboBox212Change(form);
     EXPECT_EQ(form->ComboBox213->Text(), "10050");
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     EXPECT_EQ(form->ComboBox213->Text(), "10000");
 
     // The weekly month lists its own week's contracts.
     form->ComboBox212->SetItemIndex(0);
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"10000"}));
 }
 

@@ -5,6 +5,7 @@
 // complex panel in a price spread goes beside the test programs
 // (build/tests/tradepad-complex-spread.png).
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -379,7 +380,7 @@ TEST_F(TradePadComplexStrategies, TheSwitchToTheComplexPanelCarriesMonthAndStrik
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
     form->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("17900"));
     form->RadioButtonComplex->SetChecked(true);
     form->RadioButtonSimpleClick(form->RadioButtonComplex);
@@ -753,7 +754,7 @@ TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
     form->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
     form->OptionSideIndex = 0;
     MessageBoxRecorder boxes;

@@ -3,6 +3,7 @@
 // record's published layout, the ticket BookKeep's TransOrderInfo fills from it, and the
 // questions and refusals of each market's checks.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/orders/orderform.h"
 #include "platform/core/sysutils.h"
@@ -236,7 +237,7 @@ TEST_F(TradePadCompose, StockQuantityLimitsByTradingMode)
         if (std::string(c.mode) == "D")
             Choose(form->ComboBox002, "零股", &oddLot);
         else
-            form->FillStockTradingModes();
+            form->FProductLists->FillStockTradingModes();
         form->Edit001->SetText(c.quantity);
         MessageBoxRecorder boxes(IDOK);
         records::TOrderInfoRecord record;

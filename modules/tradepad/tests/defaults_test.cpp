@@ -3,6 +3,7 @@
 // received from the loopback order server and the quotes PriceLink received from the loopback
 // quote server.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "testsupport/orderlinkfixture.h"
 
 #include "common/bindings/orderinterface.h"
@@ -139,11 +140,11 @@ TEST_F(TradePadDefaults, TheOddLotTabRefillsOnlyAListThatIsNotItsOwn)
     TTAccountForm* form = Open(false);
     ShowTab(form, 6);
     // A list that already starts with the intraday odd lot stays as it is.
-    TTAccountForm::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+    TOrderProductLists::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
     form->ApplyPanelDefaults(form, true);
     EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"盤中零股", "盤後零股", "其他"}));
     // The regular session's list is replaced by the odd-lot sessions, the first chosen.
-    TTAccountForm::FillFromTable(form->ComboBox002, RegularRows, nullptr);
+    TOrderProductLists::FillFromTable(form->ComboBox002, RegularRows, nullptr);
     form->ApplyPanelDefaults(form, true);
     EXPECT_EQ(Items(form->ComboBox002), (std::vector<std::string>{"盤中零股", "盤後零股"}));
     EXPECT_EQ(form->ComboBox002->ItemIndex(), 0);
@@ -152,7 +153,7 @@ TEST_F(TradePadDefaults, TheOddLotTabRefillsOnlyAListThatIsNotItsOwn)
     Store("Property", "StkTradeMode", "0");
     form = Open(false);
     ShowTab(form, 6);
-    TTAccountForm::FillFromTable(form->ComboBox002, RegularRows, nullptr);
+    TOrderProductLists::FillFromTable(form->ComboBox002, RegularRows, nullptr);
     form->ApplyPanelDefaults(form, true);
     EXPECT_EQ(Items(form->ComboBox002), std::vector<std::string>{"零股"});
     ShowTab(form, 0);

@@ -3,6 +3,7 @@
 // separators and underlying search, the day-trade position item, and the option panels'
 // product groups.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/codepagetext.h"
@@ -368,13 +369,13 @@ TEST_F(TradePadFuturesPanels, AnUnderlyingCodeFindsItsStockFuturesOrTheHintComes
 TEST_F(TradePadFuturesPanels, ARebuildKeepsTheChosenOptionProducts)
 {
     TTAccountForm* form = OpenFutures("0");
-    form->RebuildProductLists();
+    form->FProductLists->RebuildProductLists();
     ASSERT_EQ(Items(form->ComboBox200), (std::vector<std::string>{"台指選", "電子選"}));
     ASSERT_EQ(Items(form->ComboBox500), (std::vector<std::string>{"台指選", "電子選"}));
     form->ComboBox200->SetItemIndex(1);
     form->ComboBox500->SetItemIndex(1);
     void* second = form->ComboBox200->SelectedObject();
-    form->RebuildProductLists();
+    form->FProductLists->RebuildProductLists();
     EXPECT_EQ(form->ComboBox200->SelectedObject(), second);
     EXPECT_EQ(form->ComboBox500->SelectedObject(), second);
 }

@@ -1,6 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/orderinterface.h"
@@ -393,7 +394,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
     form->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
     form->OptionSideIndex = 0;
     // Kinds 2 and 5 alike in the simple mode: the simple panel's call and its price edit.

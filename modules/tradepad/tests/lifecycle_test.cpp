@@ -4,6 +4,7 @@
 // language's font and character set after a language change, the name cells of the code tables,
 // the one-word tab captions.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/ordernotices.h"
@@ -237,7 +238,7 @@ TEST_F(TradePadLanguage, LanguageChangeSetsFontCharsetAndTableNames)
     charsets(1);
     EXPECT_EQ("Arial", dynamic_cast<QWidget*>(::FindComponent(form, "Label19"))->font().family().toStdString());
     // A name longer than its cell is cut before the character that would not fit: 3 + 9 × 3.
-    form->FillOpenCloseAndConditionLists();
+    form->FProductLists->FillOpenCloseAndConditionLists();
     EXPECT_EQ("ROD當日有效直到收盤為", form->FutConditionBox->ItemText(0));
     // A number the language lacks keeps the caption the control had.
     EXPECT_EQ("下單", form->BtnOrder->Caption());

@@ -7,6 +7,7 @@
 // width in UI style 1. A picture of the options tab in complex mode with a strategy chosen goes
 // beside the test programs (build/tests/tradepad-option-complex.png).
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -185,7 +186,7 @@ TEST_F(TradePadOptionPanel, AProductChangeKeepsTheMonthItListsElseTheDefault)
     PickProduct(form, "台指選");
     EXPECT_EQ(Items(form->ComboBox212), (std::vector<std::string>{"202403", "202404"}));
     Choose(form->ComboBox212, "202404");
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     form->Edit201->SetText("9");
     PickProduct(form, "電選");
     EXPECT_EQ(form->ComboBox212->Text(), "202404") << "TEO lists the month";
@@ -226,7 +227,7 @@ TEST_F(TradePadOptionPanel, AStrikeChangeSendsItsContractOnlyWithSyncAndNoTabCha
     PickTab(form, 3);
     PickProduct(form, "台指選");
     Choose(form->ComboBox212, "202403");
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     ASSERT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"17900", "18000", "18100"}));
     records::SymbolRecord* contract = OrderSymbol(2, "TXO18100C4");
     ASSERT_NE(contract, nullptr);
@@ -348,7 +349,7 @@ TEST_F(TradePadOptionConditions, TheSwitchCarriesMonthAndStrikeBothWays)
     PickTab(form, 3);
     PickProduct(form, "台指選");
     Choose(form->ComboBox212, "202403");
-    form->ComboBox212Change(form->ComboBox212);
+    form->FProductLists->ComboBox212Change(form->ComboBox212);
     Choose(form->ComboBox213, "18100");
     const auto fill = [](TComboBox* combo, std::vector<std::string> items) {
         combo->Clear();

@@ -2,6 +2,7 @@
 // the keep-once rule of a clear, the quantity edits' select-once clicks, the up-down click, the
 // per-product caps of futures and option lots, the default month and the IOC of a market price.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -81,7 +82,7 @@ TEST_F(TradePadQuantities, LimitsFollowTheSetUpWithTheStockCapsAndTheSizeDefault
          {Case{nullptr, 'C', 499}, Case{nullptr, 'F', 499}, Case{OddLotRows, 'D', 999}, Case{OddLotRows, 'L', 999}}) {
         SCOPED_TRACE(c.session);
         if (c.rows)
-            form->FillFromTable(form->ComboBox002, c.rows, nullptr);
+            TOrderProductLists::FillFromTable(form->ComboBox002, c.rows, nullptr);
         SelectRow(form->ComboBox002, c.session);
         form->SetQuantityLimits();
         EXPECT_EQ(form->UpDown001->Max(), c.stock);

@@ -3,6 +3,7 @@
 // the price-type buttons (their faces and clicks), the single-order amount limit, the
 // public-offering price and the symbol-list buttons.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderform.h"
@@ -136,7 +137,7 @@ TEST_F(TradePadStockPanel, AnotherWindowsSidePresetsTheTradeMethodByTheSetUpsMod
         SCOPED_TRACE(std::string(c.mode) + c.session + std::to_string(c.side));
         form->BSConvertPrice = c.mode;
         if (c.session == 'D')
-            form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+            TOrderProductLists::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
         SelectRow(form->ComboBox002, c.session);
         if (c.session == 'D')
             methods->SetItemIndex(2);
@@ -288,7 +289,7 @@ TEST_F(TradePadStockPanel, PriceTypeButtonsByTheSession)
 
     // An odd-share session: a grey market button that empties the price.
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
-    form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+    TOrderProductLists::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
     SelectRow(form->ComboBox002, 'D');
     form->ComboBox002Change(form->ComboBox002);
     EXPECT_EQ(GlyphPixel(form->SpeedButton5), QColor(255, 0, 0));
@@ -363,7 +364,7 @@ TEST_F(TradePadAmountLimit, AWholeShareOrderAboveTheLimitIsRefusedWithTheLimitSh
         }
     }
     // Odd shares are never held against the limit.
-    form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+    TOrderProductLists::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
     for (char session : {'D', 'L'}) {
         SelectRow(form->ComboBox002, session);
         form->Edit001->SetText("999");

@@ -3,6 +3,7 @@
 // stock symbol box left with a typed code (resolved, index and emerging codes, the linked
 // windows, the recent list).
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/codepagetext.h"
@@ -78,7 +79,7 @@ protected:
         padtest::EnablePanels(form);
         form->PageControl1->SetActivePageIndex(session == 'C' || session == 'F' ? 0 : 6);
         if (session == 'D' || session == 'L')
-            form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
+            TOrderProductLists::FillFromTable(form->ComboBox002, OddLotRows, nullptr);
         SelectRow(form->ComboBox002, session);
         form->ComboBox002Change(form->ComboBox002);
         return form;

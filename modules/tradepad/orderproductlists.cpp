@@ -1,5 +1,6 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
 
@@ -59,7 +60,28 @@ std::string Utf8(const std::string& cp950)
 
 } // namespace
 
-bool TTAccountForm::MonthTextBefore(const std::string& a, const std::string& b)
+TOrderProductLists::TOrderProductLists(TTAccountForm& form) : form_(form) { }
+
+int TOrderProductLists::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)
+{
+    const auto number = [&list](int index, double& value) {
+        if (index < 0 || index >= static_cast<int>(list.size()))
+            return false;
+        const std::string& text = list[static_cast<std::size_t>(index)];
+        if (text.empty())
+            return false;
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        return end && *end == '\0';
+    };
+    double x = 0;
+    double y = 0;
+    if (!number(a, x) || !number(b, y))
+        return 0;
+    return x > y ? 1 : x < y ? -1 : 0;
+}
+
+bool TOrderProductLists::MonthTextBefore(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return a.size() > b.size();
@@ -68,51 +90,52 @@ bool TTAccountForm::MonthTextBefore(const std::string& a, const std::string& b)
     });
 }
 
-void TTAccountForm::RebuildProductLists()
+void TOrderProductLists::RebuildProductLists()
 {
-    if (!ComboBox302->Text().empty())
-        LastForeignProductText = ComboBox302->Text();
+    if (!form_.ComboBox302->Text().empty())
+        form_.LastForeignProductText = form_.ComboBox302->Text();
     // Order kind and previous futures product.
-    const bool layoutB = FutLayoutB();
+    const bool layoutB = form_.FutLayoutB();
     const TCodeRow* orderKind = nullptr;
     records::ProductRecord* previousFutures = nullptr;
     if (layoutB) {
-        orderKind = static_cast<const TCodeRow*>(ComboBox105B->SelectedObject());
-        previousFutures = static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject());
+        orderKind = static_cast<const TCodeRow*>(form_.ComboBox105B->SelectedObject());
+        previousFutures = static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject());
     } else {
-        orderKind = static_cast<const TCodeRow*>(ComboBox105->SelectedObject());
-        if (ComboBox102->ItemCount() > 0) {
-            for (int i = ComboBox102->ItemCount() - 1; i >= 0; --i)
-                if (!ComboBox102->ItemObject(i))
-                    ComboBox102->DeleteItem(i);
-            ComboBox102->SetItemIndex(ComboBox102->IndexOfObject(reinterpret_cast<void*>(ComboBox102->Tag())));
+        orderKind = static_cast<const TCodeRow*>(form_.ComboBox105->SelectedObject());
+        if (form_.ComboBox102->ItemCount() > 0) {
+            for (int i = form_.ComboBox102->ItemCount() - 1; i >= 0; --i)
+                if (!form_.ComboBox102->ItemObject(i))
+                    form_.ComboBox102->DeleteItem(i);
+            form_.ComboBox102->SetItemIndex(
+                form_.ComboBox102->IndexOfObject(reinterpret_cast<void*>(form_.ComboBox102->Tag())));
         }
     }
     // Futures product kind.
-    const int group = ComboBox107B->ItemIndex();
+    const int group = form_.ComboBox107B->ItemIndex();
     std::uint16_t futuresKind = 2;
     if (orderKind && std::strcmp(orderKind->Name, "一般單式") == 0)
         futuresKind = group == 1 ? 6 : 2;
     else if (orderKind && std::strcmp(orderKind->Name, "時間價差") == 0)
         futuresKind = group == 0 ? 5 : group == 1 ? 7 : 2;
-    void* previousOption = ComboBox200->SelectedObject();
-    void* previousComplex = ComboBox500->SelectedObject();
-    ComboBox500->Clear();
-    ComboBox200->Clear();
+    void* previousOption = form_.ComboBox200->SelectedObject();
+    void* previousComplex = form_.ComboBox500->SelectedObject();
+    form_.ComboBox500->Clear();
+    form_.ComboBox200->Clear();
     if (layoutB) {
         // The month record kept in the Tag goes with the list it came from.
-        ComboBox102B->Clear();
-        ComboBox102B->SetTag(0);
+        form_.ComboBox102B->Clear();
+        form_.ComboBox102B->SetTag(0);
     }
-    AdvSymbols.clear();
+    form_.AdvSymbols.clear();
     if (brokerlink::ListAdvSym)
-        brokerlink::ListAdvSym(&AddItem, &AdvSymbols);
+        brokerlink::ListAdvSym(&AddItem, &form_.AdvSymbols);
     TItemList complexProducts;
     TItemList simpleProducts;
     TItemList futuresProducts;
-    const int simpleGroup = ComboBox299->ItemIndex();
-    const int complexGroup = ComboBox599->ItemIndex();
-    for (void* item : AdvSymbols) {
+    const int simpleGroup = form_.ComboBox299->ItemIndex();
+    const int complexGroup = form_.ComboBox599->ItemIndex();
+    for (void* item : form_.AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         const std::int32_t variant = info.GetVariant();
@@ -139,108 +162,112 @@ void TTAccountForm::RebuildProductLists()
         }
     }
     if (!complexProducts.empty())
-        FillOptionProducts(complexProducts, ComboBox500);
+        form_.FillOptionProducts(complexProducts, form_.ComboBox500);
     if (!simpleProducts.empty())
-        FillOptionProducts(simpleProducts, ComboBox200);
+        form_.FillOptionProducts(simpleProducts, form_.ComboBox200);
     if (layoutB && !futuresProducts.empty())
-        FillFuturesProducts(futuresProducts, ComboBox102B);
-    if (layoutB && ComboBox102B->ItemCount() > 0) {
-        const int index = previousFutures ? ComboBox102B->IndexOfObject(previousFutures) : -1;
+        form_.FillFuturesProducts(futuresProducts, form_.ComboBox102B);
+    if (layoutB && form_.ComboBox102B->ItemCount() > 0) {
+        const int index = previousFutures ? form_.ComboBox102B->IndexOfObject(previousFutures) : -1;
         if (index >= 0) {
-            ComboBox102B->SetItemIndex(index);
+            form_.ComboBox102B->SetItemIndex(index);
         } else {
-            ComboBox102B->SetItemIndex(0);
-            ComboBox102BChange(ComboBox102B);
+            form_.ComboBox102B->SetItemIndex(0);
+            form_.ComboBox102BChange(form_.ComboBox102B);
         }
     }
     // The simple option product's handler runs in every case.
-    if (ComboBox200->ItemCount() > 0) {
-        const int index = previousOption ? ComboBox200->IndexOfObject(previousOption) : -1;
-        ComboBox200->SetItemIndex(index >= 0 ? index : 0);
-        ComboBox200Change(ComboBox200);
+    if (form_.ComboBox200->ItemCount() > 0) {
+        const int index = previousOption ? form_.ComboBox200->IndexOfObject(previousOption) : -1;
+        form_.ComboBox200->SetItemIndex(index >= 0 ? index : 0);
+        form_.ComboBox200Change(form_.ComboBox200);
     }
     // The complex product's handler runs only for a new choice.
-    if (ComboBox500->ItemCount() > 0) {
-        const int index = previousComplex ? ComboBox500->IndexOfObject(previousComplex) : -1;
+    if (form_.ComboBox500->ItemCount() > 0) {
+        const int index = previousComplex ? form_.ComboBox500->IndexOfObject(previousComplex) : -1;
         if (index >= 0) {
-            ComboBox500->SetItemIndex(index);
+            form_.ComboBox500->SetItemIndex(index);
         } else {
-            ComboBox500->SetItemIndex(0);
-            ComboBox500Change(ComboBox500);
+            form_.ComboBox500->SetItemIndex(0);
+            form_.ComboBox500Change(form_.ComboBox500);
         }
     }
     // Foreign futures.
-    if (ComboBox300->ItemCount() > 0 && ComboBox302->ItemCount() > 0) {
-        if (ComboBox300->ItemIndex() < 0)
-            ComboBox300->SetItemIndex(0);
-        if (ComboBox302->ItemIndex() < 0)
-            ComboBox302->SetItemIndex(0);
-        ForeignExchangeIndex = ComboBox300->ItemIndex();
-        const TExchCate exchange(static_cast<records::TExchCateData*>(ComboBox300->SelectedObject()));
-        FForeignLists->FillForeignProducts(exchange.GetId(), ExchangeCategories.get());
-        const int index = ComboBox302->IndexOf(LastForeignProductText);
+    if (form_.ComboBox300->ItemCount() > 0 && form_.ComboBox302->ItemCount() > 0) {
+        if (form_.ComboBox300->ItemIndex() < 0)
+            form_.ComboBox300->SetItemIndex(0);
+        if (form_.ComboBox302->ItemIndex() < 0)
+            form_.ComboBox302->SetItemIndex(0);
+        form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+        const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
+        form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
+        const int index = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
         if (index >= 0) {
-            ComboBox302->SetItemIndex(index);
+            form_.ComboBox302->SetItemIndex(index);
         } else {
-            ComboBox302->SetItemIndex(0);
-            FForeignLists->ComboBox302Change(ComboBox302);
+            form_.ComboBox302->SetItemIndex(0);
+            form_.FForeignLists->ComboBox302Change(form_.ComboBox302);
         }
     }
 }
 
-void TTAccountForm::FillInitialMonthLists()
+void TOrderProductLists::FillInitialMonthLists()
 {
-    if (!FutLayoutB()) {
-        if (ComboBox102->ItemCount() > 0)
-            ComboBox102->SetItemIndex(0);
+    if (!form_.FutLayoutB()) {
+        if (form_.ComboBox102->ItemCount() > 0)
+            form_.ComboBox102->SetItemIndex(0);
     } else {
-        FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, false);
-        if (ComboBox103->ItemIndex() >= 0)
-            ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(ComboBox103->SelectedObject()));
+        FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
+                           form_.ComboBox103, false);
+        if (form_.ComboBox103->ItemIndex() >= 0)
+            form_.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox103->SelectedObject()));
     }
-    FillOptionMonths(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), ComboBox212, false);
-    if (ComboBox212->ItemCount() > 0)
-        ComboBox212Change(this);
-    ComboBox500Change(ComboBox500);
+    FillOptionMonths(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), form_.ComboBox212,
+                     false);
+    if (form_.ComboBox212->ItemCount() > 0)
+        ComboBox212Change(&form_);
+    form_.ComboBox500Change(form_.ComboBox500);
 }
 
-void TTAccountForm::RefreshMonthLists(std::int32_t market)
+void TOrderProductLists::RefreshMonthLists(std::int32_t market)
 {
     if (market == 1)
         return;
     if (market == 2 || market == 12) {
-        if (!FutLayoutB()) {
-            if (ComboBox102->ItemCount() > 0)
-                ComboBox102->SetItemIndex(0);
+        if (!form_.FutLayoutB()) {
+            if (form_.ComboBox102->ItemCount() > 0)
+                form_.ComboBox102->SetItemIndex(0);
         } else {
-            FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
-            if (ComboBox103->ItemIndex() >= 0)
-                ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(ComboBox103->SelectedObject()));
+            FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
+                               form_.ComboBox103, true);
+            if (form_.ComboBox103->ItemIndex() >= 0)
+                form_.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox103->SelectedObject()));
         }
-        FillOptionMonths(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), ComboBox212, true);
-        if (ComboBox212->ItemCount() > 0)
-            ComboBox212Change(this);
+        FillOptionMonths(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), form_.ComboBox212,
+                         true);
+        if (form_.ComboBox212->ItemCount() > 0)
+            ComboBox212Change(&form_);
         return;
     }
-    ComboBox500Change(ComboBox500);
+    form_.ComboBox500Change(form_.ComboBox500);
 }
 
-void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
+void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
 {
     if (!product || !months)
         return;
-    if (product == LastFuturesProduct && !force && months->ItemCount() > 0)
+    if (product == form_.LastFuturesProduct && !force && months->ItemCount() > 0)
         return;
-    LastFuturesProduct = product;
+    form_.LastFuturesProduct = product;
     const std::string remembered = months->Text();
     months->Clear();
-    if (months == ComboBox103)
-        ComboBox102B->SetTag(0);
+    if (months == form_.ComboBox103)
+        form_.ComboBox102B->SetTag(0);
     for (records::SymbolRecord* symbol : ProductContracts(product)) {
         char text[64] = {};
-        if (!BookKeepLink || !bookkeep::TransMonth_F)
+        if (!form_.BookKeepLink || !bookkeep::TransMonth_F)
             break;
-        BookKeepLink->TransMonth_F(symbol, text);
+        form_.BookKeepLink->TransMonth_F(symbol, text);
         text[sizeof text - 1] = '\0';
         if (text[0] == '\0')
             continue;
@@ -253,11 +280,11 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            form_.SelectDefaultMonth(months);
     }
 }
 
-std::vector<records::SymbolRecord*> TTAccountForm::ProductContracts(records::ProductRecord* product)
+std::vector<records::SymbolRecord*> TOrderProductLists::ProductContracts(records::ProductRecord* product)
 {
     std::vector<records::SymbolRecord*> contracts;
     if (!product)
@@ -267,7 +294,7 @@ std::vector<records::SymbolRecord*> TTAccountForm::ProductContracts(records::Pro
     const std::string code = ProductCode(product);
     const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, productClass, code));
     const std::uint32_t tradeDate = exchange.GetTradeDate();
-    const bool nightIncluded = !CfgCover->GetShowNightTrade() && market == 2;
+    const bool nightIncluded = !form_.CfgCover->GetShowNightTrade() && market == 2;
     TItemList symbols = ListOrderSymbols(market);
     if (nightIncluded) {
         const TItemList night = ListOrderSymbols(12);
@@ -294,7 +321,7 @@ std::vector<records::SymbolRecord*> TTAccountForm::ProductContracts(records::Pro
     return contracts;
 }
 
-void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboBox* months)
+void TOrderProductLists::FillCategoryMonths(records::TExchCateData* category, TComboBox* months)
 {
     if (!category || !months)
         return;
@@ -308,7 +335,7 @@ void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboB
     const std::uint32_t tradeDate = exchange.GetTradeDate();
     const std::string remembered = months->Text();
     months->Clear();
-    const bool nightIncluded = !CfgCover->GetShowNightTrade() && market == 2;
+    const bool nightIncluded = !form_.CfgCover->GetShowNightTrade() && market == 2;
     TItemList symbols = ListOrderSymbols(market);
     if (nightIncluded) {
         const TItemList night = ListOrderSymbols(12);
@@ -333,9 +360,9 @@ void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboB
                      });
     for (records::SymbolRecord* symbol : contracts) {
         char text[64] = {};
-        if (!BookKeepLink || !bookkeep::TransMonth_F)
+        if (!form_.BookKeepLink || !bookkeep::TransMonth_F)
             break;
-        BookKeepLink->TransMonth_F(symbol, text);
+        form_.BookKeepLink->TransMonth_F(symbol, text);
         text[sizeof text - 1] = '\0';
         const std::string month = Utf8(text);
         if (!month.empty() && months->IndexOf(month) < 0)
@@ -346,25 +373,25 @@ void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboB
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            form_.SelectDefaultMonth(months);
     }
 }
 
-void TTAccountForm::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)
+void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)
 {
     if (!product || !months)
         return;
-    if (product == LastOptionProduct && !force && months->ItemCount() > 0)
+    if (product == form_.LastOptionProduct && !force && months->ItemCount() > 0)
         return;
-    LastOptionProduct = product;
+    form_.LastOptionProduct = product;
     const std::uint16_t market = product->Key.exc;
     const std::string code = ProductCode(product);
     const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));
     const std::uint32_t tradeDate = exchange.GetTradeDate();
     const std::string remembered = months->ItemIndex() >= 0 ? months->Text() : std::string();
     months->Clear();
-    if (months == ComboBox212)
-        ComboBox212->SetTag(0);
+    if (months == form_.ComboBox212)
+        form_.ComboBox212->SetTag(0);
     std::vector<std::pair<std::string, records::SymbolRecord*>> listed;
     for (void* item : ListOrderSymbols(market)) {
         auto* symbol = static_cast<records::SymbolRecord*>(item);
@@ -383,12 +410,12 @@ void TTAccountForm::FillOptionMonths(records::ProductRecord* product, TComboBox*
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            form_.SelectDefaultMonth(months);
     }
 }
 
-void TTAccountForm::ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass,
-                                          TItemList& contracts, std::vector<std::string>& months)
+void TOrderProductLists::ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass,
+                                               TItemList& contracts, std::vector<std::string>& months)
 {
     months.clear();
     if (!category)
@@ -413,50 +440,50 @@ void TTAccountForm::ListCategoryContracts(records::TExchCateData* category, std:
         if (std::find(months.begin(), months.end(), month) == months.end())
             months.push_back(month);
     }
-    std::stable_sort(months.begin(), months.end(), &TTAccountForm::MonthTextBefore);
+    std::stable_sort(months.begin(), months.end(), &TOrderProductLists::MonthTextBefore);
 }
 
-void TTAccountForm::ComboBox212Change(TComponent* sender)
+void TOrderProductLists::ComboBox212Change(TComponent* sender)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     std::string rememberedText;
     int rememberedIndex = -1;
-    if (ComboBox213->ItemIndex() >= 0) {
-        rememberedText = ComboBox213->Text();
-        rememberedIndex = ComboBox213->ItemIndex();
+    if (form_.ComboBox213->ItemIndex() >= 0) {
+        rememberedText = form_.ComboBox213->Text();
+        rememberedIndex = form_.ComboBox213->ItemIndex();
     }
-    ComboBox213->Clear();
-    RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), false);
+    form_.ComboBox213->Clear();
+    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), false);
     // A hand change of the month takes the middle strike.
-    if (ComboBox213->ItemCount() > 0) {
-        const int kept = sender == this ? ComboBox213->IndexOf(rememberedText) : -1;
-        ComboBox213->SetItemIndex(kept >= 0 ? kept : ComboBox213->ItemCount() / 2);
+    if (form_.ComboBox213->ItemCount() > 0) {
+        const int kept = sender == &form_ ? form_.ComboBox213->IndexOf(rememberedText) : -1;
+        form_.ComboBox213->SetItemIndex(kept >= 0 ? kept : form_.ComboBox213->ItemCount() / 2);
     }
     // Tell linked windows about the new contract.
-    if (CfgCover->GetSync() && SyncDepth == 0 && ComboBox213->ItemIndex() != rememberedIndex) {
-        auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
-        if (symbol && SyncOut) {
-            SyncOut->ClearData();
-            SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
-            SyncOut->Broadcast();
+    if (form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.ComboBox213->ItemIndex() != rememberedIndex) {
+        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
+        if (symbol && form_.SyncOut) {
+            form_.SyncOut->ClearData();
+            form_.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
+            form_.SyncOut->Broadcast();
         }
     }
-    if (ClearedFlag)
-        ContractChosenFlag = true;
-    SetDefaultQuantity(Edit201);
-    SymbolChanged();
+    if (form_.ClearedFlag)
+        form_.ContractChosenFlag = true;
+    form_.SetDefaultQuantity(form_.Edit201);
+    form_.SymbolChanged();
 }
 
-void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
-                                      TComboBox* monthCombo)
+void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
+                                           TComboBox* monthCombo)
 {
     if (month == 0 || !strikes || !product)
         return;
     const TItemList symbols = ListOrderSymbols(product->Key.exc);
     const std::string remembered = strikes->Text();
-    CallContracts.clear();
-    PutContracts.clear();
+    form_.CallContracts.clear();
+    form_.PutContracts.clear();
     // A weekly month lists the contracts of its own week.
     std::string weeklyTag;
     std::string productCode = ProductCode(product);
@@ -487,9 +514,9 @@ void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int3
         if (!strike.empty() && std::find(strikeTexts.begin(), strikeTexts.end(), strike) == strikeTexts.end())
             strikeTexts.push_back(strike);
         if (ordSym.GetSide() == 1)
-            CallContracts.push_back(symbol);
+            form_.CallContracts.push_back(symbol);
         else if (ordSym.GetSide() == 2)
-            PutContracts.push_back(symbol);
+            form_.PutContracts.push_back(symbol);
     }
     std::vector<int> order(strikeTexts.size());
     std::iota(order.begin(), order.end(), 0);

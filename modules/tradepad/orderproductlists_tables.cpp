@@ -1,4 +1,5 @@
 // The code tables of the panels' item lists and the rules that fill, filter and choose them.
+#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 
 #include "common/orders/orderacct.h"
@@ -41,12 +42,12 @@ void* RowObject(const TCodeRow* row)
 
 } // namespace
 
-void TTAccountForm::ApplyTableNames()
+void TOrderProductLists::ApplyTableNames()
 {
     // A name cell holds at most 31 bytes and its zero: a longer text is cut before the character
     // that would not fit whole.
     const auto write = [this](char(&cell)[32], std::int32_t number) {
-        const std::string text = LanguageText(number);
+        const std::string text = form_.LanguageText(number);
         if (text.empty())
             return;
         std::size_t length = 0;
@@ -84,7 +85,8 @@ void TTAccountForm::ApplyTableNames()
     rename(OptionStrategyTable, {{" ", 3063}, {"1", 3741}, {"2", 3696}, {"3", 3697}, {"4", 3479}, {"5", 3474}});
 }
 
-void TTAccountForm::FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter)
+void TOrderProductLists::FillFromTable(TComboBox* combo, const TCodeRow* table,
+                                       const std::function<bool(int row)>& filter)
 {
     combo->Clear();
     for (int i = 0; table[i].Code[0] != '\0'; ++i)
@@ -92,7 +94,7 @@ void TTAccountForm::FillFromTable(TComboBox* combo, const TCodeRow* table, const
             combo->AddItem(table[i].Name, RowObject(&table[i]));
 }
 
-void TTAccountForm::SelectConfiguredRow(TComboBox* combo, const char* name)
+void TOrderProductLists::SelectConfiguredRow(TComboBox* combo, const char* name)
 {
     const int index = name ? combo->IndexOf(name) : -1;
     if (index >= 0)
@@ -101,144 +103,145 @@ void TTAccountForm::SelectConfiguredRow(TComboBox* combo, const char* name)
         combo->SetItemIndex(0);
 }
 
-void TTAccountForm::SelectConfiguredRow(TComboBox* combo, const TCodeRow* row)
+void TOrderProductLists::SelectConfiguredRow(TComboBox* combo, const TCodeRow* row)
 {
     SelectConfiguredRow(combo, row ? row->Name : nullptr);
 }
 
-void TTAccountForm::FillStockTradingModes()
+void TOrderProductLists::FillStockTradingModes()
 {
-    FillFromTable(ComboBox002, StockTradingModeTable, nullptr);
-    ComboBox002->SetItemIndex(0);
+    FillFromTable(form_.ComboBox002, StockTradingModeTable, nullptr);
+    form_.ComboBox002->SetItemIndex(0);
     FillStockTradeTypes(nullptr);
 }
 
-void TTAccountForm::FillEmergingLists()
+void TOrderProductLists::FillEmergingLists()
 {
-    const std::int32_t mode = CfgCover->GetNTCMode();
+    const std::int32_t mode = form_.CfgCover->GetNTCMode();
     if (mode == 0)
         return;
     if (mode == 1) {
-        FillFromTable(cbbShare1, EmergingLotKindTable, nullptr);
-        cbbShare1->SetItemIndex(0);
+        FillFromTable(form_.cbbShare1, EmergingLotKindTable, nullptr);
+        form_.cbbShare1->SetItemIndex(0);
     }
-    FillFromTable(cbbBS1, EmergingSideTable, nullptr);
-    cbbBS1->SetItemIndex(0);
-    cbbHolder1->Clear();
-    RecommendInfos.clear();
+    FillFromTable(form_.cbbBS1, EmergingSideTable, nullptr);
+    form_.cbbBS1->SetItemIndex(0);
+    form_.cbbHolder1->Clear();
+    form_.RecommendInfos.clear();
     for (int i = 0; RecommendedBrokerTable[i].Code[0] != '\0'; ++i) {
-        RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-        cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, RecommendInfos.back().get());
+        form_.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+        form_.cbbHolder1->AddItem(RecommendedBrokerTable[i].Name, form_.RecommendInfos.back().get());
     }
-    cbbHolder1->SetItemIndex(0);
+    form_.cbbHolder1->SetItemIndex(0);
 }
 
-void TTAccountForm::FillOptionStrategies()
+void TOrderProductLists::FillOptionStrategies()
 {
-    ComboBox501->Clear();
+    form_.ComboBox501->Clear();
     TOptStrategy strategy(0);
     strategy.LoadNames();
     for (int group = 1; group <= 6; ++group) {
         const std::string name = strategy.GetSubName(group);
         if (group == 6) {
-            ComboBox501->InsertItem(0, name);
+            form_.ComboBox501->InsertItem(0, name);
             continue;
         }
         for (int i = 0; OptionStrategyTable[i].Code[0] != '\0'; ++i)
             if (name == OptionStrategyTable[i].Name) {
-                ComboBox501->AddItem(name, RowObject(&OptionStrategyTable[i]));
+                form_.ComboBox501->AddItem(name, RowObject(&OptionStrategyTable[i]));
                 break;
             }
     }
-    if (ComboBox501->ItemCount() > 0)
-        ComboBox501->SetItemIndex(0);
-    for (int i = 0; i < ComboBox501->ItemCount(); ++i) {
-        const auto* row = static_cast<const TCodeRow*>(ComboBox501->ItemObject(i));
+    if (form_.ComboBox501->ItemCount() > 0)
+        form_.ComboBox501->SetItemIndex(0);
+    for (int i = 0; i < form_.ComboBox501->ItemCount(); ++i) {
+        const auto* row = static_cast<const TCodeRow*>(form_.ComboBox501->ItemObject(i));
         if (!row)
             continue;
         const auto types = StrategyTypeTable.find(std::atoi(row->Code));
         if (types != StrategyTypeTable.end())
-            StrategyTypes[types->first] = types->second;
+            form_.StrategyTypes[types->first] = types->second;
     }
-    ComboBox501Change(ComboBox501);
+    form_.ComboBox501Change(form_.ComboBox501);
 }
 
-const TCodeRow* TTAccountForm::OptionStrategyRows()
+const TCodeRow* TOrderProductLists::OptionStrategyRows()
 {
     return OptionStrategyTable;
 }
 
-void TTAccountForm::FillFuturesOrderKinds(TComboBox* combo)
+void TOrderProductLists::FillFuturesOrderKinds(TComboBox* combo)
 {
-    FillFromTable(combo, FuturesOrderKindTable, [this](int row) { return CfgCover->TestFutCommodityMode(row); });
+    FillFromTable(combo, FuturesOrderKindTable, [this](int row) { return form_.CfgCover->TestFutCommodityMode(row); });
     if (combo->ItemCount() > 0)
         combo->SetItemIndex(0);
 }
 
-void TTAccountForm::FillOpenCloseAndConditionLists()
+void TOrderProductLists::FillOpenCloseAndConditionLists()
 {
-    FillFromTable(FutOpenCloseBox, FuturesOpenCloseCodes, [this](int row) { return CfgCover->TestFutStoreType(row); });
-    const TOpenCloseRow* futDefault = CfgCover->GetDefaultFutStoreType();
-    SelectConfiguredRow(FutOpenCloseBox, futDefault ? futDefault->Name : nullptr);
+    FillFromTable(form_.FutOpenCloseBox, FuturesOpenCloseCodes,
+                  [this](int row) { return form_.CfgCover->TestFutStoreType(row); });
+    const TOpenCloseRow* futDefault = form_.CfgCover->GetDefaultFutStoreType();
+    SelectConfiguredRow(form_.FutOpenCloseBox, futDefault ? futDefault->Name : nullptr);
 
-    FillFromTable(FutConditionBox, FuturesConditionTable,
-                  [this](int row) { return CfgCover->TestFutOrdConditionMode(row); });
-    if (FutConditionBox->ItemCount() > 0)
-        FutConditionBox->SetItemIndex(0);
+    FillFromTable(form_.FutConditionBox, FuturesConditionTable,
+                  [this](int row) { return form_.CfgCover->TestFutOrdConditionMode(row); });
+    if (form_.FutConditionBox->ItemCount() > 0)
+        form_.FutConditionBox->SetItemIndex(0);
 
-    const bool showOpenClose = CfgCover->GetShowOCTPO();
-    for (TComboBox* combo : {ComboBox202, ComboBox502, cbx602, cbx702}) {
+    const bool showOpenClose = form_.CfgCover->GetShowOCTPO();
+    for (TComboBox* combo : {form_.ComboBox202, form_.ComboBox502, form_.cbx602, form_.cbx702}) {
         combo->SetVisible(showOpenClose);
-        FillFromTable(combo, OptionOpenCloseCodes, [this](int row) { return CfgCover->TestOptStoreType(row); });
+        FillFromTable(combo, OptionOpenCloseCodes, [this](int row) { return form_.CfgCover->TestOptStoreType(row); });
     }
-    const TOpenCloseRow* optDefault = CfgCover->GetDefaultOptStoreType();
-    SelectConfiguredRow(ComboBox202, optDefault ? optDefault->Name : nullptr);
-    const TOpenCloseRow* cxDefault = CfgCover->GetDefaultOptCxStoreType();
-    SelectConfiguredRow(ComboBox502, cxDefault ? cxDefault->Name : nullptr);
-    for (TComboBox* combo : {cbx602, cbx702})
+    const TOpenCloseRow* optDefault = form_.CfgCover->GetDefaultOptStoreType();
+    SelectConfiguredRow(form_.ComboBox202, optDefault ? optDefault->Name : nullptr);
+    const TOpenCloseRow* cxDefault = form_.CfgCover->GetDefaultOptCxStoreType();
+    SelectConfiguredRow(form_.ComboBox502, cxDefault ? cxDefault->Name : nullptr);
+    for (TComboBox* combo : {form_.cbx602, form_.cbx702})
         if (combo->ItemCount() > 0)
             combo->SetItemIndex(0);
 }
 
-void TTAccountForm::FillPacketLetters()
+void TOrderProductLists::FillPacketLetters()
 {
-    if (Standalone)
+    if (form_.Standalone)
         return;
-    ComboBoxPacket->Clear();
+    form_.ComboBoxPacket->Clear();
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-        ComboBoxPacket->AddItem(
+        form_.ComboBoxPacket->AddItem(
             std::string(1, letter),
             reinterpret_cast<void*>(static_cast<std::intptr_t>(static_cast<unsigned char>(letter))));
-    ComboBoxPacket->SetItemIndex(0);
+    form_.ComboBoxPacket->SetItemIndex(0);
 }
 
-void TTAccountForm::FillStockTradeTypes(records::AccountPairRecord* pair)
+void TOrderProductLists::FillStockTradeTypes(records::AccountPairRecord* pair)
 {
-    const std::string remembered = ComboBox003->Text();
-    ComboBox003->Clear();
-    const TCodeRow* table = CfgCover->GetStockOCTP() ? StockTradeTypeAgency : StockTradeTypePlain;
-    const auto* mode = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
+    const std::string remembered = form_.ComboBox003->Text();
+    form_.ComboBox003->Clear();
+    const TCodeRow* table = form_.CfgCover->GetStockOCTP() ? StockTradeTypeAgency : StockTradeTypePlain;
+    const auto* mode = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
     const bool oddLot = mode && (std::strcmp(mode->Code, "D") == 0 || std::strcmp(mode->Code, "L") == 0);
-    FillFromTable(ComboBox003, table, [&](int row) { return !oddLot || std::strcmp(table[row].Code, "0") == 0; });
+    FillFromTable(form_.ComboBox003, table, [&](int row) { return !oddLot || std::strcmp(table[row].Code, "0") == 0; });
 
-    if (pair && (!oddLot || CfgCover->GetCanBitsDayTrade())) {
-        StockDayTradeMode = CfgCover->GetStockDayTrade();
-        if (StockDayTradeMode == 0) {
+    if (pair && (!oddLot || form_.CfgCover->GetCanBitsDayTrade())) {
+        form_.StockDayTradeMode = form_.CfgCover->GetStockDayTrade();
+        if (form_.StockDayTradeMode == 0) {
             const TOrderAcct account(TAcctPair(pair).GetOrderAccountRecord());
             if (account.GetAuthority() & 0x8000u)
-                StockDayTradeMode = 1;
+                form_.StockDayTradeMode = 1;
         }
-        if (StockDayTradeMode == 1)
-            ComboBox003->AddItem(DayTradeSellRow.Name, RowObject(&DayTradeSellRow));
-        else if (StockDayTradeMode == 2)
-            ComboBox003->AddItem(DayTradeRow.Name, RowObject(&DayTradeRow));
+        if (form_.StockDayTradeMode == 1)
+            form_.ComboBox003->AddItem(DayTradeSellRow.Name, RowObject(&DayTradeSellRow));
+        else if (form_.StockDayTradeMode == 2)
+            form_.ComboBox003->AddItem(DayTradeRow.Name, RowObject(&DayTradeRow));
     }
-    const int index = ComboBox003->IndexOf(remembered);
-    ComboBox003->SetItemIndex(index >= 0 ? index : 0);
-    ComboBox003Change(ComboBox003);
+    const int index = form_.ComboBox003->IndexOf(remembered);
+    form_.ComboBox003->SetItemIndex(index >= 0 ? index : 0);
+    form_.ComboBox003Change(form_.ComboBox003);
 }
 
-std::string TTAccountForm::TradeMethodName(int row)
+std::string TOrderProductLists::TradeMethodName(int row)
 {
     // The names as the language left them in the table, which the trade-method combo lists.
     if (row < 0 || row >= 3)

@@ -1,0 +1,74 @@
+// The item lists of the order form's panels: the code tables behind the trade-type, open/close,
+// condition, order-kind and strategy boxes (orderproductlists_tables.cpp), and the futures and
+// option product, month and strike lists built from the order link's product and order-symbol
+// records, keeping the user's choice across rebuilds (orderproductlists.cpp). It reaches the
+// form's controls through the form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TComboBox;
+class TComponent;
+class TTAccountForm;
+struct TCodeRow;
+
+namespace records {
+struct AccountPairRecord;
+struct ProductRecord;
+struct SymbolRecord;
+struct TExchCateData;
+} // namespace records
+
+class TOrderProductLists {
+public:
+    explicit TOrderProductLists(TTAccountForm& form);
+    TOrderProductLists(const TOrderProductLists&) = delete;
+    TOrderProductLists& operator=(const TOrderProductLists&) = delete;
+
+    // ---- code tables ----
+    // The language's names written into the code tables' name cells.
+    void ApplyTableNames();
+    void FillStockTradingModes();
+    void FillEmergingLists();
+    void FillOptionStrategies();
+    // The option strategy table (the complex type box's rows and the strategy names' rows).
+    static const TCodeRow* OptionStrategyRows();
+    void FillFuturesOrderKinds(TComboBox* combo);
+    void FillOpenCloseAndConditionLists();
+    void FillPacketLetters();
+    void FillStockTradeTypes(records::AccountPairRecord* pair);
+    // Lists the rows of a table that pass the filter, each with its row as item object.
+    static void FillFromTable(TComboBox* combo, const TCodeRow* table, const std::function<bool(int row)>& filter);
+    // Selects the item named as the configured row, else item 0.
+    static void SelectConfiguredRow(TComboBox* combo, const TCodeRow* row);
+    static void SelectConfiguredRow(TComboBox* combo, const char* name);
+    // The trade-method names as the language left them (row 0 cash, 1 margin purchase, 2 short
+    // sale), which the trade-method combo lists; empty for another row.
+    static std::string TradeMethodName(int row);
+
+    // ---- product, month and strike lists ----
+    void RebuildProductLists();
+    void FillInitialMonthLists();
+    void RefreshMonthLists(std::int32_t market);
+    void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
+    // The tradable contracts of a futures product, the nearest first.
+    std::vector<records::SymbolRecord*> ProductContracts(records::ProductRecord* product);
+    void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
+    void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
+    void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass,
+                               std::vector<void*>& contracts, std::vector<std::string>& months);
+    // The option month's change (sender the form: the strike shown is kept).
+    void ComboBox212Change(TComponent* sender);
+    void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,
+                           TComboBox* monthCombo);
+    // The month list order: longer texts first, then ascending without regard to case.
+    static bool MonthTextBefore(const std::string& a, const std::string& b);
+    // Sort compare of strike texts read as numbers: 1, 0 or -1; 0 when either is no number.
+    static int CompareNumericTexts(const std::vector<std::string>& list, int a, int b);
+
+private:
+    TTAccountForm& form_;
+};
