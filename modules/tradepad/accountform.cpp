@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/errmsgguard.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderproductlists.h"
 
@@ -16,12 +17,15 @@
 #include "common/records/orderrecords.h"
 #include "common/orders/riskcontrol.h"
 #include "common/bindings/scaletradeinterface.h"
+#include "common/bindings/tongueboxinterface.h"
+#include "common/bindings/vantoroplatform.h"
 #include "common/forms/synclist.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "components/controls/pages.h"
 #include "platform/net/nmhttp.h"
 #include "platform/core/library.h"
 #include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 
 #include <QtWidgets/QApplication>
@@ -151,4 +155,25 @@ void TTAccountForm::resizeEvent(QResizeEvent* event)
 {
     TMDIChild::resizeEvent(event);
     plat::AlignChildren(this);
+}
+
+std::string TTAccountForm::LanguageText(std::int32_t number)
+{
+    // Each form holds the library while it lives, so the texts stay bound as long as it asks.
+    if (!LanguageLink)
+        LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
+    const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr;
+    return text ? std::string(text) : std::string();
+}
+
+int TTAccountForm::ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet)
+{
+    EnsureBookKeep();
+    const HWND owner = Application ? Application->Handle() : HWND(0);
+    if (!quiet)
+        return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    if (!BookKeepLink || BookKeepLink->GetErrMsgStatus())
+        return 0;
+    const TErrMsgGuard guard(BookKeepLink);
+    return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
 }

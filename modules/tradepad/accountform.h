@@ -779,9 +779,6 @@ public:
                                 TComboBox* strike);
     bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
     bool ResolveForeignOptionSymbol(std::string& code, bool show);
-    void GetControlTag(TComponent* component, std::intptr_t* value) const;
-    // The exchange-information record of a market letter, or null.
-    records::ExchangeInfoRecord* GetExchangeInfo(char letter) const;
 
     // True when the ticket was filled; false after a refusal (a message was shown, or nothing
     // for a missing selection).
@@ -808,8 +805,6 @@ public:
     // The parts of the composition: one per tab, and the writer of a text slot, which refuses a
     // text that does not fit its slot with a message naming the field.
     bool PutOrderText(char* slot, std::size_t size, const std::string& text, const char* field);
-    // The code of the selected item's code-table row; empty without a selection or a row.
-    static std::string SelectedRowCode(TComboBox* combo);
     // What the panels' composing asks of this form: its texts, its order boxes, the order set-up
     // and the log-in account.
     orderpanels::TComposeWindow& ComposeWindow();

@@ -52,7 +52,7 @@ bool TTAccountForm::CheckBatchPrice(const std::string& price)
         return false;
     }
     const char letter = StockModeLetter(ComboBox002);
-    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter) : nullptr;
+    records::ExchangeInfoRecord* exchange = letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange)
         return false;
     if (IsNumber(Trim(price)) || exchange->SessionState == 1)
@@ -71,7 +71,7 @@ void TTAccountForm::ResolvePriceKeyword(records::SymbolRecord* symbol, const std
     if (!CfgCover->GetShowVKNBatchMode() || !symbol)
         return;
     const char letter = StockModeLetter(ComboBox002);
-    records::ExchangeInfoRecord* exchange = letter ? GetExchangeInfo(letter) : nullptr;
+    records::ExchangeInfoRecord* exchange = letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange || exchange->SessionState != 1 || !pricelink::FindSymbol)
         return;
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol->Key);

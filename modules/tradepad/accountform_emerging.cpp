@@ -2,6 +2,7 @@
 // stock (a listed code is offered to the securities tab), the recommended brokers of the stock
 // and the price entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -55,7 +56,7 @@ std::string Trimmed(const std::string& text)
 
 char RowLetter(TComboBox* combo)
 {
-    const std::string code = TTAccountForm::SelectedRowCode(combo);
+    const std::string code = orderpanels::SelectedListCode(combo, false);
     return code.empty() ? 0 : code[0];
 }
 

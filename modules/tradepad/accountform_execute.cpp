@@ -1,6 +1,7 @@
 // The order button, the road from the panels to an order that leaves the terminal, and the check
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -109,7 +110,7 @@ bool TTAccountForm::ConfirmCoveredSide(int page)
 bool TTAccountForm::EmergingOddLotRefused()
 {
     const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(cbbName1->Tag());
-    const std::string kind = SelectedRowCode(cbbShare1);
+    const std::string kind = orderpanels::SelectedListCode(cbbShare1, false);
     if (!symbol || kind != "D" || symbol->Key.sexc != 4 || std::strncmp(symbol->Key.sno, "AU", 2) != 0)
         return false;
     ShowOrderBox(LanguageText(170), LanguageText(31170), MB_OK, false);
@@ -126,7 +127,7 @@ void TTAccountForm::ShowOddLotNotice()
         return;
     const char* text = nullptr;
     if (CfgCover && CfgCover->GetStkTradeMode() == 1) {
-        if (SelectedRowCode(ComboBox002) != "L")
+        if (orderpanels::SelectedListCode(ComboBox002, false) != "L")
             return;
         text = "親愛的客戶您好:因應主管機關推動零股交易，本公司零股手續費依0.1425％計算，最低計收1元。\r\n"
                "零股交易成交價金計算方式：依證交所每筆成交回報價金取該筆價金至整數，未滿一元部分無條件捨去，"

@@ -1,6 +1,7 @@
 // The hint lines: the stock panel's risk-control hints and reference quote line, and the emerging
 // panel's quote line.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -84,7 +85,7 @@ bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
     if (!symbol || ComboBox003->ItemIndex() < 0 || (tab != 0 && tab != 6))
         return true;
-    const std::string methodCode = SelectedRowCode(ComboBox003);
+    const std::string methodCode = orderpanels::SelectedListCode(ComboBox003, false);
     const char method = methodCode.empty() ? 0 : methodCode[0];
     if (!brokerlink::FindRiskControlHint)
         return false;

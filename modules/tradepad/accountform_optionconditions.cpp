@@ -1,6 +1,7 @@
 // The option panels' order conditions, the switch between the simple and the complex panel, the
 // strategy names of a strategy box and the legs of the chosen strategy.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderproductlists.h"
 
 #include "common/options/optstrategy.h"
@@ -129,7 +130,7 @@ void TTAccountForm::RestoreOptionSelection(std::int32_t mode, const std::string&
     SelectText(ComboBox512, month);
     SelectText(ComboBox513, strike);
     // Leg 2's strike by the strategy type: a spread one strike further, a strangle the middle.
-    const std::string type = SelectedRowCode(ComboBox501);
+    const std::string type = orderpanels::SelectedListCode(ComboBox501, false);
     const int count = ComboBox523->ItemCount();
     if (count == 0)
         return;

@@ -79,7 +79,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
     switch (kind) {
     case 0: {
         side = StockSide == 0 ? 'B' : StockSide == 1 ? 'S' : 0;
-        const std::string session = SelectedRowCode(ComboBox002);
+        const std::string session = orderpanels::SelectedListCode(ComboBox002, false);
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
         if (letter != 'C' && letter != 'D' && letter != 'L')
@@ -131,9 +131,9 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
                 symbol = TagSymbol(ComboBox512);
                 strategy = 1;
                 ComboBox522->SetTag(0);
-                std::string strategyCode = SelectedRowCode(ComboBox501);
+                std::string strategyCode = orderpanels::SelectedListCode(ComboBox501, false);
                 if (strategyCode.empty())
-                    strategyCode = SelectedRowCode(ComboBox504);
+                    strategyCode = orderpanels::SelectedListCode(ComboBox504, false);
                 orderpanels::TLegLists legs;
                 if (!orderpanels::SecondLegLists(strategyCode.empty() ? ' ' : strategyCode[0],
                                                  {ComboBox512, ComboBox514, ComboBox513},
@@ -242,7 +242,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
         } else {
             request.SecondSymbol = secondLeg;
             if (complexOption && ActivePageNumber() == 3) {
-                const std::string strategyCode = SelectedRowCode(ComboBox504);
+                const std::string strategyCode = orderpanels::SelectedListCode(ComboBox504, false);
                 StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
                 request.StrategyType = static_cast<std::uint8_t>(StrategyCode);
             }

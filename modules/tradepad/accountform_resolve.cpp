@@ -3,6 +3,7 @@
 // registration on.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/errmsgguard.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -85,33 +86,6 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 }
 
 } // namespace
-
-std::string TTAccountForm::SelectedRowCode(TComboBox* combo)
-{
-    const auto* row = combo ? static_cast<const TCodeRow*>(combo->SelectedObject()) : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
-}
-
-std::string TTAccountForm::LanguageText(std::int32_t number)
-{
-    // Each form holds the library while it lives, so the texts stay bound as long as it asks.
-    if (!LanguageLink)
-        LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
-    const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr;
-    return text ? std::string(text) : std::string();
-}
-
-int TTAccountForm::ShowOrderBox(const std::string& text, const std::string& caption, UINT flags, bool quiet)
-{
-    EnsureBookKeep();
-    const HWND owner = Application ? Application->Handle() : HWND(0);
-    if (!quiet)
-        return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
-    if (!BookKeepLink || BookKeepLink->GetErrMsgStatus())
-        return 0;
-    const TErrMsgGuard guard(BookKeepLink);
-    return MessageBox(owner, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
-}
 
 bool TTAccountForm::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
 {
@@ -196,7 +170,7 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
                                          TComboBox* orderKind)
 {
     EnsureBookKeep();
-    if (SelectedRowCode(orderKind) == "2")
+    if (orderpanels::SelectedListCode(orderKind, false) == "2")
         return ComposeSpreadSymbol(product, month, 1, code);
     // A month item the order link filled carries its own contract: its code is the exchange's,
     // whatever month letters that exchange uses. Composing from the month's text is only for a
@@ -365,7 +339,7 @@ bool TTAccountForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month,
                                            TComboBox* callPut, TComboBox* strike)
 {
     EnsureBookKeep();
-    const std::string kind = SelectedRowCode(callPut);
+    const std::string kind = orderpanels::SelectedListCode(callPut, false);
     OptionLeg leg;
     leg.legForm = true;
     leg.putSide = kind == "P";
@@ -425,13 +399,3 @@ bool TTAccountForm::ResolveForeignOptionSymbol(std::string& code, bool show)
     return true;
 }
 
-void TTAccountForm::GetControlTag(TComponent* component, std::intptr_t* value) const
-{
-    if (component && value)
-        *value = component->Tag();
-}
-
-records::ExchangeInfoRecord* TTAccountForm::GetExchangeInfo(char letter) const
-{
-    return bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
-}

@@ -1,5 +1,6 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -126,7 +127,7 @@ void TTAccountForm::KVSpeedButton3Click(TComponent* sender)
     if (sender == KVSpeedButton3) {
         if (ComboBox003->ItemIndex() < 0)
             return;
-        if (SelectedRowCode(ComboBox003) == "7") {
+        if (orderpanels::SelectedListCode(ComboBox003, false) == "7") {
             if (CfgCover->GetOrderFormQMRX())
                 SpeedButton8Click(SpeedButton8);
             else if (StockDayTradeMode == 1)

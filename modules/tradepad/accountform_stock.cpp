@@ -269,7 +269,7 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
 void TTAccountForm::ComboBox003Change(TComponent*)
 {
     if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 &&
-        SelectedRowCode(ComboBox003) == "7" && StockDayTradeMode == 1)
+        orderpanels::SelectedListCode(ComboBox003, false) == "7" && StockDayTradeMode == 1)
         KVSpeedButton4Click(KVSpeedButton4);
     switch (CfgCover->GetHintType()) {
     case 1:

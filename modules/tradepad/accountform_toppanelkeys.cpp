@@ -4,6 +4,7 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -338,7 +339,7 @@ void TTAccountForm::HotKeyMarketOrder(TComponent* sender, WORD& key)
     const std::string name = sender->Name();
     TMarketTarget target{nullptr, nullptr};
     if (sender == Edit001 || sender == Edit002) {
-        const std::string session = SelectedRowCode(ComboBox002);
+        const std::string session = orderpanels::SelectedListCode(ComboBox002, false);
         if (session != "F") {
             const TColor panel = PanelStock->Color();
             if (panel == GetSideColor(0, false))

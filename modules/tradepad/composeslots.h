@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordercompose.h"
 
 #include "platform/core/textcodec.h"
@@ -26,7 +27,7 @@ inline std::string ItemCode(TComboBox* combo)
     if (!combo || combo->ItemIndex() < 0)
         return {};
     if (combo->SelectedObject())
-        return TTAccountForm::SelectedRowCode(combo);
+        return orderpanels::SelectedListCode(combo, false);
     const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
     return text.substr(0, text.find(' '));
 }

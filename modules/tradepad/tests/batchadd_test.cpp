@@ -3,6 +3,7 @@
 // accounts it is meant for; and the combo services of the same Part: the product and condition
 // rows as their open lists paint them, the market-price rule and the selection reset.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -350,10 +351,10 @@ TEST_F(TradePadComboRows, MarketPriceForcesIocWithoutAChangeEventAndResetsSelect
     SelectRow(conditions, "ROD");
     form->FutPriceEdit->SetText("17000");
     form->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
-    EXPECT_EQ(TTAccountForm::SelectedRowCode(conditions), "ROD");
+    EXPECT_EQ(orderpanels::SelectedListCode(conditions, false), "ROD");
     form->FutPriceEdit->SetText("市價");
     form->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
-    EXPECT_EQ(TTAccountForm::SelectedRowCode(conditions), "IOC");
+    EXPECT_EQ(orderpanels::SelectedListCode(conditions, false), "IOC");
     EXPECT_EQ(changes, 0);
 
     // A reset selects (a negative index selects the first entry) and fires the change event; an

@@ -2,6 +2,7 @@
 // brokers: the typed code resolved, a listed code offered to the securities tab, the broker box,
 // the AU odd-share refusal, the price check and the trade kind's colours.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -35,7 +36,7 @@ void SelectCode(TComboBox* combo, const char* code)
 {
     for (int i = 0; i < combo->ItemCount(); ++i) {
         combo->SetItemIndex(i);
-        if (TTAccountForm::SelectedRowCode(combo) == code)
+        if (orderpanels::SelectedListCode(combo, false) == code)
             return;
     }
     FAIL() << "no row " << code;

@@ -1,6 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
@@ -43,7 +44,7 @@ void SelectMethod(TComboBox* methods, const char* code)
 {
     for (int i = 0; i < methods->ItemCount(); ++i) {
         methods->SetItemIndex(i);
-        if (TTAccountForm::SelectedRowCode(methods) == code)
+        if (orderpanels::SelectedListCode(methods, false) == code)
             return;
     }
     FAIL() << "no method " << code;
@@ -314,7 +315,7 @@ void SelectSession(TComboBox* sessions, char code)
 {
     for (int i = 0; i < sessions->ItemCount(); ++i) {
         sessions->SetItemIndex(i);
-        if (TTAccountForm::SelectedRowCode(sessions) == std::string(1, code))
+        if (orderpanels::SelectedListCode(sessions, false) == std::string(1, code))
             return;
     }
     FAIL() << "no session " << code;
@@ -352,10 +353,10 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     if (form->ComboBox002->ItemCount() > 1) {
         for (int i = 0; i < form->ComboBox002->ItemCount(); ++i) {
             form->ComboBox002->SetItemIndex(i);
-            if (TTAccountForm::SelectedRowCode(form->ComboBox002) == "F")
+            if (orderpanels::SelectedListCode(form->ComboBox002, false) == "F")
                 break;
         }
-        if (TTAccountForm::SelectedRowCode(form->ComboBox002) == "F") {
+        if (orderpanels::SelectedListCode(form->ComboBox002, false) == "F") {
             form->SBtnRefPriceClick(form->SpeedButton2);
             EXPECT_EQ(Calls.tables, 0);
         }

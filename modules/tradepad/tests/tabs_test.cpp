@@ -3,6 +3,7 @@
 // the settings that steer them, the refused tab of an account without the right, the exchange
 // record of the active tab, and the side colours as grabbed pixels.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -529,7 +530,7 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
         form->KVSpeedButton3Click(form->KVSpeedButton3);
         EXPECT_EQ(form->StockSide, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
-        EXPECT_EQ(TTAccountForm::SelectedRowCode(form->ComboBox003), qmrx ? "0" : "7") << "OrderFormQMRX " << qmrx;
+        EXPECT_EQ(orderpanels::SelectedListCode(form->ComboBox003, false), qmrx ? "0" : "7") << "OrderFormQMRX " << qmrx;
     }
 }
 
