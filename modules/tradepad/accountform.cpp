@@ -2,6 +2,7 @@
 #include "modules/tradepad/errmsgguard.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -37,6 +38,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     SetName("TAccountForm");
     FForeignLists = std::make_unique<TForeignOrderLists>(*this);
     FProductLists = std::make_unique<TOrderProductLists>(*this);
+    FSymbolResolver = std::make_unique<TOrderSymbolResolver>(*this);
     PendingState.PageIndex = -1;
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();

@@ -11,7 +11,10 @@
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
 //   accountform_accountlists.cpp     account lists and combos, account and link notices
-//   accountform_resolve.cpp          symbol resolving: the order symbol of a panel's entry
+//   ordersymbolresolver*.cpp         symbol resolving: the order symbol of a panel's entry, its
+//                                    picker, the stock symbol box and the price table
+//                                    (TOrderSymbolResolver)
+//   foreignorderlists*.cpp           the foreign tabs' lists (TForeignOrderLists)
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
@@ -88,6 +91,7 @@ class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
 class TOrderProductLists;
+class TOrderSymbolResolver;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -687,20 +691,9 @@ public:
     // The trade-method and condition rows: day trades and IOC/FOK on their own background.
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    // accountform_symbolentry.cpp: the stock symbol typed and left (resolved, index symbols
-    // refused, emerging codes sent to their tab, linked windows told), its recent list (20 items,
-    // newest first), the symbol box's change and the price edit's click.
-    void ComboBox004Exit(TComponent* sender);
-    void ComboBox004Change(TComponent* sender);
-    void AddRecentSymbol(TComboBox* combo, const std::string& text);
-    void Edit002Click(TComponent* sender);
-    // "code name" in code page 950, cut at 63 bytes without splitting a character.
-    static std::string SymbolDisplayText(const std::string& code, const std::string& name);
     // Set by code that puts a symbol into the box by program: its next exit is not sent to the
     // linked windows through the Sync path.
     bool FSkipSymbolExit = false;
-    // Non-zero while a tab change runs: no symbol is sent to the linked windows meanwhile.
-    std::int32_t FTabChangeDepth = 0;
     // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
     // answers true when it emptied the symbol box.
     bool ClearStockHints(bool force);
@@ -759,26 +752,15 @@ public:
     void ComboBox501Change(TComponent* sender);
 
     // ---- symbol resolving and order composition ----
-    // accountform_resolve.cpp: each resolver writes the order symbol code (at most 19 characters)
-    // into code, keeps the order-server client's symbol record in the Tag of the combo it
-    // resolved and moves the form's quote registration to the matching quote symbol.
+    // The order symbol of a panel's entry: resolved, picked from the symbol list, typed into the
+    // stock symbol box, and its price table (ordersymbolresolver*.cpp).
+    std::unique_ptr<TOrderSymbolResolver> FSymbolResolver;
     // accountform_compose*.cpp: ComposeOrder fills the order-information record from the active
     // tab, checking every entry by its market's rules, and hands it to the order data store's
     // TransOrderInfo, which fills the ticket.
     // The quote symbol the form is registered for (owned by the quote-server client).
     records::TQuoteSymbolRecord* CurrentQuoteSymbol = nullptr;
-    bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
     bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
-    bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
-    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
-                              TComboBox* orderKind);
-    bool ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code);
-    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, std::int32_t side,
-                             TComboBox* strike);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
-                                TComboBox* strike);
-    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
-    bool ResolveForeignOptionSymbol(std::string& code, bool show);
 
     // True when the ticket was filled; false after a refusal (a message was shown, or nothing
     // for a missing selection).
@@ -921,17 +903,6 @@ public:
     void NotifyOwnerCaption(std::int32_t tab);
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
-    void TakeQuoteSymbol(void* record);
-    bool TakeConditionSymbol(void* record);
-    // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
-    // list buttons, and the check of a picked or sent price against the session trading now. The
-    // item is pointer-sized: the option button hands the address of its product's key.
-    void ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra);
-    void KVSpeedButton10Click(TComponent* sender);
-    void KVSpeedButton9Click(TComponent* sender);
-    void KVSpeedButton15Click(TComponent* sender);
-    void KVSpeedButton20Click(TComponent* sender);
-    bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
     void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
     // force; true when it was reset.
@@ -1002,7 +973,6 @@ public:
     TPanel* ActivePanel = nullptr;
     // Refreshing the stock hint line on a tab change names the flag it runs with.
     bool StockHintFlag = false;
-    bool PickForConditionBar = false; // the open picker was asked for by the condition bar
     // The hosted form applies a single account (sent with the account record).
     bool SingleAcctApplying = false;
     // accountform_sync.cpp: the window-sync records (the account record with kind 7 when flag).
@@ -1033,10 +1003,6 @@ public:
     // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     void SpeedButton2Click(TComponent* sender);
-    // Opens the reference-price table of a panel (filled by the reference-price group).
-    void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
-    // accountform_pricetable.cpp: the "▼" buttons and the Down arrow (the Sender's Tag is the kind).
-    void SBtnRefPriceClick(TComponent* sender);
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
 
     // ---- option panel, option conditions and strategy legs, account selection ----

@@ -1,6 +1,7 @@
 // The form's account lists (records of the order link, never freed here), the account combos, the
 // account, exchange and link notices, and the release of the form's resources.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -222,7 +223,7 @@ void TTAccountForm::PutBackKeptEntries()
             std::memcpy(key.sno, code.data(), code.size());
             std::string resolved;
             if (brokerlink::FindOrderSymbol(&key))
-                ResolveStockSymbol(ComboBox004, 'C', resolved);
+                FSymbolResolver->ResolveStockSymbol(ComboBox004, 'C', resolved);
         }
     }
     for (const auto& [edit, text] : kept->Texts)

@@ -2,6 +2,7 @@
 // goes to BookKeep's message window, which hands it at once to the batch-order windows; and the
 // batch option's set-up.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -75,7 +76,7 @@ void TTAccountForm::BtnBulkTicketClick(TComponent*)
             // The batch list keeps the symbol as typed; the box is emptied for the next one.
             ComboBox004->SetText(stockSymbol);
             std::string code;
-            if (!ResolveStockSymbol(ComboBox004, session->Code[0], code)) {
+            if (!FSymbolResolver->ResolveStockSymbol(ComboBox004, session->Code[0], code)) {
                 ComboBox004->SetText(std::string());
                 return;
             }

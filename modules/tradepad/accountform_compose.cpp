@@ -5,6 +5,7 @@
 // accountform_compose_derivatives.cpp the futures and option tabs, accountform_compose_foreign.cpp
 // the foreign markets.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 
@@ -106,7 +107,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         orderpanels::TStockOrderInputs inputs;
         inputs.Side = StockSide;
         inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return ResolveStockSymbol(ComboBox004, session, code);
+            return FSymbolResolver->ResolveStockSymbol(ComboBox004, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
         return StockPanel().Order(ComposeWindow(), inputs, record);
@@ -124,8 +125,8 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = FuturesSide;
         inputs.ResolveSymbol = [this](std::string& code) {
-            return FutLayoutB() ? ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                                : ResolveFuturesProduct(ComboBox102, code);
+            return FutLayoutB() ? FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                                : FSymbolResolver->ResolveFuturesProduct(ComboBox102, code);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(FutQtyEdit, 'T', quantity);
@@ -136,7 +137,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         orderpanels::TComplexOrderInputs inputs;
         inputs.SideCode = [this](TComboBox* sides, std::string& code) { return GetComboSideCode(sides, code); };
         inputs.LegSymbol = [this](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
-            return ComposeOptionLegSymbol(ComboBox500, month, false, code, callPut, strike);
+            return FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, month, false, code, callPut, strike);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(Edit501, 'O', quantity);
@@ -147,7 +148,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = OptionSideIndex;
         inputs.ResolveSymbol = [this](std::string& code) {
-            return ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213);
+            return FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(Edit201, 'O', quantity);
@@ -161,7 +162,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         inputs.Side = ForeignFuturesSide;
         inputs.ResolveSymbol = [this](std::string& code) {
             return ComboBox302 && !ComboBox302->Text().empty() &&
-                ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
+                FSymbolResolver->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(Edit301, 'S', quantity);
@@ -171,7 +172,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     if (page == TabSheet6) {
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = ForeignOptionSideIndex;
-        inputs.ResolveSymbol = [this](std::string& code) { return ResolveForeignOptionSymbol(code, true); };
+        inputs.ResolveSymbol = [this](std::string& code) { return FSymbolResolver->ResolveForeignOptionSymbol(code, true); };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(edt601, 'S', quantity);
         };

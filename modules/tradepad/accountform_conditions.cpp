@@ -2,6 +2,7 @@
 // order server with the composed order (ConditionBegin, ConditionOrder, ConditionEnd) or alone
 // as an e-mail notice.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -229,7 +230,7 @@ void TTAccountForm::SpeedButton601Click(TComponent*)
     const std::string code = records::FieldString(row->Code);
     const std::int32_t kind = code == "1" ? 2 : code == "2" ? 3 : 0;
     if (kind != 0)
-        ShowSymbolPicker(SpeedButton601, kind, 1);
+        FSymbolResolver->ShowSymbolPicker(SpeedButton601, kind, 1);
 }
 
 void TTAccountForm::SpeedButton602Click(TComponent*)

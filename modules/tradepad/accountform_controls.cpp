@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderproductlists.h"
 
@@ -550,6 +551,7 @@ void TTAccountForm::BindHandlers()
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
     using FL = TForeignOrderLists;
+    using FS = TOrderSymbolResolver;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
@@ -602,11 +604,13 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Edit102Click", &F::Edit102Click),
                                                   formbuilder::Handler("RadioButtonSimpleClick",
                                                                        &F::RadioButtonSimpleClick),
-                                                  formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
-                                                  formbuilder::Handler("KVSpeedButton10Click", &F::KVSpeedButton10Click),
-                                                  formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),
-                                                  formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
-                                                  formbuilder::Handler("KVSpeedButton20Click", &F::KVSpeedButton20Click),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FSymbolResolver,
+                                                      formbuilder::Handler("SBtnRefPriceClick", &FS::SBtnRefPriceClick),
+                                                      formbuilder::Handler("KVSpeedButton10Click", &FS::KVSpeedButton10Click),
+                                                      formbuilder::Handler("KVSpeedButton9Click", &FS::KVSpeedButton9Click),
+                                                      formbuilder::Handler("KVSpeedButton15Click", &FS::KVSpeedButton15Click),
+                                                      formbuilder::Handler("KVSpeedButton20Click", &FS::KVSpeedButton20Click)),
                                                   formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
                                                   formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
                                                   formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
@@ -703,9 +707,11 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("SpeedButton20Click", &F::SpeedButton20Click),
                                                   formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
                                                   formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
-                                                  formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
-                                                  formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
-                                                  formbuilder::Handler("Edit002Click", &F::Edit002Click),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FSymbolResolver,
+                                                      formbuilder::Handler("ComboBox004Exit", &FS::ComboBox004Exit),
+                                                      formbuilder::Handler("ComboBox004Change", &FS::ComboBox004Change),
+                                                      formbuilder::Handler("Edit002Click", &FS::Edit002Click)),
                                                   formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
                                                   formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
                                                   formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),

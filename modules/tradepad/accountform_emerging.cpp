@@ -2,6 +2,7 @@
 // stock (a listed code is offered to the securities tab), the recommended brokers of the stock
 // and the price entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -65,10 +66,10 @@ std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecor
 {
     if (quote) {
         TSymbol q(quote);
-        return TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
+        return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
                                                 q.GetText(fields::NAME).bytes);
     }
-    return TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes);
+    return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes);
 }
 
 bool IsAuCode(const records::SymbolRecord* symbol)
@@ -219,7 +220,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
         PageControl1Change(PageControl1);
         ComboBox004->SetText(display);
         ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        ComboBox004Exit(ComboBox004);
+        FSymbolResolver->ComboBox004Exit(ComboBox004);
         ComboBox002->SetFocus();
         return;
     }
@@ -237,7 +238,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
         SyncIn->Broadcast();
     }
     FSymbolFromLink = false;
-    AddRecentSymbol(cbbName1, display);
+    FSymbolResolver->AddRecentSymbol(cbbName1, display);
     LoadRecommendedBrokers();
     NotifyOwnerCaption(1);
     RefreshEmergingHint(false);
@@ -280,7 +281,7 @@ void TTAccountForm::edtPrice1Click(TComponent*) { }
 void TTAccountForm::SpeedButton4Click(TComponent* sender)
 {
     auto* button = dynamic_cast<TSpeedButton*>(sender);
-    ShowPriceTable(button ? button->Tag() : 7, true, false);
+    FSymbolResolver->ShowPriceTable(button ? button->Tag() : 7, true, false);
 }
 
 void TTAccountForm::LoadRecommendedBrokers()

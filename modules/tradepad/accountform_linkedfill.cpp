@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
@@ -106,11 +107,11 @@ std::string StockText(const TFillContext& c)
     if (c.order) {
         const TOrdSym order(c.order);
         return Utf8(
-            TTAccountForm::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
+            TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
     }
     TSymbol quote(c.quote);
     return Utf8(
-        TTAccountForm::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
+        TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
 }
 
 // The item of a symbol box holding the order symbol; added (registered first) when absent.
@@ -238,7 +239,7 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
     f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(c.order));
     f.ComboBox004->SetItemIndex(index);
     f.ComboBox004->SetText(text);
-    f.ComboBox004Change(f.ComboBox004);
+    f.FSymbolResolver->ComboBox004Change(f.ComboBox004);
     if (c.fromOrder) {
         f.Edit002->SetText(std::string());
         FocusIf(c, f.PanelStock->Enabled(), f.Edit001);

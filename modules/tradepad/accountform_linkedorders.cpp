@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
@@ -90,10 +91,10 @@ std::string OrderDisplayText(records::TQuoteSymbolRecord* quote, records::Symbol
     if (quote) {
         TSymbol q(quote);
         return Utf8(
-            TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes));
+            TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes, q.GetText(fields::NAME).bytes));
     }
     return Utf8(
-        TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes));
+        TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes));
 }
 
 std::string Unformatted(TTAccountForm& f, const std::string& quantity)

@@ -1,6 +1,7 @@
 // The margin trial: the "試算" button asks the broker's margin gateway what the order composed on
 // the futures or options tab would tie up, and the panel shows the margin or the premium.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/net/marginquery.h"
@@ -146,7 +147,7 @@ void TTAccountForm::SendMarginQuery()
             price = "0";
         }
         std::string code;
-        if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213))
+        if (!FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213))
             return;
         auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
         if (!symbol)
@@ -171,7 +172,7 @@ void TTAccountForm::SendMarginQuery()
     if (!row)
         return;
     std::string code;
-    if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
+    if (!FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
         return;
     auto* first = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
     if (!first)
@@ -201,7 +202,7 @@ void TTAccountForm::SendMarginQuery()
     }
     if (row->Code[1] != '\0')
         return;
-    if (!ComposeOptionLegSymbol(ComboBox500, month, true, code, callPut, strike))
+    if (!FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, month, true, code, callPut, strike))
         return;
     auto* second = reinterpret_cast<records::SymbolRecord*>(month->Tag());
     if (!second)

@@ -1,6 +1,7 @@
 // The option panel: product, month and strike, and the option price edits the complex and
 // foreign option panels share.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -96,7 +97,7 @@ void TTAccountForm::ComboBox213Change(TComponent*)
     // from another window put there.
     if (CfgCover && CfgCover->GetSync() && SyncDepth == 0) {
         std::string code;
-        if (ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213)) {
+        if (FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213)) {
             auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
             if (symbol && SyncOut) {
                 SyncOut->ClearData();
@@ -115,7 +116,7 @@ void TTAccountForm::Edit202Change(TComponent* sender)
         return;
     if (ComboBox200->Tag() != LastPricedProduct) {
         LastPricedProduct = ComboBox200->Tag();
-        ShowPriceTable(Edit202->Tag(), false, false);
+        FSymbolResolver->ShowPriceTable(Edit202->Tag(), false, false);
     }
     // The rule acts on the edit that changed and its own panel's condition box: a market word
     // typed into a complex price must not turn the simple panel's condition.
@@ -130,7 +131,7 @@ void TTAccountForm::Edit202Change(TComponent* sender)
 void TTAccountForm::Edit202Enter(TComponent* sender)
 {
     if (sender)
-        ShowPriceTable(sender->Tag(), false, false);
+        FSymbolResolver->ShowPriceTable(sender->Tag(), false, false);
 }
 
 // A click in a price edit changes nothing: the reference prices open from the arrow keys and

@@ -2,6 +2,7 @@
 // window that hosts it and the certificate set-up of the chosen account. (The order button
 // itself is in accountform_execute.cpp.)
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -110,7 +111,7 @@ void TTAccountForm::SpeedButton16Click(TComponent* sender)
     if (onOptions)
         PaintOptionSide();
     if (ComboBox200->ItemCount() > 0 && ComboBox213->ItemCount() > 0) {
-        ShowPriceTable(SBtnRefPriceO->Tag(), false, false);
+        FSymbolResolver->ShowPriceTable(SBtnRefPriceO->Tag(), false, false);
         // A price the user typed stays.
         if (Edit202->Text().empty())
             Edit202->SetText(GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag()),
@@ -189,14 +190,14 @@ void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
         break;
     case 3:
         if (RadioButtonSimple->Checked()) {
-            if (ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
+            if (FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
                 text += named(tagSymbol(ComboBox212));
         } else {
             text += ComplexCaptionText();
         }
         break;
     case 4:
-        if (!ComboBox303->Text().empty() && ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code)) {
+        if (!ComboBox303->Text().empty() && FSymbolResolver->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code)) {
             records::SymbolRecord* symbol = tagSymbol(ComboBox303);
             text += ComboBox300->Text() + "\\" + SymbolName(symbol, QuoteOf(symbol));
         }

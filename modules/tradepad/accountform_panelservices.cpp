@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -51,7 +52,7 @@ public:
     void FitLegList(TComboBox* box) override { TTAccountForm::FitLegBoxFont(box); }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
-        return form_.ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
+        return form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
     }
     void ProductQuantity() override
     {

@@ -2,6 +2,7 @@
 // file. Written as UTF-8; a stream that is not UTF-8 is a view file of older versions, written
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/records/codepagetext.h"
@@ -182,7 +183,7 @@ bool TTAccountForm::WriteFuturesContents(std::vector<std::string>& lines, record
     TComboBox* orderKind = FutLayoutB() ? ComboBox105B : ComboBox105;
     if (FutLayoutB()) {
         std::string code;
-        if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 0, code, ComboBox105B))
+        if (!FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 0, code, ComboBox105B))
             return false;
         symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102B->Tag());
     } else {
@@ -207,7 +208,7 @@ bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records
         if (!ComboBox200->SelectedObject() && ComboBox200->ItemCount() > 0)
             ComboBox200->SetItemIndex(0);
         std::string code;
-        if (!ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
+        if (!FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
             return true;
         symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag());
         lines.push_back("BSTYPE=" + std::to_string(OptionSideIndex));
@@ -252,7 +253,7 @@ bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>& lines,
 {
     const std::string contract = ComboBox303->Text();
     std::string code;
-    if (contract.empty() || !ResolveComboSymbol(ComboBox303, contract, code))
+    if (contract.empty() || !FSymbolResolver->ResolveComboSymbol(ComboBox303, contract, code))
         return false;
     symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
     const std::string orderType = SelectedCode(ComboBox304).empty() ? ComboBox304->Text() : SelectedCode(ComboBox304);

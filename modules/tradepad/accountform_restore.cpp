@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -413,7 +414,7 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
         ComboBox500->SetItemIndex(0);
         ComboBox500Change(ComboBox500);
     }
-    if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
+    if (!FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
         return false;
     first = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
     if (!first)
@@ -428,17 +429,17 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
     bool composed = false;
     switch (kind) {
     case '1':
-        composed = ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox523);
+        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox523);
         break;
     case '2':
-        composed = ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, code, ComboBox514, ComboBox513);
+        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, code, ComboBox514, ComboBox513);
         break;
     case '3':
     case '5':
-        composed = ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox513);
+        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox513);
         break;
     case '4':
-        composed = ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox523);
+        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox523);
         break;
     default:
         return false;

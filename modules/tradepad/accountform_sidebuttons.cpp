@@ -1,5 +1,6 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -165,7 +166,7 @@ void TTAccountForm::KVSpeedButton7Click(TComponent* sender)
             return;
         // The product and month boxes name the contract: it is composed (and tagged) quietly,
         // so that the default price is that of the contract the boxes show.
-        ShowPriceTable(FutRefPriceButton ? FutRefPriceButton->Tag() : 1, false, false);
+        FSymbolResolver->ShowPriceTable(FutRefPriceButton ? FutRefPriceButton->Tag() : 1, false, false);
         contract = ComboBox102B;
     } else if (ComboBox102->ItemCount() == 0) {
         return;
@@ -196,7 +197,7 @@ void TTAccountForm::RadioButton9Click(TComponent* sender)
     if (ComboBox302->ItemCount() == 0 || ForeignFuturesSide < 0)
         return;
     // The contract the boxes show is resolved (and tagged) quietly before its price is read.
-    ShowPriceTable(SBtnRefPriceI301->Tag(), false, false);
+    FSymbolResolver->ShowPriceTable(SBtnRefPriceI301->Tag(), false, false);
     if (!Edit303->Text().empty())
         return;
     records::SymbolRecord* symbol = TagSymbol(ComboBox303);

@@ -1,5 +1,6 @@
 // Side colours, the leg side check and the default order price of a side.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -106,6 +107,6 @@ std::string TTAccountForm::GetDefaultOrderPrice(records::SymbolRecord* symbol, c
 void TTAccountForm::SpeedButton2Click(TComponent* sender)
 {
     if (sender)
-        ShowPriceTable(sender->Tag(), true, false);
+        FSymbolResolver->ShowPriceTable(sender->Tag(), true, false);
 }
 

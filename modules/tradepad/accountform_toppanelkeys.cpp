@@ -4,6 +4,7 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -278,7 +279,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
         if (IsPriceBox(sender)) {
             key = 0;
             if (CfgCover->GetShowTickPriceRef())
-                ShowPriceTable(sender->Tag(), true, true);
+                FSymbolResolver->ShowPriceTable(sender->Tag(), true, true);
         } else if (sender == ComboBox005 && CondMode2MouseOnly) {
             key = 0;
         }

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 
@@ -55,9 +56,9 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         HandleQuoteNotice(wParam, lParam);
         return 0;
     case kQuoteSymbol:
-        if (TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
+        if (FSymbolResolver->TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
             return 0;
-        TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
+        FSymbolResolver->TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
         SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:

@@ -1,6 +1,7 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 
@@ -204,7 +205,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
     } else if (form_.ComboBox303->ItemIndex() >= 0) {
         // An exchange without products still trades the contract that stays chosen.
         std::string code;
-        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+        if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
             return;
         form_.SymbolChanged();
     }
@@ -222,7 +223,7 @@ void TForeignOrderLists::ComboBox303Change(TComponent*)
         return;
     form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
     std::string code;
-    if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+    if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
         return;
     auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
     SetupFractionEdits(contract, false);
@@ -380,7 +381,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     }
     if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
         std::string code;
-        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+        if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
             return;
     }
     form_.ForeignProductIndex = static_cast<std::int32_t>(index);

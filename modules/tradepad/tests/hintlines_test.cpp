@@ -1,6 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
@@ -331,7 +332,7 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     form->ComboBox004->SetText("2330");
     form->StockSide = 1;
     ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
-    form->SBtnRefPriceClick(form->SpeedButton2);
+    form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(1, "2330"));
     EXPECT_EQ(Calls.request.Side, 'S');
@@ -341,12 +342,12 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     // The Up arrow over a market word opens the pick-up list around the last price (none here),
     // and a "--" left behind is cleared.
     form->Edit002->SetText("市價");
-    form->ShowPriceTable(0, true, true);
+    form->FSymbolResolver->ShowPriceTable(0, true, true);
     ASSERT_EQ(Calls.pickUps, 1);
     EXPECT_EQ(Calls.pickUpSymbol, OrderSymbol(1, "2330"));
     EXPECT_EQ(Calls.centre, 0);
     form->Edit002->SetText("--");
-    form->ShowPriceTable(0, true, true);
+    form->FSymbolResolver->ShowPriceTable(0, true, true);
     EXPECT_EQ(form->Edit002->Text(), "");
     // The fixed-price session has no table; off line nothing opens.
     Calls = TTableCall{};
@@ -357,14 +358,14 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
                 break;
         }
         if (orderpanels::SelectedListCode(form->ComboBox002, false) == "F") {
-            form->SBtnRefPriceClick(form->SpeedButton2);
+            form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
             EXPECT_EQ(Calls.tables, 0);
         }
     }
     ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    form->SBtnRefPriceClick(form->SpeedButton2);
+    form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
     brokerlink::OnLine = online;
     EXPECT_EQ(Calls.tables, 0);
 }
@@ -381,7 +382,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     plat::test::MessageBoxRecorder boxes(IDOK);
     form->ComboBox102->SetText("TXFH4");
     form->ComboBox102Exit(form->ComboBox102);
-    form->SBtnRefPriceClick(form->SBtnRefPriceFA);
+    form->FSymbolResolver->SBtnRefPriceClick(form->SBtnRefPriceFA);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXFH4"));
     EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->FutPriceEdit));
@@ -402,7 +403,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     for (TComponent* sender :
          {static_cast<TComponent*>(form->SBtnRefPriceO), static_cast<TComponent*>(form->Edit502)}) {
         Calls = TTableCall{};
-        form->SBtnRefPriceClick(sender);
+        form->FSymbolResolver->SBtnRefPriceClick(sender);
         ASSERT_EQ(Calls.tables, 1);
         EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXO18000C4"));
         EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->Edit202));
@@ -413,14 +414,14 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     Calls = TTableCall{};
     form->cbx613->Clear();
     form->cbx613->SetItemIndex(form->cbx613->AddItem("18000", OrderSymbol(2, "TXO18000C4")));
-    form->SBtnRefPriceClick(form->spbtnRefIntOpt);
+    form->FSymbolResolver->SBtnRefPriceClick(form->spbtnRefIntOpt);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXO18000C4"));
     EXPECT_EQ(Calls.request.PriceEdit, reinterpret_cast<TCustomEdit*>(form->edt602));
     // The international complex panel's button shows nothing; a null sender neither.
     Calls = TTableCall{};
-    form->SBtnRefPriceClick(form->spbtnRefIntOptComplex);
-    form->SBtnRefPriceClick(nullptr);
+    form->FSymbolResolver->SBtnRefPriceClick(form->spbtnRefIntOptComplex);
+    form->FSymbolResolver->SBtnRefPriceClick(nullptr);
     EXPECT_EQ(Calls.tables, 0);
 }
 
@@ -486,7 +487,7 @@ TEST_F(TradePadOffSession, APriceOutsideTheTradingSessionIsAskedAbout)
         NightState = c.night;
         boxes.Clear();
         records::TQuoteSymbolRecord quote = Quote(c.exchange, c.exchange == 1 ? 0 : 2);
-        const bool passed = form->ConfirmOffSessionPrice(&quote);
+        const bool passed = form->FSymbolResolver->ConfirmOffSessionPrice(&quote);
         EXPECT_EQ(boxes.Count(), c.asked ? 1 : 0);
         EXPECT_EQ(passed, !c.asked);
         if (c.asked) {
@@ -500,7 +501,7 @@ TEST_F(TradePadOffSession, APriceOutsideTheTradingSessionIsAskedAbout)
     NightState = 1;
     records::TQuoteSymbolRecord quote = Quote(2, 2);
     const int tab = form->ActivePageNumber();
-    form->TakeQuoteSymbol(&quote);
+    form->FSymbolResolver->TakeQuoteSymbol(&quote);
     EXPECT_EQ(form->ActivePageNumber(), tab);
 }
 
@@ -515,10 +516,10 @@ TEST_F(TradePadOffSession, ATimeSpreadTheStrategyBoxDoesNotOfferIsRefused)
     DayState = NightState = 1;
     plat::test::MessageBoxRecorder boxes;
     records::TQuoteSymbolRecord single2 = Quote(2, 2);
-    EXPECT_TRUE(form->ConfirmOffSessionPrice(&single2));
+    EXPECT_TRUE(form->FSymbolResolver->ConfirmOffSessionPrice(&single2));
     EXPECT_EQ(boxes.Count(), 0);
     records::TQuoteSymbolRecord spread = Quote(2, 5);
-    EXPECT_FALSE(form->ConfirmOffSessionPrice(&spread));
+    EXPECT_FALSE(form->FSymbolResolver->ConfirmOffSessionPrice(&spread));
     ASSERT_EQ(boxes.Count(), 1);
     // The fixture's futures account may trade the market.
     EXPECT_TRUE(boxes.Last().text == "T20038 T3696" || boxes.Last().text == "T30210 T3696") << boxes.Last().text;

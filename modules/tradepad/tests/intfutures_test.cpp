@@ -2,6 +2,7 @@
 // loopback order server sends: the exchange, product, contract, method and type boxes, what a
 // reload keeps, and the fraction price edits of a contract quoted in 32nds.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/orderinterface.h"
@@ -302,7 +303,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     for (const Case& c : {Case{form->SBtnRefPriceI301, form->Edit303, form->Edit305},
                           Case{form->SBtnRefPriceI302, form->Edit304, form->Edit306}}) {
         Tables = 0;
-        form->SBtnRefPriceClick(c.sender);
+        form->FSymbolResolver->SBtnRefPriceClick(c.sender);
         ASSERT_EQ(Tables, 1);
         EXPECT_EQ(Request.OrderSymbol, es);
         EXPECT_EQ(Request.PriceEdit, reinterpret_cast<TCustomEdit*>(c.price));
@@ -316,7 +317,7 @@ TEST_F(TradePadForeignPanel, ThePriceTableOfThePriceAndTheTouchPrice)
     Choose(form->ComboBox302, "那斯達克");
     form->FForeignLists->ComboBox302Change(form->ComboBox302);
     form->ComboBox303->SetTag(0);
-    form->SBtnRefPriceClick(form->SBtnRefPriceI301);
+    form->FSymbolResolver->SBtnRefPriceClick(form->SBtnRefPriceI301);
     EXPECT_EQ(Tables, 0);
     ticketkit::CreatePriceTable = table;
     es->TickBeat = esTick;

@@ -4,6 +4,7 @@
 // laid out byte by byte at the contract header's offsets and relayed as a linked window sends
 // them; the side and price of a request; the order data store letting go of a closed form.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -472,10 +473,10 @@ TEST_F(TradePadLinked, AnOrderSymbolFillsTheStockPanelAndTheStockChangeWaitsForT
     const auto online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     Form->RiskLabel->SetCaption("hint");
-    Form->ComboBox004Change(Form->ComboBox004);
+    Form->FSymbolResolver->ComboBox004Change(Form->ComboBox004);
     EXPECT_EQ("hint", Form->RiskLabel->Caption()) << "nothing off line";
     brokerlink::OnLine = online;
-    Form->ComboBox004Change(Form->ComboBox004);
+    Form->FSymbolResolver->ComboBox004Change(Form->ComboBox004);
     EXPECT_EQ("", Form->RiskLabel->Caption());
 }
 

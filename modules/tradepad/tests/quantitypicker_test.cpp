@@ -1,5 +1,6 @@
 // The quantity picker a double click on a quantity box opens, and the symbol-list buttons.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -141,7 +142,7 @@ TEST_F(TradePadQuantityPicker, TheOptionListButtonsHandThePickerTheChosenProduct
     // Without a product the list opens with no key, as the other kinds do.
     form->ComboBox200->SetItemIndex(-1);
     Board = TBoardCall{};
-    form->KVSpeedButton20Click(form->KVSpeedButton20);
+    form->FSymbolResolver->KVSpeedButton20Click(form->KVSpeedButton20);
     EXPECT_EQ(Board.calls, 1);
     EXPECT_EQ(Board.item, 0);
     ticketkit::CreateSymbolBoard = board;

@@ -2,6 +2,7 @@
 // contract codes composed from product, month and strike, looked up in the order server's
 // records that BrokerLink received from the loopback test order server.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "common/records/quoterecords.h"
 #include "platform/ui/combobox.h"
@@ -59,7 +60,7 @@ TEST_F(TradePadResolve, FuturesCodesByExchangeMonthAndWeek)
         MessageBoxRecorder boxes(IDOK);
         std::string code;
         const bool found = std::string(c.code) == "TXFH4";
-        EXPECT_TRUE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
+        EXPECT_TRUE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
         EXPECT_EQ(code, c.code);
         // A contract the order server does not list is asked about once; OK goes on without one.
         EXPECT_EQ(boxes.Count(), found ? 0 : 1);
@@ -76,9 +77,9 @@ TEST_F(TradePadResolve, FuturesCodesByExchangeMonthAndWeek)
     {
         MessageBoxRecorder boxes(IDCANCEL);
         std::string code;
-        EXPECT_FALSE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
+        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
         Choose(form->ComboBox103, "近月");
-        EXPECT_FALSE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
+        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
         ASSERT_EQ(boxes.Count(), 2);
         EXPECT_EQ(boxes.Last().text, "T30188");
         EXPECT_EQ(boxes.Last().caption, "T30189");
@@ -115,7 +116,7 @@ TEST_F(TradePadResolve, OptionCodesForCallsPutsWeeksAndStrikes)
         MessageBoxRecorder boxes(IDOK);
         std::string code;
         EXPECT_EQ(
-            form->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, c.side, form->ComboBox213),
+            form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, c.side, form->ComboBox213),
             c.listed);
         EXPECT_EQ(code, c.code);
         if (c.listed) {
@@ -136,12 +137,12 @@ TEST_F(TradePadResolve, OptionCodesForCallsPutsWeeksAndStrikes)
     Choose(form->ComboBox213, "abc");
     MessageBoxRecorder boxes(IDOK);
     std::string code;
-    EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0, form->ComboBox213));
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0, form->ComboBox213));
     EXPECT_EQ(code, "");
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30192");
     EXPECT_EQ(boxes.Last().caption, "T30193");
-    EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0, form->ComboBox213));
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0, form->ComboBox213));
     EXPECT_EQ(boxes.Count(), 1);
 }
 
@@ -158,18 +159,18 @@ TEST_F(TradePadResolve, OptionLegCodesTakeCallOrPutFromTheirCombo)
     MessageBoxRecorder boxes(IDOK);
     std::string code;
     Choose(form->ComboBox514, "Put", const_cast<TCodeRow*>(&put));
-    EXPECT_TRUE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
+    EXPECT_TRUE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
                                              form->ComboBox513));
     EXPECT_EQ(code, "TXO18000O4");
     EXPECT_EQ(form->ComboBox512->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXO18000O4")));
     Choose(form->ComboBox514, "Call", const_cast<TCodeRow*>(&call));
     Choose(form->ComboBox512, "202403W1");
-    EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
                                               form->ComboBox513));
     EXPECT_EQ(code, "TX118000C4");
     Choose(form->ComboBox513, "abc");
     boxes.Clear();
-    EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
                                               form->ComboBox513));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30195");
@@ -183,7 +184,7 @@ TEST_F(TradePadResolve, StockCodesResolveTheirCodeAloneAndRefuseUnknownOrOverlon
     MessageBoxRecorder boxes(IDCANCEL);
     std::string code;
     form->ComboBox004->SetText("2330 台積電");
-    EXPECT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+    EXPECT_TRUE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
     EXPECT_EQ(code, "2330");
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(tsmc));
     EXPECT_EQ(boxes.Count(), 0);
@@ -193,7 +194,7 @@ TEST_F(TradePadResolve, StockCodesResolveTheirCodeAloneAndRefuseUnknownOrOverlon
         SCOPED_TRACE(typed);
         boxes.Clear();
         form->ComboBox004->SetText(typed);
-        EXPECT_FALSE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_FALSE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30182");
         EXPECT_EQ(boxes.Last().caption, "T30183");
@@ -201,12 +202,12 @@ TEST_F(TradePadResolve, StockCodesResolveTheirCodeAloneAndRefuseUnknownOrOverlon
     }
     // Nothing typed says so; while another error box is open, quietly nothing.
     boxes.Clear();
-    EXPECT_FALSE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+    EXPECT_FALSE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30180");
     ASSERT_NE(bookkeep::SetErrMsgStatus, nullptr);
     bookkeep::SetErrMsgStatus(1);
-    EXPECT_FALSE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+    EXPECT_FALSE(form->FSymbolResolver->ResolveStockSymbol(form->ComboBox004, 'C', code));
     bookkeep::SetErrMsgStatus(0);
     EXPECT_EQ(boxes.Count(), 1);
 }
@@ -223,13 +224,13 @@ TEST_F(TradePadResolve, ForeignContractsMustBeNumberedAndForeign)
     MessageBoxRecorder boxes(IDOK);
     std::string code;
     Choose(form->ComboBox303, "202405 CL", &foreign);
-    EXPECT_FALSE(form->ResolveComboSymbol(form->ComboBox303, "CL 202405", code));
+    EXPECT_FALSE(form->FSymbolResolver->ResolveComboSymbol(form->ComboBox303, "CL 202405", code));
     EXPECT_EQ(boxes.Last().text, "T30188");
-    EXPECT_TRUE(form->ResolveComboSymbol(form->ComboBox303, "202405 CL", code));
+    EXPECT_TRUE(form->FSymbolResolver->ResolveComboSymbol(form->ComboBox303, "202405 CL", code));
     EXPECT_EQ(code, "CLK4");
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(&foreign));
     Choose(form->ComboBox303, "202403 TX", &domestic);
-    EXPECT_FALSE(form->ResolveComboSymbol(form->ComboBox303, "202403 TX", code));
+    EXPECT_FALSE(form->FSymbolResolver->ResolveComboSymbol(form->ComboBox303, "202403 TX", code));
     EXPECT_EQ(boxes.Last().caption, "T30190");
     EXPECT_EQ(boxes.Count(), 2);
 }

@@ -1,16 +1,14 @@
 // Symbol resolving: the order symbol of what a panel's entry names, composed from product, month
 // and strike when the panel's lists do not hold it, and the quote symbol the form keeps its
 // registration on.
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/errmsgguard.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
-#include "common/bindings/tongueboxinterface.h"
-#include "common/bindings/vantoroplatform.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -18,7 +16,6 @@
 
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
-#include "platform/ui/application.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
@@ -87,12 +84,14 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 
 } // namespace
 
-bool TTAccountForm::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
+TOrderSymbolResolver::TOrderSymbolResolver(TTAccountForm& form) : form_(form) { }
+
+bool TOrderSymbolResolver::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     const std::string text = Trimmed(combo ? combo->Text() : std::string());
     if (text.empty()) {
-        ShowOrderBox(LanguageText(30180), LanguageText(30181), MB_OK | MB_ICONWARNING, true);
+        form_.ShowOrderBox(form_.LanguageText(30180), form_.LanguageText(30181), MB_OK | MB_ICONWARNING, true);
         if (combo)
             combo->SetFocus();
         return false;
@@ -113,42 +112,44 @@ bool TTAccountForm::ResolveStockSymbol(TComboBox* combo, char sessionLetter, std
     if (found || emerging) {
         const std::string quoteCode = exchange == 16 ? "2" + code : code;
         records::TQuoteSymbolRecord* quote = FindQuoteSymbol(MakeKey(exchange, subExchange, quoteCode));
-        if (quote && quote != CurrentQuoteSymbol && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+        if (quote && quote != form_.CurrentQuoteSymbol && bookkeep::ActivateSymbol)
+            bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
         combo->SetTag(reinterpret_cast<std::intptr_t>(found));
         return true;
     }
 
-    const int answer = ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, true);
+    const int answer =
+        form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, true);
     if (answer == IDCANCEL) {
         if (combo->Visible()) {
             combo->SetText(std::string());
             combo->SetFocus();
         }
-    } else if (answer == IDOK && Edit002 && Edit002 == focusWidget()) {
-        focusPreviousChild();
+    } else if (answer == IDOK && form_.Edit002 && form_.Edit002 == form_.focusWidget()) {
+        form_.NextControl(false);
     }
     return false;
 }
 
-bool TTAccountForm::ResolveFuturesProduct(TComboBox* combo, std::string& code)
+bool TOrderSymbolResolver::ResolveFuturesProduct(TComboBox* combo, std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (!combo)
         return false;
     const auto focusCombo = [&] {
-        if (FutPanel && FutPanel->Enabled() && combo->Visible() && combo->Enabled())
+        if (form_.FutPanel && form_.FutPanel->Enabled() && combo->Visible() && combo->Enabled())
             combo->SetFocus();
     };
     if (Trimmed(combo->Text()).empty() && combo->Tag() == 0) {
-        ShowOrderBox(LanguageText(30186), LanguageText(30187), MB_OK | MB_ICONWARNING, true);
+        form_.ShowOrderBox(form_.LanguageText(30186), form_.LanguageText(30187), MB_OK | MB_ICONWARNING, true);
         focusCombo();
         return false;
     }
     auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
                                            : static_cast<records::SymbolRecord*>(combo->SelectedObject());
     if (!symbol) {
-        if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) != IDOK) {
+        if (form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION,
+                               false) != IDOK) {
             focusCombo();
             return false;
         }
@@ -157,7 +158,7 @@ bool TTAccountForm::ResolveFuturesProduct(TComboBox* combo, std::string& code)
         if (symbol) {
             records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
             if (quote && bookkeep::ActivateSymbol)
-                bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+                bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
         }
         combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     }
@@ -166,10 +167,10 @@ bool TTAccountForm::ResolveFuturesProduct(TComboBox* combo, std::string& code)
     return true;
 }
 
-bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
-                                         TComboBox* orderKind)
+bool TOrderSymbolResolver::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show,
+                                                std::string& code, TComboBox* orderKind)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (orderpanels::SelectedListCode(orderKind, false) == "2")
         return ComposeSpreadSymbol(product, month, 1, code);
     // A month item the order link filled carries its own contract: its code is the exchange's,
@@ -180,7 +181,7 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
         if (product && product->Tag() != reinterpret_cast<std::intptr_t>(served)) {
             records::TQuoteSymbolRecord* quote = FindQuoteSymbol(served->Key);
             if (quote && bookkeep::ActivateSymbol)
-                bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+                bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
             product->SetTag(reinterpret_cast<std::intptr_t>(served));
         }
         code = SymbolCode(served);
@@ -189,7 +190,7 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
     const MonthText m = ReadMonth(month ? month->Text() : std::string(), true);
     if (m.value == -1) {
         if (show == 1)
-            ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, true);
+            form_.ShowOrderBox(form_.LanguageText(30188), form_.LanguageText(30189), MB_OK | MB_ICONWARNING, true);
         return false;
     }
     records::ProductRecord* info = SelectedProduct(product);
@@ -209,33 +210,36 @@ bool TTAccountForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, s
         // is no contract: no question that would hold up the close.
         if (show != 1)
             return false;
-        if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) != IDOK) {
-            if (product && FutPanel && FutPanel->Enabled() && product->Visible() && product->Enabled())
+        if (form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION,
+                               false) != IDOK) {
+            if (product && form_.FutPanel && form_.FutPanel->Enabled() && product->Visible() && product->Enabled())
                 product->SetFocus();
             return false;
         }
     }
     if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
         if (symbol && quote && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+            bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
         product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     }
     return true;
 }
 
-bool TTAccountForm::ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code)
+bool TOrderSymbolResolver::ComposeSpreadSymbol(TComboBox* product, TComboBox* month, std::int32_t show,
+                                               std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     auto* symbol = month ? static_cast<records::SymbolRecord*>(month->SelectedObject()) : nullptr;
     if (!symbol) {
         if (show == 1)
-            ShowOrderBox(LanguageText(30191), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, true);
+            form_.ShowOrderBox(form_.LanguageText(30191), form_.LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION,
+                               true);
         return false;
     }
     records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
     if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
         if (quote && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+            bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
         product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     }
     code = SymbolCode(symbol);
@@ -325,37 +329,37 @@ static bool ComposeOption(TTAccountForm& form, TComboBox* product, TComboBox* mo
     return false;
 }
 
-bool TTAccountForm::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                        std::int32_t side, TComboBox* strike)
+bool TOrderSymbolResolver::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                               std::int32_t side, TComboBox* strike)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     OptionLeg leg;
     leg.putSide = side == 1 || side == 3;
-    leg.contracts = leg.putSide ? &PutContracts : &CallContracts;
-    return ComposeOption(*this, product, month, quiet, code, leg, strike);
+    leg.contracts = leg.putSide ? &form_.PutContracts : &form_.CallContracts;
+    return ComposeOption(form_, product, month, quiet, code, leg, strike);
 }
 
-bool TTAccountForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                           TComboBox* callPut, TComboBox* strike)
+bool TOrderSymbolResolver::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+                                                  TComboBox* callPut, TComboBox* strike)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     const std::string kind = orderpanels::SelectedListCode(callPut, false);
     OptionLeg leg;
     leg.legForm = true;
     leg.putSide = kind == "P";
     if (!kind.empty() && kind[0] == 'C')
-        leg.contracts = &CallContracts;
+        leg.contracts = &form_.CallContracts;
     else if (!kind.empty() && kind[0] == 'P')
-        leg.contracts = &PutContracts;
-    return ComposeOption(*this, product, month, quiet, code, leg, strike);
+        leg.contracts = &form_.PutContracts;
+    return ComposeOption(form_, product, month, quiet, code, leg, strike);
 }
 
-bool TTAccountForm::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
+bool TOrderSymbolResolver::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     double number = 0;
     if (!WholeFloat(Trimmed(text).substr(0, Trimmed(text).find(' ')), number)) {
-        ShowOrderBox(LanguageText(30188), LanguageText(30189), MB_OK | MB_ICONWARNING, false);
+        form_.ShowOrderBox(form_.LanguageText(30188), form_.LanguageText(30189), MB_OK | MB_ICONWARNING, false);
         return false;
     }
     if (!combo)
@@ -363,39 +367,38 @@ bool TTAccountForm::ResolveComboSymbol(TComboBox* combo, const std::string& text
     auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
                                            : static_cast<records::SymbolRecord*>(combo->SelectedObject());
     if (!symbol) {
-        ShowOrderBox(std::string(), LanguageText(30183), MB_OK | MB_ICONWARNING, false);
+        form_.ShowOrderBox(std::string(), form_.LanguageText(30183), MB_OK | MB_ICONWARNING, false);
         combo->SetFocus();
         return false;
     }
     if (symbol->Key.exc <= 2 || symbol->Key.exc == 12) {
-        ShowOrderBox(std::string(), LanguageText(30190), MB_OK | MB_ICONWARNING, false);
+        form_.ShowOrderBox(std::string(), form_.LanguageText(30190), MB_OK | MB_ICONWARNING, false);
         combo->SetFocus();
         return false;
     }
     code = SymbolCode(symbol);
     records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
-    if (quote && quote != CurrentQuoteSymbol && bookkeep::ActivateSymbol)
-        bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+    if (quote && quote != form_.CurrentQuoteSymbol && bookkeep::ActivateSymbol)
+        bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
 }
 
-bool TTAccountForm::ResolveForeignOptionSymbol(std::string& code, bool show)
+bool TOrderSymbolResolver::ResolveForeignOptionSymbol(std::string& code, bool show)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     code.clear();
-    if (!cbx613 || cbx613->ItemIndex() < 0)
+    if (!form_.cbx613 || form_.cbx613->ItemIndex() < 0)
         return false;
-    auto* symbol = static_cast<records::SymbolRecord*>(cbx613->SelectedObject());
+    auto* symbol = static_cast<records::SymbolRecord*>(form_.cbx613->SelectedObject());
     if (!symbol) {
         if (show)
-            ShowOrderBox(LanguageText(30191), LanguageText(160), MB_OK | MB_ICONWARNING, false);
+            form_.ShowOrderBox(form_.LanguageText(30191), form_.LanguageText(160), MB_OK | MB_ICONWARNING, false);
         return false;
     }
     code = SymbolCode(symbol);
     records::TQuoteSymbolRecord* quote = FindQuoteSymbol(symbol->Key);
     if (quote && bookkeep::ActivateSymbol)
-        bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+        bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
     return true;
 }
-

@@ -1,5 +1,6 @@
 // The symbol picker of the order tickets library: the panels' list buttons open it, its choice
 // comes back as a message, and a price outside the session that trades now is asked about first.
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -51,35 +52,35 @@ bool HasStrategyRow(TComboBox* box, const char* code)
 
 } // namespace
 
-void TTAccountForm::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra)
+void TOrderSymbolResolver::ShowSymbolPicker(TComponent* anchor, std::int32_t kind, std::intptr_t extra)
 {
     // The picker answers with the symbol alone: the form keeps which box asked for it.
-    PickForConditionBar = anchor && anchor == static_cast<TComponent*>(SpeedButton601);
-    orderpanels::OpenSymbolPicker(this, TicketKitLink, anchor, ChildStatus, kind, extra);
+    pickForConditionBar_ = anchor && anchor == static_cast<TComponent*>(form_.SpeedButton601);
+    orderpanels::OpenSymbolPicker(&form_, form_.TicketKitLink, anchor, form_.ChildStatus, kind, extra);
 }
 
-void TTAccountForm::KVSpeedButton10Click(TComponent* sender)
+void TOrderSymbolResolver::KVSpeedButton10Click(TComponent* sender)
 {
     ShowSymbolPicker(sender, 0, 0);
 }
 
-void TTAccountForm::KVSpeedButton9Click(TComponent* sender)
+void TOrderSymbolResolver::KVSpeedButton9Click(TComponent* sender)
 {
     ShowSymbolPicker(sender, 2, 0);
 }
 
-void TTAccountForm::KVSpeedButton15Click(TComponent* sender)
+void TOrderSymbolResolver::KVSpeedButton15Click(TComponent* sender)
 {
     ShowSymbolPicker(sender, 5, 0);
 }
 
-void TTAccountForm::KVSpeedButton20Click(TComponent* sender)
+void TOrderSymbolResolver::KVSpeedButton20Click(TComponent* sender)
 {
-    PickForConditionBar = false;
-    orderpanels::OpenOptionSymbolPicker(this, TicketKitLink, sender, ChildStatus, ComboBox200);
+    pickForConditionBar_ = false;
+    orderpanels::OpenOptionSymbolPicker(&form_, form_.TicketKitLink, sender, form_.ChildStatus, form_.ComboBox200);
 }
 
-bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
+bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
 {
     if (!record)
         return false;
@@ -104,7 +105,7 @@ bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
             const HWND owner = Application ? Application->Handle() : HWND(0);
             const std::string text =
                 "您點選的價格非現行交易時段，是否繼續下單委託？\r\n\r\n按\"確定\"繼續下單，按\"取消\"重新委託。";
-            const std::string caption = LanguageText(32484);
+            const std::string caption = form_.LanguageText(32484);
             if (MessageBox(owner, text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST) != IDOK)
                 return false;
         }
@@ -115,50 +116,51 @@ bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
         return true;
     const char* row = key.sexc == 2 || key.sexc == 6 ? " " : "2";
     int index = -1;
-    const bool accountFound = FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
-    TComboBox* strategies = CfgCover && CfgCover->GetFutPanelShowMode() != 0 ? ComboBox105B : ComboBox105;
+    const bool accountFound = form_.FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    TComboBox* strategies =
+        form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox105B : form_.ComboBox105;
     if (HasStrategyRow(strategies, row))
         return true;
     const int product = key.sexc == 2 ? 3063 : key.sexc == 5 ? 3696 : key.sexc == 6 ? 30208 : 30209;
-    ShowOrderBox(FillText(LanguageText(accountFound ? 20038 : 30210), {LanguageText(product)}), LanguageText(30211),
-                 MB_OK, true);
+    form_.ShowOrderBox(form_.FillText(form_.LanguageText(accountFound ? 20038 : 30210), {form_.LanguageText(product)}),
+                       form_.LanguageText(30211), MB_OK, true);
     return false;
 }
 
-void TTAccountForm::TakeQuoteSymbol(void* data)
+void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
 {
     auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
     if (!record || !ConfirmOffSessionPrice(record))
         return;
-    StockHintFlag = true;
+    form_.StockHintFlag = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
-    ApplyQuoteSymbol(record, false, nullptr);
+    form_.ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
-    if (SyncDepth == 0 && SyncOut) {
-        SyncOut->ClearData();
-        SyncOut->AddData(0, sizeof key, &key);
-        SyncOut->Broadcast();
+    if (form_.SyncDepth == 0 && form_.SyncOut) {
+        form_.SyncOut->ClearData();
+        form_.SyncOut->AddData(0, sizeof key, &key);
+        form_.SyncOut->Broadcast();
     }
     if (key.exc == 1) {
-        NotifyOwnerCaption(0);
-        PanelStock->SetFocus();
-        Edit001->SetFocus();
-        Edit001->SelectAll();
-        QuantitySelectionLength = static_cast<std::int32_t>(Edit001->selectedText().size());
+        form_.NotifyOwnerCaption(0);
+        form_.PanelStock->SetFocus();
+        form_.Edit001->SetFocus();
+        form_.Edit001->SelectAll();
+        form_.QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
     } else if (key.exc == 2 || key.exc == 12) {
-        NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
+        form_.NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {
-        NotifyOwnerCaption(4);
+        form_.NotifyOwnerCaption(4);
     }
 }
 
 // A symbol picked for the condition bar goes into the bar's symbol box as the order link's
 // contract; the product panels, the linked windows and the price check are not involved.
-bool TTAccountForm::TakeConditionSymbol(void* data)
+bool TOrderSymbolResolver::TakeConditionSymbol(void* data)
 {
-    if (!PickForConditionBar)
+    if (!pickForConditionBar_)
         return false;
-    PickForConditionBar = false;
+    pickForConditionBar_ = false;
     auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
     if (!record)
         return true;
@@ -169,9 +171,9 @@ bool TTAccountForm::TakeConditionSymbol(void* data)
         symbol = brokerlink::FindOrderSymbol(&key);
     }
     if (!symbol) {
-        ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OK | MB_ICONWARNING, false);
+        form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OK | MB_ICONWARNING, false);
         return true;
     }
-    FillPanelFromOrderSymbol(symbol, 1);
+    form_.FillPanelFromOrderSymbol(symbol, 1);
     return true;
 }

@@ -1,5 +1,6 @@
 // The reference-price table and the price pick-up list of the order tickets library beside each
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -56,13 +57,13 @@ TCustomEdit* AsCustomEdit(TEdit* edit)
 
 } // namespace
 
-void TTAccountForm::SBtnRefPriceClick(TComponent* sender)
+void TOrderSymbolResolver::SBtnRefPriceClick(TComponent* sender)
 {
     if (sender)
         ShowPriceTable(sender->Tag(), true, false);
 }
 
-void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
+void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
 {
     if (!OrderLinkOnLine())
         return;
@@ -78,20 +79,20 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
     std::string code;
     switch (kind) {
     case 0: {
-        side = StockSide == 0 ? 'B' : StockSide == 1 ? 'S' : 0;
-        const std::string session = orderpanels::SelectedListCode(ComboBox002, false);
+        side = form_.StockSide == 0 ? 'B' : form_.StockSide == 1 ? 'S' : 0;
+        const std::string session = orderpanels::SelectedListCode(form_.ComboBox002, false);
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
         if (letter != 'C' && letter != 'D' && letter != 'L')
             return;
-        priceEdit = Edit002;
-        if (!ResolveStockSymbol(ComboBox004, letter, code))
+        priceEdit = form_.Edit002;
+        if (!ResolveStockSymbol(form_.ComboBox004, letter, code))
             return;
-        symbol = TagSymbol(ComboBox004);
+        symbol = TagSymbol(form_.ComboBox004);
         // A code that also trades as an emerging stock is priced on the emerging tab.
         if (OnExchange(symbol, symbol ? symbol->Key.exc : 0, 4))
             return;
-        if (CfgCover && CfgCover->GetEnableStockFunction20200323())
+        if (form_.CfgCover && form_.CfgCover->GetEnableStockFunction20200323())
             priceType = 2;
         break;
     }
@@ -100,48 +101,51 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
     case 5: {
         if (kind == 1) {
             letter = 'T';
-            priceEdit = FutPriceEdit;
-            if (CfgCover && CfgCover->GetFutPanelShowMode() != 0) {
-                if (ComboBox102B->ItemIndex() < 0 && ComboBox102B->ItemCount() > 0)
-                    ComboBox102B->SetItemIndex(0);
-                if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B))
+            priceEdit = form_.FutPriceEdit;
+            if (form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0) {
+                if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
+                    form_.ComboBox102B->SetItemIndex(0);
+                if (!ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B))
                     return;
-                symbol = TagSymbol(ComboBox102B);
-                strategy = ComboBox105B->ItemIndex() > 0 ? 1 : 0;
+                symbol = TagSymbol(form_.ComboBox102B);
+                strategy = form_.ComboBox105B->ItemIndex() > 0 ? 1 : 0;
             } else {
-                if (ComboBox102->ItemIndex() < 0 && ComboBox102->ItemCount() > 0)
-                    ComboBox102->SetItemIndex(0);
-                if (!ResolveFuturesProduct(ComboBox102, code))
+                if (form_.ComboBox102->ItemIndex() < 0 && form_.ComboBox102->ItemCount() > 0)
+                    form_.ComboBox102->SetItemIndex(0);
+                if (!ResolveFuturesProduct(form_.ComboBox102, code))
                     return;
-                symbol = TagSymbol(ComboBox102);
-                strategy = ComboBox105->ItemIndex() > 0 ? 1 : 0;
+                symbol = TagSymbol(form_.ComboBox102);
+                strategy = form_.ComboBox105->ItemIndex() > 0 ? 1 : 0;
             }
         } else {
             letter = 'O';
-            if (RadioButtonSimple->Checked()) {
-                priceEdit = Edit202;
-                if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213))
+            if (form_.RadioButtonSimple->Checked()) {
+                priceEdit = form_.Edit202;
+                if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSideIndex,
+                                         form_.ComboBox213))
                     return;
-                symbol = TagSymbol(ComboBox212);
+                symbol = TagSymbol(form_.ComboBox212);
             } else {
                 complexOption = true;
-                priceEdit = Edit502;
-                if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, ComboBox513))
+                priceEdit = form_.Edit502;
+                if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514,
+                                            form_.ComboBox513))
                     return;
-                symbol = TagSymbol(ComboBox512);
+                symbol = TagSymbol(form_.ComboBox512);
                 strategy = 1;
-                ComboBox522->SetTag(0);
-                std::string strategyCode = orderpanels::SelectedListCode(ComboBox501, false);
+                form_.ComboBox522->SetTag(0);
+                std::string strategyCode = orderpanels::SelectedListCode(form_.ComboBox501, false);
                 if (strategyCode.empty())
-                    strategyCode = orderpanels::SelectedListCode(ComboBox504, false);
+                    strategyCode = orderpanels::SelectedListCode(form_.ComboBox504, false);
                 orderpanels::TLegLists legs;
                 if (!orderpanels::SecondLegLists(strategyCode.empty() ? ' ' : strategyCode[0],
-                                                 {ComboBox512, ComboBox514, ComboBox513},
-                                                 {ComboBox522, ComboBox524, ComboBox523}, legs))
+                                                 {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
+                                                 {form_.ComboBox522, form_.ComboBox524, form_.ComboBox523}, legs))
                     return; // a single leg has no table of its own here
                 std::string secondCode;
                 if (!symbol ||
-                    !ComposeOptionLegSymbol(ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
+                    !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut,
+                                            legs.Strike))
                     return;
                 records::TSymbolKey key = symbol->Key;
                 std::memset(key.sno, 0, sizeof key.sno);
@@ -151,54 +155,58 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
                     return;
             }
         }
-        if (CfgCover && CfgCover->GetEnabledMarketToLimit())
+        if (form_.CfgCover && form_.CfgCover->GetEnabledMarketToLimit())
             priceType = 1;
         // Without the night session shown, a day contract priced while the night market trades
         // takes the night contract's prices.
-        if (symbol && !(CfgCover && CfgCover->GetShowNightTrade()))
+        if (symbol && !(form_.CfgCover && form_.CfgCover->GetShowNightTrade()))
             symbol = orderpanels::ContinuousNightTwin(symbol, 7);
         break;
     }
     case 3:
     case 4: {
         letter = 'S';
-        auto* chosen = static_cast<records::SymbolRecord*>(ComboBox303->SelectedObject());
-        if (!chosen && ComboBox303->ItemIndex() < 0)
-            chosen = TagSymbol(ComboBox303);
+        auto* chosen = static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject());
+        if (!chosen && form_.ComboBox303->ItemIndex() < 0)
+            chosen = TagSymbol(form_.ComboBox303);
         if (!chosen)
             return;
-        priceEdit = kind == 3 ? Edit303 : Edit304;
-        secondEdit = kind == 3 ? Edit305 : Edit306;
-        if (!ResolveFuturesProduct(ComboBox303, code))
+        priceEdit = kind == 3 ? form_.Edit303 : form_.Edit304;
+        secondEdit = kind == 3 ? form_.Edit305 : form_.Edit306;
+        if (!ResolveFuturesProduct(form_.ComboBox303, code))
             return;
-        symbol = TagSymbol(ComboBox303);
-        if (ForeignOrderTypes && !ForeignOrderTypes->empty()) {
+        symbol = TagSymbol(form_.ComboBox303);
+        if (form_.ForeignOrderTypes && !form_.ForeignOrderTypes->empty()) {
             const std::string mode =
-                Trim(TTrustType(static_cast<records::TTrustTypeData*>(ForeignOrderTypes->front())).GetModeText().bytes);
+                Trim(TTrustType(static_cast<records::TTrustTypeData*>(form_.ForeignOrderTypes->front()))
+                         .GetModeText()
+                         .bytes);
             priceType = mode == "T0" ? 1 : (mode == "S0" || mode.empty()) ? 2 : 0;
         }
         break;
     }
     case 7: {
-        side = EmergingSide == 1 ? 'S' : 'B';
+        side = form_.EmergingSide == 1 ? 'S' : 'B';
         letter = 'E';
-        priceEdit = edtPrice1;
-        if (!ResolveEmergingSymbol(cbbName1, letter, code))
+        priceEdit = form_.edtPrice1;
+        if (!form_.ResolveEmergingSymbol(form_.cbbName1, letter, code))
             return;
-        symbol = TagSymbol(cbbName1);
+        symbol = TagSymbol(form_.cbbName1);
         if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))
             return;
         break;
     }
     case 8: {
         letter = 'S';
-        priceEdit = edt602;
-        symbol = static_cast<records::SymbolRecord*>(cbx613->SelectedObject());
-        if (cbx603->ItemIndex() >= 0 && ForeignOrderTypes) {
-            const auto index = static_cast<std::size_t>(cbx603->ItemIndex());
-            if (index < ForeignOrderTypes->size()) {
-                const std::string mode = Trim(
-                    TTrustType(static_cast<records::TTrustTypeData*>((*ForeignOrderTypes)[index])).GetModeText().bytes);
+        priceEdit = form_.edt602;
+        symbol = static_cast<records::SymbolRecord*>(form_.cbx613->SelectedObject());
+        if (form_.cbx603->ItemIndex() >= 0 && form_.ForeignOrderTypes) {
+            const auto index = static_cast<std::size_t>(form_.cbx603->ItemIndex());
+            if (index < form_.ForeignOrderTypes->size()) {
+                const std::string mode =
+                    Trim(TTrustType(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]))
+                             .GetModeText()
+                             .bytes);
                 priceType = mode == "T0" ? 1 : mode == "S0" ? 2 : 0;
             }
         }
@@ -210,11 +218,11 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
     if (!show || !symbol)
         return;
 
-    records::ExchangeInfoRecord* exchange = ExchangeForLetter(letter, symbol);
+    records::ExchangeInfoRecord* exchange = form_.ExchangeForLetter(letter, symbol);
     // After-hours odd lots price against the intraday odd-lot session while that one trades.
-    if (letter == 'D' && !(CfgCover && CfgCover->GetStkTradeMode() == 1) &&
+    if (letter == 'D' && !(form_.CfgCover && form_.CfgCover->GetStkTradeMode() == 1) &&
         (!exchange || exchange->SessionState != 1)) {
-        records::ExchangeInfoRecord* intraday = ExchangeForLetter('L', symbol);
+        records::ExchangeInfoRecord* intraday = form_.ExchangeForLetter('L', symbol);
         if (intraday && intraday->SessionState == 1)
             exchange = intraday;
     }
@@ -223,7 +231,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
     if (!tick && brokerlink::FindTickBeat)
         tick = brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), order.GetTickTableId(),
                                         static_cast<std::int32_t>(order.GetPriceDate()));
-    EnsureTicketKit();
+    form_.EnsureTicketKit();
     if (!pickUp) {
         records::TPriceTableRequest request{};
         request.OrderSymbol = symbol;
@@ -232,23 +240,23 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
         request.Exchange = exchange;
         request.TickBeat = tick;
         request.Compound = strategy;
-        request.ReturnDigital = CfgCover && CfgCover->GetReturnDigital() ? 1 : 0;
+        request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
         request.MarketMode = priceType;
-        request.Levels = StrToIntDef(Trim(OrderSetupValue(ItemBestBA, "0")), 0);
-        request.Owner = this;
+        request.Levels = StrToIntDef(Trim(form_.OrderSetupValue(ItemBestBA, "0")), 0);
+        request.Owner = &form_;
         // Fraction prices need the numerator edit unless the tick table marks them otherwise.
         if (secondEdit && order.GetDenominator() != 0 && !(tick && tick->NumeratorDP != 0)) {
             request.NumeratorEdit = AsCustomEdit(secondEdit);
         } else {
             request.SecondSymbol = secondLeg;
-            if (complexOption && ActivePageNumber() == 3) {
-                const std::string strategyCode = orderpanels::SelectedListCode(ComboBox504, false);
-                StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
-                request.StrategyType = static_cast<std::uint8_t>(StrategyCode);
+            if (complexOption && form_.ActivePageNumber() == 3) {
+                const std::string strategyCode = orderpanels::SelectedListCode(form_.ComboBox504, false);
+                form_.StrategyCode = strategyCode.empty() ? 0 : static_cast<unsigned char>(strategyCode[0]);
+                request.StrategyType = static_cast<std::uint8_t>(form_.StrategyCode);
             }
         }
         if (ticketkit::CreatePriceTable)
-            ticketkit::CreatePriceTable(this, &request);
+            ticketkit::CreatePriceTable(&form_, &request);
         return;
     }
     if (strategy != 0)
@@ -273,7 +281,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
         }
     }
     if (ticketkit::CreatePriceRef)
-        ticketkit::CreatePriceRef(this, AsCustomEdit(priceEdit), AsCustomEdit(Edit305), symbol, price);
+        ticketkit::CreatePriceRef(&form_, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, price);
     if (priceEdit->Text().find("--") != std::string::npos)
         priceEdit->SetText(std::string());
 }

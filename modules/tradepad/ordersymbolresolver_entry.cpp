@@ -1,5 +1,6 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -47,16 +48,16 @@ std::string DisplayTextOf(records::TQuoteSymbolRecord* quote, records::SymbolRec
 {
     if (quote) {
         TSymbol q(quote);
-        return TTAccountForm::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
-                                                q.GetText(fields::NAME).bytes);
+        return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
+                                                       q.GetText(fields::NAME).bytes);
     }
     TOrdSym order(symbol);
-    return TTAccountForm::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, order.GetName().bytes);
+    return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, order.GetName().bytes);
 }
 
 } // namespace
 
-std::string TTAccountForm::SymbolDisplayText(const std::string& code, const std::string& name)
+std::string TOrderSymbolResolver::SymbolDisplayText(const std::string& code, const std::string& name)
 {
     const std::string text = code + " " + name;
     std::size_t end = 0;
@@ -70,18 +71,18 @@ std::string TTAccountForm::SymbolDisplayText(const std::string& code, const std:
     return text.substr(0, end);
 }
 
-void TTAccountForm::ComboBox004Exit(TComponent*)
+void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
 {
     // The box also loses the focus while the window is taken down, its settings already gone.
-    if (!CfgCover || ComboBox004->Text().empty())
+    if (!form_.CfgCover || form_.ComboBox004->Text().empty())
         return;
     std::string code;
-    if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
-        ComboBox004->SetTag(0);
-        ClearStockHints(true);
+    if (!ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
+        form_.ComboBox004->SetTag(0);
+        form_.ClearStockHints(true);
         return;
     }
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     if (!symbol && bookkeep::GetExchangeByTran) {
         // Found on the emerging market alone: the box keeps no symbol, but the code is the
         // emerging stock's, which the question below sends over to its tab.
@@ -99,87 +100,88 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(symbol);
     records::TQuoteSymbolRecord* quote = QuoteOf(key);
-    EnsureBookKeep();
-    if (quote && bookkeep::bIsIndexSymbol && BookKeepLink && BookKeepLink->bIsIndexSymbol(quote, 1))
+    form_.EnsureBookKeep();
+    if (quote && bookkeep::bIsIndexSymbol && form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(quote, 1))
         return;
     const std::string display = plat::Cp950ToUtf8(DisplayTextOf(quote, symbol));
 
     if (key.sexc == kEmergingSubExchange) {
-        const int answer = ShowOrderBox(EmergingQuestion, LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
-        ComboBox004->SetText(std::string());
-        ComboBox004->SetTag(0);
-        ClearStockHints(true);
+        const int answer =
+            form_.ShowOrderBox(EmergingQuestion, form_.LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
+        form_.ComboBox004->SetText(std::string());
+        form_.ComboBox004->SetTag(0);
+        form_.ClearStockHints(true);
         if (answer != IDYES) {
-            ComboBox004->SetFocus();
+            form_.ComboBox004->SetFocus();
             return;
         }
-        PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-        PageControl1->SetActivePage(TabSheet5);
-        PageControl1Change(PageControl1);
-        cbbName1->SetText(display);
+        form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+        form_.PageControl1->SetActivePage(form_.TabSheet5);
+        form_.PageControl1Change(form_.PageControl1);
+        form_.cbbName1->SetText(display);
         records::TQuoteSymbolRecord* emergingQuote = QuoteOf(key);
         records::SymbolRecord* emerging = OrderSymbolOf(key);
         int index = -1;
-        for (int i = 0; i < cbbName1->ItemCount(); ++i)
-            if (cbbName1->ItemObject(i) == emerging)
+        for (int i = 0; i < form_.cbbName1->ItemCount(); ++i)
+            if (form_.cbbName1->ItemObject(i) == emerging)
                 index = i;
         if (index < 0 && emergingQuote) {
-            cbbName1->InsertItem(0, display, emerging);
+            form_.cbbName1->InsertItem(0, display, emerging);
             index = 0;
         }
         if (index >= 0)
-            cbbName1->SetItemIndex(index);
-        cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-        cbbName1Exit(cbbName1);
-        LoadRecommendedBrokers();
-        if (CfgCover->GetNTCMode() == 1)
-            cbbShare1->SetFocus();
+            form_.cbbName1->SetItemIndex(index);
+        form_.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
+        form_.cbbName1Exit(form_.cbbName1);
+        form_.LoadRecommendedBrokers();
+        if (form_.CfgCover->GetNTCMode() == 1)
+            form_.cbbShare1->SetFocus();
         else
-            cbbBS1->SetFocus();
+            form_.cbbBS1->SetFocus();
         return;
     }
 
     // Linked windows take the symbol's key; with both properties on they are told twice.
     const auto send = [&] {
-        if (!SyncIn)
+        if (!form_.SyncIn)
             return;
-        SyncIn->ClearData();
-        SyncIn->AddData(0, sizeof key, &key);
-        SyncIn->Broadcast();
+        form_.SyncIn->ClearData();
+        form_.SyncIn->AddData(0, sizeof key, &key);
+        form_.SyncIn->Broadcast();
     };
-    if (!FSkipSymbolExit && ChildStatus != 4 && CfgCover->GetSync() && FTabChangeDepth == 0) {
+    if (!form_.FSkipSymbolExit && form_.ChildStatus != 4 && form_.CfgCover->GetSync() && tabChangeDepth_ == 0) {
         send();
-        FSkipSymbolExit = false;
+        form_.FSkipSymbolExit = false;
     }
-    if (CfgCover->GetSyncToQuote() && ChildStatus != 4 && FTabChangeDepth == 0)
+    if (form_.CfgCover->GetSyncToQuote() && form_.ChildStatus != 4 && tabChangeDepth_ == 0)
         send();
-    AddRecentSymbol(ComboBox004, display);
-    FSkipSymbolExit = false;
-    NotifyOwnerCaption(0);
-    StockHintFlag = true;
-    RefreshStockHint(StockHintFlag);
+    AddRecentSymbol(form_.ComboBox004, display);
+    form_.FSkipSymbolExit = false;
+    form_.NotifyOwnerCaption(0);
+    form_.StockHintFlag = true;
+    form_.RefreshStockHint(form_.StockHintFlag);
 }
 
-void TTAccountForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
+void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& text)
 {
     // Selecting by program raises no change event: the box's own handler runs here.
     if (orderpanels::AddRecentSymbol(combo, text) && combo->OnChange)
-        combo->OnChange(this);
+        combo->OnChange(&form_);
 }
 
-void TTAccountForm::ComboBox004Change(TComponent*)
+void TOrderSymbolResolver::ComboBox004Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit001);
-    if (RiskLabel)
-        RiskLabel->SetCaption(std::string());
-    ShowTradeUnit();
-    if (ClearStockHints(false))
-        ComboBox004->SetTag(0);
+    form_.KeepQuantityWhileClearing();
+    form_.SetDefaultQuantity(form_.Edit001);
+    if (form_.RiskLabel)
+        form_.RiskLabel->SetCaption(std::string());
+    form_.ShowTradeUnit();
+    if (form_.ClearStockHints(false))
+        form_.ComboBox004->SetTag(0);
 }
 
 // A click in the stock price edit changes nothing: the reference prices open from the arrow
 // keys and the price button.
-void TTAccountForm::Edit002Click(TComponent*) { }
+void TOrderSymbolResolver::Edit002Click(TComponent*) { }
