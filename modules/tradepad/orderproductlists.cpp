@@ -31,6 +31,32 @@ TItemList ListOrderSymbols(std::int32_t market)
     return symbols;
 }
 
+// The order symbols of market; with the night market folded in, those of market 12 after them.
+TItemList ListOrderSymbols(std::int32_t market, bool nightIncluded)
+{
+    TItemList symbols = ListOrderSymbols(market);
+    if (nightIncluded) {
+        const TItemList night = ListOrderSymbols(12);
+        symbols.insert(symbols.end(), night.begin(), night.end());
+    }
+    return symbols;
+}
+
+// A listed symbol's market is the one asked for, or the day or night market when the night
+// market is folded in.
+bool OnMarket(const records::SymbolRecord* symbol, std::uint16_t market, bool nightIncluded)
+{
+    return nightIncluded ? (symbol->Key.exc == 2 || symbol->Key.exc == 12) : symbol->Key.exc == market;
+}
+
+void SortByLastTradeDate(std::vector<records::SymbolRecord*>& contracts)
+{
+    std::stable_sort(contracts.begin(), contracts.end(),
+                     [](const records::SymbolRecord* a, const records::SymbolRecord* b) {
+                         return a->LastTradeDate < b->LastTradeDate;
+                     });
+}
+
 std::string ProductCode(const records::ProductRecord* product)
 {
     return records::FieldText(product->Key.sno).bytes;
@@ -211,21 +237,26 @@ void TOrderProductLists::RebuildProductLists()
     }
 }
 
-void TOrderProductLists::FillInitialMonthLists()
+void TOrderProductLists::FillDerivativeMonths(bool force)
 {
     if (!form_.FutLayoutB()) {
         if (form_.ComboBox102->ItemCount() > 0)
             form_.ComboBox102->SetItemIndex(0);
     } else {
         FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
-                           form_.ComboBox103, false);
+                           form_.ComboBox103, force);
         if (form_.ComboBox103->ItemIndex() >= 0)
             form_.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox103->SelectedObject()));
     }
     FillOptionMonths(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), form_.ComboBox212,
-                     false);
+                     force);
     if (form_.ComboBox212->ItemCount() > 0)
         ComboBox212Change(&form_);
+}
+
+void TOrderProductLists::FillInitialMonthLists()
+{
+    FillDerivativeMonths(false);
     form_.ComboBox500Change(form_.ComboBox500);
 }
 
@@ -234,19 +265,7 @@ void TOrderProductLists::RefreshMonthLists(std::int32_t market)
     if (market == 1)
         return;
     if (market == 2 || market == 12) {
-        if (!form_.FutLayoutB()) {
-            if (form_.ComboBox102->ItemCount() > 0)
-                form_.ComboBox102->SetItemIndex(0);
-        } else {
-            FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
-                               form_.ComboBox103, true);
-            if (form_.ComboBox103->ItemIndex() >= 0)
-                form_.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox103->SelectedObject()));
-        }
-        FillOptionMonths(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), form_.ComboBox212,
-                         true);
-        if (form_.ComboBox212->ItemCount() > 0)
-            ComboBox212Change(&form_);
+        FillDerivativeMonths(true);
         return;
     }
     form_.ComboBox500Change(form_.ComboBox500);
@@ -263,7 +282,13 @@ void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TCo
     months->Clear();
     if (months == form_.ComboBox103)
         form_.ComboBox102B->SetTag(0);
-    for (records::SymbolRecord* symbol : ProductContracts(product)) {
+    ListContractMonths(ProductContracts(product), months, remembered);
+}
+
+void TOrderProductLists::ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
+                                            const std::string& remembered)
+{
+    for (records::SymbolRecord* symbol : contracts) {
         char text[64] = {};
         if (!form_.BookKeepLink || !bookkeep::TransMonth_F)
             break;
@@ -295,16 +320,9 @@ std::vector<records::SymbolRecord*> TOrderProductLists::ProductContracts(records
     const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, productClass, code));
     const std::uint32_t tradeDate = exchange.GetTradeDate();
     const bool nightIncluded = !form_.CfgCover->GetShowNightTrade() && market == 2;
-    TItemList symbols = ListOrderSymbols(market);
-    if (nightIncluded) {
-        const TItemList night = ListOrderSymbols(12);
-        symbols.insert(symbols.end(), night.begin(), night.end());
-    }
-    for (void* item : symbols) {
+    for (void* item : ListOrderSymbols(market, nightIncluded)) {
         auto* symbol = static_cast<records::SymbolRecord*>(item);
-        const bool marketMatches =
-            nightIncluded ? (symbol->Key.exc == 2 || symbol->Key.exc == 12) : symbol->Key.exc == market;
-        if (!marketMatches)
+        if (!OnMarket(symbol, market, nightIncluded))
             continue;
         if (product->Key.sexc != 0xFFFF && symbol->Key.sexc != product->Key.sexc)
             continue;
@@ -314,10 +332,7 @@ std::vector<records::SymbolRecord*> TOrderProductLists::ProductContracts(records
             continue;
         contracts.push_back(symbol);
     }
-    std::stable_sort(contracts.begin(), contracts.end(),
-                     [](const records::SymbolRecord* a, const records::SymbolRecord* b) {
-                         return a->LastTradeDate < b->LastTradeDate;
-                     });
+    SortByLastTradeDate(contracts);
     return contracts;
 }
 
@@ -336,17 +351,10 @@ void TOrderProductLists::FillCategoryMonths(records::TExchCateData* category, TC
     const std::string remembered = months->Text();
     months->Clear();
     const bool nightIncluded = !form_.CfgCover->GetShowNightTrade() && market == 2;
-    TItemList symbols = ListOrderSymbols(market);
-    if (nightIncluded) {
-        const TItemList night = ListOrderSymbols(12);
-        symbols.insert(symbols.end(), night.begin(), night.end());
-    }
     std::vector<records::SymbolRecord*> contracts;
-    for (void* item : symbols) {
+    for (void* item : ListOrderSymbols(market, nightIncluded)) {
         auto* symbol = static_cast<records::SymbolRecord*>(item);
-        const bool marketMatches =
-            nightIncluded ? (symbol->Key.exc == 2 || symbol->Key.exc == 12) : symbol->Key.exc == market;
-        if (!marketMatches)
+        if (!OnMarket(symbol, market, nightIncluded))
             continue;
         if (cate.GetSubExchange() != -1 && symbol->Key.sexc != static_cast<std::uint16_t>(cate.GetSubExchange()))
             continue;
@@ -354,27 +362,8 @@ void TOrderProductLists::FillCategoryMonths(records::TExchCateData* category, TC
             continue;
         contracts.push_back(symbol);
     }
-    std::stable_sort(contracts.begin(), contracts.end(),
-                     [](const records::SymbolRecord* a, const records::SymbolRecord* b) {
-                         return a->LastTradeDate < b->LastTradeDate;
-                     });
-    for (records::SymbolRecord* symbol : contracts) {
-        char text[64] = {};
-        if (!form_.BookKeepLink || !bookkeep::TransMonth_F)
-            break;
-        form_.BookKeepLink->TransMonth_F(symbol, text);
-        text[sizeof text - 1] = '\0';
-        const std::string month = Utf8(text);
-        if (!month.empty() && months->IndexOf(month) < 0)
-            months->AddItem(month, symbol);
-    }
-    if (months->ItemCount() > 0) {
-        const int index = months->IndexOf(remembered);
-        if (index >= 0)
-            months->SetItemIndex(index);
-        else
-            form_.SelectDefaultMonth(months);
-    }
+    SortByLastTradeDate(contracts);
+    ListContractMonths(contracts, months, remembered);
 }
 
 void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)

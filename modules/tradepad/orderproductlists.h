@@ -70,5 +70,13 @@ public:
     static int CompareNumericTexts(const std::vector<std::string>& list, int a, int b);
 
 private:
+    // The futures and option month lists of the shown products (force: also for the product
+    // listed last), then the option month's change.
+    void FillDerivativeMonths(bool force);
+    // The months of contracts (nearest first), each with its first contract, and remembered (else
+    // the default month) chosen.
+    void ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
+                            const std::string& remembered);
+
     TTAccountForm& form_;
 };
