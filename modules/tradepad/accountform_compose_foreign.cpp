@@ -35,6 +35,7 @@ orderpanels::TForeignOptionPanel& TTAccountForm::ForeignOptionPanel()
     controls.Month = cbx612;
     controls.Quantity = edt601;
     controls.Price = edt602;
+    controls.Sides = {spbtnBC, spbtnBP, spbtnSC, spbtnSP};
     FForeignOptionPanel =
         std::make_unique<orderpanels::TForeignOptionPanel>(controls, ForeignOptionLists, ForeignOptionServices.get());
     return *FForeignOptionPanel;

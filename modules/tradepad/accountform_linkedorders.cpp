@@ -5,7 +5,6 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
-#include "modules/tradepad/foreignorderlists.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -506,7 +505,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
 bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
 {
     ShowTab(f, f.TabSheet6);
-    f.FForeignLists->SelectForeignOption(r.symbol, r.side);
+    f.ForeignOptionPanel().SelectContract(r.symbol, r.side, f.BSConvertSwap);
     int row = -1;
     for (const char* wanted : {"1", "9"})
         for (int i = 0; i < f.cbx602->ItemCount() && row < 0; ++i)

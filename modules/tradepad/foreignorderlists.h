@@ -52,10 +52,6 @@ public:
     // The condition lists of the single and the complex foreign option panels at set-up.
     void FillForeignOptionConditions();
     void FillIntComplexConditions();
-    // A linked window's foreign option contract chosen on the foreign option tab: its exchange,
-    // product, month, the side button of side (0 buy, 1 sell, else the one pressed last) and its
-    // strike.
-    void SelectForeignOption(records::SymbolRecord* symbol, std::int32_t side);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
     // The hidden foreign complex panel's strategy and condition boxes take no action.

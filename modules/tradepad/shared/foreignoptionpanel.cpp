@@ -2,6 +2,7 @@
 
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -268,6 +269,67 @@ void TForeignOptionPanel::SideClicked(TComponent* sender)
         FillStrikes(false);
     }
     services_->PaintSide(*lists_.SideIndex <= 1 ? 0 : 1);
+}
+
+void TForeignOptionPanel::SelectContract(records::SymbolRecord* contract, std::int32_t side, bool swapSides)
+{
+    const std::vector<void*>* categories = services_ ? services_->Categories() : nullptr;
+    if (!contract || !categories)
+        return;
+    const TOrdSym symbol(contract);
+    const std::string wanted = "|" + symbol.GetCommodityCode().bytes + "|";
+    records::TExchCateData* product = nullptr;
+    for (void* item : *categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() != 0 && !category.IsTopLevel() && category.GetProductType() == "OPT" &&
+            category.GetExchange() == static_cast<std::int16_t>(contract->Key.exc) &&
+            category.GetMemberKey().bytes.find(wanted) != std::string::npos) {
+            product = static_cast<records::TExchCateData*>(item);
+            break;
+        }
+    }
+    if (!product)
+        return;
+    const std::int32_t id = TExchCate(product).GetId();
+    records::TExchCateData* exchange = nullptr;
+    for (void* item : *categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() != 0 && category.IsTopLevel() && category.GetId() == id) {
+            exchange = static_cast<records::TExchCateData*>(item);
+            break;
+        }
+    }
+    if (!exchange)
+        return;
+    int index = controls_.Exchange->IndexOfObject(exchange);
+    if (index < 0)
+        return;
+    controls_.Exchange->SetItemIndex(index);
+    ExchangeChanged(controls_.Exchange);
+    index = controls_.Product->IndexOfObject(product);
+    if (index < 0)
+        return;
+    controls_.Product->SetItemIndex(index);
+    ProductChanged(controls_.Product);
+    index = controls_.Month->IndexOf(plat::Cp950ToUtf8(records::FieldText(contract->ContractMonth).bytes));
+    if (index < 0)
+        return;
+    controls_.Month->SetItemIndex(index);
+    MonthChanged(controls_.Month);
+    if (swapSides && (side == 0 || side == 1))
+        side = 1 - side;
+    // A side asked for, else the side of the button pressed last: its call or put button.
+    const bool sell = side == 1 || (side != 0 && (*lists_.SideIndex == 2 || *lists_.SideIndex == 3));
+    const bool known = side == 0 || side == 1 || (*lists_.SideIndex >= 0 && *lists_.SideIndex <= 3);
+    TBitBtn* button = known ? controls_.Sides[(sell ? 2 : 0) + (symbol.GetSide() == 1 ? 0 : 1)] : nullptr;
+    if (!button)
+        return;
+    SideClicked(button);
+    index = controls_.Strike->IndexOf(plat::Cp950ToUtf8(symbol.GetStrikeText().bytes));
+    if (index >= 0) {
+        controls_.Strike->SetItemIndex(index);
+        StrikeChanged(controls_.Strike);
+    }
 }
 
 bool TForeignOptionPanel::OrderPrice(const TForeignOptionDraft& draft, TOrderPrice& price) const

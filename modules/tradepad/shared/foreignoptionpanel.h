@@ -7,6 +7,7 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@ struct SymbolRecord;
 struct TExchCateData;
 } // namespace records
 
+class TBitBtn;
 class TComboBox;
 class TComponent;
 class TEdit;
@@ -38,6 +40,8 @@ struct TForeignOptionControls {
     TComboBox* Month = nullptr;
     TEdit* Quantity = nullptr;
     TEdit* Price = nullptr;
+    // The side buttons by their Tag: 0 buy call, 1 buy put, 2 sell call, 3 sell put.
+    std::array<TBitBtn*, 4> Sides{};
 };
 
 // The lists the handlers keep between changes, owned by the form: the chosen product's
@@ -135,6 +139,11 @@ public:
     void PriceChanged();
     // A side button (Tag 0 to 3) pressed: its side's strikes.
     void SideClicked(TComponent* sender);
+    // A contract chosen through the chain: the exchange and product categories that list its
+    // commodity, its month, the side button of side (0 buy, 1 sell, the other with swapSides;
+    // else the side pressed last, nothing when none was) for its call or put, and its strike.
+    // Stops at the first link the lists do not hold.
+    void SelectContract(records::SymbolRecord* contract, std::int32_t side, bool swapSides);
 
 private:
     bool Online() const;

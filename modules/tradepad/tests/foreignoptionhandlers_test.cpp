@@ -35,7 +35,7 @@ std::vector<std::string> Items(const TComboBox* combo)
 class RecordingServices final : public orderpanels::TForeignOptionServices {
 public:
     bool OnLine() const override { return true; }
-    const std::vector<void*>* Categories() override { return nullptr; }
+    const std::vector<void*>* Categories() override { return categories.empty() ? nullptr : &categories; }
     bool ConditionAdmitted(int bit) override { return bit != 1; }
     void ListContracts(records::TExchCateData*, std::vector<void*>& found, std::vector<std::string>& months) override
     {
@@ -48,6 +48,7 @@ public:
     void ShowPressedSide(int side) override { pressed.push_back(side); }
     void PaintSide(int side) override { painted.push_back(side); }
 
+    std::vector<void*> categories;
     std::vector<void*> contracts;
     int strikesTaken = 0;
     std::vector<records::SymbolRecord*> chosen;
@@ -100,6 +101,7 @@ protected:
         c.Strike = strike;
         c.Method = method;
         c.Condition = condition;
+        c.Sides = {buttons[0], buttons[1], buttons[2], buttons[3]};
         return TForeignOptionPanel(c, {&contracts, &calls, &puts, &sideIndex}, &services);
     }
 
@@ -182,6 +184,73 @@ TEST_F(ForeignOptionHandlers, AProductChangeKeepsTheShownMonthAndTheSetUpFilters
     Panel().FillConditions();
     EXPECT_EQ(Items(condition), (std::vector<std::string>{"ROD當盤有效", "FOK全部成交否則取消"}));
     EXPECT_EQ(condition->ItemIndex(), 0);
+}
+
+// A linked window's contract goes through the chain: exchange, product, month, the side button of
+// the side asked for (swapped by the buy/sell convert, else the side pressed last) and the strike.
+TEST_F(ForeignOptionHandlers, AContractIsChosenThroughTheChainWithItsSideButton)
+{
+    char commodity[] = "ES";
+    char optionClass[] = "OPT";
+    cme.CategoryId = es.CategoryId = 9;
+    cme.SubCategoryId = -1;
+    es.SubCategoryId = 1;
+    cme.Exchange = es.Exchange = 7;
+    cme.Enabled = es.Enabled = 1;
+    es.CommodityCode = commodity;
+    es.ProductType = optionClass;
+    services.categories = {&cme, &es};
+    for (records::SymbolRecord& record : symbols) {
+        record.Key.exc = 7;
+        std::strcpy(record.CommodityCode, "ES");
+    }
+    records::SymbolRecord& call5200 = symbols[2];
+    records::SymbolRecord& put4700 = symbols[4];
+    records::SymbolRecord& call5100 = symbols[6];
+
+    struct Case {
+        records::SymbolRecord* contract;
+        std::int32_t side;
+        bool swap;
+        std::int32_t pressedBefore;
+        std::int32_t pressed; // the side button pressed after, -1 none
+        const char* strike;   // the strike shown after; null: none chosen
+        const char* month;
+    };
+    const Case cases[] = {
+        {&call5200, 1, false, -1, 2, "5200", "202406"}, // sell a call
+        {&call5200, 0, true, -1, 2, "5200", "202406"},  // a buy swapped into a sell
+        {&put4700, 0, false, 3, 1, "4700", "202406"},   // buy a put whatever was pressed
+        {&put4700, -1, false, 2, 3, "4700", "202406"},  // no side: the pressed one's sell
+        {&call5100, -1, false, 1, 0, "5100", "202409"}, // no side: the pressed one's buy
+        {&call5100, -1, false, -1, -1, nullptr, "202409"}, // nothing pressed: the chain stops
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.contract->SecondShortText) + " side " + std::to_string(c.side));
+        sideIndex = c.pressedBefore;
+        strike->Clear();
+        strike->SetTag(0);
+        services.chosen.clear();
+        Panel().SelectContract(c.contract, c.side, c.swap);
+        EXPECT_EQ(month->Text(), c.month);
+        EXPECT_EQ(sideIndex, c.pressed);
+        if (c.strike) {
+            EXPECT_EQ(strike->Text(), c.strike);
+            ASSERT_FALSE(services.chosen.empty());
+            EXPECT_EQ(services.chosen.back(), c.contract);
+        } else {
+            EXPECT_EQ(strike->ItemCount(), 0);
+        }
+    }
+
+    // A contract whose commodity no product category lists changes nothing.
+    records::SymbolRecord other{};
+    other.Key.exc = 7;
+    std::strcpy(other.CommodityCode, "NQ");
+    std::strcpy(other.ContractMonth, "202406");
+    month->SetItemIndex(1);
+    Panel().SelectContract(&other, 1, false);
+    EXPECT_EQ(month->Text(), "202409");
 }
 
 } // namespace
