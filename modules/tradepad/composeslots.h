@@ -2,7 +2,6 @@
 #pragma once
 
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordercompose.h"
 
 #include "platform/core/textcodec.h"
@@ -18,18 +17,6 @@ template <std::size_t N>
 bool Put(TTAccountForm& form, char (&slot)[N], const std::string& text, const char* field)
 {
     return form.PutOrderText(slot, N, text, field);
-}
-
-// The code of the selected item: its code-table row's code, or for a list of plain texts
-// ("ROD", "FAK 成交後取消原委託單") the text up to its first blank; empty without a selection.
-inline std::string ItemCode(TComboBox* combo)
-{
-    if (!combo || combo->ItemIndex() < 0)
-        return {};
-    if (combo->SelectedObject())
-        return orderpanels::SelectedListCode(combo, false);
-    const std::string text = plat::Utf8ToCp950(combo->ItemText(combo->ItemIndex()));
-    return text.substr(0, text.find(' '));
 }
 
 // Field names of the refusal of a text too long for its slot (the panels').

@@ -1,9 +1,10 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
-#include "modules/tradepad/ordersymbolresolver.h"
-#include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/synclist.h"
@@ -11,7 +12,6 @@
 #include "common/orders/orderexch.h"
 #include "common/records/orderrecords.h"
 #include "common/records/tradeinforecords.h"
-#include "modules/tradepad/composeslots.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -400,7 +400,7 @@ void TForeignOrderLists::ComboBox304Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.ComboBox304->ItemIndex() < 0)
         return;
-    const std::string code = compose::ItemCode(form_.ComboBox304);
+    const std::string code = orderpanels::SelectedListCode(form_.ComboBox304, true);
     if (code.empty())
         return;
     const bool stopLimit = code == "SLO";
