@@ -311,22 +311,30 @@ void TOrderProductLists::ListContractMonths(const std::vector<records::SymbolRec
 
 std::vector<records::SymbolRecord*> TOrderProductLists::ProductContracts(records::ProductRecord* product)
 {
-    std::vector<records::SymbolRecord*> contracts;
     if (!product)
-        return contracts;
+        return {};
     const std::uint16_t market = product->Key.exc;
     const std::uint8_t productClass = market == 2 || market == 12 ? 7 : 16;
     const std::string code = ProductCode(product);
     const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, productClass, code));
-    const std::uint32_t tradeDate = exchange.GetTradeDate();
+    return TradingContracts(market, product->Key.sexc, code, exchange.GetTradeDate(), true);
+}
+
+std::vector<records::SymbolRecord*> TOrderProductLists::TradingContracts(std::uint16_t market,
+                                                                         std::uint16_t subExchange,
+                                                                         const std::string& code,
+                                                                         std::uint32_t tradeDate, bool strict)
+{
+    // Without the night session shown, the night market's contracts are listed with the day's.
     const bool nightIncluded = !form_.CfgCover->GetShowNightTrade() && market == 2;
+    std::vector<records::SymbolRecord*> contracts;
     for (void* item : ListOrderSymbols(market, nightIncluded)) {
         auto* symbol = static_cast<records::SymbolRecord*>(item);
         if (!OnMarket(symbol, market, nightIncluded))
             continue;
-        if (product->Key.sexc != 0xFFFF && symbol->Key.sexc != product->Key.sexc)
+        if (subExchange != 0xFFFF && symbol->Key.sexc != subExchange)
             continue;
-        if (!Tradable(symbol, tradeDate, true) || MonthText(symbol).empty())
+        if (!Tradable(symbol, tradeDate, strict) || (strict && MonthText(symbol).empty()))
             continue;
         if (records::FieldText(symbol->CommodityCode).bytes != code)
             continue;
@@ -347,23 +355,11 @@ void TOrderProductLists::FillCategoryMonths(records::TExchCateData* category, TC
     const TOrderExch exchange(
         brokerlink::FindExchangeInfo(market, static_cast<std::uint16_t>(cate.GetSubExchange()),
                                      productClass.empty() ? 0 : static_cast<std::uint8_t>(productClass[0]), code));
-    const std::uint32_t tradeDate = exchange.GetTradeDate();
     const std::string remembered = months->Text();
     months->Clear();
-    const bool nightIncluded = !form_.CfgCover->GetShowNightTrade() && market == 2;
-    std::vector<records::SymbolRecord*> contracts;
-    for (void* item : ListOrderSymbols(market, nightIncluded)) {
-        auto* symbol = static_cast<records::SymbolRecord*>(item);
-        if (!OnMarket(symbol, market, nightIncluded))
-            continue;
-        if (cate.GetSubExchange() != -1 && symbol->Key.sexc != static_cast<std::uint16_t>(cate.GetSubExchange()))
-            continue;
-        if (!Tradable(symbol, tradeDate, false) || records::FieldText(symbol->CommodityCode).bytes != code)
-            continue;
-        contracts.push_back(symbol);
-    }
-    SortByLastTradeDate(contracts);
-    ListContractMonths(contracts, months, remembered);
+    ListContractMonths(TradingContracts(market, static_cast<std::uint16_t>(cate.GetSubExchange()), code,
+                                        exchange.GetTradeDate(), false),
+                       months, remembered);
 }
 
 void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)

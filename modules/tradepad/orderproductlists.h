@@ -73,6 +73,10 @@ private:
     // The futures and option month lists of the shown products (force: also for the product
     // listed last), then the option month's change.
     void FillDerivativeMonths(bool force);
+    // The contracts of commodity code on market (subExchange 0xFFFF: any) still trading by
+    // tradeDate, the nearest first; strict: also by their price date, and only with a month.
+    std::vector<records::SymbolRecord*> TradingContracts(std::uint16_t market, std::uint16_t subExchange,
+                                                         const std::string& code, std::uint32_t tradeDate, bool strict);
     // The months of contracts (nearest first), each with its first contract, and remembered (else
     // the default month) chosen.
     void ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
