@@ -300,13 +300,7 @@ void TOrderProductLists::ListContractMonths(const std::vector<records::SymbolRec
         if (months->IndexOf(month) < 0)
             months->AddItem(month, symbol);
     }
-    if (months->ItemCount() > 0) {
-        const int index = months->IndexOf(remembered);
-        if (index >= 0)
-            months->SetItemIndex(index);
-        else
-            form_.SelectDefaultMonth(months);
-    }
+    SelectMonth(months, remembered);
 }
 
 std::vector<records::SymbolRecord*> TOrderProductLists::ProductContracts(records::ProductRecord* product)
@@ -362,6 +356,17 @@ void TOrderProductLists::FillCategoryMonths(records::TExchCateData* category, TC
                        months, remembered);
 }
 
+void TOrderProductLists::SelectMonth(TComboBox* months, const std::string& remembered)
+{
+    if (months->ItemCount() == 0)
+        return;
+    const int index = months->IndexOf(remembered);
+    if (index >= 0)
+        months->SetItemIndex(index);
+    else
+        form_.SelectDefaultMonth(months);
+}
+
 void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)
 {
     if (!product || !months)
@@ -390,13 +395,7 @@ void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComb
                      [](const auto& a, const auto& b) { return MonthTextBefore(a.first, b.first); });
     for (const auto& [month, symbol] : listed)
         months->AddItem(month, symbol);
-    if (months->ItemCount() > 0) {
-        const int index = months->IndexOf(remembered);
-        if (index >= 0)
-            months->SetItemIndex(index);
-        else
-            form_.SelectDefaultMonth(months);
-    }
+    SelectMonth(months, remembered);
 }
 
 void TOrderProductLists::ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass,

@@ -82,5 +82,8 @@ private:
     void ListContractMonths(const std::vector<records::SymbolRecord*>& contracts, TComboBox* months,
                             const std::string& remembered);
 
+    // A filled month list's remembered month, else its default one.
+    void SelectMonth(TComboBox* months, const std::string& remembered);
+
     TTAccountForm& form_;
 };
