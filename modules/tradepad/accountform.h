@@ -794,8 +794,6 @@ public:
     const TCodeRow* FDayTradeRow = nullptr;
     void ComboBox200Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
-    void ComboBox500Change(TComponent* sender);
-    void ComboBox501Change(TComponent* sender);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
     // The hidden international complex panel's strategy and condition boxes take no action.
@@ -1041,9 +1039,6 @@ public:
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
     bool ScaleOrderApplicable();
     void PanelStockResize(TComponent* sender);
-    void ComboBox500ChangeEx(TComponent* sender);
-    void ComboBox511Change(TComponent* sender);
-    void ComboBox512Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     // accountform_intfutures.cpp: typed characters never pick an order type while on line.
@@ -1261,33 +1256,14 @@ public:
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
-    // accountform_complex.cpp: the complex panel's handlers, forwarded to its panel
-    // (orderpanels::TComplexOptionPanel): the type and strategy changes, the legs' coupling, the
-    // strategy found again from the legs, the legs' colours and lists (StrategyTypes holds each
-    // category's strategies, OptionPolicies the rules of one category at a time).
-    void ComboBox504Change(TComponent* sender);
-    bool ResetLegsForCategory(TComponent* sender);
-    void RefreshGeneralLegs(TComponent* sender);
-    void PaintComplexLegColors();
-    TColor LegSideColor(TComboBox* combo);
+    // The complex option panel, made with the controls: the table binds its kind, strategy, leg
+    // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
+    // rules of one category at a time).
+    std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
     // A leg box's font, small enough for its every item to show whole (accountform_optionpanel.cpp).
     static void FitLegBoxFont(TComboBox* box);
-    bool ApplyLegChange(TComponent* sender);
-    void CoupleLegsByCategory(TComponent* sender);
-    void CoupleGeneralLegs(TComponent* sender);
-    void SetOppositeLegSide(std::int32_t tag);
-    void SetConversionLegSides(std::int32_t tag);
-    void SelectConversionStrategy(TComponent* sender);
-    void MatchStrategyToLegs();
-    void ApplyRuleToLegs(const TAG_OPTPOLICY& rule);
-    // The rule of the legs as their controls stand (leg count -1).
-    TAG_OPTPOLICY RuleOfLegControls() const;
     // Set by the type change just before it runs the leg logic, which reads and clears it.
     bool FTypeChangePending = false;
-    bool ComboBox500ChangeEx1();
-    int ComboBox500ChangeEx2(TComponent* sender);
-    void ComboBox500Exit(TComponent* sender);
-    void ComboBox513Change(TComponent* sender);
     // The chosen product's live option contracts (order-link records, never freed here), and
     // the legs' symbols as last resolved.
     TItemList FOptionChain;

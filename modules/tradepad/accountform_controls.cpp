@@ -547,8 +547,10 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using FC = orderpanels::TComplexOptionPanel;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
+    FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
@@ -601,13 +603,15 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),
                                                   formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
                                                   formbuilder::Handler("KVSpeedButton20Click", &F::KVSpeedButton20Click),
-                                                  formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
-                                                  formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
-                                                  formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
-                                                  formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
-                                                  formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
-                                                  formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
-                                                  formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FComplexOptionPanel,
+                                                      formbuilder::Handler("ComboBox500Change", &FC::ProductChanged),
+                                                      formbuilder::Handler("ComboBox501Change", &FC::KindChanged),
+                                                      formbuilder::Handler("ComboBox504Change", &FC::StrategyChanged),
+                                                      formbuilder::Handler("ComboBox511Change", &FC::LegChanged),
+                                                      formbuilder::Handler("ComboBox512Change", &FC::MonthChanged),
+                                                      formbuilder::Handler("ComboBox513Change", &FC::StrikeChanged),
+                                                      formbuilder::Handler("ComboBox500Exit", &FC::ProductTyped)),
                                                   formbuilder::Handler("SBtnMarginClick", &F::SBtnMarginClick),
                                                   formbuilder::PanelHandlers(
                                                       &F::FForeignOptionPanel,

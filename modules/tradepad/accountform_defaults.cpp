@@ -149,7 +149,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     SelectFirst(ComboBox200);
     ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
     if (ComboBox202->ItemCount() > 0)
         SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
     if (ComboBox502->ItemCount() > 0)

@@ -562,7 +562,7 @@ void TTAccountForm::FillOptionProductGroups()
     ComboBox200Change(ComboBox200);
     if (ComboBox500->ItemCount() > 0)
         ComboBox500->SetItemIndex(0);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
 }
 
 void TTAccountForm::ComboBox299Change(TComponent*)

@@ -567,9 +567,9 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
     const int product = record->Product ? ComboBox500->IndexOfObject(record->Product) : -1;
     if (product >= 0)
         ComboBox500->SetItemIndex(product);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
     SelectRow(ComboBox501, 0);
-    ComboBox501Change(ComboBox501);
+    FComplexOptionPanel->KindChanged(ComboBox501);
     SelectRow(ComboBox504, strategy - 1);
 
     SelectRow(ComboBox502, ComboBox502->ItemCount() > 1 ? 1 : 0);
@@ -577,10 +577,10 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
 
     const int side = record->Byte212;
     SelectRow(ComboBox511, strategy == 2 ? 1 - side : side);
-    ComboBox511Change(ComboBox511);
+    FComplexOptionPanel->LegChanged(ComboBox511);
     if (record->FirstLeg)
         SelectText(ComboBox512, Utf8(first.GetContractMonthText().bytes));
-    ComboBox512Change(ComboBox512);
+    FComplexOptionPanel->MonthChanged(ComboBox512);
 
     const auto secondStrike = [&] {
         if (record->SecondLeg)
@@ -594,7 +594,7 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
     case 2:
         if (record->SecondLeg)
             SelectText(ComboBox522, Utf8(second.GetContractMonthText().bytes));
-        ComboBox512Change(ComboBox522);
+        FComplexOptionPanel->MonthChanged(ComboBox522);
         break;
     case 3:
     case 5:

@@ -160,7 +160,7 @@ void TTAccountForm::FillOptionStrategies()
         if (types != StrategyTypeTable.end())
             StrategyTypes[types->first] = types->second;
     }
-    ComboBox501Change(ComboBox501);
+    FComplexOptionPanel->KindChanged(ComboBox501);
 }
 
 const TCodeRow* TTAccountForm::OptionStrategyRows()

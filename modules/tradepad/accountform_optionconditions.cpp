@@ -107,7 +107,7 @@ void TTAccountForm::RadioButtonSimpleClick(TComponent* sender)
     // The month and strike go into the panel shown now; its month handler refills the strikes.
     if (complex) {
         if (SelectText(ComboBox512, month))
-            ComboBox512Change(ComboBox512);
+            FComplexOptionPanel->MonthChanged(ComboBox512);
     } else {
         if (SelectText(ComboBox212, month))
             ComboBox212Change(this);

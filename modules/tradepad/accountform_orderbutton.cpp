@@ -122,7 +122,7 @@ void TTAccountForm::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!RadioButtonSimple->Checked()) {
-        PaintComplexLegColors();
+        FComplexOptionPanel->PaintLegColors();
         return;
     }
     const TColor color = GetSideColor(OptionSideIndex, true);

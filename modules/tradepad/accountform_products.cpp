@@ -165,7 +165,7 @@ void TTAccountForm::RebuildProductLists()
             ComboBox500->SetItemIndex(index);
         } else {
             ComboBox500->SetItemIndex(0);
-            ComboBox500Change(ComboBox500);
+            FComplexOptionPanel->ProductChanged(ComboBox500);
         }
     }
     // Foreign futures.
@@ -200,7 +200,7 @@ void TTAccountForm::FillInitialMonthLists()
     FillOptionMonths(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), ComboBox212, false);
     if (ComboBox212->ItemCount() > 0)
         ComboBox212Change(this);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
 }
 
 void TTAccountForm::RefreshMonthLists(std::int32_t market)
@@ -221,7 +221,7 @@ void TTAccountForm::RefreshMonthLists(std::int32_t market)
             ComboBox212Change(this);
         return;
     }
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
 }
 
 void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)

@@ -313,9 +313,9 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     form->RadioButtonComplex->SetChecked(true);
     form->RadioButtonSimpleClick(form->RadioButtonComplex);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("價格價差"));
-    form->ComboBox501Change(form->ComboBox501);
+    form->FComplexOptionPanel->KindChanged(form->ComboBox501);
     ASSERT_EQ(form->ComboBox513->Text(), "18000");
     ASSERT_EQ(form->ComboBox523->Text(), "18100");
     form->Edit501->SetText("6");
