@@ -86,6 +86,7 @@ class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
+class TOptionTab;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -643,7 +644,6 @@ public:
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
     void ReloadAdvancedSymbols();
-    void FillOptionProductGroups();
     void FillForeignOptionConditions();
     void ApplySymbolListButtons();
     void SetQuantityLimits();
@@ -688,8 +688,6 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox303Change(TComponent* sender);
-    void SelectDefaultMonth(TComboBox* combo);
-    void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
     void SymbolChanged();
     bool BatchOptionAllowed() const;
@@ -771,8 +769,6 @@ public:
     void ComboBox107BChange(TComponent* sender);
     void ComboBox102BExit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
-    void ComboBox299Change(TComponent* sender);
-    void ComboBox599Change(TComponent* sender);
     void SwitchFuturesProductGroup();
     void FillFuturesProductsByGroup();
     // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
@@ -792,7 +788,6 @@ public:
     std::vector<std::pair<std::string, void*>> FFutSingleItems;
     std::vector<std::pair<std::string, void*>> FFutSpreadItems;
     const TCodeRow* FDayTradeRow = nullptr;
-    void ComboBox200Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
@@ -1100,12 +1095,9 @@ public:
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
 
     // ---- option panel, option conditions and strategy legs, account selection ----
-    // accountform_optionpanel.cpp: the option product, strike and price edits (Edit202Change and
-    // Edit202Enter serve the complex and foreign option price edits too).
-    void ComboBox213Change(TComponent* sender);
-    void Edit202Change(TComponent* sender);
-    void Edit202Enter(TComponent* sender);
-    void Edit202Click(TComponent* sender);
+    // The single option tab's handlers (product, strike, the option price edits, both option
+    // panels' product groups), bound by the table.
+    std::unique_ptr<TOptionTab> FOptionTab;
     void Edit102Click(TComponent* sender);
     // accountform_optionconditions.cpp: the condition boxes of both option panels (the complex
     // type box as sender refills only the complex one), the simple/complex switch, the strategy
@@ -1260,8 +1252,6 @@ public:
     // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
     // rules of one category at a time).
     std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
-    // A leg box's font, small enough for its every item to show whole (accountform_optionpanel.cpp).
-    static void FitLegBoxFont(TComboBox* box);
     // Set by the type change just before it runs the leg logic, which reads and clears it.
     bool FTypeChangePending = false;
     // The chosen product's live option contracts (order-link records, never freed here), and

@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -302,7 +303,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
                 ResetComboToFirst(cbx612, true);
                 ReselectCombo(cbx613);
                 if (cbx612->ItemCount() > 0)
-                    SelectDefaultMonth(cbx612);
+                    orderpanels::SelectDefaultMonth(cbx612);
                 SelectMiddleEntry(cbx613);
             }
             if (mask & 2)
@@ -361,7 +362,7 @@ void TTAccountForm::ClearComplexPanel(int mask)
         ResetComboToFirst(ComboBox500, true);
         for (auto [months, strikes] : {std::pair{ComboBox512, ComboBox513}, std::pair{ComboBox522, ComboBox523}}) {
             if (months->ItemCount() > 0)
-                SelectDefaultMonth(months);
+                orderpanels::SelectDefaultMonth(months);
             SelectMiddleEntry(strikes);
         }
     }
@@ -425,7 +426,7 @@ void TTAccountForm::ClearSimpleOptionPanel(int mask)
         ReselectCombo(ComboBox212);
         ReselectCombo(ComboBox213);
         if (ComboBox212->ItemCount() > 0)
-            SelectDefaultMonth(ComboBox212);
+            orderpanels::SelectDefaultMonth(ComboBox212);
         SelectMiddleEntry(ComboBox213);
     }
     if (mask & 8)

@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -551,6 +552,7 @@ void TTAccountForm::BindHandlers()
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
+    FOptionTab = std::make_unique<TOptionTab>(*this);
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
@@ -584,13 +586,17 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
                                                   formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
                                                   formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
-                                                  formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
                                                   formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                                                   // The option panel's strike and price edits, the panel switch.
-                                                  formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
-                                                  formbuilder::Handler("Edit202Change", &F::Edit202Change),
-                                                  formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
-                                                  formbuilder::Handler("Edit202Click", &F::Edit202Click),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FOptionTab,
+                                                      formbuilder::Handler("ComboBox200Change", &TOptionTab::ComboBox200Change),
+                                                      formbuilder::Handler("ComboBox213Change", &TOptionTab::ComboBox213Change),
+                                                      formbuilder::Handler("Edit202Change", &TOptionTab::Edit202Change),
+                                                      formbuilder::Handler("Edit202Enter", &TOptionTab::Edit202Enter),
+                                                      formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
+                                                      formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
+                                                      formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups)),
                                                   formbuilder::Handler("Edit102Click", &F::Edit102Click),
                                                   formbuilder::Handler("RadioButtonSimpleClick",
                                                                        &F::RadioButtonSimpleClick),
@@ -689,8 +695,6 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
                                                   formbuilder::Handler("ComboBox102BExit", &F::ComboBox102BExit),
                                                   formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
-                                                  formbuilder::Handler("ComboBox299Change", &F::ComboBox299Change),
-                                                  formbuilder::Handler("ComboBox599Change", &F::ComboBox599Change),
                                                   // The stock panel's buttons and symbol list.
                                                   formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
                                                   formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),

@@ -1,5 +1,7 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -147,7 +149,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     if (FutOpenCloseBox->ItemCount() > 0)
         SelectConfiguredRow(FutOpenCloseBox, RowName(CfgCover->GetDefaultFutStoreType()));
     SelectFirst(ComboBox200);
-    ComboBox200Change(ComboBox200);
+    FOptionTab->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
     FComplexOptionPanel->ProductChanged(ComboBox500);
     if (ComboBox202->ItemCount() > 0)
@@ -157,7 +159,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     SelectFirst(ComboBox203);
     const std::int32_t depth = SyncDepth;
     SyncDepth = 9999;
-    SelectDefaultMonth(ComboBox212);
+    orderpanels::SelectDefaultMonth(ComboBox212);
     SyncDepth = depth;
     if (ComboBox213->ItemCount() > 0)
         ComboBox213->SetItemIndex(ComboBox213->ItemCount() / 2);

@@ -1,5 +1,5 @@
 // The futures panels and their product groups: panel A (kind, a typed or picked contract) and
-// panel B (kind, group, product and contract month), and the option panels' product groups.
+// panel B (kind, group, product and contract month).
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -530,47 +530,6 @@ void TTAccountForm::ComboBox103Change(TComponent*)
     SymbolChanged();
 }
 
-// ---- option product groups ----
-
-void TTAccountForm::FillOptionProductGroups()
-{
-    if (AdvSymbols.empty())
-        AdvSymbols = ListProducts();
-    ComboBox200->Clear();
-    ComboBox500->Clear();
-    const int simpleGroup = ComboBox299->ItemIndex();
-    const int complexGroup = ComboBox599->ItemIndex();
-    for (void* item : AdvSymbols) {
-        auto* product = static_cast<records::ProductRecord*>(item);
-        const TAdvSymInfo info(product);
-        if (!Takes(info) || product->Key.sexc != 3)
-            continue;
-        const std::string name = Utf8(info.GetName().bytes);
-        const std::int32_t variant = info.GetVariant();
-        const auto fits = [&](int group) {
-            if (product->Key.exc == FuturesMarket)
-                return (group == 0 && variant == 1) || (group == 1 && variant == 2);
-            return product->Key.exc == NightMarket && group == 2;
-        };
-        if (fits(simpleGroup))
-            ComboBox200->AddItem(name, product);
-        if (fits(complexGroup))
-            ComboBox500->AddItem(name, product);
-    }
-    if (ComboBox200->ItemCount() > 0)
-        ComboBox200->SetItemIndex(0);
-    ComboBox200Change(ComboBox200);
-    if (ComboBox500->ItemCount() > 0)
-        ComboBox500->SetItemIndex(0);
-    FComplexOptionPanel->ProductChanged(ComboBox500);
-}
-
-void TTAccountForm::ComboBox299Change(TComponent*)
-{
-    FillOptionProductGroups();
-}
-
-void TTAccountForm::ComboBox599Change(TComponent*)
-{
-    FillOptionProductGroups();
-}
+// A click in a futures price edit changes nothing: the reference prices open from the arrow keys
+// and the price button.
+void TTAccountForm::Edit102Click(TComponent*) { }

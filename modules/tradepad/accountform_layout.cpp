@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -193,7 +194,7 @@ void TTAccountForm::InitLayout()
     if (ComboBox299->ItemCount() > 0 || ComboBox599->ItemCount() > 0) {
         ComboBox299->SetItemIndex(0);
         ComboBox599->SetItemIndex(0);
-        FillOptionProductGroups();
+        FOptionTab->FillOptionProductGroups();
     }
     ComboBox302->Clear();
     Edit303->Clear();

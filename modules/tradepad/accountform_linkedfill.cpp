@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -325,7 +326,7 @@ bool FillFutureSpreadB(TTAccountForm& f, TFillContext& c)
 // The option boxes from the chosen product on: side, month, strike.
 bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord* strikeSymbol)
 {
-    f.ComboBox200Change(f.ComboBox200);
+    f.FOptionTab->ComboBox200Change(f.ComboBox200);
     if (!c.fromOrder) {
         // The month letter tells a call (A to L) from a put (M to X); the panel keeps its buy or
         // sell half.
@@ -378,7 +379,7 @@ bool FillOption(TTAccountForm& f, TFillContext& c)
 bool FillNightOption(TTAccountForm& f, TFillContext& c)
 {
     SelectIndex(f.ComboBox299, f.CfgCover && f.CfgCover->GetShowNightTrade() ? 2 : 0);
-    f.ComboBox299Change(f.ComboBox299);
+    f.FOptionTab->FillOptionProductGroups();
     records::SymbolRecord* day = DayTwin(c);
     records::ProductRecord* product = day ? TOrdSym(day).GetAdvSymInfoRecord() : nullptr;
     const int index = product ? f.ComboBox200->IndexOfObject(product) : -1;

@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -412,7 +413,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (!product)
         return false;
     SelectRow(f.ComboBox299, nightSession && night ? 2 : TAdvSymInfo(product).GetVariant() != 1 ? 1 : 0);
-    f.ComboBox299Change(f.ComboBox299);
+    f.FOptionTab->FillOptionProductGroups();
     int index = f.ComboBox200->IndexOfObject(product);
     if (index < 0 && nightSession && !night && brokerlink::FindRelativeInfo) {
         // Without a night list the day session's product stands for it.
@@ -425,7 +426,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (index < 0)
         return false;
     f.ComboBox200->SetItemIndex(index);
-    f.ComboBox200Change(f.ComboBox200);
+    f.FOptionTab->ComboBox200Change(f.ComboBox200);
 
     records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
     std::string month;
@@ -456,13 +457,13 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (strike < 0)
         return false;
     f.ComboBox213->SetItemIndex(strike);
-    f.ComboBox213Change(f.ComboBox213);
+    f.FOptionTab->ComboBox213Change(f.ComboBox213);
     int position = f.ComboBox202->IndexOf("平倉");
     if (position < 0)
         position = f.ComboBox202->IndexOf("自動");
     SelectRow(f.ComboBox202, position < 0 ? 0 : position);
 
-    f.RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
+    f.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
     f.Edit201->SetText(Unformatted(f, r.quantity));
     f.Edit202->SetText(r.price);
     f.PanelOption->Repaint();

@@ -2,6 +2,7 @@
 // window that hosts it and the certificate set-up of the chosen account. (The order button
 // itself is in accountform_execute.cpp.)
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -142,7 +143,7 @@ void TTAccountForm::SpeedButton17Click(TComponent* sender)
     SpeedButton16Click(sender);
     if (ComboBox200->ItemCount() == 0)
         return;
-    RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
+    FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
     NotifyOwnerCaption(3);
 }
 

@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -47,7 +48,7 @@ public:
         form_.PanelAccount->SetColor(form_.Panel5->Color());
         form_.PageControl1->repaint();
     }
-    void FitLegList(TComboBox* box) override { TTAccountForm::FitLegBoxFont(box); }
+    void FitLegList(TComboBox* box) override { TOptionTab::FitStrikeBoxFont(box); }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
         return form_.ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);

@@ -1,6 +1,8 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -156,7 +158,7 @@ void TTAccountForm::RebuildProductLists()
     if (ComboBox200->ItemCount() > 0) {
         const int index = previousOption ? ComboBox200->IndexOfObject(previousOption) : -1;
         ComboBox200->SetItemIndex(index >= 0 ? index : 0);
-        ComboBox200Change(ComboBox200);
+        FOptionTab->ComboBox200Change(ComboBox200);
     }
     // The complex product's handler runs only for a new choice.
     if (ComboBox500->ItemCount() > 0) {
@@ -252,7 +254,7 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            orderpanels::SelectDefaultMonth(months);
     }
 }
 
@@ -345,7 +347,7 @@ void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboB
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            orderpanels::SelectDefaultMonth(months);
     }
 }
 
@@ -382,7 +384,7 @@ void TTAccountForm::FillOptionMonths(records::ProductRecord* product, TComboBox*
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            orderpanels::SelectDefaultMonth(months);
     }
 }
 
@@ -426,7 +428,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
         rememberedIndex = ComboBox213->ItemIndex();
     }
     ComboBox213->Clear();
-    RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), false);
+    FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), false);
     // A hand change of the month takes the middle strike.
     if (ComboBox213->ItemCount() > 0) {
         const int kept = sender == this ? ComboBox213->IndexOf(rememberedText) : -1;

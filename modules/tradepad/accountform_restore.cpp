@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -376,7 +377,7 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     if (ComboBox512->IndexOf(monthText(firstLeg)) >= 0)
         ComboBox512->SetItemIndex(ComboBox512->IndexOf(monthText(firstLeg)));
     else
-        SelectDefaultMonth(ComboBox512);
+        orderpanels::SelectDefaultMonth(ComboBox512);
     FComplexOptionPanel->MonthChanged(ComboBox512);
     const bool firstLonger = ComboBox513->ItemCount() >= ComboBox523->ItemCount();
     if (firstLonger) {
@@ -390,7 +391,7 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
         if (ComboBox522->IndexOf(monthText(secondLeg)) >= 0)
             ComboBox522->SetItemIndex(ComboBox522->IndexOf(monthText(secondLeg)));
         else
-            SelectDefaultMonth(ComboBox522);
+            orderpanels::SelectDefaultMonth(ComboBox522);
     }
     if (!firstLonger) {
         SelectText(ComboBox513, strikeText(firstLeg), 0);

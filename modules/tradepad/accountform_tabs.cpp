@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -197,7 +198,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
                  TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
                  if (f.OptionSideIndex >= 0 && f.OptionSideIndex < 4)
                      sides[f.OptionSideIndex]->Click();
-                 f.ComboBox200Change(f.ComboBox200);
+                 f.FOptionTab->ComboBox200Change(f.ComboBox200);
              } else {
                  panel = f.PanelOptComplex;
                  panel->SetVisible(true);

@@ -2,6 +2,7 @@
 // visible tab; and the small services an applied symbol runs (the option side button and the
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -318,7 +319,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
         if (OptionSideIndex >= 0 && OptionSideIndex < 4)
             SpeedButton16Click(sides[OptionSideIndex]);
-        ComboBox200Change(ComboBox200);
+        FOptionTab->ComboBox200Change(ComboBox200);
         RadioButtonSimple->SetChecked(true);
         UpdateCurrentExchange();
     }
@@ -435,7 +436,7 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     if (product < 0)
         return;
     ComboBox200->SetItemIndex(product);
-    ComboBox200Change(ComboBox200);
+    FOptionTab->ComboBox200Change(ComboBox200);
     if (!SelectText(ComboBox212, leg.month))
         return;
     ComboBox212Change(ComboBox212);

@@ -4,6 +4,7 @@
 // lists; the product tabs an account kind shows; the margin trial's answer. A picture of the
 // complex panel in a price spread goes beside the test programs
 // (build/tests/tradepad-complex-spread.png).
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -377,7 +378,7 @@ TEST_F(TradePadComplexStrategies, TheSwitchToTheComplexPanelCarriesMonthAndStrik
     form->RadioButtonSimple->SetChecked(true);
     form->RadioButtonSimpleClick(form->RadioButtonSimple);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
-    form->ComboBox200Change(form->ComboBox200);
+    form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("17900"));
@@ -751,7 +752,7 @@ TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
     form->RadioButtonSimple->SetChecked(true);
     form->RadioButtonSimpleClick(form->RadioButtonSimple);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
-    form->ComboBox200Change(form->ComboBox200);
+    form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));

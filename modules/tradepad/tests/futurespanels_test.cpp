@@ -2,6 +2,7 @@
 // loopback order server: panel A's kinds and typed contracts, panel B's groups, products,
 // separators and underlying search, the day-trade position item, and the option panels'
 // product groups.
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -390,7 +391,7 @@ TEST_F(TradePadFuturesPanels, OptionProductsFollowTheirGroups)
         SCOPED_TRACE(c.group);
         form->ComboBox299->SetItemIndex(c.group);
         form->ComboBox599->SetItemIndex(c.group == 0 ? 1 : 0);
-        form->ComboBox299Change(form->ComboBox299);
+        form->FOptionTab->FillOptionProductGroups();
         EXPECT_EQ(Items(form->ComboBox200), c.products);
         EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
         EXPECT_EQ(Items(form->ComboBox500),

@@ -1,5 +1,6 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -390,7 +391,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     ShowTab(form, 3);
     form->RadioButtonSimple->SetChecked(true);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
-    form->ComboBox200Change(form->ComboBox200);
+    form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));

@@ -6,6 +6,7 @@
 // or a symbol takes, its grey mark, the report request made once per account and the tab strip's
 // width in UI style 1. A picture of the options tab in complex mode with a strategy chosen goes
 // beside the test programs (build/tests/tradepad-option-complex.png).
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -166,7 +167,7 @@ protected:
     static void PickProduct(TTAccountForm* form, const char* name)
     {
         Choose(form->ComboBox200, name);
-        form->ComboBox200Change(form->ComboBox200);
+        form->FOptionTab->ComboBox200Change(form->ComboBox200);
     }
 
     TLinkRelay* relay_ = nullptr;
@@ -241,7 +242,7 @@ TEST_F(TradePadOptionPanel, AStrikeChangeSendsItsContractOnlyWithSyncAndNoTabCha
         form->SyncDepth = c.Depth;
         form->Edit201->SetText("9");
         Choose(form->ComboBox213, "18100");
-        form->ComboBox213Change(form->ComboBox213);
+        form->FOptionTab->ComboBox213Change(form->ComboBox213);
         form->SyncDepth = 0;
         std::vector<std::pair<std::int32_t, std::string>> ids;
         for (const auto& item : relay_->Items)
@@ -275,10 +276,10 @@ TEST_F(TradePadOptionPanel, AMarketWordTurnsOnlyItsOwnPanelsConditionToIoc)
         ASSERT_EQ(form->ComboBox203->Text(), "ROD當盤有效");
         ASSERT_EQ(form->ComboBox503->Text(), "ROD當盤有效");
         c.Edit->SetText("18");
-        form->Edit202Change(c.Edit);
+        form->FOptionTab->Edit202Change(c.Edit);
         EXPECT_EQ(c.Own->Text(), "ROD當盤有效") << "a price is no market word";
         c.Edit->SetText("市價");
-        form->Edit202Change(c.Edit);
+        form->FOptionTab->Edit202Change(c.Edit);
         EXPECT_EQ(c.Own->Text(), "IOC立刻成交否則取消") << c.Edit->Name();
         EXPECT_EQ(c.Other->Text(), "ROD當盤有效") << c.Edit->Name();
     }

@@ -1,6 +1,7 @@
 // Default quantities and quantity limits from the order set-up that BookKeep reads from its files,
 // the keep-once rule of a clear, the quantity edits' select-once clicks, the up-down click, the
 // per-product caps of futures and option lots, the default month and the IOC of a market price.
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/records/codepagetext.h"
@@ -265,7 +266,7 @@ TEST_F(TradePadQuantities, TheMonthListStartsOnItsFirstMonthlyContract)
         months->Clear();
         for (const std::string& item : c.items)
             months->AddItem(item);
-        form->SelectDefaultMonth(months);
+        orderpanels::SelectDefaultMonth(months);
         EXPECT_EQ(months->ItemIndex(), c.chosen);
     }
     EXPECT_EQ(changes, 3);
