@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/forms/bitbtncolorhook.h"

@@ -87,6 +87,7 @@ class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
 class TOptionTab;
+class TEmergingTab;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -740,21 +741,8 @@ public:
     // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
     // answers true when it emptied the symbol box.
     bool ClearStockHints(bool force);
-    // accountform_emerging.cpp: the emerging-stock panel's handlers and its recommended brokers.
-    void cbbName1Exit(TComponent* sender);
-    void cbbName1Change(TComponent* sender);
-    void cbbName1Select(TComponent* sender);
-    void cbbShare1Change(TComponent* sender);
-    void edtPrice1Exit(TComponent* sender);
-    void edtPrice1Click(TComponent* sender);
-    void SpeedButton4Click(TComponent* sender);
-    void LoadRecommendedBrokers();
-    void FillRecommendedBrokers(const records::TSymbolKey& key);
-    void AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
-                              const std::string& f3, const std::string& f4);
-    // True when the broker of that code (code page 950) is listed for the symbol and chosen.
-    bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
-    void ResetRecommendedBrokers();
+    // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
+    std::unique_ptr<TEmergingTab> FEmergingTab;
     // Set while a symbol from a linked window is applied: the panel does not send it back.
     bool FSymbolFromLink = false;
     // Set when the emerging price is to be emptied again after the next incoming request.
@@ -807,7 +795,6 @@ public:
     // The quote symbol the form is registered for (owned by the quote-server client).
     records::TQuoteSymbolRecord* CurrentQuoteSymbol = nullptr;
     bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
-    bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
     bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
                               TComboBox* orderKind);
@@ -981,7 +968,6 @@ public:
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
     // force; true when it was reset.
     bool ResetEmergingQuoteLine(bool force);
-    void cbbBS1Change(TComponent* sender);
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
     void RefreshStockHint(bool flag);

@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -162,7 +163,7 @@ void TTAccountForm::ClearAfterOrder()
                 cbbName1->SetText(std::string());
                 cbbName1->SetTag(0);
                 ResetEmergingQuoteLine(false);
-                ResetRecommendedBrokers();
+                FEmergingTab->ResetRecommendedBrokers();
             }
             if (mask & 2)
                 PutClearQuantity(edtUnit1, udNtcQty,
@@ -260,7 +261,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
             if (mask & 8) {
                 cbbName1->SetText(std::string());
                 cbbName1->SetTag(0);
-                ResetRecommendedBrokers();
+                FEmergingTab->ResetRecommendedBrokers();
                 ResetEmergingQuoteLine(false);
             }
             if (mask & 16)

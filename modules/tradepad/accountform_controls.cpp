@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "components/colorbutton.h"
@@ -553,6 +554,7 @@ void TTAccountForm::BindHandlers()
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
@@ -569,19 +571,21 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
                                                   formbuilder::Handler("BtnRefreshClick", &F::BtnRefreshClick),
                                                   formbuilder::Handler("Button99Click", &F::Button99Click),
-                                                  formbuilder::Handler("cbbBS1Change", &F::cbbBS1Change),
-                                                  formbuilder::Handler("cbbShare1Change", &F::cbbShare1Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FEmergingTab,
+                                                      formbuilder::Handler("cbbBS1Change", &TEmergingTab::cbbBS1Change),
+                                                      formbuilder::Handler("cbbShare1Change", &TEmergingTab::cbbShare1Change),
+                                                      formbuilder::Handler("cbbName1Change", &TEmergingTab::cbbName1Change),
+                                                      formbuilder::Handler("cbbName1Exit", &TEmergingTab::cbbName1Exit),
+                                                      formbuilder::Handler("cbbName1Select", &TEmergingTab::cbbName1Select),
+                                                      formbuilder::Handler("edtPrice1Exit", &TEmergingTab::edtPrice1Exit),
+                                                      formbuilder::Handler("edtPrice1Click", &TEmergingTab::edtPrice1Click),
+                                                      formbuilder::Handler("SpeedButton4Click", &TEmergingTab::SpeedButton4Click)),
                                                   formbuilder::Handler("cbx602Change", &F::cbx602Change),
                                                   formbuilder::Handler("cbx603Change", &F::cbx603Change),
                                                   formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
-                                                  formbuilder::Handler("cbbName1Change", &F::cbbName1Change),
-                                                  formbuilder::Handler("cbbName1Exit", &F::cbbName1Exit),
-                                                  formbuilder::Handler("cbbName1Select", &F::cbbName1Select),
-                                                  formbuilder::Handler("edtPrice1Exit", &F::edtPrice1Exit),
-                                                  formbuilder::Handler("edtPrice1Click", &F::edtPrice1Click),
-                                                  formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
                                                   formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
                                                   formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
                                                   formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),

@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -240,13 +241,13 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::Accoun
     PageControl1->SetActivePage(TabSheet5);
     PageControl1Change(PageControl1);
     SelectRow(cbbBS1, EmergingSide);
-    cbbBS1Change(cbbBS1);
+    FEmergingTab->cbbBS1Change(cbbBS1);
 
     BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, cbbName1, symbol, quote);
     RefreshEmergingHint(false);
-    LoadRecommendedBrokers();
+    FEmergingTab->LoadRecommendedBrokers();
     NotifyOwnerCaption(1);
 
     edtUnit1->SetText(Utf8(text20 ? text20 : ""));

@@ -2,6 +2,7 @@
 // window that hosts it and the certificate set-up of the chosen account. (The order button
 // itself is in accountform_execute.cpp.)
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -81,7 +82,7 @@ void TTAccountForm::CoverSideChosen(std::int32_t side)
         cbbBS1->SetEnabled(true);
         if (cbbBS1->ItemCount() > side)
             cbbBS1->SetItemIndex(side);
-        cbbBS1Change(cbbBS1);
+        FEmergingTab->cbbBS1Change(cbbBS1);
         cbbName1->SetFocus();
         break;
     default:
