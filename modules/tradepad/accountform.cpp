@@ -1,6 +1,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"

@@ -87,6 +87,7 @@ class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
 class TOptionTab;
+class TStockTab;
 class TEmergingTab;
 class TPageControles;
 class TPanel;
@@ -697,33 +698,11 @@ public:
     void ReceiveSyncItem(TSyncItem* item);
     void PageControl1Change(TComponent* sender);
     void ComboBox1Change(TComponent* sender);
-    void ComboBox002Change(TComponent* sender);
-    void ComboBox003Change(TComponent* sender);
-    // accountform_stock.cpp: the trade-method quick buttons (by the method's current name, row
-    // 0 cash, 1 margin purchase, 2 short sale of the trade-method table), the preset of another
-    // window's side, the default session, the trading unit and the price-type buttons.
+    // The name of a row of the trade-method table (0 cash, 1 margin purchase, 2 short sale).
     static std::string TradeMethodName(int row);
-    void SelectTradeMethod(int row);
-    void SpeedButton9Click(TComponent* sender);
-    void SpeedButton10Click(TComponent* sender);
-    bool PresetStockMethod(std::int32_t side);
-    void SelectDefaultStockSession();
-    void DrawStockButtons();
-    void DrawStockButtonsEx();
-    void ShowMarketButton();
-    // The stock tab over the control table's stock controls, made on first use.
-    orderpanels::TStockPanel& StockPanel();
-    void SpeedButton5Click(TComponent* sender);
-    void SpeedButton6Click(TComponent* sender);
-    void SpeedButton7Click(TComponent* sender);
-    void SpeedButton20Click(TComponent* sender);
-    void ComboBox004Select(TComponent* sender);
-    // A key let go in the stock symbol box: once the box is emptied (nothing selected in it),
-    // the hints go and the box keeps no symbol.
-    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
-    // The trade-method and condition rows: day trades and IOC/FOK on their own background.
-    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    // The stock tab's handlers (sessions, trade methods, trading unit, price-type buttons, its
+    // rows' drawing), bound by the table; the stock panel itself is FStockPanel.
+    std::unique_ptr<TStockTab> FStockTab;
     // accountform_symbolentry.cpp: the stock symbol typed and left (resolved, index symbols
     // refused, emerging codes sent to their tab, linked windows told), its recent list (20 items,
     // newest first), the symbol box's change and the price edit's click.
@@ -932,7 +911,6 @@ public:
     void BtnRefreshClick(TComponent* sender);
     void Button99Click(TComponent* sender);
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
-    void ComboBox002ChangeEx(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
     // The month and strike carried into the simple (0) or complex (1) panel; no change events.
     void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
@@ -976,7 +954,6 @@ public:
     void ConfirmRiskAlarms();
     std::string QuoteLinePlaceholder();
     void RefreshEmergingHint(bool flag);
-    void ShowTradeUnit();
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
     void ShowReferencePriceLine(std::intptr_t symbol);
@@ -1019,7 +996,6 @@ public:
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
     bool ScaleOrderApplicable();
-    void PanelStockResize(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     // accountform_intfutures.cpp: typed characters never pick an order type while on line.
@@ -1027,7 +1003,6 @@ public:
     // The combo box has no key-press event of its own: the set-up routes its typed characters
     // through ComboBox304KeyPress.
     void WatchOrderTypeKeys();
-    void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
     TItemList ForeignProducts;

@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -331,12 +332,12 @@ void TTAccountForm::ClearStockPanel(int mask)
         FKeepQuantityOnce = true;
         if (ComboBox002->ItemCount() > 0)
             ComboBox002->SetItemIndex(0);
-        ComboBox002Change(ComboBox002);
+        FStockTab->ComboBox002Change(ComboBox002);
     }
     if (mask & 4) {
         if (ComboBox003->ItemCount() > 0)
             ComboBox003->SetItemIndex(0);
-        ComboBox003Change(ComboBox003);
+        FStockTab->ComboBox003Change(ComboBox003);
     }
     // The day-trade sell method trades one side only: its side stays.
     if ((mask & 1) && ComboBox003->Text() != LanguageText(171))

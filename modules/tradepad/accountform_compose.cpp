@@ -110,7 +110,7 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
             return ResolveStockSymbol(ComboBox004, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
-        return StockPanel().Order(ComposeWindow(), inputs, record);
+        return FStockPanel->Order(ComposeWindow(), inputs, record);
     }
     if (page == TabSheet5) {
         orderpanels::TStockOrderInputs inputs;

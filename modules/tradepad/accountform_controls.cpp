@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -554,6 +555,8 @@ void TTAccountForm::BindHandlers()
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FStockTab = std::make_unique<TStockTab>(*this);
+    FStockPanel = TStockTab::MakePanel(*this);
     FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
@@ -586,8 +589,6 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
-                                                  formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
-                                                  formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
                                                   formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
                                                   formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
                                                   formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
@@ -700,23 +701,29 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox102BExit", &F::ComboBox102BExit),
                                                   formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
                                                   // The stock panel's buttons and symbol list.
-                                                  formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
-                                                  formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
-                                                  formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
-                                                  formbuilder::Handler("SpeedButton8Click", &F::SpeedButton8Click),
-                                                  formbuilder::Handler("SpeedButton9Click", &F::SpeedButton9Click),
-                                                  formbuilder::Handler("SpeedButton10Click", &F::SpeedButton10Click),
-                                                  formbuilder::Handler("SpeedButton20Click", &F::SpeedButton20Click),
-                                                  formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
-                                                  formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FStockTab,
+                                                      formbuilder::Handler("ComboBox002Change", &TStockTab::ComboBox002Change),
+                                                      formbuilder::Handler("ComboBox003Change", &TStockTab::ComboBox003Change),
+                                                      formbuilder::Handler("SpeedButton5Click", &TStockTab::SpeedButton5Click),
+                                                      formbuilder::Handler("SpeedButton7Click", &TStockTab::SpeedButton7Click),
+                                                      formbuilder::Handler("SpeedButton8Click", &TStockTab::SpeedButton8Click),
+                                                      formbuilder::Handler("SpeedButton9Click", &TStockTab::SpeedButton9Click),
+                                                      formbuilder::Handler("SpeedButton10Click", &TStockTab::SpeedButton10Click),
+                                                      formbuilder::Handler("ComboBox004Select", &TStockTab::ComboBox004Select),
+                                                      formbuilder::Handler("ComboBox004KeyUp", &TStockTab::ComboBox004KeyUp),
+                                                      formbuilder::Handler("ComboBox003DrawItem", &TStockTab::ComboBox003DrawItem),
+                                                      formbuilder::Handler("ComboBox005DrawItem", &TStockTab::ComboBox005DrawItem)),
+                                                  formbuilder::PanelHandlers(&F::FStockPanel,
+                                                                             formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
+                                                                             formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord)),
                                                   formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
                                                   formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
                                                   formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
                                                   formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
-                                                  formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
-                                                  formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
-                                                  formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FStockTab, formbuilder::Handler("PanelStockResize", &TStockTab::ComboBox002ChangeEx))));
     InstallKeyHandlers();
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { MDIChildShortCut(key, shift, handled); };
 }

@@ -1,5 +1,6 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
 
@@ -73,7 +74,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     const auto refillModes = [this](const TCodeRow* table) {
         FillFromTable(ComboBox002, table, nullptr);
         ComboBox002->SetItemIndex(0);
-        ComboBox002Change(ComboBox002);
+        FStockTab->ComboBox002Change(ComboBox002);
     };
     // The stock panel serves two tabs: whatever the call, its session list is the active tab's,
     // so that the odd-lot tab never offers (and sends in lots) the whole-share sessions, nor the
@@ -92,11 +93,11 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
 
     switch (tab) {
     case 0:
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
         fitSessions();
         break;
     case 1:
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
         break;
     case 2:
         if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
@@ -120,7 +121,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
         }
         break;
     case 6:
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
         fitSessions();
         break;
     default:
@@ -131,7 +132,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
 
     if (ComboBox003->ItemCount() > 0) {
         ComboBox003->SetItemIndex(0);
-        ComboBox003Change(ComboBox003);
+        FStockTab->ComboBox003Change(ComboBox003);
     }
     if (ComboBox005->ItemCount() > 0) {
         ComboBox005->SetItemIndex(0);

@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
 
@@ -197,12 +198,12 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
 
     StockSide = kind->sell ? 1 : 0;
     if (kind->page == 6)
-        SelectDefaultStockSession();
+        FStockTab->SelectDefaultStockSession();
     else
         SelectRow(ComboBox002, 0);
     SelectRow(ComboBox003, kind->method);
     KVSpeedButton3Click(kind->sell ? KVSpeedButton4 : KVSpeedButton3);
-    ComboBox002ChangeEx(ComboBox002);
+    FStockTab->ComboBox002ChangeEx(ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, ComboBox004, symbol, quote);

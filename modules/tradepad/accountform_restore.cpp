@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -184,9 +185,9 @@ void TTAccountForm::RestoreTradeContents()
     case 0:
     case 6: {
         if (SearchCode(ComboBox002, saved.StockTradeType))
-            ComboBox002Change(ComboBox002);
+            FStockTab->ComboBox002Change(ComboBox002);
         if (SearchCode(ComboBox003, saved.StockOpenClose))
-            ComboBox003Change(ComboBox003);
+            FStockTab->ComboBox003Change(ComboBox003);
         if (saved.Side == 0)
             KVSpeedButton3Click(KVSpeedButton3);
         else
@@ -205,7 +206,7 @@ void TTAccountForm::RestoreTradeContents()
         if (WholeNonZero(price))
             Edit002->SetText(price);
         else if (session == 'F')
-            ComboBox002ChangeEx(ComboBox002);
+            FStockTab->ComboBox002ChangeEx(ComboBox002);
         else
             Edit002->SetText(std::string());
         priceEdit = Edit002;

@@ -1,5 +1,6 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -129,7 +130,7 @@ void TTAccountForm::KVSpeedButton3Click(TComponent* sender)
             return;
         if (SelectedRowCode(ComboBox003) == "7") {
             if (CfgCover->GetOrderFormQMRX())
-                SpeedButton8Click(SpeedButton8);
+                FStockTab->SpeedButton8Click(SpeedButton8);
             else if (StockDayTradeMode == 1)
                 return;
         }

@@ -1,6 +1,7 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -176,7 +177,7 @@ void TTAccountForm::ComboBox004Change(TComponent*)
     SetDefaultQuantity(Edit001);
     if (RiskLabel)
         RiskLabel->SetCaption(std::string());
-    ShowTradeUnit();
+    FStockTab->ShowTradeUnit();
     if (ClearStockHints(false))
         ComboBox004->SetTag(0);
 }

@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -110,7 +111,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
         RefreshStockHint(StockHintFlag);
     else if (tab == 1)
         RefreshEmergingHint(StockHintFlag);
-    PanelStockResize(PanelStock);
+    FStockTab->ComboBox002ChangeEx(PanelStock);
 }
 
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
@@ -123,7 +124,7 @@ void TTAccountForm::PageControl1ChangeEx(TComponent*)
     // (lots of shares on the one, single shares on the other).
     const int tab = ActivePageNumber();
     if (tab == 0 || tab == 1 || tab == 6)
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
 }
 
 void TTAccountForm::ShowPagePanel(TTAccountForm*)

@@ -71,7 +71,7 @@ void TTAccountForm::StockQuantityStep(TComponent*)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
     Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!StockPanel().CheckQuantity(ComposeWindow(), text))
+    if (!FStockPanel->CheckQuantity(ComposeWindow(), text))
         return;
     NextControl(true);
     if (ComboBox002->ItemIndex() == 0 && OrderConfig)

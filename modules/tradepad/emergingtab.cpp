@@ -4,6 +4,7 @@
 #include "modules/tradepad/emergingtab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -184,7 +185,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         return;
     }
     f.SetQuantityLimits();
-    f.ShowTradeUnit();
+    f.FStockTab->ShowTradeUnit();
 }
 
 void TEmergingTab::cbbName1Exit(TComponent*)
@@ -256,7 +257,7 @@ void TEmergingTab::cbbName1Change(TComponent*)
     TTAccountForm& f = form_;
     f.KeepQuantityWhileClearing();
     f.SetDefaultQuantity(f.edtUnit1);
-    f.ShowTradeUnit();
+    f.FStockTab->ShowTradeUnit();
     if (f.ResetEmergingQuoteLine(false))
         f.cbbName1->SetTag(0);
 }

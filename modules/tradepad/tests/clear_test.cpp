@@ -1,6 +1,7 @@
 // The clears of the active panel, after an order and by the clear button, by the masks of the
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -193,7 +194,7 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     TTAccountForm* form = OpenPad();
     ShowTab(form, 0);
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'F'));
-    form->ComboBox002Change(form->ComboBox002);
+    form->FStockTab->ComboBox002Change(form->ComboBox002);
     form->KVSpeedButton3Click(form->KVSpeedButton4);
     ASSERT_EQ(form->StockSide, 1);
     // The day-trade sell method by its name.
