@@ -1,5 +1,6 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/stocktab.h"
 

@@ -87,6 +87,7 @@ class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
 class TOptionTab;
+class TFuturesTab;
 class TStockTab;
 class TEmergingTab;
 class TPageControles;
@@ -602,8 +603,6 @@ public:
     void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
     // The tradable contracts of a futures product, the nearest first.
     std::vector<records::SymbolRecord*> ProductContracts(records::ProductRecord* product);
-    // The contract codes to type for a futures product code, or empty when it is none.
-    std::string ContractsOfProductCode(const std::string& code, bool spread);
     void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
     void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass, TItemList& contracts,
@@ -645,7 +644,6 @@ public:
     void PressSideButton(std::int32_t side);
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
-    void ReloadAdvancedSymbols();
     void FillForeignOptionConditions();
     void ApplySymbolListButtons();
     void SetQuantityLimits();
@@ -681,7 +679,6 @@ public:
     // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
     bool VolumnEditClick(TEdit* edit);
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
-    void FillFuturesProducts(const TItemList& products, TComboBox* combo);
     // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
     bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
     void FillForeignExchanges(const TItemList& categories);
@@ -726,35 +723,12 @@ public:
     bool FSymbolFromLink = false;
     // Set when the emerging price is to be emptied again after the next incoming request.
     bool FClearEmergingPrice = false;
-    void ComboBox102BChange(TComponent* sender);
-    void ComboBox105BChange(TComponent* sender);
-    // accountform_futures.cpp: the rest of both futures layouts and the option product groups.
-    void ComboBox105Change(TComponent* sender);
-    void ComboBox102Change(TComponent* sender);
-    void ComboBox102Exit(TComponent* sender);
-    void ComboBox105BChangeEx();
-    void ComboBox107BChange(TComponent* sender);
-    void ComboBox102BExit(TComponent* sender);
-    void ComboBox103Change(TComponent* sender);
-    void SwitchFuturesProductGroup();
-    void FillFuturesProductsByGroup();
-    // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
-    // case, the two bytes of a double-byte character as they stand.
-    static std::string FuturesLookupCode(const std::string& cp950);
-    // A contract as its combo lists it: the name alone for a settlement month "0", else code and
-    // name (from the quote record when there is one).
-    static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
-    // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
-    const TCodeRow* FuturesDayTradeRow();
-    int DayTradeItemIndex();
-    void ShowDayTradeItem(bool shown);
-    // Selects the position item DefaultFutStoreType names, else item 0.
-    void SelectDefaultPosition();
-    void SetPriceLabel(TLabel* label, bool spread);
+    // The futures tab's handlers (both layouts) and its product and contract lists, bound by the
+    // table.
+    std::unique_ptr<TFuturesTab> FFuturesTab;
     // Panel A's contract items of the kind not shown (single contracts, spreads).
     std::vector<std::pair<std::string, void*>> FFutSingleItems;
     std::vector<std::pair<std::string, void*>> FFutSpreadItems;
-    const TCodeRow* FDayTradeRow = nullptr;
     void ComboBox302Change(TComponent* sender);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
@@ -1059,7 +1033,6 @@ public:
     // The single option tab's handlers (product, strike, the option price edits, both option
     // panels' product groups), bound by the table.
     std::unique_ptr<TOptionTab> FOptionTab;
-    void Edit102Click(TComponent* sender);
     // accountform_optionconditions.cpp: the condition boxes of both option panels (the complex
     // type box as sender refills only the complex one), the simple/complex switch, the strategy
     // names of a strategy box and the leg boxes and leg rules of the chosen strategy.

@@ -3,6 +3,7 @@
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/stocktab.h"
 
@@ -555,6 +556,7 @@ void TTAccountForm::BindHandlers()
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FFuturesTab = std::make_unique<TFuturesTab>(*this);
     FStockTab = std::make_unique<TStockTab>(*this);
     FStockPanel = TStockTab::MakePanel(*this);
     FEmergingTab = std::make_unique<TEmergingTab>(*this);
@@ -589,8 +591,6 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
-                                                  formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
-                                                  formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
                                                   formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                                                   // The option panel's strike and price edits, the panel switch.
                                                   formbuilder::PanelHandlers(
@@ -602,7 +602,6 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
                                                       formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
                                                       formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups)),
-                                                  formbuilder::Handler("Edit102Click", &F::Edit102Click),
                                                   formbuilder::Handler("RadioButtonSimpleClick",
                                                                        &F::RadioButtonSimpleClick),
                                                   formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
@@ -694,12 +693,17 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("BtnScaleSetupClick", &F::BtnScaleSetupClick),
                                                   formbuilder::Handler("BitBtnScaleOrderClick", &F::BitBtnScaleOrderClick),
                                                   // The futures panels and the option groups.
-                                                  formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
-                                                  formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
-                                                  formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
-                                                  formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
-                                                  formbuilder::Handler("ComboBox102BExit", &F::ComboBox102BExit),
-                                                  formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FFuturesTab,
+                                                      formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
+                                                      formbuilder::Handler("ComboBox102Change", &TFuturesTab::ComboBox102Change),
+                                                      formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
+                                                      formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),
+                                                      formbuilder::Handler("ComboBox107BChange", &TFuturesTab::ComboBox107BChange),
+                                                      formbuilder::Handler("ComboBox102BChange", &TFuturesTab::ComboBox102BChange),
+                                                      formbuilder::Handler("ComboBox102BExit", &TFuturesTab::ComboBox102BExit),
+                                                      formbuilder::Handler("ComboBox103Change", &TFuturesTab::ComboBox103Change),
+                                                      formbuilder::Handler("Edit102Click", &TFuturesTab::Edit102Click)),
                                                   // The stock panel's buttons and symbol list.
                                                   formbuilder::PanelHandlers(
                                                       &F::FStockTab,

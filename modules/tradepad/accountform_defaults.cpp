@@ -1,5 +1,6 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
@@ -101,7 +102,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
         break;
     case 2:
         if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
-            ComboBox105BChange(ComboBox105B);
+            FFuturesTab->ComboBox105BChange(ComboBox105B);
         break;
     case 3:
         if (isVisible()) {

@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -182,7 +183,7 @@ void TTAccountForm::InitLayout()
         ComboBox103->Clear();
         ComboBox105B->Clear();
         FillFuturesOrderKinds(ComboBox105B);
-        ReloadAdvancedSymbols();
+        FFuturesTab->ReloadAdvancedSymbols();
     } else {
         ComboBox102->Clear();
         ComboBox105->Clear();

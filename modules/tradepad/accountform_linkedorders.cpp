@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
@@ -310,31 +311,31 @@ bool DayFutures(TTAccountForm& f, TDerivativeRequest& r)
     ShowTab(f, f.TabSheet2);
     if (f.FutLayoutB()) {
         SelectRow(f.ComboBox105B, single ? 0 : 1);
-        f.ComboBox105BChange(f.ComboBox105B);
+        f.FFuturesTab->ComboBox105BChange(f.ComboBox105B);
         records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
         if (!product)
             return false;
         SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         const int productIndex = f.ComboBox102B->IndexOfObject(product);
         if (productIndex < 0)
             return false;
         f.ComboBox102B->SetItemIndex(productIndex);
-        f.ComboBox102BChange(f.ComboBox102B);
+        f.FFuturesTab->ComboBox102BChange(f.ComboBox102B);
         QuoteOf(r.symbol->Key);
         const int contract = f.ComboBox103->IndexOfObject(r.symbol);
         if (contract < 0)
             return false;
         f.ComboBox103->SetItemIndex(contract);
         f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-        f.ComboBox103Change(f.ComboBox103);
+        f.FFuturesTab->ComboBox103Change(f.ComboBox103);
     } else {
         SelectRow(f.ComboBox105, single ? 0 : 1);
-        f.ComboBox105Change(f.ComboBox105);
+        f.FFuturesTab->ComboBox105Change(f.ComboBox105);
         records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
         int index = f.ComboBox102->IndexOfObject(r.symbol);
         if (index < 0)
-            index = f.ComboBox102->AddItem(TTAccountForm::ContractDisplayText(quote, r.symbol), r.symbol);
+            index = f.ComboBox102->AddItem(TFuturesTab::ContractDisplayText(quote, r.symbol), r.symbol);
         if (quote && bookkeep::ActivateSymbol)
             bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
         f.ComboBox102->SetItemIndex(index);
@@ -350,20 +351,20 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     const std::uint16_t sub = r.symbol->Key.sexc;
     ShowTab(f, f.TabSheet2);
     SelectRow(f.ComboBox105B, sub == 2 || sub == 6 ? 0 : 1);
-    f.ComboBox105BChange(f.ComboBox105B);
+    f.FFuturesTab->ComboBox105BChange(f.ComboBox105B);
     records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
     if (!product)
         return false;
     if (night) {
         SelectRow(f.ComboBox107B, 2);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         const int index = f.ComboBox102B->IndexOfObject(product);
         if (index < 0)
             return false;
         f.ComboBox102B->SetItemIndex(index);
     } else {
         SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         int index = f.ComboBox102B->IndexOfObject(product);
         if (index < 0 && brokerlink::FindRelativeInfo) {
             records::TSymbolKey key{};
@@ -376,7 +377,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
         if (index >= 0)
             f.ComboBox102B->SetItemIndex(index);
     }
-    f.ComboBox102BChange(f.ComboBox102B);
+    f.FFuturesTab->ComboBox102BChange(f.ComboBox102B);
     QuoteOf(r.symbol->Key);
     int contract = f.ComboBox103->IndexOfObject(r.symbol);
     if (contract < 0) {
@@ -393,7 +394,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     if (contract >= 0)
         f.ComboBox103->SetItemIndex(contract);
     f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-    f.ComboBox103Change(f.ComboBox103);
+    f.FFuturesTab->ComboBox103Change(f.ComboBox103);
     return FuturesTail(f, r);
 }
 

@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
 
@@ -144,14 +145,14 @@ void TTAccountForm::RebuildProductLists()
     if (!simpleProducts.empty())
         FillOptionProducts(simpleProducts, ComboBox200);
     if (layoutB && !futuresProducts.empty())
-        FillFuturesProducts(futuresProducts, ComboBox102B);
+        FFuturesTab->FillFuturesProducts(futuresProducts, ComboBox102B);
     if (layoutB && ComboBox102B->ItemCount() > 0) {
         const int index = previousFutures ? ComboBox102B->IndexOfObject(previousFutures) : -1;
         if (index >= 0) {
             ComboBox102B->SetItemIndex(index);
         } else {
             ComboBox102B->SetItemIndex(0);
-            ComboBox102BChange(ComboBox102B);
+            FFuturesTab->ComboBox102BChange(ComboBox102B);
         }
     }
     // The simple option product's handler runs in every case.

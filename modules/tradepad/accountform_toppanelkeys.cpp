@@ -4,6 +4,7 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -291,7 +292,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
         } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
             ComboBox102->SetItemIndex(-1);
             ComboBox102->SetItemIndex(0);
-            ComboBox102Change(ComboBox102);
+            FFuturesTab->ComboBox102Change(ComboBox102);
         }
         return;
     case VK_BACK:

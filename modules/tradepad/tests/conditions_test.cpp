@@ -1,6 +1,7 @@
 // The conditional-order bar against the loopback order server: the bar's layout, the condition
 // symbol typed and left, and the condition batches that BrokerLink sends for a conditional order
 // and for an e-mail notice, as the server's parser reads them.
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -128,7 +129,7 @@ protected:
         form->ComboBox603->SetItemIndex(form->ComboBox603->IndexOf(">="));
         form->Edit601->SetText("17850");
         form->ComboBox102->SetText("TXFC4");
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
         SelectRow(form->FutOpenCloseBox, "0");
         SelectRow(form->FutConditionBox, "ROD");
         form->FuturesSide = 0;

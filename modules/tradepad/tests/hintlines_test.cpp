@@ -1,6 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -378,7 +379,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     form->PageControl1Change(form->PageControl1);
     plat::test::MessageBoxRecorder boxes(IDOK);
     form->ComboBox102->SetText("TXFH4");
-    form->ComboBox102Exit(form->ComboBox102);
+    form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
     form->SBtnRefPriceClick(form->SBtnRefPriceFA);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXFH4"));

@@ -5,6 +5,7 @@
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -395,7 +396,7 @@ TEST_F(TradePadOrderTable, FuturesOrders)
         return [=](TTAccountForm* f) {
             ChooseRow(f->ComboBox105, " ");
             f->ComboBox102->SetText("TXFH4");
-            f->ComboBox102Exit(f->ComboBox102);
+            f->FFuturesTab->ComboBox102Exit(f->ComboBox102);
             ChooseRow(f->FutOpenCloseBox, "0");
             ChooseRow(f->FutConditionBox, condition);
             f->FutQtyEdit->SetText(lots);
