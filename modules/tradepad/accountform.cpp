@@ -2,6 +2,7 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/forms/bitbtncolorhook.h"

@@ -87,6 +87,7 @@ class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
 class TOptionTab;
+class TPanelClear;
 class TFuturesTab;
 class TStockTab;
 class TEmergingTab;
@@ -858,21 +859,9 @@ public:
     void ApplyPanelDefaults(TTAccountForm* form, bool full);
     // Panel services the road and the notices call (their groups fill them in).
     bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
-    void ClearAfterOrder();
-    // accountform_clear.cpp: the clear button and the parts both clears share. A default
-    // quantity of 0 leaves the edit empty; a combo reset marked keep spares the next quantity.
-    void BtnClearClick(TComponent* sender);
-    void ClearStockPanel(int mask);
-    void ClearComplexPanel(int mask);
-    void ClearSimpleOptionPanel(int mask);
-    void ClearForeignFuturesPanel(int mask);
-    // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
-    void ClearFuturesRows(int rows);
-    void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
-    void ResetComboToText(TComboBox* combo, const char* text, bool keep);
-    void ResetComboToFirst(TComboBox* combo, bool keep);
-    void ReselectCombo(TComboBox* combo);
-    static void SelectMiddleEntry(TComboBox* combo);
+    // The clears of the active panel, after an order and by the clear button (bound by the
+    // table).
+    std::unique_ptr<TPanelClear> FPanelClear;
     void ComboBox005Change(TComponent* sender);
     void ComboBox2Change(TComponent* sender);
     // accountform_accounts.cpp: the group combo, the account search edit, the refresh and

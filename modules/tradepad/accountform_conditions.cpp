@@ -2,6 +2,7 @@
 // order server with the composed order (ConditionBegin, ConditionOrder, ConditionEnd) or alone
 // as an e-mail notice.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -355,7 +356,7 @@ bool TTAccountForm::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         return false;
     }
     if (mode == records::ConditionModeOrder && ClearAfterOrderOn)
-        ClearAfterOrder();
+        FPanelClear->ClearAfterOrder();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "components/colorbutton.h"
@@ -556,6 +557,7 @@ void TTAccountForm::BindHandlers()
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FPanelClear = std::make_unique<TPanelClear>(*this);
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
     FStockTab = std::make_unique<TStockTab>(*this);
     FStockPanel = TStockTab::MakePanel(*this);
@@ -563,7 +565,7 @@ void TTAccountForm::BindHandlers()
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-                                                  formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
+                                                  formbuilder::PanelHandlers(&F::FPanelClear, formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
                                                   formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
                                                   formbuilder::Handler("ColorButtonSellClick", &F::ColorButtonSellClick),
                                                   formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
