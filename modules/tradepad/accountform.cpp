@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"

@@ -87,6 +87,7 @@ class TOrdSym;
 class TOrderForm;
 class TOrderConfigInterface;
 class TOptionTab;
+class TConditionBar;
 class TPanelClear;
 class TFuturesTab;
 class TStockTab;
@@ -1141,18 +1142,8 @@ public:
     void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
     void ResetComboSelection(TComboBox* combo, int index);
-    // accountform_conditions.cpp: the conditional-order bar.
-    void CheckBoxCondClick(TComponent* sender);
-    void InitConditionBar();
-    void ComboBox602Exit(TComponent* sender);
-    void SpeedButton601Click(TComponent* sender);
-    void SpeedButton602Click(TComponent* sender);
-    void BtnCndOrderClick(TComponent* sender);
-    // Mode 1 a conditional order with the composed ticket, 2 the condition alone as an e-mail
-    // notice; true when the whole condition batch went out.
-    bool SendConditionOrder(std::int32_t mode, TOrderForm* ticket);
-    // False (after its message) when the condition price is missing or does not fit its slot.
-    bool BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode);
+    // The conditional-order bar, bound by the table.
+    std::unique_ptr<TConditionBar> FConditionBar;
     // accountform_scale.cpp: the scale-order panel (ScaleOrderApplicable and LoadScaleItems are
     // declared with the tab and panel groups).
     void ComboBoxScaleItemChange(TComponent* sender);
@@ -1166,8 +1157,6 @@ public:
     static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
     // Authority bit 16 of the selected account (false until an account is applied).
     bool ScaleAccount = false;
-    // The form grew by the conditional-order bar's height (and shrinks by it when the bar goes).
-    bool ConditionBarGrown = false;
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----

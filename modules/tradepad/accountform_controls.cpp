@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
@@ -557,6 +558,7 @@ void TTAccountForm::BindHandlers()
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FConditionBar = std::make_unique<TConditionBar>(*this);
     FPanelClear = std::make_unique<TPanelClear>(*this);
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
     FStockTab = std::make_unique<TStockTab>(*this);
@@ -686,11 +688,13 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
                                                   formbuilder::Handler("ComboBox101ADrawItem", &F::ComboBox101ADrawItem),
                                                   formbuilder::Handler("ComboBox101BDrawItem", &F::ComboBox101BDrawItem),
-                                                  formbuilder::Handler("CheckBoxCondClick", &F::CheckBoxCondClick),
-                                                  formbuilder::Handler("ComboBox602Exit", &F::ComboBox602Exit),
-                                                  formbuilder::Handler("SpeedButton601Click", &F::SpeedButton601Click),
-                                                  formbuilder::Handler("SpeedButton602Click", &F::SpeedButton602Click),
-                                                  formbuilder::Handler("BtnCndOrderClick", &F::BtnCndOrderClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FConditionBar,
+                                                      formbuilder::Handler("CheckBoxCondClick", &TConditionBar::CheckBoxCondClick),
+                                                      formbuilder::Handler("ComboBox602Exit", &TConditionBar::ComboBox602Exit),
+                                                      formbuilder::Handler("SpeedButton601Click", &TConditionBar::SpeedButton601Click),
+                                                      formbuilder::Handler("SpeedButton602Click", &TConditionBar::SpeedButton602Click),
+                                                      formbuilder::Handler("BtnCndOrderClick", &TConditionBar::BtnCndOrderClick)),
                                                   formbuilder::Handler("ComboBoxScaleItemChange", &F::ComboBoxScaleItemChange),
                                                   formbuilder::Handler("BtnScaleSetupClick", &F::BtnScaleSetupClick),
                                                   formbuilder::Handler("BitBtnScaleOrderClick", &F::BitBtnScaleOrderClick),
