@@ -875,9 +875,6 @@ public:
     void BtnRefreshClick(TComponent* sender);
     void Button99Click(TComponent* sender);
     void SingleAccountDone(TFormSingleAcct* dialog, int result);
-    void RadioButtonSimpleClick(TComponent* sender);
-    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
-    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
     // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
     // the flag as mode); the product panels take input only with an account.
     void ApplySelectedAccount(bool flag);
@@ -1023,12 +1020,6 @@ public:
     // The single option tab's handlers (product, strike, the option price edits, both option
     // panels' product groups), bound by the table.
     std::unique_ptr<TOptionTab> FOptionTab;
-    // accountform_optionconditions.cpp: the condition boxes of both option panels (the complex
-    // type box as sender refills only the complex one), the simple/complex switch, the strategy
-    // names of a strategy box and the leg boxes and leg rules of the chosen strategy.
-    void FillOptionConditions(TComponent* sender);
-    void FillStrategyNames(TComboBox* box);
-    void SetupStrategyLegs(TComponent* sender);
     // The strategy type whose leg template was read last.
     std::int32_t StrategyCode = 0;
     // accountform_accounts.cpp: the account change, the product tab of an account or a symbol,

@@ -410,7 +410,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
-        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+        f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
     records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
     if (!product)

@@ -32,9 +32,9 @@ public:
     explicit TFormComplexServices(TTAccountForm& form) : form_(form) { }
 
     bool OnLine() const override { return OrderLinkOnLine(); }
-    void FillStrategyNames(TComboBox* box) override { form_.FillStrategyNames(box); }
-    void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
-    void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
+    void FillStrategyNames(TComboBox* box) override { form_.FOptionTab->FillStrategyNames(box); }
+    void FillConditions(TComponent* sender) override { form_.FOptionTab->FillOptionConditions(sender); }
+    void SetupStrategyLegs(TComponent* sender) override { form_.FOptionTab->SetupStrategyLegs(sender); }
     void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }

@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -164,7 +165,7 @@ void TTAccountForm::RestoreTradeContents()
             secondLeg = brokerlink::FindOrderSymbol(&key);
         }
         RadioButtonComplex->SetChecked(true);
-        RadioButtonSimpleClick(RadioButtonComplex);
+        FOptionTab->RadioButtonSimpleClick(RadioButtonComplex);
         Edit501->SetText(std::to_string(saved.Quantity));
         Edit502->SetText(records::FieldString(saved.Price));
     }
@@ -233,7 +234,7 @@ void TTAccountForm::RestoreTradeContents()
     case 3:
         if (saved.OptionType == 0) {
             RadioButtonSimple->SetChecked(true);
-            RadioButtonSimpleClick(RadioButtonSimple);
+            FOptionTab->RadioButtonSimpleClick(RadioButtonSimple);
             // The symbol first: putting it into the panel resets the quantity and the price.
             applySymbol();
             Edit201->SetText(std::to_string(RestoredQuantity("O", saved.Quantity)));
@@ -306,7 +307,7 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
                                         records::SymbolRecord* secondLeg, const std::string& code)
 {
     RadioButtonComplex->SetChecked(true);
-    RadioButtonSimpleClick(RadioButtonComplex);
+    FOptionTab->RadioButtonSimpleClick(RadioButtonComplex);
     // The product of the legs first (the relation record of the code's first three characters):
     // choosing it fills the legs' lists anew and couples a strategy to their first strikes,
     // which the saved kind and strategy then replace.

@@ -4,6 +4,7 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -143,12 +144,12 @@ const TKeyTable& EnterTable()
          }},
         {"RadioButtonSimple",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonSimple);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
              f.NextControl(true);
          }},
         {"RadioButtonComplex",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonComplex);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
              f.NextControl(true);
          }},
     };

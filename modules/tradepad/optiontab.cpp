@@ -153,7 +153,7 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
     f.FillOptionStrikes(product, number, f.ComboBox213, f.ComboBox212);
     FitStrikeBoxFont(f.ComboBox213);
     // The conditions an option order may carry: the simple panel's box keeps a choice it has.
-    f.FillOptionConditions(nullptr);
+    FillOptionConditions(nullptr);
 }
 
 // ---- option product groups ----

@@ -1,7 +1,11 @@
 // The single option tab's handlers of the order form: the product and strike changes, the option
-// price edits (the complex and foreign option price edits share them), the strikes' list and both
-// option panels' product groups.
+// price edits (the complex and foreign option price edits share them), the strikes' list, both
+// option panels' product groups, their condition boxes, the simple/complex switch and the
+// strategies' legs (optiontab_conditions.cpp).
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 class TComboBox;
 class TComponent;
@@ -33,6 +37,19 @@ public:
     void FillOptionProductGroups();
     // A strike or leg box's font, small enough for its every item to show whole.
     static void FitStrikeBoxFont(TComboBox* box);
+
+    // ---- conditions, the simple/complex switch and the strategies' legs ----
+    // The condition boxes of both option panels (the complex type box as sender refills only the
+    // complex one; a button, or no sender, fills the simple box only while it is empty).
+    void FillOptionConditions(TComponent* sender);
+    // The simple (Tag 0) or complex (Tag 1) panel shown, the month and strike carried over.
+    void RadioButtonSimpleClick(TComponent* sender);
+    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
+    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
+    // The strategy names of a strategy box.
+    void FillStrategyNames(TComboBox* box);
+    // The leg boxes and leg rules of the chosen strategy.
+    void SetupStrategyLegs(TComponent* sender);
 
 private:
     TTAccountForm& form_;

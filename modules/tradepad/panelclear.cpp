@@ -3,6 +3,7 @@
 #include "modules/tradepad/panelclear.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -303,7 +304,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
                 ClearComplexPanel(mask);
                 if (mask & 2) {
                     f.RadioButtonSimple->SetChecked(true);
-                    f.RadioButtonSimpleClick(f.RadioButtonSimple);
+                    f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
                     // The simple panel's rows follow, all but its own switch.
                     ClearSimpleOptionPanel(mask & ~2);
                 }
@@ -462,6 +463,6 @@ void TPanelClear::ClearSimpleOptionPanel(int mask)
         ResetComboToFirst(f.ComboBox203, true);
     if (mask & 2) {
         f.RadioButtonSimple->SetChecked(true);
-        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+        f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
 }

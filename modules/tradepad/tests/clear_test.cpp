@@ -3,6 +3,7 @@
 // order server sends: the notes, the risk-alarm question and its answers.
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -244,7 +245,7 @@ TEST_F(TradePadClear, TheClearButtonOnTheCombinationResetsItsProductThenSwitches
     TTAccountForm* form = OpenPad();
     ShowTab(form, 3);
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     ASSERT_GT(form->ComboBox500->ItemCount(), 0);
     MessageBoxRecorder boxes(IDOK);
     form->FPanelClear->BtnClearClick(form->BtnClear); // mask 6
@@ -271,7 +272,7 @@ TEST_F(TradePadClearSwitchOnly, TheCombinationsSwitchBitOnlySwitchesAndTheForeig
     TTAccountForm* form = OpenPad();
     ShowTab(form, 3);
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     ASSERT_GT(form->ComboBox500->ItemCount(), 0);
     form->Edit502->SetText("12");
     form->Edit501->SetText("8");

@@ -120,7 +120,7 @@ protected:
         form->PageControl1Change(form->PageControl1);
         form->RadioButtonComplex->SetVisible(true);
         form->RadioButtonComplex->SetChecked(true);
-        form->RadioButtonSimpleClick(form->RadioButtonComplex);
+        form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
         return form;
     }
 
@@ -376,20 +376,20 @@ TEST_F(TradePadComplexStrategies, TheSwitchToTheComplexPanelCarriesMonthAndStrik
     form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
     form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("17900"));
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
     EXPECT_EQ(form->ComboBox513->Text(), "17900");
     EXPECT_EQ(form->ComboBox523->Text(), "18100");
     // Back on the simple panel the same month and strike are chosen.
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     EXPECT_EQ(form->ComboBox212->Text(), "202403");
     EXPECT_EQ(form->ComboBox213->Text(), "17900");
 }
@@ -750,7 +750,7 @@ TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
     TTAccountForm* form = OpenComplex();
     Store("VenderProperty", "EnabledMarginQuery", "0");
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
     form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
