@@ -26,11 +26,14 @@
 //   accountform_batchprice.cpp       the batch-add price words
 //   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
 //                                    rule and the selection reset
-//   accountform_conditions.cpp       the conditional-order bar
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    batch, complex, futures, intfutures, intoptions, keys,
-//                                    language, margin, optionpanel, quantities, quantitypicker,
-//                                    scale, sidebuttons, sidehotkeys, stock, sync)
+//                                    batch, intfutures, intoptions, keys, language, margin,
+//                                    quantities, quantitypicker, scale, sidebuttons, sidehotkeys,
+//                                    sync)
+// Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
+// futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
+// (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
+// option panel's handlers are bound to the panel itself.
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 

@@ -222,19 +222,7 @@ void TPanelClear::ClearAfterOrder()
             ClearForeignFuturesPanel(mask);
             break;
         case 5:
-            if (mask & 1) {
-                ResetComboToFirst(f.cbx600, true);
-                ResetComboToFirst(f.cbx612, true);
-                ReselectCombo(f.cbx613);
-            }
-            if (mask & 2)
-                PutClearQuantity(f.edt601, f.UpDown601, "S");
-            if (mask & 4)
-                f.edt602->SetText(std::string());
-            if (mask & 8)
-                ResetComboToText(f.cbx602, "自動", true);
-            if (mask & 16)
-                ResetComboToFirst(f.cbx603, true);
+            ClearForeignOptionPanel(mask, false);
             break;
         default:
             break;
@@ -316,22 +304,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
             ClearForeignFuturesPanel(mask);
             break;
         case 5:
-            if (mask & 1) {
-                ResetComboToFirst(f.cbx600, true);
-                ResetComboToFirst(f.cbx612, true);
-                ReselectCombo(f.cbx613);
-                if (f.cbx612->ItemCount() > 0)
-                    orderpanels::SelectDefaultMonth(f.cbx612);
-                SelectMiddleEntry(f.cbx613);
-            }
-            if (mask & 2)
-                PutClearQuantity(f.edt601, f.UpDown601, "S");
-            if (mask & 4)
-                f.edt602->SetText(std::string());
-            if (mask & 8)
-                ResetComboToText(f.cbx602, "自動", true);
-            if (mask & 16)
-                ResetComboToFirst(f.cbx603, true);
+            ClearForeignOptionPanel(mask, true);
             break;
         default:
             break;
@@ -465,4 +438,27 @@ void TPanelClear::ClearSimpleOptionPanel(int mask)
         f.RadioButtonSimple->SetChecked(true);
         f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
+}
+
+void TPanelClear::ClearForeignOptionPanel(int mask, bool defaultContract)
+{
+    TTAccountForm& f = form_;
+    if (mask & 1) {
+        ResetComboToFirst(f.cbx600, true);
+        ResetComboToFirst(f.cbx612, true);
+        ReselectCombo(f.cbx613);
+        if (defaultContract) {
+            if (f.cbx612->ItemCount() > 0)
+                orderpanels::SelectDefaultMonth(f.cbx612);
+            SelectMiddleEntry(f.cbx613);
+        }
+    }
+    if (mask & 2)
+        PutClearQuantity(f.edt601, f.UpDown601, "S");
+    if (mask & 4)
+        f.edt602->SetText(std::string());
+    if (mask & 8)
+        ResetComboToText(f.cbx602, "自動", true);
+    if (mask & 16)
+        ResetComboToFirst(f.cbx603, true);
 }

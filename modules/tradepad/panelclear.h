@@ -24,6 +24,9 @@ private:
     void ClearComplexPanel(int mask);
     void ClearSimpleOptionPanel(int mask);
     void ClearForeignFuturesPanel(int mask);
+    // The foreign option panel's bits 1 to 16 (the clear button's contract rows also go back to
+    // the default month and the middle strike: defaultContract).
+    void ClearForeignOptionPanel(int mask, bool defaultContract);
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
     void ClearFuturesRows(int rows);
     // A default quantity of 0 leaves the edit empty; a combo reset marked keep spares the next

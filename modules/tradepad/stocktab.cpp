@@ -64,6 +64,16 @@ std::string TextOr(const std::string& text, const char* fallback)
     return text.empty() ? std::string(fallback) : text;
 }
 
+// The price buttons' marks in the form's language.
+orderpanels::TPriceMarks PriceMarks(TTAccountForm& f)
+{
+    orderpanels::TPriceMarks marks;
+    marks.LimitUp = TextOr(f.LanguageText(30238), "漲");
+    marks.Last = TextOr(f.LanguageText(30239), "現");
+    marks.LimitDown = TextOr(f.LanguageText(34309), "跌");
+    return marks;
+}
+
 } // namespace
 
 TStockTab::TStockTab(TTAccountForm& form) : form_(form) { }
@@ -423,11 +433,7 @@ void TStockTab::ShowMarketButton()
 void TStockTab::DrawStockButtonsEx()
 {
     TTAccountForm& f = form_;
-    orderpanels::TPriceMarks marks;
-    marks.LimitUp = TextOr(f.LanguageText(30238), "漲");
-    marks.Last = TextOr(f.LanguageText(30239), "現");
-    marks.LimitDown = TextOr(f.LanguageText(34309), "跌");
-    f.FStockPanel->PaintPriceButtons(true, marks, TextOr(f.LanguageText(3703), OddShareMark));
+    f.FStockPanel->PaintPriceButtons(true, PriceMarks(f), TextOr(f.LanguageText(3703), OddShareMark));
     ShowMarketButton();
     for (TSpeedButton* button : {f.SpeedButton8, f.SpeedButton9, f.SpeedButton10})
         button->SetHeight(f.Edit001->Height());
@@ -439,11 +445,7 @@ void TStockTab::DrawStockButtonsEx()
 void TStockTab::DrawStockButtons()
 {
     TTAccountForm& f = form_;
-    orderpanels::TPriceMarks marks;
-    marks.LimitUp = TextOr(f.LanguageText(30238), "漲");
-    marks.Last = TextOr(f.LanguageText(30239), "現");
-    marks.LimitDown = TextOr(f.LanguageText(34309), "跌");
-    f.FStockPanel->PaintPriceButtons(false, marks);
+    f.FStockPanel->PaintPriceButtons(false, PriceMarks(f));
     ShowMarketButton();
 }
 
