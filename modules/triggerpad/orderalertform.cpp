@@ -2,6 +2,7 @@
 // (which hands the result to the caller's callback), its release, and the small handlers that
 // forward to the panels' shared handlers.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
@@ -38,6 +39,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
+    FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -145,7 +147,7 @@ int TOrderAlertForm::LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRe
         OwnerForm = dynamic_cast<TForm*>(owner);
     if (symbol) {
         EnsureBookKeep();
-        SelectRequestAccount();
+        FAccounts->SelectRequestAccount();
         // Integer halves, rounded toward zero: a form wider than the screen starts left of it.
         SetLeft((Screen->Width() - Width()) / 2);
         SetTop((Screen->Height() - Height()) / 2);

@@ -7,7 +7,9 @@
 //   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
 //   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
 //   orderalertform_wndproc.cpp    the window procedure and the window-link items
-//   orderalertform_accountlists.cpp the account lists and the order link's notices
+//   alertaccounts*.cpp            the accounts (triggerpad::TAlertAccounts): the account strip,
+//                                 the account lists, the order link's notices, the tabs an account
+//                                 trades, the account search, futures kinds
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
 //   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
 //                                 check and the quantity edits
@@ -15,7 +17,6 @@
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
-//   orderalertform_accounttabs.cpp the tabs an account trades, the account search, futures kinds
 //   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
 //   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
@@ -84,6 +85,7 @@ class QTimer;
 struct TWMKey;
 
 namespace triggerpad {
+class TAlertAccounts;
 class TAlertComplexPanel;
 }
 
@@ -292,7 +294,6 @@ public:
     // Account lists (order accounts, account pairs, groups, leaders) and the current choices.
     std::vector<void*> AccountList, PairList, GroupList, LeaderList;
     int GroupIndex = -1;
-    int AccountIndex = -1;
 
     // The exchange record the current exchange information was built from.
     void* CurrentExchange = nullptr;
@@ -472,16 +473,6 @@ public:
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
-    // The account strip (orderalertform_accounts.cpp): activates the selected account (its Tag
-    // and Hint) and moves to the tab that fits the order symbol or, without one, the account;
-    // false without a selected account.
-    bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
-    void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
-    void ComboBoxAccountChangeEx(TComponent* sender);
-    // The tab of the order symbol's market or, without one, of the pair's account kind, with the
-    // tab colours; remember keeps the active tab as the one to repaint next time.
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
-    TTabSheetes* RememberedTab = nullptr;
     // The active product tab's colour; the others take the button face.
     static constexpr TColor ActiveTabColor = 0x8C8C8C;
     // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
@@ -505,27 +496,11 @@ public:
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ShowCertificateSetup(WPARAM wParam);
     void SelectAccountFromMessage(LPARAM lParam);
-    // Account lists and the order link's notices.
-    void RefreshAccounts();
-    void ReloadAccountLists();
-    void ClearAccountLists();
-    void SortAccountPairs(std::vector<void*>& pairs);
-    // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
-    // with or after b's.
-    static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
-    void RefreshAccountEntry(records::AccountRecord* account);
-    void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
-    void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
-    void RefreshAccountTabs();
     void ReloadForeignLists();
-    void SwitchToOptionTab();
     void RefreshRiskNotes();
     void ReloadProductLists();
     void RefreshMonthLists();
     void RebuildExchangeInfo();
-    void SelectRequestAccount();
     bool ClearStockHints(bool all);
     void ShowPagePanel(TComponent* sender);
     void ShowSymbolPicker(TComponent* button, int kind, const void* data);
@@ -605,11 +580,9 @@ public:
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
-    void ComboBox102Change(TComponent* sender);
     void ComboBox102Exit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
-    void ComboBox105Change(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
@@ -623,9 +596,6 @@ public:
     void ComboBox500Change(TComponent* sender);
     // An item of a list that carries its row (the lists whose items without one show in red).
     void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBoxAccountChange(TComponent* sender);
-    void ComboBoxGroupChange(TComponent* sender);
-    void ComboBoxLeaderChange(TComponent* sender);
     void Edit001Exit(TComponent* sender);
     // The quantity edits but the stock tab's (the sender): the whole text selected at the first
     // click after the edit took the focus, and the mark cleared as it loses it.
@@ -635,10 +605,7 @@ public:
     void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
     void Edit101BChange(TComponent* sender);
-    void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
-    void Edit1Exit(TComponent* sender);
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit201Change(TComponent* sender);
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
@@ -760,17 +727,10 @@ public:
     records::SymbolRecord* FractionSymbol = nullptr;
     bool FractionSymbolSet = false;
 
-    // Account tabs and the account search (orderalertform_accounttabs.cpp).
-    bool FindAccountForExchange(std::int16_t market, int& index);
-    void FitTabWidths();
-    void ActivateAccountTab(TTabSheetes* sheet);
-    bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
-    bool ShowTabsOfAccountList();
-    void SwitchFuturesProductGroup();
-    void SearchAccount(const std::string& text);
+    // The account strip, the account lists and the tabs an account trades (alertaccounts.h).
+    std::unique_ptr<triggerpad::TAlertAccounts> FAccounts;
     // Set by each futures symbol applied; the next account change keeps the futures tab.
     bool FuturesSymbolApplied = false;
-    int VisibleTabs = 0;
 
     // Messages, tab moves, the futures layout B lists and the stock hints
     // (orderalertform_messages.cpp, orderalertform_stockhints.cpp).

@@ -179,7 +179,7 @@ void TOrderAlertForm::ClearFuturesPanel(int bits)
         KVSpeedButton7Click(FutBuyButton);
     if (bits & 0x02) {
         SelectComboItem(ComboBox105B, 0, &TOrderAlertForm::ComboBox105BChange);
-        SelectComboItem(ComboBox105, 0, &TOrderAlertForm::ComboBox105Change);
+        SelectComboItem(ComboBox105, 0, nullptr);
     }
     if (bits & 0x08) {
         ComboBox102->SetText(std::string());

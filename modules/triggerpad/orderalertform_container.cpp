@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -200,9 +201,9 @@ void TOrderAlertForm::ApplyContainerOrder(const void* data, std::int32_t size)
 void TOrderAlertForm::SelectAccountForPage(int page)
 {
     void* before = ComboBoxAccount->SelectedObject();
-    ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
+    FAccounts->ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
     if (ChildStatus == 4 && ComboBoxAccount->SelectedObject() != before)
-        ShowTabsOfAccount(nullptr, false, false);
+        FAccounts->ShowTabsOfAccount(nullptr, false, false);
 }
 
 void TOrderAlertForm::ActivatePage(int page)
@@ -288,7 +289,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             if (!FutLayoutB()) {
                 if (ComboBox105->ItemCount() > orderKind)
                     ComboBox105->SetItemIndex(orderKind);
-                ComboBox105Change(ComboBox105);
+                FAccounts->ComboBox105Change(ComboBox105);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox102, symbol)) {
                     ComboBox102->AddItem(ItemText(symbol, quote), symbol);

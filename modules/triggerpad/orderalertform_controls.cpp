@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -229,9 +230,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
                               formbuilder::Handler("BtnMarketClick", &F::BtnMarketClick),
                               formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-                              formbuilder::Handler("ComboBoxLeaderChange", &F::ComboBoxLeaderChange),
-                              formbuilder::Handler("ComboBoxGroupChange", &F::ComboBoxGroupChange),
-                              formbuilder::Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange),
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
@@ -259,11 +257,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                               formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
                               formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
-                              formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
-                              formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
-                              formbuilder::Handler("Edit102Change", &F::Edit102Change),
-                              formbuilder::Handler("Edit1KeyDown", &F::Edit1KeyDown),
-                              formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
                               formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
                               formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
                               formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
@@ -316,6 +309,17 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
                               formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+                              // The account strip, the account search and the futures kinds are the accounts'.
+                              formbuilder::PanelHandlers(
+                                  &F::FAccounts,
+                                  formbuilder::Handler("ComboBoxLeaderChange", &triggerpad::TAlertAccounts::ComboBoxLeaderChange),
+                                  formbuilder::Handler("ComboBoxGroupChange", &triggerpad::TAlertAccounts::ComboBoxGroupChange),
+                                  formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
+                                  formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
+                                  formbuilder::Handler("ComboBox102Change", &triggerpad::TAlertAccounts::ComboBox102Change),
+                                  formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change),
+                                  formbuilder::Handler("Edit1KeyDown", &triggerpad::TAlertAccounts::Edit1KeyDown),
+                                  formbuilder::Handler("Edit1Exit", &triggerpad::TAlertAccounts::Edit1Exit)),
                               // The stock tab's price buttons are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,

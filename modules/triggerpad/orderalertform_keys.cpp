@@ -4,6 +4,7 @@
 // container, the tab ring of F12, and the wheel, which the form swallows so that a turn never
 // changes a list or a price by accident.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -241,7 +242,7 @@ void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState
         } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
             ComboBox102->SetItemIndex(-1);
             ComboBox102->SetItemIndex(0);
-            ComboBox102Change(ComboBox102);
+            FAccounts->ComboBox102Change(ComboBox102);
         }
         return;
     default:

@@ -2,6 +2,7 @@
 // of the product panels from the code tables filtered by the order configuration, the order
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -375,7 +376,7 @@ void TOrderAlertForm::InitLayout()
     LabelNotice2->SetVisible(notice);
     // The accounts and the chosen tab's panel.
     SetTag(-1);
-    RefreshAccounts();
+    FAccounts->RefreshAccounts();
     ShowPagePanel(this);
     // The client height from the panels that show.
     int client = PanelTop->height() + 55;

@@ -3,6 +3,7 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -113,7 +114,7 @@ void TOrderAlertForm::SelectAccountFromMessage(LPARAM lParam)
     const int index = choice->Pair ? ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
     if (index >= 0) {
         ComboBoxAccount->SetItemIndex(index);
-        ComboBoxAccountChange(ComboBoxAccount);
+        FAccounts->ComboBoxAccountChange(ComboBoxAccount);
     }
     PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
     PageControl1Change(PageControl1);

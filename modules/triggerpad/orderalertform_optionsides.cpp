@@ -1,6 +1,7 @@
 // The simple option panel's four side buttons, and an option strategy another window sends: one
 // leg fills the simple panel, two legs the complex panel.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/optionlegs.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
@@ -150,17 +151,17 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
     if (count >= 2 && !RadioButtonComplex->Visible()) {
         if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
             return;
-        ShowOrderMessage(FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders : kNoFuturesAccount,
+        ShowOrderMessage(FAccounts->FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders : kNoFuturesAccount,
                          kStrategyCaption);
         return;
     }
     if (!(BookKeepLink && BookKeepLink->GetErrMsgStatus())) {
-        if (!FindAccountForExchange(kFuturesMarket, account)) {
+        if (!FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }
         ComboBoxAccount->SetItemIndex(account);
-        ComboBoxAccountChangeEx(ComboBoxAccount);
+        FAccounts->ComboBoxAccountChangeEx(ComboBoxAccount);
     }
     TPanel* remembered = nullptr;
     for (TPanel* panel : {PanelStock, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex, PanelIntFut})
@@ -169,10 +170,10 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
     PageControl1->SetActivePageIndex(kOptionPage);
     PanelOption->SetVisible(false);
     PanelStock->SetVisible(false);
-    ActivateAccountTab(TabSheet3);
+    FAccounts->ActivateAccountTab(TabSheet3);
     TPanel* target = nullptr;
     if (count == 1) {
-        if (!FindAccountForExchange(kFuturesMarket, account)) {
+        if (!FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }
@@ -193,7 +194,7 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
             UpdateCurrentExchange();
         }
     } else {
-        if (!FindAccountForExchange(kFuturesMarket, account)) {
+        if (!FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }

@@ -2,6 +2,7 @@
 // a linked window's (message 1040) are checked, an account that may trade the symbol is chosen,
 // and the panel of the symbol's market is filled with it.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -136,7 +137,7 @@ bool TOrderAlertForm::SymbolFitsPanels(records::TQuoteSymbolRecord* symbol)
         return true;
     const char* needed = subKind == 2 || subKind == 6 ? " " : "2";
     int index = 0;
-    const bool account = FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    const bool account = FAccounts->FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
     TComboBox* kinds = FutLayoutB() ? ComboBox105B : ComboBox105;
     for (int i = 0; i < kinds->ItemCount(); ++i) {
         const auto* row = static_cast<const TOpenCloseRow*>(kinds->ItemObject(i));
@@ -195,7 +196,7 @@ bool TOrderAlertForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int 
     int accountIndex = ComboBoxAccount->ItemIndex();
     auto* selected = static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
     const bool keep = selected && BookKeepLink->bCheckAcctPairValid(selected, static_cast<std::int16_t>(key.exc)) == 1;
-    if (!keep && !FindAccountForExchange(static_cast<std::int16_t>(key.exc), accountIndex)) {
+    if (!keep && !FAccounts->FindAccountForExchange(static_cast<std::int16_t>(key.exc), accountIndex)) {
         Edit002->SetText(std::string());
         ShowOrderMessage(key.exc == 1 ? "無證券交易帳號" : IsFutures(key) ? "無期貨交易帳號" : "無國外期貨交易帳號", caption);
         return false;
@@ -204,8 +205,8 @@ bool TOrderAlertForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int 
     ComboBoxAccount->SetItemIndex(accountIndex);
     ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(ComboBoxAccount->SelectedObject()));
     if (ChildStatus == 4)
-        ShowTabsOfAccount(orderSymbol, false, false);
-    ActivateSelectedAccount(orderSymbol, true);
+        FAccounts->ShowTabsOfAccount(orderSymbol, false, false);
+    FAccounts->ActivateSelectedAccount(orderSymbol, true);
     ShowPagePanel(this);
     FillPanelFromQuote(symbol);
     return true;
@@ -322,17 +323,17 @@ bool TOrderAlertForm::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, 
         if (single) {
             if (ComboBox105->ItemIndex() > 0) {
                 ComboBox105->SetItemIndex(0);
-                ComboBox105Change(ComboBox105);
+                FAccounts->ComboBox105Change(ComboBox105);
             } else {
                 *FutProducts = ComboItems(ComboBox102);
-                SwitchFuturesProductGroup();
+                FAccounts->SwitchFuturesProductGroup();
             }
         } else {
             if (ComboBox105->ItemIndex() == 1)
                 *FutSpreadProducts = ComboItems(ComboBox102);
             else if (ComboBox105->ItemCount() > 1)
                 ComboBox105->SetItemIndex(1);
-            ComboBox105Change(ComboBox105);
+            FAccounts->ComboBox105Change(ComboBox105);
         }
         SelectOrderSymbolIn(ComboBox102, orderSymbol, symbol, text);
         ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));

@@ -3,6 +3,7 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -108,7 +109,7 @@ void TOrderAlertForm::PageControl1Change(TComponent*)
 
 void TOrderAlertForm::PageControl1ChangeEx(TComponent*)
 {
-    ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
+    FAccounts->ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
     ShowPagePanel(this);
     ApplyTabDefaults(true);
 }

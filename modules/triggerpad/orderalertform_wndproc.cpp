@@ -2,6 +2,7 @@
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, and the window-link items), every other message to the form's own.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -159,7 +160,7 @@ void TOrderAlertForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             data->ClearedResult = 0;
         break;
     case 6:
-        RefreshAccounts();
+        FAccounts->RefreshAccounts();
         break;
     default:
         break;
@@ -241,16 +242,16 @@ void TOrderAlertForm::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(wParam & 0xFFFF)) {
     case 2:
-        OnReferenceNotice(wParam, lParam);
+        FAccounts->OnReferenceNotice(wParam, lParam);
         break;
     case 9:
-        OnAccountNotice(wParam, lParam);
+        FAccounts->OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        OnExchangeNotice(wParam, lParam);
+        FAccounts->OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        OnConnectionNotice(wParam, lParam);
+        FAccounts->OnConnectionNotice(wParam, lParam);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 // the caption told to a recording owner form (1067), a linked window's symbol that the quote
 // store does not know (1032), the next product tab, the switch to the options tab, the second
 // futures layout's separator and order kinds, the owner-drawn items and the stock hint lines.
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "components/controls/pages.h"
@@ -142,11 +143,11 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet2);
         form->SwitchedByContainer = true;
-        form->SwitchToOptionTab();
+        form->FAccounts->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
         EXPECT_FALSE(form->SwitchedByContainer);
         form->SwitchedByContainer = true;
-        form->SwitchToOptionTab();
+        form->FAccounts->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
         EXPECT_FALSE(form->SwitchedByContainer);
     });
@@ -309,7 +310,7 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         EXPECT_EQ("", form->HintLabel->Caption());
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
         // The order link's notice that the hints changed reads the notes again, asking nothing.
-        form->OnReferenceNotice(WPARAM(2) << 16, -1);
+        form->FAccounts->OnReferenceNotice(WPARAM(2) << 16, -1);
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
         EXPECT_EQ(0, boxes.Count());
     });

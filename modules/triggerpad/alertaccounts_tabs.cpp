@@ -1,6 +1,8 @@
 // The product tabs an account may trade, the account search of the account strip (F10) and the
 // first futures layout's order kind, which switches its products between single futures and
 // calendar spreads.
+#include "modules/triggerpad/alertaccounts.h"
+
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -17,6 +19,8 @@
 #include "platform/ui/vkeys.h"
 
 #include <string>
+
+namespace triggerpad {
 
 namespace {
 
@@ -54,18 +58,18 @@ int SymbolKind(void* item)
 
 } // namespace
 
-void TOrderAlertForm::ActivateAccountTab(TTabSheetes* sheet)
+void TAlertAccounts::ActivateAccountTab(TTabSheetes* sheet)
 {
-    if (!sheet || ComboBoxAccount->ItemCount() == 0 || ComboBoxAccount->ItemIndex() < 0)
+    if (!sheet || form_.ComboBoxAccount->ItemCount() == 0 || form_.ComboBoxAccount->ItemIndex() < 0)
         return;
-    sheet->SetTabColor(ActiveTabColor);
-    if (RememberedTab && RememberedTab != sheet)
-        RememberedTab->SetTabColor(clBtnFace);
+    sheet->SetTabColor(form_.ActiveTabColor);
+    if (rememberedTab_ && rememberedTab_ != sheet)
+        rememberedTab_->SetTabColor(clBtnFace);
     const std::intptr_t tag = sheet->Tag();
-    if (KindSuitsTab(PairKind(ComboBoxAccount->SelectedObject()), tag))
+    if (KindSuitsTab(PairKind(form_.ComboBoxAccount->SelectedObject()), tag))
         return;
-    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
-        void* item = ComboBoxAccount->ItemObject(i);
+    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
+        void* item = form_.ComboBoxAccount->ItemObject(i);
         if (!item)
             continue;
         const char kind = PairKind(item);
@@ -80,13 +84,13 @@ void TOrderAlertForm::ActivateAccountTab(TTabSheetes* sheet)
         records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
         header.AccountType = kind;
         records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&header) : nullptr;
-        ComboBoxAccount->SetItemIndex(i);
-        ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(pair));
-        EnsureBookKeep();
+        form_.ComboBoxAccount->SetItemIndex(i);
+        form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(pair));
+        form_.EnsureBookKeep();
         char authority[128] = {};
-        BookKeepLink->AccountAuthorityString(account, authority);
+        form_.BookKeepLink->AccountAuthorityString(account, authority);
         authority[sizeof authority - 1] = '\0';
-        ComboBoxAccount->SetHint(plat::Cp950ToUtf8(authority));
+        form_.ComboBoxAccount->SetHint(plat::Cp950ToUtf8(authority));
         return;
     }
 }
@@ -128,45 +132,46 @@ void HideAllTabs(TPageControles* pages)
 
 } // namespace
 
-bool TOrderAlertForm::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select)
+bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select)
 {
-    if (!ComboBoxAccount->SelectedObject())
+    if (!form_.ComboBoxAccount->SelectedObject())
         return false;
-    EnsureConfigCovers();
-    HideAllTabs(PageControl1);
-    if (!ShowTabsOfKind(*this, PairKind(ComboBoxAccount->SelectedObject()), CfgCover->GetCanOrderOption()))
+    form_.EnsureConfigCovers();
+    HideAllTabs(form_.PageControl1);
+    if (!ShowTabsOfKind(form_, PairKind(form_.ComboBoxAccount->SelectedObject()), form_.CfgCover->GetCanOrderOption()))
         return false;
     FitTabWidths();
-    if (ComboBoxAccount->ItemCount() == 0)
+    if (form_.ComboBoxAccount->ItemCount() == 0)
         return false;
-    const int index = ComboBoxAccount->ItemIndex() >= 0 ? ComboBoxAccount->ItemIndex() : 0;
-    auto* pair = static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(index));
+    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
+    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index));
     if (PairKind(pair) == 'T')
-        RefreshStockHint(false);
+        form_.RefreshStockHint(false);
     if (select) {
         SelectTabForSymbol(pair, orderSymbol, true);
-        ShowPagePanel(this);
+        form_.ShowPagePanel(&form_);
     }
     if (notify)
-        NotifyOwnerCaption(PageControl1->ActivePageIndex());
+        form_.NotifyOwnerCaption(form_.PageControl1->ActivePageIndex());
     return true;
 }
 
-bool TOrderAlertForm::ShowTabsOfAccountList()
+bool TAlertAccounts::ShowTabsOfAccountList()
 {
-    if (!ComboBoxAccount->SelectedObject())
+    if (!form_.ComboBoxAccount->SelectedObject())
         return false;
-    EnsureConfigCovers();
-    HideAllTabs(PageControl1);
-    const bool options = CfgCover->GetCanOrderOption();
-    for (int i = 0; i < ComboBoxAccount->ItemCount(); ++i) {
-        void* item = ComboBoxAccount->ItemObject(i);
-        if (item && !ShowTabsOfKind(*this, PairKind(item), options))
+    form_.EnsureConfigCovers();
+    HideAllTabs(form_.PageControl1);
+    const bool options = form_.CfgCover->GetCanOrderOption();
+    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
+        void* item = form_.ComboBoxAccount->ItemObject(i);
+        if (item && !ShowTabsOfKind(form_, PairKind(item), options))
             return false;
     }
-    const int index = ComboBoxAccount->ItemIndex() >= 0 ? ComboBoxAccount->ItemIndex() : 0;
-    SelectTabForSymbol(static_cast<records::AccountPairRecord*>(ComboBoxAccount->ItemObject(index)), nullptr, true);
-    ShowPagePanel(this);
+    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
+    SelectTabForSymbol(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index)), nullptr,
+                       true);
+    form_.ShowPagePanel(&form_);
     return true;
 }
 
@@ -195,28 +200,29 @@ void RemoveDayTrade(TComboBox* positions)
 
 } // namespace
 
-void TOrderAlertForm::ComboBox105Change(TComponent*)
+void TAlertAccounts::ComboBox105Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    EnsureConfigCovers();
-    TComboBox* positions = FutPositionCombo ? FutPositionCombo : ComboBox104A;
-    ComboBox102->SetText(std::string());
-    const auto* kind = ComboBox105->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(ComboBox105->SelectedObject())
-                                                     : nullptr;
+    form_.EnsureConfigCovers();
+    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
+    form_.ComboBox102->SetText(std::string());
+    const auto* kind = form_.ComboBox105->ItemIndex() >= 0
+        ? static_cast<const TOpenCloseRow*>(form_.ComboBox105->SelectedObject())
+        : nullptr;
     const bool spread = kind && records::FieldString(kind->Code) == "2";
-    Label1->SetCaption(spread ? "差/和" : "價位");
-    const int first = ComboBox102->ItemCount() > 0 ? SymbolKind(ComboBox102->ItemObject(0)) : -1;
+    form_.Label1->SetCaption(spread ? "差/和" : "價位");
+    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
     if (spread) {
         if (first == 6 || first == 2)
-            *FutProducts = ComboItems(ComboBox102);
-        ShowItems(ComboBox102, FutSpreadProducts.get());
-        if (CfgCover->GetFCMPSShowDT())
+            *form_.FutProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+        ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
+        if (form_.CfgCover->GetFCMPSShowDT())
             AddDayTrade(positions);
         else
             RemoveDayTrade(positions);
-        if (CfgCover->GetUseFutDefaultType()) {
-            const TOpenCloseRow* row = CfgCover->GetDefaultFutStoreType();
+        if (form_.CfgCover->GetUseFutDefaultType()) {
+            const TOpenCloseRow* row = form_.CfgCover->GetDefaultFutStoreType();
             const int index = row ? positions->IndexOf(records::FieldString(row->Name)) : -1;
             if (index >= 0)
                 positions->SetItemIndex(index);
@@ -225,28 +231,28 @@ void TOrderAlertForm::ComboBox105Change(TComponent*)
         }
     } else {
         if (first == 7 || first == 5)
-            *FutSpreadProducts = ComboItems(ComboBox102);
-        ShowItems(ComboBox102, FutProducts.get());
-        if (CfgCover->TestFutStoreType(3))
+            *form_.FutSpreadProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+        ShowItems(form_.ComboBox102, form_.FutProducts.get());
+        if (form_.CfgCover->TestFutStoreType(3))
             AddDayTrade(positions);
     }
 }
 
-void TOrderAlertForm::SwitchFuturesProductGroup()
+void TAlertAccounts::SwitchFuturesProductGroup()
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    TComboBox* positions = FutPositionCombo ? FutPositionCombo : ComboBox104A;
-    ComboBox102->SetText(std::string());
-    const int first = ComboBox102->ItemCount() > 0 ? SymbolKind(ComboBox102->ItemObject(0)) : -1;
-    if (ComboBox105->ItemIndex() < 1) {
+    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
+    form_.ComboBox102->SetText(std::string());
+    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
+    if (form_.ComboBox105->ItemIndex() < 1) {
         if (first == 7 || first == 5)
-            *FutSpreadProducts = ComboItems(ComboBox102);
-        ShowItems(ComboBox102, FutProducts.get());
+            *form_.FutSpreadProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+        ShowItems(form_.ComboBox102, form_.FutProducts.get());
     } else {
         if (first == 6 || first == 2)
-            *FutProducts = ComboItems(ComboBox102);
-        ShowItems(ComboBox102, FutSpreadProducts.get());
+            *form_.FutProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+        ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
         if (positions->IndexOf(kDayTrade) >= 0)
             RemoveDayTrade(positions);
         else
@@ -254,108 +260,110 @@ void TOrderAlertForm::SwitchFuturesProductGroup()
     }
 }
 
-void TOrderAlertForm::ComboBox102Change(TComponent*)
+void TAlertAccounts::ComboBox102Change(TComponent*)
 {
-    if (ComboBox102->ItemIndex() >= 0)
-        ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(ComboBox102->SelectedObject()));
-    Edit101AChange(FutQtyEdit);
+    if (form_.ComboBox102->ItemIndex() >= 0)
+        form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox102->SelectedObject()));
+    form_.Edit101AChange(form_.FutQtyEdit);
 }
 
-void TOrderAlertForm::Edit102Change(TComponent*)
+void TAlertAccounts::Edit102Change(TComponent*)
 {
-    if (!FutPriceEdit || !FutConditionCombo || FutPriceEdit->Text().find("市價") == std::string::npos)
+    if (!form_.FutPriceEdit || !form_.FutConditionCombo || form_.FutPriceEdit->Text().find("市價") == std::string::npos)
         return;
     int chosen = -1;
-    for (int i = 0; i < FutConditionCombo->ItemCount() && chosen < 0; ++i)
-        if (const auto* row = static_cast<const TOpenCloseRow*>(FutConditionCombo->ItemObject(i)))
+    for (int i = 0; i < form_.FutConditionCombo->ItemCount() && chosen < 0; ++i)
+        if (const auto* row = static_cast<const TOpenCloseRow*>(form_.FutConditionCombo->ItemObject(i)))
             if (records::FieldString(row->Code) == "IOC")
                 chosen = i;
-    if (FutConditionCombo->ItemCount() > 0)
-        FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
+    if (form_.FutConditionCombo->ItemCount() > 0)
+        form_.FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
 }
 
-void TOrderAlertForm::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
+void TAlertAccounts::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
 {
     switch (key) {
     case VK_RETURN:
-        SearchAccount(Edit1->Text());
+        SearchAccount(form_.Edit1->Text());
         break;
     case VK_ESCAPE:
-        Edit1->SetText(std::string());
-        Edit1->SetVisible(false);
-        ComboBoxAccount->SetVisible(true);
+        form_.Edit1->SetText(std::string());
+        form_.Edit1->SetVisible(false);
+        form_.ComboBoxAccount->SetVisible(true);
         break;
     case VK_F10:
-        Edit1->SetText(std::string());
-        Edit1->SelectAll();
-        Edit1->SetFocus();
+        form_.Edit1->SetText(std::string());
+        form_.Edit1->SelectAll();
+        form_.Edit1->SetFocus();
         break;
     default:
         break;
     }
 }
 
-void TOrderAlertForm::Edit1Exit(TComponent*)
+void TAlertAccounts::Edit1Exit(TComponent*)
 {
-    Edit1->SetVisible(false);
-    ComboBoxAccount->SetVisible(true);
-    ComboBoxAccount->SetFocus();
+    form_.Edit1->SetVisible(false);
+    form_.ComboBoxAccount->SetVisible(true);
+    form_.ComboBoxAccount->SetFocus();
 }
 
-void TOrderAlertForm::SearchAccount(const std::string& text)
+void TAlertAccounts::SearchAccount(const std::string& text)
 {
     // The account numbers are the order link's text; the typed text is compared in its code page.
     const std::string wanted = plat::Utf8ToCp950(text);
-    auto* group = ComboBoxGroup->ItemIndex() >= 0
-                            ? static_cast<records::AccountGroupRecord*>(ComboBoxGroup->SelectedObject())
-                            : nullptr;
+    auto* group = form_.ComboBoxGroup->ItemIndex() >= 0
+        ? static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->SelectedObject())
+        : nullptr;
     const std::string groupId = group ? TAcctGroup(group).GetGroupId().bytes : std::string();
     const auto matches = [&](void* item) {
         return TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountNo().bytes.find(wanted) !=
-               std::string::npos;
+            std::string::npos;
     };
     void* found = nullptr;
-    for (void* item : PairList)
+    for (void* item : form_.PairList)
         if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId) {
             found = item;
             break;
         }
     if (!found) {
-        for (void* item : PairList)
+        for (void* item : form_.PairList)
             if (matches(item)) {
                 found = item;
                 break;
             }
         if (found) {
             const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
-            for (int i = 0; i < ComboBoxGroup->ItemCount(); ++i) {
-                auto* record = static_cast<records::AccountGroupRecord*>(ComboBoxGroup->ItemObject(i));
+            for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
+                auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
                 if (record && TAcctGroup(record).GetGroupId().bytes == id) {
-                    ComboBoxGroup->SetItemIndex(i);
-                    ComboBoxGroupChange(ComboBoxGroup);
+                    form_.ComboBoxGroup->SetItemIndex(i);
+                    ComboBoxGroupChange(form_.ComboBoxGroup);
                     break;
                 }
             }
         }
     }
-    const int index = found ? ComboBoxAccount->IndexOfObject(found) : -1;
+    const int index = found ? form_.ComboBoxAccount->IndexOfObject(found) : -1;
     if (index >= 0) {
-        ComboBoxAccount->SetItemIndex(index);
-        ComboBoxAccountChange(ComboBoxAccount);
-        Edit1->SetVisible(false);
-        ComboBoxAccount->SetVisible(true);
-        ComboBoxAccount->SetFocus();
-        const std::intptr_t tag = PageControl1->ActivePage() ? PageControl1->ActivePage()->Tag() : -1;
+        form_.ComboBoxAccount->SetItemIndex(index);
+        ComboBoxAccountChange(form_.ComboBoxAccount);
+        form_.Edit1->SetVisible(false);
+        form_.ComboBoxAccount->SetVisible(true);
+        form_.ComboBoxAccount->SetFocus();
+        const std::intptr_t tag = form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
         if (tag == 0 || tag == 6)
-            ComboBox003->SetFocus();
+            form_.ComboBox003->SetFocus();
         return;
     }
     // The typed text is shown as it stands, never used as a format.
-    FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
-    Edit1->SetText(kSearchHint);
-    Edit1->SelectAll();
-    Edit1->SetFocus();
+    form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
+    form_.Edit1->SetText(kSearchHint);
+    form_.Edit1->SelectAll();
+    form_.Edit1->SetFocus();
 }
+
+} // namespace triggerpad
 
 std::vector<TOrderAlertForm::TComboItem> TOrderAlertForm::ComboItems(const TComboBox* combo)
 {
