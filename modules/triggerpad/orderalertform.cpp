@@ -3,6 +3,7 @@
 // forward to the panels' shared handlers.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
@@ -40,6 +41,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
+    FInput = std::make_unique<triggerpad::TAlertInput>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -68,6 +70,11 @@ TOrderAlertForm::~TOrderAlertForm()
     OnDestroy = nullptr;
     OnHandleChanged = nullptr;
     MDIChildDestroy();
+}
+
+LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FInput->WndProc(msg, wParam, lParam, [this](UINT m, WPARAM w, LPARAM l) { return TMDIChild::WndProc(m, w, l); });
 }
 
 void TOrderAlertForm::MDIChildCreate()

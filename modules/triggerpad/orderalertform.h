@@ -6,7 +6,7 @@
 //   orderalertform_controls.cpp   the control table, built by the form builder
 //   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
 //   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
-//   orderalertform_wndproc.cpp    the window procedure and the window-link items
+//   alertinput_*.cpp              the keys and the window procedure (triggerpad::TAlertInput)
 //   alertaccounts*.cpp            the accounts (triggerpad::TAlertAccounts): the account strip,
 //                                 the account lists, the order link's notices, the tabs an account
 //                                 trades, the account search, futures kinds
@@ -86,6 +86,7 @@ struct TWMKey;
 
 namespace triggerpad {
 class TAlertAccounts;
+class TAlertInput;
 class TAlertComplexPanel;
 }
 
@@ -349,7 +350,6 @@ public:
     int TabPosition = -1;
     int Edit001Mark = 0;
     bool Reloading = false;
-    bool SwitchedByMessage = false;
     bool SwitchedByContainer = false;
     bool SavedMonth = false;
     std::string RememberedOptionProduct;
@@ -398,21 +398,6 @@ public:
     void KVSpeedButton15Click(TComponent* sender);
     void ComboBox004Change(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
-
-    // Window messages.
-    void HandleSysCommand(WPARAM wParam);
-    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
-    void HandleQuoteRelay();
-    // The stock hint lines a quote notice (1035) refreshes, in order, by the configuration's
-    // HintType and whether the form is embedded in a container.
-    enum class THintLine { RiskControl, RiskDetail, Quote };
-    static std::vector<THintLine> QuoteRelayLines(int hintType, bool embedded);
-    void HandleSymbolFromWindow(LPARAM lParam);
-    void HandleRequestSymbol(LPARAM lParam);
-    void HandleOrderNotice(WPARAM wParam, LPARAM lParam);
-    void HandleLinkNotice(LPARAM lParam);
-    void ReceiveLinkItem(TSyncItem* item);
 
     // Order messages and the side and quantity checks before an order is composed. Each check
     // writes its result text into out and answers whether the order may go on.
@@ -629,23 +614,11 @@ public:
     void SpeedButton19Click(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
 
-    // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
-    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
-    void ShortCutEvent(TWMKey* message, bool* handled);
-    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void BtnOrderFastClick(TComponent* sender);
+    // The keys, the short cuts and the window procedure (alertinput.h).
+    std::unique_ptr<triggerpad::TAlertInput> FInput;
     void SelectNextTab();
-    // Chooses the short-cut route for the MDI status (once, at the set-up) and swallows the wheel.
-    void InstallKeyHandlers();
-    QWidget* FocusedControl() const;
-    void NextControl(bool forward);
-    void StockQuantityStep();
-    void ContractQuantityStep(TEdit* edit, char market);
-    // Enter or Right on the foreign price, fraction or touch-price edit.
-    void ForeignPriceStep(const std::string& name);
-    // One of the seven price edits (compared as objects).
-    bool IsPriceEdit(const TComponent* sender) const;
+    // The focus on to the next control in the tab order (back with forward false).
+    void NextControl(bool forward) { focusNextPrevChild(forward); }
 
     // Price pick-up and the stock hint lines: panel kind 0 stock, 1 futures, 2 simple option,
     // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
@@ -816,7 +789,6 @@ private:
 
     bool closing_ = false;
     int callbackCalls_ = 0;
-    QObject* wheelFilter_ = nullptr;
 };
 
 // The current alert-order form, null while none exists (exported as _OrderAlertForm).

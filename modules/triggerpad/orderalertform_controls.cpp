@@ -3,6 +3,7 @@
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -253,7 +254,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("Edit501Change", &F::Edit501Change),
                               formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                               formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
-                              formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
                               formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                               formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
                               formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
@@ -320,6 +320,8 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change),
                                   formbuilder::Handler("Edit1KeyDown", &triggerpad::TAlertAccounts::Edit1KeyDown),
                                   formbuilder::Handler("Edit1Exit", &triggerpad::TAlertAccounts::Edit1Exit)),
+                              // The panels' keys are the input's.
+                              formbuilder::PanelHandlers(&F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),
                               // The stock tab's price buttons are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,

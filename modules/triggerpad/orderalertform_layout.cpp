@@ -2,6 +2,7 @@
 // of the product panels from the code tables filtered by the order configuration, the order
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -304,7 +305,7 @@ void TOrderAlertForm::InitLayout()
     // A form on its own follows the linked windows.
     if (NotEmbedded) {
         SyncCtrl = std::make_unique<TSyncCtrl>(this);
-        SyncCtrl->OnSyncData = [this](TSyncItem* item) { ReceiveLinkItem(item); };
+        SyncCtrl->OnSyncData = [this](TSyncItem* item) { FInput->ReceiveLinkItem(item); };
     }
     // No remembered option product; each tab tagged with its market.
     RememberedOptionProduct.clear();
@@ -318,7 +319,7 @@ void TOrderAlertForm::InitLayout()
     ComboBoxAccount->update();
     PlaceAccountCombo();
     // The key handlers.
-    InstallKeyHandlers();
+    FInput->InstallKeyHandlers();
     // Tab stops of the foreign lists, the hidden tab, the complex choice and the symbol list buttons.
     const bool tabStops = !CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})

@@ -2,6 +2,7 @@
 // sides with the colours that follow them and the default price of a pressed side, the stock
 // session (regular, fixed price, odd lots) with what it allows, and the stock trade method.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "modules/tradepad/shared/ordercolors.h"
 
@@ -233,5 +234,5 @@ void TOrderAlertForm::ComboBox003Change(TComponent*)
     if (CfgCover->GetHintType() == 4)
         RefreshRiskNotes();
     else
-        HandleQuoteRelay();
+        FInput->HandleQuoteRelay();
 }

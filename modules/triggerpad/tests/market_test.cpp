@@ -3,6 +3,7 @@
 // alert-order form for 2330 and closes it, then sends a market buy of 2330 through
 // TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "testsupport/localmarket/localmarket.h"
@@ -275,7 +276,7 @@ protected:
     }
     static std::string FocusName(TOrderAlertForm* form)
     {
-        auto* component = dynamic_cast<TComponent*>(form->FocusedControl());
+        auto* component = dynamic_cast<TComponent*>(form->FInput->FocusedControl());
         return component ? component->Name() : std::string();
     }
     // The X server's keyboard focus on the window, and Qt's with it.

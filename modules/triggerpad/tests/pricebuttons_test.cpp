@@ -2,6 +2,7 @@
 // order, the quote notice's hint lines, the tab strip's exit and the risk consent of an account
 // whose authority carries the consent mark, on the real window at the test order server.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -20,7 +21,7 @@ namespace pricebuttons_test {
 namespace {
 
 using triggerpadtest::QuoteSymbol;
-using HintLine = TOrderAlertForm::THintLine;
+using HintLine = triggerpad::TAlertInput::THintLine;
 
 // What a quote notice refreshes, by HintType and embedding.
 TEST(AlertFormQuoteNotice, HintLinesByHintType)
@@ -44,7 +45,7 @@ TEST(AlertFormQuoteNotice, HintLinesByHintType)
         {-1, false, {}},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.lines, TOrderAlertForm::QuoteRelayLines(c.hintType, c.embedded))
+        EXPECT_EQ(c.lines, triggerpad::TAlertInput::QuoteRelayLines(c.hintType, c.embedded))
             << c.hintType << (c.embedded ? " embedded" : "");
 }
 

@@ -4,6 +4,7 @@
 // twin in continuous trading; the reference window of the Up key that clears a "--"; the option
 // leg codes; and the stock panel's quote and risk lines by trade method.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -172,7 +173,7 @@ TEST_F(AlertFormPricePickUp, TheNightTwinInContinuousTrading)
         // ShowTickPriceRef is off here.
         Calls = TTableCalls{};
         WORD key = VK_UP;
-        form->TopPanelKeyDown(form->Edit102A, key, TShiftState());
+        form->FInput->TopPanelKeyDown(form->Edit102A, key, TShiftState());
         EXPECT_EQ(0, key);
         EXPECT_EQ(0, Calls.references);
     });
