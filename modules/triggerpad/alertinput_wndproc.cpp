@@ -2,6 +2,7 @@
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, and the window-link items), every other message to the form's own.
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -224,14 +225,14 @@ void TAlertInput::HandleSymbolFromWindow(LPARAM lParam)
 {
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(lParam);
     switchedByMessage_ = true;
-    if (symbol && form_.ApplySymbol(symbol, 0))
+    if (symbol && form_.FSymbols->ApplySymbol(symbol, 0))
         form_.RefreshTab(PageOfSymbol(symbol));
 }
 
 void TAlertInput::HandleRequestSymbol(LPARAM lParam)
 {
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(lParam);
-    if (!symbol || !form_.ApplySymbol(symbol, 1)) {
+    if (!symbol || !form_.FSymbols->ApplySymbol(symbol, 1)) {
         // The caller's callback hears of it as a cancel.
         form_.Close();
         return;

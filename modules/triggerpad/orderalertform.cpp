@@ -4,6 +4,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
@@ -42,6 +43,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     OrdSym = std::make_unique<TOrdSym>();
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
     FInput = std::make_unique<triggerpad::TAlertInput>(*this);
+    FSymbols = std::make_unique<triggerpad::TAlertSymbols>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");

@@ -14,7 +14,8 @@
 //   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
 //                                 check and the quantity edits
 //   orderalertform_lists.cpp      the product, month and strike lists
-//   orderalertform_symbols.cpp    symbol resolution
+//   alertsymbols*.cpp             symbol resolution and a quote symbol applied to the panel of its
+//                                 market (triggerpad::TAlertSymbols)
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
 //   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
@@ -23,7 +24,6 @@
 //   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
 //                                 foreign-futures handlers
-//   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -87,6 +87,7 @@ struct TWMKey;
 namespace triggerpad {
 class TAlertAccounts;
 class TAlertInput;
+class TAlertSymbols;
 class TAlertComplexPanel;
 }
 
@@ -335,9 +336,8 @@ public:
     bool FirstContract = false;
     TLabel* HintLabel = nullptr;
 
-    // The current symbol slot and the previous symbol.
+    // The current symbol slot.
     records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
-    records::TQuoteSymbolRecord* PreviousSymbol = nullptr;
 
     // Five current choices: stock side, futures side, option side (0 to 3), product, session.
     int StockSide = -1;
@@ -408,26 +408,13 @@ public:
     bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
     bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
 
-    // Symbol resolution (orderalertform_symbols.cpp): each writes the order symbol code (at most
-    // 19 characters) into code, keeps the order symbol in the Tag of the combo it resolved and
-    // moves the form's quote registration to the matching quote symbol. False after a message, a
-    // refusal or the user's choice to change the contract.
-    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
-    bool ResolveContractSymbol(TComboBox* combo, std::string& code);
-    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
-    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
-                              TComboBox* orderKind);
-    bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
-    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                             TComboBox* strike);
+    // Symbol resolution and a quote symbol applied to the panels (alertsymbols.h).
+    std::unique_ptr<triggerpad::TAlertSymbols> FSymbols;
     // ShowOrderMessage with OK and Cancel: 0 when another order message is showing, else the
     // button chosen.
     int AskOrderMessage(const std::string& text, const std::string& caption);
     // A top-most box owned by the form's window; the button chosen.
     int FormBox(const std::string& text, const std::string& caption, UINT flags);
-    void RegisterQuote(records::TQuoteSymbolRecord* quote);
-    // Focuses combo when the active futures layout's panel is enabled and combo can take it.
-    void FocusFuturesCombo(TComboBox* combo);
 
     // OK's ticket (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
     // 3 options, 4 foreign futures, 6 odd lot; composed by triggerpad::ComposeAlertOrder) into
@@ -467,7 +454,6 @@ public:
 
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.
-    bool ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode);
     void ApplyRequestOrder(records::TQuoteSymbolRecord* symbol);
     void RefreshTab(int page);
     void BroadcastSymbol();
@@ -626,9 +612,6 @@ public:
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
     bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
                                 TComboBox* callPut, TComboBox* strike);
-    // ComposeOptionSymbol with the text a strike that is no number is refused with.
-    bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                               TComboBox* strike, const char* strikeError);
     void ShowReferencePriceLine(records::SymbolRecord* symbol);
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
@@ -724,7 +707,7 @@ public:
 
     // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
     // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
-    // application of a quote symbol (orderalertform_symbolapply.cpp).
+    // application of a quote symbol (alertsymbols.h).
     void PageControl1ChangeEx(TComponent* sender);
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
@@ -754,22 +737,6 @@ public:
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     // The recent stock symbols: text first, at most twenty entries.
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
-    bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
-    void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
-    bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);
-    // Caption choice 0: the linked-symbol caption, 1: the alert set-up caption.
-    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
-    void ClearSymbolEntry(records::SymbolRecord* symbol);
-    void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);
-    void SetPriceFromQuote(records::TQuoteSymbolRecord* symbol);
-    // Selects the item whose object is orderSymbol; without one the quote is registered and an
-    // item of text added for it.
-    int SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol, records::TQuoteSymbolRecord* record,
-                            const std::string& text);
-    bool FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol, bool single,
-                              const std::string& code, const std::string& name);
-    void FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
-    void FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
     // The input panel shown last (none at first).
     TPanel* CurrentPanel = nullptr;
     // Sets the option side buttons for a call ('A'..'L') or put letter and a side (0 buy, 1 sell;

@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -256,7 +257,7 @@ void TOrderAlertForm::ApplyContainerStockOrder(std::int32_t code, records::Symbo
         ComboBox004->DeleteItem(old);
     ComboBox004->AddItem(ItemText(symbol, quote), symbol);
     if (quote)
-        RegisterQuote(quote);
+        FSymbols->RegisterQuote(quote);
     ComboBox004->SetItemIndex(ComboBox004->ItemCount() - 1);
     ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     // A quantity that is no number after its separators leaves the edit as it was.
@@ -296,7 +297,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                     ComboBox102->SetItemIndex(ComboBox102->ItemCount() - 1);
                 }
                 if (quote)
-                    RegisterQuote(quote);
+                    FSymbols->RegisterQuote(quote);
                 ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(symbol));
             } else {
                 if (ComboBox105B->ItemCount() > orderKind)
@@ -312,7 +313,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(symbol));
                 if (quote) {
                     ComboBox102B->AddItem(QuoteMonth(quote) + " " + QuoteName(quote), quote);
-                    RegisterQuote(quote);
+                    FSymbols->RegisterQuote(quote);
                 } else {
                     ComboBox102B->AddItem(plat::Cp950ToUtf8(order.GetContractMonthText().bytes) + " " +
                                               plat::Cp950ToUtf8(order.GetName().bytes),
@@ -356,7 +357,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             std::string month = plat::Cp950ToUtf8(order.GetContractMonthText().bytes);
             if (quote) {
                 month = QuoteMonth(quote);
-                RegisterQuote(quote);
+                FSymbols->RegisterQuote(quote);
             }
             if (!SelectText(ComboBox212, month))
                 return abort();
@@ -376,7 +377,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         // Foreign futures.
         ActivatePage(4);
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
-            RegisterQuote(quote);
+            FSymbols->RegisterQuote(quote);
         if (!SelectObject(ComboBox303, symbol) &&
             !SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");

@@ -3,6 +3,7 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -132,7 +133,7 @@ bool TOrderAlertForm::ApplySymbolFromMessage(const TOrderFormSymbolMessage& reco
     const bool foreign = quote->Key.exc > 2 && quote->Key.exc != 12;
     const std::string method = foreign ? ComboBox306->Text() : std::string();
     const std::string orderType = foreign ? ComboBox304->Text() : std::string();
-    if (!ApplySymbol(quote, 0))
+    if (!FSymbols->ApplySymbol(quote, 0))
         return false;
     if (CurrentSymbol && CurrentSymbol != RequestSymbol)
         RequestSymbol = CurrentSymbol;
@@ -178,7 +179,7 @@ void TOrderAlertForm::NotifyOwnerCaption(int tab)
         quote = FindQuote(orderSymbol->Key);
         if (quote && quote != RequestSymbol) {
             RequestSymbol = quote;
-            RegisterQuote(quote);
+            FSymbols->RegisterQuote(quote);
         }
     };
     switch (tab) {
@@ -196,7 +197,7 @@ void TOrderAlertForm::NotifyOwnerCaption(int tab)
             return;
         }
         std::string code;
-        if (!ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSide, ComboBox213)) {
+        if (!FSymbols->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSide, ComboBox213)) {
             send();
             return;
         }
@@ -211,7 +212,7 @@ void TOrderAlertForm::NotifyOwnerCaption(int tab)
     case 4: {
         caption = ComboBox303->Text();
         std::string code;
-        if (caption.empty() || !ResolveComboSymbol(ComboBox303, caption, code)) {
+        if (caption.empty() || !FSymbols->ResolveComboSymbol(ComboBox303, caption, code)) {
             send();
             return;
         }

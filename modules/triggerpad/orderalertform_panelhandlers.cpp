@@ -3,6 +3,7 @@
 // product, strike and price handlers, the foreign-futures order type and product handlers, the
 // reference-price button of the stock panel and the symbol picker.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/tradepad/shared/ordercolors.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -153,7 +154,7 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
         ComboBox004->SetFocus();
     };
     std::string code;
-    if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
+    if (!FSymbols->ResolveStockSymbol(ComboBox004, 'C', code)) {
         refuse();
         return;
     }
@@ -380,7 +381,7 @@ void TOrderAlertForm::ComboBox302Change(TComponent*)
     }
     if (ComboBox303->ItemIndex() >= 0) {
         std::string code;
-        if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
+        if (!FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
             return;
     }
     const auto index = static_cast<std::size_t>(ComboBox302->ItemIndex());

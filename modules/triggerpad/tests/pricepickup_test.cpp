@@ -4,6 +4,7 @@
 // twin in continuous trading; the reference window of the Up key that clears a "--"; the option
 // leg codes; and the stock panel's quote and risk lines by trade method.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertinput.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -226,7 +227,7 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
                                                   form->ComboBox513));
         EXPECT_EQ("履約價格錯誤！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 履約價格錯誤", boxes.Last().caption);
-        EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox500, form->ComboBox512, false, code, 0, form->ComboBox513));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox500, form->ComboBox512, false, code, 0, form->ComboBox513));
         EXPECT_EQ("價格錯誤！", boxes.Last().text);
     });
 }
