@@ -2,6 +2,8 @@
 // first futures layout's order kind, which switches its products between single futures and
 // calendar spreads.
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
 
@@ -146,13 +148,13 @@ bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool 
     const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
     auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index));
     if (PairKind(pair) == 'T')
-        form_.RefreshStockHint(false);
+        form_.FHints->RefreshStockHint(false);
     if (select) {
         SelectTabForSymbol(pair, orderSymbol, true);
         form_.ShowPagePanel(&form_);
     }
     if (notify)
-        form_.NotifyOwnerCaption(form_.PageControl1->ActivePageIndex());
+        form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex());
     return true;
 }
 

@@ -4,6 +4,7 @@
 // container, the tab ring of F12, and the wheel, which the form swallows so that a turn never
 // changes a list or a price by accident.
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -524,7 +525,7 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
         form_.Edit1->SetFocus();
         message->Result = 1;
     } else if (vk == VK_F12) {
-        form_.SelectNextTab();
+        form_.FMessages->SelectNextTab();
         Focus(form_.ComboBoxAccount);
     }
 }

@@ -2,6 +2,8 @@
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, and the window-link items), every other message to the form's own.
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
@@ -80,7 +82,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMCERTSETUP,
          [](TAlertInput&, TOrderAlertForm& f, WPARAM w, LPARAM) -> LRESULT {
-             f.ShowCertificateSetup(w);
+             f.FMessages->ShowCertificateSetup(w);
              return 0;
          }},
         {kFocusAccount,
@@ -90,7 +92,7 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
          }},
         {WM_ORDERFORMSELECTACCOUNT,
          [](TAlertInput&, TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.SelectAccountFromMessage(l);
+             f.FMessages->SelectAccountFromMessage(l);
              return 0;
          }},
         {WM_ORDERNOTICE,
@@ -158,7 +160,7 @@ void TAlertInput::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         form_.PlaceClearButton();
         break;
     case 2:
-        form_.LoadColors();
+        form_.FHints->LoadColors();
         break;
     case 3:
         data->TagResult = form_.ComboBoxAccount->Tag();
@@ -183,7 +185,7 @@ void TAlertInput::HandleSymbolMessage(LPARAM lParam)
         form_.BroadcastSymbol();
         form_.RefreshTab(3);
     } else {
-        form_.ApplySymbolFromMessage(*record);
+        form_.FMessages->ApplySymbolFromMessage(*record);
     }
 }
 
@@ -241,7 +243,7 @@ void TAlertInput::HandleRequestSymbol(LPARAM lParam)
     form_.RefreshTab(page);
     form_.ApplyRequestOrder(symbol);
     form_.BroadcastSymbol();
-    form_.RefreshStockHint(true);
+    form_.FHints->RefreshStockHint(true);
 }
 
 void TAlertInput::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
@@ -273,7 +275,7 @@ void TAlertInput::HandleLinkNotice(LPARAM lParam)
     std::memset(&form_.LinkRecord, 0, sizeof form_.LinkRecord);
     const bool received = form_.SyncCtrl && form_.SyncCtrl->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
     if (received && form_.LinkRecord.Valid)
-        form_.ApplySymbolFromMessage(form_.LinkRecord);
+        form_.FMessages->ApplySymbolFromMessage(form_.LinkRecord);
 }
 
 void TAlertInput::ReceiveLinkItem(TSyncItem* item)

@@ -2,6 +2,8 @@
 // a linked window's (message 1040) are checked, an account that may trade the symbol is chosen,
 // and the panel of the symbol's market is filled with it.
 #include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -112,7 +114,7 @@ bool TAlertSymbols::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
     if (!SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 0);
-    form_.NotifyOwnerCaption(TabOfSymbol(symbol));
+    form_.FMessages->NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
@@ -121,7 +123,7 @@ bool TAlertSymbols::ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol)
     if (!symbol || !SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 1);
-    form_.NotifyOwnerCaption(TabOfSymbol(symbol));
+    form_.FMessages->NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
@@ -290,14 +292,14 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
         const std::string text = Format("%s %s", code, name);
         SelectOrderSymbolIn(form_.ComboBox004, orderSymbol, symbol, text);
         form_.ComboBox004->SetText(text);
-        form_.RefreshStockHint();
+        form_.FHints->RefreshStockHint();
         if (!(form_.StockSessionCode() == 'F' && form_.Edit002->Text() == "定盤價"))
             form_.Edit002->SetText(std::string());
         if (form_.PanelStock->Enabled() && form_.Visible() && form_.CfgCover->GetHintType() != 4)
             form_.Edit001->SetFocus();
         form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
         form_.CurrentSymbol = symbol;
-        form_.NotifyOwnerCaption(0);
+        form_.FMessages->NotifyOwnerCaption(0);
         return;
     }
     if (IsFutures(symbol->Key)) {
@@ -316,7 +318,7 @@ void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
         form_.FutPriceEdit->SetText(std::string());
         if (form_.FutPanel->Enabled() && form_.Visible())
             form_.FutQtyEdit->SetFocus();
-        form_.NotifyOwnerCaption(2);
+        form_.FMessages->NotifyOwnerCaption(2);
         return;
     }
     FillForeignFromQuote(symbol, orderSymbol);
@@ -354,12 +356,12 @@ bool TAlertSymbols::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, re
     if (single) {
         if (form_.ComboBox105B->ItemIndex() > 0) {
             form_.ComboBox105B->SetItemIndex(0);
-            form_.ComboBox105BChangeEx(form_.ComboBox105B);
+            form_.FMessages->ComboBox105BChangeEx(form_.ComboBox105B);
         }
     } else {
         if (form_.ComboBox105B->ItemIndex() != 1 && form_.ComboBox105B->ItemCount() > 1)
             form_.ComboBox105B->SetItemIndex(1);
-        form_.ComboBox105BChangeEx(form_.ComboBox105B);
+        form_.FMessages->ComboBox105BChangeEx(form_.ComboBox105B);
     }
     records::ProductRecord* product = orderSymbol ? TOrdSym(orderSymbol).GetAdvSymInfoRecord() : nullptr;
     if (!product) {
@@ -406,7 +408,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     form_.ComboBox200Change(form_.ComboBox200);
     // The call or put letter stands second to last in the code.
     const char letter = code.size() >= 2 ? code[code.size() - 2] : 'A';
-    form_.PressOptionSideButton(letter, form_.OptionSide, true);
+    form_.FMessages->PressOptionSideButton(letter, form_.OptionSide, true);
     const int month = form_.ComboBox212->IndexOf(plat::Cp950ToUtf8(Trimmed(quote.GetText(fields::SETMON).bytes)));
     if (month >= 0)
         form_.ComboBox212->SetItemIndex(month);
@@ -419,7 +421,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     form_.Edit202->SetText(std::string());
     if (form_.Visible() && form_.PanelOption->Enabled())
         form_.Edit201->SetFocus();
-    form_.NotifyOwnerCaption(3);
+    form_.FMessages->NotifyOwnerCaption(3);
 }
 
 void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
@@ -456,7 +458,7 @@ void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, re
     form_.UpdateCurrentExchange();
     if (form_.PanelIntFut->Enabled() && form_.Visible())
         form_.Edit303->SetFocus();
-    form_.NotifyOwnerCaption(4);
+    form_.FMessages->NotifyOwnerCaption(4);
 }
 
 } // namespace triggerpad

@@ -3,7 +3,9 @@
 // forward to the panels' shared handlers.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 
@@ -44,6 +46,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
     FInput = std::make_unique<triggerpad::TAlertInput>(*this);
     FSymbols = std::make_unique<triggerpad::TAlertSymbols>(*this);
+    FMessages = std::make_unique<triggerpad::TAlertMessages>(*this);
+    FHints = std::make_unique<triggerpad::TAlertHints>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -60,7 +64,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     OnDestroy = [this] { MDIChildDestroy(); };
     OnShow = [this] { MDIChildShow(); };
     OnClose = [this](TCloseAction& action) { MDIChildClose(action); };
-    OnResize = [this] { MDIChildResize(this); };
+    OnResize = [this] { FMessages->MDIChildResize(this); };
     OnHandleChanged = [this](TComponent* sender, HWND oldHandle, HWND newHandle) {
         MDIChildHandleChanged(sender, oldHandle, newHandle);
     };
@@ -329,7 +333,7 @@ void TOrderAlertForm::ComboBox004Change(TComponent*)
         return;
     if (HintLabel)
         HintLabel->SetCaption(std::string());
-    if (ClearStockHints(false))
+    if (FHints->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

@@ -5,7 +5,6 @@
 //   orderalertform.cpp            construction, creation, the request, close and release
 //   orderalertform_controls.cpp   the control table, built by the form builder
 //   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
-//   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
 //   alertinput_*.cpp              the keys and the window procedure (triggerpad::TAlertInput)
 //   alertaccounts*.cpp            the accounts (triggerpad::TAlertAccounts): the account strip,
 //                                 the account lists, the order link's notices, the tabs an account
@@ -18,8 +17,10 @@
 //                                 market (triggerpad::TAlertSymbols)
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
-//   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
-//   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
+//   alertmessages.cpp             linked windows' messages, owner caption, tab moves, layout B
+//                                 (triggerpad::TAlertMessages)
+//   alerthints*.cpp               the stock hint lines, the risk prompt, the colour hooks of the side
+//                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
@@ -86,7 +87,9 @@ struct TWMKey;
 
 namespace triggerpad {
 class TAlertAccounts;
+class TAlertHints;
 class TAlertInput;
+class TAlertMessages;
 class TAlertSymbols;
 class TAlertComplexPanel;
 }
@@ -374,8 +377,6 @@ public:
     void ApplyQuantityLimits();
     void PlaceClearButton();
     void PlaceAccountCombo();
-    void AttachColorHooks();
-    void LoadColors();
     void ApplySymbolListButtons();
     void ChooseFuturesLayout();
     // True for layout B (FutPanelShowMode 1 or 2).
@@ -457,22 +458,17 @@ public:
     void ApplyRequestOrder(records::TQuoteSymbolRecord* symbol);
     void RefreshTab(int page);
     void BroadcastSymbol();
-    // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
-    void RefreshStockHint(bool prompt = false);
     void RefreshRiskLine(bool detailed);
     void RefreshQuoteLine();
     void ApplyOptionStrategy(void* strategy);
     // The side-and-price block of a linked window's request on the active panel.
     void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
     void ApplyContainerOrder(const void* data, std::int32_t size);
-    void ShowCertificateSetup(WPARAM wParam);
-    void SelectAccountFromMessage(LPARAM lParam);
     void ReloadForeignLists();
     void RefreshRiskNotes();
     void ReloadProductLists();
     void RefreshMonthLists();
     void RebuildExchangeInfo();
-    bool ClearStockHints(bool all);
     void ShowPagePanel(TComponent* sender);
     void ShowSymbolPicker(TComponent* button, int kind, const void* data);
     void DrawStockButtonsEx();
@@ -543,18 +539,13 @@ public:
     void BuySellCorrect(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
     void ComboBox003Change(TComponent* sender);
-    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox004Exit(TComponent* sender);
     void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
-    void ComboBox102BChange(TComponent* sender);
     void ComboBox102Exit(TComponent* sender);
-    void ComboBox103Change(TComponent* sender);
-    void ComboBox105BChange(TComponent* sender);
-    void ComboBox107BChange(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
@@ -564,9 +555,6 @@ public:
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     void ComboBox304KeyPress(TComponent* sender, char& key);
-    void ComboBox500Change(TComponent* sender);
-    // An item of a list that carries its row (the lists whose items without one show in red).
-    void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void Edit001Exit(TComponent* sender);
     // The quantity edits but the stock tab's (the sender): the whole text selected at the first
     // click after the edit took the focus, and the mark cleared as it loses it.
@@ -587,7 +575,6 @@ public:
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
-    void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
     void RadioButton10Exit(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
@@ -598,11 +585,9 @@ public:
     void SpeedButton17Click(TComponent* sender);
     void SpeedButton18Click(TComponent* sender);
     void SpeedButton19Click(TComponent* sender);
-    void SpeedButton1Click(TComponent* sender);
 
     // The keys, the short cuts and the window procedure (alertinput.h).
     std::unique_ptr<triggerpad::TAlertInput> FInput;
-    void SelectNextTab();
     // The focus on to the next control in the tab order (back with forward false).
     void NextControl(bool forward) { focusNextPrevChild(forward); }
 
@@ -659,8 +644,6 @@ public:
     void SelectAccountForPage(int page);
     // The active tab grey, the remembered one (when another) back to the face colour.
     void PaintTabs(TCustomTabSheetes* remembered);
-    // The option side button of a call or put for side 0 buy or 1 sell.
-    TBitBtn* OptionSideButton(bool put, int side) const;
 
     // The request's order on the panels (orderalertform_requestorder.cpp).
     void ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol);
@@ -688,22 +671,14 @@ public:
     // Set by each futures symbol applied; the next account change keeps the futures tab.
     bool FuturesSymbolApplied = false;
 
-    // Messages, tab moves, the futures layout B lists and the stock hints
-    // (orderalertform_messages.cpp, orderalertform_stockhints.cpp).
-    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
-    void NotifyOwnerCaption(int tab);
-    void MDIChildResize(TComponent* sender);
-    static int TabIndexForKind(int kind);
-    void ComboBox105BChangeEx(TComponent* sender);
-    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    // Messages with other windows, tab moves and the futures layout B lists (alertmessages.h);
+    // the stock hint lines, the risk prompt and the colours (alerthints.h).
+    std::unique_ptr<triggerpad::TAlertMessages> FMessages;
+    std::unique_ptr<triggerpad::TAlertHints> FHints;
     // The complex legs rebuilt for the chosen product; false when the panel refuses the choice.
     bool ComboBox500ChangeEx(TComponent* sender);
-    bool ShowStockRiskNotes();
-    bool WarnRiskyStock();
-    TTabSheetes* PreviousTab = nullptr;
-    // The stock risk prompt: shown for the symbol, and asked for when the hint line refreshes.
+    // The stock risk prompt: shown for the symbol.
     bool RiskPromptShown = false;
-    bool RiskPromptPending = false;
 
     // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
     // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
@@ -739,9 +714,6 @@ public:
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
     // The input panel shown last (none at first).
     TPanel* CurrentPanel = nullptr;
-    // Sets the option side buttons for a call ('A'..'L') or put letter and a side (0 buy, 1 sell;
-    // mapped: 0 and 1 buy, above sell), and applies the chosen button.
-    void PressOptionSideButton(char callOrPut, int side, bool mapSide);
     // The current exchange information of the active tab, and the symbol to linked windows.
     void SymbolChanged();
 

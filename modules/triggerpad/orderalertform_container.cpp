@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 
@@ -302,11 +303,11 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             } else {
                 if (ComboBox105B->ItemCount() > orderKind)
                     ComboBox105B->SetItemIndex(orderKind);
-                ComboBox105BChange(ComboBox105B);
+                FMessages->ComboBox105BChange(ComboBox105B);
                 records::ProductRecord* product = order.GetAdvSymInfoRecord();
                 if (!product || !SelectObject(ComboBox102B, product))
                     return abort();
-                ComboBox102BChange(ComboBox102B);
+                FMessages->ComboBox102BChange(ComboBox102B);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox103, symbol))
                     return abort();
@@ -345,7 +346,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             PanelOption->update();
             // The code's month letter tells a put (after 'L') from a call.
             const std::string code = CodeOf(symbol);
-            PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
+            FMessages->PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
                 RadioButtonSimpleClick(RadioButtonSimple);
@@ -420,7 +421,7 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
         ComboBox200Change(ComboBox200);
         if (ComboBox202->ItemCount() > 0)
             ComboBox202->SetItemIndex(ComboBox202->ItemCount() > 1 ? 1 : 0);
-        RefreshOptionStrikes(OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
+        RefreshOptionStrikes(FMessages->OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
         quantityEdit = Edit201;
         price = Edit202;
     } else {

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -257,21 +258,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                               formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
                               formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
-                              formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
-                              formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
-                              formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
-                              formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
-                              formbuilder::Handler("SpeedButton1Click", &F::SpeedButton1Click),
-                              formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
-                              formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
-                              formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
-                              formbuilder::Handler("ComboBox101ADrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox101BDrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox102BDrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox200DrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox203DrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox500DrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox503DrawItem", &F::PaintRowItem),
                               // The complex and simple option panels and the foreign futures panel.
                               formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
                               formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
@@ -322,6 +308,24 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("Edit1Exit", &triggerpad::TAlertAccounts::Edit1Exit)),
                               // The panels' keys are the input's.
                               formbuilder::PanelHandlers(&F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),
+                              // The futures layout B lists, the tab moves and the owner-drawn lists are the messages'.
+                              formbuilder::PanelHandlers(
+                                  &F::FMessages,
+                                  formbuilder::Handler("PageControl1Changing", &triggerpad::TAlertMessages::PageControl1Changing),
+                                  formbuilder::Handler("ComboBox105BChange", &triggerpad::TAlertMessages::ComboBox105BChange),
+                                  formbuilder::Handler("ComboBox107BChange", &triggerpad::TAlertMessages::ComboBox107BChange),
+                                  formbuilder::Handler("ComboBox102BChange", &triggerpad::TAlertMessages::ComboBox102BChange),
+                                  formbuilder::Handler("ComboBox103Change", &triggerpad::TAlertMessages::ComboBox103Change),
+                                  formbuilder::Handler("SpeedButton1Click", &triggerpad::TAlertMessages::SpeedButton1Click),
+                                  formbuilder::Handler("ComboBox500Change", &triggerpad::TAlertMessages::ComboBox500Change),
+                                  formbuilder::Handler("ComboBox003DrawItem", &triggerpad::TAlertMessages::ComboBox003DrawItem),
+                                  formbuilder::Handler("ComboBox101ADrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox101BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox102BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox200DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox203DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox500DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox503DrawItem", &triggerpad::TAlertMessages::PaintRowItem)),
                               // The stock tab's price buttons are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,

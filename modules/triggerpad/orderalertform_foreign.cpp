@@ -3,6 +3,8 @@
 // price another window sends, the foreign contract of an applied symbol and the futures product
 // typed into the first futures layout.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -288,7 +290,7 @@ void TOrderAlertForm::ComboBox303Change(TComponent*)
     if (!FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
         return;
     SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag()), false);
-    NotifyOwnerCaption(4);
+    FMessages->NotifyOwnerCaption(4);
 }
 
 void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
@@ -478,7 +480,7 @@ void TOrderAlertForm::ComboBox102Exit(TComponent*)
         const int index = ComboBox102->AddItem(shown, order);
         ComboBox102->SetItemIndex(index);
         ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(order));
-        NotifyOwnerCaption(2);
+        FMessages->NotifyOwnerCaption(2);
     }
-    RefreshStockHint();
+    FHints->RefreshStockHint();
 }

@@ -2,6 +2,7 @@
 // of the product panels from the code tables filtered by the order configuration, the order
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertaccounts.h"
 
@@ -221,7 +222,7 @@ void TOrderAlertForm::InitLayout()
     // The complex lists start empty and the colour hooks go on.
     ComboBox501->Clear();
     ComboBox504->Clear();
-    AttachColorHooks();
+    FHints->AttachColorHooks();
     // The complex kinds by the strategy family names, the general kind first.
     {
         TOptStrategy strategy(0);
@@ -301,7 +302,7 @@ void TOrderAlertForm::InitLayout()
     Edit202->SetText(std::string());
     Edit201->SetText(std::string());
     ReadSetupValues();
-    LoadColors();
+    FHints->LoadColors();
     // A form on its own follows the linked windows.
     if (NotEmbedded) {
         SyncCtrl = std::make_unique<TSyncCtrl>(this);

@@ -1,6 +1,7 @@
 // The simple option panel's four side buttons, and an option strategy another window sends: one
 // leg fills the simple panel, two legs the complex panel.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/optionlegs.h"
 #include "modules/tradepad/shared/ordercolors.h"
@@ -113,7 +114,7 @@ void TOrderAlertForm::RefreshOptionStrikes(TComponent* sender, int refresh)
                                                   : nullptr;
     FillOptionStrikes(product, std::atoi(ComboBox212->Text().c_str()), ComboBox213);
     FillOptionConditions(sender);
-    NotifyOwnerCaption(3);
+    FMessages->NotifyOwnerCaption(3);
 }
 
 void TOrderAlertForm::SpeedButton17Click(TComponent* sender)

@@ -3,6 +3,8 @@
 // product, strike and price handlers, the foreign-futures order type and product handlers, the
 // reference-price button of the stock panel and the symbol picker.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/tradepad/shared/ordercolors.h"
@@ -148,7 +150,7 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
         return;
     EnsureBookKeep();
     const auto refuse = [this] {
-        ClearStockHints(true);
+        FHints->ClearStockHints(true);
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
         ComboBox004->SetFocus();
@@ -189,8 +191,8 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
         text = Format("%s %s", symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes));
     }
     AddRecentSymbol(ComboBox004, text);
-    RefreshStockHint();
-    NotifyOwnerCaption(0);
+    FHints->RefreshStockHint();
+    FMessages->NotifyOwnerCaption(0);
 }
 
 void TOrderAlertForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
@@ -316,7 +318,7 @@ void TOrderAlertForm::ComboBox213Change(TComponent*)
         return;
     if (!ClearingItems)
         Edit202->SetText(std::string());
-    NotifyOwnerCaption(3);
+    FMessages->NotifyOwnerCaption(3);
 }
 
 void TOrderAlertForm::Edit202Change(TComponent*)
@@ -389,5 +391,5 @@ void TOrderAlertForm::ComboBox302Change(TComponent*)
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     SymbolChanged();
-    NotifyOwnerCaption(4);
+    FMessages->NotifyOwnerCaption(4);
 }
