@@ -4,6 +4,7 @@
 // information and the connection.
 #include "modules/triggerpad/alertaccounts.h"
 
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -166,7 +167,7 @@ void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (form_.CfgCover && form_.CfgCover->GetHintType() == 4)
-            form_.RefreshRiskNotes();
+            form_.FHints->ShowStockRiskNotes();
         break;
     case 4:
         form_.ReloadProductLists();

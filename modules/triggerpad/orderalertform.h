@@ -465,7 +465,6 @@ public:
     void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ReloadForeignLists();
-    void RefreshRiskNotes();
     void ReloadProductLists();
     void RefreshMonthLists();
     void RebuildExchangeInfo();

@@ -25,12 +25,6 @@ void TOrderAlertForm::PanelStockResize(TComponent*)
     ClearingItems = clearing;
 }
 
-// The risk-management hint list of the stock symbol, read again (its callers check HintType 4).
-void TOrderAlertForm::RefreshRiskNotes()
-{
-    FHints->ShowStockRiskNotes();
-}
-
 // A changed exchange record of the active tab: the current exchange information is looked up again.
 void TOrderAlertForm::RebuildExchangeInfo()
 {
