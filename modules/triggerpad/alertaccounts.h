@@ -39,24 +39,18 @@ public:
     // Activates the selected account (its Tag and Hint) and moves to the tab that fits the order
     // symbol or, without one, the account; false without a selected account.
     bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
-    void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
     // The tab of the order symbol's market or, without one, of the pair's account kind, with the
     // tab colours; remember keeps the active tab as the one to repaint next time.
     void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
-    void RefreshAccountTabs();
     void FitTabWidths();
     bool FindAccountForExchange(std::int16_t market, int& index);
     void SelectRequestAccount();
 
     // The account lists and the order link's notices.
     void RefreshAccounts();
-    void ReloadAccountLists();
-    void ClearAccountLists();
-    void SortAccountPairs(std::vector<void*>& pairs);
     // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
     // with or after b's.
     static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
-    void RefreshAccountEntry(records::AccountRecord* account);
     void SwitchToOptionTab();
     void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
     void OnAccountNotice(WPARAM wParam, LPARAM lParam);
@@ -76,6 +70,13 @@ public:
     void SearchAccount(const std::string& text);
 
 private:
+    void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
+    void RefreshAccountTabs();
+    void ReloadAccountLists();
+    void ClearAccountLists();
+    void SortAccountPairs(std::vector<void*>& pairs);
+    void RefreshAccountEntry(records::AccountRecord* account);
+
     TOrderAlertForm& form_;
     TTabSheetes* rememberedTab_ = nullptr;
     int visibleTabs_ = 0;

@@ -75,12 +75,16 @@ TOrderAlertForm::~TOrderAlertForm()
     // The base's destructor raises OnDestroy when this part is gone already: release here.
     OnDestroy = nullptr;
     OnHandleChanged = nullptr;
+    // The components go with this part: nothing reaches them after it.
+    OnResize = nullptr;
     MDIChildDestroy();
 }
 
 LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return FInput->WndProc(msg, wParam, lParam, [this](UINT m, WPARAM w, LPARAM l) { return TMDIChild::WndProc(m, w, l); });
+    const auto inherited = [this](UINT m, WPARAM w, LPARAM l) { return TMDIChild::WndProc(m, w, l); };
+    // While the form is taken down its input is gone and the inherited procedure answers.
+    return FInput ? FInput->WndProc(msg, wParam, lParam, inherited) : inherited(msg, wParam, lParam);
 }
 
 void TOrderAlertForm::MDIChildCreate()
