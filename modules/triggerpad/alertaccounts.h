@@ -63,6 +63,9 @@ public:
     bool ShowTabsOfAccountList();
     void ComboBox105Change(TComponent* sender);
     void SwitchFuturesProductGroup();
+    // The first futures layout's products as ComboBox102 shows them, kept as its single-futures
+    // list (or, with spread, its spread list) while the other list shows.
+    void KeepShownProducts(bool spread);
     void ComboBox102Change(TComponent* sender);
     void Edit102Change(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);

@@ -202,6 +202,14 @@ void RemoveDayTrade(TComboBox* positions)
 
 } // namespace
 
+void TAlertAccounts::KeepShownProducts(bool spread)
+{
+    std::vector<TOrderAlertForm::TComboItem> items;
+    for (int i = 0; i < form_.ComboBox102->ItemCount(); ++i)
+        items.push_back({form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i)});
+    *(spread ? form_.FutSpreadProducts : form_.FutProducts) = std::move(items);
+}
+
 void TAlertAccounts::ComboBox105Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
@@ -217,7 +225,7 @@ void TAlertAccounts::ComboBox105Change(TComponent*)
     const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
     if (spread) {
         if (first == 6 || first == 2)
-            *form_.FutProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+            KeepShownProducts(false);
         ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
         if (form_.CfgCover->GetFCMPSShowDT())
             AddDayTrade(positions);
@@ -233,7 +241,7 @@ void TAlertAccounts::ComboBox105Change(TComponent*)
         }
     } else {
         if (first == 7 || first == 5)
-            *form_.FutSpreadProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+            KeepShownProducts(true);
         ShowItems(form_.ComboBox102, form_.FutProducts.get());
         if (form_.CfgCover->TestFutStoreType(3))
             AddDayTrade(positions);
@@ -249,11 +257,11 @@ void TAlertAccounts::SwitchFuturesProductGroup()
     const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
     if (form_.ComboBox105->ItemIndex() < 1) {
         if (first == 7 || first == 5)
-            *form_.FutSpreadProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+            KeepShownProducts(true);
         ShowItems(form_.ComboBox102, form_.FutProducts.get());
     } else {
         if (first == 6 || first == 2)
-            *form_.FutProducts = TOrderAlertForm::ComboItems(form_.ComboBox102);
+            KeepShownProducts(false);
         ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
         if (positions->IndexOf(kDayTrade) >= 0)
             RemoveDayTrade(positions);
@@ -366,11 +374,3 @@ void TAlertAccounts::SearchAccount(const std::string& text)
 }
 
 } // namespace triggerpad
-
-std::vector<TOrderAlertForm::TComboItem> TOrderAlertForm::ComboItems(const TComboBox* combo)
-{
-    std::vector<TComboItem> items;
-    for (int i = 0; i < combo->ItemCount(); ++i)
-        items.push_back({combo->ItemText(i), combo->ItemObject(i)});
-    return items;
-}

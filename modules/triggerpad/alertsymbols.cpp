@@ -112,6 +112,19 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 
 } // namespace
 
+int TAlertSymbols::AskOrderMessage(const std::string& text, const std::string& caption)
+{
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())
+        return 0;
+    if (form_.BookKeepLink)
+        form_.BookKeepLink->SetErrMsgStatus(1);
+    const int answer = MessageBox(form_.Handle(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST);
+    if (form_.BookKeepLink)
+        form_.BookKeepLink->SetErrMsgStatus(0);
+    return answer;
+}
+
 void TAlertSymbols::RegisterQuote(records::TQuoteSymbolRecord* quote)
 {
     form_.EnsureBookKeep();
@@ -148,7 +161,7 @@ bool TAlertSymbols::ResolveStockSymbol(TComboBox* combo, char session, std::stri
         ? FindOrder(key)
         : nullptr;
     if (!symbol) {
-        const int answer = form_.AskOrderMessage(kContinueOrChange, "下單訊息 - 查無此商品！");
+        const int answer = AskOrderMessage(kContinueOrChange, "下單訊息 - 查無此商品！");
         if (answer == IDCANCEL) {
             combo->SetText(std::string());
             combo->SetFocus();
@@ -362,19 +375,6 @@ bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, 
 }
 
 } // namespace triggerpad
-
-int TOrderAlertForm::AskOrderMessage(const std::string& text, const std::string& caption)
-{
-    EnsureBookKeep();
-    if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
-        return 0;
-    if (BookKeepLink)
-        BookKeepLink->SetErrMsgStatus(1);
-    const int answer = MessageBox(Handle(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST);
-    if (BookKeepLink)
-        BookKeepLink->SetErrMsgStatus(0);
-    return answer;
-}
 
 int TOrderAlertForm::FormBox(const std::string& text, const std::string& caption, UINT flags)
 {

@@ -49,6 +49,9 @@ public:
     bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
 
 private:
+    // The form's order message with OK and Cancel: 0 when another order message is showing, else
+    // the button chosen.
+    int AskOrderMessage(const std::string& text, const std::string& caption);
     // Focuses combo when the active futures layout's panel is enabled and combo can take it.
     void FocusFuturesCombo(TComboBox* combo);
     void ClearSymbolEntry(records::SymbolRecord* symbol);

@@ -337,12 +337,12 @@ bool TAlertSymbols::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, re
                 form_.ComboBox105->SetItemIndex(0);
                 form_.FAccounts->ComboBox105Change(form_.ComboBox105);
             } else {
-                *form_.FutProducts = form_.ComboItems(form_.ComboBox102);
+                form_.FAccounts->KeepShownProducts(false);
                 form_.FAccounts->SwitchFuturesProductGroup();
             }
         } else {
             if (form_.ComboBox105->ItemIndex() == 1)
-                *form_.FutSpreadProducts = form_.ComboItems(form_.ComboBox102);
+                form_.FAccounts->KeepShownProducts(true);
             else if (form_.ComboBox105->ItemCount() > 1)
                 form_.ComboBox105->SetItemIndex(1);
             form_.FAccounts->ComboBox105Change(form_.ComboBox105);

@@ -315,8 +315,6 @@ public:
         void* Object = nullptr;
     };
     std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
-    // A combo's items, texts with their objects.
-    static std::vector<TComboItem> ComboItems(const TComboBox* combo);
     TComboBox* SpareCombo = nullptr;
 
     // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
@@ -411,9 +409,6 @@ public:
 
     // Symbol resolution and a quote symbol applied to the panels (alertsymbols.h).
     std::unique_ptr<triggerpad::TAlertSymbols> FSymbols;
-    // ShowOrderMessage with OK and Cancel: 0 when another order message is showing, else the
-    // button chosen.
-    int AskOrderMessage(const std::string& text, const std::string& caption);
     // A top-most box owned by the form's window; the button chosen.
     int FormBox(const std::string& text, const std::string& caption, UINT flags);
 
