@@ -171,10 +171,10 @@ bool TAlertHints::WarnRiskyStock()
         }
     }
     if (found.empty()) {
-        form_.RiskPromptShown = false;
+        riskPromptShown_ = false;
         return true;
     }
-    form_.RiskPromptShown = true;
+    riskPromptShown_ = true;
     const std::string question = "該商品" + found + "，是否確認下單？";
     const HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : form_.Handle();
     if (MessageBox(owner, question.c_str(), "下單警示通知", MB_YESNO | MB_TOPMOST) == IDYES)

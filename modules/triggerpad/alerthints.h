@@ -20,6 +20,8 @@ public:
     void RefreshStockHint(bool prompt = false);
     bool ShowStockRiskNotes();
     bool WarnRiskyStock();
+    // Whether the last risk prompt found alarms for the symbol and was shown.
+    bool RiskPromptShown() const { return riskPromptShown_; }
 
     // The eight side-button colour hooks, stock buy, futures buy and buy call pressed.
     void AttachColorHooks();
@@ -28,6 +30,7 @@ public:
 
 private:
     TOrderAlertForm& form_;
+    bool riskPromptShown_ = false;
     // Asked for when the hint line refreshes.
     bool riskPromptPending_ = false;
 };

@@ -671,8 +671,6 @@ public:
     std::unique_ptr<triggerpad::TAlertHints> FHints;
     // The complex legs rebuilt for the chosen product; false when the panel refuses the choice.
     bool ComboBox500ChangeEx(TComponent* sender);
-    // The stock risk prompt: shown for the symbol.
-    bool RiskPromptShown = false;
 
     // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
     // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the

@@ -282,7 +282,7 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form->HintLabel->parentWidget()));
         EXPECT_EQ(0, boxes.Count());
-        EXPECT_FALSE(form->RiskPromptShown);
+        EXPECT_FALSE(form->FHints->RiskPromptShown());
 
         // Switched on: the question names the term; No puts the focus back on the symbol.
         WriteRiskSetup(1);
@@ -291,7 +291,7 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("該商品【停資】，是否確認下單？", boxes.Last().text);
         EXPECT_EQ("下單警示通知", boxes.Last().caption);
-        EXPECT_TRUE(form->RiskPromptShown);
+        EXPECT_TRUE(form->FHints->RiskPromptShown());
         EXPECT_EQ(form->ComboBox004, form->focusWidget());
         EXPECT_NE(0, form->ComboBox004->Tag());
         EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-stock-hint.png"));
