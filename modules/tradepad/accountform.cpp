@@ -3,6 +3,12 @@
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/conditionbar.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"

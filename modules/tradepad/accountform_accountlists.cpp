@@ -3,6 +3,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -229,7 +230,7 @@ void TTAccountForm::PutBackKeptEntries()
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
             edit->setText(text);
-    ShowTradeUnit();
+    FStockTab->ShowTradeUnit();
 }
 
 void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)

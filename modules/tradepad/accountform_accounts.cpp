@@ -6,6 +6,7 @@
 // hosting window.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -76,7 +77,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     ComboBox1ChangeEx(sender);
     BroadcastOrderData(false);
     BroadcastOrderState();
-    PanelStockResize(PanelStock);
+    FStockTab->ComboBox002ChangeEx(PanelStock);
     ScaleAccountChanged();
 }
 

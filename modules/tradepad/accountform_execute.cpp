@@ -2,6 +2,7 @@
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -287,7 +288,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             control->setFocus(Qt::OtherFocusReason);
     };
     if (ClearAfterOrderOn) {
-        ClearAfterOrder();
+        FPanelClear->ClearAfterOrder();
         switch (page) {
         case 1:
             focus(CfgCover && CfgCover->GetNTCMode() == 1 ? static_cast<QWidget*>(cbbShare1) : cbbBS1);

@@ -3,6 +3,8 @@
 // itself is in accountform_execute.cpp.)
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -81,7 +83,7 @@ void TTAccountForm::CoverSideChosen(std::int32_t side)
         cbbBS1->SetEnabled(true);
         if (cbbBS1->ItemCount() > side)
             cbbBS1->SetItemIndex(side);
-        cbbBS1Change(cbbBS1);
+        FEmergingTab->cbbBS1Change(cbbBS1);
         cbbName1->SetFocus();
         break;
     default:
@@ -123,7 +125,7 @@ void TTAccountForm::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!RadioButtonSimple->Checked()) {
-        PaintComplexLegColors();
+        FComplexOptionPanel->PaintLegColors();
         return;
     }
     const TColor color = GetSideColor(OptionSideIndex, true);
@@ -143,7 +145,7 @@ void TTAccountForm::SpeedButton17Click(TComponent* sender)
     SpeedButton16Click(sender);
     if (ComboBox200->ItemCount() == 0)
         return;
-    RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
+    FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
     NotifyOwnerCaption(3);
 }
 

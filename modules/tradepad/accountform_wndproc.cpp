@@ -4,6 +4,7 @@
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -142,7 +143,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     case 2:
         if (lParam) {
             RefreshStockHint(LinkedIsStock);
-            ShowTradeUnit();
+            FStockTab->ShowTradeUnit();
         }
         break;
     case 105:
@@ -181,7 +182,7 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     case 1: {
         ReadOrderSetup();
         SetQuantityLimits();
-        ComboBox002ChangeEx(ComboBox002);
+        FStockTab->ComboBox002ChangeEx(ComboBox002);
         PageControl1->SetTag(0);
         ApplyPanelDefaults(this, false);
         const bool packets = ChildStatus == 4 && BatchChipOn() && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;

@@ -4,6 +4,7 @@
 // orderpanels::TForeignOptionPanel).
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "platform/ui/combobox.h"
@@ -45,7 +46,7 @@ void TForeignOrderLists::cbx701Change(TComponent*)
     if (form_.cbx701->ItemIndex() >= 0 && form_.cbx701->SelectedObject())
         return;
     form_.cbx704->Clear();
-    form_.FillStrategyNames(form_.cbx704);
+    form_.FOptionTab->FillStrategyNames(form_.cbx704);
     if (form_.cbx704->ItemCount() > 0)
         form_.cbx704->SetItemIndex(0);
     FillIntComplexConditions();

@@ -3,6 +3,9 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -192,21 +195,21 @@ void TOrderProductLists::RebuildProductLists()
     if (!simpleProducts.empty())
         form_.FillOptionProducts(simpleProducts, form_.ComboBox200);
     if (layoutB && !futuresProducts.empty())
-        form_.FillFuturesProducts(futuresProducts, form_.ComboBox102B);
+        form_.FFuturesTab->FillFuturesProducts(futuresProducts, form_.ComboBox102B);
     if (layoutB && form_.ComboBox102B->ItemCount() > 0) {
         const int index = previousFutures ? form_.ComboBox102B->IndexOfObject(previousFutures) : -1;
         if (index >= 0) {
             form_.ComboBox102B->SetItemIndex(index);
         } else {
             form_.ComboBox102B->SetItemIndex(0);
-            form_.ComboBox102BChange(form_.ComboBox102B);
+            form_.FFuturesTab->ComboBox102BChange(form_.ComboBox102B);
         }
     }
     // The simple option product's handler runs in every case.
     if (form_.ComboBox200->ItemCount() > 0) {
         const int index = previousOption ? form_.ComboBox200->IndexOfObject(previousOption) : -1;
         form_.ComboBox200->SetItemIndex(index >= 0 ? index : 0);
-        form_.ComboBox200Change(form_.ComboBox200);
+        form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
     }
     // The complex product's handler runs only for a new choice.
     if (form_.ComboBox500->ItemCount() > 0) {
@@ -215,7 +218,7 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox500->SetItemIndex(index);
         } else {
             form_.ComboBox500->SetItemIndex(0);
-            form_.ComboBox500Change(form_.ComboBox500);
+            form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
         }
     }
     // Foreign futures.
@@ -257,7 +260,7 @@ void TOrderProductLists::FillDerivativeMonths(bool force)
 void TOrderProductLists::FillInitialMonthLists()
 {
     FillDerivativeMonths(false);
-    form_.ComboBox500Change(form_.ComboBox500);
+    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
 }
 
 void TOrderProductLists::RefreshMonthLists(std::int32_t market)
@@ -268,7 +271,7 @@ void TOrderProductLists::RefreshMonthLists(std::int32_t market)
         FillDerivativeMonths(true);
         return;
     }
-    form_.ComboBox500Change(form_.ComboBox500);
+    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
 }
 
 void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
@@ -364,7 +367,7 @@ void TOrderProductLists::SelectMonth(TComboBox* months, const std::string& remem
     if (index >= 0)
         months->SetItemIndex(index);
     else
-        form_.SelectDefaultMonth(months);
+        orderpanels::SelectDefaultMonth(months);
 }
 
 void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force)
@@ -438,7 +441,7 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
         rememberedIndex = form_.ComboBox213->ItemIndex();
     }
     form_.ComboBox213->Clear();
-    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), false);
+    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), false);
     // A hand change of the month takes the middle strike.
     if (form_.ComboBox213->ItemCount() > 0) {
         const int kept = sender == &form_ ? form_.ComboBox213->IndexOf(rememberedText) : -1;

@@ -1,6 +1,7 @@
 // The code tables of the panels' item lists and the rules that fill, filter and choose them.
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
@@ -162,7 +163,7 @@ void TOrderProductLists::FillOptionStrategies()
         if (types != StrategyTypeTable.end())
             form_.StrategyTypes[types->first] = types->second;
     }
-    form_.ComboBox501Change(form_.ComboBox501);
+    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
 }
 
 const TCodeRow* TOrderProductLists::OptionStrategyRows()
@@ -238,7 +239,7 @@ void TOrderProductLists::FillStockTradeTypes(records::AccountPairRecord* pair)
     }
     const int index = form_.ComboBox003->IndexOf(remembered);
     form_.ComboBox003->SetItemIndex(index >= 0 ? index : 0);
-    form_.ComboBox003Change(form_.ComboBox003);
+    form_.FStockTab->ComboBox003Change(form_.ComboBox003);
 }
 
 std::string TOrderProductLists::TradeMethodName(int row)

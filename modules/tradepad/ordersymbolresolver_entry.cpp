@@ -2,6 +2,8 @@
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -132,8 +134,8 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
         if (index >= 0)
             form_.cbbName1->SetItemIndex(index);
         form_.cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-        form_.cbbName1Exit(form_.cbbName1);
-        form_.LoadRecommendedBrokers();
+        form_.FEmergingTab->cbbName1Exit(form_.cbbName1);
+        form_.FEmergingTab->LoadRecommendedBrokers();
         if (form_.CfgCover->GetNTCMode() == 1)
             form_.cbbShare1->SetFocus();
         else
@@ -177,7 +179,7 @@ void TOrderSymbolResolver::ComboBox004Change(TComponent*)
     form_.SetDefaultQuantity(form_.Edit001);
     if (form_.RiskLabel)
         form_.RiskLabel->SetCaption(std::string());
-    form_.ShowTradeUnit();
+    form_.FStockTab->ShowTradeUnit();
     if (form_.ClearStockHints(false))
         form_.ComboBox004->SetTag(0);
 }

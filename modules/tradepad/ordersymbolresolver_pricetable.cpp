@@ -2,6 +2,7 @@
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -189,7 +190,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         side = form_.EmergingSide == 1 ? 'S' : 'B';
         letter = 'E';
         priceEdit = form_.edtPrice1;
-        if (!form_.ResolveEmergingSymbol(form_.cbbName1, letter, code))
+        if (!form_.FEmergingTab->ResolveEmergingSymbol(form_.cbbName1, letter, code))
             return;
         symbol = TagSymbol(form_.cbbName1);
         if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))
