@@ -441,7 +441,8 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
         rememberedIndex = form_.ComboBox213->ItemIndex();
     }
     form_.ComboBox213->Clear();
-    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), false);
+    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()),
+                                           false);
     // A hand change of the month takes the middle strike.
     if (form_.ComboBox213->ItemCount() > 0) {
         const int kept = sender == &form_ ? form_.ComboBox213->IndexOf(rememberedText) : -1;
