@@ -3,6 +3,8 @@
 // forward to the panels' shared handlers.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -38,6 +40,8 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
+    FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
+    FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");

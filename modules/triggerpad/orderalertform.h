@@ -20,8 +20,10 @@
 //   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
-//   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
-//                                 foreign-futures handlers
+//   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices and option
+//                                 handlers
+//   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
+//   alertfuturespanel.cpp         the futures tab's typed product (triggerpad::TAlertFuturesPanel)
 //   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
@@ -85,6 +87,8 @@ struct TWMKey;
 
 namespace triggerpad {
 class TAlertComplexPanel;
+class TAlertForeignPanel;
+class TAlertFuturesPanel;
 }
 
 class TOrderAlertForm : public TMDIChild {
@@ -390,7 +394,6 @@ public:
     void Edit201DblClick(TComponent* sender);
     void Edit501DblClick(TComponent* sender);
     bool VolumnEditClick(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
     void KVSpeedButton10Click(TComponent* sender);
     void KVSpeedButton9Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
@@ -500,8 +503,6 @@ public:
     void RefreshRiskLine(bool detailed);
     void RefreshQuoteLine();
     void ApplyOptionStrategy(void* strategy);
-    // The side-and-price block of a linked window's request on the active panel.
-    void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ShowCertificateSetup(WPARAM wParam);
     void SelectAccountFromMessage(LPARAM lParam);
@@ -519,7 +520,6 @@ public:
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
     void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
     void RefreshAccountTabs();
-    void ReloadForeignLists();
     void SwitchToOptionTab();
     void RefreshRiskNotes();
     void ReloadProductLists();
@@ -571,23 +571,15 @@ public:
     void RefreshOptionStrikes(TComponent* sender, int refresh);
     void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
     void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
-    // The foreign futures panel and a side and price from other windows (orderalertform_foreign.cpp).
-    std::unique_ptr<std::vector<void*>> ForeignCategories, ForeignProducts, ForeignOrderTypes;
+    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab's typed product
+    // (alertfuturespanel.cpp), whose handlers the control table binds to them.
+    std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
+    std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
+    std::unique_ptr<std::vector<void*>> ForeignProducts;
     int ForeignExchangeIndex = -1;
-    // The product text the form's saved state restores.
-    std::string SavedForeignProduct;
-    void LoadForeignExchanges();
-    void FillForeignExchanges(const std::vector<void*>* categories);
-    int FindForeignExchangeIndex(std::int32_t market) const;
-    void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
-    bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
-    void FillForeignOrderMethods(void* category);
-    void FillForeignOrderTypes(void* category);
-    void FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId);
     // The 16-byte side-and-price block of a symbol message.
     void ApplySideAndPrice(const std::uint8_t (&block)[16]);
-    bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
@@ -606,7 +598,6 @@ public:
     void ComboBox101BChange(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
     void ComboBox102Change(TComponent* sender);
-    void ComboBox102Exit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
     void ComboBox105Change(TComponent* sender);
@@ -615,11 +606,6 @@ public:
     void ComboBox203Change(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
     void ComboBox213Change(TComponent* sender);
-    void ComboBox300Change(TComponent* sender);
-    void ComboBox302Change(TComponent* sender);
-    void ComboBox303Change(TComponent* sender);
-    void ComboBox304Change(TComponent* sender);
-    void ComboBox304KeyPress(TComponent* sender, char& key);
     void ComboBox500Change(TComponent* sender);
     // An item of a list that carries its row (the lists whose items without one show in red).
     void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
@@ -651,9 +637,6 @@ public:
     void PageControl1Change(TComponent* sender);
     void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
-    void RadioButton10Exit(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton9Exit(TComponent* sender);
     void SBtnRefPriceClick(TComponent* sender);
     void SpeedButton2Click(TComponent* sender);
     void SpeedButton16Click(TComponent* sender);

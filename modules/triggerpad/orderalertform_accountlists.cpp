@@ -3,6 +3,7 @@
 // one account's entries, and the order link's notices of reference data, accounts, exchange
 // information and the connection.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -63,7 +64,7 @@ void TOrderAlertForm::RefreshAccounts()
     Reloading = true;
     ReloadAccountLists();
     RefreshAccountTabs();
-    ReloadForeignLists();
+    FForeignPanel->LoadForeignExchanges();
     Reloading = false;
     SwitchToOptionTab();
     BroadcastAccountSync(false);
@@ -172,7 +173,7 @@ void TOrderAlertForm::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 25:
     case 26:
-        ReloadForeignLists();
+        FForeignPanel->LoadForeignExchanges();
         break;
     default:
         break;

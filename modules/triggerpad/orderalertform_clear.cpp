@@ -268,9 +268,9 @@ void TOrderAlertForm::ClearForeignPanel(int bits)
 {
     if (bits & 0x01) {
         const std::string method = ComboBox306->Text();
-        SelectComboItem(ComboBox300, 0, &TOrderAlertForm::ComboBox300Change);
-        SelectComboItem(ComboBox302, 0, &TOrderAlertForm::ComboBox302Change);
-        SelectComboItem(ComboBox303, 0, &TOrderAlertForm::ComboBox303Change);
+        SelectComboItem(ComboBox300, 0, nullptr);
+        SelectComboItem(ComboBox302, 0, nullptr);
+        SelectComboItem(ComboBox303, 0, nullptr);
         SelectNamedItem(ComboBox306, method, nullptr);
     }
     if (bits & 0x02)
@@ -281,5 +281,5 @@ void TOrderAlertForm::ClearForeignPanel(int bits)
     if (bits & 0x08)
         SelectNamedItem(ComboBox306, "自動", nullptr);
     if (bits & 0x10)
-        SelectComboItem(ComboBox304, 0, &TOrderAlertForm::ComboBox304Change);
+        SelectComboItem(ComboBox304, 0, nullptr);
 }

@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -377,7 +378,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
             RegisterQuote(quote);
         if (!SelectObject(ComboBox303, symbol) &&
-            !SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
+            !FForeignPanel->SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");
             Edit303->SetText(std::string());
             Edit304->SetText(std::string());
@@ -389,7 +390,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         ForeignSide = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
-        RadioButton9Click(radio);
+        FForeignPanel->RadioButton9Click(radio);
         if (haveQuantity)
             Edit301->SetText(digits);
         price = Edit303;

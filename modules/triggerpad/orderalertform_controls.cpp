@@ -2,6 +2,8 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -284,19 +286,12 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
                               formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
                               formbuilder::Handler("SpeedButton19Click", &F::SpeedButton19Click),
-                              formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
-                              formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
-                              formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
-                              formbuilder::Handler("RadioButton10Click", &F::RadioButton9Click),
-                              formbuilder::Handler("RadioButton10Exit", &F::RadioButton10Exit),
-                              formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
-                              formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
+                              formbuilder::Handler("Edit301DblClick", &F::VolumnEditClick),
                               // The product tabs, the side buttons, the stock entry and the option
                               // and foreign panels' own handlers.
                               formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
                               formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
                               formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
-                              formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),
                               formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
                               formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
                               formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
@@ -311,11 +306,23 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
                               formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
                               formbuilder::Handler("Edit202Change", &F::Edit202Change),
-                              formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
-                              formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                               formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
                               formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+                              // The foreign futures tab's lists and sides are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::FForeignPanel,
+                                  formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
+                                  formbuilder::Handler("ComboBox302Change", &triggerpad::TAlertForeignPanel::ComboBox302Change),
+                                  formbuilder::Handler("ComboBox303Change", &triggerpad::TAlertForeignPanel::ComboBox303Change),
+                                  formbuilder::Handler("ComboBox304Change", &triggerpad::TAlertForeignPanel::ComboBox304Change),
+                                  formbuilder::Handler("RadioButton9Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
+                                  formbuilder::Handler("RadioButton10Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
+                                  formbuilder::Handler("RadioButton9Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit),
+                                  formbuilder::Handler("RadioButton10Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit)),
+                              formbuilder::PanelHandlers(
+                                  &F::FFuturesPanel,
+                                  formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit)),
                               // The stock tab's price buttons are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,
@@ -340,7 +347,7 @@ void TOrderAlertForm::CreateControls()
     // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
     // typed character.
     ComboBox304->installEventFilter(
-        new TKeyPressFilter(ComboBox304, [this](char& key) { ComboBox304KeyPress(ComboBox304, key); }));
+        new TKeyPressFilter(ComboBox304, [this](char& key) { FForeignPanel->ComboBox304KeyPress(ComboBox304, key); }));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

@@ -3,6 +3,7 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -135,7 +136,7 @@ bool TOrderAlertForm::ApplySymbolFromMessage(const TOrderFormSymbolMessage& reco
         return false;
     if (CurrentSymbol && CurrentSymbol != RequestSymbol)
         RequestSymbol = CurrentSymbol;
-    ApplyLinkedSideAndPrice(record);
+    ApplySideAndPrice(record.Detail);
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(this);
     if (foreign) {
@@ -145,7 +146,7 @@ bool TOrderAlertForm::ApplySymbolFromMessage(const TOrderFormSymbolMessage& reco
         const int typeIndex = ComboBox304->IndexOf(orderType);
         if (typeIndex >= 0) {
             ComboBox304->SetItemIndex(typeIndex);
-            ComboBox304Change(ComboBox304);
+            FForeignPanel->ComboBox304Change(ComboBox304);
         }
     }
     return true;

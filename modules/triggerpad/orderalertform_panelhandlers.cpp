@@ -95,12 +95,6 @@ void TOrderAlertForm::Edit202Click(TComponent*)
     OnLine();
 }
 
-void TOrderAlertForm::ComboBox304KeyPress(TComponent*, char& key)
-{
-    // On line the order type is picked from the list, never typed.
-    if (OnLine())
-        key = 0;
-}
 
 void TOrderAlertForm::Edit202Enter(TComponent*)
 {
@@ -342,51 +336,3 @@ void TOrderAlertForm::Edit202Change(TComponent*)
 }
 
 // ---- foreign futures order type and product ----
-
-void TOrderAlertForm::ComboBox304Change(TComponent*)
-{
-    if (!OnLine() || ComboBox304->ItemIndex() < 0)
-        return;
-    const std::string code = SelectedRowCode(ComboBox304);
-    if (code.empty())
-        return;
-    const bool slo = code == "SLO";
-    const bool mtl = code == "MTL";
-    TTrustType trustType;
-    const int index = ComboBox304->ItemIndex();
-    if (ForeignOrderTypes && static_cast<std::size_t>(index) < ForeignOrderTypes->size())
-        trustType.Attach((*ForeignOrderTypes)[static_cast<std::size_t>(index)]);
-    ComboBox305->SetVisible(slo);
-    const bool touchPrice = Trim(trustType.GetNeedsPriceFlag().bytes) == "Y";
-    Label15->SetVisible(touchPrice);
-    Edit304->SetVisible(touchPrice);
-    if (ComboBox303->ItemIndex() >= 0)
-        SetupFractionEdits(static_cast<records::SymbolRecord*>(ComboBox303->SelectedObject()), false);
-    SBtnRefPriceI301->SetEnabled(!mtl);
-}
-
-void TOrderAlertForm::ComboBox302Change(TComponent*)
-{
-    if (!OnLine() || !ForeignProducts || ForeignProducts->empty() || ComboBox302->ItemIndex() < 0)
-        return;
-    const std::string kept = ComboBox303->Text();
-    if (auto* product = static_cast<records::ProductRecord*>(ComboBox302->SelectedObject())) {
-        FillContractMonths(product, ComboBox303, false);
-        if (ComboBox303->ItemCount() > 0) {
-            const int index = FirstContract ? 0 : ComboBox303->IndexOf(kept);
-            ComboBox303->SetItemIndex(index >= 0 ? index : 0);
-            ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(ComboBox303->SelectedObject()));
-        }
-    }
-    if (ComboBox303->ItemIndex() >= 0) {
-        std::string code;
-        if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
-            return;
-    }
-    const auto index = static_cast<std::size_t>(ComboBox302->ItemIndex());
-    void* category = index < ForeignProducts->size() ? (*ForeignProducts)[index] : nullptr;
-    FillForeignOrderMethods(category);
-    FillForeignOrderTypes(category);
-    SymbolChanged();
-    NotifyOwnerCaption(4);
-}

@@ -4,6 +4,7 @@
 // alert order as the caller left it. Every text of the record is read only within its fixed
 // field.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -329,10 +330,10 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);
-        RadioButton9Click(RadioButton10);
+        FForeignPanel->RadioButton9Click(RadioButton10);
     } else {
         RadioButton9->SetChecked(true);
-        RadioButton9Click(RadioButton9);
+        FForeignPanel->RadioButton9Click(RadioButton9);
     }
     const bool prepared = Order.Exchange != 0;
     if (prepared) {
@@ -346,7 +347,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
                 ComboBox304->SetItemIndex(i);
                 break;
             }
-        ComboBox304Change(ComboBox304);
+        FForeignPanel->ComboBox304Change(ComboBox304);
         if (ComboBox305->Visible() && ComboBox305->ItemCount() > 0) {
             const std::string number = std::to_string(Order.StopType);
             for (int i = 0; i < ComboBox305->ItemCount(); ++i)

@@ -2,7 +2,9 @@
 // sides with the colours that follow them and the default price of a pressed side, the stock
 // session (regular, fixed price, odd lots) with what it allows, and the stock trade method.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
+#include "modules/tradepad/shared/optionlegs.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -11,6 +13,8 @@
 #include "common/contracts/orderconfig.h"
 #include "common/forms/bitbtncolorhook.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/buttons.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/updown.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -108,36 +113,6 @@ void TOrderAlertForm::KVSpeedButton7Click(TComponent* sender)
         FutPriceEdit->SetText(GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(ComboBox102B->Tag()), side));
 }
 
-void TOrderAlertForm::RadioButton9Click(TComponent* sender)
-{
-    if (!OnLine())
-        return;
-    auto* radio = dynamic_cast<TRadioButton*>(sender);
-    if (!radio)
-        return;
-    ForeignSide = static_cast<int>(radio->Tag());
-    if (!radio->Checked())
-        radio->SetChecked(true);
-    EnsureConfigCovers();
-    PanelIntFut->SetColor(GetSideColor(ForeignSide, false));
-    PaintOrderPanels(PanelIntFut->Color());
-    PageControl1->repaint();
-    if (ComboBox302->ItemCount() == 0 || ForeignSide < 0)
-        return;
-    ShowPriceTable(static_cast<int>(SBtnRefPriceI301->Tag()), false, false);
-    auto* contract = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
-    if (Edit303->Text().empty()) {
-        Edit303->SetText(GetDefaultOrderPrice(contract, ForeignSide == 1 ? 'S' : 'B'));
-        return;
-    }
-    EnsureBookKeep();
-    std::string whole, numerator;
-    const double value = StrToFloatDef(Trim(Edit303->Text()), 0);
-    if (bookkeep::TransformOrderFraction && bookkeep::TransformOrderFraction(contract, value, &whole, &numerator)) {
-        Edit303->SetText(whole);
-        Edit305->SetText(numerator);
-    }
-}
 
 void TOrderAlertForm::ComboBox002Change(TComponent*)
 {
@@ -234,4 +209,90 @@ void TOrderAlertForm::ComboBox003Change(TComponent*)
         RefreshRiskNotes();
     else
         HandleQuoteRelay();
+}
+void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
+{
+    records::TQuoteSymbolRecord* symbol = CurrentSymbol;
+    if (!symbol || (BookKeepLink && BookKeepLink->bIsIndexSymbol(symbol, 1)) || ComboBoxAccount->ItemIndex() < 0 ||
+        ComboBoxAccount->ItemCount() == 0)
+        return;
+    TSymbol quote(symbol);
+    std::int16_t side = 0;
+    std::int32_t priceField = 0;
+    std::memcpy(&side, block, sizeof side);
+    std::memcpy(&priceField, block + 4, sizeof priceField);
+    // The price text is read within its 8 bytes, terminated or not.
+    const char* raw = reinterpret_cast<const char*>(block + 8);
+    const std::string blockText = records::FieldString(raw, 8);
+    if (ReverseSide && (side == 1 || side == 2))
+        side = side == 1 ? 2 : 1;
+    const std::uint16_t market = symbol->Key.exc;
+    const std::uint16_t kind = symbol->Key.sexc;
+    TEdit* price = nullptr;
+    TEdit* fraction = nullptr;
+    if (market == 1) {
+        if (side == 1)
+            KVSpeedButton3Click(KVSpeedButton3);
+        else if (side == 2)
+            KVSpeedButton3Click(KVSpeedButton4);
+        price = Edit002;
+    } else if (market == 2 || market == 12) {
+        if (kind == 2 || kind == 5 || kind == 6 || kind == 7) {
+            if (side == 1)
+                KVSpeedButton7Click(FutBuyButton);
+            else if (side == 2)
+                KVSpeedButton7Click(FutSellButton);
+            price = FutPriceEdit;
+        } else if (kind == 3) {
+            const std::string code = records::FieldString(symbol->Key.sno);
+            const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
+            TBitBtn* button = nullptr;
+            if (side == 1 || (side == 0 && (OptionSide == 0 || OptionSide == 1)))
+                button = put ? SpeedButton17 : SpeedButton16;
+            else if (side == 2 || (side == 0 && (OptionSide == 2 || OptionSide == 3)))
+                button = put ? SpeedButton19 : SpeedButton18;
+            if (button)
+                RefreshOptionStrikes(button, 0);
+            price = Edit202;
+            const int strike = ComboBox213->IndexOf(optionlegs::ReadLeg(symbol).strike);
+            if (strike >= 0)
+                ComboBox213->SetItemIndex(strike);
+        }
+    } else if (market != 0) {
+        if (side == 1) {
+            RadioButton9->SetChecked(true);
+            FForeignPanel->RadioButton9Click(RadioButton9);
+        } else if (side == 2) {
+            RadioButton10->SetChecked(true);
+            FForeignPanel->RadioButton9Click(RadioButton10);
+        }
+        price = Edit303;
+        fraction = Edit305;
+    }
+    if (!price)
+        return;
+    const std::string text = priceField == -1 ? blockText : std::string(quote.GetText(priceField).bytes);
+    const bool quotePrice = priceField == 4 || priceField == 6 || priceField == 7 ||
+                            (priceField >= 256 && priceField <= 260) || (priceField >= 266 && priceField <= 270);
+    if (priceField == -1) {
+        price->SetText(text);
+    } else if (!quotePrice) {
+        price->SetText(std::string());
+    } else if (quote.GetDecimalPoint() != 0) {
+        price->SetText(text);
+    } else {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        std::string whole, part;
+        if (text.empty() || !end || *end != '\0' || !BookKeepLink ||
+            !BookKeepLink->TransformQuoteFraction(symbol, value, &whole, &part)) {
+            price->SetText(std::string());
+            if (fraction)
+                fraction->SetText(std::string());
+            return;
+        }
+        price->SetText(whole);
+        if (fraction)
+            fraction->SetText(part);
+    }
 }

@@ -2,6 +2,7 @@
 // a linked window's (message 1040) are checked, an account that may trade the symbol is chosen,
 // and the panel of the symbol's market is filled with it.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -414,14 +415,14 @@ void TOrderAlertForm::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, r
 void TOrderAlertForm::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
 {
     const int market = symbol->Key.exc;
-    const int exchange = FindForeignExchangeIndex(market);
+    const int exchange = FForeignPanel->FindForeignExchangeIndex(market);
     if (ComboBox300->ItemCount() > 0)
         ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-    ComboBox300Change(ComboBox300);
+    FForeignPanel->ComboBox300Change(ComboBox300);
     const int listed = ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
         ComboBox303->SetItemIndex(listed);
-    } else if (!SelectForeignContract(market, orderSymbol, ComboBox303, ComboBox302)) {
+    } else if (!FForeignPanel->SelectForeignContract(market, orderSymbol, ComboBox303, ComboBox302)) {
         // Back to the symbol shown before: its quantity, prices and contract.
         EnsureBookKeep();
         const int lots = static_cast<int>(StrToIntDef(Trim(BookKeepLink->GetOrderSetupValues(0, "S")), 0));

@@ -3,6 +3,7 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -198,9 +199,9 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         panel = PanelIntFut;
         PanelIntFut->SetVisible(true);
         TabSheet4->raise();
-        RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
-        ComboBox304Change(ComboBox304);
-        ComboBox300Change(ComboBox300);
+        FForeignPanel->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
+        FForeignPanel->ComboBox304Change(ComboBox304);
+        FForeignPanel->ComboBox300Change(ComboBox300);
         PanelButton->SetColor(PanelIntFut->Color());
         break;
     default:

@@ -3,6 +3,7 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
@@ -199,12 +200,12 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         for (const TCase& c : {TCase{0, false, false}, TCase{1, true, true}, TCase{2, true, false}}) {
             SCOPED_TRACE(c.index);
             form->ComboBox304->SetItemIndex(c.index);
-            form->ComboBox304Change(form->ComboBox304);
+            form->FForeignPanel->ComboBox304Change(form->ComboBox304);
             EXPECT_EQ(c.reference, form->SBtnRefPriceI301->Enabled());
             EXPECT_EQ(c.stop, form->ComboBox305->isVisibleTo(form->PanelIntFut));
         }
         char key = 'a';
-        form->ComboBox304KeyPress(form->ComboBox304, key);
+        form->FForeignPanel->ComboBox304KeyPress(form->ComboBox304, key);
         EXPECT_EQ(0, key);
 
         // The condition list draws IOC and FOK on light yellow, the selected row in white.

@@ -1,0 +1,25 @@
+// The alert-order form's futures tab: the handlers of its controls that are more than the order
+// form's (the product typed into the first layout). The form holds it and binds them straight to
+// it; it reaches the tab's controls through the form.
+#pragma once
+
+class TComponent;
+class TOrderAlertForm;
+
+namespace triggerpad {
+
+class TAlertFuturesPanel {
+public:
+    explicit TAlertFuturesPanel(TOrderAlertForm& form) : form_(form) { }
+    TAlertFuturesPanel(const TAlertFuturesPanel&) = delete;
+    TAlertFuturesPanel& operator=(const TAlertFuturesPanel&) = delete;
+
+    // A typed product code: a known contract joins the product list and is chosen; an unknown
+    // one is asked about (keep it or change it).
+    void ComboBox102Exit(TComponent* sender);
+
+private:
+    TOrderAlertForm& form_;
+};
+
+} // namespace triggerpad
