@@ -143,7 +143,7 @@ public:
     // check, the new listing's warnings and the session's conditions.
     bool Stock(records::TOrderInfoRecord& r, records::AccountRecord* account)
     {
-        const orderpanels::TStockOrderDraft entries = form_.StockPanel().Draft();
+        const orderpanels::TStockOrderDraft entries = form_.FStockPanel->Draft();
         const std::string& session = entries.Session;
         const char letter = session.empty() ? 'C' : session[0];
         if (!Put(r.ProductClass, session))

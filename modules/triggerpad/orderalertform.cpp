@@ -74,7 +74,7 @@ TOrderAlertForm::~TOrderAlertForm()
 
 void TOrderAlertForm::MDIChildCreate()
 {
-    DrawStockButtonsEx();
+    FStockPanel->PaintPriceButtons(true);
     Edit001Mark = 0;
     FutProducts = std::make_unique<std::vector<TComboItem>>();
     FutSpreadProducts = std::make_unique<std::vector<TComboItem>>();

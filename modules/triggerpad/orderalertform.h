@@ -9,6 +9,7 @@
 //   orderalertform_wndproc.cpp    the window procedure and the window-link items
 //   orderalertform_accountlists.cpp the account lists and the order link's notices
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
+//   alertstockpanel.cpp           the stock tab (triggerpad::TAlertStockPanel) and its hint lines
 //   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
 //                                 check and the quantity edits
 //   orderalertform_lists.cpp      the product, month and strike lists
@@ -19,7 +20,7 @@
 //   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
 //   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
-//   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
+//   orderalertform_sides.cpp      the futures side buttons and the side and price from other windows
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices and option
 //                                 handlers
 //   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
@@ -456,12 +457,8 @@ public:
     bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
     // The quote record of an order symbol's key, or null.
     records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
-    // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
-    void DrawStockButtons();
-    // The stock tab over the control table's stock controls, made with them: the order form's,
-    // with the alert-order form's rules for its buttons (triggerpad::TAlertStockPanel), whose
-    // price buttons' handlers the control table binds to it.
-    orderpanels::TStockPanel& StockPanel();
+    // The stock tab over the control table's stock controls, made with them (alertstockpanel.cpp):
+    // its handlers the control table binds to it, and the hint lines under it.
     std::unique_ptr<triggerpad::TAlertStockPanel> FStockPanel;
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
@@ -500,8 +497,6 @@ public:
     void BroadcastSymbol();
     // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
     void RefreshStockHint(bool prompt = false);
-    void RefreshRiskLine(bool detailed);
-    void RefreshQuoteLine();
     void ApplyOptionStrategy(void* strategy);
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ShowCertificateSetup(WPARAM wParam);
@@ -529,7 +524,6 @@ public:
     bool ClearStockHints(bool all);
     void ShowPagePanel(TComponent* sender);
     void ShowSymbolPicker(TComponent* button, int kind, const void* data);
-    void DrawStockButtonsEx();
     void FillOptionProducts();
     void FillStockTradeTypes();
 
@@ -587,14 +581,7 @@ public:
     void BtnMktToLmtClick(TComponent* sender);
     void BtnOrderClick(TComponent* sender);
     void BuySellCorrect(TComponent* sender);
-    void ComboBox002Change(TComponent* sender);
-    void ComboBox003Change(TComponent* sender);
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox004Exit(TComponent* sender);
-    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
-    void ComboBox004Select(TComponent* sender);
-    void ComboBox005Change(TComponent* sender);
-    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
     void ComboBox102Change(TComponent* sender);
@@ -612,13 +599,10 @@ public:
     void ComboBoxAccountChange(TComponent* sender);
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
-    void Edit001Exit(TComponent* sender);
     // The quantity edits but the stock tab's (the sender): the whole text selected at the first
     // click after the edit took the focus, and the mark cleared as it loses it.
     void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void ClearEditSelectMark(TComponent* sender);
-    void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
     void Edit101BChange(TComponent* sender);
     void Edit102Change(TComponent* sender);
@@ -630,9 +614,8 @@ public:
     void Edit202Click(TComponent* sender);
     void Edit202Enter(TComponent* sender);
     void Edit501Change(TComponent* sender);
-    // The side buttons' handlers: each pair shares one (the buy and sell buttons of the stock and
-    // futures tabs, the foreign tab's two choices), the pressed control as the sender.
-    void KVSpeedButton3Click(TComponent* sender);
+    // The futures side buttons' handler: the buy and sell buttons share it, the pressed one the
+    // sender.
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PageControl1Changing(TComponent* sender, bool& allowChange);
@@ -663,7 +646,7 @@ public:
     // One of the seven price edits (compared as objects).
     bool IsPriceEdit(const TComponent* sender) const;
 
-    // Price pick-up and the stock hint lines: panel kind 0 stock, 1 futures, 2 simple option,
+    // Price pick-up: panel kind 0 stock, 1 futures, 2 simple option,
     // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
     // symbol is composed; with referenceOnly the reference-price window opens instead of the table.
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
@@ -672,14 +655,6 @@ public:
     // ComposeOptionSymbol with the text a strike that is no number is refused with.
     bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
                                TComboBox* strike, const char* strikeError);
-    void ShowReferencePriceLine(records::SymbolRecord* symbol);
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
-    // The order link's risk hints of the stock panel's symbol for its trade method (method gets
-    // the method's code); null off line, without hints, or after clearing the line because the
-    // panel has no symbol or method or the tab is no stock tab.
-    records::RiskHintRecord* RiskHintForStock(std::string& method);
-    void ShowRiskLabel();
     // The foreign panel's price mode for the table (by its first trust type's mode text).
     std::int32_t ForeignPriceMode = 0;
     // The last complex strategy code handed to the price table.
@@ -792,7 +767,6 @@ public:
     void BroadcastSymbolSync();
     void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
     void PostAccountNotice();
-    void ComboBox002ChangeEx(TComponent* sender);
     void PressSideHooks(std::size_t buyHook, std::intptr_t side);
     void PaintAroundPanel(TColor color);
     // Side 0 buy, 1 sell; with option: 0 and 1 buy, 2 and 3 sell. Another side is refused with a
@@ -802,8 +776,6 @@ public:
     // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
     // source; empty when there is none.
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    // The recent stock symbols: text first, at most twenty entries.
-    void AddRecentSymbol(TComboBox* combo, const std::string& text);
     bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
     void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
     bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);

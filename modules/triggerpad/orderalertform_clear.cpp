@@ -145,16 +145,16 @@ void TOrderAlertForm::ClearStockPanel(int bits)
         ClearingItems = true;
         if (ComboBox002->ItemCount() > 0)
             ComboBox002->SetItemIndex(0);
-        ComboBox002Change(ComboBox002);
+        FStockPanel->ComboBox002Change(ComboBox002);
     }
     if (bits & 0x04) {
         if (ComboBox003->ItemCount() > 0)
             ComboBox003->SetItemIndex(0);
-        ComboBox003Change(ComboBox003);
+        FStockPanel->ComboBox003Change(ComboBox003);
     }
     // A day-trade sell keeps its side.
     if ((bits & 0x01) && ComboBox003->Text() != "現沖賣")
-        KVSpeedButton3Click(KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton3);
     if (bits & 0x08) {
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);

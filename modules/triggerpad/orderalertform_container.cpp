@@ -243,8 +243,8 @@ void TOrderAlertForm::ApplyContainerStockOrder(std::int32_t code, records::Symbo
         ComboBox002->SetItemIndex(action->Session);
     if (ComboBox003->ItemCount() > action->Method)
         ComboBox003->SetItemIndex(action->Method);
-    KVSpeedButton3Click(action->Sell ? KVSpeedButton4 : KVSpeedButton3);
-    ComboBox002ChangeEx(ComboBox002);
+    FStockPanel->KVSpeedButton3Click(action->Sell ? KVSpeedButton4 : KVSpeedButton3);
+    FStockPanel->ComboBox002ChangeEx(ComboBox002);
     // The session's refill of the trade methods selects its first one: the request's method
     // is chosen again.
     if (ComboBox003->ItemCount() > action->Method)

@@ -217,7 +217,6 @@ void TOrderAlertForm::CreateControls()
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(formbuilder::Handler("RadioButton2MouseDown", &F::RadioButton2MouseDown),
                               formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
-                              formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton3Click),
                               formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton7Click),
                               formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
                               formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
@@ -237,10 +236,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
-                              formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
-                              formbuilder::Handler("Edit001MouseUp", &F::Edit001MouseUp),
-                              formbuilder::Handler("Edit001Exit", &F::Edit001Exit),
                               formbuilder::Handler("Edit101AMouseUp", &F::SelectEditOnce),
                               formbuilder::Handler("Edit101BMouseUp", &F::SelectEditOnce),
                               formbuilder::Handler("Edit201MouseUp", &F::SelectEditOnce),
@@ -290,16 +285,9 @@ void TOrderAlertForm::CreateControls()
                               // The product tabs, the side buttons, the stock entry and the option
                               // and foreign panels' own handlers.
                               formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
-                              formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
                               formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
-                              formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
-                              formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
-                              formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
-                              formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
-                              formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
                               formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
                               formbuilder::Handler("Edit102Click", &F::Edit102Click),
-                              formbuilder::Handler("Edit002Click", &F::Edit002Click),
                               formbuilder::Handler("Edit202Click", &F::Edit202Click),
                               formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
                               formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
@@ -323,9 +311,21 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::PanelHandlers(
                                   &F::FFuturesPanel,
                                   formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit)),
-                              // The stock tab's price buttons are its panel's.
+                              // The stock tab's price buttons, symbol entry, sessions and sides are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,
+                                  formbuilder::Handler("ComboBox004Select", &triggerpad::TAlertStockPanel::ComboBox004Select),
+                                  formbuilder::Handler("ComboBox004KeyUp", &triggerpad::TAlertStockPanel::ComboBox004KeyUp),
+                                  formbuilder::Handler("Edit001MouseUp", &triggerpad::TAlertStockPanel::Edit001MouseUp),
+                                  formbuilder::Handler("Edit001Exit", &triggerpad::TAlertStockPanel::Edit001Exit),
+                                  formbuilder::Handler("KVSpeedButton3Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
+                                  formbuilder::Handler("ComboBox002Change", &triggerpad::TAlertStockPanel::ComboBox002Change),
+                                  formbuilder::Handler("ComboBox003Change", &triggerpad::TAlertStockPanel::ComboBox003Change),
+                                  formbuilder::Handler("ComboBox005Change", &triggerpad::TAlertStockPanel::ComboBox005Change),
+                                  formbuilder::Handler("ComboBox005DrawItem", &triggerpad::TAlertStockPanel::ComboBox005DrawItem),
+                                  formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
+                                  formbuilder::Handler("Edit002Click", &triggerpad::TAlertStockPanel::Edit002Click),
+                                  formbuilder::Handler("KVSpeedButton4Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
                                   formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
                                   formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
                                   formbuilder::Handler("SpeedButton6Click", &triggerpad::TAlertStockPanel::PutLimitDown),
@@ -342,7 +342,7 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
                                   formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab's panel, with the controls its handlers work on.
-    StockPanel();
+    FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
 
     // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
     // typed character.

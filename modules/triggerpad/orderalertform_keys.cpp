@@ -184,7 +184,7 @@ void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState
     case VK_RETURN:
         key = 0;
         if (NameIs(name, {"KVSpeedButton3", "KVSpeedButton4"}))
-            KVSpeedButton3Click(sender);
+            FStockPanel->KVSpeedButton3Click(sender);
         else if (NameIs(name, {"RadioButton9", "RadioButton10"}))
             Focus(ComboBox300);
         else if (name == "Edit001")
@@ -290,10 +290,10 @@ void TOrderAlertForm::MDIChildShortCut(WORD key, TShiftState, bool&)
 {
     QWidget* focused = FocusedControl();
     if (key == VK_RETURN && focused == KVSpeedButton3) {
-        KVSpeedButton3Click(KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton3);
         Focus(ComboBox002);
     } else if (key == VK_RETURN && focused == KVSpeedButton4) {
-        KVSpeedButton3Click(KVSpeedButton4);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton4);
         Focus(ComboBox002);
     } else if (key == VK_LEFT && focused == KVSpeedButton3) {
         Focus(ComboBoxAccount);
@@ -337,29 +337,29 @@ void TOrderAlertForm::ShortCutEvent(TWMKey* message, bool* handled)
         QWidget* Above;
         QWidget* Below;
         QWidget* Next;
-        void (TOrderAlertForm::*Press)(TComponent*);
         QWidget* LeftTo;
     };
     const TSideRow sides[] = {
-        {KVSpeedButton3, KVSpeedButton3, KVSpeedButton4, ComboBox002, &TOrderAlertForm::KVSpeedButton3Click,
+        {KVSpeedButton3, KVSpeedButton3, KVSpeedButton4, ComboBox002,
          ComboBoxAccount},
-        {KVSpeedButton4, KVSpeedButton3, KVSpeedButton4, ComboBox002, &TOrderAlertForm::KVSpeedButton3Click,
+        {KVSpeedButton4, KVSpeedButton3, KVSpeedButton4, ComboBox002,
          ComboBoxAccount},
-        {FutBuyButton, FutBuyButton, FutSellButton, futuresGroup, &TOrderAlertForm::KVSpeedButton7Click,
+        {FutBuyButton, FutBuyButton, FutSellButton, futuresGroup,
          ComboBoxAccount},
-        {FutSellButton, FutBuyButton, FutSellButton, futuresGroup, &TOrderAlertForm::KVSpeedButton7Click,
+        {FutSellButton, FutBuyButton, FutSellButton, futuresGroup,
          ComboBoxAccount},
-        {SpeedButton16, SpeedButton16, SpeedButton17, ComboBox200, &TOrderAlertForm::SpeedButton16Click, nullptr},
-        {SpeedButton17, SpeedButton16, SpeedButton18, ComboBox200, &TOrderAlertForm::SpeedButton17Click, nullptr},
-        {SpeedButton18, SpeedButton17, SpeedButton19, ComboBox200, &TOrderAlertForm::SpeedButton18Click, nullptr},
-        {SpeedButton19, SpeedButton18, SpeedButton19, ComboBox200, &TOrderAlertForm::SpeedButton19Click, nullptr},
+        {SpeedButton16, SpeedButton16, SpeedButton17, ComboBox200, nullptr},
+        {SpeedButton17, SpeedButton16, SpeedButton18, ComboBox200, nullptr},
+        {SpeedButton18, SpeedButton17, SpeedButton19, ComboBox200, nullptr},
+        {SpeedButton19, SpeedButton18, SpeedButton19, ComboBox200, nullptr},
     };
     for (const TSideRow& row : sides) {
         if (done || !focused || focused != row.Button)
             continue;
         done = true;
         if (enter) {
-            (this->*row.Press)(dynamic_cast<TComponent*>(row.Button));
+            // Pressed as a click presses it.
+            static_cast<TBitBtn*>(row.Button)->Click();
             Focus(row.Next);
         } else if (left) {
             if (row.LeftTo) {

@@ -47,15 +47,11 @@ namespace {
 constexpr char kMessageCaption[] = "下單訊息";
 constexpr char kSideUndefined[] = "買賣別未定義！";
 constexpr char kLegSideError[] = "買賣別錯誤！";
-constexpr char kEmergingRefused[] = "警示下單不支援委託興櫃商品（%s %s）。";
-constexpr char kSymbolErrorCaption[] = "下單訊息 - 商品錯誤";
 
 // Default-price sources of the order set-up (category 2).
 constexpr int kSourceLast = 14;
 constexpr int kSourceBid = 18;
 constexpr int kSourceAsk = 19;
-
-constexpr TColor kLightYellow = 0x80FFFF;
 
 bool OnLine()
 {
@@ -81,14 +77,7 @@ std::intptr_t RememberedOptionProductTag = 0;
 
 // ---- mechanical handlers ----
 
-void TOrderAlertForm::ComboBox005Change(TComponent*) { }
-
 void TOrderAlertForm::Edit102Click(TComponent*) { }
-
-void TOrderAlertForm::Edit002Click(TComponent*)
-{
-    OnLine();
-}
 
 void TOrderAlertForm::Edit202Click(TComponent*)
 {
@@ -108,89 +97,7 @@ void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void*
 
 // ---- drawing of the condition combo ----
 
-void TOrderAlertForm::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    QFont font = combo->font();
-    const bool selected = (state & odSelected) != 0;
-    const QColor ink = selected ? QColor(Qt::white) : QColor(Qt::black);
-    if (!selected && (index == 1 || index == 2))
-        canvas.fillRect(rect, plat::ToQColor(kLightYellow));
-    // Characters as tall as the row, at most the combo's own size: the line fits the row.
-    for (int size = std::min(rect.height(), QFontInfo(font).pixelSize()); size > 6; --size) {
-        font.setPixelSize(size);
-        if (QFontMetrics(font).height() <= rect.height())
-            break;
-    }
-    canvas.setFont(font);
-    canvas.setPen(ink);
-    canvas.save();
-    canvas.setClipRect(rect);
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-    canvas.restore();
-}
-
 // ---- the stock symbol entry ----
-
-void TOrderAlertForm::ComboBox004Exit(TComponent*)
-{
-    if (ComboBox004->Text().empty())
-        return;
-    EnsureBookKeep();
-    const auto refuse = [this] {
-        ClearStockHints(true);
-        ComboBox004->SetText(std::string());
-        ComboBox004->SetTag(0);
-        ComboBox004->SetFocus();
-    };
-    std::string code;
-    if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
-        refuse();
-        return;
-    }
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    if (!symbol) {
-        refuse();
-        return;
-    }
-    const records::TSymbolKey key = symbol->Key;
-    TOrdSym orderSymbol(symbol);
-    const std::string symbolCode = plat::Cp950ToUtf8(records::FieldString(key.sno));
-    if (key.exc == 1 && key.sexc == 4) {
-        ShowOrderMessage(Format(kEmergingRefused, symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes)),
-                         kSymbolErrorCaption);
-        refuse();
-        return;
-    }
-    if (brokerlink::QueryOrderSymbol)
-        brokerlink::QueryOrderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = FindQuote(key);
-    // An index code is emptied without a word (the order data store's own box stays shut).
-    if (quote && BookKeepLink->bIsIndexSymbol(quote, 0)) {
-        refuse();
-        return;
-    }
-    std::string text;
-    if (quote) {
-        TSymbol quoteSymbol(quote);
-        text = Format("%s %s", plat::Cp950ToUtf8(records::FieldString(quote->Key.sno)),
-                      plat::Cp950ToUtf8(quoteSymbol.GetText(fields::NAME).bytes));
-    } else {
-        text = Format("%s %s", symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes));
-    }
-    AddRecentSymbol(ComboBox004, text);
-    RefreshStockHint();
-    NotifyOwnerCaption(0);
-}
-
-void TOrderAlertForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
-{
-    // Unlike the order form's, the alert form's list raises no change event here.
-    orderpanels::AddRecentSymbol(combo, text);
-}
 
 // ---- side colours and the leg side check ----
 

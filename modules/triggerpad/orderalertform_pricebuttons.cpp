@@ -129,39 +129,6 @@ void TOrderAlertForm::ComboBox203Change(TComponent*)
 
 // ---- the four price buttons of the stock panel ----
 
-orderpanels::TStockPanel& TOrderAlertForm::StockPanel()
-{
-    if (!FStockPanel) {
-        orderpanels::TStockControls controls;
-        controls.Session = ComboBox002;
-        controls.TradeType = ComboBox003;
-        controls.Symbol = ComboBox004;
-        controls.Condition = ComboBox005;
-        controls.Quantity = Edit001;
-        controls.Price = Edit002;
-        controls.LimitUp = SpeedButton4;
-        controls.Last = SpeedButton5;
-        controls.LimitDown = SpeedButton6;
-        controls.Market = SpeedButton7;
-        FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(controls);
-        FStockPanel->SetSymbolResolver([this] {
-            if (!ComboBox004->Text().empty())
-                ComboBox004Exit(nullptr);
-        });
-    }
-    return *FStockPanel;
-}
-
-void TOrderAlertForm::DrawStockButtonsEx()
-{
-    StockPanel().PaintPriceButtons(true);
-}
-
-void TOrderAlertForm::DrawStockButtons()
-{
-    StockPanel().PaintPriceButtons(false);
-}
-
 records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
 {
     if (!symbol || !pricelink::FindSymbol)
@@ -178,30 +145,6 @@ records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::S
 }
 
 // ---- the stock symbol list ----
-
-void TOrderAlertForm::ComboBox004Select(TComponent*)
-{
-    auto* chosen = ComboBox004->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(ComboBox004->SelectedObject())
-                                                 : nullptr;
-    if (chosen) {
-        records::TSymbolKey key = chosen->Key;
-        if (brokerlink::QueryOrderSymbol)
-            brokerlink::QueryOrderSymbol(chosen);
-        records::SymbolRecord* symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
-        ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        NotifyOwnerCaption(0);
-        RefreshStockHint();
-    }
-    if (ClearUsed)
-        ClearingItems = true;
-}
-
-void TOrderAlertForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
-{
-    const QLineEdit* edit = ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && ClearStockHints(false))
-        ComboBox004->SetTag(0);
-}
 
 // ---- the amount of one stock order ----
 
@@ -250,16 +193,6 @@ bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolComb
 }
 
 // ---- the quantity edits ----
-
-void TOrderAlertForm::Edit001MouseUp(TComponent*, TMouseButton, TShiftState, int, int)
-{
-    orderpanels::SelectAllOnce(Edit001, &Edit001Mark);
-}
-
-void TOrderAlertForm::Edit001Exit(TComponent*)
-{
-    orderpanels::ClearSelectMark(Edit001, &Edit001Mark);
-}
 
 
 

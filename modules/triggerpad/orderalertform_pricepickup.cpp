@@ -34,8 +34,6 @@ namespace {
 
 // The order set-up category whose key "0" tells the table how many price levels to show.
 constexpr BYTE kSetupPriceLevels = 3;
-// Hint lines are built in a buffer of this many bytes, as the label's text once was.
-constexpr std::size_t kHintBytes = 260;
 
 bool OrderLinkOnLine()
 {
@@ -82,12 +80,6 @@ double NumberOr0(const std::string& text)
 TCustomEdit* AsCustomEdit(TEdit* edit)
 {
     return reinterpret_cast<TCustomEdit*>(edit);
-}
-
-// A text of at most kHintBytes - 1 bytes, cut on a character of the code page.
-std::string Bounded(const std::string& cp950)
-{
-    return plat::Cp950CutToWidth(cp950, kHintBytes - 1);
 }
 
 } // namespace
@@ -263,130 +255,4 @@ bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* mont
     const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
     // A leg's strike that is no number is named as a strike.
     return ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
-}
-
-void TOrderAlertForm::RefreshQuoteLine()
-{
-    ShowReferencePriceLine(TagSymbol(ComboBox004));
-}
-
-void TOrderAlertForm::ShowReferencePriceLine(records::SymbolRecord* symbol)
-{
-    if (!OrderLinkOnLine())
-        return;
-    records::TQuoteSymbolRecord* quote = nullptr;
-    if (symbol && pricelink::FindSymbol) {
-        records::TSymbolKey key = symbol->Key;
-        key.sexc = 0xFFFF; // any sub-kind
-        quote = pricelink::FindSymbol(&key);
-    }
-    if (!quote) {
-        LabelReferencePrice->SetCaption(" 買價:--  賣價:--  成交價:--  時間:--:--:--");
-        return;
-    }
-    TSymbol fields(quote);
-    std::string line = plat::Utf8ToCp950(" 買價:") + fields.GetText(6).bytes + plat::Utf8ToCp950("  賣價:") +
-        fields.GetText(7).bytes + plat::Utf8ToCp950("  成交價:") + fields.GetText(4).bytes +
-        plat::Utf8ToCp950("  時間:") + fields.GetTimeText(15, 0).bytes;
-    LabelReferencePrice->SetCaption(plat::Cp950ToUtf8(Bounded(line)));
-    LabelReferencePrice->SetVisible(true);
-    LabelReferencePrice->raise();
-}
-
-void TOrderAlertForm::RefreshRiskLine(bool detailed)
-{
-    detailed ? ShowRiskControlDetail() : ShowRiskControlHint();
-}
-
-records::RiskHintRecord* TOrderAlertForm::RiskHintForStock(std::string& method)
-{
-    if (!OrderLinkOnLine() || !HintLabel)
-        return nullptr;
-    auto* symbol = TagSymbol(ComboBox004);
-    const int page = PageControl1->ActivePageIndex();
-    method = SelectedCode(ComboBox003);
-    if (!symbol || ComboBox003->ItemIndex() < 0 || (page != 0 && page != 6)) {
-        HintLabel->SetCaption(std::string());
-        ShowRiskLabel();
-        return nullptr;
-    }
-    // Without a hint record for the stock the line stays as it is.
-    return brokerlink::FindRiskControlHint ? brokerlink::FindRiskControlHint(&symbol->Key) : nullptr;
-}
-
-void TOrderAlertForm::ShowRiskLabel()
-{
-    const int page = PageControl1->ActivePageIndex();
-    if (page != 0 && page != 6) {
-        HintLabel->SetVisible(false);
-        return;
-    }
-    HintLabel->SetVisible(true);
-    HintLabel->raise();
-    HintLabel->SetTag(1);
-}
-
-void TOrderAlertForm::ShowRiskControlHint()
-{
-    std::string method;
-    records::RiskHintRecord* record = RiskHintForStock(method);
-    if (!record)
-        return;
-    const TRiskControl risk(record);
-    const char code = method.empty() ? ' ' : method[0];
-    char buffer[kHintBytes] = {};
-    if (code == '0') {
-        const std::string a = risk.GetCashHint1().bytes, b = risk.GetCashHint2().bytes, c = risk.GetCashHint3().bytes;
-        if (!a.empty() || !b.empty() || !c.empty())
-            std::snprintf(buffer, sizeof buffer, plat::Utf8ToCp950("警示：%-8s  預收款項：%-8s  風控：%s").c_str(),
-                          a.c_str(), b.c_str(), c.c_str());
-    } else if (code >= '1' && code <= '4') {
-        const std::string m1 = risk.GetMarginHint1().bytes, m2 = risk.GetMarginHint2().bytes;
-        const std::string s1 = risk.GetShortHint1().bytes, s2 = risk.GetShortHint2().bytes,
-                          s3 = risk.GetShortHint3().bytes;
-        if (!m1.empty() || !m2.empty() || !s1.empty() || !s2.empty() || !s3.empty())
-            std::snprintf(buffer, sizeof buffer, plat::Utf8ToCp950("融資：%-8s  融券：%-8s  融資：%-4s  融券：%s").c_str(),
-                          m1.c_str(), (s1 + s3).c_str(), m2.c_str(), s2.c_str());
-    } else {
-        return; // any other method leaves the line as it was
-    }
-    HintLabel->SetCaption(plat::Cp950ToUtf8(Bounded(buffer)));
-    ShowRiskLabel();
-}
-
-void TOrderAlertForm::ShowRiskControlDetail()
-{
-    std::string method;
-    records::RiskHintRecord* record = RiskHintForStock(method);
-    if (!record)
-        return;
-    const TRiskControl risk(record);
-    const char code = method.empty() ? ' ' : method[0];
-    const std::string gap = "  ";
-    const auto hint = [](const records::CodePageText& text) { return Trim(text.bytes); };
-    std::string text;
-    if (code == '0') {
-        const std::string h1 = hint(risk.GetCashHint1()), h2 = hint(risk.GetCashHint2()), h3 = hint(risk.GetCashHint3());
-        if (!h1.empty())
-            text += h1 + gap;
-        if (!h2.empty())
-            text += h2 + gap + gap;
-        if (!h3.empty())
-            text += h3 + gap;
-    } else if (code == '2' || code == '4') {
-        if (!hint(risk.GetShortHint1()).empty() || !hint(risk.GetShortHint2()).empty())
-            text += hint(risk.GetShortHint1()) + gap;
-    } else if (code == '1' || code == '3') {
-        if (!hint(risk.GetMarginHint1()).empty() || !hint(risk.GetMarginHint2()).empty())
-            text += hint(risk.GetMarginHint1()) + gap;
-    }
-    std::string line;
-    if (HintLabel == LabelRiskControlB) {
-        HintLabel->SetCaption(std::string());
-        if (bookkeep::IsClerkAccount && bookkeep::IsClerkAccount(nullptr))
-            line = hint(risk.GetTitle()) + gap;
-    }
-    line += text;
-    HintLabel->SetCaption(plat::Cp950ToUtf8(Bounded(line)));
-    ShowRiskLabel();
 }

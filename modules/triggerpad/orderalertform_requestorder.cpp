@@ -183,11 +183,11 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
         return;
     const char session = Order.ProductClass;
     SelectByCode(ComboBox002, session);
-    ComboBox002Change(ComboBox002);
+    FStockPanel->ComboBox002Change(ComboBox002);
     if (Order.Side == 'S')
-        KVSpeedButton3Click(KVSpeedButton4);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton4);
     else
-        KVSpeedButton3Click(KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton3);
     SelectByCode(ComboBox003, static_cast<char>(Order.TradeType & 0xFF));
     SelectCondition(ComboBox005, records::FieldString(Order.TimeInForce), false);
 
@@ -211,7 +211,7 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
     } else {
         ApplyTabDefaults(false);
     }
-    RefreshRiskLine(false);
+    FStockPanel->RefreshRiskLine(false);
 }
 
 void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symbol)

@@ -87,15 +87,15 @@ void TOrderAlertForm::RefreshStockHint(bool prompt)
     EnsureConfigCovers();
     switch (CfgCover->GetHintType()) {
     case 1:
-        RefreshRiskLine(false);
+        FStockPanel->RefreshRiskLine(false);
         return;
     case 2:
-        RefreshQuoteLine();
+        FStockPanel->RefreshQuoteLine();
         return;
     case 3:
         if (ChildStatus == 4)
-            RefreshRiskLine(true);
-        RefreshQuoteLine();
+            FStockPanel->RefreshRiskLine(true);
+        FStockPanel->RefreshQuoteLine();
         return;
     case 4:
         ShowStockRiskNotes();

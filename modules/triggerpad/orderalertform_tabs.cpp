@@ -137,7 +137,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         panel = PanelStock;
         PanelStock->SetVisible(true);
         BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
-        KVSpeedButton3Click(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
         PanelButton->SetColor(PanelStock->Color());
         if (CfgCover->GetHintType() == 3)
             StopLostBefPanel->SetVisible(true);
@@ -252,7 +252,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     case 0:
         if (ComboBox002->ItemCount() == 0 || RowCode(ComboBox002, 0) != 'C') {
             RefillSessions(ComboBox002, StockSessions);
-            ComboBox002Change(ComboBox002);
+            FStockPanel->ComboBox002Change(ComboBox002);
         }
         break;
     case 2:
@@ -279,7 +279,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
         const char first = RowCode(ComboBox002, 0);
         if (ComboBox002->ItemCount() == 0 || (first != 'D' && first != 'L')) {
             RefillSessions(ComboBox002, CfgCover->GetStkTradeMode() == 1 ? OddLotSessions : OddLotSession);
-            ComboBox002Change(ComboBox002);
+            FStockPanel->ComboBox002Change(ComboBox002);
         }
         break;
     }

@@ -202,13 +202,13 @@ void TOrderAlertForm::HandleQuoteRelay()
     for (THintLine line : QuoteRelayLines(CfgCover ? CfgCover->GetHintType() : 0, ChildStatus == 4)) {
         switch (line) {
         case THintLine::RiskControl:
-            RefreshRiskLine(false);
+            FStockPanel->RefreshRiskLine(false);
             break;
         case THintLine::RiskDetail:
-            RefreshRiskLine(true);
+            FStockPanel->RefreshRiskLine(true);
             break;
         case THintLine::Quote:
-            RefreshQuoteLine();
+            FStockPanel->RefreshQuoteLine();
             break;
         }
     }

@@ -167,9 +167,9 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
         form->Edit201->OnExit(form->Edit201);
         EXPECT_EQ(0, form->Edit201->Tag());
         form->Edit001->SetText("3");
-        form->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
+        form->FStockPanel->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
         EXPECT_EQ(1, form->Edit001Mark);
-        form->Edit001Exit(form->Edit001);
+        form->FStockPanel->Edit001Exit(form->Edit001);
         EXPECT_EQ(0, form->Edit001Mark);
     });
 }

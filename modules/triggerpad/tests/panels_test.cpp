@@ -4,6 +4,7 @@
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
@@ -63,7 +64,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         // Day-trade sell first turns the side to sell, and a buy click then changes nothing.
         static const TOpenCloseRow sellFirst = {"7", "現沖賣"};
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("現沖賣", const_cast<TOpenCloseRow*>(&sellFirst)));
-        form->ComboBox003Change(form->ComboBox003);
+        form->FStockPanel->ComboBox003Change(form->ComboBox003);
         EXPECT_EQ(1, form->StockSide);
         form->KVSpeedButton3->Click();
         EXPECT_EQ(1, form->StockSide);
@@ -115,13 +116,13 @@ TEST_F(AlertFormPanels, DefaultPricesTypedPricesAndTheClearsEntries)
         form->Edit001->SetText("9");
         form->ClearingItems = true;
         form->ComboBox002->SetItemIndex(1);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ("612", form->Edit002->Text());
         EXPECT_EQ("9", form->Edit001->Text());
         EXPECT_TRUE(form->Edit002->ReadOnly());
         form->ClearingItems = false;
         form->ComboBox002->SetItemIndex(0);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ("", form->Edit002->Text());
         EXPECT_EQ("2", form->Edit001->Text());
         EXPECT_FALSE(form->Edit002->ReadOnly());
@@ -135,7 +136,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
     WithStockForm([&](TOrderAlertForm* form) {
         form->ComboBox004->Clear();
         form->ComboBox004->SetText("2317");
-        form->ComboBox004Exit(form->ComboBox004);
+        form->FStockPanel->ComboBox004Exit(form->ComboBox004);
         ASSERT_GE(form->ComboBox004->ItemCount(), 1);
         EXPECT_EQ("2317 鴻海", form->ComboBox004->ItemText(0));
         EXPECT_EQ(0, form->ComboBox004->ItemIndex());
@@ -146,7 +147,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
         // An emerging stock is refused by its code and name; the box is emptied for another.
         boxes.Clear();
         form->ComboBox004->SetText("6488");
-        form->ComboBox004Exit(form->ComboBox004);
+        form->FStockPanel->ComboBox004Exit(form->ComboBox004);
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("警示下單不支援委託興櫃商品（6488 環球晶）。", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 商品錯誤", boxes.Last().caption);
@@ -158,12 +159,12 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
         // selection.
         form->ComboBox004->Clear();
         for (int i = 0; i < 21; ++i)
-            form->AddRecentSymbol(form->ComboBox004, "S" + std::to_string(i));
+            orderpanels::AddRecentSymbol(form->ComboBox004, "S" + std::to_string(i));
         EXPECT_EQ(20, form->ComboBox004->ItemCount());
         EXPECT_EQ("S20", form->ComboBox004->ItemText(0));
         EXPECT_EQ("S1", form->ComboBox004->ItemText(19));
         EXPECT_EQ(-1, form->ComboBox004->IndexOf("S0"));
-        form->AddRecentSymbol(form->ComboBox004, "S5");
+        orderpanels::AddRecentSymbol(form->ComboBox004, "S5");
         EXPECT_EQ(20, form->ComboBox004->ItemCount());
         EXPECT_EQ("S5", form->ComboBox004->Text());
     });
@@ -214,7 +215,7 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         for (int index : {0, 1}) {
             image.fill(Qt::white);
             QPainter canvas(&image);
-            form->ComboBox005DrawItem(form->ComboBox005, canvas, index, QRect(0, 0, 60, 16), 0);
+            form->FStockPanel->ComboBox005DrawItem(form->ComboBox005, canvas, index, QRect(0, 0, 60, 16), 0);
             canvas.end();
             EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : QColor(Qt::white), image.pixelColor(59, 15)) << index;
         }

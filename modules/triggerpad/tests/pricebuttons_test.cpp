@@ -71,10 +71,10 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         EXPECT_EQ(form->SpeedButton5->size(), form->SpeedButton4->iconSize());
         EXPECT_EQ(form->SpeedButton4->size(), form->SpeedButton7->iconSize());
         // The fixed-price look greys all four.
-        form->DrawStockButtons();
+        form->FStockPanel->PaintPriceButtons(false);
         for (TSpeedButton* button : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
             EXPECT_EQ(QColor(128, 128, 128), GlyphFace(button)) << button->Name();
-        form->DrawStockButtonsEx();
+        form->FStockPanel->PaintPriceButtons(true);
 
         // The test store holds no quote of 2330: the limit buttons and the current price write
         // nothing; the market button writes its word in the regular session.
@@ -98,12 +98,12 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         form->ComboBox004->SetTag(0);
         form->ComboBox004->AddItem("2330 台積電", served);
         form->ComboBox004->SetItemIndex(0);
-        form->ComboBox004Select(form->ComboBox004);
+        form->FStockPanel->ComboBox004Select(form->ComboBox004);
         EXPECT_EQ(served, reinterpret_cast<void*>(form->ComboBox004->Tag()));
         EXPECT_FALSE(form->ClearingItems);
         form->ClearUsed = true;
         form->ComboBox004->SetItemIndex(-1);
-        form->ComboBox004Select(form->ComboBox004);
+        form->FStockPanel->ComboBox004Select(form->ComboBox004);
         EXPECT_TRUE(form->ClearingItems);
         EXPECT_EQ(served, reinterpret_cast<void*>(form->ComboBox004->Tag()));
 

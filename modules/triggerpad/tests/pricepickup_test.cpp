@@ -235,7 +235,7 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
     MessageBoxRecorder boxes(IDOK);
     WithStockForm([&](TOrderAlertForm* form) {
         // Without a stock symbol the quote line shows the four empty values.
-        form->ShowReferencePriceLine(nullptr);
+        form->FStockPanel->ShowReferencePriceLine(nullptr);
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
 
         // The risk line by trade method, from the order link's hint record of the stock.
@@ -269,16 +269,16 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
             SCOPED_TRACE(c.method);
             form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf(c.method));
             form->HintLabel->SetCaption("kept");
-            form->RefreshRiskLine(false);
+            form->FStockPanel->RefreshRiskLine(false);
             EXPECT_EQ(c.line ? c.line : "kept", form->HintLabel->Caption());
             form->HintLabel->SetCaption("kept");
-            form->RefreshRiskLine(true);
+            form->FStockPanel->RefreshRiskLine(true);
             EXPECT_EQ(c.detail ? c.detail : "kept", form->HintLabel->Caption());
         }
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form));
         // Without a stock symbol the line is cleared.
         form->ComboBox004->SetTag(0);
-        form->RefreshRiskLine(false);
+        form->FStockPanel->RefreshRiskLine(false);
         EXPECT_EQ("", form->HintLabel->Caption());
         brokerlink::FindRiskControlHint = find;
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
