@@ -1,8 +1,10 @@
-// The alert-order form's futures tab: the product typed into the first layout's product box.
+// The alert-order form's futures tab: the product typed into the first layout's product box and
+// the quantity edits' limits.
 #include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -10,10 +12,13 @@
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/updown.h"
 
 #include <cctype>
 #include <cstring>
@@ -112,6 +117,24 @@ void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
         form_.NotifyOwnerCaption(2);
     }
     form_.RefreshStockHint();
+}
+
+void TAlertFuturesPanel::Edit101AChange(TComponent*)
+{
+    // Layout A's contract names its product.
+    if (form_.FutLayoutB() || form_.ComboBox102->ItemIndex() < 0 || !form_.ComboBox102->SelectedObject())
+        return;
+    form_.EnsureBookKeep();
+    auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox102->SelectedObject());
+    orderpanels::CapQuantity(form_.BookKeepLink.get(), TOrdSym(contract).GetAdvSymInfoRecord(), false, form_.Edit101A, form_.UpDown101A);
+}
+
+void TAlertFuturesPanel::Edit101BChange(TComponent*)
+{
+    form_.EnsureBookKeep();
+    auto* product = form_.ComboBox102B->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject())
+                                                   : nullptr;
+    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, false, form_.Edit101B, form_.UpDown101B);
 }
 
 } // namespace triggerpad

@@ -5,6 +5,7 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -42,6 +43,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     OrdSym = std::make_unique<TOrdSym>();
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
+    FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");

@@ -24,6 +24,7 @@
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices and option
 //                                 handlers
 //   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
+//   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
 //   alertfuturespanel.cpp         the futures tab's typed product (triggerpad::TAlertFuturesPanel)
 //   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
@@ -89,6 +90,7 @@ struct TWMKey;
 namespace triggerpad {
 class TAlertComplexPanel;
 class TAlertForeignPanel;
+class TAlertOptionPanel;
 class TAlertFuturesPanel;
 }
 
@@ -465,6 +467,7 @@ public:
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
     void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
     void FillComplexOptionProducts();
+    // changed (else the combo's OnChange) runs after the list is filled.
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
     // The first month that is no weekly one (the last when all are), with the combo's change
     // handler; nothing for a hidden or empty combo.
@@ -497,7 +500,6 @@ public:
     void BroadcastSymbol();
     // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
     void RefreshStockHint(bool prompt = false);
-    void ApplyOptionStrategy(void* strategy);
     void ApplyContainerOrder(const void* data, std::int32_t size);
     void ShowCertificateSetup(WPARAM wParam);
     void SelectAccountFromMessage(LPARAM lParam);
@@ -527,8 +529,7 @@ public:
     void FillOptionProducts();
     void FillStockTradeTypes();
 
-    // The complex option panel, the option side buttons and strategies from other windows
-    // (orderalertform_complex.cpp, orderalertform_optionsides.cpp). The tab's kinds, strategies,
+    // The complex option panel (orderalertform_complex.cpp). The tab's kinds, strategies,
     // legs' coupling and lists are the shared panel's (orderpanels::TComplexOptionPanel, with its
     // first-item leg lists orderpanels::TFirstItemLegLists) under this form's rules; each handler
     // builds the panel with its services where it runs.
@@ -560,11 +561,9 @@ public:
     // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
     // the input panel's colour.
     void PaintOrderPanels(TColor color);
-    // Applies a side button (or, without one, the stored side) and, with refresh 1, refills the
-    // strikes of the chosen product and month, the option conditions and the owner caption.
-    void RefreshOptionStrikes(TComponent* sender, int refresh);
-    void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
-    void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
+    // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
+    // whose handlers the control table binds to it.
+    std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
     // The foreign futures tab (alertforeignpanel.cpp) and the futures tab's typed product
     // (alertfuturespanel.cpp), whose handlers the control table binds to them.
     std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
@@ -589,10 +588,8 @@ public:
     void ComboBox105BChange(TComponent* sender);
     void ComboBox105Change(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
-    void ComboBox200Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
-    void ComboBox213Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
     // An item of a list that carries its row (the lists whose items without one show in red).
     void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
@@ -603,16 +600,10 @@ public:
     // click after the edit took the focus, and the mark cleared as it loses it.
     void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void ClearEditSelectMark(TComponent* sender);
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
     void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit201Change(TComponent* sender);
-    void Edit202Change(TComponent* sender);
-    void Edit202Click(TComponent* sender);
-    void Edit202Enter(TComponent* sender);
     void Edit501Change(TComponent* sender);
     // The futures side buttons' handler: the buy and sell buttons share it, the pressed one the
     // sender.
@@ -622,10 +613,6 @@ public:
     void PanelStockResize(TComponent* sender);
     void SBtnRefPriceClick(TComponent* sender);
     void SpeedButton2Click(TComponent* sender);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
-    void SpeedButton18Click(TComponent* sender);
-    void SpeedButton19Click(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
 
     // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.

@@ -2,6 +2,7 @@
 // first futures layout's order kind, which switches its products between single futures and
 // calendar spreads.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -258,7 +259,7 @@ void TOrderAlertForm::ComboBox102Change(TComponent*)
 {
     if (ComboBox102->ItemIndex() >= 0)
         ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(ComboBox102->SelectedObject()));
-    Edit101AChange(FutQtyEdit);
+    FFuturesPanel->Edit101AChange(FutQtyEdit);
 }
 
 void TOrderAlertForm::Edit102Change(TComponent*)

@@ -2,6 +2,7 @@
 // names for the tab's product family (item 14, a bit set per family), in a fixed order per tab.
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -238,14 +239,14 @@ void TOrderAlertForm::ClearComplexOptionPanel(int bits)
 void TOrderAlertForm::ClearOptionPanel(int bits, bool withMode)
 {
     if (bits & 0x01)
-        SpeedButton16Click(SpeedButton16);
+        FOptionPanel->SpeedButton16Click(SpeedButton16);
     if (bits & 0x04) {
         ClearingItems = true;
-        SelectComboItem(ComboBox200, 0, &TOrderAlertForm::ComboBox200Change);
+        SelectComboItem(ComboBox200, 0, nullptr);
         ClearingItems = true;
         SelectComboItem(ComboBox212, ComboBox212->ItemIndex(), &TOrderAlertForm::ComboBox212Change);
         ClearingItems = true;
-        SelectComboItem(ComboBox213, ComboBox213->ItemIndex(), &TOrderAlertForm::ComboBox213Change);
+        SelectComboItem(ComboBox213, ComboBox213->ItemIndex(), nullptr);
         if (ComboBox212->ItemCount() > 0)
             SelectDefaultMonth(ComboBox212);
         SelectMiddleStrike(ComboBox213);

@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -351,7 +352,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             }
             if (!SelectObject(ComboBox200, order.GetAdvSymInfoRecord()))
                 return abort();
-            ComboBox200Change(ComboBox200);
+            FOptionPanel->ComboBox200Change(ComboBox200);
             records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
             std::string month = plat::Cp950ToUtf8(order.GetContractMonthText().bytes);
             if (quote) {
@@ -365,7 +366,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 return abort();
             if (!SelectText(ComboBox202, "平倉") && !SelectText(ComboBox202, "自動") && ComboBox202->ItemCount() > 0)
                 ComboBox202->SetItemIndex(0);
-            RefreshOptionStrikes(nullptr, 1);
+            FOptionPanel->RefreshOptionStrikes(nullptr, 1);
             if (haveQuantity)
                 Edit201->SetText(digits);
             price = Edit202;
@@ -416,10 +417,10 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
     if (simple) {
         if (!SelectObject(ComboBox200, block.Product))
             return;
-        ComboBox200Change(ComboBox200);
+        FOptionPanel->ComboBox200Change(ComboBox200);
         if (ComboBox202->ItemCount() > 0)
             ComboBox202->SetItemIndex(ComboBox202->ItemCount() > 1 ? 1 : 0);
-        RefreshOptionStrikes(OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
+        FOptionPanel->RefreshOptionStrikes(OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
         quantityEdit = Edit201;
         price = Edit202;
     } else {

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -246,9 +247,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("Edit201Exit", &F::ClearEditSelectMark),
                               formbuilder::Handler("Edit301Exit", &F::ClearEditSelectMark),
                               formbuilder::Handler("Edit501Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit101AChange", &F::Edit101AChange),
-                              formbuilder::Handler("Edit101BChange", &F::Edit101BChange),
-                              formbuilder::Handler("Edit201Change", &F::Edit201Change),
                               formbuilder::Handler("Edit501Change", &F::Edit501Change),
                               formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                               formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
@@ -277,10 +275,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox500DrawItem", &F::PaintRowItem),
                               formbuilder::Handler("ComboBox503DrawItem", &F::PaintRowItem),
                               // The complex and simple option panels and the foreign futures panel.
-                              formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
-                              formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
-                              formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
-                              formbuilder::Handler("SpeedButton19Click", &F::SpeedButton19Click),
                               formbuilder::Handler("Edit301DblClick", &F::VolumnEditClick),
                               // The product tabs, the side buttons, the stock entry and the option
                               // and foreign panels' own handlers.
@@ -288,12 +282,7 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
                               formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
                               formbuilder::Handler("Edit102Click", &F::Edit102Click),
-                              formbuilder::Handler("Edit202Click", &F::Edit202Click),
-                              formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
                               formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
-                              formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
-                              formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
-                              formbuilder::Handler("Edit202Change", &F::Edit202Change),
                               formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
                               formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
@@ -310,7 +299,22 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("RadioButton10Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit)),
                               formbuilder::PanelHandlers(
                                   &F::FFuturesPanel,
-                                  formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit)),
+                                  formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
+                                  formbuilder::Handler("Edit101AChange", &triggerpad::TAlertFuturesPanel::Edit101AChange),
+                                  formbuilder::Handler("Edit101BChange", &triggerpad::TAlertFuturesPanel::Edit101BChange)),
+                              // The simple option tab's sides, product, strike, quantity and price are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::FOptionPanel,
+                                  formbuilder::Handler("SpeedButton16Click", &triggerpad::TAlertOptionPanel::SpeedButton16Click),
+                                  formbuilder::Handler("SpeedButton17Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
+                                  formbuilder::Handler("ComboBox200Change", &triggerpad::TAlertOptionPanel::ComboBox200Change),
+                                  formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
+                                  formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
+                                  formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
+                                  formbuilder::Handler("Edit202Click", &triggerpad::TAlertOptionPanel::Edit202Click),
+                                  formbuilder::Handler("Edit201Change", &triggerpad::TAlertOptionPanel::Edit201Change),
+                                  formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
+                                  formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
                               // The stock tab's price buttons, symbol entry, sessions and sides are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,

@@ -3,6 +3,8 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -390,7 +392,7 @@ void TOrderAlertForm::ComboBox102BChange(TComponent*)
     if (ComboBox103->ItemCount() > 0)
         ComboBox103->SetItemIndex(index >= 0 ? index : 0);
     ComboBox103Change(ComboBox103);
-    Edit101BChange(Edit101B);
+    FFuturesPanel->Edit101BChange(Edit101B);
 }
 
 void TOrderAlertForm::ComboBox103Change(TComponent*)
@@ -473,5 +475,5 @@ void TOrderAlertForm::PressOptionSideButton(char callOrPut, int side, bool mapSi
         side = side > 1 ? 1 : 0;
     TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
     OptionSide = static_cast<int>(button->Tag());
-    RefreshOptionStrikes(button, 1);
+    FOptionPanel->RefreshOptionStrikes(button, 1);
 }

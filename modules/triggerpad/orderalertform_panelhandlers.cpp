@@ -53,11 +53,6 @@ constexpr int kSourceLast = 14;
 constexpr int kSourceBid = 18;
 constexpr int kSourceAsk = 19;
 
-bool OnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
 // The quote symbol of a key; the quote store may file it without the order link's sub-kind.
 records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
 {
@@ -70,25 +65,12 @@ records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
     return key.sexc != 0xFFFF ? pricelink::FindSymbol(&any) : nullptr;
 }
 
-// The product combo's Tag that Edit202Change saw last: one value for the whole library.
-std::intptr_t RememberedOptionProductTag = 0;
-
 } // namespace
 
 // ---- mechanical handlers ----
 
 void TOrderAlertForm::Edit102Click(TComponent*) { }
 
-void TOrderAlertForm::Edit202Click(TComponent*)
-{
-    OnLine();
-}
-
-
-void TOrderAlertForm::Edit202Enter(TComponent*)
-{
-    ShowPriceTable(static_cast<int>(Edit202->Tag()), false, false);
-}
 
 void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
 {
@@ -188,58 +170,5 @@ std::string TOrderAlertForm::GetDefaultOrderPrice(records::SymbolRecord* symbol,
 }
 
 // ---- option product, strike and price ----
-
-void TOrderAlertForm::ComboBox200Change(TComponent*)
-{
-    if (!OnLine() || ComboBox200->ItemIndex() < 0)
-        return;
-    auto* product = static_cast<records::ProductRecord*>(ComboBox200->SelectedObject());
-    QWidget* const controls[] = {ComboBox212, ComboBox213, ComboBox202, ComboBox203, Edit201,      Edit202,
-                                 UpDown201,   SBtnRefPriceO, SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
-    for (QWidget* control : controls)
-        control->setEnabled(product != nullptr);
-    if (!product)
-        return;
-    const std::string month = ComboBox212->Text();
-    FillOptionMonths(product, ComboBox212);
-    const int index = ComboBox212->IndexOf(month);
-    if (ComboBox212->ItemCount() > 0) {
-        ComboBox212->SetItemIndex(index >= 0 ? index : 0);
-        ComboBox212Change(ComboBox212);
-    }
-    Edit201Change(Edit201);
-}
-
-void TOrderAlertForm::ComboBox213Change(TComponent*)
-{
-    if (!OnLine())
-        return;
-    if (!ClearingItems)
-        Edit202->SetText(std::string());
-    NotifyOwnerCaption(3);
-}
-
-void TOrderAlertForm::Edit202Change(TComponent*)
-{
-    if (!OnLine())
-        return;
-    // Both steps read the simple panel's controls, also when the complex price changed.
-    if (ComboBox200->Tag() != RememberedOptionProductTag) {
-        RememberedOptionProductTag = ComboBox200->Tag();
-        ShowPriceTable(static_cast<int>(Edit202->Tag()), false, false);
-    }
-    if (Edit202->Text().find("市價") == std::string::npos)
-        return;
-    int ioc = 0;
-    for (int i = 0; i < ComboBox203->ItemCount(); ++i) {
-        const auto* row = static_cast<const TOpenCloseRow*>(ComboBox203->ItemObject(i));
-        if (row && records::FieldString(row->Code) == "IOC") {
-            ioc = i;
-            break;
-        }
-    }
-    if (ComboBox203->ItemCount() > 0)
-        ComboBox203->SetItemIndex(ioc);
-}
 
 // ---- foreign futures order type and product ----

@@ -117,16 +117,6 @@ void TOrderAlertForm::BtnMktToLmtClick(TComponent*)
     }
 }
 
-void TOrderAlertForm::ComboBox101BChange(TComponent*)
-{
-    EmptyWordForRod(ComboBox101B, Edit102B);
-}
-
-void TOrderAlertForm::ComboBox203Change(TComponent*)
-{
-    EmptyWordForRod(ComboBox203, Edit202);
-}
-
 // ---- the four price buttons of the stock panel ----
 
 records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
@@ -199,32 +189,6 @@ bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolComb
 
 
 
-void TOrderAlertForm::Edit101AChange(TComponent*)
-{
-    // Layout A's contract names its product.
-    if (FutLayoutB() || ComboBox102->ItemIndex() < 0 || !ComboBox102->SelectedObject())
-        return;
-    EnsureBookKeep();
-    auto* contract = static_cast<records::SymbolRecord*>(ComboBox102->SelectedObject());
-    orderpanels::CapQuantity(BookKeepLink.get(), TOrdSym(contract).GetAdvSymInfoRecord(), false, Edit101A, UpDown101A);
-}
-
-void TOrderAlertForm::Edit101BChange(TComponent*)
-{
-    EnsureBookKeep();
-    auto* product = ComboBox102B->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject())
-                                                   : nullptr;
-    orderpanels::CapQuantity(BookKeepLink.get(), product, false, Edit101B, UpDown101B);
-}
-
-void TOrderAlertForm::Edit201Change(TComponent*)
-{
-    EnsureBookKeep();
-    auto* product = ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox200->SelectedObject())
-                                                  : nullptr;
-    orderpanels::CapQuantity(BookKeepLink.get(), product, true, Edit201, UpDown201);
-}
-
 void TOrderAlertForm::Edit501Change(TComponent*)
 {
     EnsureBookKeep();
@@ -241,4 +205,14 @@ void TOrderAlertForm::SelectEditOnce(TComponent* sender, TMouseButton, TShiftSta
 void TOrderAlertForm::ClearEditSelectMark(TComponent* sender)
 {
     orderpanels::ClearSelectMark(dynamic_cast<TEdit*>(sender), nullptr);
+}
+
+void TOrderAlertForm::ComboBox101BChange(TComponent*)
+{
+    EmptyWordForRod(ComboBox101B, Edit102B);
+}
+
+void TOrderAlertForm::ComboBox203Change(TComponent*)
+{
+    EmptyWordForRod(ComboBox203, Edit202);
 }

@@ -4,6 +4,7 @@
 // alert order as the caller left it. Every text of the record is read only within its fixed
 // field.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -275,16 +276,16 @@ void TOrderAlertForm::ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbo
     OptionSide = (buy ? 0 : 2) + (put ? 1 : 0);
     switch (OptionSide) {
     case 0:
-        SpeedButton16Click(SpeedButton16);
+        FOptionPanel->SpeedButton16Click(SpeedButton16);
         break;
     case 1:
-        SpeedButton17Click(SpeedButton17);
+        FOptionPanel->SpeedButton17Click(SpeedButton17);
         break;
     case 2:
-        SpeedButton18Click(SpeedButton18);
+        FOptionPanel->SpeedButton17Click(SpeedButton18);
         break;
     default:
-        SpeedButton19Click(SpeedButton19);
+        FOptionPanel->SpeedButton17Click(SpeedButton19);
         break;
     }
     SelectByCode(ComboBox202, static_cast<char>(Order.TradeType & 0xFF));

@@ -2,6 +2,7 @@
 // sides with the colours that follow them and the default price of a pressed side, the stock
 // session (regular, fixed price, odd lots) with what it allows, and the stock trade method.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "modules/tradepad/shared/optionlegs.h"
@@ -122,7 +123,7 @@ void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
             else if (side == 2 || (side == 0 && (OptionSide == 2 || OptionSide == 3)))
                 button = put ? SpeedButton19 : SpeedButton18;
             if (button)
-                RefreshOptionStrikes(button, 0);
+                FOptionPanel->RefreshOptionStrikes(button, 0);
             price = Edit202;
             const int strike = ComboBox213->IndexOf(optionlegs::ReadLeg(symbol).strike);
             if (strike >= 0)

@@ -2,6 +2,7 @@
 // a linked window's (message 1040) are checked, an account that may trade the symbol is chosen,
 // and the panel of the symbol's market is filled with it.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -393,7 +394,7 @@ void TOrderAlertForm::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, r
     if (!product || productIndex < 0)
         return;
     ComboBox200->SetItemIndex(productIndex);
-    ComboBox200Change(ComboBox200);
+    FOptionPanel->ComboBox200Change(ComboBox200);
     // The call or put letter stands second to last in the code.
     const char letter = code.size() >= 2 ? code[code.size() - 2] : 'A';
     PressOptionSideButton(letter, OptionSide, true);

@@ -3,6 +3,7 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/ordersync.h"
 
@@ -178,21 +179,21 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         PageControl1->repaint();
         switch (OptionSide) {
         case 0:
-            SpeedButton16Click(SpeedButton16);
+            FOptionPanel->SpeedButton16Click(SpeedButton16);
             break;
         case 1:
-            SpeedButton17Click(SpeedButton17);
+            FOptionPanel->SpeedButton17Click(SpeedButton17);
             break;
         case 2:
-            SpeedButton18Click(SpeedButton18);
+            FOptionPanel->SpeedButton17Click(SpeedButton18);
             break;
         case 3:
-            SpeedButton19Click(SpeedButton19);
+            FOptionPanel->SpeedButton17Click(SpeedButton19);
             break;
         default:
             break;
         }
-        ComboBox200Change(ComboBox200);
+        FOptionPanel->ComboBox200Change(ComboBox200);
         break;
     }
     case 4:
@@ -305,7 +306,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     if (FutPositionCombo)
         SelectRowByName(FutPositionCombo, CfgCover->GetDefaultFutStoreType());
     SelectFirst(ComboBox200);
-    ComboBox200Change(ComboBox200);
+    FOptionPanel->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
     ComboBox500Change(ComboBox500);
     SelectRowByName(ComboBox202, CfgCover->GetDefaultOptStoreType());

@@ -2,6 +2,7 @@
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, and the window-link items), every other message to the form's own.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -172,7 +173,7 @@ void TOrderAlertForm::HandleSymbolMessage(LPARAM lParam)
     if (!record)
         return;
     if (record->Strategy) {
-        ApplyOptionStrategy(record->Strategy);
+        FOptionPanel->ApplyOptionStrategy(record->Strategy);
         BroadcastSymbol();
         RefreshTab(3);
     } else {
@@ -311,7 +312,7 @@ void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)
             // The strategy request is read only when the item holds all of it.
             if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
                 return;
-            ApplyOptionStrategy(item->Data);
+            FOptionPanel->ApplyOptionStrategy(item->Data);
             BroadcastSymbol();
             RefreshTab(3);
         }

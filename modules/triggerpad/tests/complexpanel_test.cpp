@@ -4,6 +4,7 @@
 // picture of the complex panel in "跨式組合" goes beside the test program
 // (triggerpad-complex-straddle.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/bitbtncolorhook.h"
@@ -358,7 +359,7 @@ TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
         form->ComboBox501->OnChange(form->ComboBox501);
         form->ComboBox504->OnChange(form->ComboBox504);
         EXPECT_FALSE(form->ApplyLegChange(form->ComboBox511));
-        form->SpeedButton19Click(form->SpeedButton19);
+        form->FOptionPanel->SpeedButton17Click(form->SpeedButton19);
         EXPECT_EQ(strategies, Objects(form->ComboBox504));
         EXPECT_EQ(side, form->OptionSide);
     });
@@ -416,7 +417,7 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
 
         form->Edit202->SetText("12.5");
-        form->SpeedButton16Click(form->SpeedButton16);
+        form->FOptionPanel->SpeedButton16Click(form->SpeedButton16);
         EXPECT_EQ(0, form->OptionSide);
         EXPECT_EQ("12.5", form->Edit202->Text());
 

@@ -3,6 +3,7 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -180,12 +181,12 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             form->ComboBox203->AddItem(row.Name, const_cast<TOpenCloseRow*>(&row));
         form->ComboBox203->SetItemIndex(0);
         form->Edit202->SetText("市價");
-        form->Edit202Change(form->Edit202);
+        form->FOptionPanel->Edit202Change(form->Edit202);
         EXPECT_EQ(1, form->ComboBox203->ItemIndex());
         form->ComboBox203->DeleteItem(1);
         form->ComboBox203->SetItemIndex(1);
         form->Edit202->SetText("市價");
-        form->Edit202Change(form->Edit202);
+        form->FOptionPanel->Edit202Change(form->Edit202);
         EXPECT_EQ(0, form->ComboBox203->ItemIndex());
 
         // MTL has no price to pick; SLO shows its stop condition.
