@@ -22,13 +22,13 @@ bool OrderLinkOnLine()
 
 class TAlertComplexServices final : public orderpanels::TComplexOptionServices {
 public:
-    explicit TAlertComplexServices(TOrderAlertForm& form) : form_(form) { }
+    TAlertComplexServices(TOrderAlertForm& form, TAlertComplexPanel& tab) : form_(form), tab_(tab) { }
 
     bool OnLine() const override { return OrderLinkOnLine(); }
     // The form's kind list always fills the strategy list.
-    void FillStrategyNames(TComboBox*) override { form_.FillStrategyNames(); }
-    void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
-    void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
+    void FillStrategyNames(TComboBox*) override { tab_.FillStrategyNames(); }
+    void FillConditions(TComponent* sender) override { tab_.FillOptionConditions(sender); }
+    void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
     void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
@@ -54,6 +54,7 @@ public:
 
 private:
     TOrderAlertForm& form_;
+    TAlertComplexPanel& tab_;
 };
 
 orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
@@ -74,19 +75,7 @@ orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
     return controls;
 }
 
-orderpanels::TComplexOptionLists ComplexLists(TOrderAlertForm& f)
-{
-    orderpanels::TComplexOptionLists lists;
-    lists.StrategyTypes = &f.LegRules;
-    lists.Rules = &f.LegPolicies;
-    lists.Chain = &f.OptionList;
-    lists.LegSymbol1 = &f.LegSymbol1;
-    lists.LegSymbol2 = &f.LegSymbol2;
-    lists.Calls = f.CallList.get();
-    lists.Puts = f.PutList.get();
-    lists.TypeChangePending = &f.ComplexTypeChangePending;
-    return lists;
-}
+
 
 // A kind chosen couples the legs from the first leg's side; a leg change in a kind refills the
 // legs' lists, and the strategy it picks runs as a chosen one; a product heading locks the legs'
@@ -105,12 +94,33 @@ orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists
 } // namespace
 
 TAlertComplexPanel::TAlertComplexPanel(TOrderAlertForm& form)
-    : services_(std::make_unique<TAlertComplexServices>(form)),
-      legLists_(ComplexControls(form), ComplexLists(form), services_.get()),
-      panel_(ComplexControls(form), ComplexLists(form), services_.get(), AlertComplexRules(&legLists_))
+    : form_(form), services_(std::make_unique<TAlertComplexServices>(form, *this)),
+      legLists_(ComplexControls(form), Lists(), services_.get()),
+      panel_(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&legLists_))
 {
+    // The control table binds the tab's handlers to these two.
+    form_.ComplexPanel = &panel_;
+    form_.ComplexLegLists = &legLists_;
 }
 
-TAlertComplexPanel::~TAlertComplexPanel() = default;
+TAlertComplexPanel::~TAlertComplexPanel()
+{
+    form_.ComplexPanel = nullptr;
+    form_.ComplexLegLists = nullptr;
+}
+
+orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
+{
+    orderpanels::TComplexOptionLists lists;
+    lists.StrategyTypes = &form_.LegRules;
+    lists.Rules = &LegPolicies;
+    lists.Chain = &form_.OptionList;
+    lists.LegSymbol1 = &LegSymbol1;
+    lists.LegSymbol2 = &LegSymbol2;
+    lists.Calls = form_.CallList.get();
+    lists.Puts = form_.PutList.get();
+    lists.TypeChangePending = &typeChangePending_;
+    return lists;
+}
 
 } // namespace triggerpad

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/optionlegs.h"
@@ -93,7 +94,8 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
         } else {
-            form_.PaintComplexPanels();
+            if (form_.ComplexPanel)
+                form_.ComplexPanel->PaintLegColors();
         }
     };
     if (!sender && form_.OptionSide == -1) {
@@ -122,7 +124,8 @@ void TAlertOptionPanel::RefreshOptionStrikes(TComponent* sender, int refresh)
     auto* product = form_.ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
                                                   : nullptr;
     form_.FillOptionStrikes(product, std::atoi(form_.ComboBox212->Text().c_str()), form_.ComboBox213);
-    form_.FillOptionConditions(sender);
+    if (form_.ComplexTab)
+        form_.ComplexTab->FillOptionConditions(sender);
     form_.NotifyOwnerCaption(3);
 }
 
@@ -347,7 +350,7 @@ void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& reques
     if (product < 0)
         return;
     form_.ComboBox500->SetItemIndex(product);
-    form_.ComboBox500ChangeEx2(nullptr);
+    form_.ComplexTab->ComboBox500ChangeEx2(nullptr);
     if (form_.ComboBox511->ItemCount() > 0)
         form_.ComboBox511->SetItemIndex(legs->Leg1Side == kLegBuy ? 0 : std::min(1, form_.ComboBox511->ItemCount() - 1));
     if (form_.ComboBox521->ItemCount() > 0)

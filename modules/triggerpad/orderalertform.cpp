@@ -91,7 +91,7 @@ void TOrderAlertForm::MDIChildCreate()
     TicketKitLink.reset();
     CallList = std::make_unique<std::vector<void*>>();
     PutList = std::make_unique<std::vector<void*>>();
-    MakeComplexTab();
+    ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
     if (!RiskOption)
         RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
@@ -204,7 +204,7 @@ void TOrderAlertForm::MDIChildDestroy()
     if (BookKeepLink)
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
-    ReleaseComplexTab();
+    ComplexTab.reset();
     CallList.reset();
     PutList.reset();
 }

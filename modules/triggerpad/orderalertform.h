@@ -24,6 +24,7 @@
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices and option
 //                                 handlers
 //   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
+//   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
 //   alertfuturespanel.cpp         the futures tab's typed product (triggerpad::TAlertFuturesPanel)
 //   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
@@ -529,35 +530,13 @@ public:
     void FillOptionProducts();
     void FillStockTradeTypes();
 
-    // The complex option panel (orderalertform_complex.cpp). The tab's kinds, strategies,
-    // legs' coupling and lists are the shared panel's (orderpanels::TComplexOptionPanel, with its
-    // first-item leg lists orderpanels::TFirstItemLegLists) under this form's rules; each handler
-    // builds the panel with its services where it runs.
-    // The leg policies of the last kind built (kind code to one policy per strategy of the kind).
-    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> LegPolicies;
-    // The panel's flag for the next leg change; this form's rules never raise it.
-    bool ComplexTypeChangePending = false;
-    // The leg symbols the last sort of the option chain chose.
-    void* LegSymbol1 = nullptr;
-    void* LegSymbol2 = nullptr;
-    // The tab's panel over the controls and the lists above, made with the option lists (its
-    // handlers do nothing while there is none); the shared panel and its leg lists, as the
-    // control table binds them.
+    // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
+    // panel and its leg lists under this form's rules, made with the option lists; while it lives
+    // ComplexPanel and ComplexLegLists point at the shared panel and its leg lists, as the control
+    // table binds them (their handlers do nothing while there is none).
     std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
     orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
     orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
-    void MakeComplexTab();
-    void ReleaseComplexTab();
-    void FillStrategyNames();
-    void BuildKindPolicies(std::int32_t kind);
-    void SetupStrategyLegs(TComponent* sender);
-    void MatchStrategyFromLegs();
-    bool ApplyLegChange(TComponent* combo);
-    void FillOptionConditions(TComponent* sender);
-    bool ComboBox500ChangeEx1();
-    bool ComboBox500ChangeEx2(TComponent* sender);
-    void CoupleLegSides(TComponent* combo);
-    void PaintComplexPanels();
     // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
     // the input panel's colour.
     void PaintOrderPanels(TColor color);
@@ -725,8 +704,6 @@ public:
     static int TabIndexForKind(int kind);
     void ComboBox105BChangeEx(TComponent* sender);
     void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
-    // The complex legs rebuilt for the chosen product; false when the panel refuses the choice.
-    bool ComboBox500ChangeEx(TComponent* sender);
     bool ShowStockRiskNotes();
     bool WarnRiskyStock();
     TTabSheetes* PreviousTab = nullptr;

@@ -417,7 +417,7 @@ void TOrderAlertForm::SpeedButton1Click(TComponent*)
 
 void TOrderAlertForm::ComboBox500Change(TComponent*)
 {
-    if (!ComboBox500ChangeEx(ComboBox500))
+    if (!ComplexLegLists || !ComplexLegLists->ProductListsBuilt(ComboBox500))
         return;
     ComplexPanel->LegChanged(ComboBox511);
     NotifyOwnerCaption(3);

@@ -167,3 +167,13 @@ void TOrderAlertForm::ApplySideAndPrice(const std::uint8_t (&block)[16])
             fraction->SetText(part);
     }
 }
+void TOrderAlertForm::PaintOrderPanels(TColor color)
+{
+    Panel3->SetColor(color);
+    PanelOrder->SetColor(color);
+    PanelAccountGroup->SetColor(PanelOrder->Color());
+    // The compact style keeps its tab strip's own colour.
+    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
+        Panel5->SetColor(color);
+    PanelButton->SetColor(color);
+}

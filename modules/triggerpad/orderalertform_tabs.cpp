@@ -164,7 +164,8 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
             BtnMarket->SetVisible(true);
             BtnMktToLmt->SetVisible(true);
             PanelOptComplex->raise();
-            PaintComplexPanels();
+            if (ComplexPanel)
+                ComplexPanel->PaintLegColors();
             PageControl1->repaint();
             break;
         }
