@@ -1,6 +1,7 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
 
 #include "common/bindings/orderinterface.h"
 #include "components/controls/pages.h"
@@ -30,8 +31,8 @@ public:
     void FillConditions(TComponent* sender) override { tab_.FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
     void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
-    TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
-    TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
+    TColor SideColor(int side) override { return form_.FSides->GetSideColor(side, false); }
+    TColor ListSideColor(TComboBox* combo) override { return form_.FSides->GetComboSideColor(combo); }
     bool LegColorsShown() override
     {
         return form_.PageControl1->ActivePageIndex() == 3 && !form_.RadioButtonSimple->Checked();
@@ -39,7 +40,7 @@ public:
     void PaintWindow(TColor secondLeg) override
     {
         form_.PanelOptComplex->SetColor(secondLeg);
-        form_.PaintOrderPanels(secondLeg);
+        form_.FSides->PaintOrderPanels(secondLeg);
         form_.PageControl1->update();
     }
     // The legs' lists keep their font.

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -371,8 +372,8 @@ void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
     if (!radio->Checked())
         radio->SetChecked(true);
     form_.EnsureConfigCovers();
-    form_.PanelIntFut->SetColor(form_.GetSideColor(form_.ForeignSide, false));
-    form_.PaintOrderPanels(form_.PanelIntFut->Color());
+    form_.PanelIntFut->SetColor(form_.FSides->GetSideColor(form_.ForeignSide, false));
+    form_.FSides->PaintOrderPanels(form_.PanelIntFut->Color());
     form_.PageControl1->repaint();
     if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignSide < 0)
         return;

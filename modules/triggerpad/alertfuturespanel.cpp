@@ -1,8 +1,9 @@
-// The alert-order form's futures tab: the product typed into the first layout's product box and
-// the quantity edits' limits.
+// The alert-order form's futures tab: the side buttons, the product typed into the first
+// layout's product box and the quantity edits' limits.
 #include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -15,9 +16,12 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "platform/core/textcodec.h"
+#include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
 #include <cctype>
@@ -55,6 +59,14 @@ std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecor
     if (TrimSpaces(symbol.GetContractMonthText().bytes) == "0")
         return name;
     return records::FieldString(order->Key.sno) + " " + name;
+}
+
+// Hooks of the form's side-button hooks: futures buy and sell.
+constexpr std::size_t kFuturesBuyHook = 2;
+
+bool OnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
 }
 
 } // namespace
@@ -136,5 +148,33 @@ void TAlertFuturesPanel::Edit101BChange(TComponent*)
                                                    : nullptr;
     orderpanels::CapQuantity(form_.BookKeepLink.get(), product, false, form_.Edit101B, form_.UpDown101B);
 }
+
+void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
+{
+    if (!OnLine())
+        return;
+    if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
+        form_.FSides->PressSideHooks(kFuturesBuyHook, button->Tag());
+        form_.FutSide = static_cast<int>(button->Tag());
+    }
+    form_.FutPanel->SetColor(form_.FSides->GetSideColor(form_.FutSide, false));
+    form_.FSides->PaintAroundPanel(form_.FutPanel->Color());
+    form_.FutPanel->repaint();
+    form_.PageControl1->repaint();
+    const char side = form_.FutSide == 1 ? 'S' : 'B';
+    if (!form_.FutLayoutB()) {
+        if (form_.ComboBox102->ItemCount() > 0 && form_.FutPriceEdit->Text().empty())
+            form_.FutPriceEdit->SetText(form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag()), side));
+        return;
+    }
+    if (form_.ComboBox102B->ItemCount() == 0 || form_.ComboBox103->ItemCount() == 0)
+        return;
+    // Composing the contract leaves it in the product box's Tag.
+    form_.ShowPriceTable(static_cast<int>(form_.FutRefPriceButton->Tag()), false, false);
+    if (form_.FutPriceEdit->Text().empty())
+        form_.FutPriceEdit->SetText(form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102B->Tag()), side));
+}
+
+void TAlertFuturesPanel::Edit102Click(TComponent*) { }
 
 } // namespace triggerpad

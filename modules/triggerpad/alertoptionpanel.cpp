@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -88,9 +89,9 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
     const bool optionsTab = form_.PageControl1->ActivePageIndex() == kOptionPage;
     const auto paint = [this] {
         if (form_.RadioButtonSimple->Checked()) {
-            const TColor color = form_.GetSideColor(form_.OptionSide, true);
+            const TColor color = form_.FSides->GetSideColor(form_.OptionSide, true);
             form_.PanelOption->SetColor(color);
-            form_.PaintOrderPanels(color);
+            form_.FSides->PaintOrderPanels(color);
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
         } else {
@@ -279,9 +280,9 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         form_.PanelOptComplex->SetVisible(false);
         if (!form_.PanelOption->Visible()) {
             form_.PanelOption->raise();
-            form_.PanelOption->SetColor(form_.GetSideColor(form_.OptionSide, true));
+            form_.PanelOption->SetColor(form_.FSides->GetSideColor(form_.OptionSide, true));
             form_.PanelOption->SetVisible(true);
-            form_.PaintOrderPanels(form_.PanelOption->Color());
+            form_.FSides->PaintOrderPanels(form_.PanelOption->Color());
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
             TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -415,11 +416,11 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
     if (sender == form_.KVSpeedButton3 && (form_.ComboBox003->ItemIndex() < 0 || form_.SelectedRowCode(form_.ComboBox003) == kDayTradeSellFirst))
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        form_.PressSideHooks(kStockBuyHook, button->Tag());
+        form_.FSides->PressSideHooks(kStockBuyHook, button->Tag());
         form_.StockSide = static_cast<int>(button->Tag());
     }
-    form_.PanelStock->SetColor(form_.GetSideColor(form_.StockSide, false));
-    form_.PaintAroundPanel(form_.PanelStock->Color());
+    form_.PanelStock->SetColor(form_.FSides->GetSideColor(form_.StockSide, false));
+    form_.FSides->PaintAroundPanel(form_.PanelStock->Color());
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
         form_.Edit002->SetText(form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()),
                                               form_.StockSide == 1 ? 'S' : 'B'));

@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertsides.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -44,6 +45,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
     FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
+    FSides = std::make_unique<triggerpad::TAlertSides>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -299,12 +301,12 @@ void TOrderAlertForm::Edit501DblClick(TComponent* sender)
 
 void TOrderAlertForm::KVSpeedButton10Click(TComponent*)
 {
-    ShowSymbolPicker(KVSpeedButton10, 0, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton10, ChildStatus, 0, 0);
 }
 
 void TOrderAlertForm::KVSpeedButton9Click(TComponent*)
 {
-    ShowSymbolPicker(KVSpeedButton9, 2, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton9, ChildStatus, 2, 0);
 }
 
 void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
@@ -315,7 +317,7 @@ void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
 void TOrderAlertForm::KVSpeedButton15Click(TComponent*)
 {
     // The alert form's foreign-futures picker is kind 6 (the order form's is 5).
-    ShowSymbolPicker(KVSpeedButton15, 6, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton15, ChildStatus, 6, 0);
 }
 
 void TOrderAlertForm::ComboBox004Change(TComponent*)

@@ -20,13 +20,13 @@
 //   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
 //   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
-//   orderalertform_sides.cpp      the futures side buttons and the side and price from other windows
+//   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices and option
 //                                 handlers
 //   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
 //   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
-//   alertfuturespanel.cpp         the futures tab's typed product (triggerpad::TAlertFuturesPanel)
+//   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
 //   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
@@ -92,6 +92,7 @@ namespace triggerpad {
 class TAlertComplexPanel;
 class TAlertForeignPanel;
 class TAlertOptionPanel;
+class TAlertSides;
 class TAlertFuturesPanel;
 }
 
@@ -526,7 +527,6 @@ public:
     void SelectRequestAccount();
     bool ClearStockHints(bool all);
     void ShowPagePanel(TComponent* sender);
-    void ShowSymbolPicker(TComponent* button, int kind, const void* data);
     void FillOptionProducts();
     void FillStockTradeTypes();
 
@@ -537,28 +537,24 @@ public:
     std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
     orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
     orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
-    // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
-    // the input panel's colour.
-    void PaintOrderPanels(TColor color);
     // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
-    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab's typed product
-    // (alertfuturespanel.cpp), whose handlers the control table binds to them.
+    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (alertfuturespanel.cpp),
+    // whose handlers the control table binds to them.
     std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
     std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).
+    std::unique_ptr<triggerpad::TAlertSides> FSides;
     // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
     std::unique_ptr<std::vector<void*>> ForeignProducts;
     int ForeignExchangeIndex = -1;
-    // The 16-byte side-and-price block of a symbol message.
-    void ApplySideAndPrice(const std::uint8_t (&block)[16]);
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
     void BtnMarketClick(TComponent* sender);
     void BtnMktToLmtClick(TComponent* sender);
     void BtnOrderClick(TComponent* sender);
-    void BuySellCorrect(TComponent* sender);
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
@@ -580,13 +576,9 @@ public:
     void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
     void ClearEditSelectMark(TComponent* sender);
     void Edit102Change(TComponent* sender);
-    void Edit102Click(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit501Change(TComponent* sender);
-    // The futures side buttons' handler: the buy and sell buttons share it, the pressed one the
-    // sender.
-    void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
@@ -711,9 +703,9 @@ public:
     bool RiskPromptShown = false;
     bool RiskPromptPending = false;
 
-    // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
-    // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
-    // application of a quote symbol (orderalertform_symbolapply.cpp).
+    // Product tabs and window links (orderalertform_tabs.cpp), the default price of a side
+    // (orderalertform_panelhandlers.cpp) and the application of a quote symbol
+    // (orderalertform_symbolapply.cpp).
     void PageControl1ChangeEx(TComponent* sender);
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
@@ -731,12 +723,6 @@ public:
     void BroadcastSymbolSync();
     void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
     void PostAccountNotice();
-    void PressSideHooks(std::size_t buyHook, std::intptr_t side);
-    void PaintAroundPanel(TColor color);
-    // Side 0 buy, 1 sell; with option: 0 and 1 buy, 2 and 3 sell. Another side is refused with a
-    // message and 0.
-    TColor GetSideColor(int side, bool option);
-    TColor GetComboSideColor(TComboBox* combo);
     // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
     // source; empty when there is none.
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);

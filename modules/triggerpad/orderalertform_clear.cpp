@@ -2,6 +2,7 @@
 // names for the tab's product family (item 14, a bit set per family), in a fixed order per tab.
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -177,7 +178,7 @@ void TOrderAlertForm::ClearStockPanel(int bits)
 void TOrderAlertForm::ClearFuturesPanel(int bits)
 {
     if (bits & 0x01)
-        KVSpeedButton7Click(FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FutBuyButton);
     if (bits & 0x02) {
         SelectComboItem(ComboBox105B, 0, &TOrderAlertForm::ComboBox105BChange);
         SelectComboItem(ComboBox105, 0, &TOrderAlertForm::ComboBox105Change);

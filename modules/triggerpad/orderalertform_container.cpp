@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
@@ -328,7 +329,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             if (position < 0)
                 return abort();
             if (side == 0 || side == 1)
-                KVSpeedButton7Click(side == 0 ? FutBuyButton : FutSellButton);
+                FFuturesPanel->KVSpeedButton7Click(side == 0 ? FutBuyButton : FutSellButton);
             if (haveQuantity)
                 FutQtyEdit->SetText(digits);
             FutPositionCombo->SetItemIndex(position);

@@ -5,6 +5,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -218,7 +219,6 @@ void TOrderAlertForm::CreateControls()
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(formbuilder::Handler("RadioButton2MouseDown", &F::RadioButton2MouseDown),
                               formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
-                              formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton7Click),
                               formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
                               formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
                               formbuilder::Handler("Edit201DblClick", &F::Edit201DblClick),
@@ -279,9 +279,6 @@ void TOrderAlertForm::CreateControls()
                               // The product tabs, the side buttons, the stock entry and the option
                               // and foreign panels' own handlers.
                               formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
-                              formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
-                              formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
-                              formbuilder::Handler("Edit102Click", &F::Edit102Click),
                               formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
                               formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
@@ -301,7 +298,13 @@ void TOrderAlertForm::CreateControls()
                                   &F::FFuturesPanel,
                                   formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
                                   formbuilder::Handler("Edit101AChange", &triggerpad::TAlertFuturesPanel::Edit101AChange),
-                                  formbuilder::Handler("Edit101BChange", &triggerpad::TAlertFuturesPanel::Edit101BChange)),
+                                  formbuilder::Handler("Edit101BChange", &triggerpad::TAlertFuturesPanel::Edit101BChange),
+                                  formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
+                                  formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
+                                  formbuilder::Handler("Edit102Click", &triggerpad::TAlertFuturesPanel::Edit102Click)),
+                              // A complex leg's side check is the sides'.
+                              formbuilder::PanelHandlers(
+                                  &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),
                               // The simple option tab's sides, product, strike, quantity and price are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FOptionPanel,

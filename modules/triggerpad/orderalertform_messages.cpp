@@ -3,6 +3,8 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
@@ -138,7 +140,7 @@ bool TOrderAlertForm::ApplySymbolFromMessage(const TOrderFormSymbolMessage& reco
         return false;
     if (CurrentSymbol && CurrentSymbol != RequestSymbol)
         RequestSymbol = CurrentSymbol;
-    ApplySideAndPrice(record.Detail);
+    FSides->ApplySideAndPrice(record.Detail);
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(this);
     if (foreign) {
@@ -412,7 +414,7 @@ void TOrderAlertForm::ComboBox103Change(TComponent*)
 
 void TOrderAlertForm::SpeedButton1Click(TComponent*)
 {
-    ShowSymbolPicker(SpeedButton1, 2, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, SpeedButton1, ChildStatus, 2, 0);
 }
 
 void TOrderAlertForm::ComboBox500Change(TComponent*)

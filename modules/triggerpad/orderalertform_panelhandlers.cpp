@@ -69,53 +69,12 @@ records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
 
 // ---- mechanical handlers ----
 
-void TOrderAlertForm::Edit102Click(TComponent*) { }
-
-
-void TOrderAlertForm::ShowSymbolPicker(TComponent* button, int kind, const void* data)
-{
-    orderpanels::OpenSymbolPicker(this, TicketKitLink, button, ChildStatus, kind, reinterpret_cast<std::intptr_t>(data));
-}
 
 // ---- drawing of the condition combo ----
 
 // ---- the stock symbol entry ----
 
 // ---- side colours and the leg side check ----
-
-TColor TOrderAlertForm::GetSideColor(int side, bool option)
-{
-    TColor color = 0;
-    if (!ordercolors::SideColor(OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr, side, option, color)) {
-        FormBox(kSideUndefined, kMessageCaption, MB_OK);
-        return 0;
-    }
-    return color;
-}
-
-TColor TOrderAlertForm::GetComboSideColor(TComboBox* combo)
-{
-    if (combo && combo->ItemCount() > 0 && combo->ItemIndex() >= 0) {
-        const std::string text = combo->Text();
-        if (text == "買")
-            return GetSideColor(0, false);
-        if (text == "賣")
-            return GetSideColor(1, false);
-    }
-    FormBox(kSideUndefined, kMessageCaption, MB_OK);
-    return 0;
-}
-
-void TOrderAlertForm::BuySellCorrect(TComponent* sender)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || combo->ItemIndex() >= 0)
-        return;
-    FormBox(kLegSideError, kMessageCaption, MB_OK);
-    if (QLineEdit* edit = combo->lineEdit())
-        edit->selectAll();
-    combo->SetFocus();
-}
 
 // ---- the default price of a side ----
 

@@ -4,6 +4,7 @@
 // alert order as the caller left it. Every text of the record is read only within its fixed
 // field.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 
@@ -223,13 +224,13 @@ void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symb
     const std::int32_t mode = CfgCover->GetFutPanelShowMode();
     if (mode != 0) {
         if (Order.Side == 'S')
-            KVSpeedButton7Click(KVSpeedButton8B);
+            FFuturesPanel->KVSpeedButton7Click(KVSpeedButton8B);
         else
-            KVSpeedButton7Click(KVSpeedButton7B);
+            FFuturesPanel->KVSpeedButton7Click(KVSpeedButton7B);
     } else if (Order.Side == 'S') {
-        KVSpeedButton7Click(FutSellButton);
+        FFuturesPanel->KVSpeedButton7Click(FutSellButton);
     } else {
-        KVSpeedButton7Click(FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FutBuyButton);
     }
 
     const char position = Order.TradeTypeMark == 'Y' ? 'Y' : static_cast<char>(Order.TradeType & 0xFF);

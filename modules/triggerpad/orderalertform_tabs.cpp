@@ -3,6 +3,8 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/ordersync.h"
@@ -149,11 +151,11 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         FutPanel->SetVisible(true);
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
-        FutPanel->SetColor(GetSideColor(FutSide, false));
-        PaintOrderPanels(FutPanel->Color());
+        FutPanel->SetColor(FSides->GetSideColor(FutSide, false));
+        FSides->PaintOrderPanels(FutPanel->Color());
         FutPanel->repaint();
         PageControl1->repaint();
-        KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
         NotifyOwnerCaption(2);
         break;
     case 3: {
@@ -174,8 +176,8 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
         PanelOption->raise();
-        PanelOption->SetColor(GetSideColor(OptionSide, true));
-        PaintOrderPanels(PanelOption->Color());
+        PanelOption->SetColor(FSides->GetSideColor(OptionSide, true));
+        FSides->PaintOrderPanels(PanelOption->Color());
         PanelOption->repaint();
         PageControl1->repaint();
         switch (OptionSide) {

@@ -4,6 +4,7 @@
 // the futures product typed into the first layout. A picture of the foreign futures panel on a
 // contract quoted in 32nds goes beside the test program (triggerpad-foreign-32nds.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 
@@ -192,7 +193,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         const auto apply = [&](const std::array<std::uint8_t, 16>& b) {
             std::uint8_t raw[16];
             std::memcpy(raw, b.data(), 16);
-            form->ApplySideAndPrice(raw);
+            form->FSides->ApplySideAndPrice(raw);
         };
         ASSERT_GE(form->ComboBoxAccount->ItemIndex(), 0);
         form->ComboBox200->Clear();
@@ -225,7 +226,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         TOrderFormSymbolMessage message{};
         const auto text = block(0, -1, "7.5");
         std::memcpy(message.Detail, text.data(), sizeof message.Detail);
-        form->ApplySideAndPrice(message.Detail);
+        form->FSides->ApplySideAndPrice(message.Detail);
         EXPECT_EQ("7.5", form->Edit202->Text());
         // Any other field than the quote prices empties the price.
         apply(block(0, 8, ""));
@@ -295,7 +296,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         form->CurrentSymbol = &zbQuote.quote;
         form->ReverseSide = false;
         std::uint8_t b[16] = {1, 0, 0, 0, 6};
-        form->ApplySideAndPrice(b);
+        form->FSides->ApplySideAndPrice(b);
         EXPECT_TRUE(form->RadioButton9->Checked());
         EXPECT_FALSE(form->Edit303->Text().empty());
         form->TabSheet4->SetTabVisible(true);

@@ -3,6 +3,7 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -86,14 +87,14 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
 
         // A side outside the table is refused with its message.
         plat::test::MessageBoxRecorder boxes;
-        EXPECT_EQ(0, form->GetSideColor(2, false));
-        EXPECT_EQ(SideColor(1), form->GetSideColor(2, true));
+        EXPECT_EQ(0, form->FSides->GetSideColor(2, false));
+        EXPECT_EQ(SideColor(1), form->FSides->GetSideColor(2, true));
         form->ComboBox511->SetItemIndex(-1);
-        EXPECT_EQ(0, form->GetComboSideColor(form->ComboBox511));
+        EXPECT_EQ(0, form->FSides->GetComboSideColor(form->ComboBox511));
         ASSERT_EQ(2, boxes.Count());
         EXPECT_EQ("買賣別未定義！", boxes.Last().text);
         EXPECT_EQ("下單訊息", boxes.Last().caption);
-        form->BuySellCorrect(form->ComboBox511);
+        form->FSides->BuySellCorrect(form->ComboBox511);
         EXPECT_EQ("買賣別錯誤！", boxes.Last().text);
     });
 }
