@@ -1,9 +1,12 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -47,7 +50,7 @@ public:
     void FitLegList(TComboBox*) override { }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
-        return form_.ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
+        return form_.FPrices->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
     }
     // The product's change is the form's own (ComboBox500Change): the panel's is not run here.
     void ProductQuantity() override { }
@@ -122,6 +125,14 @@ orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
     lists.Puts = form_.PutList.get();
     lists.TypeChangePending = &typeChangePending_;
     return lists;
+}
+
+void TAlertComplexPanel::Edit501Change(TComponent*)
+{
+    form_.EnsureBookKeep();
+    auto* product = form_.ComboBox500->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject())
+                                                  : nullptr;
+    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, true, form_.Edit501, form_.UpDown501);
 }
 
 } // namespace triggerpad

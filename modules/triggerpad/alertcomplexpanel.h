@@ -36,6 +36,8 @@ public:
     // The complex tab's conditions the set-up allows; a leg list as the sender empties the price,
     // else the simple tab's conditions too (when empty or without a sender).
     void FillOptionConditions(TComponent* sender);
+    // The quantity within the product's limit.
+    void Edit501Change(TComponent* sender);
     // The leg lists after a strategy change; answers true.
     bool ComboBox500ChangeEx2(TComponent* sender);
 

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -377,10 +378,10 @@ void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
     form_.PageControl1->repaint();
     if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignSide < 0)
         return;
-    form_.ShowPriceTable(static_cast<int>(form_.SBtnRefPriceI301->Tag()), false, false);
+    form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceI301->Tag()), false, false);
     auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
     if (form_.Edit303->Text().empty()) {
-        form_.Edit303->SetText(form_.GetDefaultOrderPrice(contract, form_.ForeignSide == 1 ? 'S' : 'B'));
+        form_.Edit303->SetText(form_.FPrices->GetDefaultOrderPrice(contract, form_.ForeignSide == 1 ? 'S' : 'B'));
         return;
     }
     form_.EnsureBookKeep();

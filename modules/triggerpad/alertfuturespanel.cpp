@@ -3,6 +3,7 @@
 #include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -164,15 +165,15 @@ void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
     const char side = form_.FutSide == 1 ? 'S' : 'B';
     if (!form_.FutLayoutB()) {
         if (form_.ComboBox102->ItemCount() > 0 && form_.FutPriceEdit->Text().empty())
-            form_.FutPriceEdit->SetText(form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag()), side));
+            form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag()), side));
         return;
     }
     if (form_.ComboBox102B->ItemCount() == 0 || form_.ComboBox103->ItemCount() == 0)
         return;
     // Composing the contract leaves it in the product box's Tag.
-    form_.ShowPriceTable(static_cast<int>(form_.FutRefPriceButton->Tag()), false, false);
+    form_.FPrices->ShowPriceTable(static_cast<int>(form_.FutRefPriceButton->Tag()), false, false);
     if (form_.FutPriceEdit->Text().empty())
-        form_.FutPriceEdit->SetText(form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102B->Tag()), side));
+        form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102B->Tag()), side));
 }
 
 void TAlertFuturesPanel::Edit102Click(TComponent*) { }

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/tradepad/shared/complexpanel.h"
@@ -108,12 +109,12 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
     if (optionsTab)
         paint();
     if (form_.ComboBox200->ItemCount() > 0 && form_.ComboBox213->ItemCount() > 0) {
-        form_.ShowPriceTable(static_cast<int>(form_.SBtnRefPriceO->Tag()), false, false);
+        form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceO->Tag()), false, false);
         const char side = form_.OptionSide == 0 || form_.OptionSide == 1 ? 'B' : 'S';
         // A price already typed stays.
         if (form_.Edit202->Text().empty())
             form_.Edit202->SetText(
-                form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox200->Tag()), side));
+                form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox200->Tag()), side));
     }
 }
 
@@ -196,7 +197,7 @@ void TAlertOptionPanel::Edit202Change(TComponent*)
     // Both steps read the simple panel's controls, also when the complex price changed.
     if (form_.ComboBox200->Tag() != RememberedOptionProductTag) {
         RememberedOptionProductTag = form_.ComboBox200->Tag();
-        form_.ShowPriceTable(static_cast<int>(form_.Edit202->Tag()), false, false);
+        form_.FPrices->ShowPriceTable(static_cast<int>(form_.Edit202->Tag()), false, false);
     }
     if (form_.Edit202->Text().find("市價") == std::string::npos)
         return;
@@ -214,7 +215,7 @@ void TAlertOptionPanel::Edit202Change(TComponent*)
 
 void TAlertOptionPanel::Edit202Enter(TComponent*)
 {
-    form_.ShowPriceTable(static_cast<int>(form_.Edit202->Tag()), false, false);
+    form_.FPrices->ShowPriceTable(static_cast<int>(form_.Edit202->Tag()), false, false);
 }
 
 void TAlertOptionPanel::Edit202Click(TComponent*)

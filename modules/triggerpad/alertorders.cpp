@@ -1,6 +1,7 @@
 #include "modules/triggerpad/alertorders.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -169,7 +170,7 @@ public:
         orderpanels::TOrderPrice price;
         if (!orderpanels::TicketPrice(symbol, letter, true, form_.Edit002, price))
             return false;
-        if (!form_.CheckOrderAmount(form_.ComboBox002, form_.ComboBox004, form_.Edit002, form_.Edit001))
+        if (!form_.FPrices->CheckOrderAmount(form_.ComboBox002, form_.ComboBox004, form_.Edit002, form_.Edit001))
             return false;
         std::string priceText = price.Code;
         if (priceText == "0")

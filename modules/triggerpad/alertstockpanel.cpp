@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
@@ -64,18 +65,6 @@ constexpr char kDayTradeSellFirst[] = "7";
 bool OrderLinkOnLine()
 {
     return brokerlink::OnLine && brokerlink::OnLine();
-}
-
-// The quote symbol of a key; the quote store may file it without the order link's sub-kind.
-records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
-{
-    if (!pricelink::FindSymbol)
-        return nullptr;
-    if (records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key))
-        return quote;
-    records::TSymbolKey any = key;
-    any.sexc = 0xFFFF;
-    return key.sexc != 0xFFFF ? pricelink::FindSymbol(&any) : nullptr;
 }
 
 records::SymbolRecord* TagSymbol(const TComboBox* combo)
@@ -389,7 +378,7 @@ void TAlertStockPanel::ComboBox004Exit(TComponent*)
     }
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(symbol);
-    records::TQuoteSymbolRecord* quote = FindQuote(key);
+    records::TQuoteSymbolRecord* quote = form_.FPrices->FindQuoteForOrderSymbol(symbol);
     // An index code is emptied without a word (the order data store's own box stays shut).
     if (quote && form_.BookKeepLink->bIsIndexSymbol(quote, 0)) {
         refuse();
@@ -422,7 +411,7 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
     form_.PanelStock->SetColor(form_.FSides->GetSideColor(form_.StockSide, false));
     form_.FSides->PaintAroundPanel(form_.PanelStock->Color());
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
-        form_.Edit002->SetText(form_.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()),
+        form_.Edit002->SetText(form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()),
                                               form_.StockSide == 1 ? 'S' : 'B'));
     form_.PageControl1->repaint();
 }

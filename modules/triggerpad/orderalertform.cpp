@@ -6,6 +6,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
@@ -46,6 +47,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
     FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
     FSides = std::make_unique<triggerpad::TAlertSides>(*this);
+    FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");

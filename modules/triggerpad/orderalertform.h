@@ -10,8 +10,8 @@
 //   orderalertform_accountlists.cpp the account lists and the order link's notices
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
 //   alertstockpanel.cpp           the stock tab (triggerpad::TAlertStockPanel) and its hint lines
-//   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
-//                                 check and the quantity edits
+//   alertprices*.cpp              the price words, the price pick-up, the default prices and the
+//                                 amount check (triggerpad::TAlertPrices)
 //   orderalertform_lists.cpp      the product, month and strike lists
 //   orderalertform_symbols.cpp    symbol resolution
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
@@ -21,8 +21,6 @@
 //   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
-//   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices and option
-//                                 handlers
 //   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
 //   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
@@ -92,6 +90,7 @@ namespace triggerpad {
 class TAlertComplexPanel;
 class TAlertForeignPanel;
 class TAlertOptionPanel;
+class TAlertPrices;
 class TAlertSides;
 class TAlertFuturesPanel;
 }
@@ -456,11 +455,9 @@ public:
     // ticket, the account copied into Header. False after a refusal (its message shown) or when
     // the order data store could not fill the ticket.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
-    // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
-    // priced from the quote record of the symbol combo's order symbol.
-    bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
-    // The quote record of an order symbol's key, or null.
-    records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
+    // The prices: their words, pick-up, default prices and the amount check (alertprices*.cpp),
+    // whose handlers the control table binds to it.
+    std::unique_ptr<triggerpad::TAlertPrices> FPrices;
     // The stock tab over the control table's stock controls, made with them (alertstockpanel.cpp):
     // its handlers the control table binds to it, and the hint lines under it.
     std::unique_ptr<triggerpad::TAlertStockPanel> FStockPanel;
@@ -552,18 +549,14 @@ public:
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
-    void BtnMarketClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
     void BtnOrderClick(TComponent* sender);
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101BChange(TComponent* sender);
     void ComboBox102BChange(TComponent* sender);
     void ComboBox102Change(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void ComboBox105BChange(TComponent* sender);
     void ComboBox105Change(TComponent* sender);
     void ComboBox107BChange(TComponent* sender);
-    void ComboBox203Change(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
     void ComboBox500Change(TComponent* sender);
     // An item of a list that carries its row (the lists whose items without one show in red).
@@ -571,19 +564,12 @@ public:
     void ComboBoxAccountChange(TComponent* sender);
     void ComboBoxGroupChange(TComponent* sender);
     void ComboBoxLeaderChange(TComponent* sender);
-    // The quantity edits but the stock tab's (the sender): the whole text selected at the first
-    // click after the edit took the focus, and the mark cleared as it loses it.
-    void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void ClearEditSelectMark(TComponent* sender);
     void Edit102Change(TComponent* sender);
     void Edit1Exit(TComponent* sender);
     void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit501Change(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
-    void SBtnRefPriceClick(TComponent* sender);
-    void SpeedButton2Click(TComponent* sender);
     void SpeedButton1Click(TComponent* sender);
 
     // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
@@ -604,19 +590,9 @@ public:
     // One of the seven price edits (compared as objects).
     bool IsPriceEdit(const TComponent* sender) const;
 
-    // Price pick-up: panel kind 0 stock, 1 futures, 2 simple option,
-    // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
-    // symbol is composed; with referenceOnly the reference-price window opens instead of the table.
-    void ShowPriceTable(int kind, bool show, bool referenceOnly);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                TComboBox* callPut, TComboBox* strike);
     // ComposeOptionSymbol with the text a strike that is no number is refused with.
     bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
                                TComboBox* strike, const char* strikeError);
-    // The foreign panel's price mode for the table (by its first trust type's mode text).
-    std::int32_t ForeignPriceMode = 0;
-    // The last complex strategy code handed to the price table.
-    std::uint8_t StrategyCode = 0;
 
     // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
     // the item operations of each tab.
@@ -703,9 +679,8 @@ public:
     bool RiskPromptShown = false;
     bool RiskPromptPending = false;
 
-    // Product tabs and window links (orderalertform_tabs.cpp), the default price of a side
-    // (orderalertform_panelhandlers.cpp) and the application of a quote symbol
-    // (orderalertform_symbolapply.cpp).
+    // Product tabs and window links (orderalertform_tabs.cpp) and the application of a quote
+    // symbol (orderalertform_symbolapply.cpp).
     void PageControl1ChangeEx(TComponent* sender);
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
@@ -723,9 +698,6 @@ public:
     void BroadcastSymbolSync();
     void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
     void PostAccountNotice();
-    // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
-    // source; empty when there is none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
     void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
     bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);

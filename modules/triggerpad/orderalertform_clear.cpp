@@ -261,7 +261,7 @@ void TOrderAlertForm::ClearOptionPanel(int bits, bool withMode)
         SelectNamedItem(ComboBox202, row ? std::string(row->Name) : std::string(), nullptr);
     }
     if (bits & 0x40)
-        SelectComboItem(ComboBox203, 0, &TOrderAlertForm::ComboBox203Change);
+        SelectComboItem(ComboBox203, 0, nullptr);
     if (withMode && (bits & 0x02))
         RadioButtonSimpleClick(RadioButtonSimple);
 }

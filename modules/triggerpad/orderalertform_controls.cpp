@@ -2,9 +2,11 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
@@ -229,30 +231,13 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
                               formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                               formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
-                              formbuilder::Handler("BtnMarketClick", &F::BtnMarketClick),
                               formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
                               formbuilder::Handler("ComboBoxLeaderChange", &F::ComboBoxLeaderChange),
                               formbuilder::Handler("ComboBoxGroupChange", &F::ComboBoxGroupChange),
                               formbuilder::Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange),
-                              formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
-                              formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
-                              formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("Edit101AMouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit101BMouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit201MouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit301MouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit501MouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit101AExit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit101BExit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit201Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit301Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit501Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit501Change", &F::Edit501Change),
                               formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                               formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
                               formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
-                              formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
-                              formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
                               formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
                               formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
                               formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
@@ -302,6 +287,27 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                                   formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
                                   formbuilder::Handler("Edit102Click", &triggerpad::TAlertFuturesPanel::Edit102Click)),
+                              // The price words, the price pick-up and the quantity edits' selection are the prices'.
+                              formbuilder::PanelHandlers(
+                                  &F::FPrices,
+                                  formbuilder::Handler("BtnMarketClick", &triggerpad::TAlertPrices::BtnMarketClick),
+                                  formbuilder::Handler("BtnMktToLmtClick", &triggerpad::TAlertPrices::BtnMktToLmtClick),
+                                  formbuilder::Handler("ComboBox101BChange", &triggerpad::TAlertPrices::ComboBox101BChange),
+                                  formbuilder::Handler("ComboBox203Change", &triggerpad::TAlertPrices::ComboBox203Change),
+                                  formbuilder::Handler("SBtnRefPriceClick", &triggerpad::TAlertPrices::SBtnRefPriceClick),
+                                  formbuilder::Handler("SpeedButton2Click", &triggerpad::TAlertPrices::SBtnRefPriceClick),
+                                  formbuilder::Handler("Edit101AMouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit101BMouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit201MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit301MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit501MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit101AExit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit101BExit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit201Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit301Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit501Exit", &triggerpad::TAlertPrices::ClearEditSelectMark)),
+                              formbuilder::PanelHandlers(
+                                  &F::ComplexTab, formbuilder::Handler("Edit501Change", &triggerpad::TAlertComplexPanel::Edit501Change)),
                               // A complex leg's side check is the sides'.
                               formbuilder::PanelHandlers(
                                   &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),

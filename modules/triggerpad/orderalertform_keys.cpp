@@ -4,6 +4,7 @@
 // container, the tab ring of F12, and the wheel, which the form swallows so that a turn never
 // changes a list or a price by accident.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -217,7 +218,7 @@ void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState
             return;
         key = 0;
         if (CfgCover && CfgCover->GetShowTickPriceRef())
-            ShowPriceTable(static_cast<int>(sender->Tag()), true, true);
+            FPrices->ShowPriceTable(static_cast<int>(sender->Tag()), true, true);
         return;
     case VK_RIGHT:
         key = 0;
@@ -237,7 +238,7 @@ void TOrderAlertForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState
     case VK_DOWN:
         if (IsPriceEdit(sender)) {
             key = 0;
-            SBtnRefPriceClick(sender);
+            FPrices->SBtnRefPriceClick(sender);
         } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
             ComboBox102->SetItemIndex(-1);
             ComboBox102->SetItemIndex(0);

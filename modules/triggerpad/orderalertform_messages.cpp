@@ -3,6 +3,7 @@
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertfuturespanel.h"
@@ -423,7 +424,7 @@ void TOrderAlertForm::ComboBox500Change(TComponent*)
         return;
     ComplexPanel->LegChanged(ComboBox511);
     NotifyOwnerCaption(3);
-    Edit501Change(Edit501);
+    ComplexTab->Edit501Change(Edit501);
 }
 
 namespace {

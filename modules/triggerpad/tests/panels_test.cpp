@@ -3,6 +3,7 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
@@ -106,8 +107,8 @@ TEST_F(AlertFormPanels, DefaultPricesTypedPricesAndTheClearsEntries)
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol(&key);
         ASSERT_NE(nullptr, symbol);
         // Without its quote a bid has no value: no default price for a buy.
-        EXPECT_EQ("", form->GetDefaultOrderPrice(symbol, 'B'));
-        EXPECT_EQ("", form->GetDefaultOrderPrice(nullptr, 'S'));
+        EXPECT_EQ("", form->FPrices->GetDefaultOrderPrice(symbol, 'B'));
+        EXPECT_EQ("", form->FPrices->GetDefaultOrderPrice(nullptr, 'S'));
         // A typed price stays when a side is pressed.
         form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
         form->Edit002->SetText("612");

@@ -2,6 +2,7 @@
 // order, the quote notice's hint lines, the tab strip's exit and the risk consent of an account
 // whose authority carries the consent mark, on the real window at the test order server.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertprices.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -158,7 +159,7 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         ASSERT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
         form->Edit001->SetText(c.lots);
         form->Edit002->SetText(c.price);
-        EXPECT_EQ(c.allowed, form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+        EXPECT_EQ(c.allowed, form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
         if (c.allowed) {
             EXPECT_EQ(0, boxes.Count());
         } else {
@@ -170,13 +171,13 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         if (!c.allowed) {
             boxes.Clear();
             SetErrorShowing(true);
-            EXPECT_FALSE(form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+            EXPECT_FALSE(form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
             EXPECT_EQ(0, boxes.Count());
             SetErrorShowing(false);
         }
         // Only the regular session is checked.
         form->ComboBox002->SetItemIndex(1);
-        EXPECT_TRUE(form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+        EXPECT_TRUE(form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
         form->ComboBox002->SetItemIndex(0);
     });
 }

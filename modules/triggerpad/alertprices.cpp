@@ -1,9 +1,9 @@
-// The alert-order form's stock price buttons and price words: the four glyph buttons of the stock
-// panel, the market and market-to-limit buttons, the condition combos that empty a price word when
-// "ROD" is chosen, the stock symbol chosen from its list, the amount check of a stock order and the
-// quantity edits' selection and limits.
+// The alert-order form's prices: the market and market-to-limit words, the condition combos that
+// empty a price word when "ROD" is chosen, the default price of a side, the amount check of a
+// stock order, and the quantity edits' selection.
+#include "modules/triggerpad/alertprices.h"
+
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/base/utilityroutines.h"
@@ -13,6 +13,8 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
+#include "common/quotes/symbolfields.h"
+#include "common/quotes/tickbeat.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
@@ -43,6 +45,10 @@ constexpr char kMarketWord[] = "市價";
 constexpr char kMarketToLimitWord[] = "範圍市價";
 // Order set-up category 10: the largest amount of one stock order.
 constexpr BYTE ItemMaxAmount = 10;
+// Default-price sources of the order set-up (category 2).
+constexpr int kSourceLast = 14;
+constexpr int kSourceBid = 18;
+constexpr int kSourceAsk = 19;
 // Quote fields of the limit-up, reference and limit-down prices, and the current price.
 constexpr int kFieldLimitUp = 43;
 constexpr int kFieldReference = 5;
@@ -82,68 +88,120 @@ void EmptyWordForRod(TComboBox* conditions, TEdit* price)
         price->SetText(std::string());
 }
 
-} // namespace
-
-void TOrderAlertForm::BtnMarketClick(TComponent*)
+// The quote symbol of a key; the quote store may file it without the order link's sub-kind (as
+// the form's other look-ups allow: without it a price word would read as no price and pass the
+// amount check).
+records::TQuoteSymbolRecord* FindQuote(const records::TSymbolKey& key)
 {
-    switch (PageControl1->ActivePageIndex()) {
-    case 0:
-    case 6:
-        Edit002->SetText(kMarketWord);
-        break;
-    case 2:
-        FutPriceEdit->SetText(kMarketWord);
-        break;
-    case 3:
-        Edit202->SetText(kMarketWord);
-        break;
-    default:
-        break;
-    }
-}
-
-void TOrderAlertForm::BtnMktToLmtClick(TComponent*)
-{
-    // The word only: the alert order is stored by OK, never sent from here.
-    switch (PageControl1->ActivePageIndex()) {
-    case 2:
-        FutPriceEdit->SetText(kMarketToLimitWord);
-        break;
-    case 3:
-        Edit202->SetText(kMarketToLimitWord);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---- the four price buttons of the stock panel ----
-
-records::TQuoteSymbolRecord* TOrderAlertForm::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
-{
-    if (!symbol || !pricelink::FindSymbol)
+    if (!pricelink::FindSymbol)
         return nullptr;
-    records::TSymbolKey key = symbol->Key;
     if (records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key))
         return quote;
-    // The quote store may file the symbol without the order link's sub-kind, as the form's other
-    // look-ups allow: without it a price word would read as no price and pass the amount check.
-    if (key.sexc == 0xFFFF)
-        return nullptr;
-    key.sexc = 0xFFFF;
-    return pricelink::FindSymbol(&key);
+    records::TSymbolKey any = key;
+    any.sexc = 0xFFFF;
+    return key.sexc != 0xFFFF ? pricelink::FindSymbol(&any) : nullptr;
 }
 
-// ---- the stock symbol list ----
+} // namespace
 
-// ---- the amount of one stock order ----
+namespace triggerpad {
 
-bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, TEdit* price, TEdit* quantity)
+void TAlertPrices::BtnMarketClick(TComponent*)
+{
+    switch (form_.PageControl1->ActivePageIndex()) {
+    case 0:
+    case 6:
+        form_.Edit002->SetText(kMarketWord);
+        break;
+    case 2:
+        form_.FutPriceEdit->SetText(kMarketWord);
+        break;
+    case 3:
+        form_.Edit202->SetText(kMarketWord);
+        break;
+    default:
+        break;
+    }
+}
+
+void TAlertPrices::BtnMktToLmtClick(TComponent*)
+{
+    // The word only: the alert order is stored by OK, never sent from here.
+    switch (form_.PageControl1->ActivePageIndex()) {
+    case 2:
+        form_.FutPriceEdit->SetText(kMarketToLimitWord);
+        break;
+    case 3:
+        form_.Edit202->SetText(kMarketToLimitWord);
+        break;
+    default:
+        break;
+    }
+}
+
+records::TQuoteSymbolRecord* TAlertPrices::FindQuoteForOrderSymbol(records::SymbolRecord* symbol)
+{
+    return symbol ? FindQuote(symbol->Key) : nullptr;
+}
+
+// ---- the default price of a side and the amount of one stock order ----
+
+std::string TAlertPrices::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
+{
+    if (!symbol)
+        return std::string();
+    form_.EnsureBookKeep();
+    const int source = static_cast<int>(StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str())), 0));
+    // The quote store keeps market-16 symbols under their code with "2" in front.
+    records::TSymbolKey key = symbol->Key;
+    if (key.exc == 16) {
+        const std::string code = "2" + records::FieldString(symbol->Key.sno);
+        if (code.size() >= sizeof key.sno)
+            return std::string();
+        records::PutField(key.sno, code.c_str());
+    }
+    records::TQuoteSymbolRecord* quote = FindQuote(key);
+    TSymbol quoteSymbol(quote);
+    const TOrdSym orderSymbol(symbol);
+    double value = 0;
+    switch (source) {
+    case kSourceLast:
+        value = quote ? quoteSymbol.GetValue(fields::LAST) : orderSymbol.GetLastPrice();
+        break;
+    case kSourceBid:
+        value = quote ? quoteSymbol.GetValue(fields::BID) : 0;
+        break;
+    case kSourceAsk:
+        value = quote ? quoteSymbol.GetValue(fields::ASK) : 0;
+        break;
+    default:
+        break;
+    }
+    // NaN (no value) is not above 0 either.
+    if (!(value > 0))
+        return std::string();
+    int decimals = 0;
+    if (quote) {
+        decimals = quoteSymbol.GetDecimalPoint();
+    } else {
+        records::TTickBeatEntry* entry =
+            brokerlink::FindTickBeat ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc),
+                                                                orderSymbol.GetTickTableId(),
+                                                                static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
+                                     : nullptr;
+        if (!entry)
+            return std::string();
+        decimals = TTickBeat(entry).GetDecimalPoint();
+    }
+    return Format("%.*f", decimals, value);
+}
+
+bool TAlertPrices::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, TEdit* price, TEdit* quantity)
 {
     if (RowCode(session) != "C")
         return true;
-    EnsureBookKeep();
-    const std::string limitText = Trim(BookKeepLink->GetOrderSetupValues(ItemMaxAmount, "X"));
+    form_.EnsureBookKeep();
+    const std::string limitText = Trim(form_.BookKeepLink->GetOrderSetupValues(ItemMaxAmount, "X"));
     const long long limit = std::max(0LL, static_cast<long long>(StrToInt64Def(limitText, 0)));
     const long long lots = StrToInt64Def(Trim(quantity->Text()), -1);
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolCombo->Tag());
@@ -169,13 +227,13 @@ bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolComb
                                                                                : std::numeric_limits<long long>::max();
     if (limit == 0 || (amount >= 0 && amount < limit))
         return true;
-    if (!BookKeepLink->GetErrMsgStatus()) {
-        BookKeepLink->SetErrMsgStatus(1);
+    if (!form_.BookKeepLink->GetErrMsgStatus()) {
+        form_.BookKeepLink->SetErrMsgStatus(1);
         char text[128];
         std::snprintf(text, sizeof text, "下單金額不可超過 %s 元！", FormatIntWithCommas(static_cast<long>(limit)).c_str());
         TApplication* application = bookkeep::GetApplication ? bookkeep::GetApplication() : Application;
-        MessageBox(application ? application->Handle() : Handle(), text, "下單訊息 - 金額錯誤", MB_TOPMOST);
-        BookKeepLink->SetErrMsgStatus(0);
+        MessageBox(application ? application->Handle() : form_.Handle(), text, "下單訊息 - 金額錯誤", MB_TOPMOST);
+        form_.BookKeepLink->SetErrMsgStatus(0);
     }
     if (quantity->Visible() && quantity->Enabled())
         quantity->SetFocus();
@@ -187,32 +245,24 @@ bool TOrderAlertForm::CheckOrderAmount(TComboBox* session, TComboBox* symbolComb
 
 
 
-
-
-void TOrderAlertForm::Edit501Change(TComponent*)
-{
-    EnsureBookKeep();
-    auto* product = ComboBox500->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox500->SelectedObject())
-                                                  : nullptr;
-    orderpanels::CapQuantity(BookKeepLink.get(), product, true, Edit501, UpDown501);
-}
-
-void TOrderAlertForm::SelectEditOnce(TComponent* sender, TMouseButton, TShiftState, int, int)
+void TAlertPrices::SelectEditOnce(TComponent* sender, TMouseButton, TShiftState, int, int)
 {
     orderpanels::SelectAllOnce(dynamic_cast<TEdit*>(sender), nullptr);
 }
 
-void TOrderAlertForm::ClearEditSelectMark(TComponent* sender)
+void TAlertPrices::ClearEditSelectMark(TComponent* sender)
 {
     orderpanels::ClearSelectMark(dynamic_cast<TEdit*>(sender), nullptr);
 }
 
-void TOrderAlertForm::ComboBox101BChange(TComponent*)
+void TAlertPrices::ComboBox101BChange(TComponent*)
 {
-    EmptyWordForRod(ComboBox101B, Edit102B);
+    EmptyWordForRod(form_.ComboBox101B, form_.Edit102B);
 }
 
-void TOrderAlertForm::ComboBox203Change(TComponent*)
+void TAlertPrices::ComboBox203Change(TComponent*)
 {
-    EmptyWordForRod(ComboBox203, Edit202);
+    EmptyWordForRod(form_.ComboBox203, form_.Edit202);
 }
+
+} // namespace triggerpad

@@ -1,7 +1,8 @@
 // The price pick-up beside the alert form's price boxes ("▼" and the arrow keys): the panel's
 // order symbol composed and checked, then the order tickets library's price table or its
-// reference-price window; the option legs' symbols; and the stock panel's hint lines (quote,
-// risk control and the detailed risk line).
+// reference-price window; and the option legs' symbols.
+#include "modules/triggerpad/alertprices.h"
+
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -84,22 +85,19 @@ TCustomEdit* AsCustomEdit(TEdit* edit)
 
 } // namespace
 
-void TOrderAlertForm::SBtnRefPriceClick(TComponent* sender)
+namespace triggerpad {
+
+void TAlertPrices::SBtnRefPriceClick(TComponent* sender)
 {
     if (sender)
         ShowPriceTable(static_cast<int>(sender->Tag()), true, false);
 }
 
-void TOrderAlertForm::SpeedButton2Click(TComponent* sender)
-{
-    SBtnRefPriceClick(sender);
-}
-
-void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
+void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
 {
     if (!OrderLinkOnLine())
         return;
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     char letter = 0;
     char side = 0;
     TEdit* priceEdit = nullptr;
@@ -111,77 +109,77 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
     std::string code;
     switch (kind) {
     case 0: {
-        const std::string session = SelectedCode(ComboBox002);
+        const std::string session = SelectedCode(form_.ComboBox002);
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
         if (letter == 'F')
             return;
-        priceEdit = Edit002;
-        if (!ResolveStockSymbol(ComboBox004, letter, code))
+        priceEdit = form_.Edit002;
+        if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code))
             return;
-        symbol = TagSymbol(ComboBox004);
-        side = StockSide == 1 ? 'S' : 'B';
-        if (letter == 'C' && CfgCover && CfgCover->GetEnableStockFunction20200323())
+        symbol = TagSymbol(form_.ComboBox004);
+        side = form_.StockSide == 1 ? 'S' : 'B';
+        if (letter == 'C' && form_.CfgCover && form_.CfgCover->GetEnableStockFunction20200323())
             priceMode = 2;
         break;
     }
     case 1: {
         letter = 'T';
-        priceEdit = FutPriceEdit;
-        if (FutLayoutB()) {
-            if (ComboBox102B->ItemIndex() < 0 && ComboBox102B->ItemCount() > 0)
-                ComboBox102B->SetItemIndex(0);
-            if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B))
+        priceEdit = form_.FutPriceEdit;
+        if (form_.FutLayoutB()) {
+            if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
+                form_.ComboBox102B->SetItemIndex(0);
+            if (!form_.ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B))
                 return;
-            symbol = TagSymbol(ComboBox102B);
+            symbol = TagSymbol(form_.ComboBox102B);
         } else {
-            if (!ResolveContractSymbol(ComboBox102, code))
+            if (!form_.ResolveContractSymbol(form_.ComboBox102, code))
                 return;
-            symbol = TagSymbol(ComboBox102);
+            symbol = TagSymbol(form_.ComboBox102);
         }
         break;
     }
     case 3:
     case 4: {
-        auto* chosen = static_cast<records::SymbolRecord*>(ComboBox303->SelectedObject());
-        if (!chosen && ComboBox303->ItemIndex() < 0)
-            chosen = TagSymbol(ComboBox303);
+        auto* chosen = static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject());
+        if (!chosen && form_.ComboBox303->ItemIndex() < 0)
+            chosen = TagSymbol(form_.ComboBox303);
         if (!chosen)
             return;
         letter = 'S';
-        priceEdit = kind == 3 ? Edit303 : Edit304;
-        secondEdit = kind == 3 ? Edit305 : Edit306;
-        if (!ResolveContractSymbol(ComboBox303, code))
+        priceEdit = kind == 3 ? form_.Edit303 : form_.Edit304;
+        secondEdit = kind == 3 ? form_.Edit305 : form_.Edit306;
+        if (!form_.ResolveContractSymbol(form_.ComboBox303, code))
             return;
-        symbol = TagSymbol(ComboBox303);
+        symbol = TagSymbol(form_.ComboBox303);
         priceMode = ForeignPriceMode;
         break;
     }
     case 2:
     case 5: {
         letter = 'O';
-        if (RadioButtonSimple->Checked()) {
-            priceEdit = Edit202;
-            if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSide, ComboBox213))
+        if (form_.RadioButtonSimple->Checked()) {
+            priceEdit = form_.Edit202;
+            if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide, form_.ComboBox213))
                 return;
-            symbol = TagSymbol(ComboBox212);
+            symbol = TagSymbol(form_.ComboBox212);
             break;
         }
         complexOption = true;
-        priceEdit = Edit502;
-        if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, false, code, ComboBox514, ComboBox513))
+        priceEdit = form_.Edit502;
+        if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514, form_.ComboBox513))
             return;
-        symbol = TagSymbol(ComboBox512);
-        std::string strategy = SelectedCode(ComboBox501);
-        if (!ComboBox501->SelectedObject())
-            strategy = SelectedCode(ComboBox504);
-        ComboBox522->SetTag(0);
+        symbol = TagSymbol(form_.ComboBox512);
+        std::string strategy = SelectedCode(form_.ComboBox501);
+        if (!form_.ComboBox501->SelectedObject())
+            strategy = SelectedCode(form_.ComboBox504);
+        form_.ComboBox522->SetTag(0);
         orderpanels::TLegLists legs;
-        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0], {ComboBox512, ComboBox514, ComboBox513},
-                                         {ComboBox522, ComboBox524, ComboBox523}, legs))
+        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0], {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
+                                         {form_.ComboBox522, form_.ComboBox524, form_.ComboBox523}, legs))
             return; // a strategy without a second-leg rule opens nothing
         std::string secondCode;
-        if (!symbol || !ComposeOptionLegSymbol(ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
+        if (!symbol || !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
             return;
         records::TSymbolKey key = symbol->Key;
         std::memset(key.sno, 0, sizeof key.sno);
@@ -196,7 +194,7 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
     if (kind == 1 || kind == 2 || kind == 5) {
         if (symbol)
             symbol = orderpanels::ContinuousNightTwin(symbol, kind == 1 ? 7 : 8);
-        if (CfgCover && CfgCover->GetEnabledMarketToLimit())
+        if (form_.CfgCover && form_.CfgCover->GetEnabledMarketToLimit())
             priceMode = 1;
     }
     if (!show || !symbol)
@@ -209,8 +207,8 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), order.GetTickTableId(),
                                    static_cast<std::int32_t>(order.GetPriceDate()))
         : nullptr;
-    EnsureTicketKit();
-    TComponent* owner = Owner() ? Owner() : this;
+    form_.EnsureTicketKit();
+    TComponent* owner = form_.Owner() ? form_.Owner() : &form_;
     if (!referenceOnly) {
         records::TPriceTableRequest request{};
         request.OrderSymbol = symbol;
@@ -219,15 +217,15 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         request.Exchange = exchange;
         request.TickBeat = tick;
         request.Compound = complexOption ? 1 : 0;
-        request.ReturnDigital = CfgCover && CfgCover->GetReturnDigital() ? 1 : 0;
+        request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
         request.MarketMode = priceMode;
-        request.Levels = BookKeepLink ? IntegerOr0(BookKeepLink->GetOrderSetupValues(kSetupPriceLevels, "0")) : 0;
+        request.Levels = form_.BookKeepLink ? IntegerOr0(form_.BookKeepLink->GetOrderSetupValues(kSetupPriceLevels, "0")) : 0;
         if (secondEdit && order.GetDenominator() != 0) {
             request.NumeratorEdit = AsCustomEdit(secondEdit);
         } else {
             request.SecondSymbol = secondLeg;
-            if (complexOption && PageControl1->ActivePageIndex() == 3) {
-                StrategyCode = static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(ComboBox504->SelectedObject()));
+            if (complexOption && form_.PageControl1->ActivePageIndex() == 3) {
+                StrategyCode = static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(form_.ComboBox504->SelectedObject()));
                 request.StrategyType = StrategyCode;
             }
         }
@@ -239,12 +237,12 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         return;
     const double centre = NumberOr0(priceEdit->Text());
     if (ticketkit::CreatePriceRef)
-        ticketkit::CreatePriceRef(owner, AsCustomEdit(priceEdit), AsCustomEdit(Edit305), symbol, centre);
+        ticketkit::CreatePriceRef(owner, AsCustomEdit(priceEdit), AsCustomEdit(form_.Edit305), symbol, centre);
     if (priceEdit->Text().find("--") != std::string::npos)
         priceEdit->SetText(std::string());
 }
 
-bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
+bool TAlertPrices::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
                                              TComboBox* callPut, TComboBox* strike)
 {
     // The leg's call or put is the first character of its list's row ("Call", "Put").
@@ -254,5 +252,7 @@ bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* mont
     const char first = kind.empty() ? ' ' : kind[0];
     const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
     // A leg's strike that is no number is named as a strike.
-    return ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
+    return form_.ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
 }
+
+} // namespace triggerpad
