@@ -1,6 +1,7 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
@@ -18,11 +19,6 @@
 namespace triggerpad {
 
 namespace {
-
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
 
 class TAlertComplexServices final : public orderpanels::TComplexOptionServices {
 public:

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
@@ -40,11 +41,6 @@ constexpr std::int16_t kForeignMarket = 16;
 constexpr char kNoContract[] = "無此交易商品！";
 constexpr char kNoContractCaption[] = "下單訊息(M) - 帶價下單失敗";
 
-bool OnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
 // The remembered text's item, else the first; no change handler runs.
 void SelectTextOrFirst(TComboBox* combo, const std::string& text)
 {
@@ -52,14 +48,6 @@ void SelectTextOrFirst(TComboBox* combo, const std::string& text)
         return;
     const int index = text.empty() ? -1 : combo->IndexOf(text);
     combo->SetItemIndex(index >= 0 ? index : 0);
-}
-
-std::string TrimSpaces(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -222,7 +210,7 @@ void TAlertForeignPanel::FillLinkedFieldCombo(TComboBox* combo, std::int32_t fie
 
 void TAlertForeignPanel::ComboBox300Change(TComponent*)
 {
-    if (!OnLine() || form_.ComboBox300->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
         return;
     void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject()
                                                                                    : nullptr;
@@ -309,7 +297,7 @@ bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::Sym
 
 void TAlertForeignPanel::ComboBox304Change(TComponent*)
 {
-    if (!OnLine() || form_.ComboBox304->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || form_.ComboBox304->ItemIndex() < 0)
         return;
     const std::string code = form_.SelectedRowCode(form_.ComboBox304);
     if (code.empty())
@@ -331,7 +319,7 @@ void TAlertForeignPanel::ComboBox304Change(TComponent*)
 
 void TAlertForeignPanel::ComboBox302Change(TComponent*)
 {
-    if (!OnLine() || !form_.ForeignProducts || form_.ForeignProducts->empty() || form_.ComboBox302->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || !form_.ForeignProducts || form_.ForeignProducts->empty() || form_.ComboBox302->ItemIndex() < 0)
         return;
     const std::string kept = form_.ComboBox303->Text();
     if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {
@@ -358,13 +346,13 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
 void TAlertForeignPanel::ComboBox304KeyPress(TComponent*, char& key)
 {
     // On line the order type is picked from the list, never typed.
-    if (OnLine())
+    if (OrderLinkOnLine())
         key = 0;
 }
 
 void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
 {
-    if (!OnLine())
+    if (!OrderLinkOnLine())
         return;
     auto* radio = dynamic_cast<TRadioButton*>(sender);
     if (!radio)

@@ -3,6 +3,7 @@
 #include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
@@ -35,21 +36,13 @@ constexpr char kUnknownCaption[] = "下單訊息(M) - 查無此商品！";
 constexpr char kUnknownText[] = "按\"確定\"繼續下單\n按\"取消\"更換商品";
 constexpr int kMonthField = 333;
 
-std::string TrimSpaces(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The text of a futures symbol as the first layout's product combo lists it.
 std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* order)
 {
     if (quote) {
         TSymbol symbol(quote);
         const std::string name = plat::Cp950ToUtf8(symbol.GetText(0).bytes);
-        if (TrimSpaces(symbol.GetText(kMonthField).bytes) == "0")
+        if (triggerpad::TrimSpaces(symbol.GetText(kMonthField).bytes) == "0")
             return name;
         return records::FieldString(quote->Key.sno) + " " + name;
     }
@@ -57,18 +50,13 @@ std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecor
         return std::string();
     const TOrdSym symbol(order);
     const std::string name = plat::Cp950ToUtf8(symbol.GetName().bytes);
-    if (TrimSpaces(symbol.GetContractMonthText().bytes) == "0")
+    if (triggerpad::TrimSpaces(symbol.GetContractMonthText().bytes) == "0")
         return name;
     return records::FieldString(order->Key.sno) + " " + name;
 }
 
 // Hooks of the form's side-button hooks: futures buy and sell.
 constexpr std::size_t kFuturesBuyHook = 2;
-
-bool OnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
 
 } // namespace
 
@@ -152,7 +140,7 @@ void TAlertFuturesPanel::Edit101BChange(TComponent*)
 
 void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
 {
-    if (!OnLine())
+    if (!OrderLinkOnLine())
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kFuturesBuyHook, button->Tag());

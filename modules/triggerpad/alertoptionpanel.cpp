@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
@@ -41,11 +42,6 @@ constexpr char kStrategyCaption[] = "下單訊息 - 無法帶價下單";
 constexpr char kNoFuturesAccount[] = "無期貨交易帳號";
 constexpr char kNoComplexOrders[] = "無提供選擇權複式交易方式";
 
-bool OnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
 bool SelectText(TComboBox* combo, const std::string& text)
 {
     const int index = text.empty() ? -1 : combo->IndexOf(text);
@@ -79,7 +75,7 @@ namespace triggerpad {
 
 void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
 {
-    if (!OnLine() || form_.ComboBox200->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
         return;
     if (sender) {
         form_.OptionSide = static_cast<int>(sender->Tag());
@@ -162,7 +158,7 @@ void TAlertOptionPanel::ApplySingleLegStrategy(const TLinkedOptionStrategy& requ
 
 void TAlertOptionPanel::ComboBox200Change(TComponent*)
 {
-    if (!OnLine() || form_.ComboBox200->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
         return;
     auto* product = static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject());
     QWidget* const controls[] = {form_.ComboBox212, form_.ComboBox213, form_.ComboBox202, form_.ComboBox203, form_.Edit201,      form_.Edit202,
@@ -183,7 +179,7 @@ void TAlertOptionPanel::ComboBox200Change(TComponent*)
 
 void TAlertOptionPanel::ComboBox213Change(TComponent*)
 {
-    if (!OnLine())
+    if (!OrderLinkOnLine())
         return;
     if (!form_.ClearingItems)
         form_.Edit202->SetText(std::string());
@@ -192,7 +188,7 @@ void TAlertOptionPanel::ComboBox213Change(TComponent*)
 
 void TAlertOptionPanel::Edit202Change(TComponent*)
 {
-    if (!OnLine())
+    if (!OrderLinkOnLine())
         return;
     // Both steps read the simple panel's controls, also when the complex price changed.
     if (form_.ComboBox200->Tag() != RememberedOptionProductTag) {
@@ -220,7 +216,7 @@ void TAlertOptionPanel::Edit202Enter(TComponent*)
 
 void TAlertOptionPanel::Edit202Click(TComponent*)
 {
-    OnLine();
+    OrderLinkOnLine();
 }
 
 void TAlertOptionPanel::Edit201Change(TComponent*)

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertprices.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -36,34 +37,9 @@ namespace {
 // The order set-up category whose key "0" tells the table how many price levels to show.
 constexpr BYTE kSetupPriceLevels = 3;
 
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
-records::SymbolRecord* TagSymbol(const TComboBox* combo)
-{
-    return combo ? reinterpret_cast<records::SymbolRecord*>(combo->Tag()) : nullptr;
-}
-
-// The code of the selected row of a choice-table list, empty without one.
-std::string SelectedCode(const TComboBox* combo)
-{
-    const auto* row = combo ? static_cast<const TOpenCloseRow*>(combo->SelectedObject()) : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
-}
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 int IntegerOr0(const std::string& text)
 {
-    const std::string t = Trim(text);
+    const std::string t = triggerpad::TrimBlanks(text);
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(t.c_str(), &end, 10);
@@ -72,7 +48,7 @@ int IntegerOr0(const std::string& text)
 
 double NumberOr0(const std::string& text)
 {
-    const std::string t = Trim(text);
+    const std::string t = triggerpad::TrimBlanks(text);
     char* end = nullptr;
     const double value = std::strtod(t.c_str(), &end);
     return !t.empty() && end && *end == '\0' && value == value ? value : 0;
@@ -109,7 +85,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
     std::string code;
     switch (kind) {
     case 0: {
-        const std::string session = SelectedCode(form_.ComboBox002);
+        const std::string session = TOrderAlertForm::SelectedRowCode(form_.ComboBox002);
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
         if (letter == 'F')
@@ -170,9 +146,9 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514, form_.ComboBox513))
             return;
         symbol = TagSymbol(form_.ComboBox512);
-        std::string strategy = SelectedCode(form_.ComboBox501);
+        std::string strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox501);
         if (!form_.ComboBox501->SelectedObject())
-            strategy = SelectedCode(form_.ComboBox504);
+            strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox504);
         form_.ComboBox522->SetTag(0);
         orderpanels::TLegLists legs;
         if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0], {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
@@ -246,7 +222,7 @@ bool TAlertPrices::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, 
                                              TComboBox* callPut, TComboBox* strike)
 {
     // The leg's call or put is the first character of its list's row ("Call", "Put").
-    std::string kind = SelectedCode(callPut);
+    std::string kind = TOrderAlertForm::SelectedRowCode(callPut);
     if (kind.empty() && callPut)
         kind = callPut->Text();
     const char first = kind.empty() ? ' ' : kind[0];

@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 
@@ -61,31 +62,6 @@ constexpr int kFixedSlot = 9;
 constexpr int kAfterHoursOddSlot = 11;
 constexpr int kIntradayOddSlot = 13;
 constexpr char kDayTradeSellFirst[] = "7";
-
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
-records::SymbolRecord* TagSymbol(const TComboBox* combo)
-{
-    return combo ? reinterpret_cast<records::SymbolRecord*>(combo->Tag()) : nullptr;
-}
-
-// The code of the selected row of a choice-table list, empty without one.
-std::string SelectedCode(const TComboBox* combo)
-{
-    const auto* row = combo ? static_cast<const TOpenCloseRow*>(combo->SelectedObject()) : nullptr;
-    return row ? records::FieldString(row->Code) : std::string();
-}
-
-std::string TrimBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 // A text of at most kHintBytes - 1 bytes, cut on a character of the code page.
 std::string Bounded(const std::string& cp950)
@@ -227,7 +203,7 @@ records::RiskHintRecord* TAlertStockPanel::RiskHintForStock(std::string& method)
         return nullptr;
     auto* symbol = TagSymbol(form_.ComboBox004);
     const int page = form_.PageControl1->ActivePageIndex();
-    method = SelectedCode(form_.ComboBox003);
+    method = TOrderAlertForm::SelectedRowCode(form_.ComboBox003);
     if (!symbol || form_.ComboBox003->ItemIndex() < 0 || (page != 0 && page != 6)) {
         form_.HintLabel->SetCaption(std::string());
         ShowRiskLabel();
