@@ -75,8 +75,6 @@ orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
     return controls;
 }
 
-
-
 // A kind chosen couples the legs from the first leg's side; a leg change in a kind refills the
 // legs' lists, and the strategy it picks runs as a chosen one; a product heading locks the legs'
 // panel too; the lists are the form's.
@@ -94,7 +92,8 @@ orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists
 } // namespace
 
 TAlertComplexPanel::TAlertComplexPanel(TOrderAlertForm& form)
-    : form_(form), services_(std::make_unique<TAlertComplexServices>(form, *this)),
+    : form_(form),
+      services_(std::make_unique<TAlertComplexServices>(form, *this)),
       legLists_(ComplexControls(form), Lists(), services_.get()),
       panel_(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&legLists_))
 {
@@ -126,8 +125,9 @@ orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
 void TAlertComplexPanel::Edit501Change(TComponent*)
 {
     form_.EnsureBookKeep();
-    auto* product = form_.ComboBox500->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject())
-                                                  : nullptr;
+    auto* product = form_.ComboBox500->ItemIndex() >= 0
+        ? static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject())
+        : nullptr;
     orderpanels::CapQuantity(form_.BookKeepLink.get(), product, true, form_.Edit501, form_.UpDown501);
 }
 

@@ -113,8 +113,8 @@ void TAlertComplexPanel::FillOptionConditions(TComponent* sender)
     const auto fill = [this](TComboBox* combo, bool complex) {
         combo->Clear();
         for (int i = 0; OptionConditionTable[i].Code[0] != '\0'; ++i) {
-            const bool allowed = form_.CfgCover && (complex ? form_.CfgCover->TestOptComplexOrdCndMode(i)
-                                                      : form_.CfgCover->TestOptOrdConditionMode(i));
+            const bool allowed = form_.CfgCover &&
+                (complex ? form_.CfgCover->TestOptComplexOrdCndMode(i) : form_.CfgCover->TestOptOrdConditionMode(i));
             if (allowed)
                 combo->AddItem(OptionConditionTable[i].Name, const_cast<TOpenCloseRow*>(&OptionConditionTable[i]));
         }

@@ -59,9 +59,11 @@ void TAlertForeignPanel::LoadForeignExchanges()
     if (!categories_)
         categories_ = std::make_unique<std::vector<void*>>();
     const std::string exchange = form_.ComboBox300->Text(), contract = form_.ComboBox303->Text(),
-                      orderType = form_.ComboBox304->Text(), condition = form_.ComboBox305->Text(), method = form_.ComboBox306->Text();
+                      orderType = form_.ComboBox304->Text(), condition = form_.ComboBox305->Text(),
+                      method = form_.ComboBox306->Text();
     categories_->clear();
-    for (TComboBox* combo : {form_.ComboBox300, form_.ComboBox302, form_.ComboBox303, form_.ComboBox306, form_.ComboBox304, form_.ComboBox305})
+    for (TComboBox* combo : {form_.ComboBox300, form_.ComboBox302, form_.ComboBox303, form_.ComboBox306,
+                             form_.ComboBox304, form_.ComboBox305})
         combo->Clear();
     if (brokerlink::ListExchCategory)
         brokerlink::ListExchCategory(&AddNonNullItem, categories_.get());
@@ -202,7 +204,7 @@ void TAlertForeignPanel::FillLinkedFieldCombo(TComboBox* combo, std::int32_t fie
         const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
         if (reference.GetFieldId() == fieldId)
             combo->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes),
-                          static_cast<records::TFieldRefData*>(item)->Code);
+                           static_cast<records::TFieldRefData*>(item)->Code);
     }
     if (combo->ItemCount() > 0)
         combo->SetItemIndex(0);
@@ -212,8 +214,9 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
 {
     if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
         return;
-    void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0 ? form_.ComboBox302->SelectedObject()
-                                                                                   : nullptr;
+    void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0
+        ? form_.ComboBox302->SelectedObject()
+        : nullptr;
     form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
     form_.ComboBox302->Clear();
     const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
@@ -226,8 +229,9 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
         }
         form_.SymbolChanged();
     } else {
-        const std::string method =
-            form_.ComboBox306->ItemCount() > 0 && form_.ComboBox306->ItemIndex() >= 0 ? form_.ComboBox306->Text() : std::string();
+        const std::string method = form_.ComboBox306->ItemCount() > 0 && form_.ComboBox306->ItemIndex() >= 0
+            ? form_.ComboBox306->Text()
+            : std::string();
         std::string contract;
         const int kept = product ? form_.ComboBox302->IndexOfObject(product) : -1;
         if (kept >= 0) {
@@ -262,7 +266,7 @@ void TAlertForeignPanel::ComboBox303Change(TComponent*)
 void TAlertForeignPanel::RadioButton9Exit(TComponent*) { }
 
 bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
-                                            TComboBox* products)
+                                               TComboBox* products)
 {
     const TOrdSym symbol(record);
     const std::string code = record ? records::FieldString(record->Key.sno) : std::string();
@@ -275,7 +279,9 @@ bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::Sym
     int match = -1;
     for (int i = 0; i < products->ItemCount() && match < 0; ++i) {
         const auto* product = static_cast<records::ProductRecord*>(products->ItemObject(i));
-        const std::string productCode = product ? records::FieldString(TAdvSymInfo(const_cast<records::ProductRecord*>(product)).GetKey().sno) : std::string();
+        const std::string productCode = product
+            ? records::FieldString(TAdvSymInfo(const_cast<records::ProductRecord*>(product)).GetKey().sno)
+            : std::string();
         if (!productCode.empty() && code.find(productCode) != std::string::npos)
             match = i;
     }
@@ -319,7 +325,8 @@ void TAlertForeignPanel::ComboBox304Change(TComponent*)
 
 void TAlertForeignPanel::ComboBox302Change(TComponent*)
 {
-    if (!OrderLinkOnLine() || !form_.ForeignProducts || form_.ForeignProducts->empty() || form_.ComboBox302->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || !form_.ForeignProducts || form_.ForeignProducts->empty() ||
+        form_.ComboBox302->ItemIndex() < 0)
         return;
     const std::string kept = form_.ComboBox303->Text();
     if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {

@@ -83,8 +83,8 @@ void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
         records::TSymbolKey key{};
         key.exc = 2;
         const auto* kindRow = form_.ComboBox105->ItemIndex() >= 0
-                                  ? static_cast<const TOpenCloseRow*>(form_.ComboBox105->SelectedObject())
-                                  : nullptr;
+            ? static_cast<const TOpenCloseRow*>(form_.ComboBox105->SelectedObject())
+            : nullptr;
         key.sexc = static_cast<std::uint16_t>(kindRow && std::strcmp(kindRow->Code, "2") == 0 ? 5 : -1);
         records::CopyFixedText(key.sno, code.data(), code.size());
         if (brokerlink::QueryOrderSymbol)
@@ -94,7 +94,8 @@ void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
     }
     if (!order) {
         if (auto* resolved = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag())) {
-            records::TQuoteSymbolRecord* shown = pricelink::FindSymbol ? pricelink::FindSymbol(&resolved->Key) : nullptr;
+            records::TQuoteSymbolRecord* shown =
+                pricelink::FindSymbol ? pricelink::FindSymbol(&resolved->Key) : nullptr;
             if (DisplayText(shown, resolved) == typed)
                 return;
         }
@@ -127,14 +128,16 @@ void TAlertFuturesPanel::Edit101AChange(TComponent*)
         return;
     form_.EnsureBookKeep();
     auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox102->SelectedObject());
-    orderpanels::CapQuantity(form_.BookKeepLink.get(), TOrdSym(contract).GetAdvSymInfoRecord(), false, form_.Edit101A, form_.UpDown101A);
+    orderpanels::CapQuantity(form_.BookKeepLink.get(), TOrdSym(contract).GetAdvSymInfoRecord(), false, form_.Edit101A,
+                             form_.UpDown101A);
 }
 
 void TAlertFuturesPanel::Edit101BChange(TComponent*)
 {
     form_.EnsureBookKeep();
-    auto* product = form_.ComboBox102B->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject())
-                                                   : nullptr;
+    auto* product = form_.ComboBox102B->ItemIndex() >= 0
+        ? static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject())
+        : nullptr;
     orderpanels::CapQuantity(form_.BookKeepLink.get(), product, false, form_.Edit101B, form_.UpDown101B);
 }
 
@@ -153,7 +156,8 @@ void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
     const char side = form_.FutSide == 1 ? 'S' : 'B';
     if (!form_.FutLayoutB()) {
         if (form_.ComboBox102->ItemCount() > 0 && form_.FutPriceEdit->Text().empty())
-            form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag()), side));
+            form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(
+                reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag()), side));
         return;
     }
     if (form_.ComboBox102B->ItemCount() == 0 || form_.ComboBox103->ItemCount() == 0)
@@ -161,7 +165,8 @@ void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
     // Composing the contract leaves it in the product box's Tag.
     form_.FPrices->ShowPriceTable(static_cast<int>(form_.FutRefPriceButton->Tag()), false, false);
     if (form_.FutPriceEdit->Text().empty())
-        form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102B->Tag()), side));
+        form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(
+            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102B->Tag()), side));
 }
 
 void TAlertFuturesPanel::Edit102Click(TComponent*) { }

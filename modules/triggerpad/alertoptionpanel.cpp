@@ -109,8 +109,8 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
         const char side = form_.OptionSide == 0 || form_.OptionSide == 1 ? 'B' : 'S';
         // A price already typed stays.
         if (form_.Edit202->Text().empty())
-            form_.Edit202->SetText(
-                form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox200->Tag()), side));
+            form_.Edit202->SetText(form_.FPrices->GetDefaultOrderPrice(
+                reinterpret_cast<records::SymbolRecord*>(form_.ComboBox200->Tag()), side));
     }
 }
 
@@ -119,8 +119,9 @@ void TAlertOptionPanel::RefreshOptionStrikes(TComponent* sender, int refresh)
     SpeedButton16Click(sender);
     if (refresh != 1 || form_.ComboBox200->ItemCount() == 0)
         return;
-    auto* product = form_.ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
-                                                  : nullptr;
+    auto* product = form_.ComboBox200->ItemIndex() >= 0
+        ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
+        : nullptr;
     form_.FillOptionStrikes(product, std::atoi(form_.ComboBox212->Text().c_str()), form_.ComboBox213);
     if (form_.ComplexTab)
         form_.ComplexTab->FillOptionConditions(sender);
@@ -140,7 +141,8 @@ void TAlertOptionPanel::ApplySingleLegStrategy(const TLinkedOptionStrategy& requ
     form_.Edit201->SetText(std::to_string(request.Quantity));
     const bool buy = legs->Leg1Side == kLegBuy;
     const bool call = legs->Leg1CallPut == kLegCall;
-    TBitBtn* button = buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
+    TBitBtn* button =
+        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
     RefreshOptionStrikes(button, 0);
     form_.OptionSide = static_cast<int>(button->Tag());
     const int product = ProductOfLeg(form_.ComboBox200, leg.code);
@@ -161,8 +163,9 @@ void TAlertOptionPanel::ComboBox200Change(TComponent*)
     if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
         return;
     auto* product = static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject());
-    QWidget* const controls[] = {form_.ComboBox212, form_.ComboBox213, form_.ComboBox202, form_.ComboBox203, form_.Edit201,      form_.Edit202,
-                                 form_.UpDown201,   form_.SBtnRefPriceO, form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
+    QWidget* const controls[] = {form_.ComboBox212,   form_.ComboBox213,   form_.ComboBox202,   form_.ComboBox203,
+                                 form_.Edit201,       form_.Edit202,       form_.UpDown201,     form_.SBtnRefPriceO,
+                                 form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
     for (QWidget* control : controls)
         control->setEnabled(product != nullptr);
     if (!product)
@@ -222,8 +225,9 @@ void TAlertOptionPanel::Edit202Click(TComponent*)
 void TAlertOptionPanel::Edit201Change(TComponent*)
 {
     form_.EnsureBookKeep();
-    auto* product = form_.ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
-                                                  : nullptr;
+    auto* product = form_.ComboBox200->ItemIndex() >= 0
+        ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
+        : nullptr;
     orderpanels::CapQuantity(form_.BookKeepLink.get(), product, true, form_.Edit201, form_.UpDown201);
 }
 
@@ -247,8 +251,9 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
     if (count >= 2 && !form_.RadioButtonComplex->Visible()) {
         if (form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())
             return;
-        form_.ShowOrderMessage(form_.FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders : kNoFuturesAccount,
-                         kStrategyCaption);
+        form_.ShowOrderMessage(form_.FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders
+                                                                                     : kNoFuturesAccount,
+                               kStrategyCaption);
         return;
     }
     if (!(form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())) {
@@ -260,7 +265,8 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         form_.ComboBoxAccountChangeEx(form_.ComboBoxAccount);
     }
     TPanel* remembered = nullptr;
-    for (TPanel* panel : {form_.PanelStock, form_.PanelFutureA, form_.PanelFutureB, form_.PanelOption, form_.PanelOptComplex, form_.PanelIntFut})
+    for (TPanel* panel : {form_.PanelStock, form_.PanelFutureA, form_.PanelFutureB, form_.PanelOption,
+                          form_.PanelOptComplex, form_.PanelIntFut})
         if (panel->isEnabled() && panel->Visible())
             remembered = panel;
     form_.PageControl1->SetActivePageIndex(kOptionPage);
@@ -282,7 +288,8 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
             form_.FSides->PaintOrderPanels(form_.PanelOption->Color());
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
-            TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
+            TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18,
+                                      form_.SpeedButton19};
             if (form_.OptionSide >= 0 && form_.OptionSide < 4)
                 RefreshOptionStrikes(sides[form_.OptionSide], form_.OptionSide == 0 ? 0 : 1);
             ComboBox200Change(form_.ComboBox200);
@@ -317,8 +324,8 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         target->SetEnabled(true);
         target->move(form_.Panel3->x() + form_.Panel3->width(), target->y());
         const int rest = form_.PanelOrder->width() == form_.Panel5->width()
-                             ? form_.width() - target->width()
-                             : form_.PanelOrder->width() - form_.Panel3->width() - form_.Panel5->width() - target->width();
+            ? form_.width() - target->width()
+            : form_.PanelOrder->width() - form_.Panel3->width() - form_.Panel5->width() - target->width();
         form_.PanelButton->resize(std::max(rest, 0), form_.PanelButton->height());
         form_.PanelOrder->SetEnabled(true);
         target->raise();
@@ -350,9 +357,11 @@ void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& reques
     form_.ComboBox500->SetItemIndex(product);
     form_.ComplexTab->ComboBox500ChangeEx2(nullptr);
     if (form_.ComboBox511->ItemCount() > 0)
-        form_.ComboBox511->SetItemIndex(legs->Leg1Side == kLegBuy ? 0 : std::min(1, form_.ComboBox511->ItemCount() - 1));
+        form_.ComboBox511->SetItemIndex(legs->Leg1Side == kLegBuy ? 0
+                                                                  : std::min(1, form_.ComboBox511->ItemCount() - 1));
     if (form_.ComboBox521->ItemCount() > 0)
-        form_.ComboBox521->SetItemIndex(legs->Leg2Side == kLegBuy ? 0 : std::min(1, form_.ComboBox521->ItemCount() - 1));
+        form_.ComboBox521->SetItemIndex(legs->Leg2Side == kLegBuy ? 0
+                                                                  : std::min(1, form_.ComboBox521->ItemCount() - 1));
     if (!SelectText(form_.ComboBox512, first.month))
         return;
     form_.ComboBox512->SetTag(0);
@@ -373,9 +382,11 @@ void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& reques
             return;
     }
     if (form_.ComboBox514->ItemCount() > 0)
-        form_.ComboBox514->SetItemIndex(legs->Leg1CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox514->ItemCount() - 1));
+        form_.ComboBox514->SetItemIndex(
+            legs->Leg1CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox514->ItemCount() - 1));
     if (form_.ComboBox524->ItemCount() > 0)
-        form_.ComboBox524->SetItemIndex(legs->Leg2CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox524->ItemCount() - 1));
+        form_.ComboBox524->SetItemIndex(
+            legs->Leg2CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox524->ItemCount() - 1));
     form_.Edit501->SetText(std::to_string(request.Quantity));
     form_.Edit502->SetText(optionlegs::StrategyPriceText(request.Price, legs->Leg1Record, true).substr(0, 19));
 }

@@ -56,8 +56,8 @@ constexpr int kFieldLimitDown = 44;
 
 std::string RowCode(TComboBox* combo)
 {
-    const auto* row = combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject())
-                                                       : nullptr;
+    const auto* row =
+        combo && combo->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(combo->SelectedObject()) : nullptr;
     return row ? std::string(row->Code) : std::string();
 }
 
@@ -82,8 +82,8 @@ bool ReadNumber(const std::string& text, double& value)
 // A ROD condition takes no price word: the word goes, a typed number stays.
 void EmptyWordForRod(TComboBox* conditions, TEdit* price)
 {
-    const auto* row = conditions->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(conditions->SelectedObject())
-                                                   : nullptr;
+    const auto* row =
+        conditions->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(conditions->SelectedObject()) : nullptr;
     if (row && std::string(row->Code) == "ROD" && !IsNumber(price->Text()))
         price->SetText(std::string());
 }
@@ -151,7 +151,8 @@ std::string TAlertPrices::GetDefaultOrderPrice(records::SymbolRecord* symbol, ch
     if (!symbol)
         return std::string();
     form_.EnsureBookKeep();
-    const int source = static_cast<int>(StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str())), 0));
+    const int source = static_cast<int>(
+        StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str())), 0));
     // The quote store keeps market-16 symbols under their code with "2" in front.
     records::TSymbolKey key = symbol->Key;
     if (key.exc == 16) {
@@ -184,11 +185,10 @@ std::string TAlertPrices::GetDefaultOrderPrice(records::SymbolRecord* symbol, ch
     if (quote) {
         decimals = quoteSymbol.GetDecimalPoint();
     } else {
-        records::TTickBeatEntry* entry =
-            brokerlink::FindTickBeat ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc),
-                                                                orderSymbol.GetTickTableId(),
-                                                                static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
-                                     : nullptr;
+        records::TTickBeatEntry* entry = brokerlink::FindTickBeat
+            ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), orderSymbol.GetTickTableId(),
+                                       static_cast<std::int32_t>(orderSymbol.GetPriceDate()))
+            : nullptr;
         if (!entry)
             return std::string();
         decimals = TTickBeat(entry).GetDecimalPoint();
@@ -209,9 +209,10 @@ bool TAlertPrices::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, 
     double value = 0;
     if (!ReadNumber(price->Text(), value)) {
         const std::string word = Trim(price->Text());
-        const int field = word == "漲停" ? kFieldLimitUp : word == "平盤" ? kFieldReference
-                                                         : word == "跌停" ? kFieldLimitDown
-                                                                           : 0;
+        const int field = word == "漲停" ? kFieldLimitUp
+            : word == "平盤"             ? kFieldReference
+            : word == "跌停"             ? kFieldLimitDown
+                                         : 0;
         if (field != 0 && quote) {
             TSymbol quoted(quote);
             const std::string text = plat::Cp950ToUtf8(quoted.GetText(field).bytes);
@@ -230,7 +231,8 @@ bool TAlertPrices::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, 
     if (!form_.BookKeepLink->GetErrMsgStatus()) {
         form_.BookKeepLink->SetErrMsgStatus(1);
         char text[128];
-        std::snprintf(text, sizeof text, "下單金額不可超過 %s 元！", FormatIntWithCommas(static_cast<long>(limit)).c_str());
+        std::snprintf(text, sizeof text, "下單金額不可超過 %s 元！",
+                      FormatIntWithCommas(static_cast<long>(limit)).c_str());
         TApplication* application = bookkeep::GetApplication ? bookkeep::GetApplication() : Application;
         MessageBox(application ? application->Handle() : form_.Handle(), text, "下單訊息 - 金額錯誤", MB_TOPMOST);
         form_.BookKeepLink->SetErrMsgStatus(0);
@@ -241,9 +243,6 @@ bool TAlertPrices::CheckOrderAmount(TComboBox* session, TComboBox* symbolCombo, 
 }
 
 // ---- the quantity edits ----
-
-
-
 
 void TAlertPrices::SelectEditOnce(TComponent* sender, TMouseButton, TShiftState, int, int)
 {

@@ -19,7 +19,7 @@ class TOrderAlertForm;
 namespace records {
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
-}
+} // namespace records
 
 namespace triggerpad {
 
@@ -48,8 +48,8 @@ public:
     // referenceOnly the reference-price window opens instead of the table.
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
     // A complex leg's contract code from its product, month, call or put and strike.
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                TComboBox* callPut, TComboBox* strike);
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                                TComboBox* strike);
     // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
     // source; empty when there is none.
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);

@@ -136,14 +136,16 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         letter = 'O';
         if (form_.RadioButtonSimple->Checked()) {
             priceEdit = form_.Edit202;
-            if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide, form_.ComboBox213))
+            if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide,
+                                           form_.ComboBox213))
                 return;
             symbol = TagSymbol(form_.ComboBox212);
             break;
         }
         complexOption = true;
         priceEdit = form_.Edit502;
-        if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514, form_.ComboBox513))
+        if (!ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, false, code, form_.ComboBox514,
+                                    form_.ComboBox513))
             return;
         symbol = TagSymbol(form_.ComboBox512);
         std::string strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox501);
@@ -151,11 +153,13 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
             strategy = TOrderAlertForm::SelectedRowCode(form_.ComboBox504);
         form_.ComboBox522->SetTag(0);
         orderpanels::TLegLists legs;
-        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0], {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
+        if (!orderpanels::SecondLegLists(strategy.empty() ? ' ' : strategy[0],
+                                         {form_.ComboBox512, form_.ComboBox514, form_.ComboBox513},
                                          {form_.ComboBox522, form_.ComboBox524, form_.ComboBox523}, legs))
             return; // a strategy without a second-leg rule opens nothing
         std::string secondCode;
-        if (!symbol || !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
+        if (!symbol ||
+            !ComposeOptionLegSymbol(form_.ComboBox500, legs.Month, false, secondCode, legs.CallPut, legs.Strike))
             return;
         records::TSymbolKey key = symbol->Key;
         std::memset(key.sno, 0, sizeof key.sno);
@@ -176,8 +180,8 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
     if (!show || !symbol)
         return;
 
-    records::ExchangeInfoRecord* exchange = bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(letter, symbol)
-                                                                       : nullptr;
+    records::ExchangeInfoRecord* exchange =
+        bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(letter, symbol) : nullptr;
     const TOrdSym order(symbol);
     records::TTickBeatEntry* tick = brokerlink::FindTickBeat
         ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol->Key.exc), order.GetTickTableId(),
@@ -195,13 +199,15 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         request.Compound = complexOption ? 1 : 0;
         request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
         request.MarketMode = priceMode;
-        request.Levels = form_.BookKeepLink ? IntegerOr0(form_.BookKeepLink->GetOrderSetupValues(kSetupPriceLevels, "0")) : 0;
+        request.Levels =
+            form_.BookKeepLink ? IntegerOr0(form_.BookKeepLink->GetOrderSetupValues(kSetupPriceLevels, "0")) : 0;
         if (secondEdit && order.GetDenominator() != 0) {
             request.NumeratorEdit = AsCustomEdit(secondEdit);
         } else {
             request.SecondSymbol = secondLeg;
             if (complexOption && form_.PageControl1->ActivePageIndex() == 3) {
-                StrategyCode = static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(form_.ComboBox504->SelectedObject()));
+                StrategyCode =
+                    static_cast<std::uint8_t>(reinterpret_cast<std::intptr_t>(form_.ComboBox504->SelectedObject()));
                 request.StrategyType = StrategyCode;
             }
         }
@@ -219,7 +225,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
 }
 
 bool TAlertPrices::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                             TComboBox* callPut, TComboBox* strike)
+                                          TComboBox* callPut, TComboBox* strike)
 {
     // The leg's call or put is the first character of its list's row ("Call", "Put").
     std::string kind = TOrderAlertForm::SelectedRowCode(callPut);

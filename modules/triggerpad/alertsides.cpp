@@ -55,12 +55,11 @@ void TAlertSides::PaintAroundPanel(TColor color)
     PaintOrderPanels(color);
 }
 
-
 void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
 {
     records::TQuoteSymbolRecord* symbol = form_.CurrentSymbol;
-    if (!symbol || (form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(symbol, 1)) || form_.ComboBoxAccount->ItemIndex() < 0 ||
-        form_.ComboBoxAccount->ItemCount() == 0)
+    if (!symbol || (form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(symbol, 1)) ||
+        form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0)
         return;
     TSymbol quote(symbol);
     std::int16_t side = 0;
@@ -119,7 +118,7 @@ void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
         return;
     const std::string text = priceField == -1 ? blockText : std::string(quote.GetText(priceField).bytes);
     const bool quotePrice = priceField == 4 || priceField == 6 || priceField == 7 ||
-                            (priceField >= 256 && priceField <= 260) || (priceField >= 266 && priceField <= 270);
+        (priceField >= 256 && priceField <= 260) || (priceField >= 266 && priceField <= 270);
     if (priceField == -1) {
         price->SetText(text);
     } else if (!quotePrice) {
@@ -156,7 +155,8 @@ void TAlertSides::PaintOrderPanels(TColor color)
 TColor TAlertSides::GetSideColor(int side, bool option)
 {
     TColor color = 0;
-    if (!ordercolors::SideColor(form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr, side, option, color)) {
+    if (!ordercolors::SideColor(form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr, side, option,
+                                color)) {
         form_.FormBox(kSideUndefined, kMessageCaption, MB_OK);
         return 0;
     }

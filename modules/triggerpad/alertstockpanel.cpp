@@ -111,7 +111,8 @@ orderpanels::TStockPanelStyle AlertStyle(const orderpanels::TStockControls& cont
 
 } // namespace
 
-TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form) : TStockPanel(StockControls(form), AlertStyle(StockControls(form))), form_(form)
+TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form)
+    : TStockPanel(StockControls(form), AlertStyle(StockControls(form))), form_(form)
 {
     // A symbol typed but not yet resolved is resolved before a price word.
     SetSymbolResolver([this] {
@@ -132,8 +133,9 @@ void TAlertStockPanel::PutLimitDown()
 
 void TAlertStockPanel::ComboBox004Select(TComponent*)
 {
-    auto* chosen = form_.ComboBox004->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(form_.ComboBox004->SelectedObject())
-                                                 : nullptr;
+    auto* chosen = form_.ComboBox004->ItemIndex() >= 0
+        ? static_cast<records::SymbolRecord*>(form_.ComboBox004->SelectedObject())
+        : nullptr;
     if (chosen) {
         records::TSymbolKey key = chosen->Key;
         if (brokerlink::QueryOrderSymbol)
@@ -244,8 +246,9 @@ void TAlertStockPanel::ShowRiskControlHint()
         const std::string s1 = risk.GetShortHint1().bytes, s2 = risk.GetShortHint2().bytes,
                           s3 = risk.GetShortHint3().bytes;
         if (!m1.empty() || !m2.empty() || !s1.empty() || !s2.empty() || !s3.empty())
-            std::snprintf(buffer, sizeof buffer, plat::Utf8ToCp950("融資：%-8s  融券：%-8s  融資：%-4s  融券：%s").c_str(),
-                          m1.c_str(), (s1 + s3).c_str(), m2.c_str(), s2.c_str());
+            std::snprintf(buffer, sizeof buffer,
+                          plat::Utf8ToCp950("融資：%-8s  融券：%-8s  融資：%-4s  融券：%s").c_str(), m1.c_str(),
+                          (s1 + s3).c_str(), m2.c_str(), s2.c_str());
     } else {
         return; // any other method leaves the line as it was
     }
@@ -265,7 +268,8 @@ void TAlertStockPanel::ShowRiskControlDetail()
     const auto hint = [](const records::CodePageText& text) { return TrimBlanks(text.bytes); };
     std::string text;
     if (code == '0') {
-        const std::string h1 = hint(risk.GetCashHint1()), h2 = hint(risk.GetCashHint2()), h3 = hint(risk.GetCashHint3());
+        const std::string h1 = hint(risk.GetCashHint1()), h2 = hint(risk.GetCashHint2()),
+                          h3 = hint(risk.GetCashHint3());
         if (!h1.empty())
             text += h1 + gap;
         if (!h2.empty())
@@ -298,7 +302,7 @@ void TAlertStockPanel::Edit002Click(TComponent*)
 }
 
 void TAlertStockPanel::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
+                                           unsigned state)
 {
     auto* combo = dynamic_cast<TComboBox*>(sender);
     if (!combo || index < 0)
@@ -348,7 +352,7 @@ void TAlertStockPanel::ComboBox004Exit(TComponent*)
     const std::string symbolCode = plat::Cp950ToUtf8(records::FieldString(key.sno));
     if (key.exc == 1 && key.sexc == 4) {
         form_.ShowOrderMessage(Format(kEmergingRefused, symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes)),
-                         kSymbolErrorCaption);
+                               kSymbolErrorCaption);
         refuse();
         return;
     }
@@ -378,7 +382,8 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
     if (!OrderLinkOnLine())
         return;
     // Day-trade sell first takes no buy side.
-    if (sender == form_.KVSpeedButton3 && (form_.ComboBox003->ItemIndex() < 0 || form_.SelectedRowCode(form_.ComboBox003) == kDayTradeSellFirst))
+    if (sender == form_.KVSpeedButton3 &&
+        (form_.ComboBox003->ItemIndex() < 0 || form_.SelectedRowCode(form_.ComboBox003) == kDayTradeSellFirst))
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kStockBuyHook, button->Tag());
@@ -387,8 +392,8 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
     form_.PanelStock->SetColor(form_.FSides->GetSideColor(form_.StockSide, false));
     form_.FSides->PaintAroundPanel(form_.PanelStock->Color());
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
-        form_.Edit002->SetText(form_.FPrices->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()),
-                                              form_.StockSide == 1 ? 'S' : 'B'));
+        form_.Edit002->SetText(form_.FPrices->GetDefaultOrderPrice(
+            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()), form_.StockSide == 1 ? 'S' : 'B'));
     form_.PageControl1->repaint();
 }
 
@@ -417,8 +422,10 @@ void TAlertStockPanel::ComboBox002ChangeEx(TComponent*)
     form_.EnsureBookKeep();
     const bool fixed = session == 'F';
     const bool oddLot = session == 'D' || session == 'L';
-    const int slot = session == 'C' ? kRegularSlot : fixed ? kFixedSlot : session == 'D' ? kAfterHoursOddSlot
-                                                                                        : kIntradayOddSlot;
+    const int slot = session == 'C' ? kRegularSlot
+        : fixed                     ? kFixedSlot
+        : session == 'D'            ? kAfterHoursOddSlot
+                                    : kIntradayOddSlot;
     if (const KMWCOLOR* colors = form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr) {
         const auto back = static_cast<TColor>(colors->Slots[slot]);
         for (TComboBox* combo : {form_.ComboBox002, form_.ComboBox003, form_.ComboBox004, form_.ComboBox005})
@@ -453,7 +460,8 @@ void TAlertStockPanel::ComboBox002ChangeEx(TComponent*)
     PlaceAfter(form_.Label17, form_.ComboBox005, 13);
     PlaceAfter(form_.Edit001, form_.Label17, 1);
     PlaceAfter(form_.UpDown001, form_.Edit001, 0);
-    TSpeedButton* const priceButtons[] = {form_.SpeedButton4, form_.SpeedButton5, form_.SpeedButton6, form_.SpeedButton7};
+    TSpeedButton* const priceButtons[] = {form_.SpeedButton4, form_.SpeedButton5, form_.SpeedButton6,
+                                          form_.SpeedButton7};
     if (form_.CfgCover->GetCeilFloorButton()) {
         QWidget* before = form_.UpDown001;
         for (TSpeedButton* button : priceButtons) {

@@ -20,7 +20,7 @@ class TOrderAlertForm;
 namespace records {
 struct RiskHintRecord;
 struct SymbolRecord;
-}
+} // namespace records
 
 namespace triggerpad {
 
