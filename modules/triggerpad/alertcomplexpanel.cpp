@@ -1,6 +1,7 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
@@ -27,7 +28,7 @@ public:
     bool OnLine() const override { return OrderLinkOnLine(); }
     // The form's kind list always fills the strategy list.
     void FillStrategyNames(TComboBox*) override { tab_.FillStrategyNames(); }
-    void FillConditions(TComponent* sender) override { tab_.FillOptionConditions(sender); }
+    void FillConditions(TComponent* sender) override { form_.FOptionPanel->FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
     void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.FSides->GetSideColor(side, false); }

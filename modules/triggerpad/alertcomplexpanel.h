@@ -33,9 +33,6 @@ public:
     // The leg policies and leg items of a kind, as a kind chosen builds them (without the names).
     void BuildKindPolicies(std::int32_t kind);
     void SetupStrategyLegs(TComponent* sender);
-    // The complex tab's conditions the set-up allows; a leg list as the sender empties the price,
-    // else the simple tab's conditions too (when empty or without a sender).
-    void FillOptionConditions(TComponent* sender);
     // The quantity within the product's limit.
     void Edit501Change(TComponent* sender);
     // The leg lists after a strategy change; answers true.

@@ -1,5 +1,5 @@
-// The complex option tab's kinds, strategies and conditions: the strategy names of the kind list,
-// the leg policies and leg items of a kind, and the option conditions of both option tabs.
+// The complex option tab's kinds and strategies: the strategy names of the kind list, and the leg
+// policies and leg items of a kind.
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
@@ -24,8 +24,6 @@ namespace {
 // The legs' words; an item's object is its row, whose code letter the rules read.
 const TOpenCloseRow LegSideItems[] = {{"B", "買"}, {"S", "賣"}};
 const TOpenCloseRow LegTypeItems[] = {{"C", "CALL"}, {"P", "PUT"}};
-const TOpenCloseRow OptionConditionTable[] = {
-    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 
 void Ensure(TComboBox* combo, const TOpenCloseRow& row)
 {
@@ -106,30 +104,6 @@ void TAlertComplexPanel::SetupStrategyLegs(TComponent* sender)
     if (!sender || form_.ComboBox504->ItemIndex() < 0)
         return;
     BuildKindPolicies(RowNumber(form_.ComboBox504->SelectedObject(), -1));
-}
-
-void TAlertComplexPanel::FillOptionConditions(TComponent* sender)
-{
-    const auto fill = [this](TComboBox* combo, bool complex) {
-        combo->Clear();
-        for (int i = 0; OptionConditionTable[i].Code[0] != '\0'; ++i) {
-            const bool allowed = form_.CfgCover &&
-                (complex ? form_.CfgCover->TestOptComplexOrdCndMode(i) : form_.CfgCover->TestOptOrdConditionMode(i));
-            if (allowed)
-                combo->AddItem(OptionConditionTable[i].Name, const_cast<TOpenCloseRow*>(&OptionConditionTable[i]));
-        }
-        if (combo->ItemCount() > 0)
-            combo->SetItemIndex(0);
-    };
-    fill(form_.ComboBox503, true);
-    if (auto* combo = dynamic_cast<TComboBox*>(sender); combo && combo->Tag() != 0) {
-        form_.Label7->SetCaption("差/和");
-        form_.Edit502->SetText(std::string());
-        return;
-    }
-    if (!sender || form_.ComboBox203->ItemCount() == 0)
-        fill(form_.ComboBox203, false);
-    form_.Label18->SetCaption("價位");
 }
 
 } // namespace triggerpad

@@ -25,6 +25,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
@@ -34,6 +35,9 @@
 
 namespace {
 
+// The option conditions; an item's object is its row.
+const TOpenCloseRow OptionConditionTable[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 constexpr int kOptionPage = 3;
 constexpr int kFuturesMarket = 2;
 // The side buttons' hooks follow the stock and futures pairs in the form's hook array.
@@ -123,8 +127,7 @@ void TAlertOptionPanel::RefreshOptionStrikes(TComponent* sender, int refresh)
         ? static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject())
         : nullptr;
     form_.FillOptionStrikes(product, std::atoi(form_.ComboBox212->Text().c_str()), form_.ComboBox213);
-    if (form_.ComplexTab)
-        form_.ComplexTab->FillOptionConditions(sender);
+    FillOptionConditions(sender);
     form_.NotifyOwnerCaption(3);
 }
 
@@ -389,6 +392,30 @@ void TAlertOptionPanel::ApplyComplexStrategy(const TLinkedOptionStrategy& reques
             legs->Leg2CallPut == kLegCall ? 0 : std::min(1, form_.ComboBox524->ItemCount() - 1));
     form_.Edit501->SetText(std::to_string(request.Quantity));
     form_.Edit502->SetText(optionlegs::StrategyPriceText(request.Price, legs->Leg1Record, true).substr(0, 19));
+}
+
+void TAlertOptionPanel::FillOptionConditions(TComponent* sender)
+{
+    const auto fill = [this](TComboBox* combo, bool complex) {
+        combo->Clear();
+        for (int i = 0; OptionConditionTable[i].Code[0] != '\0'; ++i) {
+            const bool allowed = form_.CfgCover &&
+                (complex ? form_.CfgCover->TestOptComplexOrdCndMode(i) : form_.CfgCover->TestOptOrdConditionMode(i));
+            if (allowed)
+                combo->AddItem(OptionConditionTable[i].Name, const_cast<TOpenCloseRow*>(&OptionConditionTable[i]));
+        }
+        if (combo->ItemCount() > 0)
+            combo->SetItemIndex(0);
+    };
+    fill(form_.ComboBox503, true);
+    if (auto* combo = dynamic_cast<TComboBox*>(sender); combo && combo->Tag() != 0) {
+        form_.Label7->SetCaption("差/和");
+        form_.Edit502->SetText(std::string());
+        return;
+    }
+    if (!sender || form_.ComboBox203->ItemCount() == 0)
+        fill(form_.ComboBox203, false);
+    form_.Label18->SetCaption("價位");
 }
 
 } // namespace triggerpad

@@ -22,6 +22,9 @@ public:
     // Applies a side button and, with refresh 1, refills the strikes of the chosen product and
     // month, the option conditions and the owner caption.
     void RefreshOptionStrikes(TComponent* sender, int refresh);
+    // The complex tab's conditions the set-up allows; a leg list as the sender empties the price,
+    // else the simple tab's conditions too (when empty or without a sender).
+    void FillOptionConditions(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
     void ComboBox213Change(TComponent* sender);
     void Edit201Change(TComponent* sender);
