@@ -5,6 +5,7 @@
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -75,7 +76,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     ComboBox1ChangeEx(sender);
     BroadcastOrderData(false);
     BroadcastOrderState();
-    PanelStockResize(PanelStock);
+    FStockTab->ComboBox002ChangeEx(PanelStock);
     ScaleAccountChanged();
 }
 

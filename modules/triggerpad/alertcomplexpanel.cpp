@@ -1,4 +1,5 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertoptionpanel.h"
@@ -30,7 +31,7 @@ public:
     void FillStrategyNames(TComboBox*) override { tab_.FillStrategyNames(); }
     void FillConditions(TComponent* sender) override { form_.FOptionPanel->FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
+    void EntriesChanged() override { form_.FMessages->NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.FSides->GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.FSides->GetComboSideColor(combo); }
     bool LegColorsShown() override

@@ -4,6 +4,8 @@
 #include "modules/triggerpad/alertforeignpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
@@ -224,7 +226,7 @@ void TAlertForeignPanel::ComboBox300Change(TComponent*)
     if (form_.ComboBox302->ItemCount() == 0) {
         if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
             std::string code;
-            if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+            if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
                 return;
         }
         form_.SymbolChanged();
@@ -257,10 +259,10 @@ void TAlertForeignPanel::ComboBox303Change(TComponent*)
         return;
     form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
     std::string code;
-    if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+    if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
         return;
     form_.SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag()), false);
-    form_.NotifyOwnerCaption(4);
+    form_.FMessages->NotifyOwnerCaption(4);
 }
 
 void TAlertForeignPanel::RadioButton9Exit(TComponent*) { }
@@ -339,7 +341,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     }
     if (form_.ComboBox303->ItemIndex() >= 0) {
         std::string code;
-        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+        if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
             return;
     }
     const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
@@ -347,7 +349,7 @@ void TAlertForeignPanel::ComboBox302Change(TComponent*)
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     form_.SymbolChanged();
-    form_.NotifyOwnerCaption(4);
+    form_.FMessages->NotifyOwnerCaption(4);
 }
 
 void TAlertForeignPanel::ComboBox304KeyPress(TComponent*, char& key)

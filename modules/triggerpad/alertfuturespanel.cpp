@@ -3,6 +3,9 @@
 #include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
@@ -109,16 +112,16 @@ void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
         if (form_.ComboBox102->IndexOfObject(order) >= 0)
             return;
         if (quote)
-            form_.RegisterQuote(quote);
+            form_.FSymbols->RegisterQuote(quote);
         const std::string shown = DisplayText(quote, order);
         if (shown.empty())
             return;
         const int index = form_.ComboBox102->AddItem(shown, order);
         form_.ComboBox102->SetItemIndex(index);
         form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(order));
-        form_.NotifyOwnerCaption(2);
+        form_.FMessages->NotifyOwnerCaption(2);
     }
-    form_.RefreshStockHint();
+    form_.FHints->RefreshStockHint();
 }
 
 void TAlertFuturesPanel::Edit101AChange(TComponent*)

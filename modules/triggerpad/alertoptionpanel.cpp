@@ -4,6 +4,8 @@
 #include "modules/triggerpad/alertoptionpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
@@ -128,7 +130,7 @@ void TAlertOptionPanel::RefreshOptionStrikes(TComponent* sender, int refresh)
         : nullptr;
     form_.FillOptionStrikes(product, std::atoi(form_.ComboBox212->Text().c_str()), form_.ComboBox213);
     FillOptionConditions(sender);
-    form_.NotifyOwnerCaption(3);
+    form_.FMessages->NotifyOwnerCaption(3);
 }
 
 // The other three side buttons: the strikes of the chosen product and month again.
@@ -189,7 +191,7 @@ void TAlertOptionPanel::ComboBox213Change(TComponent*)
         return;
     if (!form_.ClearingItems)
         form_.Edit202->SetText(std::string());
-    form_.NotifyOwnerCaption(3);
+    form_.FMessages->NotifyOwnerCaption(3);
 }
 
 void TAlertOptionPanel::Edit202Change(TComponent*)
@@ -254,18 +256,18 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
     if (count >= 2 && !form_.RadioButtonComplex->Visible()) {
         if (form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())
             return;
-        form_.ShowOrderMessage(form_.FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders
-                                                                                     : kNoFuturesAccount,
+        form_.ShowOrderMessage(form_.FAccounts->FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders
+                                                                                                : kNoFuturesAccount,
                                kStrategyCaption);
         return;
     }
     if (!(form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())) {
-        if (!form_.FindAccountForExchange(kFuturesMarket, account)) {
+        if (!form_.FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             form_.ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }
         form_.ComboBoxAccount->SetItemIndex(account);
-        form_.ComboBoxAccountChangeEx(form_.ComboBoxAccount);
+        form_.FAccounts->ComboBoxAccountChangeEx(form_.ComboBoxAccount);
     }
     TPanel* remembered = nullptr;
     for (TPanel* panel : {form_.PanelStock, form_.PanelFutureA, form_.PanelFutureB, form_.PanelOption,
@@ -275,10 +277,10 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
     form_.PageControl1->SetActivePageIndex(kOptionPage);
     form_.PanelOption->SetVisible(false);
     form_.PanelStock->SetVisible(false);
-    form_.ActivateAccountTab(form_.TabSheet3);
+    form_.FAccounts->ActivateAccountTab(form_.TabSheet3);
     TPanel* target = nullptr;
     if (count == 1) {
-        if (!form_.FindAccountForExchange(kFuturesMarket, account)) {
+        if (!form_.FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             form_.ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }
@@ -300,7 +302,7 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
             form_.UpdateCurrentExchange();
         }
     } else {
-        if (!form_.FindAccountForExchange(kFuturesMarket, account)) {
+        if (!form_.FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             form_.ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }

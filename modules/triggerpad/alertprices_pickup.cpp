@@ -4,6 +4,7 @@
 #include "modules/triggerpad/alertprices.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -91,7 +92,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (letter == 'F')
             return;
         priceEdit = form_.Edit002;
-        if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code))
+        if (!form_.FSymbols->ResolveStockSymbol(form_.ComboBox004, letter, code))
             return;
         symbol = TagSymbol(form_.ComboBox004);
         side = form_.StockSide == 1 ? 'S' : 'B';
@@ -105,11 +106,12 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (form_.FutLayoutB()) {
             if (form_.ComboBox102B->ItemIndex() < 0 && form_.ComboBox102B->ItemCount() > 0)
                 form_.ComboBox102B->SetItemIndex(0);
-            if (!form_.ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B))
+            if (!form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code,
+                                                      form_.ComboBox105B))
                 return;
             symbol = TagSymbol(form_.ComboBox102B);
         } else {
-            if (!form_.ResolveContractSymbol(form_.ComboBox102, code))
+            if (!form_.FSymbols->ResolveContractSymbol(form_.ComboBox102, code))
                 return;
             symbol = TagSymbol(form_.ComboBox102);
         }
@@ -125,7 +127,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         letter = 'S';
         priceEdit = kind == 3 ? form_.Edit303 : form_.Edit304;
         secondEdit = kind == 3 ? form_.Edit305 : form_.Edit306;
-        if (!form_.ResolveContractSymbol(form_.ComboBox303, code))
+        if (!form_.FSymbols->ResolveContractSymbol(form_.ComboBox303, code))
             return;
         symbol = TagSymbol(form_.ComboBox303);
         priceMode = ForeignPriceMode;
@@ -136,8 +138,8 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         letter = 'O';
         if (form_.RadioButtonSimple->Checked()) {
             priceEdit = form_.Edit202;
-            if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide,
-                                           form_.ComboBox213))
+            if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code,
+                                                     form_.OptionSide, form_.ComboBox213))
                 return;
             symbol = TagSymbol(form_.ComboBox212);
             break;
@@ -234,7 +236,7 @@ bool TAlertPrices::ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, 
     const char first = kind.empty() ? ' ' : kind[0];
     const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
     // A leg's strike that is no number is named as a strike.
-    return form_.ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
+    return form_.FSymbols->ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
 }
 
 } // namespace triggerpad

@@ -4,6 +4,10 @@
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertpanels.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
@@ -142,8 +146,8 @@ void TAlertStockPanel::ComboBox004Select(TComponent*)
             brokerlink::QueryOrderSymbol(chosen);
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
         form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        form_.NotifyOwnerCaption(0);
-        form_.RefreshStockHint();
+        form_.FMessages->NotifyOwnerCaption(0);
+        form_.FHints->RefreshStockHint();
     }
     if (form_.ClearUsed)
         form_.ClearingItems = true;
@@ -152,7 +156,7 @@ void TAlertStockPanel::ComboBox004Select(TComponent*)
 void TAlertStockPanel::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
 {
     const QLineEdit* edit = form_.ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && form_.ClearStockHints(false))
+    if ((!edit || !edit->hasSelectedText()) && form_.FHints->ClearStockHints(false))
         form_.ComboBox004->SetTag(0);
 }
 
@@ -332,13 +336,13 @@ void TAlertStockPanel::ComboBox004Exit(TComponent*)
         return;
     form_.EnsureBookKeep();
     const auto refuse = [this] {
-        form_.ClearStockHints(true);
+        form_.FHints->ClearStockHints(true);
         form_.ComboBox004->SetText(std::string());
         form_.ComboBox004->SetTag(0);
         form_.ComboBox004->SetFocus();
     };
     std::string code;
-    if (!form_.ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
+    if (!form_.FSymbols->ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
         refuse();
         return;
     }
@@ -373,8 +377,8 @@ void TAlertStockPanel::ComboBox004Exit(TComponent*)
         text = Format("%s %s", symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes));
     }
     orderpanels::AddRecentSymbol(form_.ComboBox004, text);
-    form_.RefreshStockHint();
-    form_.NotifyOwnerCaption(0);
+    form_.FHints->RefreshStockHint();
+    form_.FMessages->NotifyOwnerCaption(0);
 }
 
 void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
@@ -492,9 +496,9 @@ void TAlertStockPanel::ComboBox003Change(TComponent*)
     // The hint line as a quote relay refreshes it; the risk-management hints come with the method.
     form_.EnsureConfigCovers();
     if (form_.CfgCover->GetHintType() == 4)
-        form_.RefreshRiskNotes();
+        form_.FHints->ShowStockRiskNotes();
     else
-        form_.HandleQuoteRelay();
+        form_.FInput->HandleQuoteRelay();
 }
 
 } // namespace triggerpad

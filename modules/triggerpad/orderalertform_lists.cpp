@@ -4,6 +4,7 @@
 // dates, and the strike list starts on its first strike.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -249,7 +250,7 @@ void TOrderAlertForm::FillOptionProducts()
 
 void TOrderAlertForm::FillComplexOptionProducts()
 {
-    FillProducts(ComboBox500, ComboBox599, &TOrderAlertForm::ComboBox500Change);
+    FillProducts(ComboBox500, ComboBox599, nullptr);
 }
 
 void TOrderAlertForm::RefreshMonthLists()
@@ -292,13 +293,13 @@ void TOrderAlertForm::ReloadProductLists()
             if (productKind == kind)
                 kept.push_back(product);
         }
-        FillFuturesProducts(kept, ComboBox102B);
+        FMessages->FillFuturesProducts(kept, ComboBox102B);
         const int index = ComboBox102B->IndexOfObject(previous);
         if (previous && index >= 0) {
             ComboBox102B->SetItemIndex(index);
         } else if (ComboBox102B->ItemCount() > 0) {
             ComboBox102B->SetItemIndex(0);
-            ComboBox102BChange(ComboBox102B);
+            FMessages->ComboBox102BChange(ComboBox102B);
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -112,7 +114,7 @@ void TOrderAlertForm::PageControl1Change(TComponent*)
 
 void TOrderAlertForm::PageControl1ChangeEx(TComponent*)
 {
-    ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
+    FAccounts->ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
     ShowPagePanel(this);
     ApplyTabDefaults(true);
 }
@@ -156,7 +158,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         FutPanel->repaint();
         PageControl1->repaint();
         FFuturesPanel->KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
-        NotifyOwnerCaption(2);
+        FMessages->NotifyOwnerCaption(2);
         break;
     case 3: {
         if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
@@ -261,7 +263,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
         break;
     case 2:
         if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
-            ComboBox105BChange(ComboBox105B);
+            FMessages->ComboBox105BChange(ComboBox105B);
         break;
     case 3:
         if (!Visible())
@@ -311,7 +313,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     SelectFirst(ComboBox200);
     FOptionPanel->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
-    ComboBox500Change(ComboBox500);
+    FMessages->ComboBox500Change(ComboBox500);
     SelectRowByName(ComboBox202, CfgCover->GetDefaultOptStoreType());
     SelectRowByName(ComboBox502, CfgCover->GetDefaultOptCxStoreType());
     SelectFirst(ComboBox203);

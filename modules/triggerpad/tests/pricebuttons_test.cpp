@@ -3,6 +3,8 @@
 // whose authority carries the consent mark, on the real window at the test order server.
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -21,7 +23,7 @@ namespace pricebuttons_test {
 namespace {
 
 using triggerpadtest::QuoteSymbol;
-using HintLine = TOrderAlertForm::THintLine;
+using HintLine = triggerpad::TAlertInput::THintLine;
 
 // What a quote notice refreshes, by HintType and embedding.
 TEST(AlertFormQuoteNotice, HintLinesByHintType)
@@ -45,7 +47,7 @@ TEST(AlertFormQuoteNotice, HintLinesByHintType)
         {-1, false, {}},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.lines, TOrderAlertForm::QuoteRelayLines(c.hintType, c.embedded))
+        EXPECT_EQ(c.lines, triggerpad::TAlertInput::QuoteRelayLines(c.hintType, c.embedded))
             << c.hintType << (c.embedded ? " embedded" : "");
 }
 
@@ -92,7 +94,7 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         // A symbol chosen from the list is loaded and kept in the combo's Tag; once the clear
         // button has been used the choice marks the clearing in progress.
         std::string code;
-        ASSERT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         void* served = reinterpret_cast<void*>(form->ComboBox004->Tag());
         ASSERT_NE(nullptr, served);
         form->ComboBox004->Clear();
@@ -156,7 +158,7 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         plat::test::MessageBoxRecorder boxes(IDOK);
         std::string code;
         form->ComboBox004->SetText("2330");
-        ASSERT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         form->Edit001->SetText(c.lots);
         form->Edit002->SetText(c.price);
         EXPECT_EQ(c.allowed, form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
