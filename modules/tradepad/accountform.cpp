@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -34,6 +35,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
+    FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
 
     CreateControls();
     SetCaption("下單匣");
@@ -153,7 +155,7 @@ void TTAccountForm::ScaleNoticeCallback(void*, std::int32_t kind, void* form)
 {
     // TierFill may call from a thread of its own: the notice goes to the form's window.
     if (form && kind == 1)
-        static_cast<TTAccountForm*>(form)->PostScaleNotice(kind);
+        static_cast<TTAccountForm*>(form)->FScaleOrderBar->PostScaleNotice(kind);
 }
 
 void TTAccountForm::AppendToListCallback(void* record, void* list)

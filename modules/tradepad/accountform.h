@@ -27,10 +27,11 @@
 //   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
 //                                    rule and the selection reset
 //   accountform_conditions.cpp       the conditional-order bar
+//   scaleorderbar.cpp                the scale-order bar (TScaleOrderBar)
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
 //                                    batch, complex, futures, intfutures, intoptions, keys,
 //                                    language, margin, optionpanel, quantities, quantitypicker,
-//                                    scale, sidebuttons, sidehotkeys, stock, sync)
+//                                    sidebuttons, sidehotkeys, stock, sync)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -91,6 +92,7 @@ class TPanel;
 class TRadioButton;
 class TRcdSymInfo;
 class TScaleTradeInterface;
+class TScaleOrderBar;
 class TSpeedButton;
 class TStream;
 class TStrings;
@@ -634,7 +636,6 @@ public:
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
     void ApplyLanguage();
-    void LoadScaleItems();
     // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
     // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
     // tab or a symbol's category (0 when none does).
@@ -1039,7 +1040,6 @@ public:
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
-    bool ScaleOrderApplicable();
     void PanelStockResize(TComponent* sender);
     void ComboBox500ChangeEx(TComponent* sender);
     void ComboBox511Change(TComponent* sender);
@@ -1243,19 +1243,10 @@ public:
     bool SendConditionOrder(std::int32_t mode, TOrderForm* ticket);
     // False (after its message) when the condition price is missing or does not fit its slot.
     bool BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode);
-    // accountform_scale.cpp: the scale-order panel (ScaleOrderApplicable and LoadScaleItems are
-    // declared with the tab and panel groups).
-    void ComboBoxScaleItemChange(TComponent* sender);
-    void BtnScaleSetupClick(TComponent* sender);
-    void BitBtnScaleOrderClick(TComponent* sender);
-    // The account combo's change: the account's scale right, then the items reloaded.
-    void ScaleAccountChanged();
-    // TierFill's notice, on whatever thread TierFill calls it: posted to the form's window.
-    void PostScaleNotice(std::int32_t kind);
+    // The scale-order bar (scaleorderbar.h).
+    std::unique_ptr<TScaleOrderBar> FScaleOrderBar;
     // The form's own message that carries a scale notice to the GUI thread (wParam the kind).
     static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
-    // Authority bit 16 of the selected account (false until an account is applied).
-    bool ScaleAccount = false;
     // The form grew by the conditional-order bar's height (and shrinks by it when the bar goes).
     bool ConditionBarGrown = false;
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----

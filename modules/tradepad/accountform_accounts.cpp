@@ -5,6 +5,7 @@
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -76,7 +77,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     BroadcastOrderData(false);
     BroadcastOrderState();
     PanelStockResize(PanelStock);
-    ScaleAccountChanged();
+    FScaleOrderBar->ScaleAccountChanged();
 }
 
 void TTAccountForm::ComboBox1ChangeEx(TComponent*)

@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -675,9 +676,14 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("SpeedButton601Click", &F::SpeedButton601Click),
                                                   formbuilder::Handler("SpeedButton602Click", &F::SpeedButton602Click),
                                                   formbuilder::Handler("BtnCndOrderClick", &F::BtnCndOrderClick),
-                                                  formbuilder::Handler("ComboBoxScaleItemChange", &F::ComboBoxScaleItemChange),
-                                                  formbuilder::Handler("BtnScaleSetupClick", &F::BtnScaleSetupClick),
-                                                  formbuilder::Handler("BitBtnScaleOrderClick", &F::BitBtnScaleOrderClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FScaleOrderBar,
+                                                      formbuilder::Handler("ComboBoxScaleItemChange",
+                                                                           &TScaleOrderBar::ComboBoxScaleItemChange),
+                                                      formbuilder::Handler("BtnScaleSetupClick",
+                                                                           &TScaleOrderBar::BtnScaleSetupClick),
+                                                      formbuilder::Handler("BitBtnScaleOrderClick",
+                                                                           &TScaleOrderBar::BitBtnScaleOrderClick)),
                                                   // The futures panels and the option groups.
                                                   formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
                                                   formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),

@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -102,7 +103,7 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
     const int page = ActivePageNumber();
     if (ComboBox002->ItemIndex() < 0 || (page != 0 && page != 6))
         return;
-    PanelScaleOrder->SetVisible(ScaleOrderApplicable());
+    PanelScaleOrder->SetVisible(FScaleOrderBar->ScaleOrderApplicable());
     const char session = SelectedCode(ComboBox002);
     if (session != 'C' && session != 'F' && session != 'D' && session != 'L')
         return;

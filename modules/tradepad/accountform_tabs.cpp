@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -286,7 +287,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
         previous->SetEnabled(false);
     panel->SetEnabled(true);
     panel->raise();
-    PanelScaleOrder->SetVisible(ScaleOrderApplicable());
+    PanelScaleOrder->SetVisible(FScaleOrderBar->ScaleOrderApplicable());
     ActivePanel = panel;
 
     // One row: the panel after Panel3 (where it shows), the margin box after the panel and the

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -83,7 +84,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case ScaleNoticeMessage:
         if (wParam == 1)
-            LoadScaleItems();
+            FScaleOrderBar->LoadScaleItems();
         return 0;
     default:
         return TMDIChild::WndProc(msg, wParam, lParam);

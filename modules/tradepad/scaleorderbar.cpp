@@ -1,5 +1,7 @@
 // Scale orders through the scale-trading library: when the panel is offered, the items of the
 // selected account, the set-up and order buttons, and TierFill's notices.
+#include "modules/tradepad/scaleorderbar.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/scaletradeinterface.h"
@@ -34,32 +36,33 @@ private:
 
 } // namespace
 
-bool TTAccountForm::ScaleOrderApplicable()
+bool TScaleOrderBar::ScaleOrderApplicable()
 {
     // The tab switch enables only the active tab's panel.
     bool panel = false;
-    if (PanelStock->Enabled()) {
+    if (form_.PanelStock->Enabled()) {
         // Regular whole-share trading only.
-        const auto* row = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
+        const auto* row = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
         panel = row && records::FieldString(row->Code) == "C";
     } else {
-        for (TPanel* candidate : {PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex, PanelIntFut, pnlINTOPT})
+        for (TPanel* candidate : {form_.PanelFutureA, form_.PanelFutureB, form_.PanelOption, form_.PanelOptComplex,
+                                  form_.PanelIntFut, form_.pnlINTOPT})
             panel = panel || candidate->Enabled();
     }
-    return panel && ScaleTradeEnabled && ScaleAccount && ChildStatus == 4;
+    return panel && form_.ScaleTradeEnabled && scaleAccount_ && form_.ChildStatus == 4;
 }
 
-void TTAccountForm::LoadScaleItems()
+void TScaleOrderBar::LoadScaleItems()
 {
-    PanelScaleOrder->SetVisible(ScaleOrderApplicable());
-    if (!ScaleTradeEnabled)
+    form_.PanelScaleOrder->SetVisible(ScaleOrderApplicable());
+    if (!form_.ScaleTradeEnabled)
         return;
     records::AccountRecord* account = nullptr;
-    if (auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()))
+    if (auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()))
         account = TAcctPair(pair).GetOrderAccountRecord();
-    void* chosen = ComboBoxScaleItem->ItemIndex() >= 0 ? ComboBoxScaleItem->SelectedObject() : nullptr;
+    void* chosen = form_.ComboBoxScaleItem->ItemIndex() >= 0 ? form_.ComboBoxScaleItem->SelectedObject() : nullptr;
 
-    ComboBoxScaleItem->Clear();
+    form_.ComboBoxScaleItem->Clear();
     // The items stay TierFill's; the list only holds them while the combo is filled.
     TItemList items;
     if (tierfill::ListScaleItem)
@@ -68,50 +71,50 @@ void TTAccountForm::LoadScaleItems()
         std::string name;
         if (tierfill::GetScaleName)
             tierfill::GetScaleName(&name, item);
-        ComboBoxScaleItem->AddItem(plat::Cp950ToUtf8(name), item);
+        form_.ComboBoxScaleItem->AddItem(plat::Cp950ToUtf8(name), item);
     }
     if (items.empty())
-        ComboBoxScaleItem->AddItem(NoScaleItem);
-    const int kept = chosen ? ComboBoxScaleItem->IndexOfObject(chosen) : -1;
-    ComboBoxScaleItem->SetItemIndex(kept >= 0 ? kept : 0);
-    ComboBoxScaleItemChange(ComboBoxScaleItem);
+        form_.ComboBoxScaleItem->AddItem(NoScaleItem);
+    const int kept = chosen ? form_.ComboBoxScaleItem->IndexOfObject(chosen) : -1;
+    form_.ComboBoxScaleItem->SetItemIndex(kept >= 0 ? kept : 0);
+    ComboBoxScaleItemChange(form_.ComboBoxScaleItem);
 }
 
-void TTAccountForm::ComboBoxScaleItemChange(TComponent*)
+void TScaleOrderBar::ComboBoxScaleItemChange(TComponent*)
 {
-    void* item = ComboBoxScaleItem->ItemIndex() >= 0 ? ComboBoxScaleItem->SelectedObject() : nullptr;
+    void* item = form_.ComboBoxScaleItem->ItemIndex() >= 0 ? form_.ComboBoxScaleItem->SelectedObject() : nullptr;
     std::string accounts;
     if (tierfill::GetScaleAcctString)
         tierfill::GetScaleAcctString(&accounts, item);
-    ComboBoxScaleItem->SetHint(plat::Cp950ToUtf8(accounts));
+    form_.ComboBoxScaleItem->SetHint(plat::Cp950ToUtf8(accounts));
 }
 
-void TTAccountForm::BtnScaleSetupClick(TComponent*)
+void TScaleOrderBar::BtnScaleSetupClick(TComponent*)
 {
     if (tierfill::ShowScaleSetup)
-        tierfill::ShowScaleSetup(this);
+        tierfill::ShowScaleSetup(&form_);
 }
 
-void TTAccountForm::BitBtnScaleOrderClick(TComponent*)
+void TScaleOrderBar::BitBtnScaleOrderClick(TComponent*)
 {
-    if (ComboBoxScaleItem->ItemIndex() < 0 || !ComboBoxScaleItem->SelectedObject()) {
-        ShowOrderBox(LanguageText(177), LanguageText(149), MB_OK, false);
+    if (form_.ComboBoxScaleItem->ItemIndex() < 0 || !form_.ComboBoxScaleItem->SelectedObject()) {
+        form_.ShowOrderBox(form_.LanguageText(177), form_.LanguageText(149), MB_OK, false);
         return;
     }
-    const TScaleModeGuard mode(ScaleOrderMode);
-    BtnOrderClick(BtnOrder);
+    const TScaleModeGuard mode(form_.ScaleOrderMode);
+    form_.BtnOrderClick(form_.BtnOrder);
 }
 
-void TTAccountForm::ScaleAccountChanged()
+void TScaleOrderBar::ScaleAccountChanged()
 {
-    ScaleAccount = false;
-    if (auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()))
-        ScaleAccount = TOrderAcct(TAcctPair(pair).GetOrderAccountRecord()).HasStarMark();
+    scaleAccount_ = false;
+    if (auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()))
+        scaleAccount_ = TOrderAcct(TAcctPair(pair).GetOrderAccountRecord()).HasStarMark();
     LoadScaleItems();
 }
 
-void TTAccountForm::PostScaleNotice(std::int32_t kind)
+void TScaleOrderBar::PostScaleNotice(std::int32_t kind)
 {
     // The handle is fixed for the form's life; a notice after the window went is dropped.
-    PostMessage(Handle(), ScaleNoticeMessage, static_cast<WPARAM>(kind), 0);
+    PostMessage(form_.Handle(), TTAccountForm::ScaleNoticeMessage, static_cast<WPARAM>(kind), 0);
 }
