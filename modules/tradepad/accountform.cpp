@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -36,6 +37,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
+    FSideButtons = std::make_unique<TOrderSideButtons>(*this);
 
     CreateControls();
     SetCaption("下單匣");

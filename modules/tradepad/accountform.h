@@ -6,7 +6,6 @@
 //   accountform_lists.cpp            the code tables of the panels' item lists
 //   accountform_layout.cpp           the one-time set-up (InitLayout) and the order set-up read
 //   accountform_defaults.cpp         default quantities and the panels' default choices
-//   accountform_colors.cpp           the shared colour record and the side-button hooks
 //   accountform_products.cpp         product, month and strike lists
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
@@ -15,8 +14,9 @@
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
-//   accountform_orderbutton.cpp      the side cover's buttons, the option side buttons, the
-//                                    caption notice to the host and the certificate set-up
+//   ordersidebuttons*.cpp            the side buttons, their colours and hooks, the side cover,
+//                                    the caption notice to the host and the certificate set-up
+//                                    (TOrderSideButtons)
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
 //   accountform_notices.cpp          link items received from linked windows
@@ -31,7 +31,7 @@
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
 //                                    batch, complex, futures, intfutures, intoptions, keys,
 //                                    language, margin, optionpanel, quantities, quantitypicker,
-//                                    sidebuttons, sidehotkeys, stock, sync)
+//                                    sidehotkeys, stock, sync)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -93,6 +93,7 @@ class TRadioButton;
 class TRcdSymInfo;
 class TScaleTradeInterface;
 class TScaleOrderBar;
+class TOrderSideButtons;
 class TSpeedButton;
 class TStream;
 class TStrings;
@@ -591,8 +592,8 @@ public:
     bool BatchChipOn() const { return batchChipOn_; }
 
     // ---- colours ----
-    void AttachSideButtonHooks();
-    void LoadColors();
+    // The side buttons and the look (ordersidebuttons.h).
+    std::unique_ptr<TOrderSideButtons> FSideButtons;
 
     // ---- product, month and strike lists ----
     void RebuildProductLists();
@@ -691,7 +692,6 @@ public:
     void ComboBox303Change(TComponent* sender);
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
-    void PlaceSideButtons();
     void SymbolChanged();
     bool BatchOptionAllowed() const;
     void ShortCutEvent(TWMKey* key, bool* handled);
@@ -878,17 +878,6 @@ public:
     bool ConfirmCoveredSide(int page);
     bool EmergingOddLotRefused();
     void ShowOddLotNotice();
-    // accountform_orderbutton.cpp: the side cover's colour buttons, the option side buttons, the
-    // caption the form announces to its host and the certificate set-up.
-    void ColorButtonBuyClick(TComponent* sender);
-    void ColorButtonSellClick(TComponent* sender);
-    void CoverSideChosen(std::int32_t side);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
-    void PaintOptionSide();
-    void RadioButton9Exit(TComponent* sender);
-    // The combination's caption: its type, then both legs' names, backslash between.
-    std::string ComplexCaptionText();
     // Composes the order of the active tab and sends it (or only composes it); true when the
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
@@ -971,7 +960,6 @@ public:
     void SwitchToOptionTab();
     void BroadcastOrderData(bool flag);
     void BroadcastOrderState();
-    void NotifyOwnerCaption(std::int32_t tab);
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
@@ -985,7 +973,6 @@ public:
     void KVSpeedButton15Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
     bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
-    void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
     // force; true when it was reset.
     bool ResetEmergingQuoteLine(bool force);
@@ -1075,29 +1062,6 @@ public:
     void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
     // Tells BookKeep's message window the current account.
     void PostAccountNotice();
-    // accountform_sidebuttons.cpp: the side buttons and the one-click order buttons.
-    void KVSpeedButton3Click(TComponent* sender);
-    void KVSpeedButton7Click(TComponent* sender);
-    void KVSpeedButton4Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
-    void BtnOrderFastClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
-    void SetMarketPriceText(TEdit* edit);
-    bool PutMarketWord(int tab, const char* word);
-    void FocusPriceBox(int tab);
-    // Stores the Tag of a side button as the side.
-    void SetSideFromButton(TComponent* button, std::int32_t& side);
-    // The panel and the panels around it take the side colour of the panel's side.
-    void PaintSideColors(TPanel* panel, TColor color);
-    // accountform_sidecolors.cpp: side colours, side checks and the default order price.
-    TColor GetSideColor(std::int32_t side, bool fourWay);
-    TColor GetComboSideColor(TComboBox* combo);
-    void BuySellCorrect(TComponent* sender);
-    // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    void SpeedButton2Click(TComponent* sender);
     // Opens the reference-price table of a panel (filled by the reference-price group).
     void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
     // accountform_pricetable.cpp: the "▼" buttons and the Down arrow (the Sender's Tag is the kind).

@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -270,7 +271,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
             break;
         case 2:
             if (mask & 1)
-                KVSpeedButton7Click(FutBuyButton);
+                FSideButtons->KVSpeedButton7Click(FutBuyButton);
             if (mask & 2) {
                 ResetComboToFirst(ComboBox105B, false);
                 ResetComboToFirst(ComboBox105, false);
@@ -320,7 +321,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
     }
     FKeepQuantityOnce = false;
     FClearing = false;
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
 }
 
 void TTAccountForm::ClearStockPanel(int mask)
@@ -338,7 +339,7 @@ void TTAccountForm::ClearStockPanel(int mask)
     }
     // The day-trade sell method trades one side only: its side stays.
     if ((mask & 1) && ComboBox003->Text() != LanguageText(171))
-        KVSpeedButton3Click(KVSpeedButton3);
+        FSideButtons->KVSpeedButton3Click(KVSpeedButton3);
     if (mask & 8) {
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
@@ -419,7 +420,7 @@ void TTAccountForm::ClearForeignFuturesPanel(int mask)
 void TTAccountForm::ClearSimpleOptionPanel(int mask)
 {
     if (mask & 1)
-        SpeedButton16Click(SpeedButton16);
+        FSideButtons->SpeedButton16Click(SpeedButton16);
     if (mask & 4) {
         ResetComboToFirst(ComboBox200, true);
         ReselectCombo(ComboBox212);

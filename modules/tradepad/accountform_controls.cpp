@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
 #include "components/colorbutton.h"
@@ -548,18 +549,21 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using SB = TOrderSideButtons;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
                                                   formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
-                                                  formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
-                                                  formbuilder::Handler("ColorButtonSellClick", &F::ColorButtonSellClick),
-                                                  formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
-                                                  formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
-                                                  formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
-                                                  formbuilder::Handler("RadioButton10Exit", &F::RadioButton9Exit),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FSideButtons,
+                                                      formbuilder::Handler("ColorButtonBuyClick", &SB::ColorButtonBuyClick),
+                                                      formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),
+                                                      formbuilder::Handler("SpeedButton16Click", &SB::SpeedButton16Click),
+                                                      formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
+                                                      formbuilder::Handler("RadioButton9Exit", &SB::RadioButton9Exit),
+                                                      formbuilder::Handler("RadioButton10Exit", &SB::RadioButton9Exit)),
                                                   formbuilder::Handler("ComboBox2Change", &F::ComboBox2Change),
                                                   formbuilder::Handler("ComboBox3Change", &F::ComboBox3Change),
                                                   formbuilder::Handler("Edit1KeyDown", &F::Edit1KeyDown),
@@ -624,16 +628,18 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
                                                   formbuilder::Handler("PageControl1GetImageIndex",
                                                                        &F::PageControl1GetImageIndex),
-                                                  formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
-                                                  formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton4Click),
-                                                  formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
-                                                  formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton8Click),
-                                                  formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),
-                                                  formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
-                                                  formbuilder::Handler("BtnOrderFastClick", &F::BtnOrderFastClick),
-                                                  formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
-                                                  formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
-                                                  formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FSideButtons,
+                                                      formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
+                                                      formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
+                                                      formbuilder::Handler("KVSpeedButton7Click", &SB::KVSpeedButton7Click),
+                                                      formbuilder::Handler("KVSpeedButton8Click", &SB::KVSpeedButton8Click),
+                                                      formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
+                                                      formbuilder::Handler("RadioButton10Click", &SB::RadioButton10Click),
+                                                      formbuilder::Handler("BtnOrderFastClick", &SB::BtnOrderFastClick),
+                                                      formbuilder::Handler("BtnMktToLmtClick", &SB::BtnMktToLmtClick),
+                                                      formbuilder::Handler("SpeedButton2Click", &SB::SpeedButton2Click),
+                                                      formbuilder::Handler("BuySellCorrect", &SB::BuySellCorrect)),
                                                   // The quantity edits and their up-downs.
                                                   formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
                                                   formbuilder::Handler("edtUnit1DblClick", &F::edtUnit1DblClick),

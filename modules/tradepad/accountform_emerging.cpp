@@ -2,6 +2,7 @@
 // stock (a listed code is offered to the securities tab), the recommended brokers of the stock
 // and the price entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
@@ -143,7 +144,7 @@ void TTAccountForm::cbbBS1Change(TComponent*)
     }
     PaintPanelsBySide(PanelNtcStk, EmergingSide);
     if (cbbName1->ItemCount() > 0 && Trimmed(edtPrice1->Text()).empty() && !FKeepQuantityOnce)
-        edtPrice1->SetText(GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(cbbName1->Tag()),
+        edtPrice1->SetText(FSideButtons->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(cbbName1->Tag()),
                                                 EmergingSide == 1 ? 'S' : 'B'));
 }
 
@@ -238,7 +239,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
     FSymbolFromLink = false;
     AddRecentSymbol(cbbName1, display);
     LoadRecommendedBrokers();
-    NotifyOwnerCaption(1);
+    FSideButtons->NotifyOwnerCaption(1);
     RefreshEmergingHint(false);
 }
 

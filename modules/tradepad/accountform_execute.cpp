@@ -1,6 +1,7 @@
 // The order button, the road from the panels to an order that leaves the terminal, and the check
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -100,9 +101,9 @@ bool TTAccountForm::ConfirmCoveredSide(int page)
     const bool ok = ShowOrderBox(text, caption, MB_OKCANCEL, false) == IDOK;
     // OK keeps the side and goes on; Cancel turns to the other side for the user to fill in again.
     if ((side == 0) == ok)
-        ColorButtonBuyClick(ColorButtonBuy);
+        FSideButtons->ColorButtonBuyClick(ColorButtonBuy);
     else
-        ColorButtonSellClick(ColorButtonSell);
+        FSideButtons->ColorButtonSellClick(ColorButtonSell);
     return ok;
 }
 
@@ -344,6 +345,6 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         ComboBox005->SetItemIndex(0);
         ComboBox005Change(ComboBox005);
     }
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
     return true;
 }

@@ -1,6 +1,7 @@
 // The futures panels and their product groups: panel A (kind, a typed or picked contract) and
 // panel B (kind, group, product and contract month), and the option panels' product groups.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -310,7 +311,7 @@ void TTAccountForm::ComboBox102Exit(TComponent*)
     }
     ComboBox102->SetItemIndex(index);
     ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
-    NotifyOwnerCaption(2);
+    FSideButtons->NotifyOwnerCaption(2);
 }
 
 void TTAccountForm::ComboBox102Change(TComponent*)
@@ -465,7 +466,7 @@ void TTAccountForm::ComboBox102BChange(TComponent*)
                 ComboBox103->SetItemIndex(index >= 0 ? index : 0);
                 ComboBox103Change(ComboBox103);
             } else {
-                NotifyOwnerCaption(2);
+                FSideButtons->NotifyOwnerCaption(2);
             }
         }
     }
@@ -526,7 +527,7 @@ void TTAccountForm::ComboBox103Change(TComponent*)
     }
     KeepQuantityWhileClearing();
     SetDefaultQuantity(Edit101B);
-    NotifyOwnerCaption(2);
+    FSideButtons->NotifyOwnerCaption(2);
     SymbolChanged();
 }
 

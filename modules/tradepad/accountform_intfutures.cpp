@@ -1,6 +1,7 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/synclist.h"
@@ -225,7 +226,7 @@ void TTAccountForm::ComboBox303Change(TComponent*)
     }
     KeepQuantityWhileClearing();
     SetDefaultQuantity(Edit301);
-    NotifyOwnerCaption(4);
+    FSideButtons->NotifyOwnerCaption(4);
 }
 
 void TTAccountForm::FillForeignOrderMethods(records::TExchCateData* product)
@@ -379,7 +380,7 @@ void TTAccountForm::ComboBox302Change(TComponent*)
     FillForeignOrderTypes(category);
     UpdateCurrentExchange();
     SymbolChanged();
-    NotifyOwnerCaption(4);
+    FSideButtons->NotifyOwnerCaption(4);
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
     KeepQuantityWhileClearing();
     SetDefaultQuantity(Edit301);

@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -145,7 +146,7 @@ void TTAccountForm::InitLayout()
     RadioButton10->SetChecked(false);
     ComboBox501->Clear();
     ComboBox504->Clear();
-    AttachSideButtonHooks();
+    FSideButtons->AttachSideButtonHooks();
     FillOptionStrategies();
     FillStockTradingModes();
     // Emerging stocks.
@@ -228,7 +229,7 @@ void TTAccountForm::InitLayout()
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
     placeCheckBoxCond();
-    LoadColors();
+    FSideButtons->LoadColors();
     LabelTradeUnit->SetCaption(std::string());
     // The page numbers every group uses.
     const std::pair<TTabSheetes*, int> pageTags[] = {{TabSheet1, 0}, {TabSheet5, 1}, {TabSheet2, 2}, {TabSheet3, 3},
@@ -336,5 +337,5 @@ void TTAccountForm::InitLayout()
         MarginQuery = std::make_unique<TMarginQuery>(NMHttpQuery);
         MarginQuery->OnResult = [this](TMarginQuery* query, bool ok) { ShowMarginResult(query, ok); };
     }
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
 }

@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -156,7 +157,7 @@ bool FuturesTail(TTAccountForm& f, TFillContext& c)
     f.FFutureSymbolApplied = true;
     f.FutPriceEdit->SetText(std::string());
     FocusIf(c, f.FutPanel->Enabled() && f.Visible(), f.FutQtyEdit);
-    f.NotifyOwnerCaption(2);
+    f.FSideButtons->NotifyOwnerCaption(2);
     return true;
 }
 
@@ -214,7 +215,7 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
         f.FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
     }
-    f.NotifyOwnerCaption(1);
+    f.FSideButtons->NotifyOwnerCaption(1);
     return true;
 }
 
@@ -247,7 +248,7 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
         FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
     }
     f.FSkipSymbolExit = false;
-    f.NotifyOwnerCaption(0);
+    f.FSideButtons->NotifyOwnerCaption(0);
     return true;
 }
 
@@ -334,7 +335,7 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
         const bool put = letter >= 'M' && letter <= 'X';
         const bool sell = f.OptionSideIndex == 2 || f.OptionSideIndex == 3;
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
+        f.FSideButtons->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
     }
     std::string month;
     if (c.quote)
@@ -357,7 +358,7 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
         f.CurrentQuoteSymbol = c.quote;
     f.Edit202->SetText(std::string());
     FocusIf(c, f.Visible() && f.PanelOption->Enabled(), f.Edit201);
-    f.NotifyOwnerCaption(3);
+    f.FSideButtons->NotifyOwnerCaption(3);
     return true;
 }
 
@@ -476,7 +477,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.PanelIntFut->Enabled() && f.Visible(), f.Edit303);
-    f.NotifyOwnerCaption(4);
+    f.FSideButtons->NotifyOwnerCaption(4);
     return true;
 }
 
@@ -487,7 +488,7 @@ bool FillForeignOption(TTAccountForm& f, TFillContext& c)
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Visible(), f.edt602);
-    f.NotifyOwnerCaption(5);
+    f.FSideButtons->NotifyOwnerCaption(5);
     return true;
 }
 

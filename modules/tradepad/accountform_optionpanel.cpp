@@ -1,6 +1,7 @@
 // The option panel: product, month and strike, and the option price edits the complex and
 // foreign option panels share.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -90,7 +91,7 @@ void TTAccountForm::ComboBox213Change(TComponent*)
 {
     if (!OrderLinkOnLine())
         return;
-    NotifyOwnerCaption(3);
+    FSideButtons->NotifyOwnerCaption(3);
     // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
     // from another window put there.
     if (CfgCover && CfgCover->GetSync() && SyncDepth == 0) {

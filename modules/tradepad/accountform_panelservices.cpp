@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -34,9 +35,9 @@ public:
     void FillStrategyNames(TComboBox* box) override { form_.FillStrategyNames(box); }
     void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
-    TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
-    TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
+    void EntriesChanged() override { form_.FSideButtons->NotifyOwnerCaption(3); }
+    TColor SideColor(int side) override { return form_.FSideButtons->GetSideColor(side, false); }
+    TColor ListSideColor(TComboBox* combo) override { return form_.FSideButtons->GetComboSideColor(combo); }
     bool LegColorsShown() override { return form_.ActivePageNumber() == 3 && !form_.RadioButtonSimple->Checked(); }
     void PaintWindow(TColor secondLeg) override
     {

@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -270,7 +271,7 @@ void TTAccountForm::ComboBox003Change(TComponent*)
 {
     if (ComboBox003->ItemIndex() >= 0 && PageControl1->ActivePage() == TabSheet1 &&
         SelectedRowCode(ComboBox003) == "7" && StockDayTradeMode == 1)
-        KVSpeedButton4Click(KVSpeedButton4);
+        FSideButtons->KVSpeedButton4Click(KVSpeedButton4);
     switch (CfgCover->GetHintType()) {
     case 1:
         ShowRiskControlHint();

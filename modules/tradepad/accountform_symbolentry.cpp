@@ -1,6 +1,7 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -155,7 +156,7 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
         send();
     AddRecentSymbol(ComboBox004, display);
     FSkipSymbolExit = false;
-    NotifyOwnerCaption(0);
+    FSideButtons->NotifyOwnerCaption(0);
     StockHintFlag = true;
     RefreshStockHint(StockHintFlag);
 }

@@ -2,6 +2,7 @@
 // visible tab; and the small services an applied symbol runs (the option side button and the
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -119,7 +120,7 @@ bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refres
         ShowPagePanel(this);
     }
     if (refresh)
-        NotifyOwnerCaption(ActivePageNumber());
+        FSideButtons->NotifyOwnerCaption(ActivePageNumber());
     return true;
 }
 
@@ -215,7 +216,7 @@ void TTAccountForm::PressOptionSideButton(char letter, std::int32_t side, bool s
     const bool call = letter <= 'L';
     TBitBtn* button = buy ? (call ? SpeedButton16 : SpeedButton17) : (call ? SpeedButton18 : SpeedButton19);
     OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    SpeedButton16Click(button);
+    FSideButtons->SpeedButton16Click(button);
 }
 
 void TTAccountForm::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
@@ -303,7 +304,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         PanelOptComplex->SetVisible(false);
         if (!PanelOption->Visible()) {
             PanelOption->raise();
-            PanelOption->SetColor(GetSideColor(OptionSideIndex, true));
+            PanelOption->SetColor(FSideButtons->GetSideColor(OptionSideIndex, true));
             PanelOption->SetVisible(true);
         }
         const TColor color = PanelOption->Color();
@@ -317,7 +318,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         PageControl1->repaint();
         TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
         if (OptionSideIndex >= 0 && OptionSideIndex < 4)
-            SpeedButton16Click(sides[OptionSideIndex]);
+            FSideButtons->SpeedButton16Click(sides[OptionSideIndex]);
         ComboBox200Change(ComboBox200);
         RadioButtonSimple->SetChecked(true);
         UpdateCurrentExchange();
@@ -419,7 +420,7 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     const bool call = legs->Leg1CallPut == kLegCall;
     TBitBtn* button = buy ? (call ? SpeedButton16 : SpeedButton17) : (call ? SpeedButton18 : SpeedButton19);
     OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    PaintOptionSide();
+    FSideButtons->PaintOptionSide();
     const LegText leg = ReadLeg(legs->Leg1Record);
     const std::string commodity =
         TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -60,7 +61,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
-        ShowCertificateSetup(wParam, lParam);
+        FSideButtons->ShowCertificateSetup(wParam, lParam);
         return 0;
     case kFocusRequest:
         if (ChildStatus == 4) {
@@ -192,11 +193,11 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             BtnClear->SetLeft(BtnBulkTicket->Left());
         else
             BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
-        PlaceSideButtons();
+        FSideButtons->PlaceSideButtons();
         break;
     }
     case 2:
-        LoadColors();
+        FSideButtons->LoadColors();
         break;
     case 3:
         data->TagResult = ComboBox1->Tag();
@@ -224,7 +225,7 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
         ApplyOptionStrategy(record->Strategy);
         BroadcastOrderData(false);
         BroadcastOrderState();
-        NotifyOwnerCaption(3);
+        FSideButtons->NotifyOwnerCaption(3);
     } else {
         // The message carries the symbol parts without the linked symbol's valid mark.
         TLinkedSymbol linked{};

@@ -1,4 +1,6 @@
 // Side, market-price and range-market buttons.
+#include "modules/tradepad/ordersidebuttons.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -51,257 +53,258 @@ records::SymbolRecord* TagSymbol(const TComboBox* combo)
 
 } // namespace
 
-void TTAccountForm::PlaceSideButtons()
+void TOrderSideButtons::PlaceSideButtons()
 {
     // While no side may be preset, the cover hides the panel's side controls.
     const auto layOutColourButtons = [this] {
-        const int width = PanelUnselectBuySell->Width();
-        const int height = PanelUnselectBuySell->Height();
-        const int buyLeft = (width - ColorButtonBuy->width()) / 2;
-        const int buyTop = (height / 2 - ColorButtonBuy->height()) / 2;
-        ColorButtonBuy->move(buyLeft, buyTop);
-        ColorButtonSell->move(buyLeft, height / 2 + buyTop);
+        const int width = form_.PanelUnselectBuySell->Width();
+        const int height = form_.PanelUnselectBuySell->Height();
+        const int buyLeft = (width - form_.ColorButtonBuy->width()) / 2;
+        const int buyTop = (height / 2 - form_.ColorButtonBuy->height()) / 2;
+        form_.ColorButtonBuy->move(buyLeft, buyTop);
+        form_.ColorButtonSell->move(buyLeft, height / 2 + buyTop);
     };
     const auto uncover = [this] {
-        PanelUnselectBuySell->SetParent(Panel4);
-        PanelUnselectBuySell->SetVisible(false);
+        form_.PanelUnselectBuySell->SetParent(form_.Panel4);
+        form_.PanelUnselectBuySell->SetVisible(false);
     };
-    switch (ActivePageNumber()) {
+    switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        if (UnselectBuySellOn) {
-            PanelUnselectBuySell->SetParent(PanelStock);
-            PanelUnselectBuySell->SetBounds(KVSpeedButton3->Left() - 2, KVSpeedButton3->Top() - 2,
-                                            KVSpeedButton3->Width() + 4,
-                                            KVSpeedButton4->Top() + KVSpeedButton4->Height() + 2);
-            PanelUnselectBuySell->SetVisible(true);
-            PanelUnselectBuySell->raise();
+        if (form_.UnselectBuySellOn) {
+            form_.PanelUnselectBuySell->SetParent(form_.PanelStock);
+            form_.PanelUnselectBuySell->SetBounds(form_.KVSpeedButton3->Left() - 2, form_.KVSpeedButton3->Top() - 2,
+                                                  form_.KVSpeedButton3->Width() + 4,
+                                                  form_.KVSpeedButton4->Top() + form_.KVSpeedButton4->Height() + 2);
+            form_.PanelUnselectBuySell->SetVisible(true);
+            form_.PanelUnselectBuySell->raise();
             layOutColourButtons();
         } else {
             uncover();
         }
-        KVSpeedButton3->SetEnabled(!UnselectBuySellOn);
-        KVSpeedButton4->SetEnabled(!UnselectBuySellOn);
+        form_.KVSpeedButton3->SetEnabled(!form_.UnselectBuySellOn);
+        form_.KVSpeedButton4->SetEnabled(!form_.UnselectBuySellOn);
         break;
     case 1:
-        if (UnselectBuySellOn) {
-            PanelUnselectBuySell->SetParent(PanelNtcStk);
-            PanelUnselectBuySell->SetBounds(cbbBS1->Left() - 1, cbbBS1->Top() - 1, cbbBS1->Width() + 2,
-                                            PanelNtcStk->Height() - 2 * cbbBS1->Top());
-            PanelUnselectBuySell->SetVisible(true);
-            PanelUnselectBuySell->raise();
+        if (form_.UnselectBuySellOn) {
+            form_.PanelUnselectBuySell->SetParent(form_.PanelNtcStk);
+            form_.PanelUnselectBuySell->SetBounds(form_.cbbBS1->Left() - 1, form_.cbbBS1->Top() - 1,
+                                                  form_.cbbBS1->Width() + 2,
+                                                  form_.PanelNtcStk->Height() - 2 * form_.cbbBS1->Top());
+            form_.PanelUnselectBuySell->SetVisible(true);
+            form_.PanelUnselectBuySell->raise();
             layOutColourButtons();
         } else {
             uncover();
         }
-        cbbBS1->SetEnabled(!UnselectBuySellOn);
+        form_.cbbBS1->SetEnabled(!form_.UnselectBuySellOn);
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::SetSideFromButton(TComponent* button, std::int32_t& side)
+void TOrderSideButtons::SetSideFromButton(TComponent* button, std::int32_t& side)
 {
     side = static_cast<std::int32_t>(button->Tag());
 }
 
-void TTAccountForm::PaintSideColors(TPanel* panel, TColor color)
+void TOrderSideButtons::PaintSideColors(TPanel* panel, TColor color)
 {
     panel->SetColor(color);
-    Panel4->SetColor(color);
-    Panel3->SetColor(color);
-    PanelButton->SetColor(color);
-    if (CfgCover->GetTradePadUIStyle() != 1)
-        Panel5->SetColor(color);
-    PanelAccount->SetColor(Panel5->Color());
+    form_.Panel4->SetColor(color);
+    form_.Panel3->SetColor(color);
+    form_.PanelButton->SetColor(color);
+    if (form_.CfgCover->GetTradePadUIStyle() != 1)
+        form_.Panel5->SetColor(color);
+    form_.PanelAccount->SetColor(form_.Panel5->Color());
     panel->Repaint();
-    PageControl1->repaint();
+    form_.PageControl1->repaint();
 }
 
-void TTAccountForm::KVSpeedButton3Click(TComponent* sender)
+void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
 {
     if (!OrderLinkOnLine())
         return;
-    if (sender == KVSpeedButton3) {
-        if (ComboBox003->ItemIndex() < 0)
+    if (sender == form_.KVSpeedButton3) {
+        if (form_.ComboBox003->ItemIndex() < 0)
             return;
-        if (SelectedRowCode(ComboBox003) == "7") {
-            if (CfgCover->GetOrderFormQMRX())
-                SpeedButton8Click(SpeedButton8);
-            else if (StockDayTradeMode == 1)
+        if (form_.SelectedRowCode(form_.ComboBox003) == "7") {
+            if (form_.CfgCover->GetOrderFormQMRX())
+                form_.SpeedButton8Click(form_.SpeedButton8);
+            else if (form_.StockDayTradeMode == 1)
                 return;
         }
     }
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(SideButtonHooks[0].get(), SideButtonHooks[1].get(), button->Tag() != 0);
-        SetSideFromButton(button, StockSide);
+        MarkSideFaces(form_.SideButtonHooks[0].get(), form_.SideButtonHooks[1].get(), button->Tag() != 0);
+        SetSideFromButton(button, form_.StockSide);
     }
-    if (ActivePageNumber() == 1) {
-        EmergingSide = StockSide;
-        PaintSideColors(PanelNtcStk, GetSideColor(EmergingSide, false));
+    if (form_.ActivePageNumber() == 1) {
+        form_.EmergingSide = form_.StockSide;
+        PaintSideColors(form_.PanelNtcStk, GetSideColor(form_.EmergingSide, false));
     } else {
-        PaintSideColors(PanelStock, GetSideColor(StockSide, false));
+        PaintSideColors(form_.PanelStock, GetSideColor(form_.StockSide, false));
     }
-    if (ComboBox004->ItemCount() > 0 && Edit002->Text().empty())
-        Edit002->SetText(GetDefaultOrderPrice(TagSymbol(ComboBox004), SideLetter(StockSide)));
-    PageControl1->repaint();
+    if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
+        form_.Edit002->SetText(GetDefaultOrderPrice(TagSymbol(form_.ComboBox004), SideLetter(form_.StockSide)));
+    form_.PageControl1->repaint();
 }
 
-void TTAccountForm::KVSpeedButton7Click(TComponent* sender)
+void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
 {
     if (!OrderLinkOnLine())
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), button->Tag() != 0);
-        SetSideFromButton(button, FuturesSide);
+        MarkSideFaces(form_.SideButtonHooks[2].get(), form_.SideButtonHooks[3].get(), button->Tag() != 0);
+        SetSideFromButton(button, form_.FuturesSide);
     }
-    PaintSideColors(FutPanel, GetSideColor(FuturesSide, false));
+    PaintSideColors(form_.FutPanel, GetSideColor(form_.FuturesSide, false));
     // The price box of the layout in use takes the default price of its contract when empty.
-    TComboBox* contract = ComboBox102;
-    if (FutLayoutB()) {
-        if (ComboBox102B->ItemCount() == 0 || ComboBox103->ItemCount() == 0)
+    TComboBox* contract = form_.ComboBox102;
+    if (form_.FutLayoutB()) {
+        if (form_.ComboBox102B->ItemCount() == 0 || form_.ComboBox103->ItemCount() == 0)
             return;
         // The product and month boxes name the contract: it is composed (and tagged) quietly,
         // so that the default price is that of the contract the boxes show.
-        ShowPriceTable(FutRefPriceButton ? FutRefPriceButton->Tag() : 1, false, false);
-        contract = ComboBox102B;
-    } else if (ComboBox102->ItemCount() == 0) {
+        form_.ShowPriceTable(form_.FutRefPriceButton ? form_.FutRefPriceButton->Tag() : 1, false, false);
+        contract = form_.ComboBox102B;
+    } else if (form_.ComboBox102->ItemCount() == 0) {
         return;
     }
-    if (FutPriceEdit->Text().empty())
-        FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(FuturesSide)));
+    if (form_.FutPriceEdit->Text().empty())
+        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FuturesSide)));
 }
 
 // The stock sell button: the stock side handler tells buy from sell by the pressed button.
-void TTAccountForm::KVSpeedButton4Click(TComponent* sender)
+void TOrderSideButtons::KVSpeedButton4Click(TComponent* sender)
 {
     KVSpeedButton3Click(sender);
 }
 
-void TTAccountForm::KVSpeedButton8Click(TComponent* sender)
+void TOrderSideButtons::KVSpeedButton8Click(TComponent* sender)
 {
     KVSpeedButton7Click(sender);
 }
 
-void TTAccountForm::RadioButton9Click(TComponent* sender)
+void TOrderSideButtons::RadioButton9Click(TComponent* sender)
 {
     if (!OrderLinkOnLine() || !sender)
         return;
-    ForeignFuturesSide = static_cast<std::int32_t>(sender->Tag());
-    if (sender == RadioButton9 && !RadioButton9->Checked())
-        RadioButton9->SetChecked(true);
-    PaintSideColors(PanelIntFut, GetSideColor(ForeignFuturesSide, false));
-    if (ComboBox302->ItemCount() == 0 || ForeignFuturesSide < 0)
+    form_.ForeignFuturesSide = static_cast<std::int32_t>(sender->Tag());
+    if (sender == form_.RadioButton9 && !form_.RadioButton9->Checked())
+        form_.RadioButton9->SetChecked(true);
+    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.ForeignFuturesSide, false));
+    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignFuturesSide < 0)
         return;
     // The contract the boxes show is resolved (and tagged) quietly before its price is read.
-    ShowPriceTable(SBtnRefPriceI301->Tag(), false, false);
-    if (!Edit303->Text().empty())
+    form_.ShowPriceTable(form_.SBtnRefPriceI301->Tag(), false, false);
+    if (!form_.Edit303->Text().empty())
         return;
-    records::SymbolRecord* symbol = TagSymbol(ComboBox303);
-    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(ForeignFuturesSide));
+    records::SymbolRecord* symbol = TagSymbol(form_.ComboBox303);
+    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.ForeignFuturesSide));
     if (text.empty())
         return;
     // A 32nds price is split into its whole part and its fraction.
     double price = 0;
     std::string whole;
     std::string fraction;
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (!TryStrToFloat(text, price) || !bookkeep::TransformOrderFraction ||
         !bookkeep::TransformOrderFraction(symbol, price, &whole, &fraction)) {
         whole.clear();
         fraction.clear();
     }
-    Edit303->SetText(whole);
-    Edit305->SetText(fraction);
+    form_.Edit303->SetText(whole);
+    form_.Edit305->SetText(fraction);
 }
 
-void TTAccountForm::RadioButton10Click(TComponent* sender)
+void TOrderSideButtons::RadioButton10Click(TComponent* sender)
 {
     RadioButton9Click(sender);
 }
 
-void TTAccountForm::SetMarketPriceText(TEdit* edit)
+void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
 {
-    if (!ForeignOrderTypes || !edit || ComboBox304->ItemCount() == 0 || ComboBox304->ItemIndex() < 0)
+    if (!form_.ForeignOrderTypes || !edit || form_.ComboBox304->ItemCount() == 0 || form_.ComboBox304->ItemIndex() < 0)
         return;
-    const auto index = static_cast<std::size_t>(ComboBox304->ItemIndex());
-    if (index >= ForeignOrderTypes->size())
+    const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
+    if (index >= form_.ForeignOrderTypes->size())
         return;
-    const TTrustType type(static_cast<records::TTrustTypeData*>((*ForeignOrderTypes)[index]));
+    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]));
     edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? RangeMarketWord : MarketWord);
 }
 
 // The market word into the active tab's price box; false when the tab takes none or the option
 // panel has no product.
-bool TTAccountForm::PutMarketWord(int tab, const char* word)
+bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
 {
     switch (tab) {
     case 0:
     case 6:
-        Edit002->SetText(word);
+        form_.Edit002->SetText(word);
         return true;
     case 2:
-        FutPriceEdit->SetText(word);
+        form_.FutPriceEdit->SetText(word);
         // As typing it would: a market price trades at once or not at all.
-        Edit102Change(FutPriceEdit);
+        form_.Edit102Change(form_.FutPriceEdit);
         return true;
     case 3:
-        if (RadioButtonComplex->Checked()) {
-            if (!ComboBox500->SelectedObject())
+        if (form_.RadioButtonComplex->Checked()) {
+            if (!form_.ComboBox500->SelectedObject())
                 return false;
-            Edit502->SetText(word);
-            Edit202Change(Edit502);
+            form_.Edit502->SetText(word);
+            form_.Edit202Change(form_.Edit502);
         } else {
-            if (!ComboBox200->SelectedObject())
+            if (!form_.ComboBox200->SelectedObject())
                 return false;
-            Edit202->SetText(word);
+            form_.Edit202->SetText(word);
             // As typing it would: the panel's condition goes to IOC.
-            Edit202Change(Edit202);
+            form_.Edit202Change(form_.Edit202);
         }
         return true;
     case 4:
-        SetMarketPriceText(Edit303);
+        SetMarketPriceText(form_.Edit303);
         return true;
     case 5:
-        SetMarketPriceText(edt602);
+        SetMarketPriceText(form_.edt602);
         return true;
     default:
         return false;
     }
 }
 
-void TTAccountForm::FocusPriceBox(int tab)
+void TOrderSideButtons::FocusPriceBox(int tab)
 {
     TEdit* edit = nullptr;
     if (tab == 0 || tab == 6)
-        edit = Edit002;
+        edit = form_.Edit002;
     else if (tab == 2)
-        edit = FutPriceEdit;
+        edit = form_.FutPriceEdit;
     else if (tab == 3)
-        edit = RadioButtonSimple->Checked() ? Edit202 : Edit502;
+        edit = form_.RadioButtonSimple->Checked() ? form_.Edit202 : form_.Edit502;
     else if (tab == 4)
-        edit = Edit304;
+        edit = form_.Edit304;
     if (edit)
         edit->SetFocus();
 }
 
-void TTAccountForm::BtnOrderFastClick(TComponent*)
+void TOrderSideButtons::BtnOrderFastClick(TComponent*)
 {
     if (!OrderLinkOnLine())
         return;
-    const int tab = ActivePageNumber();
+    const int tab = form_.ActivePageNumber();
     if (!PutMarketWord(tab, MarketWord))
         return;
-    BtnOrderClick(this);
+    form_.BtnOrderClick(&form_);
     FocusPriceBox(tab);
 }
 
-void TTAccountForm::BtnMktToLmtClick(TComponent*)
+void TOrderSideButtons::BtnMktToLmtClick(TComponent*)
 {
-    const int tab = ActivePageNumber();
+    const int tab = form_.ActivePageNumber();
     if ((tab != 2 && tab != 3) || !PutMarketWord(tab, RangeMarketWord))
         return;
-    BtnOrderClick(BtnOrder);
+    form_.BtnOrderClick(form_.BtnOrder);
     FocusPriceBox(tab);
 }

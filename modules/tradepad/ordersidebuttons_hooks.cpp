@@ -1,5 +1,7 @@
 // The order windows' shared colour record, filled here from the order data library's named
 // colours, and the side buttons' colour hooks.
+#include "modules/tradepad/ordersidebuttons.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -25,64 +27,64 @@ void RepaintWindow(QWidget* widget)
 
 } // namespace
 
-void TTAccountForm::AttachSideButtonHooks()
+void TOrderSideButtons::AttachSideButtonHooks()
 {
-    TBitBtn* const buttons[12] = {KVSpeedButton3, KVSpeedButton4, FutBuyButton,  FutSellButton,
-                                  SpeedButton16,  SpeedButton17,  SpeedButton18, SpeedButton19,
-                                  spbtnBC,        spbtnBP,        spbtnSC,       spbtnSP};
-    for (std::size_t i = 0; i < SideButtonHooks.size(); ++i)
-        SideButtonHooks[i]->Attach(buttons[i]);
-    for (std::size_t i = 0; i < SideButtonHooks.size(); ++i) {
+    TBitBtn* const buttons[12] = {form_.KVSpeedButton3, form_.KVSpeedButton4, form_.FutBuyButton,  form_.FutSellButton,
+                                  form_.SpeedButton16,  form_.SpeedButton17,  form_.SpeedButton18, form_.SpeedButton19,
+                                  form_.spbtnBC,        form_.spbtnBP,        form_.spbtnSC,       form_.spbtnSP};
+    for (std::size_t i = 0; i < form_.SideButtonHooks.size(); ++i)
+        form_.SideButtonHooks[i]->Attach(buttons[i]);
+    for (std::size_t i = 0; i < form_.SideButtonHooks.size(); ++i) {
         const bool selected = i == 0 || i == 2 || i == 4 || i == 8;
-        SideButtonHooks[i]->SetColor(selected ? ordercolors::SelectedSideFace : clBtnFace);
+        form_.SideButtonHooks[i]->SetColor(selected ? ordercolors::SelectedSideFace : clBtnFace);
     }
 }
 
-void TTAccountForm::LoadColors()
+void TOrderSideButtons::LoadColors()
 {
-    KMWCOLOR* record = OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr;
+    KMWCOLOR* record = form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr;
     // Without the order configuration library the form still paints from colours of its own.
     static KMWCOLOR fallback{};
     if (!record)
         record = &fallback;
-    ordercolors::FillColorRecord(*record, BookKeepLink.get());
+    ordercolors::FillColorRecord(*record, form_.BookKeepLink.get());
     const TColor* colors = record->Slots;
 
-    plat::ApplyControlColors(this, colors[0], clDefault, true);
-    ordercolors::ApplyEntryColors(this, colors);
-    QWidget* const repainted[] = {FutQtyEdit,
-                                  FutPriceEdit,
-                                  Edit303,
-                                  Edit304,
-                                  Edit305,
-                                  Edit306,
-                                  Edit301,
-                                  Edit201,
-                                  Edit202,
-                                  Edit001,
-                                  Edit002,
-                                  Edit501,
-                                  Edit502,
-                                  RadioButtonSimple,
-                                  RadioButtonComplex,
-                                  PanelComplex,
-                                  Panel4,
-                                  PanelButton,
-                                  Panel5,
-                                  StopLostBefPanel,
-                                  PanelCndOrder,
-                                  PanelOptComplex,
-                                  PanelOption,
-                                  PanelIntFut,
-                                  PanelStock,
-                                  PanelNtcStk,
-                                  FutPanel,
-                                  Panel3,
-                                  PanelAccount,
-                                  PageControl1,
-                                  this};
+    plat::ApplyControlColors(&form_, colors[0], clDefault, true);
+    ordercolors::ApplyEntryColors(&form_, colors);
+    QWidget* const repainted[] = {form_.FutQtyEdit,
+                                  form_.FutPriceEdit,
+                                  form_.Edit303,
+                                  form_.Edit304,
+                                  form_.Edit305,
+                                  form_.Edit306,
+                                  form_.Edit301,
+                                  form_.Edit201,
+                                  form_.Edit202,
+                                  form_.Edit001,
+                                  form_.Edit002,
+                                  form_.Edit501,
+                                  form_.Edit502,
+                                  form_.RadioButtonSimple,
+                                  form_.RadioButtonComplex,
+                                  form_.PanelComplex,
+                                  form_.Panel4,
+                                  form_.PanelButton,
+                                  form_.Panel5,
+                                  form_.StopLostBefPanel,
+                                  form_.PanelCndOrder,
+                                  form_.PanelOptComplex,
+                                  form_.PanelOption,
+                                  form_.PanelIntFut,
+                                  form_.PanelStock,
+                                  form_.PanelNtcStk,
+                                  form_.FutPanel,
+                                  form_.Panel3,
+                                  form_.PanelAccount,
+                                  form_.PageControl1,
+                                  &form_};
     for (QWidget* widget : repainted)
         RepaintWindow(widget);
-    if (Edit1->Visible())
-        RepaintWindow(Edit1);
+    if (form_.Edit1->Visible())
+        RepaintWindow(form_.Edit1);
 }

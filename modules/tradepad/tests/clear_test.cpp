@@ -2,6 +2,7 @@
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
@@ -194,7 +195,7 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     ShowTab(form, 0);
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'F'));
     form->ComboBox002Change(form->ComboBox002);
-    form->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
     ASSERT_EQ(form->StockSide, 1);
     // The day-trade sell method by its name.
     form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("T171"));
@@ -215,7 +216,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
 {
     TTAccountForm* form = OpenPad();
     ShowTab(form, 2);
-    form->KVSpeedButton7Click(form->FutSellButton);
+    form->FSideButtons->KVSpeedButton7Click(form->FutSellButton);
     ASSERT_EQ(form->FuturesSide, 1);
     form->ComboBox102->SetText("TXFH4");
     form->ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));

@@ -5,6 +5,7 @@
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderinforecord.h"
@@ -538,7 +539,7 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
             ChooseText(f->ComboBox303, "202406");
             ChooseText(f->ComboBox304, type);
             ChooseText(f->ComboBox306, "新倉");
-            f->RadioButton9Click(f->RadioButton9);
+            f->FSideButtons->RadioButton9Click(f->RadioButton9);
             f->Edit301->SetText(lots);
             f->Edit303->SetText(price);
             f->Edit304->SetText(stop);
