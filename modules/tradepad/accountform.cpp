@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
@@ -38,6 +39,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     RecordLines = std::make_unique<TRcdSymInfo>();
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
+    FTexts = std::make_unique<TOrderFormTexts>(*this);
 
     CreateControls();
     SetCaption("下單匣");
@@ -150,7 +152,7 @@ bool TTAccountForm::BringSetupWindowToFront()
 void TTAccountForm::LanguageChangedCallback(void* form)
 {
     if (form)
-        static_cast<TTAccountForm*>(form)->ApplyLanguage();
+        static_cast<TTAccountForm*>(form)->FTexts->ApplyLanguage();
 }
 
 void TTAccountForm::ScaleNoticeCallback(void*, std::int32_t kind, void* form)

@@ -14,6 +14,8 @@
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
+//   orderformtexts*.cpp              the language texts, the hint lines and the stock hints
+//                                    (TOrderFormTexts)
 //   ordersidebuttons*.cpp            the side buttons, their colours and hooks, the side cover,
 //                                    the caption notice to the host and the certificate set-up
 //                                    (TOrderSideButtons)
@@ -30,7 +32,7 @@
 //   scaleorderbar.cpp                the scale-order bar (TScaleOrderBar)
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
 //                                    batch, complex, futures, intfutures, intoptions, keys,
-//                                    language, margin, optionpanel, quantities, quantitypicker,
+//                                    margin, optionpanel, quantities, quantitypicker,
 //                                    sidehotkeys, stock, sync)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
@@ -94,6 +96,7 @@ class TRcdSymInfo;
 class TScaleTradeInterface;
 class TScaleOrderBar;
 class TOrderSideButtons;
+class TOrderFormTexts;
 class TSpeedButton;
 class TStream;
 class TStrings;
@@ -517,13 +520,9 @@ public:
     std::unique_ptr<TRcdSymInfo> RecordLines;
     TItemList AdvSymbols;
     std::unique_ptr<TMarginQuery> MarginQuery;
-    // Message texts by number, filled by ApplyLanguage: three runs and one further text.
-    std::array<std::string, 44> MessageTextsA;
-    std::array<std::string, 64> MessageTextsB;
-    std::array<std::string, 34> MessageTextsC;
-    std::string MessageTextD;
-    // A kept message text by its number (empty for a number not kept); accountform_language.cpp.
-    std::string KeptText(std::int32_t number) const;
+    // The language texts, the kept message texts, the hint lines and the stock hints
+    // (orderformtexts.h).
+    std::unique_ptr<TOrderFormTexts> FTexts;
     // Read by the panels' handlers: set false, false, true by the set-up.
     std::array<bool, 3> PanelFlags{};
     // Set by the clear button; a strike change then marks the contract as chosen.
@@ -630,13 +629,8 @@ public:
     void WakeUp();
     bool EnsureConfigCovers();
     void EnsureTicketKit();
-    // accountform_language.cpp: the product tabs' long or one-word captions.
-    void ApplyTabCaptions();
-    // The stock condition box's font, small enough for its codes to show whole.
-    void FitConditionBoxFont();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
-    void ApplyLanguage();
     // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
     // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
     // tab or a symbol's category (0 when none does).
@@ -740,9 +734,6 @@ public:
     bool FSkipSymbolExit = false;
     // Non-zero while a tab change runs: no symbol is sent to the linked windows meanwhile.
     std::int32_t FTabChangeDepth = 0;
-    // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
-    // answers true when it emptied the symbol box.
-    bool ClearStockHints(bool force);
     // accountform_emerging.cpp: the emerging-stock panel's handlers and its recommended brokers.
     void cbbName1Exit(TComponent* sender);
     void cbbName1Change(TComponent* sender);
@@ -973,27 +964,9 @@ public:
     void KVSpeedButton15Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
     bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
-    // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
-    // force; true when it was reset.
-    bool ResetEmergingQuoteLine(bool force);
     void cbbBS1Change(TComponent* sender);
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
-    void ShowStockRiskNotes();
-    void RefreshStockHint(bool flag);
-    // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
-    // a double dash in every value place.
-    void ConfirmRiskAlarms();
-    std::string QuoteLinePlaceholder();
-    void RefreshEmergingHint(bool flag);
     void ShowTradeUnit();
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
-    void ShowReferencePriceLine(std::intptr_t symbol);
-    // accountform_hintlines.cpp: the risk line of the selected method in code page 950 (false:
-    // leave the label as it is), and its placing on the risk label.
-    bool ComposeRiskLine(bool detailed, std::string& line);
-    void PutRiskLine(const std::string& cp950Line);
-    void ShowEmergingQuoteLine(std::intptr_t symbol);
     void UpdateCurrentExchange();
     void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
                                const char* text20, records::SymbolRecord* symbol);
@@ -1312,8 +1285,6 @@ private:
     // Set while a refused tab change puts the previous tab back.
     bool restoringTab_ = false;
     bool controlsBuilt_ = false;
-    // The captions of the design, for the numbers the language has no text for.
-    std::map<std::string, std::string> designCaptions_;
     // The foreign option panel's four side buttons, by their Tag.
     std::array<TBitBtn*, 4> foreignOptionSides_{};
 };

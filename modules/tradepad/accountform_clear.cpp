@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -147,7 +148,7 @@ void TTAccountForm::ClearAfterOrder()
             if (mask & 1) {
                 ComboBox004->SetText(std::string());
                 ComboBox004->SetTag(0);
-                ClearStockHints(false);
+                FTexts->ClearStockHints(false);
             }
             if (mask & 2)
                 PutClearQuantity(Edit001, UpDown001, SessionLotKey(ComboBox002));
@@ -161,7 +162,7 @@ void TTAccountForm::ClearAfterOrder()
             if (mask & 1) {
                 cbbName1->SetText(std::string());
                 cbbName1->SetTag(0);
-                ResetEmergingQuoteLine(false);
+                FTexts->ResetEmergingQuoteLine(false);
                 ResetRecommendedBrokers();
             }
             if (mask & 2)
@@ -261,7 +262,7 @@ void TTAccountForm::BtnClearClick(TComponent* sender)
                 cbbName1->SetText(std::string());
                 cbbName1->SetTag(0);
                 ResetRecommendedBrokers();
-                ResetEmergingQuoteLine(false);
+                FTexts->ResetEmergingQuoteLine(false);
             }
             if (mask & 16)
                 PutClearQuantity(edtUnit1, udNtcQty,
@@ -343,7 +344,7 @@ void TTAccountForm::ClearStockPanel(int mask)
     if (mask & 8) {
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
-        ClearStockHints(false);
+        FTexts->ClearStockHints(false);
     }
     if (mask & 16)
         PutClearQuantity(Edit001, UpDown001, SessionLotKey(ComboBox002));

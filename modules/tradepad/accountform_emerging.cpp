@@ -2,6 +2,7 @@
 // stock (a listed code is offered to the securities tab), the recommended brokers of the stock
 // and the price entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -173,7 +174,7 @@ void TTAccountForm::cbbShare1Change(TComponent*)
         cbbName1->SetTag(0);
         edtPrice1->SetText(std::string());
         FClearEmergingPrice = true;
-        ResetEmergingQuoteLine(true);
+        FTexts->ResetEmergingQuoteLine(true);
         return;
     }
     SetQuantityLimits();
@@ -187,7 +188,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
     std::string code;
     if (!ResolveEmergingSymbol(cbbName1, 'E', code)) {
         cbbName1->SetTag(0);
-        ResetEmergingQuoteLine(true);
+        FTexts->ResetEmergingQuoteLine(true);
         return;
     }
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(cbbName1->Tag());
@@ -207,7 +208,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
         const int answer =
             MessageBox(owner, ListedQuestion, LanguageText(3078).c_str(), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
         cbbName1->SetText(std::string());
-        ResetEmergingQuoteLine(true);
+        FTexts->ResetEmergingQuoteLine(true);
         if (answer != IDYES) {
             if (cbbName1->Visible())
                 cbbName1->SetFocus();
@@ -228,7 +229,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
         cbbName1->SetText(std::string());
         cbbName1->SetTag(0);
         edtPrice1->SetText(std::string());
-        ResetEmergingQuoteLine(true);
+        FTexts->ResetEmergingQuoteLine(true);
         return;
     }
     if (!FSymbolFromLink && ChildStatus != 4 && CfgCover->GetSync() && SyncIn) {
@@ -240,7 +241,7 @@ void TTAccountForm::cbbName1Exit(TComponent*)
     AddRecentSymbol(cbbName1, display);
     LoadRecommendedBrokers();
     FSideButtons->NotifyOwnerCaption(1);
-    RefreshEmergingHint(false);
+    FTexts->RefreshEmergingHint(false);
 }
 
 void TTAccountForm::cbbName1Change(TComponent*)
@@ -248,7 +249,7 @@ void TTAccountForm::cbbName1Change(TComponent*)
     KeepQuantityWhileClearing();
     SetDefaultQuantity(edtUnit1);
     ShowTradeUnit();
-    if (ResetEmergingQuoteLine(false))
+    if (FTexts->ResetEmergingQuoteLine(false))
         cbbName1->SetTag(0);
 }
 

@@ -1,6 +1,7 @@
 // The order button, the road from the panels to an order that leaves the terminal, and the check
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -117,7 +118,7 @@ bool TTAccountForm::EmergingOddLotRefused()
     cbbName1->SetText(std::string());
     cbbName1->SetTag(0);
     edtPrice1->SetText(std::string());
-    ResetEmergingQuoteLine(true);
+    FTexts->ResetEmergingQuoteLine(true);
     return true;
 }
 

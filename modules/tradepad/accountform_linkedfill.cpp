@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -210,7 +211,7 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
     f.cbbName1->SetText(text);
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-    f.RefreshEmergingHint(false);
+    f.FTexts->RefreshEmergingHint(false);
     if (f.PanelNtcStk->Enabled() && f.Visible()) {
         f.FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
@@ -244,7 +245,7 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
     } else {
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-        f.RefreshStockHint(f.StockHintFlag);
+        f.FTexts->RefreshStockHint(f.StockHintFlag);
         FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
     }
     f.FSkipSymbolExit = false;

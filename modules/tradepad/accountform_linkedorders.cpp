@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -205,7 +206,7 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, ComboBox004, symbol, quote);
-    RefreshStockHint(StockHintFlag);
+    FTexts->RefreshStockHint(StockHintFlag);
     FSideButtons->NotifyOwnerCaption(0);
 
     Edit001->SetText(Utf8(text20 ? text20 : ""));
@@ -245,7 +246,7 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::Accoun
     BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, cbbName1, symbol, quote);
-    RefreshEmergingHint(false);
+    FTexts->RefreshEmergingHint(false);
     LoadRecommendedBrokers();
     FSideButtons->NotifyOwnerCaption(1);
 

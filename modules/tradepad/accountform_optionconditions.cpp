@@ -1,6 +1,7 @@
 // The option panels' order conditions, the switch between the simple and the complex panel, the
 // strategy names of a strategy box and the legs of the chosen strategy.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
@@ -79,7 +80,7 @@ void TTAccountForm::FillOptionConditions(TComponent* sender)
     auto* box = dynamic_cast<TComboBox*>(sender);
     // The complex type box asks for the complex panel alone.
     if (box && box->Tag() != 0) {
-        SetLabelText(Label7, KeptText(30223));
+        SetLabelText(Label7, FTexts->KeptText(30223));
         Edit502->Clear();
         return;
     }
@@ -90,7 +91,7 @@ void TTAccountForm::FillOptionConditions(TComponent* sender)
         if (ComboBox203->ItemCount() > 0)
             ComboBox203->SetItemIndex(0);
     }
-    SetLabelText(Label18, KeptText(3733));
+    SetLabelText(Label18, FTexts->KeptText(3733));
 }
 
 void TTAccountForm::RadioButtonSimpleClick(TComponent* sender)

@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -274,18 +275,18 @@ void TTAccountForm::ComboBox003Change(TComponent*)
         FSideButtons->KVSpeedButton4Click(KVSpeedButton4);
     switch (CfgCover->GetHintType()) {
     case 1:
-        ShowRiskControlHint();
+        FTexts->ShowRiskControlHint();
         break;
     case 2:
-        ShowReferencePriceLine(ComboBox004->Tag());
+        FTexts->ShowReferencePriceLine(ComboBox004->Tag());
         break;
     case 3:
         if (ChildStatus == 4)
-            ShowRiskControlDetail();
-        ShowReferencePriceLine(ComboBox004->Tag());
+            FTexts->ShowRiskControlDetail();
+        FTexts->ShowReferencePriceLine(ComboBox004->Tag());
         break;
     case 4:
-        ShowStockRiskNotes();
+        FTexts->ShowStockRiskNotes();
         break;
     default:
         break;
@@ -530,7 +531,7 @@ void TTAccountForm::ComboBox004Select(TComponent*)
 void TTAccountForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
 {
     const QLineEdit* edit = ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && ClearStockHints(false))
+    if ((!edit || !edit->hasSelectedText()) && FTexts->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

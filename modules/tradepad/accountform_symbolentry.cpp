@@ -1,6 +1,7 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -79,7 +80,7 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
     std::string code;
     if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
         ComboBox004->SetTag(0);
-        ClearStockHints(true);
+        FTexts->ClearStockHints(true);
         return;
     }
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
@@ -109,7 +110,7 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
         const int answer = ShowOrderBox(EmergingQuestion, LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
-        ClearStockHints(true);
+        FTexts->ClearStockHints(true);
         if (answer != IDYES) {
             ComboBox004->SetFocus();
             return;
@@ -158,7 +159,7 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
     FSkipSymbolExit = false;
     FSideButtons->NotifyOwnerCaption(0);
     StockHintFlag = true;
-    RefreshStockHint(StockHintFlag);
+    FTexts->RefreshStockHint(StockHintFlag);
 }
 
 void TTAccountForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
@@ -177,7 +178,7 @@ void TTAccountForm::ComboBox004Change(TComponent*)
     if (RiskLabel)
         RiskLabel->SetCaption(std::string());
     ShowTradeUnit();
-    if (ClearStockHints(false))
+    if (FTexts->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

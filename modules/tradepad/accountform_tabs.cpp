@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
@@ -108,9 +109,9 @@ void TTAccountForm::PageControl1Change(TComponent*)
     BroadcastOrderData(false);
     BroadcastOrderState();
     if (tab == 0 || tab == 6)
-        RefreshStockHint(StockHintFlag);
+        FTexts->RefreshStockHint(StockHintFlag);
     else if (tab == 1)
-        RefreshEmergingHint(StockHintFlag);
+        FTexts->RefreshEmergingHint(StockHintFlag);
     PanelStockResize(PanelStock);
 }
 

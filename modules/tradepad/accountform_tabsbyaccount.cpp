@@ -2,6 +2,7 @@
 // visible tab; and the small services an applied symbol runs (the option side button and the
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
@@ -98,18 +99,18 @@ bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refres
     if (kind == 'T') {
         switch (CfgCover->GetHintType()) {
         case 1:
-            ShowRiskControlHint();
+            FTexts->ShowRiskControlHint();
             break;
         case 3:
             if (ChildStatus == 4)
-                ShowRiskControlDetail();
+                FTexts->ShowRiskControlDetail();
             [[fallthrough]];
         case 2:
-            ShowReferencePriceLine(ComboBox004->Tag());
-            ShowEmergingQuoteLine(cbbName1->Tag());
+            FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+            FTexts->ShowEmergingQuoteLine(cbbName1->Tag());
             break;
         case 4:
-            ShowStockRiskNotes();
+            FTexts->ShowStockRiskNotes();
             break;
         default:
             break;

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
@@ -119,7 +120,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         switch (function) {
         case 2:
             if (CfgCover && CfgCover->GetHintType() == 4)
-                ShowStockRiskNotes();
+                FTexts->ShowStockRiskNotes();
             break;
         case 4:
             RebuildProductLists();
@@ -140,7 +141,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (lParam) {
-            RefreshStockHint(LinkedIsStock);
+            FTexts->RefreshStockHint(LinkedIsStock);
             ShowTradeUnit();
         }
         break;
@@ -156,15 +157,15 @@ void TTAccountForm::HandleQuoteNotice(WPARAM, LPARAM)
 {
     const std::int32_t hint = CfgCover ? CfgCover->GetHintType() : 0;
     if (hint == 1) {
-        ShowRiskControlHint();
+        FTexts->ShowRiskControlHint();
         return;
     }
     if (hint != 2 && hint != 3)
         return;
     if (hint == 3 && ChildStatus == 4)
-        ShowRiskControlDetail();
-    ShowReferencePriceLine(ComboBox004->Tag());
-    ShowEmergingQuoteLine(cbbName1->Tag());
+        FTexts->ShowRiskControlDetail();
+    FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+    FTexts->ShowEmergingQuoteLine(cbbName1->Tag());
 }
 
 void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
@@ -264,8 +265,8 @@ void TTAccountForm::HandleLinkNotice(LPARAM lParam)
     }
     BroadcastOrderData(false);
     LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    RefreshStockHint(LinkedIsStock);
-    RefreshEmergingHint(false);
+    FTexts->RefreshStockHint(LinkedIsStock);
+    FTexts->RefreshEmergingHint(false);
 }
 
 void TTAccountForm::LogoutSelectedAccount()

@@ -2,6 +2,7 @@
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
@@ -338,7 +339,7 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'C'));
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox003, '0'));
     PutSymbol(form, OrderSymbol(1, "2330"));
-    form->ShowStockRiskNotes();
+    form->FTexts->ShowStockRiskNotes();
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "注意一 注意二  ※處置有價證券。請注意交易風險!");
     EXPECT_TRUE(form->LabelRiskControlA->isVisibleTo(form->LabelRiskControlA->parentWidget()));
     form->Show();
@@ -354,15 +355,15 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     form->LabelRiskControlA->SetCaption("kept");
     form->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->RefreshStockHint(true);
+    form->FTexts->RefreshStockHint(true);
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(form->StockHintFlag);
 
     // The lines cleared: only without a symbol, unless forced.
-    EXPECT_FALSE(form->ClearStockHints(false));
+    EXPECT_FALSE(form->FTexts->ClearStockHints(false));
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
-    EXPECT_TRUE(form->ClearStockHints(true));
+    EXPECT_TRUE(form->FTexts->ClearStockHints(true));
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "");
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--T161--");
 }
@@ -380,13 +381,13 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     PutSymbol(form, tsmc);
     form->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(form->StockHintFlag);
 
     // Switched on: one question with the term's message between its texts; Yes keeps the symbol.
     WriteRiskSetup(1);
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Q[T34248量大T34249]");
     EXPECT_EQ(boxes.Last().caption, "T30237");
@@ -394,13 +395,13 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     EXPECT_FALSE(form->StockHintFlag);
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(tsmc));
     // Answered: the next refresh shows the notes without asking.
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 1);
 
     // No empties the symbol and its Tag, so nothing acts on the refused symbol.
     form->StockHintFlag = true;
     boxes.AnswerNext({IDNO});
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(form->StockRiskAnswer, 2);
     EXPECT_EQ(form->ComboBox004->Text(), "");
