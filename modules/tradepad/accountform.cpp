@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
@@ -40,6 +41,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
     FTexts = std::make_unique<TOrderFormTexts>(*this);
+    FQuantities = std::make_unique<TQuantityEdits>(*this);
 
     CreateControls();
     SetCaption("下單匣");

@@ -16,6 +16,9 @@
 //   accountform_execute.cpp          the order button and the road to an order that leaves
 //   orderformtexts*.cpp              the language texts, the hint lines and the stock hints
 //                                    (TOrderFormTexts)
+//   quantityedits*.cpp               the quantity edits' handlers and up-downs, the default
+//                                    quantities and limits, the caps and the picker
+//                                    (TQuantityEdits)
 //   ordersidebuttons*.cpp            the side buttons, their colours and hooks, the side cover,
 //                                    the caption notice to the host and the certificate set-up
 //                                    (TOrderSideButtons)
@@ -32,8 +35,7 @@
 //   scaleorderbar.cpp                the scale-order bar (TScaleOrderBar)
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
 //                                    batch, complex, futures, intfutures, intoptions, keys,
-//                                    margin, optionpanel, quantities, quantitypicker,
-//                                    sidehotkeys, stock, sync)
+//                                    margin, optionpanel, sidehotkeys, stock, sync)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -97,6 +99,7 @@ class TScaleTradeInterface;
 class TScaleOrderBar;
 class TOrderSideButtons;
 class TOrderFormTexts;
+class TQuantityEdits;
 class TSpeedButton;
 class TStream;
 class TStrings;
@@ -641,39 +644,12 @@ public:
     void ReloadAdvancedSymbols();
     void FillOptionProductGroups();
     void FillForeignOptionConditions();
-    void ApplySymbolListButtons();
-    void SetQuantityLimits();
-    void SetDefaultQuantity(TEdit* edit);
-    // accountform_quantities.cpp: the keep-once rule of a clear (a handler that writes the default
-    // quantity after a programmatic change calls KeepQuantityWhileClearing first), the order
-    // set-up reads, and the handlers the quantity edits and their up-downs share.
+    // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the
+    // default quantity after a programmatic change, which the next default quantity spares.
     bool FKeepQuantityOnce = false;
     bool FClearing = false;
-    // The emerging quantity's select-once marker (the stock one is QuantitySelectionLength).
-    std::int32_t FEmgQtySelLen = 0;
-    void KeepQuantityWhileClearing();
-    bool DefaultLotEnabled();
-    std::string OrderSetupValue(BYTE item, const char* key);
-    void Edit001DblClick(TComponent* sender);
-    void edtUnit1DblClick(TComponent* sender);
-    void Edit101DblClick(TComponent* sender);
-    void Edit501DblClick(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
-    // The arrow pressed (a TUDBtnType) plays no part.
-    void UpDownClickEx(TComponent* sender, int button);
-    std::int32_t* SelectOnceMarker(TEdit* edit);
-    void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void QuantityExit(TComponent* sender);
-    void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    // Caps a futures or option quantity by the product's per-order limit.
-    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
-    void Edit201Change(TComponent* sender);
-    void Edit501Change(TComponent* sender);
-    void Edit102Change(TComponent* sender);
-    // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
-    bool VolumnEditClick(TEdit* edit);
+    // The quantity edits, their defaults, limits and picker (quantityedits.h).
+    std::unique_ptr<TQuantityEdits> FQuantities;
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
     // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.

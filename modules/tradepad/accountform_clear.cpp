@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
@@ -96,7 +97,7 @@ const char* RowName(const TOpenCloseRow* row)
 
 void TTAccountForm::PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey)
 {
-    const int quantity = lotKey ? StrToIntDef(Trim(OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
+    const int quantity = lotKey ? StrToIntDef(Trim(FQuantities->OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
     if (upDown)
         upDown->SetPosition(static_cast<std::int16_t>(quantity));
     if (edit)

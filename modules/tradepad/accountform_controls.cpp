@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 
@@ -550,6 +551,7 @@ void TTAccountForm::BindHandlers()
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
     using SB = TOrderSideButtons;
+    using QE = TQuantityEdits;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
@@ -641,32 +643,34 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("SpeedButton2Click", &SB::SpeedButton2Click),
                                                       formbuilder::Handler("BuySellCorrect", &SB::BuySellCorrect)),
                                                   // The quantity edits and their up-downs.
-                                                  formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
-                                                  formbuilder::Handler("edtUnit1DblClick", &F::edtUnit1DblClick),
-                                                  formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
-                                                  formbuilder::Handler("Edit501DblClick", &F::Edit501DblClick),
-                                                  formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
-                                                  formbuilder::Handler("UpDownClickEx", &F::UpDownClickEx),
-                                                  formbuilder::Handler("Edit001MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("edtUnit1MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit101AMouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit101BMouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit301MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit201MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit501MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit001Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("edtUnit1Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit101AExit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit101BExit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit301Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit201Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit501Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit001MouseDown", &F::Edit001MouseDown),
-                                                  formbuilder::Handler("Edit101AChange", &F::Edit101AChange),
-                                                  formbuilder::Handler("Edit101BChange", &F::Edit101BChange),
-                                                  formbuilder::Handler("Edit201Change", &F::Edit201Change),
-                                                  formbuilder::Handler("Edit501Change", &F::Edit501Change),
-                                                  formbuilder::Handler("Edit102Change", &F::Edit102Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FQuantities,
+                                                      formbuilder::Handler("Edit001DblClick", &QE::Edit001DblClick),
+                                                      formbuilder::Handler("edtUnit1DblClick", &QE::edtUnit1DblClick),
+                                                      formbuilder::Handler("Edit101DblClick", &QE::Edit101DblClick),
+                                                      formbuilder::Handler("Edit501DblClick", &QE::Edit501DblClick),
+                                                      formbuilder::Handler("Edit301DblClick", &QE::Edit301DblClick),
+                                                      formbuilder::Handler("UpDownClickEx", &QE::UpDownClickEx),
+                                                      formbuilder::Handler("Edit001MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("edtUnit1MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit101AMouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit101BMouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit301MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit201MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit501MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit001Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("edtUnit1Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit101AExit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit101BExit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit301Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit201Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit501Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown),
+                                                      formbuilder::Handler("Edit101AChange", &QE::Edit101AChange),
+                                                      formbuilder::Handler("Edit101BChange", &QE::Edit101BChange),
+                                                      formbuilder::Handler("Edit201Change", &QE::Edit201Change),
+                                                      formbuilder::Handler("Edit501Change", &QE::Edit501Change),
+                                                      formbuilder::Handler("Edit102Change", &QE::Edit102Change)),
                                                   // Batch add, combo drawing, the condition bar, scale orders.
                                                   formbuilder::Handler("BtnBulkTicketClick", &F::BtnBulkTicketClick),
                                                   formbuilder::Handler("BtnBatchAdvOptionClick", &F::BtnBatchAdvOptionClick),

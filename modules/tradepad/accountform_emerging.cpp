@@ -2,6 +2,7 @@
 // stock (a listed code is offered to the securities tab), the recommended brokers of the stock
 // and the price entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
@@ -163,7 +164,7 @@ void TTAccountForm::cbbShare1Change(TComponent*)
             edit->SetColor(color);
     }
     if (!FKeepQuantityOnce) {
-        const int lots = StrToIntDef(Trimmed(OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
+        const int lots = StrToIntDef(Trimmed(FQuantities->OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
         edtUnit1->SetText(lots > 0 ? std::to_string(lots) : std::string());
     }
     lblUnit1->SetCaption(LanguageText(30196));
@@ -177,7 +178,7 @@ void TTAccountForm::cbbShare1Change(TComponent*)
         FTexts->ResetEmergingQuoteLine(true);
         return;
     }
-    SetQuantityLimits();
+    FQuantities->SetQuantityLimits();
     ShowTradeUnit();
 }
 
@@ -246,8 +247,8 @@ void TTAccountForm::cbbName1Exit(TComponent*)
 
 void TTAccountForm::cbbName1Change(TComponent*)
 {
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(edtUnit1);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(edtUnit1);
     ShowTradeUnit();
     if (FTexts->ResetEmergingQuoteLine(false))
         cbbName1->SetTag(0);

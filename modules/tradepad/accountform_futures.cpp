@@ -1,6 +1,7 @@
 // The futures panels and their product groups: panel A (kind, a typed or picked contract) and
 // panel B (kind, group, product and contract month), and the option panels' product groups.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -318,9 +319,9 @@ void TTAccountForm::ComboBox102Change(TComponent*)
 {
     if (ComboBox102->ItemIndex() >= 0)
         ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(ComboBox102->SelectedObject()));
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101A);
-    Edit101AChange(Edit101A);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit101A);
+    FQuantities->Edit101AChange(Edit101A);
     SymbolChanged();
 }
 
@@ -448,9 +449,9 @@ void TTAccountForm::ComboBox107BChange(TComponent*)
     // An underlying stock code may be typed in the stock and night groups.
     const bool index = ComboBox107B->ItemIndex() == 0;
     ComboBox102B->SetStyle(index ? csOwnerDrawFixed : csDropDown);
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101B);
-    Edit101BChange(Edit101B);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit101B);
+    FQuantities->Edit101BChange(Edit101B);
 }
 
 void TTAccountForm::ComboBox102BChange(TComponent*)
@@ -470,8 +471,8 @@ void TTAccountForm::ComboBox102BChange(TComponent*)
             }
         }
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101B);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit101B);
 }
 
 void TTAccountForm::ComboBox102BExit(TComponent*)
@@ -525,8 +526,8 @@ void TTAccountForm::ComboBox103Change(TComponent*)
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101B);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit101B);
     FSideButtons->NotifyOwnerCaption(2);
     SymbolChanged();
 }

@@ -1,6 +1,7 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
@@ -205,8 +206,8 @@ void TTAccountForm::ComboBox300Change(TComponent*)
         const int named = ComboBox302->IndexOf(LastForeignProductText);
         ComboBox302->SetItemIndex(named >= 0 ? named : 0);
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit301);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit301);
 }
 
 void TTAccountForm::ComboBox303Change(TComponent*)
@@ -224,8 +225,8 @@ void TTAccountForm::ComboBox303Change(TComponent*)
         SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
         SyncOut->Broadcast();
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit301);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit301);
     FSideButtons->NotifyOwnerCaption(4);
 }
 
@@ -382,8 +383,8 @@ void TTAccountForm::ComboBox302Change(TComponent*)
     SymbolChanged();
     FSideButtons->NotifyOwnerCaption(4);
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit301);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit301);
 }
 
 void TTAccountForm::ComboBox304Change(TComponent*)

@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -275,7 +276,7 @@ void TTAccountForm::InitLayout()
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
-    ApplySymbolListButtons();
+    FQuantities->ApplySymbolListButtons();
     BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
     // UI style 1: the tab strip becomes a bar of its own across the form.
@@ -325,7 +326,7 @@ void TTAccountForm::InitLayout()
         SetHeight(Height() - StopLostBefPanel->Height());
         RiskLabel = LabelRiskControlA;
     }
-    SetQuantityLimits();
+    FQuantities->SetQuantityLimits();
     // Scale trading.
     ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
     if (ScaleTradeEnabled) {

@@ -1,6 +1,7 @@
 // The option panel: product, month and strike, and the option price edits the complex and
 // foreign option panels share.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -73,18 +74,18 @@ void TTAccountForm::ComboBox200Change(TComponent* sender)
             // product lists it. The month's own handlers write the default quantity, which a clear
             // keeps: each is told so before it runs.
             const int kept = FClearing ? -1 : ComboBox212->IndexOf(month);
-            KeepQuantityWhileClearing();
+            FQuantities->KeepQuantityWhileClearing();
             if (kept >= 0)
                 ComboBox212->SetItemIndex(kept);
             else
                 SelectDefaultMonth(ComboBox212);
-            KeepQuantityWhileClearing();
+            FQuantities->KeepQuantityWhileClearing();
             ComboBox212Change(sender);
         }
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit201);
-    Edit201Change(this);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit201);
+    FQuantities->Edit201Change(this);
 }
 
 void TTAccountForm::ComboBox213Change(TComponent*)
@@ -105,8 +106,8 @@ void TTAccountForm::ComboBox213Change(TComponent*)
             }
         }
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit201);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit201);
 }
 
 void TTAccountForm::Edit202Change(TComponent* sender)

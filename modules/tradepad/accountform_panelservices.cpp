@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -57,11 +58,11 @@ public:
     {
         if (form_.FClearing)
             form_.FKeepQuantityOnce = true;
-        form_.SetDefaultQuantity(form_.Edit501);
+        form_.FQuantities->SetDefaultQuantity(form_.Edit501);
     }
     void ProductTaken() override
     {
-        form_.Edit501Change(&form_);
+        form_.FQuantities->Edit501Change(&form_);
         form_.SymbolChanged();
     }
 
@@ -84,7 +85,7 @@ public:
     {
         form_.ListCategoryContracts(product, kOptionMarketKind, contracts, months);
     }
-    void StrikeTaken() override { form_.KeepQuantityWhileClearing(); }
+    void StrikeTaken() override { form_.FQuantities->KeepQuantityWhileClearing(); }
     void ContractChosen(records::SymbolRecord* contract) override
     {
         if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
@@ -92,7 +93,7 @@ public:
             form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
             form_.SyncOut->Broadcast();
         }
-        form_.SetDefaultQuantity(form_.edt601);
+        form_.FQuantities->SetDefaultQuantity(form_.edt601);
     }
     void MarketPriceCondition(TEdit* price, TComboBox* conditions) override
     {

@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -443,7 +444,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
     }
     if (ClearedFlag)
         ContractChosenFlag = true;
-    SetDefaultQuantity(Edit201);
+    FQuantities->SetDefaultQuantity(Edit201);
     SymbolChanged();
 }
 

@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -99,7 +100,7 @@ records::SymbolRecord* FindComposedLeg(const std::string& code)
 
 int TTAccountForm::RestoredQuantity(const char* lotKey, int fallback)
 {
-    return StrToIntDef(Trim(OrderSetupValue(ItemDefLot, lotKey)), fallback);
+    return StrToIntDef(Trim(FQuantities->OrderSetupValue(ItemDefLot, lotKey)), fallback);
 }
 
 void TTAccountForm::RestoreTradeContents()

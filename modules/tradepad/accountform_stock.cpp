@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
@@ -77,7 +78,7 @@ void TTAccountForm::ComboBox002Change(TComponent*)
         DrawStockButtons();
     else
         DrawStockButtonsEx();
-    SetQuantityLimits();
+    FQuantities->SetQuantityLimits();
     ComboBox002ChangeEx(ComboBox002);
 }
 
@@ -258,7 +259,7 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
 
     // 3. The session's default quantity.
     const std::string letter(1, regular ? 'C' : fixed ? 'F' : 'D');
-    const int lots = StrToIntDef(Trim(OrderSetupValue(kDefLotItem, letter.c_str())), 0);
+    const int lots = StrToIntDef(Trim(FQuantities->OrderSetupValue(kDefLotItem, letter.c_str())), 0);
     if (!keepEntries) {
         if (lots >= 1)
             Edit001->SetText(std::to_string(lots));
@@ -524,8 +525,8 @@ void TTAccountForm::ComboBox004Select(TComponent*)
             SyncIn->Broadcast();
         }
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit001);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit001);
 }
 
 void TTAccountForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)

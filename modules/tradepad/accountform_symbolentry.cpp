@@ -1,6 +1,7 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -173,8 +174,8 @@ void TTAccountForm::ComboBox004Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit001);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit001);
     if (RiskLabel)
         RiskLabel->SetCaption(std::string());
     ShowTradeUnit();

@@ -4,6 +4,7 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -366,7 +367,7 @@ void TTAccountForm::HotKeyMarketOrder(TComponent* sender, WORD& key)
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
     if (target.Price && target.Condition && (target.Price == Edit102A || target.Price == Edit102B))
-        Edit102Change(target.Price);
+        FQuantities->Edit102Change(target.Price);
     BtnOrderClick(sender);
 }
 

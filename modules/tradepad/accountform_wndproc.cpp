@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
@@ -180,7 +181,7 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 1: {
         ReadOrderSetup();
-        SetQuantityLimits();
+        FQuantities->SetQuantityLimits();
         ComboBox002ChangeEx(ComboBox002);
         PageControl1->SetTag(0);
         ApplyPanelDefaults(this, false);

@@ -2,6 +2,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -247,7 +248,7 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
     case 2:
         form_.FutPriceEdit->SetText(word);
         // As typing it would: a market price trades at once or not at all.
-        form_.Edit102Change(form_.FutPriceEdit);
+        form_.FQuantities->Edit102Change(form_.FutPriceEdit);
         return true;
     case 3:
         if (form_.RadioButtonComplex->Checked()) {

@@ -1,4 +1,6 @@
 // The quantity picker and the symbol-list buttons.
+#include "modules/tradepad/quantityedits.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/orderinterface.h"
@@ -7,14 +9,14 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/edit.h"
 
-bool TTAccountForm::VolumnEditClick(TEdit* edit)
+bool TQuantityEdits::VolumnEditClick(TEdit* edit)
 {
-    return orderpanels::OpenQuantityPicker(this, edit);
+    return orderpanels::OpenQuantityPicker(&form_, edit);
 }
 
-void TTAccountForm::ApplySymbolListButtons()
+void TQuantityEdits::ApplySymbolListButtons()
 {
-    KVSpeedButton10->SetVisible(CfgCover->TestShowSymbolListMode(0));
-    KVSpeedButton9->SetVisible(CfgCover->TestShowSymbolListMode(1));
-    KVSpeedButton20->SetVisible(CfgCover->TestShowSymbolListMode(2));
+    form_.KVSpeedButton10->SetVisible(form_.CfgCover->TestShowSymbolListMode(0));
+    form_.KVSpeedButton9->SetVisible(form_.CfgCover->TestShowSymbolListMode(1));
+    form_.KVSpeedButton20->SetVisible(form_.CfgCover->TestShowSymbolListMode(2));
 }
