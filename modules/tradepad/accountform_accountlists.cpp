@@ -1,6 +1,7 @@
 // The form's account lists (records of the order link, never freed here), the account combos, the
 // account, exchange and link notices, and the release of the form's resources.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -227,7 +228,7 @@ void TTAccountForm::PutBackKeptEntries()
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
             edit->setText(text);
-    ShowTradeUnit();
+    FStockTab->ShowTradeUnit();
 }
 
 void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)

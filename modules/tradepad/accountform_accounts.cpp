@@ -7,6 +7,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -77,7 +78,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     ComboBox1ChangeEx(sender);
     BroadcastOrderData(false);
     BroadcastOrderState();
-    PanelStockResize(PanelStock);
+    FStockTab->ComboBox002ChangeEx(PanelStock);
     FScaleOrderBar->ScaleAccountChanged();
 }
 

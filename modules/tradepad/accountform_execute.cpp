@@ -3,6 +3,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -288,7 +289,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             control->setFocus(Qt::OtherFocusReason);
     };
     if (ClearAfterOrderOn) {
-        ClearAfterOrder();
+        FPanelClear->ClearAfterOrder();
         switch (page) {
         case 1:
             focus(CfgCover && CfgCover->GetNTCMode() == 1 ? static_cast<QWidget*>(cbbShare1) : cbbBS1);

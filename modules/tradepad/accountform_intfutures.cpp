@@ -1,8 +1,8 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/synclist.h"

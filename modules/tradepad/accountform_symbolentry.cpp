@@ -1,10 +1,12 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -133,8 +135,8 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
         if (index >= 0)
             cbbName1->SetItemIndex(index);
         cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-        cbbName1Exit(cbbName1);
-        LoadRecommendedBrokers();
+        FEmergingTab->cbbName1Exit(cbbName1);
+        FEmergingTab->LoadRecommendedBrokers();
         if (CfgCover->GetNTCMode() == 1)
             cbbShare1->SetFocus();
         else
@@ -178,7 +180,7 @@ void TTAccountForm::ComboBox004Change(TComponent*)
     FQuantities->SetDefaultQuantity(Edit001);
     if (RiskLabel)
         RiskLabel->SetCaption(std::string());
-    ShowTradeUnit();
+    FStockTab->ShowTradeUnit();
     if (FTexts->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }

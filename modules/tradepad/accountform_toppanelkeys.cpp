@@ -4,8 +4,10 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -73,7 +75,7 @@ void TTAccountForm::StockQuantityStep(TComponent*)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
     Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!StockPanel().CheckQuantity(ComposeWindow(), text))
+    if (!FStockPanel->CheckQuantity(ComposeWindow(), text))
         return;
     NextControl(true);
     if (ComboBox002->ItemIndex() == 0 && OrderConfig)
@@ -144,12 +146,12 @@ const TKeyTable& EnterTable()
          }},
         {"RadioButtonSimple",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonSimple);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
              f.NextControl(true);
          }},
         {"RadioButtonComplex",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonComplex);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
              f.NextControl(true);
          }},
     };
@@ -293,7 +295,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
         } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
             ComboBox102->SetItemIndex(-1);
             ComboBox102->SetItemIndex(0);
-            ComboBox102Change(ComboBox102);
+            FFuturesTab->ComboBox102Change(ComboBox102);
         }
         return;
     case VK_BACK:

@@ -1,10 +1,11 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -143,7 +144,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     case 2:
         if (lParam) {
             FTexts->RefreshStockHint(LinkedIsStock);
-            ShowTradeUnit();
+            FStockTab->ShowTradeUnit();
         }
         break;
     case 105:
@@ -182,7 +183,7 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     case 1: {
         ReadOrderSetup();
         FQuantities->SetQuantityLimits();
-        ComboBox002ChangeEx(ComboBox002);
+        FStockTab->ComboBox002ChangeEx(ComboBox002);
         PageControl1->SetTag(0);
         ApplyPanelDefaults(this, false);
         const bool packets = ChildStatus == 4 && BatchChipOn() && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;

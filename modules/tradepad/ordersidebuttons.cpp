@@ -2,7 +2,9 @@
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -132,7 +134,7 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
             return;
         if (form_.SelectedRowCode(form_.ComboBox003) == "7") {
             if (form_.CfgCover->GetOrderFormQMRX())
-                form_.SpeedButton8Click(form_.SpeedButton8);
+                form_.FStockTab->SpeedButton8Click(form_.SpeedButton8);
             else if (form_.StockDayTradeMode == 1)
                 return;
         }
@@ -255,13 +257,13 @@ bool TOrderSideButtons::PutMarketWord(int tab, const char* word)
             if (!form_.ComboBox500->SelectedObject())
                 return false;
             form_.Edit502->SetText(word);
-            form_.Edit202Change(form_.Edit502);
+            form_.FOptionTab->Edit202Change(form_.Edit502);
         } else {
             if (!form_.ComboBox200->SelectedObject())
                 return false;
             form_.Edit202->SetText(word);
             // As typing it would: the panel's condition goes to IOC.
-            form_.Edit202Change(form_.Edit202);
+            form_.FOptionTab->Edit202Change(form_.Edit202);
         }
         return true;
     case 4:

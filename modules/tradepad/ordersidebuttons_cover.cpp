@@ -4,6 +4,8 @@
 #include "modules/tradepad/ordersidebuttons.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -82,7 +84,7 @@ void TOrderSideButtons::CoverSideChosen(std::int32_t side)
         form_.cbbBS1->SetEnabled(true);
         if (form_.cbbBS1->ItemCount() > side)
             form_.cbbBS1->SetItemIndex(side);
-        form_.cbbBS1Change(form_.cbbBS1);
+        form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
         form_.cbbName1->SetFocus();
         break;
     default:
@@ -125,7 +127,7 @@ void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!form_.RadioButtonSimple->Checked()) {
-        form_.PaintComplexLegColors();
+        form_.FComplexOptionPanel->PaintLegColors();
         return;
     }
     const TColor color = GetSideColor(form_.OptionSideIndex, true);
@@ -145,7 +147,8 @@ void TOrderSideButtons::SpeedButton17Click(TComponent* sender)
     SpeedButton16Click(sender);
     if (form_.ComboBox200->ItemCount() == 0)
         return;
-    form_.RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true);
+    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()),
+                                           true);
     NotifyOwnerCaption(3);
 }
 
