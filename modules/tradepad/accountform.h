@@ -6,7 +6,6 @@
 //   orderproductlists_tables.cpp     the code tables of the panels' item lists (TOrderProductLists)
 //   accountform_layout.cpp           the one-time set-up (InitLayout) and the order set-up read
 //   accountform_defaults.cpp         default quantities and the panels' default choices
-//   accountform_colors.cpp           the shared colour record and the side-button hooks
 //   orderproductlists.cpp            product, month and strike lists (TOrderProductLists)
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
@@ -18,8 +17,6 @@
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
-//   accountform_orderbutton.cpp      the side cover's buttons, the option side buttons, the
-//                                    caption notice to the host and the certificate set-up
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
 //   accountform_notices.cpp          link items received from linked windows
@@ -30,13 +27,16 @@
 //   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
 //                                    rule and the selection reset
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    batch, keys, language, margin,
-//                                    quantities, quantitypicker, scale, sidebuttons, sidehotkeys,
+//                                    batch, keys, margin, sidehotkeys,
 //                                    sync)
 // Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
 // futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
 // (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
-// option panel's handlers are bound to the panel itself.
+// option panel's handlers are bound to the panel itself. Also held: ordersidebuttons (the side
+// buttons, their colours and hooks, the side cover, the caption notice to the host and the
+// certificate set-up), orderformtexts (the language texts, the hint lines and the stock hints),
+// quantityedits (the quantity edits, their defaults, limits, caps and picker) and scaleorderbar
+// (the scale-order bar).
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -106,6 +106,10 @@ class TPanel;
 class TRadioButton;
 class TRcdSymInfo;
 class TScaleTradeInterface;
+class TScaleOrderBar;
+class TOrderSideButtons;
+class TOrderFormTexts;
+class TQuantityEdits;
 class TSpeedButton;
 class TStream;
 class TStrings;
@@ -527,13 +531,9 @@ public:
     std::unique_ptr<TRcdSymInfo> RecordLines;
     TItemList AdvSymbols;
     std::unique_ptr<TMarginQuery> MarginQuery;
-    // Message texts by number, filled by ApplyLanguage: three runs and one further text.
-    std::array<std::string, 44> MessageTextsA;
-    std::array<std::string, 64> MessageTextsB;
-    std::array<std::string, 34> MessageTextsC;
-    std::string MessageTextD;
-    // A kept message text by its number (empty for a number not kept); accountform_language.cpp.
-    std::string KeptText(std::int32_t number) const;
+    // The language texts, the kept message texts, the hint lines and the stock hints
+    // (orderformtexts.h).
+    std::unique_ptr<TOrderFormTexts> FTexts;
     // Read by the panels' handlers: set false, false, true by the set-up.
     std::array<bool, 3> PanelFlags{};
     // Set by the clear button; a strike change then marks the contract as chosen.
@@ -587,8 +587,8 @@ public:
     bool BatchChipOn() const { return batchChipOn_; }
 
     // ---- colours ----
-    void AttachSideButtonHooks();
-    void LoadColors();
+    // The side buttons and the look (ordersidebuttons.h).
+    std::unique_ptr<TOrderSideButtons> FSideButtons;
 
     // ---- life cycle ----
     void MDIChildCreate();
@@ -605,14 +605,8 @@ public:
     void WakeUp();
     bool EnsureConfigCovers();
     void EnsureTicketKit();
-    // accountform_language.cpp: the product tabs' long or one-word captions.
-    void ApplyTabCaptions();
-    // The stock condition box's font, small enough for its codes to show whole.
-    void FitConditionBoxFont();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
-    void ApplyLanguage();
-    void LoadScaleItems();
     // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
     // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
     // tab or a symbol's category (0 when none does).
@@ -620,44 +614,16 @@ public:
     void PressSideButton(std::int32_t side);
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
-    void ApplySymbolListButtons();
-    void SetQuantityLimits();
-    void SetDefaultQuantity(TEdit* edit);
-    // accountform_quantities.cpp: the keep-once rule of a clear (a handler that writes the default
-    // quantity after a programmatic change calls KeepQuantityWhileClearing first), the order
-    // set-up reads, and the handlers the quantity edits and their up-downs share.
+    // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the
+    // default quantity after a programmatic change, which the next default quantity spares.
     bool FKeepQuantityOnce = false;
     bool FClearing = false;
-    // The emerging quantity's select-once marker (the stock one is QuantitySelectionLength).
-    std::int32_t FEmgQtySelLen = 0;
-    void KeepQuantityWhileClearing();
-    bool DefaultLotEnabled();
-    std::string OrderSetupValue(BYTE item, const char* key);
-    void Edit001DblClick(TComponent* sender);
-    void edtUnit1DblClick(TComponent* sender);
-    void Edit101DblClick(TComponent* sender);
-    void Edit501DblClick(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
-    // The arrow pressed (a TUDBtnType) plays no part.
-    void UpDownClickEx(TComponent* sender, int button);
-    std::int32_t* SelectOnceMarker(TEdit* edit);
-    void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void QuantityExit(TComponent* sender);
-    void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    // Caps a futures or option quantity by the product's per-order limit.
-    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
-    void Edit201Change(TComponent* sender);
-    void Edit501Change(TComponent* sender);
-    void Edit102Change(TComponent* sender);
-    // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
-    bool VolumnEditClick(TEdit* edit);
+    // The quantity edits, their defaults, limits and picker (quantityedits.h).
+    std::unique_ptr<TQuantityEdits> FQuantities;
     void FillOptionProducts(const TItemList& products, TComboBox* combo);
     // The foreign tabs' lists: the foreign futures boxes from the exchange categories, the
     // fraction edits and the foreign option panels' condition lists (foreignorderlists*.cpp).
     std::unique_ptr<TForeignOrderLists> FForeignLists;
-    void PlaceSideButtons();
     void SymbolChanged();
     bool BatchOptionAllowed() const;
     void ShortCutEvent(TWMKey* key, bool* handled);
@@ -671,9 +637,6 @@ public:
     // Set by code that puts a symbol into the box by program: its next exit is not sent to the
     // linked windows through the Sync path.
     bool FSkipSymbolExit = false;
-    // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
-    // answers true when it emptied the symbol box.
-    bool ClearStockHints(bool force);
     // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
     std::unique_ptr<TEmergingTab> FEmergingTab;
     // Set while a symbol from a linked window is applied: the panel does not send it back.
@@ -743,17 +706,6 @@ public:
     bool ConfirmCoveredSide(int page);
     bool EmergingOddLotRefused();
     void ShowOddLotNotice();
-    // accountform_orderbutton.cpp: the side cover's colour buttons, the option side buttons, the
-    // caption the form announces to its host and the certificate set-up.
-    void ColorButtonBuyClick(TComponent* sender);
-    void ColorButtonSellClick(TComponent* sender);
-    void CoverSideChosen(std::int32_t side);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
-    void PaintOptionSide();
-    void RadioButton9Exit(TComponent* sender);
-    // The combination's caption: its type, then both legs' names, backslash between.
-    std::string ComplexCaptionText();
     // Composes the order of the active tab and sends it (or only composes it); true when the
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
@@ -819,29 +771,9 @@ public:
     void SwitchToOptionTab();
     void BroadcastOrderData(bool flag);
     void BroadcastOrderState();
-    void NotifyOwnerCaption(std::int32_t tab);
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
-    void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
-    // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
-    // force; true when it was reset.
-    bool ResetEmergingQuoteLine(bool force);
     void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
-    void ShowStockRiskNotes();
-    void RefreshStockHint(bool flag);
-    // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
-    // a double dash in every value place.
-    void ConfirmRiskAlarms();
-    std::string QuoteLinePlaceholder();
-    void RefreshEmergingHint(bool flag);
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
-    void ShowReferencePriceLine(std::intptr_t symbol);
-    // accountform_hintlines.cpp: the risk line of the selected method in code page 950 (false:
-    // leave the label as it is), and its placing on the risk label.
-    bool ComposeRiskLine(bool detailed, std::string& line);
-    void PutRiskLine(const std::string& cp950Line);
-    void ShowEmergingQuoteLine(std::intptr_t symbol);
     void UpdateCurrentExchange();
     void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
                                const char* text20, records::SymbolRecord* symbol);
@@ -875,7 +807,6 @@ public:
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
-    bool ScaleOrderApplicable();
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
     TItemList ForeignProducts;
@@ -892,29 +823,6 @@ public:
     void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
     // Tells BookKeep's message window the current account.
     void PostAccountNotice();
-    // accountform_sidebuttons.cpp: the side buttons and the one-click order buttons.
-    void KVSpeedButton3Click(TComponent* sender);
-    void KVSpeedButton7Click(TComponent* sender);
-    void KVSpeedButton4Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
-    void BtnOrderFastClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
-    void SetMarketPriceText(TEdit* edit);
-    bool PutMarketWord(int tab, const char* word);
-    void FocusPriceBox(int tab);
-    // Stores the Tag of a side button as the side.
-    void SetSideFromButton(TComponent* button, std::int32_t& side);
-    // The panel and the panels around it take the side colour of the panel's side.
-    void PaintSideColors(TPanel* panel, TColor color);
-    // accountform_sidecolors.cpp: side colours, side checks and the default order price.
-    TColor GetSideColor(std::int32_t side, bool fourWay);
-    TColor GetComboSideColor(TComboBox* combo);
-    void BuySellCorrect(TComponent* sender);
-    // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    void SpeedButton2Click(TComponent* sender);
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
 
     // ---- option panel, option conditions and strategy legs, account selection ----
@@ -1036,19 +944,10 @@ public:
     void ResetComboSelection(TComboBox* combo, int index);
     // The conditional-order bar, bound by the table.
     std::unique_ptr<TConditionBar> FConditionBar;
-    // accountform_scale.cpp: the scale-order panel (ScaleOrderApplicable and LoadScaleItems are
-    // declared with the tab and panel groups).
-    void ComboBoxScaleItemChange(TComponent* sender);
-    void BtnScaleSetupClick(TComponent* sender);
-    void BitBtnScaleOrderClick(TComponent* sender);
-    // The account combo's change: the account's scale right, then the items reloaded.
-    void ScaleAccountChanged();
-    // TierFill's notice, on whatever thread TierFill calls it: posted to the form's window.
-    void PostScaleNotice(std::int32_t kind);
+    // The scale-order bar (scaleorderbar.h).
+    std::unique_ptr<TScaleOrderBar> FScaleOrderBar;
     // The form's own message that carries a scale notice to the GUI thread (wParam the kind).
     static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
-    // Authority bit 16 of the selected account (false until an account is applied).
-    bool ScaleAccount = false;
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
@@ -1127,8 +1026,6 @@ private:
     // Set while a refused tab change puts the previous tab back.
     bool restoringTab_ = false;
     bool controlsBuilt_ = false;
-    // The captions of the design, for the numbers the language has no text for.
-    std::map<std::string, std::string> designCaptions_;
     // The foreign option panel's four side buttons, by their Tag.
     std::array<TBitBtn*, 4> foreignOptionSides_{};
 };

@@ -6,6 +6,8 @@
 // hosting window.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -78,7 +80,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     BroadcastOrderData(false);
     BroadcastOrderState();
     FStockTab->ComboBox002ChangeEx(PanelStock);
-    ScaleAccountChanged();
+    FScaleOrderBar->ScaleAccountChanged();
 }
 
 void TTAccountForm::ComboBox1ChangeEx(TComponent*)
@@ -151,7 +153,7 @@ bool TTAccountForm::ApplySelectedAccount(records::SymbolRecord* symbol, bool qui
     FFutureSymbolApplied = false;
     SelectTabForSymbol(pair, symbol, letter, true);
     if (PageControl1->ActivePage() != remembered)
-        PlaceSideButtons();
+        FSideButtons->PlaceSideButtons();
     return true;
 }
 
@@ -590,7 +592,7 @@ void TTAccountForm::SingleAccountDone(TFormSingleAcct*, int result)
         SingleAcctApplying = true;
         ReloadAccountLists();
         SingleAcctApplying = false;
-        LoadColors();
+        FSideButtons->LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         ShowOrderBox(LanguageText(30407), LanguageText(30721), MB_OK, false);
     }

@@ -2,6 +2,7 @@
 // panel's place on a resize, deactivation, sleep and wake, and destruction.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderformtexts.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -45,7 +46,7 @@ void TTAccountForm::MDIChildCreate()
         LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
     if (tonguebox::OpenTongueBoxEx)
         tonguebox::OpenTongueBoxEx(this, &TTAccountForm::LanguageChangedCallback, this);
-    ApplyLanguage();
+    FTexts->ApplyLanguage();
     {
         const TSyncDepthGuard depth(SyncDepth);
         InitLayout();
@@ -54,7 +55,7 @@ void TTAccountForm::MDIChildCreate()
     FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
     ShowPagePanel(this);
-    ApplyTabCaptions();
+    FTexts->ApplyTabCaptions();
 }
 
 bool TTAccountForm::EnsureConfigCovers()

@@ -5,6 +5,8 @@
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -37,9 +39,9 @@ public:
     void FillStrategyNames(TComboBox* box) override { form_.FOptionTab->FillStrategyNames(box); }
     void FillConditions(TComponent* sender) override { form_.FOptionTab->FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { form_.FOptionTab->SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
-    TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
-    TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
+    void EntriesChanged() override { form_.FSideButtons->NotifyOwnerCaption(3); }
+    TColor SideColor(int side) override { return form_.FSideButtons->GetSideColor(side, false); }
+    TColor ListSideColor(TComboBox* combo) override { return form_.FSideButtons->GetComboSideColor(combo); }
     bool LegColorsShown() override { return form_.ActivePageNumber() == 3 && !form_.RadioButtonSimple->Checked(); }
     void PaintWindow(TColor secondLeg) override
     {
@@ -59,11 +61,11 @@ public:
     {
         if (form_.FClearing)
             form_.FKeepQuantityOnce = true;
-        form_.SetDefaultQuantity(form_.Edit501);
+        form_.FQuantities->SetDefaultQuantity(form_.Edit501);
     }
     void ProductTaken() override
     {
-        form_.Edit501Change(&form_);
+        form_.FQuantities->Edit501Change(&form_);
         form_.SymbolChanged();
     }
 
@@ -86,7 +88,7 @@ public:
     {
         form_.FProductLists->ListCategoryContracts(product, kOptionMarketKind, contracts, months);
     }
-    void StrikeTaken() override { form_.KeepQuantityWhileClearing(); }
+    void StrikeTaken() override { form_.FQuantities->KeepQuantityWhileClearing(); }
     void ContractChosen(records::SymbolRecord* contract) override
     {
         if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
@@ -94,7 +96,7 @@ public:
             form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
             form_.SyncOut->Broadcast();
         }
-        form_.SetDefaultQuantity(form_.edt601);
+        form_.FQuantities->SetDefaultQuantity(form_.edt601);
     }
     void MarketPriceCondition(TEdit* price, TComboBox* conditions) override
     {

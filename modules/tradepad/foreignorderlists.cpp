@@ -2,6 +2,8 @@
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -213,8 +215,8 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
         const int named = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
         form_.ComboBox302->SetItemIndex(named >= 0 ? named : 0);
     }
-    form_.KeepQuantityWhileClearing();
-    form_.SetDefaultQuantity(form_.Edit301);
+    form_.FQuantities->KeepQuantityWhileClearing();
+    form_.FQuantities->SetDefaultQuantity(form_.Edit301);
 }
 
 void TForeignOrderLists::ComboBox303Change(TComponent*)
@@ -232,9 +234,9 @@ void TForeignOrderLists::ComboBox303Change(TComponent*)
         form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
         form_.SyncOut->Broadcast();
     }
-    form_.KeepQuantityWhileClearing();
-    form_.SetDefaultQuantity(form_.Edit301);
-    form_.NotifyOwnerCaption(4);
+    form_.FQuantities->KeepQuantityWhileClearing();
+    form_.FQuantities->SetDefaultQuantity(form_.Edit301);
+    form_.FSideButtons->NotifyOwnerCaption(4);
 }
 
 void TForeignOrderLists::FillForeignOrderMethods(records::TExchCateData* product)
@@ -390,10 +392,10 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     FillForeignOrderTypes(category);
     form_.UpdateCurrentExchange();
     form_.SymbolChanged();
-    form_.NotifyOwnerCaption(4);
+    form_.FSideButtons->NotifyOwnerCaption(4);
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
-    form_.KeepQuantityWhileClearing();
-    form_.SetDefaultQuantity(form_.Edit301);
+    form_.FQuantities->KeepQuantityWhileClearing();
+    form_.FQuantities->SetDefaultQuantity(form_.Edit301);
 }
 
 void TForeignOrderLists::ComboBox304Change(TComponent*)

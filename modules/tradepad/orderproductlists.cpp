@@ -4,8 +4,9 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -459,7 +460,7 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
     }
     if (form_.ClearedFlag)
         form_.ContractChosenFlag = true;
-    form_.SetDefaultQuantity(form_.Edit201);
+    form_.FQuantities->SetDefaultQuantity(form_.Edit201);
     form_.SymbolChanged();
 }
 

@@ -2,9 +2,12 @@
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -81,7 +84,7 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
     std::string code;
     if (!ResolveStockSymbol(form_.ComboBox004, 'C', code)) {
         form_.ComboBox004->SetTag(0);
-        form_.ClearStockHints(true);
+        form_.FTexts->ClearStockHints(true);
         return;
     }
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
@@ -112,7 +115,7 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
             form_.ShowOrderBox(EmergingQuestion, form_.LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
         form_.ComboBox004->SetText(std::string());
         form_.ComboBox004->SetTag(0);
-        form_.ClearStockHints(true);
+        form_.FTexts->ClearStockHints(true);
         if (answer != IDYES) {
             form_.ComboBox004->SetFocus();
             return;
@@ -159,9 +162,9 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
         send();
     AddRecentSymbol(form_.ComboBox004, display);
     form_.FSkipSymbolExit = false;
-    form_.NotifyOwnerCaption(0);
+    form_.FSideButtons->NotifyOwnerCaption(0);
     form_.StockHintFlag = true;
-    form_.RefreshStockHint(form_.StockHintFlag);
+    form_.FTexts->RefreshStockHint(form_.StockHintFlag);
 }
 
 void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& text)
@@ -175,12 +178,12 @@ void TOrderSymbolResolver::ComboBox004Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    form_.KeepQuantityWhileClearing();
-    form_.SetDefaultQuantity(form_.Edit001);
+    form_.FQuantities->KeepQuantityWhileClearing();
+    form_.FQuantities->SetDefaultQuantity(form_.Edit001);
     if (form_.RiskLabel)
         form_.RiskLabel->SetCaption(std::string());
     form_.FStockTab->ShowTradeUnit();
-    if (form_.ClearStockHints(false))
+    if (form_.FTexts->ClearStockHints(false))
         form_.ComboBox004->SetTag(0);
 }
 

@@ -2,6 +2,7 @@
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -142,15 +143,15 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
         form_.SyncOut->Broadcast();
     }
     if (key.exc == 1) {
-        form_.NotifyOwnerCaption(0);
+        form_.FSideButtons->NotifyOwnerCaption(0);
         form_.PanelStock->SetFocus();
         form_.Edit001->SetFocus();
         form_.Edit001->SelectAll();
         form_.QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
     } else if (key.exc == 2 || key.exc == 12) {
-        form_.NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
+        form_.FSideButtons->NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {
-        form_.NotifyOwnerCaption(4);
+        form_.FSideButtons->NotifyOwnerCaption(4);
     }
 }
 

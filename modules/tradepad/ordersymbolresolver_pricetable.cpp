@@ -3,6 +3,7 @@
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -243,7 +244,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         request.Compound = strategy;
         request.ReturnDigital = form_.CfgCover && form_.CfgCover->GetReturnDigital() ? 1 : 0;
         request.MarketMode = priceType;
-        request.Levels = StrToIntDef(Trim(form_.OrderSetupValue(ItemBestBA, "0")), 0);
+        request.Levels = StrToIntDef(Trim(form_.FQuantities->OrderSetupValue(ItemBestBA, "0")), 0);
         request.Owner = &form_;
         // Fraction prices need the numerator edit unless the tick table marks them otherwise.
         if (secondEdit && order.GetDenominator() != 0 && !(tick && tick->NumeratorDP != 0)) {

@@ -4,6 +4,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -267,7 +268,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
         Choose(form->ComboBox303, "202406");
     }
     form->Edit303->SetText("");
-    form->RadioButton9Click(form->RadioButton9);
+    form->FSideButtons->RadioButton9Click(form->RadioButton9);
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
     EXPECT_TRUE(form->RadioButton9->Checked());
 }
