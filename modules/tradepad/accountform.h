@@ -85,6 +85,7 @@ class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
+class TOrderFormSync;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -103,7 +104,6 @@ struct TRCOption;
 struct TStrategyTemplate;
 struct TSyncItem;
 struct TSyncOrderHint;
-struct tagSyncOrderData;
 struct TWMKey;
 
 namespace records {
@@ -691,7 +691,6 @@ public:
     void SelectDefaultMonth(TComboBox* combo);
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
-    void SymbolChanged();
     bool BatchOptionAllowed() const;
     void ShortCutEvent(TWMKey* key, bool* handled);
     void ShowMarginResult(TMarginQuery* query, bool ok);
@@ -968,8 +967,6 @@ public:
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
     void SwitchToOptionTab();
-    void BroadcastOrderData(bool flag);
-    void BroadcastOrderState();
     void NotifyOwnerCaption(std::int32_t tab);
     void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
@@ -1070,11 +1067,8 @@ public:
     bool PickForConditionBar = false; // the open picker was asked for by the condition bar
     // The hosted form applies a single account (sent with the account record).
     bool SingleAcctApplying = false;
-    // accountform_sync.cpp: the window-sync records (the account record with kind 7 when flag).
-    void BroadcastSymbolSync();
-    void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
-    // Tells BookKeep's message window the current account.
-    void PostAccountNotice();
+    // The window-sync records sent to linked windows (orderformsync.h).
+    std::unique_ptr<TOrderFormSync> FSync;
     // accountform_sidebuttons.cpp: the side buttons and the one-click order buttons.
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);

@@ -1,6 +1,7 @@
 // The form's account lists (records of the order link, never freed here), the account combos, the
 // account, exchange and link notices, and the release of the form's resources.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -69,7 +70,7 @@ void TTAccountForm::ReloadAccountLists()
     AccountSetupRunning = false;
     SwitchToOptionTab();
     RestoreTradeContents();
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
@@ -108,13 +109,13 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
                 PutBackKeptEntries();
             }
             AccountsReloading = false;
-            BroadcastOrderData(false);
-            BroadcastOrderState();
+            FSync->BroadcastOrderData(false);
+            FSync->BroadcastOrderState();
             AccountSetupRunning = false;
             if (SwitchToOptionPending)
                 SwitchToOptionTab();
             BringSetupWindowToFront();
-            SymbolChanged();
+            FSync->SymbolChanged();
         } else if (lParam) {
             const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
             const records::AccountHeader& key = account.GetAccountKey();

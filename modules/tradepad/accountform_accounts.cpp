@@ -5,6 +5,7 @@
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -73,8 +74,8 @@ records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
 void TTAccountForm::ComboBox1Change(TComponent* sender)
 {
     ComboBox1ChangeEx(sender);
-    BroadcastOrderData(false);
-    BroadcastOrderState();
+    FSync->BroadcastOrderData(false);
+    FSync->BroadcastOrderState();
     PanelStockResize(PanelStock);
     ScaleAccountChanged();
 }
@@ -135,7 +136,7 @@ bool TTAccountForm::ApplySelectedAccount(records::SymbolRecord* symbol, bool qui
     BookKeepLink->AccountAuthorityString(account, text);
     ComboBox1->SetHint(plat::Cp950ToUtf8(text));
     // The order data store hears of the current account.
-    PostAccountNotice();
+    FSync->PostAccountNotice();
     auto* remembered = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
     PreviousSheet = remembered;
     // A futures account may start on the options tab, unless a symbol is being applied or a
@@ -268,7 +269,7 @@ void TTAccountForm::RefreshAccountTabs(std::int32_t mode)
     PageControl1Enter(PageControl1);
     ApplyPanelDefaults(this, true);
     FitTabWidths();
-    BroadcastOrderData(false);
+    FSync->BroadcastOrderData(false);
 }
 
 void TTAccountForm::FitTabWidths()

@@ -1,6 +1,7 @@
 // The futures panels and their product groups: panel A (kind, a typed or picked contract) and
 // panel B (kind, group, product and contract month), and the option panels' product groups.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -320,7 +321,7 @@ void TTAccountForm::ComboBox102Change(TComponent*)
     KeepQuantityWhileClearing();
     SetDefaultQuantity(Edit101A);
     Edit101AChange(Edit101A);
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 // ---- panel B ----
@@ -527,7 +528,7 @@ void TTAccountForm::ComboBox103Change(TComponent*)
     KeepQuantityWhileClearing();
     SetDefaultQuantity(Edit101B);
     NotifyOwnerCaption(2);
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 // ---- option product groups ----

@@ -3,6 +3,7 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -215,7 +216,7 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
         Edit002->SetFocus();
     }
     ChooseAccount(*this, pair);
-    BroadcastOrderData(true);
+    FSync->BroadcastOrderData(true);
 }
 
 void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
@@ -241,7 +242,7 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::Accoun
     SelectRow(cbbBS1, EmergingSide);
     cbbBS1Change(cbbBS1);
 
-    BroadcastOrderData(true);
+    FSync->BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, cbbName1, symbol, quote);
     RefreshEmergingHint(false);
@@ -254,7 +255,7 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::Accoun
     edtPrice1->SetFocus();
     edtPrice1->SetText(Utf8(text196 ? text196 : ""));
     ChooseAccount(*this, pair);
-    BroadcastOrderData(true);
+    FSync->BroadcastOrderData(true);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -444,7 +445,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
     if (ClearedFlag)
         ContractChosenFlag = true;
     SetDefaultQuantity(Edit201);
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,

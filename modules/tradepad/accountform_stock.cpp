@@ -1,6 +1,7 @@
 // The stock panel: its sessions and trade methods, the trade-method quick buttons, the trading
 // unit, the price-type buttons and the stock symbol's choice from its list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -262,7 +263,7 @@ void TTAccountForm::ComboBox002ChangeEx(TComponent*)
         else if (lots == 0 && regular)
             Edit001->Clear();
     }
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 void TTAccountForm::ComboBox003Change(TComponent*)

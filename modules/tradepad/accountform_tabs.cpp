@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -103,8 +104,8 @@ void TTAccountForm::PageControl1Change(TComponent*)
         const int strike = ComboBox513->IndexOf(legStrike);
         ComboBox513->SetItemIndex(strike >= 0 ? strike : ComboBox513->ItemCount() / 2);
     }
-    BroadcastOrderData(false);
-    BroadcastOrderState();
+    FSync->BroadcastOrderData(false);
+    FSync->BroadcastOrderState();
     if (tab == 0 || tab == 6)
         RefreshStockHint(StockHintFlag);
     else if (tab == 1)

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -56,7 +57,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         if (TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
             return 0;
         TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
-        SymbolChanged();
+        FSync->SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
         ShowCertificateSetup(wParam, lParam);
@@ -221,8 +222,8 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
     const TSyncDepthGuard guard(SyncDepth);
     if (record->Strategy) {
         ApplyOptionStrategy(record->Strategy);
-        BroadcastOrderData(false);
-        BroadcastOrderState();
+        FSync->BroadcastOrderData(false);
+        FSync->BroadcastOrderState();
         NotifyOwnerCaption(3);
     } else {
         // The message carries the symbol parts without the linked symbol's valid mark.
@@ -232,8 +233,8 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
         std::memcpy(linked.Detail, record->Detail, sizeof linked.Detail);
         std::memcpy(linked.Text, record->Text, sizeof record->Text);
         ApplySymbolFromMessage(&linked);
-        BroadcastOrderData(false);
-        BroadcastOrderState();
+        FSync->BroadcastOrderData(false);
+        FSync->BroadcastOrderState();
     }
 }
 
@@ -260,7 +261,7 @@ void TTAccountForm::HandleLinkNotice(LPARAM lParam)
         const TSyncDepthGuard guard(SyncDepth);
         ApplySymbolFromMessage(&LinkedSymbol);
     }
-    BroadcastOrderData(false);
+    FSync->BroadcastOrderData(false);
     LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
     RefreshStockHint(LinkedIsStock);
     RefreshEmergingHint(false);
