@@ -1,4 +1,5 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -35,6 +36,7 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
+    FLinks = std::make_unique<TOrderFormLinks>(*this);
     FSync = std::make_unique<TOrderFormSync>(*this);
 
     CreateControls();
@@ -77,6 +79,16 @@ void TTAccountForm::EnsureBookKeep()
 {
     if (!BookKeepLink)
         BookKeepLink = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
+}
+
+void TTAccountForm::ReleaseBookKeep()
+{
+    if (!BookKeepLink)
+        return;
+    // The order data store relays its notices to every registered form: a form that goes away
+    // takes its registration with it before the binding is unloaded.
+    BookKeepLink->RemoveFormPtr(this);
+    BookKeepLink.reset();
 }
 
 int TTAccountForm::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)

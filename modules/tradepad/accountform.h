@@ -19,7 +19,8 @@
 //                                    caption notice to the host and the certificate set-up
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
-//   accountform_notices.cpp          link items received from linked windows
+//   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
+//   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
 //   accountform_wndproc.cpp          the window procedure
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
@@ -85,6 +86,7 @@ class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
+class TOrderFormLinks;
 class TOrderFormSync;
 class TOrderConfigInterface;
 class TPageControles;
@@ -102,8 +104,6 @@ class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
 struct TStrategyTemplate;
-struct TSyncItem;
-struct TSyncOrderHint;
 struct TWMKey;
 
 namespace records {
@@ -126,17 +126,6 @@ struct TCodeRow {
     char Name[32];
 };
 static_assert(sizeof(TCodeRow) == 62, "a 30-byte code and a 32-byte name");
-
-// A symbol received from a linked window, as the link hands it over.
-#pragma pack(push, 1)
-struct TLinkedSymbol {
-    std::uint8_t Valid;
-    records::TSymbolKey Key;
-    std::uint8_t Detail[16];
-    char Text[20];
-};
-#pragma pack(pop)
-static_assert(sizeof(TLinkedSymbol) == 61);
 
 // Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
 // text keeps a terminating zero inside its field; a longer saved text is cut at a character
@@ -499,7 +488,6 @@ public:
     TBitBtn* FutSellButton = nullptr;
     TSpeedButton* FutRefPriceButton = nullptr;
     TPendingTradeContents PendingState;
-    TLinkedSymbol LinkedSymbol{};
     bool LinkedIsStock = false;
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     TLabel* RiskLabel = nullptr;
@@ -694,7 +682,6 @@ public:
     bool BatchOptionAllowed() const;
     void ShortCutEvent(TWMKey* key, bool* handled);
     void ShowMarginResult(TMarginQuery* query, bool ok);
-    void ReceiveSyncItem(TSyncItem* item);
     void PageControl1Change(TComponent* sender);
     void ComboBox1Change(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
@@ -865,7 +852,6 @@ public:
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check
     //   accountform_wndproc.cpp       the window procedure and its notice dispatchers
-    //   accountform_notices.cpp       link items received from linked windows
     //   accountform_accountlists.cpp  account lists, their notices and the release of resources
     //   accountform_panelservices.cpp the least of the panel services these call, until the
     //                                 panels' own groups fill them in
@@ -897,8 +883,6 @@ public:
     void HandleReferenceNotice(WPARAM wParam, LPARAM lParam);
     void HandleQuoteNotice(WPARAM wParam, LPARAM lParam);
     void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
-    void HandleLinkNotice(LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
     void LogoutSelectedAccount();
     void OnAccountNotice(WPARAM wParam, LPARAM lParam);
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
@@ -969,7 +953,6 @@ public:
     void SwitchToOptionTab();
     void NotifyOwnerCaption(std::int32_t tab);
     void ApplyOptionStrategy(void* strategy);
-    void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     bool TakeConditionSymbol(void* record);
     // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
@@ -1004,13 +987,6 @@ public:
     void PutRiskLine(const std::string& cp950Line);
     void ShowEmergingQuoteLine(std::intptr_t symbol);
     void UpdateCurrentExchange();
-    void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
-                               const char* text20, records::SymbolRecord* symbol);
-    void ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148, const char* text196,
-                                    std::uint8_t byte212);
-    void ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
-                                  const char* text20, records::SymbolRecord* symbol);
-    void ApplyLinkedComplexOrder(const void* record);
     // The first log-in account of the order link (its record), kept by the account notice.
     records::TOrderLoginRecord* FirstLoginAccount = nullptr;
     // Marks of the account notice and the reload: lists being reloaded, account set-up running.
@@ -1136,28 +1112,12 @@ public:
     // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- symbols and order requests from linked windows ----
-    // accountform_linkedfill.cpp: a symbol put into the panel of its product tab (from a quote
-    // symbol, or from an order symbol: mode 1 into the conditional-order bar), and a foreign
-    // futures contract selected by its exchange, product and month texts.
-    bool FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t flag, const TSyncOrderHint* block);
-    void FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode);
-    bool SelectForeignContract(std::uint16_t exchange, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
-    // accountform_linkedsymbol.cpp: a symbol from another window checked, its account found (and
-    // chosen when asked), its tab shown and its panel filled; the account that may trade a market.
-    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
-    bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
-    void ClearSymbolEntry(records::SymbolRecord* record);
-    bool FindAccountForExchange(std::int16_t exchange, int& index);
-    // accountform_linkedside.cpp: the side and price of a request, the launch list's hook and the
-    // release of the order data store's binding.
-    void ApplySideAndPrice(TSyncOrderHint* block);
+    // What the form takes from linked windows (orderformlinks.h).
+    std::unique_ptr<TOrderFormLinks> FLinks;
+    // The launch list's hook (accountform_lifecycle.cpp) and the release of the order data
+    // store's binding (accountform.cpp).
     void ApplyLaunchParams(TStrings* list, const char* data);
     void ReleaseBookKeep();
-    // A decimal text read as the C library's atol reads it.
-    static long ParseLong(const char* text);
-    // The quote symbol the form had when a symbol from another window began to apply.
-    records::TQuoteSymbolRecord* FPrevQuoteRecord = nullptr;
     // ---- end of symbols and order requests from linked windows ----
 
     // ---- saved state, keyboard, panel defaults and batch price words ----

@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -168,7 +169,7 @@ void TTAccountForm::InitLayout()
     // A hosted form receives link items from its container directly.
     if (Standalone) {
         SyncIn = std::make_unique<TSyncCtrl>(this);
-        SyncIn->OnSyncData = [this](TSyncItem* item) { ReceiveSyncItem(item); };
+        SyncIn->OnSyncData = [this](TSyncItem* item) { FLinks->ReceiveSyncItem(item); };
     }
     if (!CfgCover->GetShowNightTrade())
         for (TComboBox* group : {ComboBox107B, ComboBox299, ComboBox599})

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -48,7 +49,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         HandleSetupNotice(wParam, lParam);
         return 0;
     case WM_ORDERFORMSYMBOL:
-        HandleSymbolMessage(lParam);
+        FLinks->HandleSymbolMessage(lParam);
         return 0;
     case WM_BOOKKEEPQUOTE:
         HandleQuoteNotice(wParam, lParam);
@@ -80,7 +81,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         LogoutSelectedAccount();
         return 0;
     case VNTR_SYNCLINK:
-        HandleLinkNotice(lParam);
+        FLinks->HandleLinkNotice(lParam);
         return 0;
     case ScaleNoticeMessage:
         if (wParam == 1)
@@ -212,59 +213,6 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-}
-
-void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
-{
-    auto* record = reinterpret_cast<TOrderFormSymbolMessage*>(lParam);
-    if (!record)
-        return;
-    const TSyncDepthGuard guard(SyncDepth);
-    if (record->Strategy) {
-        ApplyOptionStrategy(record->Strategy);
-        FSync->BroadcastOrderData(false);
-        FSync->BroadcastOrderState();
-        NotifyOwnerCaption(3);
-    } else {
-        // The message carries the symbol parts without the linked symbol's valid mark.
-        TLinkedSymbol linked{};
-        linked.Valid = 1;
-        std::memcpy(&linked.Key, record->Key, sizeof linked.Key);
-        std::memcpy(linked.Detail, record->Detail, sizeof linked.Detail);
-        std::memcpy(linked.Text, record->Text, sizeof record->Text);
-        ApplySymbolFromMessage(&linked);
-        FSync->BroadcastOrderData(false);
-        FSync->BroadcastOrderState();
-    }
-}
-
-void TTAccountForm::HandleLinkNotice(LPARAM lParam)
-{
-    if (ChildStatus == 4) {
-        ReceiveSyncItem(reinterpret_cast<TSyncItem*>(lParam));
-        return;
-    }
-    std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol);
-    bool received = false;
-    {
-        const TSyncDepthGuard guard(SyncDepth);
-        received = SyncIn && SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
-    }
-    if (!received || !LinkedSymbol.Valid)
-        return;
-    const int page = ActivePageNumber();
-    if (page == 0 || page == 6)
-        ComboBox004->SetText(std::string());
-    else if (page == 1 && CfgCover && CfgCover->GetNTCMode() == 1)
-        cbbName1->SetText(std::string());
-    {
-        const TSyncDepthGuard guard(SyncDepth);
-        ApplySymbolFromMessage(&LinkedSymbol);
-    }
-    FSync->BroadcastOrderData(false);
-    LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    RefreshStockHint(LinkedIsStock);
-    RefreshEmergingHint(false);
 }
 
 void TTAccountForm::LogoutSelectedAccount()

@@ -3,6 +3,7 @@
 // hosted and stand-alone; the panels' item lists; the shared colours; and the small routines of
 // the form object.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/options/optstrategy.h"
@@ -539,7 +540,7 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
     EXPECT_EQ(fresh->OptionSideIndex, -1);
     EXPECT_EQ(fresh->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
-    EXPECT_EQ(fresh->LinkedSymbol.Valid, 0);
+    EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);
     EXPECT_EQ(fresh->ExchangeCategories, nullptr);
     EXPECT_EQ(fresh->BookKeepLink, nullptr);
     fresh->Free();
