@@ -1,5 +1,7 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
+#include "modules/tradepad/orderformmessages.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -36,7 +38,9 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
+    FKeys = std::make_unique<TOrderFormKeys>(*this);
     FLinks = std::make_unique<TOrderFormLinks>(*this);
+    FMessages = std::make_unique<TOrderFormMessages>(*this);
     FSync = std::make_unique<TOrderFormSync>(*this);
 
     CreateControls();
@@ -79,6 +83,16 @@ void TTAccountForm::EnsureBookKeep()
 {
     if (!BookKeepLink)
         BookKeepLink = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
+}
+
+LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FMessages ? FMessages->WndProc(msg, wParam, lParam) : TMDIChild::WndProc(msg, wParam, lParam);
+}
+
+void TTAccountForm::ShortCutEvent(TWMKey* key, bool* handled)
+{
+    FKeys->ShortCutEvent(key, handled);
 }
 
 void TTAccountForm::ReleaseBookKeep()

@@ -21,17 +21,18 @@
 //                                    what the complex and foreign option panels need of the form
 //   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
 //   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
-//   accountform_wndproc.cpp          the window procedure
+//   orderformmessages.cpp            TOrderFormMessages: the window procedure
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
-//   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
+//   orderformkeys*.cpp               TOrderFormKeys: hot keys, the form's key handlers, the wheel
+//                                    and the panels' own keys
 //   accountform_batchprice.cpp       the batch-add price words
 //   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
 //                                    rule and the selection reset
 //   accountform_conditions.cpp       the conditional-order bar
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    batch, complex, futures, intfutures, intoptions, keys,
+//                                    accountchoice, batch, complex, futures, intfutures, intoptions,
 //                                    language, margin, optionpanel, quantities, quantitypicker,
-//                                    scale, sidebuttons, sidehotkeys, stock, sync)
+//                                    scale, sidebuttons, stock)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -86,7 +87,9 @@ class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
+class TOrderFormKeys;
 class TOrderFormLinks;
+class TOrderFormMessages;
 class TOrderFormSync;
 class TOrderConfigInterface;
 class TPageControles;
@@ -623,11 +626,8 @@ public:
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
     void ApplyLanguage();
     void LoadScaleItems();
-    // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
-    // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
-    // tab or a symbol's category (0 when none does).
-    void SideHotKey(TWMKey* key, bool* handled);
-    void PressSideButton(std::int32_t side);
+    // accountform_accountchoice.cpp: the account-combo entry that suits the active tab or a
+    // symbol's category (0 when none does).
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
     void ReloadAdvancedSymbols();
@@ -680,6 +680,7 @@ public:
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
     bool BatchOptionAllowed() const;
+    // The host's key record, handed to the keyboard (FKeys).
     void ShortCutEvent(TWMKey* key, bool* handled);
     void ShowMarginResult(TMarginQuery* query, bool ok);
     void PageControl1Change(TComponent* sender);
@@ -851,11 +852,13 @@ public:
 
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check
-    //   accountform_wndproc.cpp       the window procedure and its notice dispatchers
     //   accountform_accountlists.cpp  account lists, their notices and the release of resources
     //   accountform_panelservices.cpp the least of the panel services these call, until the
     //                                 panels' own groups fill them in
+    // The window procedure is the messages component's (FMessages).
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    std::unique_ptr<TOrderFormMessages> FMessages;
+    friend class TOrderFormMessages;
     void BtnOrderClick(TComponent* sender);
     // The order button's gates: the side question while the side cover is up (false stops the
     // order), the emerging odd-lot refusal of "AU" symbols, and the odd-lot notice, once a process.
@@ -879,11 +882,6 @@ public:
     bool CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account);
     // Refills the four account lists from the order link and re-applies the chosen account.
     void ReloadAccountLists();
-    void HandleOrderDataNotice(WPARAM wParam, LPARAM lParam);
-    void HandleReferenceNotice(WPARAM wParam, LPARAM lParam);
-    void HandleQuoteNotice(WPARAM wParam, LPARAM lParam);
-    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
-    void LogoutSelectedAccount();
     void OnAccountNotice(WPARAM wParam, LPARAM lParam);
     void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
     void OnLinkNotice(WPARAM wParam, LPARAM lParam);
@@ -903,8 +901,7 @@ public:
     void RefreshAccountItemTexts(records::AccountRecord* record);
     // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
     int ActivePageNumber() const;
-    // Filled by the keyboard and defaults group (accountform_shortcuts.cpp, accountform_defaults.cpp).
-    void RangeMarketOrder();
+    // Filled by the defaults group (accountform_defaults.cpp).
     void ApplyPanelDefaults(TTAccountForm* form, bool full);
     // Panel services the road and the notices call (their groups fill them in).
     bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
@@ -1128,35 +1125,11 @@ public:
     void WriteTradeContents(std::string& text);
     // Whether the form's key hook is registered with the host.
     bool HotkeyHookOn() const { return hotkeyHookOn_; }
-    // accountform_shortcuts.cpp and accountform_keys.cpp: hot keys and keyboard navigation.
-    // (ShortCutEvent is declared with the panels' handlers above; RestoreTradeContents, which
-    // applies PendingState once the lists are loaded, RangeMarketOrder and ApplyPanelDefaults
-    // with the execution group's.)
-    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void MDIChildKeyPress(TComponent* sender, char& key);
-    void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
-    // accountform_toppanelkeys.cpp: the panels' own keys, a table of actions by control name for
-    // each key, and the form's short cuts of the stock side buttons and the stock price.
-    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
-    // The focus moved on (forward) or back in tab order.
-    void NextControl(bool forward);
-    void StockQuantityStep(TComponent* sender);
-    void DerivativeQuantityStep(TEdit* edit, char market);
-    // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
-    void StockPriceEnter(TComponent* sender);
-    bool IsPriceBox(const TComponent* control) const;
-    // M: the market word (or the stock limit by the panel's side colour), then the order.
-    void HotKeyMarketOrder(TComponent* sender, WORD& key);
-    // When the product tabs take the focus: the active tab's place among the visible tabs.
-    void PageControl1Enter(TComponent* sender);
-    // When the product tabs lose the focus: a tab the next-tab key coloured keeps the colour only
-    // while it is the active one.
-    void PageControl1Exit(TComponent* sender);
-    // No product tab shows a picture.
-    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
-    // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.
-    std::int32_t TabPosition = -1;
+    // The keyboard: hot keys, the form's key handlers, the wheel and the panels' own keys
+    // (orderformkeys.h).
+    std::unique_ptr<TOrderFormKeys> FKeys;
+    friend class TOrderFormKeys;
+    // The visible tabs counted on applying an account.
     std::int32_t VisibleTabCount = 0;
     // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
     std::int32_t StockRiskAnswer = 0;
@@ -1274,15 +1247,6 @@ public:
     void SendMarginQuery();
 
 private:
-    // The form's control that holds the focus (a combo for its inner edit), or null.
-    QWidget* FocusedControl() const;
-    // Puts the account search edit in the account combo's place and focuses it.
-    void OpenAccountSearch();
-    // The moves by the focused control, and the hot keys.
-    void NavigateByKey(TWMKey* key);
-    void RunHotKey(TWMKey* key, bool* handled);
-    // Binds the form's key, wheel and tab-focus handlers (called once the controls exist).
-    void InstallKeyHandlers();
     // A batch-word refusal (text number, caption 30713), unless an error box is open.
     void ShowBatchPriceMessage(int textNumber);
     // The key lines of the futures, options and foreign futures tabs; false ends the text after

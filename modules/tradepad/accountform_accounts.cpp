@@ -5,6 +5,7 @@
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -266,7 +267,7 @@ void TTAccountForm::RefreshAccountTabs(std::int32_t mode)
     VisibleTabCount = 0;
     for (int i = 0; i < PageControl1->PageCount(); ++i)
         VisibleTabCount += PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    PageControl1Enter(PageControl1);
+    FKeys->PageControl1Enter(PageControl1);
     ApplyPanelDefaults(this, true);
     FitTabWidths();
     FSync->BroadcastOrderData(false);

@@ -1,5 +1,6 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -256,7 +257,7 @@ void TTAccountForm::InitLayout()
     if (ChildStatus == 4)
         OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
             // The form's own short cuts come first, as free-standing.
-            MDIChildShortCut(key, shift, handled);
+            FKeys->MDIChildShortCut(key, shift, handled);
             if (handled)
                 return;
             TWMKey message;

@@ -1,6 +1,9 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
+#include "modules/tradepad/orderformmessages.h"
+
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformsync.h"
 
@@ -31,102 +34,102 @@ constexpr UINT kIgnored = WM_USER + 2;
 
 } // namespace
 
-LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case kSysCommand:
         // The task-bar button belongs to the desktop here: minimising needs nothing further.
-        return TMDIChild::WndProc(msg, wParam, lParam);
+        return form_.TMDIChild::WndProc(msg, wParam, lParam);
     case WM_BOOKKEEPNOTICE:
         HandleOrderDataNotice(wParam, lParam);
         return 0;
     case kIgnored:
         return 0;
     case WM_BOOKKEEPPASSWORD:
-        PasswordConfirmed = wParam != 0;
+        form_.PasswordConfirmed = wParam != 0;
         return 0;
     case WM_BOOKKEEPSETUP:
         HandleSetupNotice(wParam, lParam);
         return 0;
     case WM_ORDERFORMSYMBOL:
-        FLinks->HandleSymbolMessage(lParam);
+        form_.FLinks->HandleSymbolMessage(lParam);
         return 0;
     case WM_BOOKKEEPQUOTE:
         HandleQuoteNotice(wParam, lParam);
         return 0;
     case kQuoteSymbol:
-        if (TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
+        if (form_.TakeConditionSymbol(reinterpret_cast<void*>(lParam)))
             return 0;
-        TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
-        FSync->SymbolChanged();
+        form_.TakeQuoteSymbol(reinterpret_cast<void*>(lParam));
+        form_.FSync->SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
-        ShowCertificateSetup(wParam, lParam);
+        form_.ShowCertificateSetup(wParam, lParam);
         return 0;
     case kFocusRequest:
-        if (ChildStatus == 4) {
-            if (!AccountLeaders.empty())
-                ComboBox2->SetFocus();
+        if (form_.ChildStatus == 4) {
+            if (!form_.AccountLeaders.empty())
+                form_.ComboBox2->SetFocus();
             else
-                ComboBox1->SetFocus();
+                form_.ComboBox1->SetFocus();
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        SelectAccountFromMessage(wParam, lParam);
+        form_.SelectAccountFromMessage(wParam, lParam);
         return 0;
     case kRangeMarketOrder:
-        RangeMarketOrder();
+        form_.FKeys->RangeMarketOrder();
         return 0;
     case kLogoutAccount:
         LogoutSelectedAccount();
         return 0;
     case VNTR_SYNCLINK:
-        FLinks->HandleLinkNotice(lParam);
+        form_.FLinks->HandleLinkNotice(lParam);
         return 0;
-    case ScaleNoticeMessage:
+    case form_.ScaleNoticeMessage:
         if (wParam == 1)
-            LoadScaleItems();
+            form_.LoadScaleItems();
         return 0;
     default:
-        return TMDIChild::WndProc(msg, wParam, lParam);
+        return form_.TMDIChild::WndProc(msg, wParam, lParam);
     }
 }
 
-void TTAccountForm::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
+void TOrderFormMessages::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (NoticeCategory(wParam)) {
     case 2:
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        OnAccountNotice(wParam, lParam);
+        form_.OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        OnExchangeNotice(wParam, lParam);
+        form_.OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        OnLinkNotice(wParam, lParam);
+        form_.OnLinkNotice(wParam, lParam);
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
+void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
 {
     const int function = NoticeFunction(wParam);
     if (lParam == -1) {
         switch (function) {
         case 2:
-            if (CfgCover && CfgCover->GetHintType() == 4)
-                ShowStockRiskNotes();
+            if (form_.CfgCover && form_.CfgCover->GetHintType() == 4)
+                form_.ShowStockRiskNotes();
             break;
         case 4:
-            RebuildProductLists();
+            form_.RebuildProductLists();
             break;
         case 25:
         case 26:
-            LoadForeignExchanges();
+            form_.LoadForeignExchanges();
             break;
         default:
             break;
@@ -136,38 +139,38 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     switch (function) {
     case 1:
         if (lParam)
-            RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
+            form_.RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
         break;
     case 2:
         if (lParam) {
-            RefreshStockHint(LinkedIsStock);
-            ShowTradeUnit();
+            form_.RefreshStockHint(form_.LinkedIsStock);
+            form_.ShowTradeUnit();
         }
         break;
     case 105:
-        RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
+        form_.RefreshMonthLists(static_cast<std::int32_t>(lParam & 0xFFFF));
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::HandleQuoteNotice(WPARAM, LPARAM)
+void TOrderFormMessages::HandleQuoteNotice(WPARAM, LPARAM)
 {
-    const std::int32_t hint = CfgCover ? CfgCover->GetHintType() : 0;
+    const std::int32_t hint = form_.CfgCover ? form_.CfgCover->GetHintType() : 0;
     if (hint == 1) {
-        ShowRiskControlHint();
+        form_.ShowRiskControlHint();
         return;
     }
     if (hint != 2 && hint != 3)
         return;
-    if (hint == 3 && ChildStatus == 4)
-        ShowRiskControlDetail();
-    ShowReferencePriceLine(ComboBox004->Tag());
-    ShowEmergingQuoteLine(cbbName1->Tag());
+    if (hint == 3 && form_.ChildStatus == 4)
+        form_.ShowRiskControlDetail();
+    form_.ShowReferencePriceLine(form_.ComboBox004->Tag());
+    form_.ShowEmergingQuoteLine(form_.cbbName1->Tag());
 }
 
-void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
+void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
 {
     auto* data = reinterpret_cast<TAG_MYCOPYDATA*>(lParam);
     if (!data || (data->Kind != TAG_MYCOPYDATA::KindQuery && data->Kind != TAG_MYCOPYDATA::KindNotice))
@@ -175,51 +178,53 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     switch (static_cast<int>(wParam & 0xFFFF)) {
     case 0:
         data->ValueType = 3;
-        data->Number = CfgCover && CfgCover->GetHKAPMode() ? 1 : ComboBox1->ItemCount();
+        data->Number = form_.CfgCover && form_.CfgCover->GetHKAPMode() ? 1 : form_.ComboBox1->ItemCount();
         break;
     case 1: {
-        ReadOrderSetup();
-        SetQuantityLimits();
-        ComboBox002ChangeEx(ComboBox002);
-        PageControl1->SetTag(0);
-        ApplyPanelDefaults(this, false);
-        const bool packets = ChildStatus == 4 && BatchChipOn() && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;
-        ComboBoxPacket->SetVisible(packets);
-        BtnBulkTicket->SetVisible(packets);
-        BtnBatchAdvOption->SetVisible(packets && BatchOptionAllowed() && SetupCover && SetupCover->GetTabSheetShow(3));
-        CheckBoxCond->SetLeft(2 * BtnOrderFast->Left() + BtnOrderFast->Width() - BtnRefresh->Left() -
-                              BtnRefresh->Width());
-        if (CfgCover && CfgCover->GetBtnClearChangePos() && !BtnBulkTicket->Visible())
-            BtnClear->SetLeft(BtnBulkTicket->Left());
+        form_.ReadOrderSetup();
+        form_.SetQuantityLimits();
+        form_.ComboBox002ChangeEx(form_.ComboBox002);
+        form_.PageControl1->SetTag(0);
+        form_.ApplyPanelDefaults(&form_, false);
+        const bool packets = form_.ChildStatus == 4 && form_.BatchChipOn() && form_.CfgCover &&
+            (form_.CfgCover->GetPacketOrderType() & 1) != 0;
+        form_.ComboBoxPacket->SetVisible(packets);
+        form_.BtnBulkTicket->SetVisible(packets);
+        form_.BtnBatchAdvOption->SetVisible(packets && form_.BatchOptionAllowed() && form_.SetupCover &&
+                                            form_.SetupCover->GetTabSheetShow(3));
+        form_.CheckBoxCond->SetLeft(2 * form_.BtnOrderFast->Left() + form_.BtnOrderFast->Width() -
+                                    form_.BtnRefresh->Left() - form_.BtnRefresh->Width());
+        if (form_.CfgCover && form_.CfgCover->GetBtnClearChangePos() && !form_.BtnBulkTicket->Visible())
+            form_.BtnClear->SetLeft(form_.BtnBulkTicket->Left());
         else
-            BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
-        PlaceSideButtons();
+            form_.BtnClear->SetLeft(form_.BtnOrder->Left() + form_.BtnOrder->Width() + 2);
+        form_.PlaceSideButtons();
         break;
     }
     case 2:
-        LoadColors();
+        form_.LoadColors();
         break;
     case 3:
-        data->TagResult = ComboBox1->Tag();
+        data->TagResult = form_.ComboBox1->Tag();
         if (data->TagResult != 0)
             data->ClearedResult = 0;
         break;
     case 5:
-        ComboBox2Change(ComboBox2);
+        form_.ComboBox2Change(form_.ComboBox2);
         break;
     case 6:
-        FillAccountCombos(0);
+        form_.FillAccountCombos(0);
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::LogoutSelectedAccount()
+void TOrderFormMessages::LogoutSelectedAccount()
 {
-    if (ComboBox1->ItemCount() == 0)
+    if (form_.ComboBox1->ItemCount() == 0)
         return;
-    auto* pairRecord = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
+    auto* pairRecord = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject());
     if (!pairRecord)
         return;
     const TAcctPair pair(pairRecord);

@@ -3,6 +3,8 @@
 // market order and the numeric-pad digits pick rows of the small choice boxes. Each key is a
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
+#include "modules/tradepad/orderformkeys.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -61,43 +63,43 @@ private:
 
 } // namespace
 
-void TTAccountForm::NextControl(bool forward)
+void TOrderFormKeys::NextControl(bool forward)
 {
-    focusNextPrevChild(forward);
+    form_.focusNextPrevChild(forward);
 }
 
-void TTAccountForm::StockQuantityStep(TComponent*)
+void TOrderFormKeys::StockQuantityStep(TComponent*)
 {
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
+    form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!StockPanel().CheckQuantity(ComposeWindow(), text))
+    if (!form_.StockPanel().CheckQuantity(form_.ComposeWindow(), text))
         return;
     NextControl(true);
-    if (ComboBox002->ItemIndex() == 0 && OrderConfig)
-        OrderConfig->SetValueChanged(true);
+    if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)
+        form_.OrderConfig->SetValueChanged(true);
 }
 
-void TTAccountForm::DerivativeQuantityStep(TEdit* edit, char market)
+void TOrderFormKeys::DerivativeQuantityStep(TEdit* edit, char market)
 {
     std::string text;
-    if (!CheckDerivativeQuantity(edit, market, text))
+    if (!form_.CheckDerivativeQuantity(edit, market, text))
         return;
     NextControl(true);
-    if (OrderConfig)
-        OrderConfig->SetValueChanged(true);
+    if (form_.OrderConfig)
+        form_.OrderConfig->SetValueChanged(true);
 }
 
-void TTAccountForm::StockPriceEnter(TComponent* sender)
+void TOrderFormKeys::StockPriceEnter(TComponent* sender)
 {
-    if (Usable(ComboBox005) && CondMode2On) {
-        if (CondMode2MouseOnly)
-            BtnOrderClick(sender);
+    if (Usable(form_.ComboBox005) && form_.CondMode2On) {
+        if (form_.CondMode2MouseOnly)
+            form_.BtnOrderClick(sender);
         else
             NextControl(true);
         return;
     }
-    BtnOrderClick(sender);
+    form_.BtnOrderClick(sender);
 }
 
 namespace {
@@ -114,17 +116,17 @@ const TKeyTable& EnterTable()
              if (f.CondMode2On)
                  f.BtnOrderClick(s);
              else
-                 f.NextControl(true);
+                 f.FKeys->NextControl(true);
          }},
         {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
         {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
         {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
-        {"Edit001", [](F& f, TComponent* s) { f.StockQuantityStep(s); }},
-        {"Edit101A", [](F& f, TComponent*) { f.DerivativeQuantityStep(f.Edit101A, 'T'); }},
-        {"Edit101B", [](F& f, TComponent*) { f.DerivativeQuantityStep(f.Edit101B, 'T'); }},
-        {"Edit201", [](F& f, TComponent*) { f.DerivativeQuantityStep(f.Edit201, 'O'); }},
-        {"Edit501", [](F& f, TComponent*) { f.DerivativeQuantityStep(f.Edit501, 'O'); }},
-        {"Edit002", [](F& f, TComponent* s) { f.StockPriceEnter(s); }},
+        {"Edit001", [](F& f, TComponent* s) { f.FKeys->StockQuantityStep(s); }},
+        {"Edit101A", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101A, 'T'); }},
+        {"Edit101B", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101B, 'T'); }},
+        {"Edit201", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit201, 'O'); }},
+        {"Edit501", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit501, 'O'); }},
+        {"Edit002", [](F& f, TComponent* s) { f.FKeys->StockPriceEnter(s); }},
         {"Edit102A", order},
         {"Edit102B", order},
         {"Edit202", order},
@@ -138,17 +140,17 @@ const TKeyTable& EnterTable()
              if (f.Edit305->isHidden())
                  f.BtnOrderClick(s);
              else
-                 f.NextControl(true);
+                 f.FKeys->NextControl(true);
          }},
         {"RadioButtonSimple",
          [](F& f, TComponent*) {
              f.RadioButtonSimpleClick(f.RadioButtonSimple);
-             f.NextControl(true);
+             f.FKeys->NextControl(true);
          }},
         {"RadioButtonComplex",
          [](F& f, TComponent*) {
              f.RadioButtonSimpleClick(f.RadioButtonComplex);
-             f.NextControl(true);
+             f.FKeys->NextControl(true);
          }},
     };
     return table;
@@ -159,7 +161,7 @@ const TKeyTable& RightTable()
     using F = TTAccountForm;
     static const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
     static const TKeyTable table = {
-        {"Edit002", [](F& f, TComponent* s) { f.StockPriceEnter(s); }},
+        {"Edit002", [](F& f, TComponent* s) { f.FKeys->StockPriceEnter(s); }},
         {"Edit102A", order},
         {"Edit102B", order},
         {"Edit202", order},
@@ -172,23 +174,23 @@ const TKeyTable& RightTable()
              if (f.Edit305->isHidden())
                  f.BtnOrderClick(s);
              else
-                 f.NextControl(true);
+                 f.FKeys->NextControl(true);
          }},
         {"ComboBox005",
          [](F& f, TComponent* s) {
              if (f.CondMode2On)
                  f.BtnOrderClick(s);
              else
-                 f.NextControl(true);
+                 f.FKeys->NextControl(true);
          }},
         {"ComboBox2", [](F& f, TComponent*) { f.ComboBox3->SetFocus(); }},
         {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
         {"Edit001",
          [](F& f, TComponent* s) {
              if (f.ComboBox004->Tag() != 0 && !f.ComboBox004->Text().empty())
-                 f.StockQuantityStep(s);
+                 f.FKeys->StockQuantityStep(s);
              else
-                 f.NextControl(true);
+                 f.FKeys->NextControl(true);
          }},
     };
     return table;
@@ -204,7 +206,7 @@ const TKeyTable& LeftTable()
         {"ComboBox200",
          [](F& f, TComponent*) {
              f.Edit202->SetFocus();
-             f.NextControl(true);
+             f.FKeys->NextControl(true);
          }},
         {"ComboBox300",
          [](F& f, TComponent*) {
@@ -213,10 +215,10 @@ const TKeyTable& LeftTable()
              else if (!f.Edit303->isHidden())
                  f.Edit303->SetFocus();
              else {
-                 f.NextControl(false);
+                 f.FKeys->NextControl(false);
                  return;
              }
-             f.NextControl(true);
+             f.FKeys->NextControl(true);
          }},
     };
     return table;
@@ -230,16 +232,17 @@ struct TMarketTarget {
 
 } // namespace
 
-bool TTAccountForm::IsPriceBox(const TComponent* control) const
+bool TOrderFormKeys::IsPriceBox(const TComponent* control) const
 {
     for (const TComponent* box :
-         std::initializer_list<const TComponent*>{Edit002, FutPriceEdit, Edit102B, Edit202, Edit303, Edit304, Edit502})
+         std::initializer_list<const TComponent*>{form_.Edit002, form_.FutPriceEdit, form_.Edit102B, form_.Edit202,
+                                                  form_.Edit303, form_.Edit304, form_.Edit502})
         if (box && box == control)
             return true;
     return false;
 }
 
-void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift)
+void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift)
 {
     if (!sender || !brokerlink::OnLine || !brokerlink::OnLine())
         return;
@@ -248,13 +251,13 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
         key = 0;
         const auto found = table.find(name);
         if (found != table.end())
-            found->second(*this, sender);
+            found->second(form_, sender);
         else
             otherwise();
     };
     auto* combo = dynamic_cast<TComboBox*>(sender);
-    const bool choiceBox =
-        sender == ComboBox002 || sender == ComboBox003 || (sender == ComboBox005 && !CondMode2MouseOnly);
+    const bool choiceBox = sender == form_.ComboBox002 || sender == form_.ComboBox003 ||
+        (sender == form_.ComboBox005 && !form_.CondMode2MouseOnly);
     const auto pickRow = [&](int row) {
         static_cast<QComboBox*>(combo)->hidePopup();
         key = 0;
@@ -276,26 +279,27 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
     case VK_UP:
         if (IsPriceBox(sender)) {
             key = 0;
-            if (CfgCover->GetShowTickPriceRef())
-                ShowPriceTable(sender->Tag(), true, true);
-        } else if (sender == ComboBox005 && CondMode2MouseOnly) {
+            if (form_.CfgCover->GetShowTickPriceRef())
+                form_.ShowPriceTable(sender->Tag(), true, true);
+        } else if (sender == form_.ComboBox005 && form_.CondMode2MouseOnly) {
             key = 0;
         }
         return;
     case VK_DOWN:
         if (IsPriceBox(sender) || name == "edt602") {
             key = 0;
-            SpeedButton2Click(sender);
-        } else if (sender == ComboBox005 && CondMode2MouseOnly) {
+            form_.SpeedButton2Click(sender);
+        } else if (sender == form_.ComboBox005 && form_.CondMode2MouseOnly) {
             key = 0;
-        } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
-            ComboBox102->SetItemIndex(-1);
-            ComboBox102->SetItemIndex(0);
-            ComboBox102Change(ComboBox102);
+        } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
+                   form_.ComboBox102->ItemCount() > 0) {
+            form_.ComboBox102->SetItemIndex(-1);
+            form_.ComboBox102->SetItemIndex(0);
+            form_.ComboBox102Change(form_.ComboBox102);
         }
         return;
     case VK_BACK:
-        if (combo && (sender == ComboBox004 || sender == ComboBox102B || sender == ComboBox102)) {
+        if (combo && (sender == form_.ComboBox004 || sender == form_.ComboBox102B || sender == form_.ComboBox102)) {
             // Counted in characters, so a Chinese character counts once.
             const QLineEdit* line = combo->lineEdit();
             if (line && line->hasSelectedText() && line->selectedText().size() == line->text().size())
@@ -304,7 +308,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
         return;
     case VK_M:
         if (shift.Contains(ssShift) || shift.Contains(ssAlt) || shift.Contains(ssCtrl) ||
-            !CfgCover->GetAllowHotKeyMarketOrder())
+            !form_.CfgCover->GetAllowHotKeyMarketOrder())
             return;
         HotKeyMarketOrder(sender, key);
         return;
@@ -313,7 +317,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
             pickRow(0);
         return;
     case VK_NUMPAD1:
-        if (sender == KVSpeedButton3 || sender == KVSpeedButton4)
+        if (sender == form_.KVSpeedButton3 || sender == form_.KVSpeedButton4)
             NextControl(true);
         else if (choiceBox && combo)
             pickRow(1);
@@ -323,9 +327,9 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
             pickRow(combo->ItemCount() < 3 ? combo->ItemCount() - 1 : 2);
         return;
     case VK_NUMPAD3:
-        if (sender == KVSpeedButton3 || sender == KVSpeedButton4)
+        if (sender == form_.KVSpeedButton3 || sender == form_.KVSpeedButton4)
             NextControl(true);
-        else if ((sender == ComboBox002 || sender == ComboBox003) && combo->ItemCount() >= 4)
+        else if ((sender == form_.ComboBox002 || sender == form_.ComboBox003) && combo->ItemCount() >= 4)
             pickRow(3);
         return;
     default:
@@ -333,29 +337,29 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
     }
 }
 
-void TTAccountForm::HotKeyMarketOrder(TComponent* sender, WORD& key)
+void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
 {
     const std::string name = sender->Name();
     TMarketTarget target{nullptr, nullptr};
-    if (sender == Edit001 || sender == Edit002) {
-        const std::string session = SelectedRowCode(ComboBox002);
+    if (sender == form_.Edit001 || sender == form_.Edit002) {
+        const std::string session = form_.SelectedRowCode(form_.ComboBox002);
         if (session != "F") {
-            const TColor panel = PanelStock->Color();
-            if (panel == GetSideColor(0, false))
-                Edit002->SetText("漲停");
-            else if (panel == GetSideColor(1, false))
-                Edit002->SetText("跌停");
+            const TColor panel = form_.PanelStock->Color();
+            if (panel == form_.GetSideColor(0, false))
+                form_.Edit002->SetText("漲停");
+            else if (panel == form_.GetSideColor(1, false))
+                form_.Edit002->SetText("跌停");
             else
                 return;
         }
     } else if (name == "Edit101A" || name == "Edit102A" || name == "ComboBox101A" || name == "ComboBox104A") {
-        target = {Edit102A, ComboBox101A};
+        target = {form_.Edit102A, form_.ComboBox101A};
     } else if (name == "Edit101B" || name == "Edit102B" || name == "ComboBox101B" || name == "ComboBox104B") {
-        target = {Edit102B, ComboBox101B};
+        target = {form_.Edit102B, form_.ComboBox101B};
     } else if (name == "Edit201" || name == "Edit202" || name == "ComboBox202" || name == "ComboBox203") {
-        target = {Edit202, ComboBox203};
+        target = {form_.Edit202, form_.ComboBox203};
     } else if (name == "Edit501" || name == "Edit502" || name == "ComboBox503" || name == "ComboBox502") {
-        target = {Edit502, ComboBox503};
+        target = {form_.Edit502, form_.ComboBox503};
     } else {
         return;
     }
@@ -364,23 +368,23 @@ void TTAccountForm::HotKeyMarketOrder(TComponent* sender, WORD& key)
     // The letter must not be typed into the edit the order leaves from, however the order ends.
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
-    if (target.Price && target.Condition && (target.Price == Edit102A || target.Price == Edit102B))
-        Edit102Change(target.Price);
-    BtnOrderClick(sender);
+    if (target.Price && target.Condition && (target.Price == form_.Edit102A || target.Price == form_.Edit102B))
+        form_.Edit102Change(target.Price);
+    form_.BtnOrderClick(sender);
 }
 
-void TTAccountForm::MDIChildShortCut(WORD key, TShiftState, bool& handled)
+void TOrderFormKeys::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
     QWidget* active = FocusedControl();
-    if (active == KVSpeedButton3 && key == VK_RETURN) {
-        KVSpeedButton3Click(KVSpeedButton3);
-        ComboBox002->SetFocus();
-    } else if (active == KVSpeedButton3 && key == VK_LEFT) {
-        ComboBox1->SetFocus();
-    } else if (active == KVSpeedButton4 && key == VK_RETURN) {
-        KVSpeedButton4Click(KVSpeedButton4);
-        ComboBox002->SetFocus();
-    } else if (active == Edit002 && (key == VK_ADD || key == VK_SUBTRACT || key == VK_DIVIDE)) {
-        handled = ComboBox002->ItemIndex() != 1;
+    if (active == form_.KVSpeedButton3 && key == VK_RETURN) {
+        form_.KVSpeedButton3Click(form_.KVSpeedButton3);
+        form_.ComboBox002->SetFocus();
+    } else if (active == form_.KVSpeedButton3 && key == VK_LEFT) {
+        form_.ComboBox1->SetFocus();
+    } else if (active == form_.KVSpeedButton4 && key == VK_RETURN) {
+        form_.KVSpeedButton4Click(form_.KVSpeedButton4);
+        form_.ComboBox002->SetFocus();
+    } else if (active == form_.Edit002 && (key == VK_ADD || key == VK_SUBTRACT || key == VK_DIVIDE)) {
+        handled = form_.ComboBox002->ItemIndex() != 1;
     }
 }
