@@ -77,6 +77,9 @@ TTAccountForm::~TTAccountForm()
         ::FreeLibrary(SetupDialogLibrary);
         SetupDialogLibrary = 0;
     }
+    // A message that comes while the members go reaches the base's window procedure only, never
+    // the components that go with them.
+    FMessages.reset();
 }
 
 void TTAccountForm::EnsureBookKeep()

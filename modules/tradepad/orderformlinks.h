@@ -68,6 +68,11 @@ public:
 
 private:
     void ClearSymbolEntry(records::SymbolRecord* record);
+    // The account for a symbol of that exchange: the candidate (at position in the account box)
+    // when it may trade there, else the first that may; refused with a message when none may.
+    // Then the symbol's entry cleared, the account chosen when asked, applied and its panel shown.
+    bool TakeAccountFor(records::SymbolRecord* symbol, records::AccountPairRecord* candidate, int position,
+                        std::int16_t exchange, bool selectAccount, char letter);
     void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
                                const char* text20, records::SymbolRecord* symbol);
     void ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148, const char* text196,

@@ -108,6 +108,34 @@ void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
         form_.ComboBox102->SetText(std::string());
 }
 
+bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::AccountPairRecord* candidate, int position,
+                                     std::int16_t exchange, bool selectAccount, char letter)
+{
+    const bool suits = (candidate && form_.BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
+        FindAccountForExchange(exchange, position);
+    if (!suits) {
+        if (selectAccount)
+            form_.Edit002->SetText(std::string());
+        form_.ShowOrderBox(form_.LanguageText(NoAccountText(exchange)), form_.LanguageText(30212),
+                           MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    ClearSymbolEntry(symbol);
+    if (selectAccount) {
+        form_.ComboBox1->SetItemIndex(position);
+        form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
+        if (form_.ChildStatus == 4) {
+            if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
+                form_.ShowTabsOfAccountList();
+            else
+                form_.ShowTabsOfAccount(symbol, false, true);
+        }
+    }
+    form_.ApplySelectedAccount(symbol, true, letter);
+    form_.ShowPagePanel(&form_);
+    return true;
+}
+
 bool TOrderFormLinks::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount,
                                        const TSyncOrderHint* block)
 {
@@ -166,31 +194,9 @@ bool TOrderFormLinks::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool
         return false;
     }
 
-    int position = candidate;
-    const bool suits =
-        (candidatePair &&
-         form_.BookKeepLink->bCheckAcctPairValid(candidatePair, static_cast<std::int16_t>(quoteKey.exc))) ||
-        FindAccountForExchange(static_cast<std::int16_t>(quoteKey.exc), position);
-    if (!suits) {
-        if (selectAccount)
-            form_.Edit002->SetText(std::string());
-        form_.ShowOrderBox(form_.LanguageText(NoAccountText(quoteKey.exc)), form_.LanguageText(30212),
-                           MB_OK | MB_ICONWARNING, true);
+    if (!TakeAccountFor(order, candidatePair, candidate, static_cast<std::int16_t>(quoteKey.exc), selectAccount,
+                        letter))
         return false;
-    }
-    ClearSymbolEntry(order);
-    if (selectAccount) {
-        form_.ComboBox1->SetItemIndex(position);
-        form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
-        if (form_.ChildStatus == 4) {
-            if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
-                form_.ShowTabsOfAccountList();
-            else
-                form_.ShowTabsOfAccount(order, false, true);
-        }
-    }
-    form_.ApplySelectedAccount(order, true, letter);
-    form_.ShowPagePanel(&form_);
     // The fill's own answer: a caller that goes on with the side and price needs to know the
     // panel holds the symbol.
     return FillPanelFromQuote(record, 0, block);
@@ -208,30 +214,9 @@ bool TOrderFormLinks::ApplyOrderSymbol(records::SymbolRecord* record, bool selec
         return false;
     }
     const std::int16_t exchange = static_cast<std::int16_t>(record->Key.exc);
-    int position = form_.ComboBox1->ItemIndex();
-    auto* candidate = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject());
-    const bool suits = (candidate && form_.BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
-        FindAccountForExchange(exchange, position);
-    if (!suits) {
-        if (selectAccount)
-            form_.Edit002->SetText(std::string());
-        form_.ShowOrderBox(form_.LanguageText(NoAccountText(exchange)), form_.LanguageText(30212),
-                           MB_OK | MB_ICONWARNING, true);
+    if (!TakeAccountFor(record, static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()),
+                        form_.ComboBox1->ItemIndex(), exchange, selectAccount, 0))
         return false;
-    }
-    ClearSymbolEntry(record);
-    if (selectAccount) {
-        form_.ComboBox1->SetItemIndex(position);
-        form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
-        if (form_.ChildStatus == 4) {
-            if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
-                form_.ShowTabsOfAccountList();
-            else
-                form_.ShowTabsOfAccount(record, false, true);
-        }
-    }
-    form_.ApplySelectedAccount(record, true, 0);
-    form_.ShowPagePanel(&form_);
     FillPanelFromOrderSymbol(record, 0);
     return true;
 }
