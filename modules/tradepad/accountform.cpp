@@ -3,6 +3,12 @@
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformmessages.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/conditionbar.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"

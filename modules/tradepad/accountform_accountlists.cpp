@@ -2,6 +2,7 @@
 // account, exchange and link notices, and the release of the form's resources.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -228,7 +229,7 @@ void TTAccountForm::PutBackKeptEntries()
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
             edit->setText(text);
-    ShowTradeUnit();
+    FStockTab->ShowTradeUnit();
 }
 
 void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)

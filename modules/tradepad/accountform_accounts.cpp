@@ -7,6 +7,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -77,7 +78,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     ComboBox1ChangeEx(sender);
     FSync->BroadcastOrderData(false);
     FSync->BroadcastOrderState();
-    PanelStockResize(PanelStock);
+    FStockTab->ComboBox002ChangeEx(PanelStock);
     ScaleAccountChanged();
 }
 

@@ -3,6 +3,12 @@
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/conditionbar.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -548,12 +554,21 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using FC = orderpanels::TComplexOptionPanel;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
+    FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
+    FOptionTab = std::make_unique<TOptionTab>(*this);
+    FConditionBar = std::make_unique<TConditionBar>(*this);
+    FPanelClear = std::make_unique<TPanelClear>(*this);
+    FFuturesTab = std::make_unique<TFuturesTab>(*this);
+    FStockTab = std::make_unique<TStockTab>(*this);
+    FStockPanel = TStockTab::MakePanel(*this);
+    FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-                                                  formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
+                                                  formbuilder::PanelHandlers(&F::FPanelClear, formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
                                                   formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
                                                   formbuilder::Handler("ColorButtonSellClick", &F::ColorButtonSellClick),
                                                   formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
@@ -566,33 +581,33 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
                                                   formbuilder::Handler("BtnRefreshClick", &F::BtnRefreshClick),
                                                   formbuilder::Handler("Button99Click", &F::Button99Click),
-                                                  formbuilder::Handler("cbbBS1Change", &F::cbbBS1Change),
-                                                  formbuilder::Handler("cbbShare1Change", &F::cbbShare1Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FEmergingTab,
+                                                      formbuilder::Handler("cbbBS1Change", &TEmergingTab::cbbBS1Change),
+                                                      formbuilder::Handler("cbbShare1Change", &TEmergingTab::cbbShare1Change),
+                                                      formbuilder::Handler("cbbName1Change", &TEmergingTab::cbbName1Change),
+                                                      formbuilder::Handler("cbbName1Exit", &TEmergingTab::cbbName1Exit),
+                                                      formbuilder::Handler("cbbName1Select", &TEmergingTab::cbbName1Select),
+                                                      formbuilder::Handler("edtPrice1Exit", &TEmergingTab::edtPrice1Exit),
+                                                      formbuilder::Handler("edtPrice1Click", &TEmergingTab::edtPrice1Click),
+                                                      formbuilder::Handler("SpeedButton4Click", &TEmergingTab::SpeedButton4Click)),
                                                   formbuilder::Handler("cbx602Change", &F::cbx602Change),
                                                   formbuilder::Handler("cbx603Change", &F::cbx603Change),
                                                   formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
-                                                  formbuilder::Handler("cbbName1Change", &F::cbbName1Change),
-                                                  formbuilder::Handler("cbbName1Exit", &F::cbbName1Exit),
-                                                  formbuilder::Handler("cbbName1Select", &F::cbbName1Select),
-                                                  formbuilder::Handler("edtPrice1Exit", &F::edtPrice1Exit),
-                                                  formbuilder::Handler("edtPrice1Click", &F::edtPrice1Click),
-                                                  formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
-                                                  formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
-                                                  formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
-                                                  formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
-                                                  formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
-                                                  formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
                                                   formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                                                   // The option panel's strike and price edits, the panel switch.
-                                                  formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
-                                                  formbuilder::Handler("Edit202Change", &F::Edit202Change),
-                                                  formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
-                                                  formbuilder::Handler("Edit202Click", &F::Edit202Click),
-                                                  formbuilder::Handler("Edit102Click", &F::Edit102Click),
-                                                  formbuilder::Handler("RadioButtonSimpleClick",
-                                                                       &F::RadioButtonSimpleClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FOptionTab,
+                                                      formbuilder::Handler("ComboBox200Change", &TOptionTab::ComboBox200Change),
+                                                      formbuilder::Handler("ComboBox213Change", &TOptionTab::ComboBox213Change),
+                                                      formbuilder::Handler("Edit202Change", &TOptionTab::Edit202Change),
+                                                      formbuilder::Handler("Edit202Enter", &TOptionTab::Edit202Enter),
+                                                      formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
+                                                      formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
+                                                      formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups),
+                                                      formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
                                                   formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                                                   formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
                                                   formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
@@ -602,13 +617,15 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),
                                                   formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
                                                   formbuilder::Handler("KVSpeedButton20Click", &F::KVSpeedButton20Click),
-                                                  formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
-                                                  formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
-                                                  formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
-                                                  formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
-                                                  formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
-                                                  formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
-                                                  formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FComplexOptionPanel,
+                                                      formbuilder::Handler("ComboBox500Change", &FC::ProductChanged),
+                                                      formbuilder::Handler("ComboBox501Change", &FC::KindChanged),
+                                                      formbuilder::Handler("ComboBox504Change", &FC::StrategyChanged),
+                                                      formbuilder::Handler("ComboBox511Change", &FC::LegChanged),
+                                                      formbuilder::Handler("ComboBox512Change", &FC::MonthChanged),
+                                                      formbuilder::Handler("ComboBox513Change", &FC::StrikeChanged),
+                                                      formbuilder::Handler("ComboBox500Exit", &FC::ProductTyped)),
                                                   formbuilder::Handler("SBtnMarginClick", &F::SBtnMarginClick),
                                                   formbuilder::PanelHandlers(
                                                       &F::FForeignOptionPanel,
@@ -675,33 +692,45 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
                                                   formbuilder::Handler("ComboBox101ADrawItem", &F::ComboBox101ADrawItem),
                                                   formbuilder::Handler("ComboBox101BDrawItem", &F::ComboBox101BDrawItem),
-                                                  formbuilder::Handler("CheckBoxCondClick", &F::CheckBoxCondClick),
-                                                  formbuilder::Handler("ComboBox602Exit", &F::ComboBox602Exit),
-                                                  formbuilder::Handler("SpeedButton601Click", &F::SpeedButton601Click),
-                                                  formbuilder::Handler("SpeedButton602Click", &F::SpeedButton602Click),
-                                                  formbuilder::Handler("BtnCndOrderClick", &F::BtnCndOrderClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FConditionBar,
+                                                      formbuilder::Handler("CheckBoxCondClick", &TConditionBar::CheckBoxCondClick),
+                                                      formbuilder::Handler("ComboBox602Exit", &TConditionBar::ComboBox602Exit),
+                                                      formbuilder::Handler("SpeedButton601Click", &TConditionBar::SpeedButton601Click),
+                                                      formbuilder::Handler("SpeedButton602Click", &TConditionBar::SpeedButton602Click),
+                                                      formbuilder::Handler("BtnCndOrderClick", &TConditionBar::BtnCndOrderClick)),
                                                   formbuilder::Handler("ComboBoxScaleItemChange", &F::ComboBoxScaleItemChange),
                                                   formbuilder::Handler("BtnScaleSetupClick", &F::BtnScaleSetupClick),
                                                   formbuilder::Handler("BitBtnScaleOrderClick", &F::BitBtnScaleOrderClick),
                                                   // The futures panels and the option groups.
-                                                  formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
-                                                  formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
-                                                  formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
-                                                  formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
-                                                  formbuilder::Handler("ComboBox102BExit", &F::ComboBox102BExit),
-                                                  formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
-                                                  formbuilder::Handler("ComboBox299Change", &F::ComboBox299Change),
-                                                  formbuilder::Handler("ComboBox599Change", &F::ComboBox599Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FFuturesTab,
+                                                      formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
+                                                      formbuilder::Handler("ComboBox102Change", &TFuturesTab::ComboBox102Change),
+                                                      formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
+                                                      formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),
+                                                      formbuilder::Handler("ComboBox107BChange", &TFuturesTab::ComboBox107BChange),
+                                                      formbuilder::Handler("ComboBox102BChange", &TFuturesTab::ComboBox102BChange),
+                                                      formbuilder::Handler("ComboBox102BExit", &TFuturesTab::ComboBox102BExit),
+                                                      formbuilder::Handler("ComboBox103Change", &TFuturesTab::ComboBox103Change),
+                                                      formbuilder::Handler("Edit102Click", &TFuturesTab::Edit102Click)),
                                                   // The stock panel's buttons and symbol list.
-                                                  formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
-                                                  formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
-                                                  formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
-                                                  formbuilder::Handler("SpeedButton8Click", &F::SpeedButton8Click),
-                                                  formbuilder::Handler("SpeedButton9Click", &F::SpeedButton9Click),
-                                                  formbuilder::Handler("SpeedButton10Click", &F::SpeedButton10Click),
-                                                  formbuilder::Handler("SpeedButton20Click", &F::SpeedButton20Click),
-                                                  formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
-                                                  formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FStockTab,
+                                                      formbuilder::Handler("ComboBox002Change", &TStockTab::ComboBox002Change),
+                                                      formbuilder::Handler("ComboBox003Change", &TStockTab::ComboBox003Change),
+                                                      formbuilder::Handler("SpeedButton5Click", &TStockTab::SpeedButton5Click),
+                                                      formbuilder::Handler("SpeedButton7Click", &TStockTab::SpeedButton7Click),
+                                                      formbuilder::Handler("SpeedButton8Click", &TStockTab::SpeedButton8Click),
+                                                      formbuilder::Handler("SpeedButton9Click", &TStockTab::SpeedButton9Click),
+                                                      formbuilder::Handler("SpeedButton10Click", &TStockTab::SpeedButton10Click),
+                                                      formbuilder::Handler("ComboBox004Select", &TStockTab::ComboBox004Select),
+                                                      formbuilder::Handler("ComboBox004KeyUp", &TStockTab::ComboBox004KeyUp),
+                                                      formbuilder::Handler("ComboBox003DrawItem", &TStockTab::ComboBox003DrawItem),
+                                                      formbuilder::Handler("ComboBox005DrawItem", &TStockTab::ComboBox005DrawItem)),
+                                                  formbuilder::PanelHandlers(&F::FStockPanel,
+                                                                             formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
+                                                                             formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord)),
                                                   formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
                                                   formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
@@ -709,9 +738,8 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::PanelHandlers(
                                                       &F::FKeys, formbuilder::Handler("TopPanelKeyDown",
                                                                                       &TOrderFormKeys::TopPanelKeyDown)),
-                                                  formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
-                                                  formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
-                                                  formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FStockTab, formbuilder::Handler("PanelStockResize", &TStockTab::ComboBox002ChangeEx))));
     FKeys->InstallKeyHandlers();
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { FKeys->MDIChildShortCut(key, shift, handled); };
 }

@@ -2,6 +2,8 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -183,7 +185,7 @@ void TTAccountForm::InitLayout()
         ComboBox103->Clear();
         ComboBox105B->Clear();
         FillFuturesOrderKinds(ComboBox105B);
-        ReloadAdvancedSymbols();
+        FFuturesTab->ReloadAdvancedSymbols();
     } else {
         ComboBox102->Clear();
         ComboBox105->Clear();
@@ -195,7 +197,7 @@ void TTAccountForm::InitLayout()
     if (ComboBox299->ItemCount() > 0 || ComboBox599->ItemCount() > 0) {
         ComboBox299->SetItemIndex(0);
         ComboBox599->SetItemIndex(0);
-        FillOptionProductGroups();
+        FOptionTab->FillOptionProductGroups();
     }
     ComboBox302->Clear();
     Edit303->Clear();

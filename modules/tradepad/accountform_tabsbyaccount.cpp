@@ -2,6 +2,7 @@
 // visible tab; and the small services an applied symbol runs (the option side button and the
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -318,7 +319,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
         if (OptionSideIndex >= 0 && OptionSideIndex < 4)
             SpeedButton16Click(sides[OptionSideIndex]);
-        ComboBox200Change(ComboBox200);
+        FOptionTab->ComboBox200Change(ComboBox200);
         RadioButtonSimple->SetChecked(true);
         UpdateCurrentExchange();
     }
@@ -359,10 +360,10 @@ void TTAccountForm::ApplyComplexStrategyLegs(void* block)
     const int subType = family == 3 || family == 4 ? (first.strike == second.strike ? 3 : 4) : family;
     if (!SelectText(ComboBox501, names.GetSubName(subType)))
         return;
-    ComboBox501Change(ComboBox501);
+    FComplexOptionPanel->KindChanged(ComboBox501);
     if (!SelectText(ComboBox504, names.GetName(type)))
         return;
-    ComboBox504Change(ComboBox504);
+    FComplexOptionPanel->StrategyChanged(ComboBox504);
     int product = -1;
     for (int i = 0; i < ComboBox500->ItemCount() && product < 0; ++i) {
         const auto* record = static_cast<const records::ProductRecord*>(ComboBox500->ItemObject(i));
@@ -378,26 +379,26 @@ void TTAccountForm::ApplyComplexStrategyLegs(void* block)
     if (product < 0)
         return;
     ComboBox500->SetItemIndex(product);
-    ComboBox500ChangeEx2(ComboBox500);
+    FComplexOptionPanel->StrategyListsChanged(ComboBox500);
     if (!SelectText(ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
         !SelectText(ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
         return;
     if (!SelectText(ComboBox512, first.month))
         return;
     ComboBox512->SetTag(0);
-    ComboBox512Change(ComboBox512);
+    FComplexOptionPanel->MonthChanged(ComboBox512);
     if (ComboBox522->Visible() && !SelectText(ComboBox522, second.month))
         return;
     if (family == 1 && (type == 7 || type == 8)) {
         if (!SelectText(ComboBox513, first.strike))
             return;
-        ComboBox513Change(ComboBox513);
+        FComplexOptionPanel->StrikeChanged(ComboBox513);
         if (ComboBox523->Visible() && !SelectText(ComboBox523, second.strike))
             return;
     } else {
         if (ComboBox523->Visible() && !SelectText(ComboBox523, second.strike))
             return;
-        ComboBox513Change(ComboBox523);
+        FComplexOptionPanel->StrikeChanged(ComboBox523);
         if (!SelectText(ComboBox513, first.strike))
             return;
     }
@@ -435,7 +436,7 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     if (product < 0)
         return;
     ComboBox200->SetItemIndex(product);
-    ComboBox200Change(ComboBox200);
+    FOptionTab->ComboBox200Change(ComboBox200);
     if (!SelectText(ComboBox212, leg.month))
         return;
     ComboBox212Change(ComboBox212);

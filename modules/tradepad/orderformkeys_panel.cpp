@@ -6,6 +6,8 @@
 #include "modules/tradepad/orderformkeys.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -73,7 +75,7 @@ void TOrderFormKeys::StockQuantityStep(TComponent*)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!form_.StockPanel().CheckQuantity(form_.ComposeWindow(), text))
+    if (!form_.FStockPanel->CheckQuantity(form_.ComposeWindow(), text))
         return;
     NextControl(true);
     if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)
@@ -144,12 +146,12 @@ const TKeyTable& EnterTable()
          }},
         {"RadioButtonSimple",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonSimple);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
              f.FKeys->NextControl(true);
          }},
         {"RadioButtonComplex",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonComplex);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
              f.FKeys->NextControl(true);
          }},
     };
@@ -295,7 +297,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
                    form_.ComboBox102->ItemCount() > 0) {
             form_.ComboBox102->SetItemIndex(-1);
             form_.ComboBox102->SetItemIndex(0);
-            form_.ComboBox102Change(form_.ComboBox102);
+            form_.FFuturesTab->ComboBox102Change(form_.ComboBox102);
         }
         return;
     case VK_BACK:

@@ -2,6 +2,7 @@
 #include "modules/tradepad/orderformkeys.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 
 #include "components/message.h"
 #include "platform/ui/buttons.h"
@@ -47,7 +48,7 @@ void TOrderFormKeys::PressSideButton(std::int32_t side)
         // The emerging panel's side is its side box, as the colour buttons set it.
         if (form_.cbbBS1->ItemCount() > (buy ? 0 : 1)) {
             form_.cbbBS1->SetItemIndex(buy ? 0 : 1);
-            form_.cbbBS1Change(form_.cbbBS1);
+            form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
         }
         break;
     case 2:

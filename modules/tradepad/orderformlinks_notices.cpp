@@ -4,6 +4,7 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/contracts/linkmessages.h"
@@ -101,7 +102,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
                 form_.PageControl1->SetActivePage(form_.TabSheet3);
                 form_.PageControl1Change(form_.PageControl1);
             }
-            form_.RadioButtonSimpleClick(form_.RadioButtonComplex);
+            form_.FOptionTab->RadioButtonSimpleClick(form_.RadioButtonComplex);
             ApplyLinkedComplexOrder(order.get());
             break;
         case 8:

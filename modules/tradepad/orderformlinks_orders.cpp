@@ -5,6 +5,10 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -198,12 +202,12 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
 
     form_.StockSide = kind->sell ? 1 : 0;
     if (kind->page == 6)
-        form_.SelectDefaultStockSession();
+        form_.FStockTab->SelectDefaultStockSession();
     else
         SelectRow(form_.ComboBox002, 0);
     SelectRow(form_.ComboBox003, kind->method);
     form_.KVSpeedButton3Click(kind->sell ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
-    form_.ComboBox002ChangeEx(form_.ComboBox002);
+    form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.ComboBox004, symbol, quote);
@@ -242,13 +246,13 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     form_.PageControl1->SetActivePage(form_.TabSheet5);
     form_.PageControl1Change(form_.PageControl1);
     SelectRow(form_.cbbBS1, form_.EmergingSide);
-    form_.cbbBS1Change(form_.cbbBS1);
+    form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
 
     form_.FSync->BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.cbbName1, symbol, quote);
     form_.RefreshEmergingHint(false);
-    form_.LoadRecommendedBrokers();
+    form_.FEmergingTab->LoadRecommendedBrokers();
     form_.NotifyOwnerCaption(1);
 
     form_.edtUnit1->SetText(Utf8(text20 ? text20 : ""));
@@ -310,31 +314,31 @@ bool DayFutures(TTAccountForm& f, TDerivativeRequest& r)
     ShowTab(f, f.TabSheet2);
     if (f.FutLayoutB()) {
         SelectRow(f.ComboBox105B, single ? 0 : 1);
-        f.ComboBox105BChange(f.ComboBox105B);
+        f.FFuturesTab->ComboBox105BChange(f.ComboBox105B);
         records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
         if (!product)
             return false;
         SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         const int productIndex = f.ComboBox102B->IndexOfObject(product);
         if (productIndex < 0)
             return false;
         f.ComboBox102B->SetItemIndex(productIndex);
-        f.ComboBox102BChange(f.ComboBox102B);
+        f.FFuturesTab->ComboBox102BChange(f.ComboBox102B);
         QuoteOf(r.symbol->Key);
         const int contract = f.ComboBox103->IndexOfObject(r.symbol);
         if (contract < 0)
             return false;
         f.ComboBox103->SetItemIndex(contract);
         f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-        f.ComboBox103Change(f.ComboBox103);
+        f.FFuturesTab->ComboBox103Change(f.ComboBox103);
     } else {
         SelectRow(f.ComboBox105, single ? 0 : 1);
-        f.ComboBox105Change(f.ComboBox105);
+        f.FFuturesTab->ComboBox105Change(f.ComboBox105);
         records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
         int index = f.ComboBox102->IndexOfObject(r.symbol);
         if (index < 0)
-            index = f.ComboBox102->AddItem(TTAccountForm::ContractDisplayText(quote, r.symbol), r.symbol);
+            index = f.ComboBox102->AddItem(TFuturesTab::ContractDisplayText(quote, r.symbol), r.symbol);
         if (quote && bookkeep::ActivateSymbol)
             bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
         f.ComboBox102->SetItemIndex(index);
@@ -350,20 +354,20 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     const std::uint16_t sub = r.symbol->Key.sexc;
     ShowTab(f, f.TabSheet2);
     SelectRow(f.ComboBox105B, sub == 2 || sub == 6 ? 0 : 1);
-    f.ComboBox105BChange(f.ComboBox105B);
+    f.FFuturesTab->ComboBox105BChange(f.ComboBox105B);
     records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
     if (!product)
         return false;
     if (night) {
         SelectRow(f.ComboBox107B, 2);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         const int index = f.ComboBox102B->IndexOfObject(product);
         if (index < 0)
             return false;
         f.ComboBox102B->SetItemIndex(index);
     } else {
         SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         int index = f.ComboBox102B->IndexOfObject(product);
         if (index < 0 && brokerlink::FindRelativeInfo) {
             records::TSymbolKey key{};
@@ -376,7 +380,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
         if (index >= 0)
             f.ComboBox102B->SetItemIndex(index);
     }
-    f.ComboBox102BChange(f.ComboBox102B);
+    f.FFuturesTab->ComboBox102BChange(f.ComboBox102B);
     QuoteOf(r.symbol->Key);
     int contract = f.ComboBox103->IndexOfObject(r.symbol);
     if (contract < 0) {
@@ -393,7 +397,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     if (contract >= 0)
         f.ComboBox103->SetItemIndex(contract);
     f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-    f.ComboBox103Change(f.ComboBox103);
+    f.FFuturesTab->ComboBox103Change(f.ComboBox103);
     return FuturesTail(f, r);
 }
 
@@ -409,13 +413,13 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
-        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+        f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
     records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
     if (!product)
         return false;
     SelectRow(f.ComboBox299, nightSession && night ? 2 : TAdvSymInfo(product).GetVariant() != 1 ? 1 : 0);
-    f.ComboBox299Change(f.ComboBox299);
+    f.FOptionTab->FillOptionProductGroups();
     int index = f.ComboBox200->IndexOfObject(product);
     if (index < 0 && nightSession && !night && brokerlink::FindRelativeInfo) {
         // Without a night list the day session's product stands for it.
@@ -428,7 +432,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (index < 0)
         return false;
     f.ComboBox200->SetItemIndex(index);
-    f.ComboBox200Change(f.ComboBox200);
+    f.FOptionTab->ComboBox200Change(f.ComboBox200);
 
     records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
     std::string month;
@@ -459,13 +463,13 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (strike < 0)
         return false;
     f.ComboBox213->SetItemIndex(strike);
-    f.ComboBox213Change(f.ComboBox213);
+    f.FOptionTab->ComboBox213Change(f.ComboBox213);
     int position = f.ComboBox202->IndexOf("平倉");
     if (position < 0)
         position = f.ComboBox202->IndexOf("自動");
     SelectRow(f.ComboBox202, position < 0 ? 0 : position);
 
-    f.RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
+    f.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
     f.Edit201->SetText(Unformatted(f, r.quantity));
     f.Edit202->SetText(r.price);
     f.PanelOption->Repaint();
@@ -571,9 +575,9 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
     const int product = record->Product ? form_.ComboBox500->IndexOfObject(record->Product) : -1;
     if (product >= 0)
         form_.ComboBox500->SetItemIndex(product);
-    form_.ComboBox500Change(form_.ComboBox500);
+    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
     SelectRow(form_.ComboBox501, 0);
-    form_.ComboBox501Change(form_.ComboBox501);
+    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
     SelectRow(form_.ComboBox504, strategy - 1);
 
     SelectRow(form_.ComboBox502, form_.ComboBox502->ItemCount() > 1 ? 1 : 0);
@@ -582,10 +586,10 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
 
     const int side = record->Byte212;
     SelectRow(form_.ComboBox511, strategy == 2 ? 1 - side : side);
-    form_.ComboBox511Change(form_.ComboBox511);
+    form_.FComplexOptionPanel->LegChanged(form_.ComboBox511);
     if (record->FirstLeg)
         SelectText(form_.ComboBox512, Utf8(first.GetContractMonthText().bytes));
-    form_.ComboBox512Change(form_.ComboBox512);
+    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
 
     const auto secondStrike = [&] {
         if (record->SecondLeg)
@@ -601,7 +605,7 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
     case 2:
         if (record->SecondLeg)
             SelectText(form_.ComboBox522, Utf8(second.GetContractMonthText().bytes));
-        form_.ComboBox512Change(form_.ComboBox522);
+        form_.FComplexOptionPanel->MonthChanged(form_.ComboBox522);
         break;
     case 3:
     case 5:

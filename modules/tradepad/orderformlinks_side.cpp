@@ -3,6 +3,7 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -72,11 +73,11 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
     } else if (key.exc == 1) {
         stock = true;
         if (letter == 'D')
-            form_.SelectDefaultStockSession();
+            form_.FStockTab->SelectDefaultStockSession();
         else if (form_.ComboBox002->ItemCount() > 0)
             form_.ComboBox002->SetItemIndex(0);
-        form_.ComboBox002Change(form_.ComboBox002);
-        form_.PresetStockMethod(side);
+        form_.FStockTab->ComboBox002Change(form_.ComboBox002);
+        form_.FStockTab->PresetStockMethod(side);
         if (side == 1)
             form_.KVSpeedButton3Click(form_.KVSpeedButton3);
         else if (side == 2)

@@ -4,6 +4,7 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 
 #include "platform/core/sysutils.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -241,7 +242,7 @@ void TOrderFormLinks::ApplySymbolFromMessage(void* record)
         // stock does not list refuses the request; none named keeps the whole market.
         const std::string broker = records::FieldString(linked->Text);
         if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
-            applied = form_.SelectRecommendedBroker(broker, key);
+            applied = form_.FEmergingTab->SelectRecommendedBroker(broker, key);
         if (applied) {
             ApplySideAndPrice(&block);
             // For those who follow the trace: the side, the price and the symbol the panel took.

@@ -3,6 +3,7 @@
 #include "modules/tradepad/orderformmessages.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformsync.h"
@@ -144,7 +145,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     case 2:
         if (lParam) {
             form_.RefreshStockHint(form_.LinkedIsStock);
-            form_.ShowTradeUnit();
+            form_.FStockTab->ShowTradeUnit();
         }
         break;
     case 105:
@@ -183,7 +184,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     case 1: {
         form_.ReadOrderSetup();
         form_.SetQuantityLimits();
-        form_.ComboBox002ChangeEx(form_.ComboBox002);
+        form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
         form_.PageControl1->SetTag(0);
         form_.ApplyPanelDefaults(&form_, false);
         const bool packets = form_.ChildStatus == 4 && form_.BatchChipOn() && form_.CfgCover &&
