@@ -106,35 +106,19 @@ void TOrderFormKeys::StockPriceEnter(TComponent* sender)
 
 namespace {
 
-const TKeyTable& EnterTable()
+// The rows Enter and Right share: a price box sends the order (the stock price and the foreign
+// futures price by their own step), the condition box sends it in the conditional mode.
+TKeyTable PriceRows()
 {
     using F = TTAccountForm;
-    static const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
-    static const TKeyTable table = {
-        {"KVSpeedButton3", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
-        {"KVSpeedButton4", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
-        {"ComboBox005",
-         [](F& f, TComponent* s) {
-             if (f.CondMode2On)
-                 f.BtnOrderClick(s);
-             else
-                 f.FKeys->NextControl(true);
-         }},
-        {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
-        {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
-        {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
-        {"Edit001", [](F& f, TComponent* s) { f.FKeys->StockQuantityStep(s); }},
-        {"Edit101A", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101A, 'T'); }},
-        {"Edit101B", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101B, 'T'); }},
-        {"Edit201", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit201, 'O'); }},
-        {"Edit501", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit501, 'O'); }},
+    const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
+    return {
         {"Edit002", [](F& f, TComponent* s) { f.FKeys->StockPriceEnter(s); }},
         {"Edit102A", order},
         {"Edit102B", order},
         {"Edit202", order},
         {"Edit305", order},
         {"Edit502", order},
-        {"edt602", order},
         {"edtPrice1", order},
         {"cbbHolder1", order},
         {"Edit303",
@@ -144,57 +128,67 @@ const TKeyTable& EnterTable()
              else
                  f.FKeys->NextControl(true);
          }},
-        {"RadioButtonSimple",
-         [](F& f, TComponent*) {
-             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
-             f.FKeys->NextControl(true);
-         }},
-        {"RadioButtonComplex",
-         [](F& f, TComponent*) {
-             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
-             f.FKeys->NextControl(true);
+        {"ComboBox005",
+         [](F& f, TComponent* s) {
+             if (f.CondMode2On)
+                 f.BtnOrderClick(s);
+             else
+                 f.FKeys->NextControl(true);
          }},
     };
+}
+
+const TKeyTable& EnterTable()
+{
+    using F = TTAccountForm;
+    static const TKeyTable table = [] {
+        TKeyTable rows = PriceRows();
+        rows.insert({
+            {"KVSpeedButton3", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
+            {"KVSpeedButton4", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
+            {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
+            {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
+            {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
+            {"Edit001", [](F& f, TComponent* s) { f.FKeys->StockQuantityStep(s); }},
+            {"Edit101A", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101A, 'T'); }},
+            {"Edit101B", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit101B, 'T'); }},
+            {"Edit201", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit201, 'O'); }},
+            {"Edit501", [](F& f, TComponent*) { f.FKeys->DerivativeQuantityStep(f.Edit501, 'O'); }},
+            {"edt602", [](F& f, TComponent* s) { f.BtnOrderClick(s); }},
+            {"RadioButtonSimple",
+             [](F& f, TComponent*) {
+                 f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
+                 f.FKeys->NextControl(true);
+             }},
+            {"RadioButtonComplex",
+             [](F& f, TComponent*) {
+                 f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
+                 f.FKeys->NextControl(true);
+             }},
+        });
+        return rows;
+    }();
     return table;
 }
 
 const TKeyTable& RightTable()
 {
     using F = TTAccountForm;
-    static const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
-    static const TKeyTable table = {
-        {"Edit002", [](F& f, TComponent* s) { f.FKeys->StockPriceEnter(s); }},
-        {"Edit102A", order},
-        {"Edit102B", order},
-        {"Edit202", order},
-        {"Edit305", order},
-        {"Edit502", order},
-        {"edtPrice1", order},
-        {"cbbHolder1", order},
-        {"Edit303",
-         [](F& f, TComponent* s) {
-             if (f.Edit305->isHidden())
-                 f.BtnOrderClick(s);
-             else
-                 f.FKeys->NextControl(true);
-         }},
-        {"ComboBox005",
-         [](F& f, TComponent* s) {
-             if (f.CondMode2On)
-                 f.BtnOrderClick(s);
-             else
-                 f.FKeys->NextControl(true);
-         }},
-        {"ComboBox2", [](F& f, TComponent*) { f.ComboBox3->SetFocus(); }},
-        {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
-        {"Edit001",
-         [](F& f, TComponent* s) {
-             if (f.ComboBox004->Tag() != 0 && !f.ComboBox004->Text().empty())
-                 f.FKeys->StockQuantityStep(s);
-             else
-                 f.FKeys->NextControl(true);
-         }},
-    };
+    static const TKeyTable table = [] {
+        TKeyTable rows = PriceRows();
+        rows.insert({
+            {"ComboBox2", [](F& f, TComponent*) { f.ComboBox3->SetFocus(); }},
+            {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
+            {"Edit001",
+             [](F& f, TComponent* s) {
+                 if (f.ComboBox004->Tag() != 0 && !f.ComboBox004->Text().empty())
+                     f.FKeys->StockQuantityStep(s);
+                 else
+                     f.FKeys->NextControl(true);
+             }},
+        });
+        return rows;
+    }();
     return table;
 }
 
