@@ -7,7 +7,11 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/forms/bitbtncolorhook.h"
@@ -48,6 +52,10 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FLinks = std::make_unique<TOrderFormLinks>(*this);
     FMessages = std::make_unique<TOrderFormMessages>(*this);
     FSync = std::make_unique<TOrderFormSync>(*this);
+    FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
+    FSideButtons = std::make_unique<TOrderSideButtons>(*this);
+    FTexts = std::make_unique<TOrderFormTexts>(*this);
+    FQuantities = std::make_unique<TQuantityEdits>(*this);
 
     CreateControls();
     SetCaption("下單匣");
@@ -183,14 +191,14 @@ bool TTAccountForm::BringSetupWindowToFront()
 void TTAccountForm::LanguageChangedCallback(void* form)
 {
     if (form)
-        static_cast<TTAccountForm*>(form)->ApplyLanguage();
+        static_cast<TTAccountForm*>(form)->FTexts->ApplyLanguage();
 }
 
 void TTAccountForm::ScaleNoticeCallback(void*, std::int32_t kind, void* form)
 {
     // TierFill may call from a thread of its own: the notice goes to the form's window.
     if (form && kind == 1)
-        static_cast<TTAccountForm*>(form)->PostScaleNotice(kind);
+        static_cast<TTAccountForm*>(form)->FScaleOrderBar->PostScaleNotice(kind);
 }
 
 void TTAccountForm::AppendToListCallback(void* record, void* list)

@@ -7,6 +7,8 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -79,7 +81,7 @@ void TTAccountForm::ComboBox1Change(TComponent* sender)
     FSync->BroadcastOrderData(false);
     FSync->BroadcastOrderState();
     FStockTab->ComboBox002ChangeEx(PanelStock);
-    ScaleAccountChanged();
+    FScaleOrderBar->ScaleAccountChanged();
 }
 
 void TTAccountForm::ComboBox1ChangeEx(TComponent*)
@@ -152,7 +154,7 @@ bool TTAccountForm::ApplySelectedAccount(records::SymbolRecord* symbol, bool qui
     FFutureSymbolApplied = false;
     SelectTabForSymbol(pair, symbol, letter, true);
     if (PageControl1->ActivePage() != remembered)
-        PlaceSideButtons();
+        FSideButtons->PlaceSideButtons();
     return true;
 }
 
@@ -591,7 +593,7 @@ void TTAccountForm::SingleAccountDone(TFormSingleAcct*, int result)
         SingleAcctApplying = true;
         ReloadAccountLists();
         SingleAcctApplying = false;
-        LoadColors();
+        FSideButtons->LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         ShowOrderBox(LanguageText(30407), LanguageText(30721), MB_OK, false);
     }

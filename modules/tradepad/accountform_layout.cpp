@@ -4,6 +4,8 @@
 #include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -149,7 +151,7 @@ void TTAccountForm::InitLayout()
     RadioButton10->SetChecked(false);
     ComboBox501->Clear();
     ComboBox504->Clear();
-    AttachSideButtonHooks();
+    FSideButtons->AttachSideButtonHooks();
     FillOptionStrategies();
     FillStockTradingModes();
     // Emerging stocks.
@@ -232,7 +234,7 @@ void TTAccountForm::InitLayout()
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
     placeCheckBoxCond();
-    LoadColors();
+    FSideButtons->LoadColors();
     LabelTradeUnit->SetCaption(std::string());
     // The page numbers every group uses.
     const std::pair<TTabSheetes*, int> pageTags[] = {{TabSheet1, 0}, {TabSheet5, 1}, {TabSheet2, 2}, {TabSheet3, 3},
@@ -278,7 +280,7 @@ void TTAccountForm::InitLayout()
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
-    ApplySymbolListButtons();
+    FQuantities->ApplySymbolListButtons();
     BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
     // UI style 1: the tab strip becomes a bar of its own across the form.
@@ -328,7 +330,7 @@ void TTAccountForm::InitLayout()
         SetHeight(Height() - StopLostBefPanel->Height());
         RiskLabel = LabelRiskControlA;
     }
-    SetQuantityLimits();
+    FQuantities->SetQuantityLimits();
     // Scale trading.
     ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
     if (ScaleTradeEnabled) {
@@ -340,5 +342,5 @@ void TTAccountForm::InitLayout()
         MarginQuery = std::make_unique<TMarginQuery>(NMHttpQuery);
         MarginQuery->OnResult = [this](TMarginQuery* query, bool ok) { ShowMarginResult(query, ok); };
     }
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
 }

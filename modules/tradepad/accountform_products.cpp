@@ -3,8 +3,9 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -447,7 +448,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
     }
     if (ClearedFlag)
         ContractChosenFlag = true;
-    SetDefaultQuantity(Edit201);
+    FQuantities->SetDefaultQuantity(Edit201);
     FSync->SymbolChanged();
 }
 

@@ -3,6 +3,8 @@
 // price edits emptied for a symbol).
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -98,18 +100,18 @@ bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refres
     if (kind == 'T') {
         switch (CfgCover->GetHintType()) {
         case 1:
-            ShowRiskControlHint();
+            FTexts->ShowRiskControlHint();
             break;
         case 3:
             if (ChildStatus == 4)
-                ShowRiskControlDetail();
+                FTexts->ShowRiskControlDetail();
             [[fallthrough]];
         case 2:
-            ShowReferencePriceLine(ComboBox004->Tag());
-            ShowEmergingQuoteLine(cbbName1->Tag());
+            FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+            FTexts->ShowEmergingQuoteLine(cbbName1->Tag());
             break;
         case 4:
-            ShowStockRiskNotes();
+            FTexts->ShowStockRiskNotes();
             break;
         default:
             break;
@@ -120,7 +122,7 @@ bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refres
         ShowPagePanel(this);
     }
     if (refresh)
-        NotifyOwnerCaption(ActivePageNumber());
+        FSideButtons->NotifyOwnerCaption(ActivePageNumber());
     return true;
 }
 
@@ -216,7 +218,7 @@ void TTAccountForm::PressOptionSideButton(char letter, std::int32_t side, bool s
     const bool call = letter <= 'L';
     TBitBtn* button = buy ? (call ? SpeedButton16 : SpeedButton17) : (call ? SpeedButton18 : SpeedButton19);
     OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    SpeedButton16Click(button);
+    FSideButtons->SpeedButton16Click(button);
 }
 
 void TTAccountForm::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
@@ -304,7 +306,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         PanelOptComplex->SetVisible(false);
         if (!PanelOption->Visible()) {
             PanelOption->raise();
-            PanelOption->SetColor(GetSideColor(OptionSideIndex, true));
+            PanelOption->SetColor(FSideButtons->GetSideColor(OptionSideIndex, true));
             PanelOption->SetVisible(true);
         }
         const TColor color = PanelOption->Color();
@@ -318,7 +320,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         PageControl1->repaint();
         TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
         if (OptionSideIndex >= 0 && OptionSideIndex < 4)
-            SpeedButton16Click(sides[OptionSideIndex]);
+            FSideButtons->SpeedButton16Click(sides[OptionSideIndex]);
         FOptionTab->ComboBox200Change(ComboBox200);
         RadioButtonSimple->SetChecked(true);
         UpdateCurrentExchange();
@@ -420,7 +422,7 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     const bool call = legs->Leg1CallPut == kLegCall;
     TBitBtn* button = buy ? (call ? SpeedButton16 : SpeedButton17) : (call ? SpeedButton18 : SpeedButton19);
     OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    PaintOptionSide();
+    FSideButtons->PaintOptionSide();
     const LegText leg = ReadLeg(legs->Leg1Record);
     const std::string commodity =
         TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;

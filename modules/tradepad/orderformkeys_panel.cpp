@@ -6,6 +6,8 @@
 #include "modules/tradepad/orderformkeys.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 
@@ -144,8 +146,8 @@ const TKeyTable& EnterTable()
     static const TKeyTable table = [] {
         TKeyTable rows = PriceRows();
         rows.insert({
-            {"KVSpeedButton3", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
-            {"KVSpeedButton4", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
+            {"KVSpeedButton3", [](F& f, TComponent* s) { f.FSideButtons->KVSpeedButton3Click(s); }},
+            {"KVSpeedButton4", [](F& f, TComponent* s) { f.FSideButtons->KVSpeedButton3Click(s); }},
             {"ComboBox3", [](F& f, TComponent*) { f.ComboBox1->SetFocus(); }},
             {"RadioButton9", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
             {"RadioButton10", [](F& f, TComponent*) { f.ComboBox300->SetFocus(); }},
@@ -284,7 +286,7 @@ void TOrderFormKeys::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState 
     case VK_DOWN:
         if (IsPriceBox(sender) || name == "edt602") {
             key = 0;
-            form_.SpeedButton2Click(sender);
+            form_.FSideButtons->SpeedButton2Click(sender);
         } else if (sender == form_.ComboBox005 && form_.CondMode2MouseOnly) {
             key = 0;
         } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
@@ -341,9 +343,9 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
         const std::string session = form_.SelectedRowCode(form_.ComboBox002);
         if (session != "F") {
             const TColor panel = form_.PanelStock->Color();
-            if (panel == form_.GetSideColor(0, false))
+            if (panel == form_.FSideButtons->GetSideColor(0, false))
                 form_.Edit002->SetText("漲停");
-            else if (panel == form_.GetSideColor(1, false))
+            else if (panel == form_.FSideButtons->GetSideColor(1, false))
                 form_.Edit002->SetText("跌停");
             else
                 return;
@@ -365,7 +367,7 @@ void TOrderFormKeys::HotKeyMarketOrder(TComponent* sender, WORD& key)
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
     if (target.Price && target.Condition && (target.Price == form_.Edit102A || target.Price == form_.Edit102B))
-        form_.Edit102Change(target.Price);
+        form_.FQuantities->Edit102Change(target.Price);
     form_.BtnOrderClick(sender);
 }
 
@@ -373,12 +375,12 @@ void TOrderFormKeys::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
     QWidget* active = FocusedControl();
     if (active == form_.KVSpeedButton3 && key == VK_RETURN) {
-        form_.KVSpeedButton3Click(form_.KVSpeedButton3);
+        form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
         form_.ComboBox002->SetFocus();
     } else if (active == form_.KVSpeedButton3 && key == VK_LEFT) {
         form_.ComboBox1->SetFocus();
     } else if (active == form_.KVSpeedButton4 && key == VK_RETURN) {
-        form_.KVSpeedButton4Click(form_.KVSpeedButton4);
+        form_.FSideButtons->KVSpeedButton4Click(form_.KVSpeedButton4);
         form_.ComboBox002->SetFocus();
     } else if (active == form_.Edit002 && (key == VK_ADD || key == VK_SUBTRACT || key == VK_DIVIDE)) {
         handled = form_.ComboBox002->ItemIndex() != 1;

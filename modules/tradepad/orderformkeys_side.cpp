@@ -2,6 +2,7 @@
 #include "modules/tradepad/orderformkeys.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
 
 #include "components/message.h"
@@ -30,7 +31,7 @@ void TOrderFormKeys::SideHotKey(TWMKey* key, bool* handled)
     form_.RadioButton10->SetChecked(!buy);
     form_.RadioButton9->SetChecked(buy);
     if (page == 4)
-        form_.RadioButton9Click(buy ? form_.RadioButton9 : form_.RadioButton10);
+        form_.FSideButtons->RadioButton9Click(buy ? form_.RadioButton9 : form_.RadioButton10);
     else
         form_.ForeignFuturesSide = buy ? 0 : 1;
     form_.BtnOrder->Click();

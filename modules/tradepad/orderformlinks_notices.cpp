@@ -4,6 +4,8 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
 
@@ -144,7 +146,7 @@ void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
         form_.ApplyOptionStrategy(record->Strategy);
         form_.FSync->BroadcastOrderData(false);
         form_.FSync->BroadcastOrderState();
-        form_.NotifyOwnerCaption(3);
+        form_.FSideButtons->NotifyOwnerCaption(3);
     } else {
         // The message carries the symbol parts without the linked symbol's valid mark.
         TLinkedSymbol linked{};
@@ -183,6 +185,6 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
     }
     form_.FSync->BroadcastOrderData(false);
     form_.LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    form_.RefreshStockHint(form_.LinkedIsStock);
-    form_.RefreshEmergingHint(false);
+    form_.FTexts->RefreshStockHint(form_.LinkedIsStock);
+    form_.FTexts->RefreshEmergingHint(false);
 }

@@ -5,6 +5,8 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
@@ -206,13 +208,13 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
     else
         SelectRow(form_.ComboBox002, 0);
     SelectRow(form_.ComboBox003, kind->method);
-    form_.KVSpeedButton3Click(kind->sell ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
+    form_.FSideButtons->KVSpeedButton3Click(kind->sell ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
     form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.ComboBox004, symbol, quote);
-    form_.RefreshStockHint(form_.StockHintFlag);
-    form_.NotifyOwnerCaption(0);
+    form_.FTexts->RefreshStockHint(form_.StockHintFlag);
+    form_.FSideButtons->NotifyOwnerCaption(0);
 
     form_.Edit001->SetText(Utf8(text20 ? text20 : ""));
     form_.Edit002->SetText(Utf8(text196 ? text196 : ""));
@@ -251,9 +253,9 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     form_.FSync->BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(form_, form_.cbbName1, symbol, quote);
-    form_.RefreshEmergingHint(false);
+    form_.FTexts->RefreshEmergingHint(false);
     form_.FEmergingTab->LoadRecommendedBrokers();
-    form_.NotifyOwnerCaption(1);
+    form_.FSideButtons->NotifyOwnerCaption(1);
 
     form_.edtUnit1->SetText(Utf8(text20 ? text20 : ""));
     MarkTabs(form_);
@@ -291,9 +293,9 @@ bool FuturesTail(TTAccountForm& f, TDerivativeRequest& r)
     if (r.side == 0 || r.side == 1) {
         f.FuturesSide = r.side;
         if (r.side == 0)
-            f.KVSpeedButton7Click(f.FutBuyButton);
+            f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
         else
-            f.KVSpeedButton8Click(f.FutSellButton);
+            f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
     }
     f.FutQtyEdit->SetText(Unformatted(f, r.quantity));
     f.FutPriceEdit->SetText(r.price);
@@ -409,7 +411,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     f.PanelOption->Repaint();
     if (r.side == 0 || r.side == 1) {
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
+        f.FSideButtons->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
@@ -497,7 +499,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
         f.ForeignFuturesSide = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
-        f.RadioButton9Click(button);
+        f.FSideButtons->RadioButton9Click(button);
     }
     f.Edit301->SetText(Unformatted(f, r.quantity));
     f.Edit303->SetText(r.price);

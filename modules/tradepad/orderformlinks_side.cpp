@@ -3,6 +3,7 @@
 #include "modules/tradepad/orderformlinks.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -79,9 +80,9 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
         form_.FStockTab->ComboBox002Change(form_.ComboBox002);
         form_.FStockTab->PresetStockMethod(side);
         if (side == 1)
-            form_.KVSpeedButton3Click(form_.KVSpeedButton3);
+            form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
         else if (side == 2)
-            form_.KVSpeedButton4Click(form_.KVSpeedButton4);
+            form_.FSideButtons->KVSpeedButton4Click(form_.KVSpeedButton4);
         price = form_.Edit002;
         form_.FSkipSymbolExit = true;
         form_.Edit001->SetFocus();
@@ -102,16 +103,16 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
         else if (form_.OptionSideIndex == 2 || form_.OptionSideIndex == 3)
             button = form_.SpeedButton18;
         if (button)
-            form_.SpeedButton17Click(button);
+            form_.FSideButtons->SpeedButton17Click(button);
         const int strike = form_.ComboBox213->IndexOf(plat::Cp950ToUtf8(symbol.GetStrikeText().bytes));
         if (strike >= 0)
             form_.ComboBox213->SetItemIndex(strike);
         price = form_.Edit202;
     } else if ((key.exc == 2 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) || key.exc == 12) {
         if (side == 1)
-            form_.KVSpeedButton7Click(form_.FutBuyButton);
+            form_.FSideButtons->KVSpeedButton7Click(form_.FutBuyButton);
         else if (side == 2)
-            form_.KVSpeedButton8Click(form_.FutSellButton);
+            form_.FSideButtons->KVSpeedButton8Click(form_.FutSellButton);
         price = form_.FutPriceEdit;
     } else if (key.exc != 0 && key.exc != 2) {
         if (symbol.GetStrikeText().bytes.empty()) {
@@ -119,9 +120,9 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
                 TRadioButton* button = side == 1 ? form_.RadioButton9 : form_.RadioButton10;
                 button->SetChecked(true);
                 if (side == 1)
-                    form_.RadioButton9Click(button);
+                    form_.FSideButtons->RadioButton9Click(button);
                 else
-                    form_.RadioButton10Click(button);
+                    form_.FSideButtons->RadioButton10Click(button);
             }
             price = form_.Edit303;
             fraction = form_.Edit305;

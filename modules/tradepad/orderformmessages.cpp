@@ -3,6 +3,10 @@
 #include "modules/tradepad/orderformmessages.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
@@ -65,7 +69,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         form_.FSync->SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
-        form_.ShowCertificateSetup(wParam, lParam);
+        form_.FSideButtons->ShowCertificateSetup(wParam, lParam);
         return 0;
     case kFocusRequest:
         if (form_.ChildStatus == 4) {
@@ -89,7 +93,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case form_.ScaleNoticeMessage:
         if (wParam == 1)
-            form_.LoadScaleItems();
+            form_.FScaleOrderBar->LoadScaleItems();
         return 0;
     default:
         return form_.TMDIChild::WndProc(msg, wParam, lParam);
@@ -123,7 +127,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         switch (function) {
         case 2:
             if (form_.CfgCover && form_.CfgCover->GetHintType() == 4)
-                form_.ShowStockRiskNotes();
+                form_.FTexts->ShowStockRiskNotes();
             break;
         case 4:
             form_.RebuildProductLists();
@@ -144,7 +148,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (lParam) {
-            form_.RefreshStockHint(form_.LinkedIsStock);
+            form_.FTexts->RefreshStockHint(form_.LinkedIsStock);
             form_.FStockTab->ShowTradeUnit();
         }
         break;
@@ -160,15 +164,15 @@ void TOrderFormMessages::HandleQuoteNotice(WPARAM, LPARAM)
 {
     const std::int32_t hint = form_.CfgCover ? form_.CfgCover->GetHintType() : 0;
     if (hint == 1) {
-        form_.ShowRiskControlHint();
+        form_.FTexts->ShowRiskControlHint();
         return;
     }
     if (hint != 2 && hint != 3)
         return;
     if (hint == 3 && form_.ChildStatus == 4)
-        form_.ShowRiskControlDetail();
-    form_.ShowReferencePriceLine(form_.ComboBox004->Tag());
-    form_.ShowEmergingQuoteLine(form_.cbbName1->Tag());
+        form_.FTexts->ShowRiskControlDetail();
+    form_.FTexts->ShowReferencePriceLine(form_.ComboBox004->Tag());
+    form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
 }
 
 void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
@@ -183,7 +187,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 1: {
         form_.ReadOrderSetup();
-        form_.SetQuantityLimits();
+        form_.FQuantities->SetQuantityLimits();
         form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
         form_.PageControl1->SetTag(0);
         form_.ApplyPanelDefaults(&form_, false);
@@ -199,11 +203,11 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             form_.BtnClear->SetLeft(form_.BtnBulkTicket->Left());
         else
             form_.BtnClear->SetLeft(form_.BtnOrder->Left() + form_.BtnOrder->Width() + 2);
-        form_.PlaceSideButtons();
+        form_.FSideButtons->PlaceSideButtons();
         break;
     }
     case 2:
-        form_.LoadColors();
+        form_.FSideButtons->LoadColors();
         break;
     case 3:
         data->TagResult = form_.ComboBox1->Tag();

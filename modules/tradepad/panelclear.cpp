@@ -3,10 +3,13 @@
 #include "modules/tradepad/panelclear.h"
 
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -103,7 +106,7 @@ TPanelClear::TPanelClear(TTAccountForm& form) : form_(form) { }
 void TPanelClear::PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey)
 {
     TTAccountForm& f = form_;
-    const int quantity = lotKey ? StrToIntDef(Trim(f.OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
+    const int quantity = lotKey ? StrToIntDef(Trim(f.FQuantities->OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
     if (upDown)
         upDown->SetPosition(static_cast<std::int16_t>(quantity));
     if (edit)
@@ -160,7 +163,7 @@ void TPanelClear::ClearAfterOrder()
             if (mask & 1) {
                 f.ComboBox004->SetText(std::string());
                 f.ComboBox004->SetTag(0);
-                f.ClearStockHints(false);
+                f.FTexts->ClearStockHints(false);
             }
             if (mask & 2)
                 PutClearQuantity(f.Edit001, f.UpDown001, SessionLotKey(f.ComboBox002));
@@ -174,7 +177,7 @@ void TPanelClear::ClearAfterOrder()
             if (mask & 1) {
                 f.cbbName1->SetText(std::string());
                 f.cbbName1->SetTag(0);
-                f.ResetEmergingQuoteLine(false);
+                f.FTexts->ResetEmergingQuoteLine(false);
                 f.FEmergingTab->ResetRecommendedBrokers();
             }
             if (mask & 2)
@@ -265,7 +268,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
                 f.cbbName1->SetText(std::string());
                 f.cbbName1->SetTag(0);
                 f.FEmergingTab->ResetRecommendedBrokers();
-                f.ResetEmergingQuoteLine(false);
+                f.FTexts->ResetEmergingQuoteLine(false);
             }
             if (mask & 16)
                 PutClearQuantity(f.edtUnit1, f.udNtcQty,
@@ -277,7 +280,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
             break;
         case 2:
             if (mask & 1)
-                f.KVSpeedButton7Click(f.FutBuyButton);
+                f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
             if (mask & 2) {
                 ResetComboToFirst(f.ComboBox105B, false);
                 ResetComboToFirst(f.ComboBox105, false);
@@ -312,7 +315,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
     }
     f.FKeepQuantityOnce = false;
     f.FClearing = false;
-    f.PlaceSideButtons();
+    f.FSideButtons->PlaceSideButtons();
 }
 
 void TPanelClear::ClearStockPanel(int mask)
@@ -331,11 +334,11 @@ void TPanelClear::ClearStockPanel(int mask)
     }
     // The day-trade sell method trades one side only: its side stays.
     if ((mask & 1) && f.ComboBox003->Text() != f.LanguageText(171))
-        f.KVSpeedButton3Click(f.KVSpeedButton3);
+        f.FSideButtons->KVSpeedButton3Click(f.KVSpeedButton3);
     if (mask & 8) {
         f.ComboBox004->SetText(std::string());
         f.ComboBox004->SetTag(0);
-        f.ClearStockHints(false);
+        f.FTexts->ClearStockHints(false);
     }
     if (mask & 16)
         PutClearQuantity(f.Edit001, f.UpDown001, SessionLotKey(f.ComboBox002));
@@ -417,7 +420,7 @@ void TPanelClear::ClearSimpleOptionPanel(int mask)
 {
     TTAccountForm& f = form_;
     if (mask & 1)
-        f.SpeedButton16Click(f.SpeedButton16);
+        f.FSideButtons->SpeedButton16Click(f.SpeedButton16);
     if (mask & 4) {
         ResetComboToFirst(f.ComboBox200, true);
         ReselectCombo(f.ComboBox212);
