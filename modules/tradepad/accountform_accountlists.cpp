@@ -3,6 +3,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -72,7 +73,7 @@ void TTAccountForm::ReloadAccountLists()
     AccountSetupRunning = false;
     SwitchToOptionTab();
     RestoreTradeContents();
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
@@ -111,13 +112,13 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
                 PutBackKeptEntries();
             }
             AccountsReloading = false;
-            BroadcastOrderData(false);
-            BroadcastOrderState();
+            FSync->BroadcastOrderData(false);
+            FSync->BroadcastOrderState();
             AccountSetupRunning = false;
             if (SwitchToOptionPending)
                 SwitchToOptionTab();
             BringSetupWindowToFront();
-            SymbolChanged();
+            FSync->SymbolChanged();
         } else if (lParam) {
             const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
             const records::AccountHeader& key = account.GetAccountKey();

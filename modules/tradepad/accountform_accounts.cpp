@@ -6,6 +6,8 @@
 // hosting window.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
@@ -77,8 +79,8 @@ records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
 void TTAccountForm::ComboBox1Change(TComponent* sender)
 {
     ComboBox1ChangeEx(sender);
-    BroadcastOrderData(false);
-    BroadcastOrderState();
+    FSync->BroadcastOrderData(false);
+    FSync->BroadcastOrderState();
     FStockTab->ComboBox002ChangeEx(PanelStock);
     FScaleOrderBar->ScaleAccountChanged();
 }
@@ -139,7 +141,7 @@ bool TTAccountForm::ApplySelectedAccount(records::SymbolRecord* symbol, bool qui
     BookKeepLink->AccountAuthorityString(account, text);
     ComboBox1->SetHint(plat::Cp950ToUtf8(text));
     // The order data store hears of the current account.
-    PostAccountNotice();
+    FSync->PostAccountNotice();
     auto* remembered = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
     PreviousSheet = remembered;
     // A futures account may start on the options tab, unless a symbol is being applied or a
@@ -269,10 +271,10 @@ void TTAccountForm::RefreshAccountTabs(std::int32_t mode)
     VisibleTabCount = 0;
     for (int i = 0; i < PageControl1->PageCount(); ++i)
         VisibleTabCount += PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    PageControl1Enter(PageControl1);
+    FKeys->PageControl1Enter(PageControl1);
     ApplyPanelDefaults(this, true);
     FitTabWidths();
-    BroadcastOrderData(false);
+    FSync->BroadcastOrderData(false);
 }
 
 void TTAccountForm::FitTabWidths()

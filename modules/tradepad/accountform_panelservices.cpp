@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -66,7 +67,7 @@ public:
     void ProductTaken() override
     {
         form_.FQuantities->Edit501Change(&form_);
-        form_.SymbolChanged();
+        form_.FSync->SymbolChanged();
     }
 
 private:

@@ -3,6 +3,7 @@
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/orderformkeys.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/records/codepagetext.h"
@@ -372,5 +373,5 @@ void TTAccountForm::ImportParam(TStream* params)
 void TTAccountForm::HotkeyHookProc(TWMKey* key, bool* handled, void* form)
 {
     if (form)
-        static_cast<TTAccountForm*>(form)->SideHotKey(key, handled);
+        static_cast<TTAccountForm*>(form)->FKeys->SideHotKey(key, handled);
 }

@@ -3,6 +3,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -179,9 +180,9 @@ void TTAccountForm::RestoreTradeContents()
         return;
     const auto applySymbol = [&] {
         if (quote)
-            ApplyQuoteSymbol(quote, false, nullptr);
+            FLinks->ApplyQuoteSymbol(quote, false, nullptr);
         else if (orderSymbol)
-            ApplyOrderSymbol(orderSymbol, false);
+            FLinks->ApplyOrderSymbol(orderSymbol, false);
     };
     const std::string price = records::FieldString(saved.Price);
     TEdit* priceEdit = nullptr;

@@ -2,6 +2,7 @@
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderproductlists.h"
@@ -209,7 +210,7 @@ void TForeignOrderLists::ComboBox300Change(TComponent*)
         std::string code;
         if (!form_.FSymbolResolver->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
             return;
-        form_.SymbolChanged();
+        form_.FSync->SymbolChanged();
     }
     if (form_.ComboBox302->ItemCount() > 0) {
         const int named = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
@@ -391,7 +392,7 @@ void TForeignOrderLists::ComboBox302Change(TComponent*)
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     form_.UpdateCurrentExchange();
-    form_.SymbolChanged();
+    form_.FSync->SymbolChanged();
     form_.FSideButtons->NotifyOwnerCaption(4);
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
     form_.FQuantities->KeepQuantityWhileClearing();

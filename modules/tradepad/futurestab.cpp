@@ -4,6 +4,7 @@
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 
@@ -338,7 +339,7 @@ void TFuturesTab::ComboBox102Change(TComponent*)
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit101A);
     f.FQuantities->Edit101AChange(f.Edit101A);
-    f.SymbolChanged();
+    f.FSync->SymbolChanged();
 }
 
 // ---- panel B ----
@@ -554,7 +555,7 @@ void TFuturesTab::ComboBox103Change(TComponent*)
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit101B);
     f.FSideButtons->NotifyOwnerCaption(2);
-    f.SymbolChanged();
+    f.FSync->SymbolChanged();
 }
 
 // A click in a futures price edit changes nothing: the reference prices open from the arrow keys

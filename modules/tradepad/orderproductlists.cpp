@@ -3,6 +3,7 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
@@ -461,7 +462,7 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
     if (form_.ClearedFlag)
         form_.ContractChosenFlag = true;
     form_.FQuantities->SetDefaultQuantity(form_.Edit201);
-    form_.SymbolChanged();
+    form_.FSync->SymbolChanged();
 }
 
 void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,

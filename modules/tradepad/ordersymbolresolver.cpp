@@ -3,6 +3,7 @@
 // registration on.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 
@@ -126,7 +127,7 @@ bool TOrderSymbolResolver::ResolveStockSymbol(TComboBox* combo, char sessionLett
             combo->SetFocus();
         }
     } else if (answer == IDOK && form_.Edit002 && form_.Edit002 == form_.focusWidget()) {
-        form_.NextControl(false);
+        form_.FKeys->NextControl(false);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -117,7 +118,7 @@ bool TOrderSymbolResolver::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* r
         return true;
     const char* row = key.sexc == 2 || key.sexc == 6 ? " " : "2";
     int index = -1;
-    const bool accountFound = form_.FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    const bool accountFound = form_.FLinks->FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
     TComboBox* strategies =
         form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox105B : form_.ComboBox105;
     if (HasStrategyRow(strategies, row))
@@ -135,7 +136,7 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
         return;
     form_.StockHintFlag = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
-    form_.ApplyQuoteSymbol(record, false, nullptr);
+    form_.FLinks->ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
     if (form_.SyncDepth == 0 && form_.SyncOut) {
         form_.SyncOut->ClearData();
@@ -175,6 +176,6 @@ bool TOrderSymbolResolver::TakeConditionSymbol(void* data)
         form_.ShowOrderBox(form_.LanguageText(30182), form_.LanguageText(30183), MB_OK | MB_ICONWARNING, false);
         return true;
     }
-    form_.FillPanelFromOrderSymbol(symbol, 1);
+    form_.FLinks->FillPanelFromOrderSymbol(symbol, 1);
     return true;
 }
