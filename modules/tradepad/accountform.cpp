@@ -1,4 +1,8 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -26,6 +30,8 @@
 
 #include <cstdlib>
 
+bool TTAccountForm::OddLotNoticeShown = false;
+
 TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("TAccountForm");
@@ -34,6 +40,10 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
+    FAccounts = std::make_unique<TOrderFormAccounts>(*this);
+    FBatch = std::make_unique<TOrderFormBatch>(*this);
+    FCombos = std::make_unique<TOrderFormCombos>(*this);
+    FMargin = std::make_unique<TOrderFormMargin>(*this);
 
     CreateControls();
     SetCaption("下單匣");
@@ -62,7 +72,7 @@ TTAccountForm::~TTAccountForm()
         brokerlink::CloseOrderReport(Handle());
     ReleaseResources();
     // The margin query puts the component's handlers back, so it goes before the component.
-    MarginQuery.reset();
+    FMargin->MarginQuery.reset();
     delete NMHttpQuery;
     NMHttpQuery = nullptr;
     if (SetupDialogLibrary) {

@@ -10,7 +10,6 @@
 //   accountform_products.cpp         product, month and strike lists
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
-//   accountform_accountlists.cpp     account lists and combos, account and link notices
 //   accountform_resolve.cpp          symbol resolving: the order symbol of a panel's entry
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
@@ -23,14 +22,17 @@
 //   accountform_wndproc.cpp          the window procedure
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
-//   accountform_batchprice.cpp       the batch-add price words
-//   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
-//                                    rule and the selection reset
 //   accountform_conditions.cpp       the conditional-order bar
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    batch, complex, futures, intfutures, intoptions, keys,
-//                                    language, margin, optionpanel, quantities, quantitypicker,
+//                                    complex, futures, intfutures, intoptions, keys,
+//                                    language, optionpanel, quantities, quantitypicker,
 //                                    scale, sidebuttons, sidehotkeys, stock, sync)
+//   orderformaccounts*.cpp           the account lists and combos, the account and link notices,
+//                                    which product tabs an account shows (TOrderFormAccounts)
+//   orderformmargin.cpp              the margin trial (TOrderFormMargin)
+//   orderformbatch*.cpp              batch add and its price words (TOrderFormBatch)
+//   orderformcombos.cpp              the product and condition combos' drawing, the market-price
+//                                    rule and the selection reset (TOrderFormCombos)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -78,13 +80,14 @@ class TCheckBox;
 class TColorButton;
 class TComboBox;
 class TEdit;
-class TFavorAccountList;
-class TFormSingleAcct;
 class TLabel;
-class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
+class TOrderFormAccounts;
+class TOrderFormBatch;
+class TOrderFormCombos;
+class TOrderFormMargin;
 class TOrderConfigInterface;
 class TPageControles;
 class TPanel;
@@ -452,12 +455,8 @@ public:
     HMODULE SetupDialogLibrary = 0;
     std::unique_ptr<TBookKeepInterface> BookKeepLink;
     std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
-    std::unique_ptr<TFavorAccountList> FavorAccounts;
-    // Records of the order-server client (never freed here).
-    TItemList OrderAccounts;
-    TItemList AccountPairs;
-    TItemList AccountGroups;
-    TItemList AccountLeaders;
+    // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
+    std::unique_ptr<TOrderFormAccounts> FAccounts;
     // The chosen foreign option category's contracts, and of its chosen month the calls and puts.
     TItemList ForeignOptionContracts;
     TItemList ForeignOptionCalls;
@@ -513,7 +512,8 @@ public:
     std::unique_ptr<TRCOption> RiskOption;
     std::unique_ptr<TRcdSymInfo> RecordLines;
     TItemList AdvSymbols;
-    std::unique_ptr<TMarginQuery> MarginQuery;
+    // The margin trial (orderformmargin.cpp).
+    std::unique_ptr<TOrderFormMargin> FMargin;
     // Message texts by number, filled by ApplyLanguage: three runs and one further text.
     std::array<std::string, 44> MessageTextsA;
     std::array<std::string, 64> MessageTextsB;
@@ -678,7 +678,6 @@ public:
     void Edit102Change(TComponent* sender);
     // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
     bool VolumnEditClick(TEdit* edit);
-    void FillOptionProducts(const TItemList& products, TComboBox* combo);
     void FillFuturesProducts(const TItemList& products, TComboBox* combo);
     // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
     bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
@@ -692,12 +691,9 @@ public:
     void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
     void SymbolChanged();
-    bool BatchOptionAllowed() const;
     void ShortCutEvent(TWMKey* key, bool* handled);
-    void ShowMarginResult(TMarginQuery* query, bool ok);
     void ReceiveSyncItem(TSyncItem* item);
     void PageControl1Change(TComponent* sender);
-    void ComboBox1Change(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
     void ComboBox003Change(TComponent* sender);
     // accountform_stock.cpp: the trade-method quick buttons (by the method's current name, row
@@ -867,7 +863,6 @@ public:
     //   accountform_execute.cpp       the order button, the order road and the account-type check
     //   accountform_wndproc.cpp       the window procedure and its notice dispatchers
     //   accountform_notices.cpp       link items received from linked windows
-    //   accountform_accountlists.cpp  account lists, their notices and the release of resources
     //   accountform_panelservices.cpp the least of the panel services these call, until the
     //                                 panels' own groups fill them in
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -892,8 +887,6 @@ public:
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
     bool CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account);
-    // Refills the four account lists from the order link and re-applies the chosen account.
-    void ReloadAccountLists();
     void HandleOrderDataNotice(WPARAM wParam, LPARAM lParam);
     void HandleReferenceNotice(WPARAM wParam, LPARAM lParam);
     void HandleQuoteNotice(WPARAM wParam, LPARAM lParam);
@@ -901,23 +894,6 @@ public:
     void HandleLinkNotice(LPARAM lParam);
     void HandleSymbolMessage(LPARAM lParam);
     void LogoutSelectedAccount();
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
-    void OnLinkNotice(WPARAM wParam, LPARAM lParam);
-    // What the trader had chosen and typed when the order link dropped (the account, its tab
-    // and the edits' texts), put back by the account reload of the log-in that follows.
-    struct TKeptEntries {
-        std::string Account;
-        int Page = -1;
-        std::vector<std::pair<QPointer<QLineEdit>, QString>> Texts;
-    };
-    std::unique_ptr<TKeptEntries> KeptEntries;
-    void KeepEntries();
-    void PutBackKeptEntries();
-    void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
-    void FillAccountCombos(std::int32_t unused);
-    void ClearAccountState();
-    void RefreshAccountItemTexts(records::AccountRecord* record);
     // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
     int ActivePageNumber() const;
     // Filled by the keyboard and defaults group (accountform_shortcuts.cpp, accountform_defaults.cpp).
@@ -941,24 +917,10 @@ public:
     void ReselectCombo(TComboBox* combo);
     static void SelectMiddleEntry(TComboBox* combo);
     void ComboBox005Change(TComponent* sender);
-    void ComboBox2Change(TComponent* sender);
-    // accountform_accounts.cpp: the group combo, the account search edit, the refresh and
-    // single-account buttons and the dialog's result.
-    void ComboBox3Change(TComponent* sender);
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit1Exit(TComponent* sender);
-    void CloseAccountSearch();
-    void SearchAccount(const std::string& text);
-    void BtnRefreshClick(TComponent* sender);
-    void Button99Click(TComponent* sender);
-    void SingleAccountDone(TFormSingleAcct* dialog, int result);
     void ComboBox002ChangeEx(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
     // The month and strike carried into the simple (0) or complex (1) panel; no change events.
     void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
-    // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
-    // the flag as mode); the product panels take input only with an account.
-    void ApplySelectedAccount(bool flag);
     void LoadForeignExchanges();
     void RestoreTradeContents();
     // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
@@ -967,11 +929,9 @@ public:
                              records::SymbolRecord* secondLeg, const std::string& code);
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
-    void SwitchToOptionTab();
     void BroadcastOrderData(bool flag);
     void BroadcastOrderState();
     void NotifyOwnerCaption(std::int32_t tab);
-    void ApplyOptionStrategy(void* strategy);
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     bool TakeConditionSymbol(void* record);
@@ -989,7 +949,6 @@ public:
     // force; true when it was reset.
     bool ResetEmergingQuoteLine(bool force);
     void cbbBS1Change(TComponent* sender);
-    void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void ShowStockRiskNotes();
     void RefreshStockHint(bool flag);
     // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
@@ -1014,11 +973,8 @@ public:
     void ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
                                   const char* text20, records::SymbolRecord* symbol);
     void ApplyLinkedComplexOrder(const void* record);
-    // The first log-in account of the order link (its record), kept by the account notice.
-    records::TOrderLoginRecord* FirstLoginAccount = nullptr;
-    // Marks of the account notice and the reload: lists being reloaded, account set-up running.
+    // Set while the account notice or the reload rebuilds the account lists.
     bool AccountsReloading = false;
-    bool AccountSetupRunning = false;
     // The current exchange of the active tab (UpdateCurrentExchange).
     records::ExchangeInfoRecord* CurrentExchange = nullptr;
     // Set once the odd-lot notice of the order button has been shown in this process.
@@ -1034,8 +990,6 @@ public:
     records::ExchangeInfoRecord* ExchangeForLetter(char letter, records::SymbolRecord* symbol);
     // Handlers of the tab groups that the tab change runs; their groups fill them in.
     void PageControl1Changing(TComponent* sender, bool& allowChange);
-    // accountform_accounts.cpp: the active tab's colour and the account entry that suits it.
-    void ActivateAccountTab();
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
@@ -1120,25 +1074,6 @@ public:
     void SetupStrategyLegs(TComponent* sender);
     // The strategy type whose leg template was read last.
     std::int32_t StrategyCode = 0;
-    // accountform_accounts.cpp: the account change, the product tab of an account or a symbol,
-    // the tabs after a reload and the tab strip's width in UI style 1.
-    void ComboBox1ChangeEx(TComponent* sender);
-    void AccountChanged(records::SymbolRecord* symbol, bool quiet);
-    bool ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter);
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter,
-                            bool remember);
-    void RefreshAccountTabs(std::int32_t mode);
-    void FitTabWidths();
-    // The tabs the selected account, or any listed account, may trade (their group fills them in).
-    bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select);
-    bool ShowTabsOfAccountList();
-    // The active tab when the account last changed; the star mark of the current account; the
-    // order-account record whose reports were last asked for (a BrokerLink record, forgotten
-    // whenever the account lists are rebuilt or cleared); a futures symbol was just filled in.
-    std::int32_t FAccountTabIndex = -1;
-    bool FStarAccount = false;
-    records::AccountRecord* FReportAccount = nullptr;
-    bool FFutureSymbolApplied = false;
     // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- symbols and order requests from linked windows ----
@@ -1208,29 +1143,13 @@ public:
     std::int32_t StockRiskAnswer = 0;
     // The selection length of the quantity edit when the stock symbol's Enter selected it.
     std::int32_t QuantitySelectionLength = 0;
-    // Makes the next visible product tab active.
-    void SelectNextTab();
     // accountform_defaults.cpp: ApplyPanelDefaults.
-    // accountform_batchprice.cpp: the price words of the batch-add function.
-    bool CheckBatchPrice(const std::string& price);
-    void ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out);
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
-    // accountform_batch.cpp: the batch-add button (the composed order and its accounts go to
-    // BookKeep's message window as WM_BOOKKEEPBATCHADD) and the batch settings button.
-    void BtnBulkTicketClick(TComponent* sender);
-    void BtnBatchAdvOptionClick(TComponent* sender);
-    // accountform_batch_combos.cpp: the owner drawing of the product and condition combos, the
-    // market-price rule of the condition combos and the reset of a combo's selection.
-    void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
-    void ResetComboSelection(TComboBox* combo, int index);
+    // Batch add and its price words (orderformbatch*.cpp).
+    std::unique_ptr<TOrderFormBatch> FBatch;
+    // The combos' drawing, the market-price rule and the selection reset (orderformcombos.cpp).
+    std::unique_ptr<TOrderFormCombos> FCombos;
     // accountform_conditions.cpp: the conditional-order bar.
     void CheckBoxCondClick(TComponent* sender);
     void InitConditionBar();
@@ -1304,20 +1223,6 @@ public:
                                                         &ForeignOptionPuts, &ForeignOptionSideIndex};
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
-    // accountform_tabsbyaccount.cpp: the side button of an applied option, the price edits
-    // emptied for a symbol and a strategy's legs.
-    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
-    void ClearPriceForSymbol(records::TQuoteSymbolRecord* quote);
-    void ApplyComplexStrategyLegs(void* block);
-    void ApplySimpleStrategyLeg(void* block);
-    // The first account-combo item that may trade futures and options (kind F or M), else -1.
-    int FuturesAccountIndex() const;
-    // A strategy's account: one for futures and options chosen, else its message; false stops.
-    bool ChooseStrategyAccount();
-    // accountform_margin.cpp: the margin trial.
-    void SBtnMarginClick(TComponent* sender);
-    bool CheckMarginInput();
-    void SendMarginQuery();
 
 private:
     // The form's control that holds the focus (a combo for its inner edit), or null.
@@ -1329,8 +1234,6 @@ private:
     void RunHotKey(TWMKey* key, bool* handled);
     // Binds the form's key, wheel and tab-focus handlers (called once the controls exist).
     void InstallKeyHandlers();
-    // A batch-word refusal (text number, caption 30713), unless an error box is open.
-    void ShowBatchPriceMessage(int textNumber);
     // The key lines of the futures, options and foreign futures tabs; false ends the text after
     // "Account=". The tab's order symbol, when there is one, goes to symbol.
     bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);

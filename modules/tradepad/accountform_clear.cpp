@@ -1,6 +1,7 @@
 // The two clears of the active product panel: after an order (order set-up item 8) and by the
 // clear button (item 14). Each reads a bit mask per product family; the bits differ between them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -107,20 +108,20 @@ void TTAccountForm::ResetComboToText(TComboBox* combo, const char* text, bool ke
         return;
     if (keep)
         FKeepQuantityOnce = true;
-    ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
+    FCombos->ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
 }
 
 void TTAccountForm::ResetComboToFirst(TComboBox* combo, bool keep)
 {
     if (keep)
         FKeepQuantityOnce = true;
-    ResetComboSelection(combo, 0);
+    FCombos->ResetComboSelection(combo, 0);
 }
 
 void TTAccountForm::ReselectCombo(TComboBox* combo)
 {
     FKeepQuantityOnce = true;
-    ResetComboSelection(combo, combo->ItemIndex());
+    FCombos->ResetComboSelection(combo, combo->ItemIndex());
 }
 
 void TTAccountForm::SelectMiddleEntry(TComboBox* combo)

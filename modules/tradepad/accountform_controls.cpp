@@ -2,6 +2,10 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -547,10 +551,22 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using FA = TOrderFormAccounts;
+    using FB = TOrderFormBatch;
+    using FC = TOrderFormCombos;
+    using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
-                            formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
+                            formbuilder::Handlers(formbuilder::PanelHandlers(
+                                                      &F::FAccounts,
+                                                      formbuilder::Handler("ComboBox1Change", &FA::ComboBox1Change),
+                                                      formbuilder::Handler("ComboBox2Change", &FA::ComboBox2Change),
+                                                      formbuilder::Handler("ComboBox3Change", &FA::ComboBox3Change),
+                                                      formbuilder::Handler("Edit1KeyDown", &FA::Edit1KeyDown),
+                                                      formbuilder::Handler("Edit1Exit", &FA::Edit1Exit),
+                                                      formbuilder::Handler("BtnRefreshClick", &FA::BtnRefreshClick),
+                                                      formbuilder::Handler("Button99Click", &FA::Button99Click)),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
                                                   formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
                                                   formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
@@ -559,12 +575,6 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
                                                   formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
                                                   formbuilder::Handler("RadioButton10Exit", &F::RadioButton9Exit),
-                                                  formbuilder::Handler("ComboBox2Change", &F::ComboBox2Change),
-                                                  formbuilder::Handler("ComboBox3Change", &F::ComboBox3Change),
-                                                  formbuilder::Handler("Edit1KeyDown", &F::Edit1KeyDown),
-                                                  formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
-                                                  formbuilder::Handler("BtnRefreshClick", &F::BtnRefreshClick),
-                                                  formbuilder::Handler("Button99Click", &F::Button99Click),
                                                   formbuilder::Handler("cbbBS1Change", &F::cbbBS1Change),
                                                   formbuilder::Handler("cbbShare1Change", &F::cbbShare1Change),
                                                   formbuilder::Handler("cbx602Change", &F::cbx602Change),
@@ -608,7 +618,9 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
                                                   formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
                                                   formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
-                                                  formbuilder::Handler("SBtnMarginClick", &F::SBtnMarginClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FMargin,
+                                                      formbuilder::Handler("SBtnMarginClick", &FM::SBtnMarginClick)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FForeignOptionPanel,
                                                       formbuilder::Handler("cbx600Change", &FO::ProductChanged),
@@ -661,15 +673,28 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("Edit501Change", &F::Edit501Change),
                                                   formbuilder::Handler("Edit102Change", &F::Edit102Change),
                                                   // Batch add, combo drawing, the condition bar, scale orders.
-                                                  formbuilder::Handler("BtnBulkTicketClick", &F::BtnBulkTicketClick),
-                                                  formbuilder::Handler("BtnBatchAdvOptionClick", &F::BtnBatchAdvOptionClick),
-                                                  formbuilder::Handler("ComboBox500DrawItem", &F::ComboBox500DrawItem),
-                                                  formbuilder::Handler("ComboBox200DrawItem", &F::ComboBox200DrawItem),
-                                                  formbuilder::Handler("ComboBox102BDrawItem", &F::ComboBox102BDrawItem),
-                                                  formbuilder::Handler("ComboBox203DrawItem", &F::ComboBox203DrawItem),
-                                                  formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
-                                                  formbuilder::Handler("ComboBox101ADrawItem", &F::ComboBox101ADrawItem),
-                                                  formbuilder::Handler("ComboBox101BDrawItem", &F::ComboBox101BDrawItem),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FBatch,
+                                                      formbuilder::Handler("BtnBulkTicketClick",
+                                                                           &FB::BtnBulkTicketClick),
+                                                      formbuilder::Handler("BtnBatchAdvOptionClick",
+                                                                           &FB::BtnBatchAdvOptionClick)),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FCombos,
+                                                      formbuilder::Handler("ComboBox500DrawItem",
+                                                                           &FC::ComboBox500DrawItem),
+                                                      formbuilder::Handler("ComboBox200DrawItem",
+                                                                           &FC::ComboBox200DrawItem),
+                                                      formbuilder::Handler("ComboBox102BDrawItem",
+                                                                           &FC::ComboBox102BDrawItem),
+                                                      formbuilder::Handler("ComboBox203DrawItem",
+                                                                           &FC::ComboBox203DrawItem),
+                                                      formbuilder::Handler("ComboBox503DrawItem",
+                                                                           &FC::ComboBox503DrawItem),
+                                                      formbuilder::Handler("ComboBox101ADrawItem",
+                                                                           &FC::ComboBox101ADrawItem),
+                                                      formbuilder::Handler("ComboBox101BDrawItem",
+                                                                           &FC::ComboBox101BDrawItem)),
                                                   formbuilder::Handler("CheckBoxCondClick", &F::CheckBoxCondClick),
                                                   formbuilder::Handler("ComboBox602Exit", &F::ComboBox602Exit),
                                                   formbuilder::Handler("SpeedButton601Click", &F::SpeedButton601Click),

@@ -1,5 +1,7 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -9,7 +11,6 @@
 #include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/forms/synclist.h"
-#include "common/net/marginquery.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "components/controls/pages.h"
@@ -275,7 +276,7 @@ void TTAccountForm::InitLayout()
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
     ApplySymbolListButtons();
-    BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && BatchOptionAllowed() &&
+    BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && FBatch->BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
     // UI style 1: the tab strip becomes a bar of its own across the form.
     if (CfgCover->GetTradePadUIStyle() == 1) {
@@ -332,9 +333,7 @@ void TTAccountForm::InitLayout()
         TScaleTradeInterface::OpenNotice(this, &TTAccountForm::ScaleNoticeCallback, this);
     }
     // Margin trial.
-    if (CfgCover->GetEnabledMarginQuery()) {
-        MarginQuery = std::make_unique<TMarginQuery>(NMHttpQuery);
-        MarginQuery->OnResult = [this](TMarginQuery* query, bool ok) { ShowMarginResult(query, ok); };
-    }
+    if (CfgCover->GetEnabledMarginQuery())
+        FMargin->OpenQuery();
     PlaceSideButtons();
 }

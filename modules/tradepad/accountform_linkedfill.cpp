@@ -3,6 +3,7 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -153,7 +154,7 @@ bool FuturesTail(TTAccountForm& f, TFillContext& c)
 {
     if (!c.fromOrder || c.quote)
         f.CurrentQuoteSymbol = c.quote;
-    f.FFutureSymbolApplied = true;
+    f.FAccounts->FFutureSymbolApplied = true;
     f.FutPriceEdit->SetText(std::string());
     FocusIf(c, f.FutPanel->Enabled() && f.Visible(), f.FutQtyEdit);
     f.NotifyOwnerCaption(2);

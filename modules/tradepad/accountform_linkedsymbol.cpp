@@ -2,6 +2,7 @@
 // symbol behind it), the account that may trade its market found and chosen when asked, its
 // product tab shown and its panel filled (accountform_linkedfill.cpp).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "platform/core/sysutils.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -178,12 +179,12 @@ bool TTAccountForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool s
         ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(position)));
         if (ChildStatus == 4) {
             if (CfgCover && CfgCover->GetShowExchTabByAcctList())
-                ShowTabsOfAccountList();
+                FAccounts->ShowTabsOfAccountList();
             else
-                ShowTabsOfAccount(order, false, true);
+                FAccounts->ShowTabsOfAccount(order, false, true);
         }
     }
-    ApplySelectedAccount(order, true, letter);
+    FAccounts->ApplySelectedAccount(order, true, letter);
     ShowPagePanel(this);
     // The fill's own answer: a caller that goes on with the side and price needs to know the
     // panel holds the symbol.
@@ -217,12 +218,12 @@ bool TTAccountForm::ApplyOrderSymbol(records::SymbolRecord* record, bool selectA
         ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(position)));
         if (ChildStatus == 4) {
             if (CfgCover && CfgCover->GetShowExchTabByAcctList())
-                ShowTabsOfAccountList();
+                FAccounts->ShowTabsOfAccountList();
             else
-                ShowTabsOfAccount(record, false, true);
+                FAccounts->ShowTabsOfAccount(record, false, true);
         }
     }
-    ApplySelectedAccount(record, true, 0);
+    FAccounts->ApplySelectedAccount(record, true, 0);
     ShowPagePanel(this);
     FillPanelFromOrderSymbol(record, 0);
     return true;

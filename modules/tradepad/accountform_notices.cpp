@@ -1,6 +1,7 @@
 // Link items received from linked windows: symbol parts, prepared orders and option strategies.
 // Every item is checked against the size its kind needs before it is read; others are dropped.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/contracts/linkmessages.h"
 #include "components/controls/pages.h"
@@ -121,7 +122,7 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             auto strategy = std::make_unique<TLinkedOptionStrategy>();
             std::memcpy(strategy.get(), data, sizeof(TLinkedOptionStrategy));
             if (strategy->Kind == 5)
-                ApplyOptionStrategy(strategy.get());
+                FAccounts->ApplyOptionStrategy(strategy.get());
         }
     }
 }

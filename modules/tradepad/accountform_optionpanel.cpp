@@ -1,6 +1,7 @@
 // The option panel: product, month and strike, and the option price edits the complex and
 // foreign option panels share.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -119,11 +120,11 @@ void TTAccountForm::Edit202Change(TComponent* sender)
     // The rule acts on the edit that changed and its own panel's condition box: a market word
     // typed into a complex price must not turn the simple panel's condition.
     if (sender == Edit502)
-        ForceIocForMarketPrice(Edit502, ComboBox503);
+        FCombos->ForceIocForMarketPrice(Edit502, ComboBox503);
     else if (sender == edt702)
-        ForceIocForMarketPrice(edt702, cbx703);
+        FCombos->ForceIocForMarketPrice(edt702, cbx703);
     else
-        ForceIocForMarketPrice(Edit202, ComboBox203);
+        FCombos->ForceIocForMarketPrice(Edit202, ComboBox203);
 }
 
 void TTAccountForm::Edit202Enter(TComponent* sender)

@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -95,7 +96,7 @@ public:
     }
     void MarketPriceCondition(TEdit* price, TComboBox* conditions) override
     {
-        form_.ForceIocForMarketPrice(price, conditions);
+        form_.FCombos->ForceIocForMarketPrice(price, conditions);
     }
     void ShowPressedSide(int side) override
     {

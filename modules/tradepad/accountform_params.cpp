@@ -2,6 +2,7 @@
 // file. Written as UTF-8; a stream that is not UTF-8 is a view file of older versions, written
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/records/codepagetext.h"
@@ -361,9 +362,9 @@ void TTAccountForm::ImportParam(TStream* params)
         }
     }
 
-    if (AccountPairs.empty()) {
+    if (FAccounts->AccountPairs.empty()) {
         ++SyncDepth;
-        ReloadAccountLists();
+        FAccounts->ReloadAccountLists();
         --SyncDepth;
     }
 }

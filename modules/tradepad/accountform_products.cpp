@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -138,9 +139,9 @@ void TTAccountForm::RebuildProductLists()
         }
     }
     if (!complexProducts.empty())
-        FillOptionProducts(complexProducts, ComboBox500);
+        FCombos->FillOptionProducts(complexProducts, ComboBox500);
     if (!simpleProducts.empty())
-        FillOptionProducts(simpleProducts, ComboBox200);
+        FCombos->FillOptionProducts(simpleProducts, ComboBox200);
     if (layoutB && !futuresProducts.empty())
         FillFuturesProducts(futuresProducts, ComboBox102B);
     if (layoutB && ComboBox102B->ItemCount() > 0) {

@@ -1,6 +1,7 @@
 // Default order quantities and quantity limits, and the small handlers every quantity edit
 // shares (double click, up-down click, select once, the futures and option caps).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -265,5 +266,5 @@ void TTAccountForm::Edit501Change(TComponent*)
 
 void TTAccountForm::Edit102Change(TComponent*)
 {
-    ForceIocForMarketPrice(FutPriceEdit, FutConditionBox);
+    FCombos->ForceIocForMarketPrice(FutPriceEdit, FutConditionBox);
 }

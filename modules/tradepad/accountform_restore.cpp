@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -112,7 +113,7 @@ void TTAccountForm::RestoreTradeContents()
     if (account < 0)
         return; // kept for the next reload: the user may log that account in later
     ComboBox1->SetItemIndex(account);
-    ComboBox1Change(ComboBox1);
+    FAccounts->ComboBox1Change(ComboBox1);
     // Restored once: a later reload (a new log-in, a changed account list) keeps what the user
     // has entered since.
     PendingState.PageIndex = -1;

@@ -2,6 +2,7 @@
 // market on the foreign futures panel, batch add), the form's own key handlers, and the wheel,
 // which the form swallows so that a turn never changes a list or a price by accident.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
@@ -129,7 +130,7 @@ void TTAccountForm::RunHotKey(TWMKey* key, bool* handled)
         key->Result = 1;
         break;
     case VK_F12:
-        SelectNextTab();
+        FAccounts->SelectNextTab();
         ComboBox1->SetFocus();
         break;
     default:

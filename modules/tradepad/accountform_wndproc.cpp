@@ -1,6 +1,8 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -63,14 +65,14 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFocusRequest:
         if (ChildStatus == 4) {
-            if (!AccountLeaders.empty())
+            if (!FAccounts->AccountLeaders.empty())
                 ComboBox2->SetFocus();
             else
                 ComboBox1->SetFocus();
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        SelectAccountFromMessage(wParam, lParam);
+        FAccounts->SelectAccountFromMessage(wParam, lParam);
         return 0;
     case kRangeMarketOrder:
         RangeMarketOrder();
@@ -97,13 +99,13 @@ void TTAccountForm::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        OnAccountNotice(wParam, lParam);
+        FAccounts->OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        OnExchangeNotice(wParam, lParam);
+        FAccounts->OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        OnLinkNotice(wParam, lParam);
+        FAccounts->OnLinkNotice(wParam, lParam);
         break;
     default:
         break;
@@ -134,7 +136,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     switch (function) {
     case 1:
         if (lParam)
-            RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
+            FAccounts->RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
         break;
     case 2:
         if (lParam) {
@@ -184,7 +186,8 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         const bool packets = ChildStatus == 4 && BatchChipOn() && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;
         ComboBoxPacket->SetVisible(packets);
         BtnBulkTicket->SetVisible(packets);
-        BtnBatchAdvOption->SetVisible(packets && BatchOptionAllowed() && SetupCover && SetupCover->GetTabSheetShow(3));
+        BtnBatchAdvOption->SetVisible(packets && FBatch->BatchOptionAllowed() && SetupCover &&
+                                      SetupCover->GetTabSheetShow(3));
         CheckBoxCond->SetLeft(2 * BtnOrderFast->Left() + BtnOrderFast->Width() - BtnRefresh->Left() -
                               BtnRefresh->Width());
         if (CfgCover && CfgCover->GetBtnClearChangePos() && !BtnBulkTicket->Visible())
@@ -203,10 +206,10 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             data->ClearedResult = 0;
         break;
     case 5:
-        ComboBox2Change(ComboBox2);
+        FAccounts->ComboBox2Change(ComboBox2);
         break;
     case 6:
-        FillAccountCombos(0);
+        FAccounts->FillAccountCombos(0);
         break;
     default:
         break;
@@ -220,7 +223,7 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
         return;
     const TSyncDepthGuard guard(SyncDepth);
     if (record->Strategy) {
-        ApplyOptionStrategy(record->Strategy);
+        FAccounts->ApplyOptionStrategy(record->Strategy);
         BroadcastOrderData(false);
         BroadcastOrderState();
         NotifyOwnerCaption(3);

@@ -1,5 +1,6 @@
-// The form's account lists (records of the order link, never freed here), the account combos, the
-// account, exchange and link notices, and the release of the form's resources.
+// The order form's account lists (records of the order link, never freed here), the account
+// combos, and the account, exchange and link notices.
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -7,22 +8,11 @@
 #include "common/bindings/bookkeeptext.h"
 #include "common/contracts/ordernotices.h"
 #include "common/orders/favoraccount.h"
-#include "common/net/marginquery.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
-#include "common/bindings/orderconfiginterface.h"
 #include "common/orders/orderexch.h"
 #include "common/bindings/orderinterface.h"
-#include "common/forms/orderlayoutcover.h"
-#include "common/forms/ordersetupcfgcover.h"
-#include "common/orders/riskcontrol.h"
-#include "common/bindings/scaletradeinterface.h"
-#include "common/forms/synclist.h"
-#include "common/bindings/ticketkitinterface.h"
-#include "common/bindings/tongueboxinterface.h"
-#include "common/bindings/vantoroplatform.h"
 #include "components/controls/pages.h"
-#include "platform/core/library.h"
 #include "platform/core/list.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
@@ -30,21 +20,28 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtWidgets/QLineEdit>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
-bool TTAccountForm::OddLotNoticeShown = false;
+struct TOrderFormAccounts::TKeptEntries {
+    std::string Account;
+    int Page = -1;
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> Texts;
+};
 
-namespace {
+TOrderFormAccounts::TOrderFormAccounts(TTAccountForm& form) : form_(form) { }
 
+TOrderFormAccounts::~TOrderFormAccounts() = default;
 
-} // namespace
-
-void TTAccountForm::ReloadAccountLists()
+void TOrderFormAccounts::ReadAccountLists()
 {
-    if (!brokerlink::OnLine || !brokerlink::OnLine())
-        return;
     // The records of the lists before may be gone; a new list asks for the reports again.
     FReportAccount = nullptr;
     AccountPairs.clear();
@@ -52,69 +49,54 @@ void TTAccountForm::ReloadAccountLists()
     AccountGroups.clear();
     AccountLeaders.clear();
     if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(&AppendToListCallback, &OrderAccounts);
+        brokerlink::ListOrderAccount(&TTAccountForm::AppendToListCallback, &OrderAccounts);
     if (brokerlink::ListAccountPair)
-        brokerlink::ListAccountPair(&AppendToListCallback, &AccountPairs);
+        brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &AccountPairs);
     if (brokerlink::ListAccountGroup)
-        brokerlink::ListAccountGroup(&AppendToListCallback, &AccountGroups);
+        brokerlink::ListAccountGroup(&TTAccountForm::AppendToListCallback, &AccountGroups);
     if (brokerlink::ListAccountLeader)
-        brokerlink::ListAccountLeader(&AppendToListCallback, &AccountLeaders);
-    AccountsReloading = true;
-    AccountSetupRunning = true;
-    LinkedIsStock = false;
-    FillAccountCombos(0);
-    ApplySelectedAccount(false);
-    LoadForeignExchanges();
-    AccountsReloading = false;
-    AccountSetupRunning = false;
-    SwitchToOptionTab();
-    RestoreTradeContents();
-    SymbolChanged();
+        brokerlink::ListAccountLeader(&TTAccountForm::AppendToListCallback, &AccountLeaders);
 }
 
-void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+void TOrderFormAccounts::ReloadAccountLists()
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    ReadAccountLists();
+    form_.AccountsReloading = true;
+    form_.LinkedIsStock = false;
+    FillAccountCombos(0);
+    ApplySelectedAccount(false);
+    form_.LoadForeignExchanges();
+    form_.AccountsReloading = false;
+    SwitchToOptionTab();
+    form_.RestoreTradeContents();
+    form_.SymbolChanged();
+}
+
+void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (NoticeFunction(wParam)) {
     case 1:
-        FirstLoginAccount = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
+        firstLoginAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
         if (lParam == -1) {
-            AccountsReloading = true;
-            FReportAccount = nullptr;
-            AccountPairs.clear();
-            OrderAccounts.clear();
-            AccountGroups.clear();
-            AccountLeaders.clear();
-            if (brokerlink::ListOrderAccount)
-                brokerlink::ListOrderAccount(&AppendToListCallback, &OrderAccounts);
-            if (brokerlink::ListAccountPair)
-                brokerlink::ListAccountPair(&AppendToListCallback, &AccountPairs);
-            if (brokerlink::ListAccountGroup)
-                brokerlink::ListAccountGroup(&AppendToListCallback, &AccountGroups);
-            if (brokerlink::ListAccountLeader)
-                brokerlink::ListAccountLeader(&AppendToListCallback, &AccountLeaders);
-            AccountSetupRunning = true;
+            form_.AccountsReloading = true;
+            ReadAccountLists();
             FillAccountCombos(0);
             ApplySelectedAccount(false);
             {
-                const std::int32_t previous = SyncDepth;
-                ++SyncDepth;
-                struct Restore {
-                    std::int32_t& depth;
-                    std::int32_t previous;
-                    ~Restore() { depth = previous; }
-                } restore{SyncDepth, previous};
-                LoadForeignExchanges();
-                RestoreTradeContents();
+                const TSyncDepthGuard depth(form_.SyncDepth);
+                form_.LoadForeignExchanges();
+                form_.RestoreTradeContents();
                 PutBackKeptEntries();
             }
-            AccountsReloading = false;
-            BroadcastOrderData(false);
-            BroadcastOrderState();
-            AccountSetupRunning = false;
-            if (SwitchToOptionPending)
+            form_.AccountsReloading = false;
+            form_.BroadcastOrderData(false);
+            form_.BroadcastOrderState();
+            if (form_.SwitchToOptionPending)
                 SwitchToOptionTab();
-            BringSetupWindowToFront();
-            SymbolChanged();
+            TTAccountForm::BringSetupWindowToFront();
+            form_.SymbolChanged();
         } else if (lParam) {
             const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
             const records::AccountHeader& key = account.GetAccountKey();
@@ -135,21 +117,21 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     case 11: {
         TItemList pairs;
         if (brokerlink::ListAccountPair)
-            brokerlink::ListAccountPair(&AppendToListCallback, &pairs);
-        const bool focusMoves = FocusMovesOn;
-        FocusMovesOn = false;
+            brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &pairs);
+        const bool focusMoves = form_.FocusMovesOn;
+        form_.FocusMovesOn = false;
         struct Restore {
             bool& flag;
             bool previous;
             ~Restore() { flag = previous; }
-        } restore{FocusMovesOn, focusMoves};
+        } restore{form_.FocusMovesOn, focusMoves};
         ReloadAccountLists();
         if (pairs.empty()) {
-            if (auto* owner = dynamic_cast<TForm*>(Owner())) {
+            if (auto* owner = dynamic_cast<TForm*>(form_.Owner())) {
                 if (brokerlink::Disconnect)
                     brokerlink::Disconnect();
-                EnsureBookKeep();
-                BookKeepLink->ExecuteOrder(0, owner);
+                form_.EnsureBookKeep();
+                form_.BookKeepLink->ExecuteOrder(0, owner);
             }
         }
         break;
@@ -159,13 +141,13 @@ void TTAccountForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TTAccountForm::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
+void TOrderFormAccounts::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
 {
     if (NoticeFunction(wParam) == 1 && lParam != 0 && lParam != -1)
         ExchangeInfoChanged(reinterpret_cast<records::ExchangeInfoRecord*>(lParam));
 }
 
-void TTAccountForm::OnLinkNotice(WPARAM wParam, LPARAM)
+void TOrderFormAccounts::OnLinkNotice(WPARAM wParam, LPARAM)
 {
     if (NoticeFunction(wParam) != 2)
         return;
@@ -173,44 +155,44 @@ void TTAccountForm::OnLinkNotice(WPARAM wParam, LPARAM)
     ClearAccountState();
 }
 
-void TTAccountForm::KeepEntries()
+void TOrderFormAccounts::KeepEntries()
 {
-    if (ComboBox1->ItemIndex() < 0 || ComboBox1->Tag() == 0)
+    if (form_.ComboBox1->ItemIndex() < 0 || form_.ComboBox1->Tag() == 0)
         return;
-    KeptEntries = std::make_unique<TKeptEntries>();
-    KeptEntries->Account = ComboBox1->ItemText(ComboBox1->ItemIndex());
-    TCustomTabSheetes* page = PageControl1->ActivePage();
-    KeptEntries->Page = page ? static_cast<int>(page->Tag()) : -1;
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
-        KeptEntries->Texts.emplace_back(edit, edit->text());
+    keptEntries_ = std::make_unique<TKeptEntries>();
+    keptEntries_->Account = form_.ComboBox1->ItemText(form_.ComboBox1->ItemIndex());
+    TCustomTabSheetes* page = form_.PageControl1->ActivePage();
+    keptEntries_->Page = page ? static_cast<int>(page->Tag()) : -1;
+    for (QLineEdit* edit : form_.findChildren<QLineEdit*>())
+        keptEntries_->Texts.emplace_back(edit, edit->text());
 }
 
-void TTAccountForm::PutBackKeptEntries()
+void TOrderFormAccounts::PutBackKeptEntries()
 {
-    if (!KeptEntries)
+    if (!keptEntries_)
         return;
-    const std::unique_ptr<TKeptEntries> kept = std::move(KeptEntries);
-    const int account = ComboBox1->IndexOf(kept->Account);
+    const std::unique_ptr<TKeptEntries> kept = std::move(keptEntries_);
+    const int account = form_.ComboBox1->IndexOf(kept->Account);
     if (account < 0)
         return; // that account is not logged in again: the reload's own choice stands
-    if (ComboBox1->ItemIndex() != account) {
-        ComboBox1->SetItemIndex(account);
-        ComboBox1Change(ComboBox1);
+    if (form_.ComboBox1->ItemIndex() != account) {
+        form_.ComboBox1->SetItemIndex(account);
+        ComboBox1Change(form_.ComboBox1);
     }
-    TCustomTabSheetes* active = PageControl1->ActivePage();
+    TCustomTabSheetes* active = form_.PageControl1->ActivePage();
     if (kept->Page >= 0 && (!active || active->Tag() != kept->Page)) {
-        for (int i = 0; i < PageControl1->PageCount(); ++i)
-            if (PageControl1->Pages(i)->Tag() == kept->Page && PageControl1->Pages(i)->TabVisible()) {
-                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-                PageControl1->SetActivePageIndex(i);
-                PageControl1Change(PageControl1);
+        for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+            if (form_.PageControl1->Pages(i)->Tag() == kept->Page && form_.PageControl1->Pages(i)->TabVisible()) {
+                form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+                form_.PageControl1->SetActivePageIndex(i);
+                form_.PageControl1Change(form_.PageControl1);
                 break;
             }
     }
     // The link's symbol records went with the drop: the stock symbol is looked up again by its
     // text, as leaving the box does, when the link knows it (so that no question comes up).
-    const std::string typed = Trim(ComboBox004->Text());
-    if (!typed.empty() && ComboBox004->Tag() == 0 && bookkeep::GetExchangeByTran && brokerlink::FindOrderSymbol) {
+    const std::string typed = Trim(form_.ComboBox004->Text());
+    if (!typed.empty() && form_.ComboBox004->Tag() == 0 && bookkeep::GetExchangeByTran && brokerlink::FindOrderSymbol) {
         const std::string code = plat::Utf8ToCp950(typed.substr(0, typed.find(' ')));
         std::int16_t exchange = 1, subExchange = -1;
         bookkeep::GetExchangeByTran('C', &exchange, &subExchange, 0);
@@ -221,28 +203,28 @@ void TTAccountForm::PutBackKeptEntries()
             std::memcpy(key.sno, code.data(), code.size());
             std::string resolved;
             if (brokerlink::FindOrderSymbol(&key))
-                ResolveStockSymbol(ComboBox004, 'C', resolved);
+                form_.ResolveStockSymbol(form_.ComboBox004, 'C', resolved);
         }
     }
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
             edit->setText(text);
-    ShowTradeUnit();
+    form_.ShowTradeUnit();
 }
 
-void TTAccountForm::ExchangeInfoChanged(records::ExchangeInfoRecord* record)
+void TOrderFormAccounts::ExchangeInfoChanged(records::ExchangeInfoRecord* record)
 {
     if (!record)
         return;
     const int kind = TOrderExch(record).GetMarketKind();
-    const int page = ActivePageNumber();
-    if (record == CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
-        UpdateCurrentExchange();
+    const int page = form_.ActivePageNumber();
+    if (record == form_.CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
+        form_.UpdateCurrentExchange();
 }
 
-void TTAccountForm::FillAccountCombos(std::int32_t)
+void TOrderFormAccounts::FillAccountCombos(std::int32_t)
 {
-    const std::int32_t sorting = CfgCover ? CfgCover->GetAccountSortingType() : 0;
+    const std::int32_t sorting = form_.CfgCover ? form_.CfgCover->GetAccountSortingType() : 0;
     if (sorting == 1) {
         std::stable_sort(AccountPairs.begin(), AccountPairs.end(),
                          [](void* a, void* b) { return CompareAcctPair(a, b) < 0; });
@@ -250,9 +232,9 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
                          [](void* a, void* b) { return CompareAcctGroup(a, b) < 0; });
     }
     // The batch log-in accounts lead the list in their own order.
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     TList batch;
-    BookKeepLink->GetBatchLoginAcctList(&batch);
+    form_.BookKeepLink->GetBatchLoginAcctList(&batch);
     if (batch.Count() > 0) {
         batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
         for (int i = batch.Count() - 1; i >= 0; --i) {
@@ -270,114 +252,63 @@ void TTAccountForm::FillAccountCombos(std::int32_t)
         }
     }
     char text[BookKeepTextCapacity];
-    if (ChildStatus == 4) {
-        ComboBox2->Clear();
-        ComboBox2->SetTag(0);
+    if (form_.ChildStatus == 4) {
+        form_.ComboBox2->Clear();
+        form_.ComboBox2->SetTag(0);
         for (void* leader : AccountLeaders) {
             text[0] = 0;
-            BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(leader), text);
-            ComboBox2->AddItem(plat::Cp950ToUtf8(text), leader);
+            form_.BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(leader), text);
+            form_.ComboBox2->AddItem(plat::Cp950ToUtf8(text), leader);
         }
-        ComboBox2->SetItemIndex(0);
-        ComboBox2Change(ComboBox2);
+        form_.ComboBox2->SetItemIndex(0);
+        ComboBox2Change(form_.ComboBox2);
         return;
     }
-    ComboBox1->Clear();
-    if (sorting == 2) {
-        TList list;
-        for (void* pair : AccountPairs)
-            list.Add(pair);
-        BookKeepLink->SortBySetAccount(&list);
-        AccountPairs.clear();
-        for (int i = 0; i < list.Count(); ++i)
-            AccountPairs.push_back(list.Items(i));
-    }
+    form_.ComboBox1->Clear();
+    if (sorting == 2)
+        orderaccounts::SortBySetAccount(*form_.BookKeepLink, AccountPairs);
     for (void* pair : AccountPairs) {
         text[0] = 0;
-        BookKeepLink->AccountPairFormatString(static_cast<records::AccountPairRecord*>(pair), text);
-        ComboBox1->AddItem(orderaccounts::ItemText(text), pair);
+        form_.BookKeepLink->AccountPairFormatString(static_cast<records::AccountPairRecord*>(pair), text);
+        form_.ComboBox1->AddItem(orderaccounts::ItemText(text), pair);
     }
-    if (ComboBox1->ItemCount() > 0) {
-        ComboBox1->SetItemIndex(0);
-        ComboBox1Change(ComboBox1);
+    if (form_.ComboBox1->ItemCount() > 0) {
+        form_.ComboBox1->SetItemIndex(0);
+        ComboBox1Change(form_.ComboBox1);
         ApplySelectedAccount(true);
     }
 }
 
-void TTAccountForm::ClearAccountState()
+void TOrderFormAccounts::ClearAccountState()
 {
     FReportAccount = nullptr;
     OrderAccounts.clear();
-    FirstLoginAccount = nullptr;
-    OddLotNoticeShown = false;
-    for (TComboBox* combo : {ComboBox1, ComboBox2, ComboBox3}) {
+    firstLoginAccount_ = nullptr;
+    TTAccountForm::OddLotNoticeShown = false;
+    for (TComboBox* combo : {form_.ComboBox1, form_.ComboBox2, form_.ComboBox3}) {
         combo->Clear();
         combo->SetTag(0);
     }
-    for (TComboBox* combo : {ComboBox004, ComboBox102, ComboBox102B})
+    for (TComboBox* combo : {form_.ComboBox004, form_.ComboBox102, form_.ComboBox102B})
         combo->SetTag(0);
-    EnsureBookKeep();
-    BookKeepLink->OrderListClear();
-    BookKeepLink->MatchListClear();
+    form_.EnsureBookKeep();
+    form_.BookKeepLink->OrderListClear();
+    form_.BookKeepLink->MatchListClear();
     AccountPairs.clear();
     AccountGroups.clear();
     AccountLeaders.clear();
-    Edit1->SetVisible(false);
-    ComboBox1->SetVisible(true);
-    if (PanelAccount->Visible()) {
-        PanelAccount->SetVisible(false);
-        SetHeight(Height() - PanelAccount->Height());
+    form_.Edit1->SetVisible(false);
+    form_.ComboBox1->SetVisible(true);
+    if (form_.PanelAccount->Visible()) {
+        form_.PanelAccount->SetVisible(false);
+        form_.SetHeight(form_.Height() - form_.PanelAccount->Height());
     }
-    OwnerCaptionTab = -1;
-    BookKeepLink->RemoveMsgBox(0);
+    form_.OwnerCaptionTab = -1;
+    form_.BookKeepLink->RemoveMsgBox(0);
 }
 
-void TTAccountForm::RefreshAccountItemTexts(records::AccountRecord* record)
+void TOrderFormAccounts::RefreshAccountItemTexts(records::AccountRecord* record)
 {
-    EnsureBookKeep();
-    orderaccounts::RefreshAccountItemTexts(ComboBox1, *BookKeepLink, record);
-}
-
-void TTAccountForm::ReleaseResources()
-{
-    MarginQuery.reset();
-    if (ScaleTradeLink) {
-        TScaleTradeInterface::CloseNotice(this);
-        ScaleTradeLink.reset();
-    }
-    if (SetupDialogLibrary) {
-        ::FreeLibrary(SetupDialogLibrary);
-        SetupDialogLibrary = 0;
-    }
-    if (CurrentQuoteSymbol && BookKeepLink)
-        BookKeepLink->UnRegistSymbol(CurrentQuoteSymbol);
-    CurrentQuoteSymbol = nullptr;
-    CurrentOrdSym.reset();
-    FavorAccounts.reset();
-    for (TItemList* list : {&ForeignOptionContracts, &ForeignOptionCalls, &ForeignOptionPuts, &CallContracts,
-                            &PutContracts, &OrderAccounts, &AccountPairs, &AccountGroups, &AccountLeaders})
-        list->clear();
-    if (AuxCombo) {
-        delete AuxCombo;
-        AuxCombo = nullptr;
-    }
-    StrategyTypes.clear();
-    OptionPolicies.clear();
-    SyncIn.reset();
-    ExchangeCategories.reset();
-    TicketKitLink.reset();
-    OrderConfig.reset();
-    CfgCover.reset();
-    LayoutCover.reset();
-    SetupCover.reset();
-    SyncOut.reset();
-    OptionSortList.clear();
-    RiskOption.reset();
-    RecordLines.reset();
-    AdvSymbols.clear();
-    if (deskapi::CloseHotkeyNotice)
-        deskapi::CloseHotkeyNotice(this);
-    if (tonguebox::CloseTongueBoxEx)
-        tonguebox::CloseTongueBoxEx(this);
-    ReleaseBookKeep();
+    form_.EnsureBookKeep();
+    orderaccounts::RefreshAccountItemTexts(form_.ComboBox1, *form_.BookKeepLink, record);
 }

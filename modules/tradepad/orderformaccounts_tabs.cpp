@@ -1,6 +1,8 @@
 // The product tabs an account, or the accounts of the list, may trade; the step to the next
-// visible tab; and the small services an applied symbol runs (the option side button and the
-// price edits emptied for a symbol).
+// visible tab; an option strategy from a linked window, applied on the option tab with an account
+// that trades options; and the small services an applied symbol runs (the option side button and
+// the price edits emptied for a symbol).
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
@@ -49,66 +51,67 @@ bool SelectText(TComboBox* box, const std::string& text)
 
 } // namespace
 
-bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select)
+bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select)
 {
-    if (ComboBox1->ItemIndex() < 0 || !ComboBox1->SelectedObject())
+    if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
         return false;
-    TTabSheetes* const sheets[] = {TabSheet1, TabSheet5, TabSheet2, TabSheet3, TabSheet4, TabSheet6, TabSheet7};
+    TTabSheetes* const sheets[] = {form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3,
+                                   form_.TabSheet4, form_.TabSheet6, form_.TabSheet7};
     for (TTabSheetes* sheet : sheets) {
         sheet->SetTabVisible(false);
         sheet->SetTabColor(clBtnFace);
     }
-    const bool emerging = CfgCover->GetNTCMode() != 0;
-    const bool foreign = CfgCover->GetAdmitInt();
-    const char kind = KindOf(ComboBox1->SelectedObject());
+    const bool emerging = form_.CfgCover->GetNTCMode() != 0;
+    const bool foreign = form_.CfgCover->GetAdmitInt();
+    const char kind = KindOf(form_.ComboBox1->SelectedObject());
     switch (kind) {
     case 'T':
-        TabSheet1->SetTabVisible(true);
-        TabSheet5->SetTabVisible(emerging);
-        TabSheet7->SetTabVisible(true);
+        form_.TabSheet1->SetTabVisible(true);
+        form_.TabSheet5->SetTabVisible(emerging);
+        form_.TabSheet7->SetTabVisible(true);
         break;
     case 'F':
-        TabSheet2->SetTabVisible(true);
-        TabSheet3->SetTabVisible(CfgCover->GetCanOrderOption());
-        TabSheet4->SetTabVisible(foreign);
-        TabSheet6->SetTabVisible(foreign);
+        form_.TabSheet2->SetTabVisible(true);
+        form_.TabSheet3->SetTabVisible(form_.CfgCover->GetCanOrderOption());
+        form_.TabSheet4->SetTabVisible(foreign);
+        form_.TabSheet6->SetTabVisible(foreign);
         break;
     case 'M':
-        TabSheet1->SetTabVisible(true);
-        TabSheet2->SetTabVisible(true);
-        TabSheet3->SetTabVisible(true);
-        TabSheet5->SetTabVisible(emerging);
-        TabSheet4->SetTabVisible(foreign);
-        TabSheet6->SetTabVisible(foreign);
-        TabSheet7->SetTabVisible(true);
+        form_.TabSheet1->SetTabVisible(true);
+        form_.TabSheet2->SetTabVisible(true);
+        form_.TabSheet3->SetTabVisible(true);
+        form_.TabSheet5->SetTabVisible(emerging);
+        form_.TabSheet4->SetTabVisible(foreign);
+        form_.TabSheet6->SetTabVisible(foreign);
+        form_.TabSheet7->SetTabVisible(true);
         break;
     case 'S':
-        TabSheet4->SetTabVisible(true);
-        TabSheet6->SetTabVisible(true);
+        form_.TabSheet4->SetTabVisible(true);
+        form_.TabSheet6->SetTabVisible(true);
         break;
     default:
         return false;
     }
     FitTabWidths();
-    if (ComboBox1->ItemCount() == 0)
+    if (form_.ComboBox1->ItemCount() == 0)
         return false;
     auto* pair = static_cast<records::AccountPairRecord*>(
-        ComboBox1->ItemObject(ComboBox1->ItemIndex() >= 0 ? ComboBox1->ItemIndex() : 0));
+        form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
     if (kind == 'T') {
-        switch (CfgCover->GetHintType()) {
+        switch (form_.CfgCover->GetHintType()) {
         case 1:
-            ShowRiskControlHint();
+            form_.ShowRiskControlHint();
             break;
         case 3:
-            if (ChildStatus == 4)
-                ShowRiskControlDetail();
+            if (form_.ChildStatus == 4)
+                form_.ShowRiskControlDetail();
             [[fallthrough]];
         case 2:
-            ShowReferencePriceLine(ComboBox004->Tag());
-            ShowEmergingQuoteLine(cbbName1->Tag());
+            form_.ShowReferencePriceLine(form_.ComboBox004->Tag());
+            form_.ShowEmergingQuoteLine(form_.cbbName1->Tag());
             break;
         case 4:
-            ShowStockRiskNotes();
+            form_.ShowStockRiskNotes();
             break;
         default:
             break;
@@ -116,84 +119,85 @@ bool TTAccountForm::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refres
     }
     if (select) {
         SelectTabForSymbol(pair, symbol, 0, false);
-        ShowPagePanel(this);
+        form_.ShowPagePanel(&form_);
     }
     if (refresh)
-        NotifyOwnerCaption(ActivePageNumber());
+        form_.NotifyOwnerCaption(form_.ActivePageNumber());
     return true;
 }
 
-bool TTAccountForm::ShowTabsOfAccountList()
+bool TOrderFormAccounts::ShowTabsOfAccountList()
 {
-    if (ComboBox1->ItemIndex() < 0 || !ComboBox1->SelectedObject())
+    if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
         return false;
     // The odd-share tab keeps whatever it shows: the list never decides it.
-    TTabSheetes* const sheets[] = {TabSheet1, TabSheet5, TabSheet2, TabSheet3, TabSheet4, TabSheet6};
+    TTabSheetes* const sheets[] = {form_.TabSheet1, form_.TabSheet5, form_.TabSheet2,
+                                   form_.TabSheet3, form_.TabSheet4, form_.TabSheet6};
     for (TTabSheetes* sheet : sheets) {
         sheet->SetTabVisible(false);
         sheet->SetTabColor(clBtnFace);
     }
-    const bool emerging = CfgCover->GetNTCMode() != 0;
-    const bool foreign = CfgCover->GetAdmitInt();
-    for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
-        void* object = ComboBox1->ItemObject(i);
+    const bool emerging = form_.CfgCover->GetNTCMode() != 0;
+    const bool foreign = form_.CfgCover->GetAdmitInt();
+    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
+        void* object = form_.ComboBox1->ItemObject(i);
         if (!object)
             continue;
         switch (KindOf(object)) {
         case 'M':
-            TabSheet1->SetTabVisible(true);
+            form_.TabSheet1->SetTabVisible(true);
             if (emerging)
-                TabSheet5->SetTabVisible(true);
-            TabSheet2->SetTabVisible(true);
-            TabSheet3->SetTabVisible(true);
+                form_.TabSheet5->SetTabVisible(true);
+            form_.TabSheet2->SetTabVisible(true);
+            form_.TabSheet3->SetTabVisible(true);
             if (foreign) {
-                TabSheet4->SetTabVisible(true);
-                TabSheet6->SetTabVisible(true);
+                form_.TabSheet4->SetTabVisible(true);
+                form_.TabSheet6->SetTabVisible(true);
             }
             break;
         case 'T':
-            TabSheet1->SetTabVisible(true);
+            form_.TabSheet1->SetTabVisible(true);
             if (emerging)
-                TabSheet5->SetTabVisible(true);
+                form_.TabSheet5->SetTabVisible(true);
             break;
         case 'F':
-            TabSheet2->SetTabVisible(true);
-            if (CfgCover->GetCanOrderOption())
-                TabSheet3->SetTabVisible(true);
+            form_.TabSheet2->SetTabVisible(true);
+            if (form_.CfgCover->GetCanOrderOption())
+                form_.TabSheet3->SetTabVisible(true);
             if (foreign) {
-                TabSheet4->SetTabVisible(true);
-                TabSheet6->SetTabVisible(true);
+                form_.TabSheet4->SetTabVisible(true);
+                form_.TabSheet6->SetTabVisible(true);
             }
             break;
         case 'S':
-            TabSheet4->SetTabVisible(true);
-            TabSheet6->SetTabVisible(true);
+            form_.TabSheet4->SetTabVisible(true);
+            form_.TabSheet6->SetTabVisible(true);
             break;
         default:
             return false;
         }
     }
     auto* pair = static_cast<records::AccountPairRecord*>(
-        ComboBox1->ItemObject(ComboBox1->ItemIndex() >= 0 ? ComboBox1->ItemIndex() : 0));
+        form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
     SelectTabForSymbol(pair, nullptr, 0, false);
-    ShowPagePanel(this);
+    form_.ShowPagePanel(&form_);
     return true;
 }
 
-void TTAccountForm::SelectNextTab()
+void TOrderFormAccounts::SelectNextTab()
 {
-    PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-    TCustomTabSheetes* fallback = PageControl1->PageCount() > 0 ? PageControl1->Pages(0) : nullptr;
-    for (int i = 0; i < PageControl1->PageCount(); ++i)
-        if (PageControl1->Pages(i)->TabVisible()) {
-            fallback = PageControl1->Pages(i);
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    TCustomTabSheetes* fallback = form_.PageControl1->PageCount() > 0 ? form_.PageControl1->Pages(0) : nullptr;
+    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+        if (form_.PageControl1->Pages(i)->TabVisible()) {
+            fallback = form_.PageControl1->Pages(i);
             break;
         }
     TCustomTabSheetes* target = nullptr;
     bool after = false;
-    for (int i = 0; i < PageControl1->PageCount() && !target; ++i) {
-        TCustomTabSheetes* page = PageControl1->Pages(i);
-        if (page == PreviousSheet)
+    for (int i = 0; i < form_.PageControl1->PageCount() && !target; ++i) {
+        TCustomTabSheetes* page = form_.PageControl1->Pages(i);
+        if (page == form_.PreviousSheet)
             after = true;
         else if (after && page->TabVisible())
             target = page;
@@ -202,69 +206,70 @@ void TTAccountForm::SelectNextTab()
         target = fallback;
     if (!target)
         return;
-    PageControl1->SetActivePage(target);
-    PageControl1Change(PageControl1);
+    form_.PageControl1->SetActivePage(target);
+    form_.PageControl1Change(form_.PageControl1);
     target->SetTabColor(kActiveTabColor);
-    if (PreviousSheet && PreviousSheet != target)
-        PreviousSheet->SetTabColor(clBtnFace);
+    if (form_.PreviousSheet && form_.PreviousSheet != target)
+        form_.PreviousSheet->SetTabColor(clBtnFace);
 }
 
-void TTAccountForm::PressOptionSideButton(char letter, std::int32_t side, bool sideIndex)
+void TOrderFormAccounts::PressOptionSideButton(char letter, std::int32_t side, bool sideIndex)
 {
     const bool buy = sideIndex ? side == 0 || side == 1 : side == 0;
     const bool call = letter <= 'L';
-    TBitBtn* button = buy ? (call ? SpeedButton16 : SpeedButton17) : (call ? SpeedButton18 : SpeedButton19);
-    OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    SpeedButton16Click(button);
+    TBitBtn* button =
+        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
+    form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
+    form_.SpeedButton16Click(button);
 }
 
-void TTAccountForm::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
+void TOrderFormAccounts::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
 {
     if (!quote)
         return;
     const records::TSymbolKey& key = quote->Key;
     if (key.exc == 1) {
-        Edit002->Clear();
+        form_.Edit002->Clear();
     } else if (key.exc == 2 || key.exc == 12) {
         if (key.sexc == 3)
-            (RadioButtonSimple->Checked() ? Edit202 : Edit502)->Clear();
-        else if (FutPriceEdit)
-            FutPriceEdit->Clear();
+            (form_.RadioButtonSimple->Checked() ? form_.Edit202 : form_.Edit502)->Clear();
+        else if (form_.FutPriceEdit)
+            form_.FutPriceEdit->Clear();
     } else {
-        for (TEdit* edit : {Edit303, Edit304, Edit305, Edit306})
+        for (TEdit* edit : {form_.Edit303, form_.Edit304, form_.Edit305, form_.Edit306})
             edit->Clear();
     }
 }
 
-int TTAccountForm::FuturesAccountIndex() const
+int TOrderFormAccounts::FuturesAccountIndex() const
 {
     // Futures and options (exchange 2) are traded by futures and combined accounts.
-    for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
-        const char kind = KindOf(ComboBox1->ItemObject(i));
+    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
+        const char kind = KindOf(form_.ComboBox1->ItemObject(i));
         if (kind == 'F' || kind == 'M')
             return i;
     }
     return -1;
 }
 
-bool TTAccountForm::ChooseStrategyAccount()
+bool TOrderFormAccounts::ChooseStrategyAccount()
 {
     // One such box across the process: while another is open the account stays as it is.
     if (bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())
         return true;
     const int index = FuturesAccountIndex();
     if (index < 0) {
-        ShowOrderBox(LanguageText(30216), LanguageText(169), MB_OK, true);
+        form_.ShowOrderBox(form_.LanguageText(30216), form_.LanguageText(169), MB_OK, true);
         return false;
     }
-    if (index != ComboBox1->ItemIndex()) {
-        ComboBox1->SetItemIndex(index);
-        ComboBox1ChangeEx(ComboBox1);
+    if (index != form_.ComboBox1->ItemIndex()) {
+        form_.ComboBox1->SetItemIndex(index);
+        ComboBox1ChangeEx(form_.ComboBox1);
     }
     return true;
 }
 
-void TTAccountForm::ApplyOptionStrategy(void* block)
+void TOrderFormAccounts::ApplyOptionStrategy(void* block)
 {
     auto* request = static_cast<TLinkedOptionStrategy*>(block);
     if (!request || !request->Strategy)
@@ -273,65 +278,66 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
     const int count = legs ? legs->LegCount : 0;
     if (count <= 0)
         return;
-    if (count >= 2 && !RadioButtonComplex->Visible()) {
-        ShowOrderBox(LanguageText(FuturesAccountIndex() >= 0 ? 30226 : 30216), LanguageText(169), MB_OK, true);
+    if (count >= 2 && !form_.RadioButtonComplex->Visible()) {
+        form_.ShowOrderBox(form_.LanguageText(FuturesAccountIndex() >= 0 ? 30226 : 30216), form_.LanguageText(169),
+                           MB_OK, true);
         return;
     }
     if (!ChooseStrategyAccount())
         return;
-    TPanel* remembered = ActivePanel;
-    PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-    TabSheet3->SetTabVisible(true);
-    PageControl1->SetActivePage(TabSheet3);
-    PanelOption->SetVisible(false);
-    PanelStock->SetVisible(false);
+    TPanel* remembered = form_.ActivePanel;
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    form_.TabSheet3->SetTabVisible(true);
+    form_.PageControl1->SetActivePage(form_.TabSheet3);
+    form_.PanelOption->SetVisible(false);
+    form_.PanelStock->SetVisible(false);
     ActivateAccountTab();
     TPanel* target = nullptr;
     if (count >= 2) {
-        target = PanelOptComplex;
-        if (FutPanel)
-            FutPanel->SetVisible(false);
-        if (!PanelOptComplex->Visible()) {
-            PanelButton->SetColor(PanelOptComplex->Color());
-            PanelOptComplex->raise();
-            PanelOptComplex->SetVisible(true);
-            RadioButtonComplex->SetChecked(true);
-            UpdateCurrentExchange();
+        target = form_.PanelOptComplex;
+        if (form_.FutPanel)
+            form_.FutPanel->SetVisible(false);
+        if (!form_.PanelOptComplex->Visible()) {
+            form_.PanelButton->SetColor(form_.PanelOptComplex->Color());
+            form_.PanelOptComplex->raise();
+            form_.PanelOptComplex->SetVisible(true);
+            form_.RadioButtonComplex->SetChecked(true);
+            form_.UpdateCurrentExchange();
         }
     } else {
-        target = PanelOption;
-        PanelOptComplex->SetVisible(false);
-        if (!PanelOption->Visible()) {
-            PanelOption->raise();
-            PanelOption->SetColor(GetSideColor(OptionSideIndex, true));
-            PanelOption->SetVisible(true);
+        target = form_.PanelOption;
+        form_.PanelOptComplex->SetVisible(false);
+        if (!form_.PanelOption->Visible()) {
+            form_.PanelOption->raise();
+            form_.PanelOption->SetColor(form_.GetSideColor(form_.OptionSideIndex, true));
+            form_.PanelOption->SetVisible(true);
         }
-        const TColor color = PanelOption->Color();
-        Panel3->SetColor(color);
-        Panel4->SetColor(color);
-        if (CfgCover->GetTradePadUIStyle() != 1)
-            Panel5->SetColor(color);
-        PanelAccount->SetColor(Panel5->Color());
-        PanelButton->SetColor(color);
-        PanelOption->Repaint();
-        PageControl1->repaint();
-        TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
-        if (OptionSideIndex >= 0 && OptionSideIndex < 4)
-            SpeedButton16Click(sides[OptionSideIndex]);
-        ComboBox200Change(ComboBox200);
-        RadioButtonSimple->SetChecked(true);
-        UpdateCurrentExchange();
+        const TColor color = form_.PanelOption->Color();
+        form_.Panel3->SetColor(color);
+        form_.Panel4->SetColor(color);
+        if (form_.CfgCover->GetTradePadUIStyle() != 1)
+            form_.Panel5->SetColor(color);
+        form_.PanelAccount->SetColor(form_.Panel5->Color());
+        form_.PanelButton->SetColor(color);
+        form_.PanelOption->Repaint();
+        form_.PageControl1->repaint();
+        TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
+        if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4)
+            form_.SpeedButton16Click(sides[form_.OptionSideIndex]);
+        form_.ComboBox200Change(form_.ComboBox200);
+        form_.RadioButtonSimple->SetChecked(true);
+        form_.UpdateCurrentExchange();
     }
-    Panel3->SetVisible(true);
-    Panel3->raise();
-    BtnOrderFast->SetVisible(CfgCover->GetMarketPrice());
+    form_.Panel3->SetVisible(true);
+    form_.Panel3->raise();
+    form_.BtnOrderFast->SetVisible(form_.CfgCover->GetMarketPrice());
     if (target != remembered) {
         if (remembered)
             remembered->SetEnabled(false);
         target->SetEnabled(true);
-        ActivePanel = target;
-        Panel4->SetEnabled(true);
-        ShowPagePanel(this);
+        form_.ActivePanel = target;
+        form_.Panel4->SetEnabled(true);
+        form_.ShowPagePanel(&form_);
     }
     if (count >= 2)
         ApplyComplexStrategyLegs(block);
@@ -339,7 +345,7 @@ void TTAccountForm::ApplyOptionStrategy(void* block)
         ApplySimpleStrategyLeg(block);
 }
 
-void TTAccountForm::ApplyComplexStrategyLegs(void* block)
+void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
 {
     auto* request = static_cast<TLinkedOptionStrategy*>(block);
     TOptStrategy* strategy = request ? request->Strategy : nullptr;
@@ -357,15 +363,15 @@ void TTAccountForm::ApplyComplexStrategyLegs(void* block)
     TOptStrategy names(0);
     names.LoadNames();
     const int subType = family == 3 || family == 4 ? (first.strike == second.strike ? 3 : 4) : family;
-    if (!SelectText(ComboBox501, names.GetSubName(subType)))
+    if (!SelectText(form_.ComboBox501, names.GetSubName(subType)))
         return;
-    ComboBox501Change(ComboBox501);
-    if (!SelectText(ComboBox504, names.GetName(type)))
+    form_.ComboBox501Change(form_.ComboBox501);
+    if (!SelectText(form_.ComboBox504, names.GetName(type)))
         return;
-    ComboBox504Change(ComboBox504);
+    form_.ComboBox504Change(form_.ComboBox504);
     int product = -1;
-    for (int i = 0; i < ComboBox500->ItemCount() && product < 0; ++i) {
-        const auto* record = static_cast<const records::ProductRecord*>(ComboBox500->ItemObject(i));
+    for (int i = 0; i < form_.ComboBox500->ItemCount() && product < 0; ++i) {
+        const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox500->ItemObject(i));
         if (!record)
             continue;
         const std::string code = records::FieldText(record->Key.sno).bytes;
@@ -377,38 +383,38 @@ void TTAccountForm::ApplyComplexStrategyLegs(void* block)
     }
     if (product < 0)
         return;
-    ComboBox500->SetItemIndex(product);
-    ComboBox500ChangeEx2(ComboBox500);
-    if (!SelectText(ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
-        !SelectText(ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
+    form_.ComboBox500->SetItemIndex(product);
+    form_.ComboBox500ChangeEx2(form_.ComboBox500);
+    if (!SelectText(form_.ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
+        !SelectText(form_.ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
         return;
-    if (!SelectText(ComboBox512, first.month))
+    if (!SelectText(form_.ComboBox512, first.month))
         return;
-    ComboBox512->SetTag(0);
-    ComboBox512Change(ComboBox512);
-    if (ComboBox522->Visible() && !SelectText(ComboBox522, second.month))
+    form_.ComboBox512->SetTag(0);
+    form_.ComboBox512Change(form_.ComboBox512);
+    if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
         return;
     if (family == 1 && (type == 7 || type == 8)) {
-        if (!SelectText(ComboBox513, first.strike))
+        if (!SelectText(form_.ComboBox513, first.strike))
             return;
-        ComboBox513Change(ComboBox513);
-        if (ComboBox523->Visible() && !SelectText(ComboBox523, second.strike))
+        form_.ComboBox513Change(form_.ComboBox513);
+        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
     } else {
-        if (ComboBox523->Visible() && !SelectText(ComboBox523, second.strike))
+        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
-        ComboBox513Change(ComboBox523);
-        if (!SelectText(ComboBox513, first.strike))
+        form_.ComboBox513Change(form_.ComboBox523);
+        if (!SelectText(form_.ComboBox513, first.strike))
             return;
     }
-    if (ComboBox514->ItemCount() > 1)
-        ComboBox514->SetItemIndex(legs->Leg1CallPut == kLegCall ? 0 : 1);
-    if (ComboBox524->ItemCount() > 1)
-        ComboBox524->SetItemIndex(legs->Leg2CallPut == kLegCall ? 0 : 1);
-    Edit502->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
+    if (form_.ComboBox514->ItemCount() > 1)
+        form_.ComboBox514->SetItemIndex(legs->Leg1CallPut == kLegCall ? 0 : 1);
+    if (form_.ComboBox524->ItemCount() > 1)
+        form_.ComboBox524->SetItemIndex(legs->Leg2CallPut == kLegCall ? 0 : 1);
+    form_.Edit502->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
 }
 
-void TTAccountForm::ApplySimpleStrategyLeg(void* block)
+void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
 {
     auto* request = static_cast<TLinkedOptionStrategy*>(block);
     TOptStrategy* strategy = request ? request->Strategy : nullptr;
@@ -417,15 +423,16 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
         return;
     const bool buy = legs->Leg1Side == kLegBuy;
     const bool call = legs->Leg1CallPut == kLegCall;
-    TBitBtn* button = buy ? (call ? SpeedButton16 : SpeedButton17) : (call ? SpeedButton18 : SpeedButton19);
-    OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    PaintOptionSide();
+    TBitBtn* button =
+        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
+    form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
+    form_.PaintOptionSide();
     const LegText leg = ReadLeg(legs->Leg1Record);
     const std::string commodity =
         TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;
     int product = -1;
-    for (int i = 0; i < ComboBox200->ItemCount() && product < 0; ++i) {
-        const auto* record = static_cast<const records::ProductRecord*>(ComboBox200->ItemObject(i));
+    for (int i = 0; i < form_.ComboBox200->ItemCount() && product < 0; ++i) {
+        const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox200->ItemObject(i));
         if (!record)
             continue;
         const std::string code = records::FieldText(record->Key.sno).bytes;
@@ -434,12 +441,12 @@ void TTAccountForm::ApplySimpleStrategyLeg(void* block)
     }
     if (product < 0)
         return;
-    ComboBox200->SetItemIndex(product);
-    ComboBox200Change(ComboBox200);
-    if (!SelectText(ComboBox212, leg.month))
+    form_.ComboBox200->SetItemIndex(product);
+    form_.ComboBox200Change(form_.ComboBox200);
+    if (!SelectText(form_.ComboBox212, leg.month))
         return;
-    ComboBox212Change(ComboBox212);
-    if (!SelectText(ComboBox213, leg.strike))
+    form_.ComboBox212Change(form_.ComboBox212);
+    if (!SelectText(form_.ComboBox213, leg.strike))
         return;
-    Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
+    form_.Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
 }

@@ -5,6 +5,7 @@
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderinforecord.h"
@@ -119,7 +120,7 @@ protected:
     TTAccountForm* OpenOrderForm()
     {
         TTAccountForm* form = Open(false);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         padtest::EnablePanels(form);
         form->ShowTicket = false;
         form->PasswordConfirmed = true;
@@ -134,7 +135,7 @@ protected:
             const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
             if (pair && records::FieldText(pair->AccountNo).bytes == account) {
                 form->ComboBox1->SetItemIndex(i);
-                form->ComboBox1Change(form->ComboBox1);
+                form->FAccounts->ComboBox1Change(form->ComboBox1);
                 found = true;
             }
         }

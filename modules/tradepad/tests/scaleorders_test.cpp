@@ -3,6 +3,7 @@
 // button's road (TierFill instead of the order server) and TierFill's notices from a thread of its
 // own.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -94,7 +95,7 @@ protected:
     void Choose(TTAccountForm* form, const char* number)
     {
         form->ComboBox1->SetItemIndex(EntryOf(form, number));
-        form->ComboBox1Change(form->ComboBox1);
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
     }
 
     static inline TCodeRow Regular = {"C", "普通"};
@@ -263,9 +264,9 @@ TEST_F(TradePadScaleWithoutSymbol, AnswersTheMissingSymbolWithoutCallingTierFill
 {
     TTAccountForm* form = Open(true);
     padtest::EnablePanels(form);
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     form->ComboBox1->SetItemIndex(0);
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     form->PageControl1->SetActivePage(form->TabSheet2);
     ASSERT_TRUE(form->FutLayoutB());
     // A spread the order link has never listed, chosen as panel B's contract.
