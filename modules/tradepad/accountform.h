@@ -23,8 +23,8 @@
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
 //   accountform_conditions.cpp       the conditional-order bar
-//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    complex, futures, intfutures, intoptions, keys,
+//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (complex,
+//                                    futures, intfutures, intoptions, keys,
 //                                    language, optionpanel, quantities, quantitypicker,
 //                                    scale, sidebuttons, sidehotkeys, stock, sync)
 //   orderformaccounts*.cpp           the account lists and combos, the account and link notices,
@@ -50,9 +50,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QString>
-#include <QtWidgets/QLineEdit>
 
 #include <array>
 #include <cmath>
