@@ -78,6 +78,16 @@ TTrayIcon::TTrayIcon(TForm* form, TFormEx* formEx) : form_(form), formEx_(formEx
         }
         return HandleIconMessage(msg, wParam, lParam);
     });
+}
+
+// Asking whether the desktop has a notification area costs the start several milliseconds (the
+// desktop's bus is asked, and where there is none one is looked for), so it is asked when the icon
+// is first shown.
+void TTrayIcon::EnsureSystemIcon()
+{
+    if (systemChecked_)
+        return;
+    systemChecked_ = true;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         system_ = std::make_unique<QSystemTrayIcon>();
         // The desktop reports activations; the icon's procedure sees them as the notification
@@ -159,6 +169,8 @@ void TTrayIcon::InitIcon()
 
 void TTrayIcon::Notify(bool add)
 {
+    if (add)
+        EnsureSystemIcon();
     if (!system_)
         return;
     system_->setIcon(icon_);

@@ -67,7 +67,8 @@ public:
     const std::string& Tip() const { return tip_; }
     // True while the icon stands in the notification area (a logical one without a tray).
     bool Shown() const { return shown_; }
-    // The desktop's tray icon, or nullptr where the desktop has no tray.
+    // The desktop's tray icon, or nullptr where the desktop has no tray (or before the icon was
+    // first shown).
     QSystemTrayIcon* SystemTrayIcon() const { return system_.get(); }
     int CycleIndex() const { return cycleIndex_; }
 
@@ -100,6 +101,8 @@ protected:
 
 private:
     void Notify(bool add);
+    // Makes the desktop's icon once, where the desktop has a notification area.
+    void EnsureSystemIcon();
     void Post(LPARAM action);
     void Popup(int which, bool atCursor);
     void WatchMenu(QMenu* menu);
@@ -121,6 +124,7 @@ private:
     bool shown_ = false;
     int cycleIndex_ = 0;
     std::unique_ptr<QSystemTrayIcon> system_;
+    bool systemChecked_ = false;
     // Sees a press on the icon that closes an open menu (the menu takes the mouse while open).
     std::unique_ptr<QObject> menuWatch_;
 };

@@ -475,8 +475,10 @@ void TFormController::FormCreate()
     tray.SetHint(param.Application.Title);
     tray.SetShowHint(true);
     tray.SetIcon(QApplication::windowIcon());
-    tray.SetIconVisible(true);
     tray.SetEnabled(true);
+    // The icon shows once the start's first window has painted (ShowTrayIcon): putting it in the
+    // desktop's notification area would hold that window up.
+    FTrayIconDecided = false;
 
     ShowStatus(LangText(hosttext::LoadingSettings));
     LoadHostSettings();
@@ -748,15 +750,40 @@ void TFormController::RunPhaseFrom(int phase, int from)
     });
     if (shown && next < FAutoRun->Count()) {
         new TAfterFirstPaint(shown, this, [this, phase, next] {
+            ShowTrayIcon();
             RunOrderLink();
             RunPhaseFrom(phase, next);
         });
         return;
     }
-    if (shown)
-        new TAfterFirstPaint(shown, this, [this] { RunOrderLink(); });
-    else if (phase >= 1)
+    if (shown) {
+        new TAfterFirstPaint(shown, this, [this] {
+            ShowTrayIcon();
+            RunOrderLink();
+        });
+        return;
+    }
+    // Without a window the tray stands for the program; phase 0 leaves it to phase 1, which
+    // shows the log-in window.
+    if (phase >= 1) {
+        ShowTrayIcon();
         RunOrderLink();
+    }
+}
+
+void TFormController::ShowTrayIcon()
+{
+    if (FTrayIconDecided || Closing || !FFormEx1)
+        return;
+    FTrayIconDecided = true;
+    FFormEx1->TrayIcon().SetIconVisible(true);
+}
+
+void TFormController::SetTrayIconVisible(bool visible)
+{
+    FTrayIconDecided = true;
+    if (TTrayIcon* tray = Tray())
+        tray->SetIconVisible(visible);
 }
 
 void TFormController::StartContinuation()
@@ -776,6 +803,7 @@ void TFormController::StartContinuation()
         RunPhaseOnce(0);
     }
     if (SymbolsReady) {
+        ShowTrayIcon();
         RunOrderLink();
         SetProcessStatus(4);
         ShowStatus(LangText(hosttext::OpeningFrames));
@@ -892,6 +920,7 @@ void TFormController::ShowStartWindow()
         return;
     }
     // No start-up window: the tray's menu stands for the program.
+    ShowTrayIcon();
     if (TTrayIcon* tray = Tray())
         tray->PopupAtIcon(0);
 }

@@ -148,6 +148,10 @@ public:
     TFormEx* FormEx1() const { return FFormEx1; }
     // The notification-area icon of the form extension.
     TTrayIcon* Tray() const;
+    // Puts the tray icon in the notification area, once: after the start's first window has
+    // painted, or at once where the start shows no window. A module's own choice (below) holds.
+    void ShowTrayIcon();
+    void SetTrayIconVisible(bool visible);
     TStatusLine* LabelStatus() const { return FLabelStatus; }
     QLabel* ImageLogo() const { return FImageLogo; }
     bool LogoLoaded() const { return !FLogo.isNull(); }
@@ -238,6 +242,7 @@ private:
     bool FFramesLoaded = false;
     bool FPopupViewsOpened = false;
     bool FDestroyed = false;
+    bool FTrayIconDecided = false;
     bool FUpdating = false;
 
     QLabel* FImageLogo = nullptr;

@@ -39,11 +39,7 @@ public:
             : which == 2  ? static_cast<void*>(FController.PopupMenu2)
                           : nullptr;
     }
-    void SetTrayIconVisible(bool visible) override
-    {
-        if (TTrayIcon* tray = FController.Tray())
-            tray->SetIconVisible(visible);
-    }
+    void SetTrayIconVisible(bool visible) override { FController.SetTrayIconVisible(visible); }
     bool SymbolsReady() const override { return FController.SymbolsReady; }
     int SuperiorLimit() const override { return FController.SystemParam().SuperiorLimit; }
     bool ClosePopupWindow() const override { return FController.SystemParam().ClosePopupWindow; }

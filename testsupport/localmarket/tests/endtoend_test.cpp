@@ -2500,10 +2500,9 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
         return QPoint(l.x + col * l.w + l.w / 2, l.y + (row - 1) * l.h + l.h / 2);
     };
     // 1. The order log-in (the market's state window shows at the frame's top left); the window
-    // lists no account until it has a stock (only its "no account" line, if the market's account
-    // list comes first).
+    // offers the stock account before a stock is typed, once the market's account list has come.
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("quickflip-", QRect(frame.x, frame.y, 360, 60)));
-    EXPECT_FALSE(traced("accounts 1 chosen (證券)"));
+    EXPECT_TRUE(WaitFor([&] { return traced("accounts 1 chosen (證券)9A95-0012345"); })) << Diagnostics();
     // 2. 2330 typed into the symbol box: its board, the stock account and a ladder that follows
     // the market (the volume grows trade by trade).
     // The market's state window lies over the symbol box for its few seconds.
