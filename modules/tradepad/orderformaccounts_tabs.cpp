@@ -25,6 +25,7 @@
 #include "platform/ui/edit.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +37,54 @@ constexpr TColor kActiveTabColor = static_cast<TColor>(0x8C8C8C); // red, green 
 char KindOf(void* object)
 {
     return object ? TAcctPair(static_cast<records::AccountPairRecord*>(object)).GetAccountType() : '\0';
+}
+
+void HideTabs(std::initializer_list<TTabSheetes*> sheets)
+{
+    for (TTabSheetes* sheet : sheets) {
+        sheet->SetTabVisible(false);
+        sheet->SetTabColor(clBtnFace);
+    }
+}
+
+// Shows the product tabs an account of the kind may trade, the odd-lot tab too when asked (it
+// hides none); false for a kind that trades on none.
+bool ShowTabsOfKind(TTAccountForm& f, char kind, bool oddLot)
+{
+    const bool emerging = f.CfgCover->GetNTCMode() != 0;
+    const bool foreign = f.CfgCover->GetAdmitInt();
+    const auto show = [](TTabSheetes* sheet, bool shown) {
+        if (shown)
+            sheet->SetTabVisible(true);
+    };
+    switch (kind) {
+    case 'T':
+        show(f.TabSheet1, true);
+        show(f.TabSheet5, emerging);
+        show(f.TabSheet7, oddLot);
+        return true;
+    case 'F':
+        show(f.TabSheet2, true);
+        show(f.TabSheet3, f.CfgCover->GetCanOrderOption());
+        show(f.TabSheet4, foreign);
+        show(f.TabSheet6, foreign);
+        return true;
+    case 'M':
+        show(f.TabSheet1, true);
+        show(f.TabSheet2, true);
+        show(f.TabSheet3, true);
+        show(f.TabSheet5, emerging);
+        show(f.TabSheet4, foreign);
+        show(f.TabSheet6, foreign);
+        show(f.TabSheet7, oddLot);
+        return true;
+    case 'S':
+        show(f.TabSheet4, true);
+        show(f.TabSheet6, true);
+        return true;
+    default:
+        return false;
+    }
 }
 
 using optionlegs::LegText;
@@ -55,43 +104,11 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
 {
     if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
         return false;
-    TTabSheetes* const sheets[] = {form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3,
-                                   form_.TabSheet4, form_.TabSheet6, form_.TabSheet7};
-    for (TTabSheetes* sheet : sheets) {
-        sheet->SetTabVisible(false);
-        sheet->SetTabColor(clBtnFace);
-    }
-    const bool emerging = form_.CfgCover->GetNTCMode() != 0;
-    const bool foreign = form_.CfgCover->GetAdmitInt();
+    HideTabs({form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet6,
+              form_.TabSheet7});
     const char kind = KindOf(form_.ComboBox1->SelectedObject());
-    switch (kind) {
-    case 'T':
-        form_.TabSheet1->SetTabVisible(true);
-        form_.TabSheet5->SetTabVisible(emerging);
-        form_.TabSheet7->SetTabVisible(true);
-        break;
-    case 'F':
-        form_.TabSheet2->SetTabVisible(true);
-        form_.TabSheet3->SetTabVisible(form_.CfgCover->GetCanOrderOption());
-        form_.TabSheet4->SetTabVisible(foreign);
-        form_.TabSheet6->SetTabVisible(foreign);
-        break;
-    case 'M':
-        form_.TabSheet1->SetTabVisible(true);
-        form_.TabSheet2->SetTabVisible(true);
-        form_.TabSheet3->SetTabVisible(true);
-        form_.TabSheet5->SetTabVisible(emerging);
-        form_.TabSheet4->SetTabVisible(foreign);
-        form_.TabSheet6->SetTabVisible(foreign);
-        form_.TabSheet7->SetTabVisible(true);
-        break;
-    case 'S':
-        form_.TabSheet4->SetTabVisible(true);
-        form_.TabSheet6->SetTabVisible(true);
-        break;
-    default:
+    if (!ShowTabsOfKind(form_, kind, true))
         return false;
-    }
     FitTabWidths();
     if (form_.ComboBox1->ItemCount() == 0)
         return false;
@@ -131,51 +148,11 @@ bool TOrderFormAccounts::ShowTabsOfAccountList()
     if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
         return false;
     // The odd-share tab keeps whatever it shows: the list never decides it.
-    TTabSheetes* const sheets[] = {form_.TabSheet1, form_.TabSheet5, form_.TabSheet2,
-                                   form_.TabSheet3, form_.TabSheet4, form_.TabSheet6};
-    for (TTabSheetes* sheet : sheets) {
-        sheet->SetTabVisible(false);
-        sheet->SetTabColor(clBtnFace);
-    }
-    const bool emerging = form_.CfgCover->GetNTCMode() != 0;
-    const bool foreign = form_.CfgCover->GetAdmitInt();
+    HideTabs({form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet6});
     for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
         void* object = form_.ComboBox1->ItemObject(i);
-        if (!object)
-            continue;
-        switch (KindOf(object)) {
-        case 'M':
-            form_.TabSheet1->SetTabVisible(true);
-            if (emerging)
-                form_.TabSheet5->SetTabVisible(true);
-            form_.TabSheet2->SetTabVisible(true);
-            form_.TabSheet3->SetTabVisible(true);
-            if (foreign) {
-                form_.TabSheet4->SetTabVisible(true);
-                form_.TabSheet6->SetTabVisible(true);
-            }
-            break;
-        case 'T':
-            form_.TabSheet1->SetTabVisible(true);
-            if (emerging)
-                form_.TabSheet5->SetTabVisible(true);
-            break;
-        case 'F':
-            form_.TabSheet2->SetTabVisible(true);
-            if (form_.CfgCover->GetCanOrderOption())
-                form_.TabSheet3->SetTabVisible(true);
-            if (foreign) {
-                form_.TabSheet4->SetTabVisible(true);
-                form_.TabSheet6->SetTabVisible(true);
-            }
-            break;
-        case 'S':
-            form_.TabSheet4->SetTabVisible(true);
-            form_.TabSheet6->SetTabVisible(true);
-            break;
-        default:
+        if (object && !ShowTabsOfKind(form_, KindOf(object), false))
             return false;
-        }
     }
     auto* pair = static_cast<records::AccountPairRecord*>(
         form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
