@@ -22,11 +22,13 @@
 //   accountform_wndproc.cpp          the window procedure
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
-//   accountform_conditions.cpp       the conditional-order bar
-//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (complex,
-//                                    futures, intfutures, intoptions, keys,
-//                                    language, optionpanel, quantities, quantitypicker,
-//                                    scale, sidebuttons, sidehotkeys, stock, sync)
+//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (intfutures,
+//                                    intoptions, keys, language, quantities, quantitypicker, scale,
+//                                    sidebuttons, sidehotkeys, sync)
+// Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
+// futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
+// (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
+// option panel's handlers are bound to the panel itself; and
 //   orderformaccounts*.cpp           the account lists and combos, the account and link notices,
 //                                    which product tabs an account shows (TOrderFormAccounts)
 //   orderformmargin.cpp              the margin trial (TOrderFormMargin)
@@ -87,6 +89,12 @@ class TOrderFormBatch;
 class TOrderFormCombos;
 class TOrderFormMargin;
 class TOrderConfigInterface;
+class TOptionTab;
+class TConditionBar;
+class TPanelClear;
+class TFuturesTab;
+class TStockTab;
+class TEmergingTab;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -597,8 +605,6 @@ public:
     void FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force);
     // The tradable contracts of a futures product, the nearest first.
     std::vector<records::SymbolRecord*> ProductContracts(records::ProductRecord* product);
-    // The contract codes to type for a futures product code, or empty when it is none.
-    std::string ContractsOfProductCode(const std::string& code, bool spread);
     void FillCategoryMonths(records::TExchCateData* category, TComboBox* months);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* months, bool force);
     void ListCategoryContracts(records::TExchCateData* category, std::uint8_t productClass, TItemList& contracts,
@@ -640,8 +646,6 @@ public:
     void PressSideButton(std::int32_t side);
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
-    void ReloadAdvancedSymbols();
-    void FillOptionProductGroups();
     void FillForeignOptionConditions();
     void ApplySymbolListButtons();
     void SetQuantityLimits();
@@ -676,7 +680,6 @@ public:
     void Edit102Change(TComponent* sender);
     // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
     bool VolumnEditClick(TEdit* edit);
-    void FillFuturesProducts(const TItemList& products, TComboBox* combo);
     // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
     bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
     void FillForeignExchanges(const TItemList& categories);
@@ -685,40 +688,16 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox303Change(TComponent* sender);
-    void SelectDefaultMonth(TComboBox* combo);
-    void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
     void PlaceSideButtons();
     void SymbolChanged();
     void ShortCutEvent(TWMKey* key, bool* handled);
     void ReceiveSyncItem(TSyncItem* item);
     void PageControl1Change(TComponent* sender);
-    void ComboBox002Change(TComponent* sender);
-    void ComboBox003Change(TComponent* sender);
-    // accountform_stock.cpp: the trade-method quick buttons (by the method's current name, row
-    // 0 cash, 1 margin purchase, 2 short sale of the trade-method table), the preset of another
-    // window's side, the default session, the trading unit and the price-type buttons.
+    // The name of a row of the trade-method table (0 cash, 1 margin purchase, 2 short sale).
     static std::string TradeMethodName(int row);
-    void SelectTradeMethod(int row);
-    void SpeedButton9Click(TComponent* sender);
-    void SpeedButton10Click(TComponent* sender);
-    bool PresetStockMethod(std::int32_t side);
-    void SelectDefaultStockSession();
-    void DrawStockButtons();
-    void DrawStockButtonsEx();
-    void ShowMarketButton();
-    // The stock tab over the control table's stock controls, made on first use.
-    orderpanels::TStockPanel& StockPanel();
-    void SpeedButton5Click(TComponent* sender);
-    void SpeedButton6Click(TComponent* sender);
-    void SpeedButton7Click(TComponent* sender);
-    void SpeedButton20Click(TComponent* sender);
-    void ComboBox004Select(TComponent* sender);
-    // A key let go in the stock symbol box: once the box is emptied (nothing selected in it),
-    // the hints go and the box keeps no symbol.
-    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
-    // The trade-method and condition rows: day trades and IOC/FOK on their own background.
-    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    // The stock tab's handlers (sessions, trade methods, trading unit, price-type buttons, its
+    // rows' drawing), bound by the table; the stock panel itself is FStockPanel.
+    std::unique_ptr<TStockTab> FStockTab;
     // accountform_symbolentry.cpp: the stock symbol typed and left (resolved, index symbols
     // refused, emerging codes sent to their tab, linked windows told), its recent list (20 items,
     // newest first), the symbol box's change and the price edit's click.
@@ -736,60 +715,19 @@ public:
     // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
     // answers true when it emptied the symbol box.
     bool ClearStockHints(bool force);
-    // accountform_emerging.cpp: the emerging-stock panel's handlers and its recommended brokers.
-    void cbbName1Exit(TComponent* sender);
-    void cbbName1Change(TComponent* sender);
-    void cbbName1Select(TComponent* sender);
-    void cbbShare1Change(TComponent* sender);
-    void edtPrice1Exit(TComponent* sender);
-    void edtPrice1Click(TComponent* sender);
-    void SpeedButton4Click(TComponent* sender);
-    void LoadRecommendedBrokers();
-    void FillRecommendedBrokers(const records::TSymbolKey& key);
-    void AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
-                              const std::string& f3, const std::string& f4);
-    // True when the broker of that code (code page 950) is listed for the symbol and chosen.
-    bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
-    void ResetRecommendedBrokers();
+    // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
+    std::unique_ptr<TEmergingTab> FEmergingTab;
     // Set while a symbol from a linked window is applied: the panel does not send it back.
     bool FSymbolFromLink = false;
     // Set when the emerging price is to be emptied again after the next incoming request.
     bool FClearEmergingPrice = false;
-    void ComboBox102BChange(TComponent* sender);
-    void ComboBox105BChange(TComponent* sender);
-    // accountform_futures.cpp: the rest of both futures layouts and the option product groups.
-    void ComboBox105Change(TComponent* sender);
-    void ComboBox102Change(TComponent* sender);
-    void ComboBox102Exit(TComponent* sender);
-    void ComboBox105BChangeEx();
-    void ComboBox107BChange(TComponent* sender);
-    void ComboBox102BExit(TComponent* sender);
-    void ComboBox103Change(TComponent* sender);
-    void ComboBox299Change(TComponent* sender);
-    void ComboBox599Change(TComponent* sender);
-    void SwitchFuturesProductGroup();
-    void FillFuturesProductsByGroup();
-    // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
-    // case, the two bytes of a double-byte character as they stand.
-    static std::string FuturesLookupCode(const std::string& cp950);
-    // A contract as its combo lists it: the name alone for a settlement month "0", else code and
-    // name (from the quote record when there is one).
-    static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
-    // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
-    const TCodeRow* FuturesDayTradeRow();
-    int DayTradeItemIndex();
-    void ShowDayTradeItem(bool shown);
-    // Selects the position item DefaultFutStoreType names, else item 0.
-    void SelectDefaultPosition();
-    void SetPriceLabel(TLabel* label, bool spread);
+    // The futures tab's handlers (both layouts) and its product and contract lists, bound by the
+    // table.
+    std::unique_ptr<TFuturesTab> FFuturesTab;
     // Panel A's contract items of the kind not shown (single contracts, spreads).
     std::vector<std::pair<std::string, void*>> FFutSingleItems;
     std::vector<std::pair<std::string, void*>> FFutSpreadItems;
-    const TCodeRow* FDayTradeRow = nullptr;
-    void ComboBox200Change(TComponent* sender);
     void ComboBox302Change(TComponent* sender);
-    void ComboBox500Change(TComponent* sender);
-    void ComboBox501Change(TComponent* sender);
     void cbx602Change(TComponent* sender);
     void cbx603Change(TComponent* sender);
     // The hidden international complex panel's strategy and condition boxes take no action.
@@ -808,7 +746,6 @@ public:
     // The quote symbol the form is registered for (owned by the quote-server client).
     records::TQuoteSymbolRecord* CurrentQuoteSymbol = nullptr;
     bool ResolveStockSymbol(TComboBox* combo, char sessionLetter, std::string& code);
-    bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
     bool ResolveFuturesProduct(TComboBox* combo, std::string& code);
     bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, std::int32_t show, std::string& code,
                               TComboBox* orderKind);
@@ -899,26 +836,10 @@ public:
     void ApplyPanelDefaults(TTAccountForm* form, bool full);
     // Panel services the road and the notices call (their groups fill them in).
     bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
-    void ClearAfterOrder();
-    // accountform_clear.cpp: the clear button and the parts both clears share. A default
-    // quantity of 0 leaves the edit empty; a combo reset marked keep spares the next quantity.
-    void BtnClearClick(TComponent* sender);
-    void ClearStockPanel(int mask);
-    void ClearComplexPanel(int mask);
-    void ClearSimpleOptionPanel(int mask);
-    void ClearForeignFuturesPanel(int mask);
-    // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
-    void ClearFuturesRows(int rows);
-    void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
-    void ResetComboToText(TComboBox* combo, const char* text, bool keep);
-    void ResetComboToFirst(TComboBox* combo, bool keep);
-    void ReselectCombo(TComboBox* combo);
-    static void SelectMiddleEntry(TComboBox* combo);
+    // The clears of the active panel, after an order and by the clear button (bound by the
+    // table).
+    std::unique_ptr<TPanelClear> FPanelClear;
     void ComboBox005Change(TComponent* sender);
-    void ComboBox002ChangeEx(TComponent* sender);
-    void RadioButtonSimpleClick(TComponent* sender);
-    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
-    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
     void LoadForeignExchanges();
     void RestoreTradeContents();
     // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
@@ -946,7 +867,6 @@ public:
     // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
     // force; true when it was reset.
     bool ResetEmergingQuoteLine(bool force);
-    void cbbBS1Change(TComponent* sender);
     void ShowStockRiskNotes();
     void RefreshStockHint(bool flag);
     // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
@@ -954,7 +874,6 @@ public:
     void ConfirmRiskAlarms();
     std::string QuoteLinePlaceholder();
     void RefreshEmergingHint(bool flag);
-    void ShowTradeUnit();
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
     void ShowReferencePriceLine(std::intptr_t symbol);
@@ -992,10 +911,6 @@ public:
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
     bool ScaleOrderApplicable();
-    void PanelStockResize(TComponent* sender);
-    void ComboBox500ChangeEx(TComponent* sender);
-    void ComboBox511Change(TComponent* sender);
-    void ComboBox512Change(TComponent* sender);
     void ComboBox300Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     // accountform_intfutures.cpp: typed characters never pick an order type while on line.
@@ -1003,7 +918,6 @@ public:
     // The combo box has no key-press event of its own: the set-up routes its typed characters
     // through ComboBox304KeyPress.
     void WatchOrderTypeKeys();
-    void SpeedButton8Click(TComponent* sender);
     // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
     // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
     TItemList ForeignProducts;
@@ -1057,19 +971,9 @@ public:
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
 
     // ---- option panel, option conditions and strategy legs, account selection ----
-    // accountform_optionpanel.cpp: the option product, strike and price edits (Edit202Change and
-    // Edit202Enter serve the complex and foreign option price edits too).
-    void ComboBox213Change(TComponent* sender);
-    void Edit202Change(TComponent* sender);
-    void Edit202Enter(TComponent* sender);
-    void Edit202Click(TComponent* sender);
-    void Edit102Click(TComponent* sender);
-    // accountform_optionconditions.cpp: the condition boxes of both option panels (the complex
-    // type box as sender refills only the complex one), the simple/complex switch, the strategy
-    // names of a strategy box and the leg boxes and leg rules of the chosen strategy.
-    void FillOptionConditions(TComponent* sender);
-    void FillStrategyNames(TComboBox* box);
-    void SetupStrategyLegs(TComponent* sender);
+    // The single option tab's handlers (product, strike, the option price edits, both option
+    // panels' product groups), bound by the table.
+    std::unique_ptr<TOptionTab> FOptionTab;
     // The strategy type whose leg template was read last.
     std::int32_t StrategyCode = 0;
     // ---- end of option panel, option conditions and strategy legs, account selection ----
@@ -1148,18 +1052,8 @@ public:
     std::unique_ptr<TOrderFormBatch> FBatch;
     // The combos' drawing, the market-price rule and the selection reset (orderformcombos.cpp).
     std::unique_ptr<TOrderFormCombos> FCombos;
-    // accountform_conditions.cpp: the conditional-order bar.
-    void CheckBoxCondClick(TComponent* sender);
-    void InitConditionBar();
-    void ComboBox602Exit(TComponent* sender);
-    void SpeedButton601Click(TComponent* sender);
-    void SpeedButton602Click(TComponent* sender);
-    void BtnCndOrderClick(TComponent* sender);
-    // Mode 1 a conditional order with the composed ticket, 2 the condition alone as an e-mail
-    // notice; true when the whole condition batch went out.
-    bool SendConditionOrder(std::int32_t mode, TOrderForm* ticket);
-    // False (after its message) when the condition price is missing or does not fit its slot.
-    bool BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode);
+    // The conditional-order bar, bound by the table.
+    std::unique_ptr<TConditionBar> FConditionBar;
     // accountform_scale.cpp: the scale-order panel (ScaleOrderApplicable and LoadScaleItems are
     // declared with the tab and panel groups).
     void ComboBoxScaleItemChange(TComponent* sender);
@@ -1173,38 +1067,15 @@ public:
     static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
     // Authority bit 16 of the selected account (false until an account is applied).
     bool ScaleAccount = false;
-    // The form grew by the conditional-order bar's height (and shrinks by it when the bar goes).
-    bool ConditionBarGrown = false;
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
-    // accountform_complex.cpp: the complex panel's handlers, forwarded to its panel
-    // (orderpanels::TComplexOptionPanel): the type and strategy changes, the legs' coupling, the
-    // strategy found again from the legs, the legs' colours and lists (StrategyTypes holds each
-    // category's strategies, OptionPolicies the rules of one category at a time).
-    void ComboBox504Change(TComponent* sender);
-    bool ResetLegsForCategory(TComponent* sender);
-    void RefreshGeneralLegs(TComponent* sender);
-    void PaintComplexLegColors();
-    TColor LegSideColor(TComboBox* combo);
-    // A leg box's font, small enough for its every item to show whole (accountform_optionpanel.cpp).
-    static void FitLegBoxFont(TComboBox* box);
-    bool ApplyLegChange(TComponent* sender);
-    void CoupleLegsByCategory(TComponent* sender);
-    void CoupleGeneralLegs(TComponent* sender);
-    void SetOppositeLegSide(std::int32_t tag);
-    void SetConversionLegSides(std::int32_t tag);
-    void SelectConversionStrategy(TComponent* sender);
-    void MatchStrategyToLegs();
-    void ApplyRuleToLegs(const TAG_OPTPOLICY& rule);
-    // The rule of the legs as their controls stand (leg count -1).
-    TAG_OPTPOLICY RuleOfLegControls() const;
+    // The complex option panel, made with the controls: the table binds its kind, strategy, leg
+    // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
+    // rules of one category at a time).
+    std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
     // Set by the type change just before it runs the leg logic, which reads and clears it.
     bool FTypeChangePending = false;
-    bool ComboBox500ChangeEx1();
-    int ComboBox500ChangeEx2(TComponent* sender);
-    void ComboBox500Exit(TComponent* sender);
-    void ComboBox513Change(TComponent* sender);
     // The chosen product's live option contracts (order-link records, never freed here), and
     // the legs' symbols as last resolved.
     TItemList FOptionChain;

@@ -5,6 +5,7 @@
 // accountform_compose_derivatives.cpp the futures and option tabs, accountform_compose_foreign.cpp
 // the foreign markets.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 
@@ -109,13 +110,13 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
             return ResolveStockSymbol(ComboBox004, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
-        return StockPanel().Order(ComposeWindow(), inputs, record);
+        return FStockPanel->Order(ComposeWindow(), inputs, record);
     }
     if (page == TabSheet5) {
         orderpanels::TStockOrderInputs inputs;
         inputs.Side = EmergingSide;
         inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return ResolveEmergingSymbol(cbbName1, session, code);
+            return FEmergingTab->ResolveEmergingSymbol(cbbName1, session, code);
         };
         inputs.AmountWithinLimit = [this] { return CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1); };
         return EmergingPanel().Order(ComposeWindow(), inputs, record);

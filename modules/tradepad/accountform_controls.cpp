@@ -2,6 +2,12 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/conditionbar.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformcombos.h"
@@ -551,12 +557,21 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using FC = orderpanels::TComplexOptionPanel;
     using FA = TOrderFormAccounts;
     using FB = TOrderFormBatch;
-    using FC = TOrderFormCombos;
+    using FCB = TOrderFormCombos;
     using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
+    FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
+    FOptionTab = std::make_unique<TOptionTab>(*this);
+    FConditionBar = std::make_unique<TConditionBar>(*this);
+    FPanelClear = std::make_unique<TPanelClear>(*this);
+    FFuturesTab = std::make_unique<TFuturesTab>(*this);
+    FStockTab = std::make_unique<TStockTab>(*this);
+    FStockPanel = TStockTab::MakePanel(*this);
+    FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
                             formbuilder::Handlers(formbuilder::PanelHandlers(
                                                       &F::FAccounts,
@@ -568,40 +583,40 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("BtnRefreshClick", &FA::BtnRefreshClick),
                                                       formbuilder::Handler("Button99Click", &FA::Button99Click)),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-                                                  formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
+                                                  formbuilder::PanelHandlers(&F::FPanelClear, formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
                                                   formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
                                                   formbuilder::Handler("ColorButtonSellClick", &F::ColorButtonSellClick),
                                                   formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
                                                   formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
                                                   formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
                                                   formbuilder::Handler("RadioButton10Exit", &F::RadioButton9Exit),
-                                                  formbuilder::Handler("cbbBS1Change", &F::cbbBS1Change),
-                                                  formbuilder::Handler("cbbShare1Change", &F::cbbShare1Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FEmergingTab,
+                                                      formbuilder::Handler("cbbBS1Change", &TEmergingTab::cbbBS1Change),
+                                                      formbuilder::Handler("cbbShare1Change", &TEmergingTab::cbbShare1Change),
+                                                      formbuilder::Handler("cbbName1Change", &TEmergingTab::cbbName1Change),
+                                                      formbuilder::Handler("cbbName1Exit", &TEmergingTab::cbbName1Exit),
+                                                      formbuilder::Handler("cbbName1Select", &TEmergingTab::cbbName1Select),
+                                                      formbuilder::Handler("edtPrice1Exit", &TEmergingTab::edtPrice1Exit),
+                                                      formbuilder::Handler("edtPrice1Click", &TEmergingTab::edtPrice1Click),
+                                                      formbuilder::Handler("SpeedButton4Click", &TEmergingTab::SpeedButton4Click)),
                                                   formbuilder::Handler("cbx602Change", &F::cbx602Change),
                                                   formbuilder::Handler("cbx603Change", &F::cbx603Change),
                                                   formbuilder::Handler("cbx701Change", &F::cbx701Change),
                                                   formbuilder::Handler("cbx703Change", &F::cbx703Change),
                                                   formbuilder::Handler("cbx704Change", &F::cbx704Change),
-                                                  formbuilder::Handler("cbbName1Change", &F::cbbName1Change),
-                                                  formbuilder::Handler("cbbName1Exit", &F::cbbName1Exit),
-                                                  formbuilder::Handler("cbbName1Select", &F::cbbName1Select),
-                                                  formbuilder::Handler("edtPrice1Exit", &F::edtPrice1Exit),
-                                                  formbuilder::Handler("edtPrice1Click", &F::edtPrice1Click),
-                                                  formbuilder::Handler("SpeedButton4Click", &F::SpeedButton4Click),
-                                                  formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
-                                                  formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
-                                                  formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
-                                                  formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
-                                                  formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
                                                   formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                                                   // The option panel's strike and price edits, the panel switch.
-                                                  formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
-                                                  formbuilder::Handler("Edit202Change", &F::Edit202Change),
-                                                  formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
-                                                  formbuilder::Handler("Edit202Click", &F::Edit202Click),
-                                                  formbuilder::Handler("Edit102Click", &F::Edit102Click),
-                                                  formbuilder::Handler("RadioButtonSimpleClick",
-                                                                       &F::RadioButtonSimpleClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FOptionTab,
+                                                      formbuilder::Handler("ComboBox200Change", &TOptionTab::ComboBox200Change),
+                                                      formbuilder::Handler("ComboBox213Change", &TOptionTab::ComboBox213Change),
+                                                      formbuilder::Handler("Edit202Change", &TOptionTab::Edit202Change),
+                                                      formbuilder::Handler("Edit202Enter", &TOptionTab::Edit202Enter),
+                                                      formbuilder::Handler("Edit202Click", &TOptionTab::Edit202Click),
+                                                      formbuilder::Handler("ComboBox299Change", &TOptionTab::FillOptionProductGroups),
+                                                      formbuilder::Handler("ComboBox599Change", &TOptionTab::FillOptionProductGroups),
+                                                      formbuilder::Handler("RadioButtonSimpleClick", &TOptionTab::RadioButtonSimpleClick)),
                                                   formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                                                   formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
                                                   formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
@@ -611,13 +626,15 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("KVSpeedButton9Click", &F::KVSpeedButton9Click),
                                                   formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
                                                   formbuilder::Handler("KVSpeedButton20Click", &F::KVSpeedButton20Click),
-                                                  formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
-                                                  formbuilder::Handler("ComboBox501Change", &F::ComboBox501Change),
-                                                  formbuilder::Handler("ComboBox504Change", &F::ComboBox504Change),
-                                                  formbuilder::Handler("ComboBox511Change", &F::ComboBox511Change),
-                                                  formbuilder::Handler("ComboBox512Change", &F::ComboBox512Change),
-                                                  formbuilder::Handler("ComboBox513Change", &F::ComboBox513Change),
-                                                  formbuilder::Handler("ComboBox500Exit", &F::ComboBox500Exit),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FComplexOptionPanel,
+                                                      formbuilder::Handler("ComboBox500Change", &FC::ProductChanged),
+                                                      formbuilder::Handler("ComboBox501Change", &FC::KindChanged),
+                                                      formbuilder::Handler("ComboBox504Change", &FC::StrategyChanged),
+                                                      formbuilder::Handler("ComboBox511Change", &FC::LegChanged),
+                                                      formbuilder::Handler("ComboBox512Change", &FC::MonthChanged),
+                                                      formbuilder::Handler("ComboBox513Change", &FC::StrikeChanged),
+                                                      formbuilder::Handler("ComboBox500Exit", &FC::ProductTyped)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FMargin,
                                                       formbuilder::Handler("SBtnMarginClick", &FM::SBtnMarginClick)),
@@ -682,54 +699,65 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::PanelHandlers(
                                                       &F::FCombos,
                                                       formbuilder::Handler("ComboBox500DrawItem",
-                                                                           &FC::ComboBox500DrawItem),
+                                                                           &FCB::ComboBox500DrawItem),
                                                       formbuilder::Handler("ComboBox200DrawItem",
-                                                                           &FC::ComboBox200DrawItem),
+                                                                           &FCB::ComboBox200DrawItem),
                                                       formbuilder::Handler("ComboBox102BDrawItem",
-                                                                           &FC::ComboBox102BDrawItem),
+                                                                           &FCB::ComboBox102BDrawItem),
                                                       formbuilder::Handler("ComboBox203DrawItem",
-                                                                           &FC::ComboBox203DrawItem),
+                                                                           &FCB::ComboBox203DrawItem),
                                                       formbuilder::Handler("ComboBox503DrawItem",
-                                                                           &FC::ComboBox503DrawItem),
+                                                                           &FCB::ComboBox503DrawItem),
                                                       formbuilder::Handler("ComboBox101ADrawItem",
-                                                                           &FC::ComboBox101ADrawItem),
+                                                                           &FCB::ComboBox101ADrawItem),
                                                       formbuilder::Handler("ComboBox101BDrawItem",
-                                                                           &FC::ComboBox101BDrawItem)),
-                                                  formbuilder::Handler("CheckBoxCondClick", &F::CheckBoxCondClick),
-                                                  formbuilder::Handler("ComboBox602Exit", &F::ComboBox602Exit),
-                                                  formbuilder::Handler("SpeedButton601Click", &F::SpeedButton601Click),
-                                                  formbuilder::Handler("SpeedButton602Click", &F::SpeedButton602Click),
-                                                  formbuilder::Handler("BtnCndOrderClick", &F::BtnCndOrderClick),
+                                                                           &FCB::ComboBox101BDrawItem)),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FConditionBar,
+                                                      formbuilder::Handler("CheckBoxCondClick", &TConditionBar::CheckBoxCondClick),
+                                                      formbuilder::Handler("ComboBox602Exit", &TConditionBar::ComboBox602Exit),
+                                                      formbuilder::Handler("SpeedButton601Click", &TConditionBar::SpeedButton601Click),
+                                                      formbuilder::Handler("SpeedButton602Click", &TConditionBar::SpeedButton602Click),
+                                                      formbuilder::Handler("BtnCndOrderClick", &TConditionBar::BtnCndOrderClick)),
                                                   formbuilder::Handler("ComboBoxScaleItemChange", &F::ComboBoxScaleItemChange),
                                                   formbuilder::Handler("BtnScaleSetupClick", &F::BtnScaleSetupClick),
                                                   formbuilder::Handler("BitBtnScaleOrderClick", &F::BitBtnScaleOrderClick),
                                                   // The futures panels and the option groups.
-                                                  formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
-                                                  formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
-                                                  formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
-                                                  formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
-                                                  formbuilder::Handler("ComboBox102BExit", &F::ComboBox102BExit),
-                                                  formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
-                                                  formbuilder::Handler("ComboBox299Change", &F::ComboBox299Change),
-                                                  formbuilder::Handler("ComboBox599Change", &F::ComboBox599Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FFuturesTab,
+                                                      formbuilder::Handler("ComboBox105Change", &TFuturesTab::ComboBox105Change),
+                                                      formbuilder::Handler("ComboBox102Change", &TFuturesTab::ComboBox102Change),
+                                                      formbuilder::Handler("ComboBox102Exit", &TFuturesTab::ComboBox102Exit),
+                                                      formbuilder::Handler("ComboBox105BChange", &TFuturesTab::ComboBox105BChange),
+                                                      formbuilder::Handler("ComboBox107BChange", &TFuturesTab::ComboBox107BChange),
+                                                      formbuilder::Handler("ComboBox102BChange", &TFuturesTab::ComboBox102BChange),
+                                                      formbuilder::Handler("ComboBox102BExit", &TFuturesTab::ComboBox102BExit),
+                                                      formbuilder::Handler("ComboBox103Change", &TFuturesTab::ComboBox103Change),
+                                                      formbuilder::Handler("Edit102Click", &TFuturesTab::Edit102Click)),
                                                   // The stock panel's buttons and symbol list.
-                                                  formbuilder::Handler("SpeedButton5Click", &F::SpeedButton5Click),
-                                                  formbuilder::Handler("SpeedButton6Click", &F::SpeedButton6Click),
-                                                  formbuilder::Handler("SpeedButton7Click", &F::SpeedButton7Click),
-                                                  formbuilder::Handler("SpeedButton8Click", &F::SpeedButton8Click),
-                                                  formbuilder::Handler("SpeedButton9Click", &F::SpeedButton9Click),
-                                                  formbuilder::Handler("SpeedButton10Click", &F::SpeedButton10Click),
-                                                  formbuilder::Handler("SpeedButton20Click", &F::SpeedButton20Click),
-                                                  formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
-                                                  formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FStockTab,
+                                                      formbuilder::Handler("ComboBox002Change", &TStockTab::ComboBox002Change),
+                                                      formbuilder::Handler("ComboBox003Change", &TStockTab::ComboBox003Change),
+                                                      formbuilder::Handler("SpeedButton5Click", &TStockTab::SpeedButton5Click),
+                                                      formbuilder::Handler("SpeedButton7Click", &TStockTab::SpeedButton7Click),
+                                                      formbuilder::Handler("SpeedButton8Click", &TStockTab::SpeedButton8Click),
+                                                      formbuilder::Handler("SpeedButton9Click", &TStockTab::SpeedButton9Click),
+                                                      formbuilder::Handler("SpeedButton10Click", &TStockTab::SpeedButton10Click),
+                                                      formbuilder::Handler("ComboBox004Select", &TStockTab::ComboBox004Select),
+                                                      formbuilder::Handler("ComboBox004KeyUp", &TStockTab::ComboBox004KeyUp),
+                                                      formbuilder::Handler("ComboBox003DrawItem", &TStockTab::ComboBox003DrawItem),
+                                                      formbuilder::Handler("ComboBox005DrawItem", &TStockTab::ComboBox005DrawItem)),
+                                                  formbuilder::PanelHandlers(&F::FStockPanel,
+                                                                             formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
+                                                                             formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord)),
                                                   formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
                                                   formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
                                                   formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
                                                   formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
-                                                  formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
-                                                  formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
-                                                  formbuilder::Handler("PanelStockResize", &F::PanelStockResize)));
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FStockTab, formbuilder::Handler("PanelStockResize", &TStockTab::ComboBox002ChangeEx))));
     InstallKeyHandlers();
     OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { MDIChildShortCut(key, shift, handled); };
 }

@@ -1,5 +1,9 @@
 // Default quantities of every market and the panels' default choices.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -71,7 +75,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     const auto refillModes = [this](const TCodeRow* table) {
         FillFromTable(ComboBox002, table, nullptr);
         ComboBox002->SetItemIndex(0);
-        ComboBox002Change(ComboBox002);
+        FStockTab->ComboBox002Change(ComboBox002);
     };
     // The stock panel serves two tabs: whatever the call, its session list is the active tab's,
     // so that the odd-lot tab never offers (and sends in lots) the whole-share sessions, nor the
@@ -90,15 +94,15 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
 
     switch (tab) {
     case 0:
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
         fitSessions();
         break;
     case 1:
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
         break;
     case 2:
         if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
-            ComboBox105BChange(ComboBox105B);
+            FFuturesTab->ComboBox105BChange(ComboBox105B);
         break;
     case 3:
         if (isVisible()) {
@@ -118,7 +122,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
         }
         break;
     case 6:
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
         fitSessions();
         break;
     default:
@@ -129,7 +133,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
 
     if (ComboBox003->ItemCount() > 0) {
         ComboBox003->SetItemIndex(0);
-        ComboBox003Change(ComboBox003);
+        FStockTab->ComboBox003Change(ComboBox003);
     }
     if (ComboBox005->ItemCount() > 0) {
         ComboBox005->SetItemIndex(0);
@@ -147,9 +151,9 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     if (FutOpenCloseBox->ItemCount() > 0)
         SelectConfiguredRow(FutOpenCloseBox, RowName(CfgCover->GetDefaultFutStoreType()));
     SelectFirst(ComboBox200);
-    ComboBox200Change(ComboBox200);
+    FOptionTab->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
     if (ComboBox202->ItemCount() > 0)
         SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
     if (ComboBox502->ItemCount() > 0)
@@ -157,7 +161,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     SelectFirst(ComboBox203);
     const std::int32_t depth = SyncDepth;
     SyncDepth = 9999;
-    SelectDefaultMonth(ComboBox212);
+    orderpanels::SelectDefaultMonth(ComboBox212);
     SyncDepth = depth;
     if (ComboBox213->ItemCount() > 0)
         ComboBox213->SetItemIndex(ComboBox213->ItemCount() / 2);

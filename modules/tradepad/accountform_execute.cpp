@@ -1,6 +1,7 @@
 // The order button, the road from the panels to an order that leaves the terminal, and the check
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -286,7 +287,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             control->setFocus(Qt::OtherFocusReason);
     };
     if (ClearAfterOrderOn) {
-        ClearAfterOrder();
+        FPanelClear->ClearAfterOrder();
         switch (page) {
         case 1:
             focus(CfgCover && CfgCover->GetNTCMode() == 1 ? static_cast<QWidget*>(cbbShare1) : cbbBS1);

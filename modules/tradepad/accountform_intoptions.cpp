@@ -4,6 +4,7 @@
 // this form is in accountform_panelservices.cpp. The complex panel's type, condition and
 // strategy lists are here.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -46,7 +47,7 @@ void TTAccountForm::cbx701Change(TComponent*)
     if (cbx701->ItemIndex() >= 0 && cbx701->SelectedObject())
         return;
     cbx704->Clear();
-    FillStrategyNames(cbx704);
+    FOptionTab->FillStrategyNames(cbx704);
     if (cbx704->ItemCount() > 0)
         cbx704->SetItemIndex(0);
     FillIntComplexConditions();

@@ -1,5 +1,7 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformmargin.h"
 
@@ -182,7 +184,7 @@ void TTAccountForm::InitLayout()
         ComboBox103->Clear();
         ComboBox105B->Clear();
         FillFuturesOrderKinds(ComboBox105B);
-        ReloadAdvancedSymbols();
+        FFuturesTab->ReloadAdvancedSymbols();
     } else {
         ComboBox102->Clear();
         ComboBox105->Clear();
@@ -194,7 +196,7 @@ void TTAccountForm::InitLayout()
     if (ComboBox299->ItemCount() > 0 || ComboBox599->ItemCount() > 0) {
         ComboBox299->SetItemIndex(0);
         ComboBox599->SetItemIndex(0);
-        FillOptionProductGroups();
+        FOptionTab->FillOptionProductGroups();
     }
     ComboBox302->Clear();
     Edit303->Clear();

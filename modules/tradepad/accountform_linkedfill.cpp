@@ -3,6 +3,8 @@
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -166,7 +168,7 @@ bool FuturesLayoutB(TTAccountForm& f, TFillContext& c, records::ProductRecord* p
 {
     if (group >= 0 && !c.fromOrder) {
         SelectIndex(f.ComboBox107B, group);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
     }
     const int productIndex = f.ComboBox102B->IndexOfObject(product);
     if (productIndex < 0)
@@ -254,7 +256,7 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
 
 bool FillFutureA(TTAccountForm& f, TFillContext& c, bool spread)
 {
-    const std::string text = TTAccountForm::ContractDisplayText(c.quote, c.order);
+    const std::string text = TFuturesTab::ContractDisplayText(c.quote, c.order);
     const int strategy = spread ? 1 : 0;
     auto& kept = spread ? f.FFutSpreadItems : f.FFutSingleItems;
     if (f.ComboBox105->ItemIndex() == strategy || (!spread && f.ComboBox105->ItemIndex() < 0)) {
@@ -262,12 +264,12 @@ bool FillFutureA(TTAccountForm& f, TFillContext& c, bool spread)
         for (int i = 0; i < f.ComboBox102->ItemCount(); ++i)
             kept.emplace_back(f.ComboBox102->ItemText(i), f.ComboBox102->ItemObject(i));
         if (spread)
-            f.ComboBox105Change(f.ComboBox105);
+            f.FFuturesTab->ComboBox105Change(f.ComboBox105);
         else
-            f.SwitchFuturesProductGroup();
+            f.FFuturesTab->SwitchFuturesProductGroup();
     } else {
         SelectIndex(f.ComboBox105, strategy);
-        f.ComboBox105Change(f.ComboBox105);
+        f.FFuturesTab->ComboBox105Change(f.ComboBox105);
     }
     const int index = FindOrAdd(f, c, f.ComboBox102, text);
     f.ComboBox102->SetItemIndex(index);
@@ -296,7 +298,7 @@ bool FillFutureSingleB(TTAccountForm& f, TFillContext& c)
 {
     if (f.ComboBox105B->ItemIndex() > 0) {
         f.ComboBox105B->SetItemIndex(0);
-        f.ComboBox105BChangeEx();
+        f.FFuturesTab->ComboBox105BChangeEx();
     }
     records::ProductRecord* product = FuturesProduct(c, 2);
     if (!product)
@@ -311,7 +313,7 @@ bool FillFutureSpreadB(TTAccountForm& f, TFillContext& c)
 {
     if (f.ComboBox105B->ItemIndex() != 1) {
         SelectIndex(f.ComboBox105B, 1);
-        f.ComboBox105BChangeEx();
+        f.FFuturesTab->ComboBox105BChangeEx();
     }
     records::ProductRecord* product = FuturesProduct(c, 5);
     if (!product)
@@ -326,7 +328,7 @@ bool FillFutureSpreadB(TTAccountForm& f, TFillContext& c)
 // The option boxes from the chosen product on: side, month, strike.
 bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord* strikeSymbol)
 {
-    f.ComboBox200Change(f.ComboBox200);
+    f.FOptionTab->ComboBox200Change(f.ComboBox200);
     if (!c.fromOrder) {
         // The month letter tells a call (A to L) from a put (M to X); the panel keeps its buy or
         // sell half.
@@ -379,7 +381,7 @@ bool FillOption(TTAccountForm& f, TFillContext& c)
 bool FillNightOption(TTAccountForm& f, TFillContext& c)
 {
     SelectIndex(f.ComboBox299, f.CfgCover && f.CfgCover->GetShowNightTrade() ? 2 : 0);
-    f.ComboBox299Change(f.ComboBox299);
+    f.FOptionTab->FillOptionProductGroups();
     records::SymbolRecord* day = DayTwin(c);
     records::ProductRecord* product = day ? TOrdSym(day).GetAdvSymInfoRecord() : nullptr;
     const int index = product ? f.ComboBox200->IndexOfObject(product) : -1;
@@ -394,10 +396,10 @@ bool FillNightSpread(TTAccountForm& f, TFillContext& c)
     const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
     if (f.ComboBox105B->ItemIndex() != 1) {
         SelectIndex(f.ComboBox105B, 1);
-        f.ComboBox105BChangeEx();
+        f.FFuturesTab->ComboBox105BChangeEx();
     }
     SelectIndex(f.ComboBox107B, night ? 2 : 0);
-    f.ComboBox107BChange(f.ComboBox107B);
+    f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
     if (!night)
         c.order = DayTwin(c);
     records::ProductRecord* product = FuturesProduct(c, 5);
@@ -415,9 +417,9 @@ bool FillNightFuture(TTAccountForm& f, TFillContext& c)
     const bool night = f.CfgCover && f.CfgCover->GetShowNightTrade();
     const std::uint16_t orderSub = c.order ? c.order->Key.sexc : 0;
     SelectIndex(f.ComboBox105B, orderSub == 2 || orderSub == 6 ? 0 : 1);
-    f.ComboBox105BChangeEx();
+    f.FFuturesTab->ComboBox105BChangeEx();
     SelectIndex(f.ComboBox107B, night ? 2 : GroupOfSub(c.key.sexc));
-    f.ComboBox107BChange(f.ComboBox107B);
+    f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
     if (!night)
         c.order = DayTwin(c);
     records::ProductRecord* product = FuturesProduct(c, 5);
@@ -578,7 +580,7 @@ void TTAccountForm::FillPanelFromOrderSymbol(records::SymbolRecord* record, std:
         if ((exchange != 2 && exchange != 12) || !(sub == 2 || sub == 3 || sub == 5 || sub == 6 || sub == 7))
             return;
         const std::string text = sub == 3 && c.quote ? Utf8(TSymbol(c.quote).GetText(fields::NAME).bytes)
-                                                     : ContractDisplayText(c.quote, record);
+                                                     : TFuturesTab::ContractDisplayText(c.quote, record);
         int index = ComboBox602->IndexOfObject(record);
         if (index < 0) {
             Activate(*this, c.quote);

@@ -3,6 +3,10 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -195,12 +199,12 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
 
     StockSide = kind->sell ? 1 : 0;
     if (kind->page == 6)
-        SelectDefaultStockSession();
+        FStockTab->SelectDefaultStockSession();
     else
         SelectRow(ComboBox002, 0);
     SelectRow(ComboBox003, kind->method);
     KVSpeedButton3Click(kind->sell ? KVSpeedButton4 : KVSpeedButton3);
-    ComboBox002ChangeEx(ComboBox002);
+    FStockTab->ComboBox002ChangeEx(ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, ComboBox004, symbol, quote);
@@ -239,13 +243,13 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::Accoun
     PageControl1->SetActivePage(TabSheet5);
     PageControl1Change(PageControl1);
     SelectRow(cbbBS1, EmergingSide);
-    cbbBS1Change(cbbBS1);
+    FEmergingTab->cbbBS1Change(cbbBS1);
 
     BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, cbbName1, symbol, quote);
     RefreshEmergingHint(false);
-    LoadRecommendedBrokers();
+    FEmergingTab->LoadRecommendedBrokers();
     NotifyOwnerCaption(1);
 
     edtUnit1->SetText(Utf8(text20 ? text20 : ""));
@@ -307,31 +311,31 @@ bool DayFutures(TTAccountForm& f, TDerivativeRequest& r)
     ShowTab(f, f.TabSheet2);
     if (f.FutLayoutB()) {
         SelectRow(f.ComboBox105B, single ? 0 : 1);
-        f.ComboBox105BChange(f.ComboBox105B);
+        f.FFuturesTab->ComboBox105BChange(f.ComboBox105B);
         records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
         if (!product)
             return false;
         SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         const int productIndex = f.ComboBox102B->IndexOfObject(product);
         if (productIndex < 0)
             return false;
         f.ComboBox102B->SetItemIndex(productIndex);
-        f.ComboBox102BChange(f.ComboBox102B);
+        f.FFuturesTab->ComboBox102BChange(f.ComboBox102B);
         QuoteOf(r.symbol->Key);
         const int contract = f.ComboBox103->IndexOfObject(r.symbol);
         if (contract < 0)
             return false;
         f.ComboBox103->SetItemIndex(contract);
         f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-        f.ComboBox103Change(f.ComboBox103);
+        f.FFuturesTab->ComboBox103Change(f.ComboBox103);
     } else {
         SelectRow(f.ComboBox105, single ? 0 : 1);
-        f.ComboBox105Change(f.ComboBox105);
+        f.FFuturesTab->ComboBox105Change(f.ComboBox105);
         records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
         int index = f.ComboBox102->IndexOfObject(r.symbol);
         if (index < 0)
-            index = f.ComboBox102->AddItem(TTAccountForm::ContractDisplayText(quote, r.symbol), r.symbol);
+            index = f.ComboBox102->AddItem(TFuturesTab::ContractDisplayText(quote, r.symbol), r.symbol);
         if (quote && bookkeep::ActivateSymbol)
             bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
         f.ComboBox102->SetItemIndex(index);
@@ -347,20 +351,20 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     const std::uint16_t sub = r.symbol->Key.sexc;
     ShowTab(f, f.TabSheet2);
     SelectRow(f.ComboBox105B, sub == 2 || sub == 6 ? 0 : 1);
-    f.ComboBox105BChange(f.ComboBox105B);
+    f.FFuturesTab->ComboBox105BChange(f.ComboBox105B);
     records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
     if (!product)
         return false;
     if (night) {
         SelectRow(f.ComboBox107B, 2);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         const int index = f.ComboBox102B->IndexOfObject(product);
         if (index < 0)
             return false;
         f.ComboBox102B->SetItemIndex(index);
     } else {
         SelectRow(f.ComboBox107B, sub == 2 || sub == 5 ? 0 : 1);
-        f.ComboBox107BChange(f.ComboBox107B);
+        f.FFuturesTab->ComboBox107BChange(f.ComboBox107B);
         int index = f.ComboBox102B->IndexOfObject(product);
         if (index < 0 && brokerlink::FindRelativeInfo) {
             records::TSymbolKey key{};
@@ -373,7 +377,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
         if (index >= 0)
             f.ComboBox102B->SetItemIndex(index);
     }
-    f.ComboBox102BChange(f.ComboBox102B);
+    f.FFuturesTab->ComboBox102BChange(f.ComboBox102B);
     QuoteOf(r.symbol->Key);
     int contract = f.ComboBox103->IndexOfObject(r.symbol);
     if (contract < 0) {
@@ -390,7 +394,7 @@ bool NightFutures(TTAccountForm& f, TDerivativeRequest& r)
     if (contract >= 0)
         f.ComboBox103->SetItemIndex(contract);
     f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
-    f.ComboBox103Change(f.ComboBox103);
+    f.FFuturesTab->ComboBox103Change(f.ComboBox103);
     return FuturesTail(f, r);
 }
 
@@ -406,13 +410,13 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
-        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+        f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
     }
     records::ProductRecord* product = TOrdSym(r.symbol).GetAdvSymInfoRecord();
     if (!product)
         return false;
     SelectRow(f.ComboBox299, nightSession && night ? 2 : TAdvSymInfo(product).GetVariant() != 1 ? 1 : 0);
-    f.ComboBox299Change(f.ComboBox299);
+    f.FOptionTab->FillOptionProductGroups();
     int index = f.ComboBox200->IndexOfObject(product);
     if (index < 0 && nightSession && !night && brokerlink::FindRelativeInfo) {
         // Without a night list the day session's product stands for it.
@@ -425,7 +429,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (index < 0)
         return false;
     f.ComboBox200->SetItemIndex(index);
-    f.ComboBox200Change(f.ComboBox200);
+    f.FOptionTab->ComboBox200Change(f.ComboBox200);
 
     records::TQuoteSymbolRecord* quote = QuoteOf(r.symbol->Key);
     std::string month;
@@ -456,13 +460,13 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     if (strike < 0)
         return false;
     f.ComboBox213->SetItemIndex(strike);
-    f.ComboBox213Change(f.ComboBox213);
+    f.FOptionTab->ComboBox213Change(f.ComboBox213);
     int position = f.ComboBox202->IndexOf("平倉");
     if (position < 0)
         position = f.ComboBox202->IndexOf("自動");
     SelectRow(f.ComboBox202, position < 0 ? 0 : position);
 
-    f.RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
+    f.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject()), true);
     f.Edit201->SetText(Unformatted(f, r.quantity));
     f.Edit202->SetText(r.price);
     f.PanelOption->Repaint();
@@ -567,9 +571,9 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
     const int product = record->Product ? ComboBox500->IndexOfObject(record->Product) : -1;
     if (product >= 0)
         ComboBox500->SetItemIndex(product);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
     SelectRow(ComboBox501, 0);
-    ComboBox501Change(ComboBox501);
+    FComplexOptionPanel->KindChanged(ComboBox501);
     SelectRow(ComboBox504, strategy - 1);
 
     SelectRow(ComboBox502, ComboBox502->ItemCount() > 1 ? 1 : 0);
@@ -577,10 +581,10 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
 
     const int side = record->Byte212;
     SelectRow(ComboBox511, strategy == 2 ? 1 - side : side);
-    ComboBox511Change(ComboBox511);
+    FComplexOptionPanel->LegChanged(ComboBox511);
     if (record->FirstLeg)
         SelectText(ComboBox512, Utf8(first.GetContractMonthText().bytes));
-    ComboBox512Change(ComboBox512);
+    FComplexOptionPanel->MonthChanged(ComboBox512);
 
     const auto secondStrike = [&] {
         if (record->SecondLeg)
@@ -594,7 +598,7 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
     case 2:
         if (record->SecondLeg)
             SelectText(ComboBox522, Utf8(second.GetContractMonthText().bytes));
-        ComboBox512Change(ComboBox522);
+        FComplexOptionPanel->MonthChanged(ComboBox522);
         break;
     case 3:
     case 5:

@@ -1,6 +1,7 @@
 // The side and price of a linked window's request, pressed and written into the panel its symbol
 // went to; the launch list's hook; the release of the order data store's binding.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -70,11 +71,11 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
     } else if (key.exc == 1) {
         stock = true;
         if (letter == 'D')
-            SelectDefaultStockSession();
+            FStockTab->SelectDefaultStockSession();
         else if (ComboBox002->ItemCount() > 0)
             ComboBox002->SetItemIndex(0);
-        ComboBox002Change(ComboBox002);
-        PresetStockMethod(side);
+        FStockTab->ComboBox002Change(ComboBox002);
+        FStockTab->PresetStockMethod(side);
         if (side == 1)
             KVSpeedButton3Click(KVSpeedButton3);
         else if (side == 2)

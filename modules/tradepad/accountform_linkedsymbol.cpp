@@ -2,6 +2,7 @@
 // symbol behind it), the account that may trade its market found and chosen when asked, its
 // product tab shown and its panel filled (accountform_linkedfill.cpp).
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "platform/core/sysutils.h"
@@ -249,7 +250,7 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
         // stock does not list refuses the request; none named keeps the whole market.
         const std::string broker = records::FieldString(linked->Text);
         if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
-            applied = SelectRecommendedBroker(broker, key);
+            applied = FEmergingTab->SelectRecommendedBroker(broker, key);
         if (applied) {
             ApplySideAndPrice(&block);
             // For those who follow the trace: the side, the price and the symbol the panel took.

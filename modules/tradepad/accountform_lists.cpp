@@ -1,5 +1,6 @@
 // The code tables of the panels' item lists and the rules that fill, filter and choose them.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
@@ -160,7 +161,7 @@ void TTAccountForm::FillOptionStrategies()
         if (types != StrategyTypeTable.end())
             StrategyTypes[types->first] = types->second;
     }
-    ComboBox501Change(ComboBox501);
+    FComplexOptionPanel->KindChanged(ComboBox501);
 }
 
 const TCodeRow* TTAccountForm::OptionStrategyRows()
@@ -235,7 +236,7 @@ void TTAccountForm::FillStockTradeTypes(records::AccountPairRecord* pair)
     }
     const int index = ComboBox003->IndexOf(remembered);
     ComboBox003->SetItemIndex(index >= 0 ? index : 0);
-    ComboBox003Change(ComboBox003);
+    FStockTab->ComboBox003Change(ComboBox003);
 }
 
 std::string TTAccountForm::TradeMethodName(int row)

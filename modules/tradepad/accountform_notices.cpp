@@ -1,6 +1,7 @@
 // Link items received from linked windows: symbol parts, prepared orders and option strategies.
 // Every item is checked against the size its kind needs before it is read; others are dropped.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/contracts/linkmessages.h"
@@ -95,7 +96,7 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
                 PageControl1->SetActivePage(TabSheet3);
                 PageControl1Change(PageControl1);
             }
-            RadioButtonSimpleClick(RadioButtonComplex);
+            FOptionTab->RadioButtonSimpleClick(RadioButtonComplex);
             ApplyLinkedComplexOrder(order.get());
             break;
         case 8:

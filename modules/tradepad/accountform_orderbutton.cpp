@@ -2,6 +2,8 @@
 // window that hosts it and the certificate set-up of the chosen account. (The order button
 // itself is in accountform_execute.cpp.)
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -80,7 +82,7 @@ void TTAccountForm::CoverSideChosen(std::int32_t side)
         cbbBS1->SetEnabled(true);
         if (cbbBS1->ItemCount() > side)
             cbbBS1->SetItemIndex(side);
-        cbbBS1Change(cbbBS1);
+        FEmergingTab->cbbBS1Change(cbbBS1);
         cbbName1->SetFocus();
         break;
     default:
@@ -122,7 +124,7 @@ void TTAccountForm::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!RadioButtonSimple->Checked()) {
-        PaintComplexLegColors();
+        FComplexOptionPanel->PaintLegColors();
         return;
     }
     const TColor color = GetSideColor(OptionSideIndex, true);
@@ -142,7 +144,7 @@ void TTAccountForm::SpeedButton17Click(TComponent* sender)
     SpeedButton16Click(sender);
     if (ComboBox200->ItemCount() == 0)
         return;
-    RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
+    FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
     NotifyOwnerCaption(3);
 }
 

@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -32,9 +33,9 @@ public:
     explicit TFormComplexServices(TTAccountForm& form) : form_(form) { }
 
     bool OnLine() const override { return OrderLinkOnLine(); }
-    void FillStrategyNames(TComboBox* box) override { form_.FillStrategyNames(box); }
-    void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
-    void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
+    void FillStrategyNames(TComboBox* box) override { form_.FOptionTab->FillStrategyNames(box); }
+    void FillConditions(TComponent* sender) override { form_.FOptionTab->FillOptionConditions(sender); }
+    void SetupStrategyLegs(TComponent* sender) override { form_.FOptionTab->SetupStrategyLegs(sender); }
     void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
@@ -48,7 +49,7 @@ public:
         form_.PanelAccount->SetColor(form_.Panel5->Color());
         form_.PageControl1->repaint();
     }
-    void FitLegList(TComboBox* box) override { TTAccountForm::FitLegBoxFont(box); }
+    void FitLegList(TComboBox* box) override { TOptionTab::FitStrikeBoxFont(box); }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
         return form_.ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);

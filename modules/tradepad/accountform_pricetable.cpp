@@ -1,6 +1,7 @@
 // The reference-price table and the price pick-up list of the order tickets library beside each
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -183,7 +184,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
         side = EmergingSide == 1 ? 'S' : 'B';
         letter = 'E';
         priceEdit = edtPrice1;
-        if (!ResolveEmergingSymbol(cbbName1, letter, code))
+        if (!FEmergingTab->ResolveEmergingSymbol(cbbName1, letter, code))
             return;
         symbol = TagSymbol(cbbName1);
         if (!symbol || (symbol->Key.sexc != 4 && !OnExchange(symbol, symbol->Key.exc, 4)))

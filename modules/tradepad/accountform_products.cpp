@@ -1,6 +1,9 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -143,21 +146,21 @@ void TTAccountForm::RebuildProductLists()
     if (!simpleProducts.empty())
         FCombos->FillOptionProducts(simpleProducts, ComboBox200);
     if (layoutB && !futuresProducts.empty())
-        FillFuturesProducts(futuresProducts, ComboBox102B);
+        FFuturesTab->FillFuturesProducts(futuresProducts, ComboBox102B);
     if (layoutB && ComboBox102B->ItemCount() > 0) {
         const int index = previousFutures ? ComboBox102B->IndexOfObject(previousFutures) : -1;
         if (index >= 0) {
             ComboBox102B->SetItemIndex(index);
         } else {
             ComboBox102B->SetItemIndex(0);
-            ComboBox102BChange(ComboBox102B);
+            FFuturesTab->ComboBox102BChange(ComboBox102B);
         }
     }
     // The simple option product's handler runs in every case.
     if (ComboBox200->ItemCount() > 0) {
         const int index = previousOption ? ComboBox200->IndexOfObject(previousOption) : -1;
         ComboBox200->SetItemIndex(index >= 0 ? index : 0);
-        ComboBox200Change(ComboBox200);
+        FOptionTab->ComboBox200Change(ComboBox200);
     }
     // The complex product's handler runs only for a new choice.
     if (ComboBox500->ItemCount() > 0) {
@@ -166,7 +169,7 @@ void TTAccountForm::RebuildProductLists()
             ComboBox500->SetItemIndex(index);
         } else {
             ComboBox500->SetItemIndex(0);
-            ComboBox500Change(ComboBox500);
+            FComplexOptionPanel->ProductChanged(ComboBox500);
         }
     }
     // Foreign futures.
@@ -201,7 +204,7 @@ void TTAccountForm::FillInitialMonthLists()
     FillOptionMonths(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), ComboBox212, false);
     if (ComboBox212->ItemCount() > 0)
         ComboBox212Change(this);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
 }
 
 void TTAccountForm::RefreshMonthLists(std::int32_t market)
@@ -222,7 +225,7 @@ void TTAccountForm::RefreshMonthLists(std::int32_t market)
             ComboBox212Change(this);
         return;
     }
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
 }
 
 void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
@@ -253,7 +256,7 @@ void TTAccountForm::FillContractMonths(records::ProductRecord* product, TComboBo
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            orderpanels::SelectDefaultMonth(months);
     }
 }
 
@@ -346,7 +349,7 @@ void TTAccountForm::FillCategoryMonths(records::TExchCateData* category, TComboB
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            orderpanels::SelectDefaultMonth(months);
     }
 }
 
@@ -383,7 +386,7 @@ void TTAccountForm::FillOptionMonths(records::ProductRecord* product, TComboBox*
         if (index >= 0)
             months->SetItemIndex(index);
         else
-            SelectDefaultMonth(months);
+            orderpanels::SelectDefaultMonth(months);
     }
 }
 
@@ -427,7 +430,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
         rememberedIndex = ComboBox213->ItemIndex();
     }
     ComboBox213->Clear();
-    RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), false);
+    FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), false);
     // A hand change of the month takes the middle strike.
     if (ComboBox213->ItemCount() > 0) {
         const int kept = sender == this ? ComboBox213->IndexOf(rememberedText) : -1;

@@ -1,6 +1,9 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -163,7 +166,7 @@ void TTAccountForm::RestoreTradeContents()
             secondLeg = brokerlink::FindOrderSymbol(&key);
         }
         RadioButtonComplex->SetChecked(true);
-        RadioButtonSimpleClick(RadioButtonComplex);
+        FOptionTab->RadioButtonSimpleClick(RadioButtonComplex);
         Edit501->SetText(std::to_string(saved.Quantity));
         Edit502->SetText(records::FieldString(saved.Price));
     }
@@ -184,9 +187,9 @@ void TTAccountForm::RestoreTradeContents()
     case 0:
     case 6: {
         if (SearchCode(ComboBox002, saved.StockTradeType))
-            ComboBox002Change(ComboBox002);
+            FStockTab->ComboBox002Change(ComboBox002);
         if (SearchCode(ComboBox003, saved.StockOpenClose))
-            ComboBox003Change(ComboBox003);
+            FStockTab->ComboBox003Change(ComboBox003);
         if (saved.Side == 0)
             KVSpeedButton3Click(KVSpeedButton3);
         else
@@ -205,7 +208,7 @@ void TTAccountForm::RestoreTradeContents()
         if (WholeNonZero(price))
             Edit002->SetText(price);
         else if (session == 'F')
-            ComboBox002ChangeEx(ComboBox002);
+            FStockTab->ComboBox002ChangeEx(ComboBox002);
         else
             Edit002->SetText(std::string());
         priceEdit = Edit002;
@@ -232,7 +235,7 @@ void TTAccountForm::RestoreTradeContents()
     case 3:
         if (saved.OptionType == 0) {
             RadioButtonSimple->SetChecked(true);
-            RadioButtonSimpleClick(RadioButtonSimple);
+            FOptionTab->RadioButtonSimpleClick(RadioButtonSimple);
             // The symbol first: putting it into the panel resets the quantity and the price.
             applySymbol();
             Edit201->SetText(std::to_string(RestoredQuantity("O", saved.Quantity)));
@@ -305,7 +308,7 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
                                         records::SymbolRecord* secondLeg, const std::string& code)
 {
     RadioButtonComplex->SetChecked(true);
-    RadioButtonSimpleClick(RadioButtonComplex);
+    FOptionTab->RadioButtonSimpleClick(RadioButtonComplex);
     // The product of the legs first (the relation record of the code's first three characters):
     // choosing it fills the legs' lists anew and couples a strategy to their first strikes,
     // which the saved kind and strategy then replace.
@@ -317,15 +320,15 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     const int productIndex = product ? ComboBox500->IndexOfObject(product) : -1;
     if (ComboBox500->ItemCount() > 0)
         ComboBox500->SetItemIndex(productIndex >= 0 ? productIndex : 0);
-    ComboBox500Change(ComboBox500);
+    FComplexOptionPanel->ProductChanged(ComboBox500);
 
     if (saved.Regulator && ComboBox501->ItemCount() > 0 && !ComboBox501->ItemObject(0)) {
         ComboBox501->SetItemIndex(0);
-        ComboBox501Change(ComboBox501);
+        FComplexOptionPanel->KindChanged(ComboBox501);
     } else {
         SearchCode(ComboBox501, saved.OptCombine);
     }
-    ComboBox501Change(ComboBox501);
+    FComplexOptionPanel->KindChanged(ComboBox501);
     if (ComboBox501->SelectedObject()) {
         const int index = ComboBox504->IndexOfObject(reinterpret_cast<void*>(std::intptr_t{saved.OptionStrategy}));
         if (index >= 0)
@@ -337,19 +340,19 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
                 break;
             }
     }
-    ComboBox504Change(ComboBox504);
+    FComplexOptionPanel->StrategyChanged(ComboBox504);
     SearchCode(ComboBox503, saved.Condition);
     SearchCode(ComboBox502, saved.OrderType);
 
     if (saved.Side >= 0 && saved.Side < ComboBox511->ItemCount()) {
         ComboBox511->SetItemIndex(saved.Side);
         if (ComboBox511->isEnabled())
-            ComboBox511Change(ComboBox511);
+            FComplexOptionPanel->LegChanged(ComboBox511);
     }
     if (saved.Side2 >= 0 && saved.Side2 < ComboBox521->ItemCount()) {
         ComboBox521->SetItemIndex(saved.Side2);
         if (ComboBox521->isEnabled())
-            ComboBox511Change(ComboBox521);
+            FComplexOptionPanel->LegChanged(ComboBox521);
     }
     const auto selectCallPut = [](TComboBox* box, records::SymbolRecord* leg) {
         const std::string wanted = leg && TOrdSym(leg).GetSide() == 1 ? "CALL" : "PUT";
@@ -363,10 +366,10 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
             box->SetItemIndex(index);
     };
     selectCallPut(ComboBox514, firstLeg);
-    ComboBox511Change(ComboBox514);
+    FComplexOptionPanel->LegChanged(ComboBox514);
     if (!ComboBox524->isHidden()) {
         selectCallPut(ComboBox524, secondLeg);
-        ComboBox511Change(ComboBox524);
+        FComplexOptionPanel->LegChanged(ComboBox524);
     }
     const auto monthText = [](records::SymbolRecord* leg) {
         return leg ? plat::Cp950ToUtf8(TOrdSym(leg).GetContractMonthText().bytes) : std::string();
@@ -377,25 +380,25 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     if (ComboBox512->IndexOf(monthText(firstLeg)) >= 0)
         ComboBox512->SetItemIndex(ComboBox512->IndexOf(monthText(firstLeg)));
     else
-        SelectDefaultMonth(ComboBox512);
-    ComboBox512Change(ComboBox512);
+        orderpanels::SelectDefaultMonth(ComboBox512);
+    FComplexOptionPanel->MonthChanged(ComboBox512);
     const bool firstLonger = ComboBox513->ItemCount() >= ComboBox523->ItemCount();
     if (firstLonger) {
         SelectText(ComboBox513, strikeText(firstLeg), ComboBox513->ItemCount() / 2);
-        ComboBox513Change(ComboBox513);
+        FComplexOptionPanel->StrikeChanged(ComboBox513);
     } else if (!ComboBox523->isHidden()) {
         SelectText(ComboBox523, strikeText(secondLeg), 0);
-        ComboBox513Change(ComboBox523);
+        FComplexOptionPanel->StrikeChanged(ComboBox523);
     }
     if (!ComboBox522->isHidden()) {
         if (ComboBox522->IndexOf(monthText(secondLeg)) >= 0)
             ComboBox522->SetItemIndex(ComboBox522->IndexOf(monthText(secondLeg)));
         else
-            SelectDefaultMonth(ComboBox522);
+            orderpanels::SelectDefaultMonth(ComboBox522);
     }
     if (!firstLonger) {
         SelectText(ComboBox513, strikeText(firstLeg), 0);
-        ComboBox513Change(ComboBox513);
+        FComplexOptionPanel->StrikeChanged(ComboBox513);
     } else if (!ComboBox523->isHidden()) {
         SelectText(ComboBox523, strikeText(secondLeg), 0);
     }
@@ -411,7 +414,7 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
     ComboBox512->SetTag(0);
     if (ComboBox500->ItemIndex() < 0 && ComboBox500->ItemCount() > 0) {
         ComboBox500->SetItemIndex(0);
-        ComboBox500Change(ComboBox500);
+        FComplexOptionPanel->ProductChanged(ComboBox500);
     }
     if (!ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
         return false;

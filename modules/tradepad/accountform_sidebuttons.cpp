@@ -1,5 +1,7 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -128,7 +130,7 @@ void TTAccountForm::KVSpeedButton3Click(TComponent* sender)
             return;
         if (SelectedRowCode(ComboBox003) == "7") {
             if (CfgCover->GetOrderFormQMRX())
-                SpeedButton8Click(SpeedButton8);
+                FStockTab->SpeedButton8Click(SpeedButton8);
             else if (StockDayTradeMode == 1)
                 return;
         }
@@ -251,13 +253,13 @@ bool TTAccountForm::PutMarketWord(int tab, const char* word)
             if (!ComboBox500->SelectedObject())
                 return false;
             Edit502->SetText(word);
-            Edit202Change(Edit502);
+            FOptionTab->Edit202Change(Edit502);
         } else {
             if (!ComboBox200->SelectedObject())
                 return false;
             Edit202->SetText(word);
             // As typing it would: the panel's condition goes to IOC.
-            Edit202Change(Edit202);
+            FOptionTab->Edit202Change(Edit202);
         }
         return true;
     case 4:

@@ -1,6 +1,7 @@
 // Side hot keys of the active tab (F1 buys, F7 sells at once), and the choice of an account-combo
 // entry that suits the active tab or a symbol's category.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderacct.h"
@@ -86,7 +87,7 @@ void TTAccountForm::PressSideButton(std::int32_t side)
         // The emerging panel's side is its side box, as the colour buttons set it.
         if (cbbBS1->ItemCount() > (buy ? 0 : 1)) {
             cbbBS1->SetItemIndex(buy ? 0 : 1);
-            cbbBS1Change(cbbBS1);
+            FEmergingTab->cbbBS1Change(cbbBS1);
         }
         break;
     case 2:

@@ -1,6 +1,8 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -130,8 +132,8 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
         if (index >= 0)
             cbbName1->SetItemIndex(index);
         cbbName1->SetTag(reinterpret_cast<std::intptr_t>(emerging));
-        cbbName1Exit(cbbName1);
-        LoadRecommendedBrokers();
+        FEmergingTab->cbbName1Exit(cbbName1);
+        FEmergingTab->LoadRecommendedBrokers();
         if (CfgCover->GetNTCMode() == 1)
             cbbShare1->SetFocus();
         else
@@ -175,7 +177,7 @@ void TTAccountForm::ComboBox004Change(TComponent*)
     SetDefaultQuantity(Edit001);
     if (RiskLabel)
         RiskLabel->SetCaption(std::string());
-    ShowTradeUnit();
+    FStockTab->ShowTradeUnit();
     if (ClearStockHints(false))
         ComboBox004->SetTag(0);
 }

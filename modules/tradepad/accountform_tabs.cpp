@@ -1,5 +1,7 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 
@@ -111,7 +113,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
         RefreshStockHint(StockHintFlag);
     else if (tab == 1)
         RefreshEmergingHint(StockHintFlag);
-    PanelStockResize(PanelStock);
+    FStockTab->ComboBox002ChangeEx(PanelStock);
 }
 
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
@@ -124,7 +126,7 @@ void TTAccountForm::PageControl1ChangeEx(TComponent*)
     // (lots of shares on the one, single shares on the other).
     const int tab = ActivePageNumber();
     if (tab == 0 || tab == 1 || tab == 6)
-        ShowTradeUnit();
+        FStockTab->ShowTradeUnit();
 }
 
 void TTAccountForm::ShowPagePanel(TTAccountForm*)
@@ -199,16 +201,16 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
                  TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
                  if (f.OptionSideIndex >= 0 && f.OptionSideIndex < 4)
                      sides[f.OptionSideIndex]->Click();
-                 f.ComboBox200Change(f.ComboBox200);
+                 f.FOptionTab->ComboBox200Change(f.ComboBox200);
              } else {
                  panel = f.PanelOptComplex;
                  panel->SetVisible(true);
                  panel->raise();
                  f.PanelButton->SetColor(panel->Color());
-                 f.ComboBox500ChangeEx(f.ComboBox500);
-                 f.ComboBox501Change(f.ComboBox501);
-                 f.ComboBox511Change(f.ComboBox511);
-                 f.ComboBox512Change(f.ComboBox512);
+                 f.FComplexOptionPanel->ProductListsChanged(f.ComboBox500);
+                 f.FComplexOptionPanel->KindChanged(f.ComboBox501);
+                 f.FComplexOptionPanel->LegChanged(f.ComboBox511);
+                 f.FComplexOptionPanel->MonthChanged(f.ComboBox512);
                  const std::string lots = f.BookKeepLink ? f.BookKeepLink->GetOrderSetupValues(0, "O") : "";
                  f.Edit501->SetText(std::to_string(StrToIntDef(Trim(lots), 1)));
              }

@@ -4,6 +4,8 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -71,7 +73,7 @@ void TTAccountForm::StockQuantityStep(TComponent*)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
     Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!StockPanel().CheckQuantity(ComposeWindow(), text))
+    if (!FStockPanel->CheckQuantity(ComposeWindow(), text))
         return;
     NextControl(true);
     if (ComboBox002->ItemIndex() == 0 && OrderConfig)
@@ -142,12 +144,12 @@ const TKeyTable& EnterTable()
          }},
         {"RadioButtonSimple",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonSimple);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
              f.NextControl(true);
          }},
         {"RadioButtonComplex",
          [](F& f, TComponent*) {
-             f.RadioButtonSimpleClick(f.RadioButtonComplex);
+             f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonComplex);
              f.NextControl(true);
          }},
     };
@@ -291,7 +293,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
         } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
             ComboBox102->SetItemIndex(-1);
             ComboBox102->SetItemIndex(0);
-            ComboBox102Change(ComboBox102);
+            FFuturesTab->ComboBox102Change(ComboBox102);
         }
         return;
     case VK_BACK:

@@ -1,6 +1,7 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 
@@ -141,7 +142,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     case 2:
         if (lParam) {
             RefreshStockHint(LinkedIsStock);
-            ShowTradeUnit();
+            FStockTab->ShowTradeUnit();
         }
         break;
     case 105:
@@ -180,7 +181,7 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     case 1: {
         ReadOrderSetup();
         SetQuantityLimits();
-        ComboBox002ChangeEx(ComboBox002);
+        FStockTab->ComboBox002ChangeEx(ComboBox002);
         PageControl1->SetTag(0);
         ApplyPanelDefaults(this, false);
         const bool packets = ChildStatus == 4 && BatchChipOn() && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;

@@ -7,6 +7,7 @@
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -77,7 +78,7 @@ void TOrderFormAccounts::ComboBox1Change(TComponent* sender)
     ComboBox1ChangeEx(sender);
     form_.BroadcastOrderData(false);
     form_.BroadcastOrderState();
-    form_.PanelStockResize(form_.PanelStock);
+    form_.FStockTab->ComboBox002ChangeEx(form_.PanelStock);
     form_.ScaleAccountChanged();
 }
 

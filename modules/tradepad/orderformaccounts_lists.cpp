@@ -2,6 +2,7 @@
 // combos, and the account, exchange and link notices.
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -209,7 +210,7 @@ void TOrderFormAccounts::PutBackKeptEntries()
     for (const auto& [edit, text] : kept->Texts)
         if (edit && edit->text() != text)
             edit->setText(text);
-    form_.ShowTradeUnit();
+    form_.FStockTab->ShowTradeUnit();
 }
 
 void TOrderFormAccounts::ExchangeInfoChanged(records::ExchangeInfoRecord* record)

@@ -4,6 +4,7 @@
 // the price edits emptied for a symbol).
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -301,7 +302,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
         if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4)
             form_.SpeedButton16Click(sides[form_.OptionSideIndex]);
-        form_.ComboBox200Change(form_.ComboBox200);
+        form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
         form_.RadioButtonSimple->SetChecked(true);
         form_.UpdateCurrentExchange();
     }
@@ -342,10 +343,10 @@ void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
     const int subType = family == 3 || family == 4 ? (first.strike == second.strike ? 3 : 4) : family;
     if (!SelectText(form_.ComboBox501, names.GetSubName(subType)))
         return;
-    form_.ComboBox501Change(form_.ComboBox501);
+    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
     if (!SelectText(form_.ComboBox504, names.GetName(type)))
         return;
-    form_.ComboBox504Change(form_.ComboBox504);
+    form_.FComplexOptionPanel->StrategyChanged(form_.ComboBox504);
     int product = -1;
     for (int i = 0; i < form_.ComboBox500->ItemCount() && product < 0; ++i) {
         const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox500->ItemObject(i));
@@ -361,26 +362,26 @@ void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
     if (product < 0)
         return;
     form_.ComboBox500->SetItemIndex(product);
-    form_.ComboBox500ChangeEx2(form_.ComboBox500);
+    form_.FComplexOptionPanel->StrategyListsChanged(form_.ComboBox500);
     if (!SelectText(form_.ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
         !SelectText(form_.ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
         return;
     if (!SelectText(form_.ComboBox512, first.month))
         return;
     form_.ComboBox512->SetTag(0);
-    form_.ComboBox512Change(form_.ComboBox512);
+    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
     if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
         return;
     if (family == 1 && (type == 7 || type == 8)) {
         if (!SelectText(form_.ComboBox513, first.strike))
             return;
-        form_.ComboBox513Change(form_.ComboBox513);
+        form_.FComplexOptionPanel->StrikeChanged(form_.ComboBox513);
         if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
     } else {
         if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
             return;
-        form_.ComboBox513Change(form_.ComboBox523);
+        form_.FComplexOptionPanel->StrikeChanged(form_.ComboBox523);
         if (!SelectText(form_.ComboBox513, first.strike))
             return;
     }
@@ -419,7 +420,7 @@ void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
     if (product < 0)
         return;
     form_.ComboBox200->SetItemIndex(product);
-    form_.ComboBox200Change(form_.ComboBox200);
+    form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
     if (!SelectText(form_.ComboBox212, leg.month))
         return;
     form_.ComboBox212Change(form_.ComboBox212);

@@ -1,4 +1,5 @@
 #include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
 
@@ -29,7 +30,7 @@ public:
     void FillStrategyNames(TComboBox*) override { form_.FillStrategyNames(); }
     void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
+    void EntriesChanged() override { form_.FMessages->NotifyOwnerCaption(3); }
     TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
     TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
     bool LegColorsShown() override

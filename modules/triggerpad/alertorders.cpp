@@ -1,4 +1,5 @@
 #include "modules/triggerpad/alertorders.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/foreignpanel.h"
@@ -152,7 +153,7 @@ public:
         if (!form_.SideCode(form_.StockSide, text) || !Put(r.Side, text))
             return false;
         std::string code;
-        if (!form_.ResolveStockSymbol(form_.ComboBox004, letter, code) || !Put(r.SymbolCode, code))
+        if (!form_.FSymbols->ResolveStockSymbol(form_.ComboBox004, letter, code) || !Put(r.SymbolCode, code))
             return false;
         auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
         if (!symbol) {
@@ -231,8 +232,8 @@ public:
             return false;
         const bool layoutB = form_.FutLayoutB();
         std::string code;
-        const bool resolved = layoutB ? form_.ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B)
-                                      : form_.ResolveContractSymbol(form_.ComboBox102, code);
+        const bool resolved = layoutB ? form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B)
+                                      : form_.FSymbols->ResolveContractSymbol(form_.ComboBox102, code);
         if (!resolved || !Put(r.SymbolCode, code))
             return false;
         std::string quantity;
@@ -273,7 +274,7 @@ public:
         if (!form_.OptionSideCode(form_.OptionSide, side) || !Put(r.Side, side))
             return false;
         std::string code;
-        if (!form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide, form_.ComboBox213) || !Put(r.SymbolCode, code))
+        if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide, form_.ComboBox213) || !Put(r.SymbolCode, code))
             return false;
         std::string quantity;
         if (!form_.CheckContractQuantity(form_.Edit201, 'O', quantity) || !Put(r.Quantity, quantity))
@@ -303,7 +304,7 @@ public:
         if (!form_.SideCode(form_.ForeignSide, side) || !Put(r.Side, side))
             return false;
         std::string code;
-        if (!form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code) || !Put(r.SymbolCode, code))
+        if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code) || !Put(r.SymbolCode, code))
             return false;
         std::string quantity;
         if (!form_.CheckContractQuantity(form_.Edit301, 'S', quantity) || !Put(r.Quantity, quantity) || !Put(r.QuantityCopy, quantity))

@@ -2,6 +2,11 @@
 // (which hands the result to the caller's callback), its release, and the small handlers that
 // forward to the panels' shared handlers.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
@@ -38,6 +43,11 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
+    FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
+    FInput = std::make_unique<triggerpad::TAlertInput>(*this);
+    FSymbols = std::make_unique<triggerpad::TAlertSymbols>(*this);
+    FMessages = std::make_unique<triggerpad::TAlertMessages>(*this);
+    FHints = std::make_unique<triggerpad::TAlertHints>(*this);
 
     CreateControls();
     SetCaption("設定警示下單");
@@ -54,7 +64,7 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     OnDestroy = [this] { MDIChildDestroy(); };
     OnShow = [this] { MDIChildShow(); };
     OnClose = [this](TCloseAction& action) { MDIChildClose(action); };
-    OnResize = [this] { MDIChildResize(this); };
+    OnResize = [this] { FMessages->MDIChildResize(this); };
     OnHandleChanged = [this](TComponent* sender, HWND oldHandle, HWND newHandle) {
         MDIChildHandleChanged(sender, oldHandle, newHandle);
     };
@@ -65,7 +75,16 @@ TOrderAlertForm::~TOrderAlertForm()
     // The base's destructor raises OnDestroy when this part is gone already: release here.
     OnDestroy = nullptr;
     OnHandleChanged = nullptr;
+    // The components go with this part: nothing reaches them after it.
+    OnResize = nullptr;
     MDIChildDestroy();
+}
+
+LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const auto inherited = [this](UINT m, WPARAM w, LPARAM l) { return TMDIChild::WndProc(m, w, l); };
+    // While the form is taken down its input is gone and the inherited procedure answers.
+    return FInput ? FInput->WndProc(msg, wParam, lParam, inherited) : inherited(msg, wParam, lParam);
 }
 
 void TOrderAlertForm::MDIChildCreate()
@@ -145,7 +164,7 @@ int TOrderAlertForm::LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRe
         OwnerForm = dynamic_cast<TForm*>(owner);
     if (symbol) {
         EnsureBookKeep();
-        SelectRequestAccount();
+        FAccounts->SelectRequestAccount();
         // Integer halves, rounded toward zero: a form wider than the screen starts left of it.
         SetLeft((Screen->Width() - Width()) / 2);
         SetTop((Screen->Height() - Height()) / 2);
@@ -318,7 +337,7 @@ void TOrderAlertForm::ComboBox004Change(TComponent*)
         return;
     if (HintLabel)
         HintLabel->SetCaption(std::string());
-    if (ClearStockHints(false))
+    if (FHints->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

@@ -5,24 +5,26 @@
 //   orderalertform.cpp            construction, creation, the request, close and release
 //   orderalertform_controls.cpp   the control table, built by the form builder
 //   orderalertform_layout.cpp     the one-time set-up (InitLayout) and its code tables
-//   orderalertform_colors.cpp     the colour hooks of the side buttons and the colour table
-//   orderalertform_wndproc.cpp    the window procedure and the window-link items
-//   orderalertform_accountlists.cpp the account lists and the order link's notices
+//   alertinput_*.cpp              the keys and the window procedure (triggerpad::TAlertInput)
+//   alertaccounts*.cpp            the accounts (triggerpad::TAlertAccounts): the account strip,
+//                                 the account lists, the order link's notices, the tabs an account
+//                                 trades, the account search, futures kinds
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
 //   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
 //                                 check and the quantity edits
 //   orderalertform_lists.cpp      the product, month and strike lists
-//   orderalertform_symbols.cpp    symbol resolution
+//   alertsymbols*.cpp             symbol resolution and a quote symbol applied to the panel of its
+//                                 market (triggerpad::TAlertSymbols)
 //   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
-//   orderalertform_accounttabs.cpp the tabs an account trades, the account search, futures kinds
-//   orderalertform_messages.cpp   linked windows' messages, owner caption, tab moves, layout B
-//   orderalertform_stockhints.cpp the stock hint lines and the risk prompt
+//   alertmessages.cpp             linked windows' messages, owner caption, tab moves, layout B
+//                                 (triggerpad::TAlertMessages)
+//   alerthints*.cpp               the stock hint lines, the risk prompt, the colour hooks of the side
+//                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
 //   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
 //   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
 //                                 foreign-futures handlers
-//   orderalertform_symbolapply.cpp a quote symbol applied to the panel of its market
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -84,6 +86,11 @@ class QTimer;
 struct TWMKey;
 
 namespace triggerpad {
+class TAlertAccounts;
+class TAlertHints;
+class TAlertInput;
+class TAlertMessages;
+class TAlertSymbols;
 class TAlertComplexPanel;
 }
 
@@ -292,7 +299,6 @@ public:
     // Account lists (order accounts, account pairs, groups, leaders) and the current choices.
     std::vector<void*> AccountList, PairList, GroupList, LeaderList;
     int GroupIndex = -1;
-    int AccountIndex = -1;
 
     // The exchange record the current exchange information was built from.
     void* CurrentExchange = nullptr;
@@ -309,8 +315,6 @@ public:
         void* Object = nullptr;
     };
     std::unique_ptr<std::vector<TComboItem>> FutProducts, FutSpreadProducts;
-    // A combo's items, texts with their objects.
-    static std::vector<TComboItem> ComboItems(const TComboBox* combo);
     TComboBox* SpareCombo = nullptr;
 
     // Side-button colour hooks (stock buy and sell, futures buy and sell, the four option sides).
@@ -333,9 +337,8 @@ public:
     bool FirstContract = false;
     TLabel* HintLabel = nullptr;
 
-    // The current symbol slot and the previous symbol.
+    // The current symbol slot.
     records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
-    records::TQuoteSymbolRecord* PreviousSymbol = nullptr;
 
     // Five current choices: stock side, futures side, option side (0 to 3), product, session.
     int StockSide = -1;
@@ -348,7 +351,6 @@ public:
     int TabPosition = -1;
     int Edit001Mark = 0;
     bool Reloading = false;
-    bool SwitchedByMessage = false;
     bool SwitchedByContainer = false;
     bool SavedMonth = false;
     std::string RememberedOptionProduct;
@@ -373,8 +375,6 @@ public:
     void ApplyQuantityLimits();
     void PlaceClearButton();
     void PlaceAccountCombo();
-    void AttachColorHooks();
-    void LoadColors();
     void ApplySymbolListButtons();
     void ChooseFuturesLayout();
     // True for layout B (FutPanelShowMode 1 or 2).
@@ -398,21 +398,6 @@ public:
     void ComboBox004Change(TComponent* sender);
     void RadioButtonSimpleClick(TComponent* sender);
 
-    // Window messages.
-    void HandleSysCommand(WPARAM wParam);
-    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
-    void HandleQuoteRelay();
-    // The stock hint lines a quote notice (1035) refreshes, in order, by the configuration's
-    // HintType and whether the form is embedded in a container.
-    enum class THintLine { RiskControl, RiskDetail, Quote };
-    static std::vector<THintLine> QuoteRelayLines(int hintType, bool embedded);
-    void HandleSymbolFromWindow(LPARAM lParam);
-    void HandleRequestSymbol(LPARAM lParam);
-    void HandleOrderNotice(WPARAM wParam, LPARAM lParam);
-    void HandleLinkNotice(LPARAM lParam);
-    void ReceiveLinkItem(TSyncItem* item);
-
     // Order messages and the side and quantity checks before an order is composed. Each check
     // writes its result text into out and answers whether the order may go on.
     // True when another order message is showing (nothing shown); else shows the box, false.
@@ -422,26 +407,10 @@ public:
     bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
     bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
 
-    // Symbol resolution (orderalertform_symbols.cpp): each writes the order symbol code (at most
-    // 19 characters) into code, keeps the order symbol in the Tag of the combo it resolved and
-    // moves the form's quote registration to the matching quote symbol. False after a message, a
-    // refusal or the user's choice to change the contract.
-    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
-    bool ResolveContractSymbol(TComboBox* combo, std::string& code);
-    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
-    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
-                              TComboBox* orderKind);
-    bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
-    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                             TComboBox* strike);
-    // ShowOrderMessage with OK and Cancel: 0 when another order message is showing, else the
-    // button chosen.
-    int AskOrderMessage(const std::string& text, const std::string& caption);
+    // Symbol resolution and a quote symbol applied to the panels (alertsymbols.h).
+    std::unique_ptr<triggerpad::TAlertSymbols> FSymbols;
     // A top-most box owned by the form's window; the button chosen.
     int FormBox(const std::string& text, const std::string& caption, UINT flags);
-    void RegisterQuote(records::TQuoteSymbolRecord* quote);
-    // Focuses combo when the active futures layout's panel is enabled and combo can take it.
-    void FocusFuturesCombo(TComboBox* combo);
 
     // OK's ticket (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
     // 3 options, 4 foreign futures, 6 odd lot; composed by triggerpad::ComposeAlertOrder) into
@@ -472,16 +441,6 @@ public:
     // True when the selected account may not define alert orders (no signed risk consent).
     bool NeedsRiskConsent();
     void ShowRiskConsentBlock();
-    // The account strip (orderalertform_accounts.cpp): activates the selected account (its Tag
-    // and Hint) and moves to the tab that fits the order symbol or, without one, the account;
-    // false without a selected account.
-    bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
-    void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
-    void ComboBoxAccountChangeEx(TComponent* sender);
-    // The tab of the order symbol's market or, without one, of the pair's account kind, with the
-    // tab colours; remember keeps the active tab as the one to repaint next time.
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
-    TTabSheetes* RememberedTab = nullptr;
     // The active product tab's colour; the others take the button face.
     static constexpr TColor ActiveTabColor = 0x8C8C8C;
     // The account pair of the activated account (ComboBoxAccount's Tag), else the selected item's.
@@ -491,42 +450,19 @@ public:
 
     // Services of the panels whose work comes with later groups: each is called where the
     // window's rules call it and answers as an empty panel would.
-    bool ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode);
     void ApplyRequestOrder(records::TQuoteSymbolRecord* symbol);
     void RefreshTab(int page);
     void BroadcastSymbol();
-    // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
-    void RefreshStockHint(bool prompt = false);
     void RefreshRiskLine(bool detailed);
     void RefreshQuoteLine();
     void ApplyOptionStrategy(void* strategy);
     // The side-and-price block of a linked window's request on the active panel.
     void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
     void ApplyContainerOrder(const void* data, std::int32_t size);
-    void ShowCertificateSetup(WPARAM wParam);
-    void SelectAccountFromMessage(LPARAM lParam);
-    // Account lists and the order link's notices.
-    void RefreshAccounts();
-    void ReloadAccountLists();
-    void ClearAccountLists();
-    void SortAccountPairs(std::vector<void*>& pairs);
-    // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
-    // with or after b's.
-    static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
-    void RefreshAccountEntry(records::AccountRecord* account);
-    void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
-    void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
-    void RefreshAccountTabs();
     void ReloadForeignLists();
-    void SwitchToOptionTab();
-    void RefreshRiskNotes();
     void ReloadProductLists();
     void RefreshMonthLists();
     void RebuildExchangeInfo();
-    void SelectRequestAccount();
-    bool ClearStockHints(bool all);
     void ShowPagePanel(TComponent* sender);
     void ShowSymbolPicker(TComponent* button, int kind, const void* data);
     void DrawStockButtonsEx();
@@ -597,20 +533,13 @@ public:
     void BuySellCorrect(TComponent* sender);
     void ComboBox002Change(TComponent* sender);
     void ComboBox003Change(TComponent* sender);
-    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox004Exit(TComponent* sender);
     void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
     void ComboBox004Select(TComponent* sender);
     void ComboBox005Change(TComponent* sender);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox101BChange(TComponent* sender);
-    void ComboBox102BChange(TComponent* sender);
-    void ComboBox102Change(TComponent* sender);
     void ComboBox102Exit(TComponent* sender);
-    void ComboBox103Change(TComponent* sender);
-    void ComboBox105BChange(TComponent* sender);
-    void ComboBox105Change(TComponent* sender);
-    void ComboBox107BChange(TComponent* sender);
     void ComboBox200Change(TComponent* sender);
     void ComboBox203Change(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
@@ -620,12 +549,6 @@ public:
     void ComboBox303Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     void ComboBox304KeyPress(TComponent* sender, char& key);
-    void ComboBox500Change(TComponent* sender);
-    // An item of a list that carries its row (the lists whose items without one show in red).
-    void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBoxAccountChange(TComponent* sender);
-    void ComboBoxGroupChange(TComponent* sender);
-    void ComboBoxLeaderChange(TComponent* sender);
     void Edit001Exit(TComponent* sender);
     // The quantity edits but the stock tab's (the sender): the whole text selected at the first
     // click after the edit took the focus, and the mark cleared as it loses it.
@@ -635,10 +558,7 @@ public:
     void Edit002Click(TComponent* sender);
     void Edit101AChange(TComponent* sender);
     void Edit101BChange(TComponent* sender);
-    void Edit102Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
-    void Edit1Exit(TComponent* sender);
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
     void Edit201Change(TComponent* sender);
     void Edit202Change(TComponent* sender);
     void Edit202Click(TComponent* sender);
@@ -649,7 +569,6 @@ public:
     void KVSpeedButton3Click(TComponent* sender);
     void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
-    void PageControl1Changing(TComponent* sender, bool& allowChange);
     void PanelStockResize(TComponent* sender);
     void RadioButton10Exit(TComponent* sender);
     void RadioButton9Click(TComponent* sender);
@@ -660,25 +579,11 @@ public:
     void SpeedButton17Click(TComponent* sender);
     void SpeedButton18Click(TComponent* sender);
     void SpeedButton19Click(TComponent* sender);
-    void SpeedButton1Click(TComponent* sender);
 
-    // Keyboard: the panels' keys, the short cuts free-standing and in a container, the tab ring.
-    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
-    void ShortCutEvent(TWMKey* message, bool* handled);
-    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void BtnOrderFastClick(TComponent* sender);
-    void SelectNextTab();
-    // Chooses the short-cut route for the MDI status (once, at the set-up) and swallows the wheel.
-    void InstallKeyHandlers();
-    QWidget* FocusedControl() const;
-    void NextControl(bool forward);
-    void StockQuantityStep();
-    void ContractQuantityStep(TEdit* edit, char market);
-    // Enter or Right on the foreign price, fraction or touch-price edit.
-    void ForeignPriceStep(const std::string& name);
-    // One of the seven price edits (compared as objects).
-    bool IsPriceEdit(const TComponent* sender) const;
+    // The keys, the short cuts and the window procedure (alertinput.h).
+    std::unique_ptr<triggerpad::TAlertInput> FInput;
+    // The focus on to the next control in the tab order (back with forward false).
+    void NextControl(bool forward) { focusNextPrevChild(forward); }
 
     // Price pick-up and the stock hint lines: panel kind 0 stock, 1 futures, 2 simple option,
     // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
@@ -686,9 +591,6 @@ public:
     void ShowPriceTable(int kind, bool show, bool referenceOnly);
     bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
                                 TComboBox* callPut, TComboBox* strike);
-    // ComposeOptionSymbol with the text a strike that is no number is refused with.
-    bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                               TComboBox* strike, const char* strikeError);
     void ShowReferencePriceLine(records::SymbolRecord* symbol);
     void ShowRiskControlHint();
     void ShowRiskControlDetail();
@@ -736,8 +638,6 @@ public:
     void SelectAccountForPage(int page);
     // The active tab grey, the remembered one (when another) back to the face colour.
     void PaintTabs(TCustomTabSheetes* remembered);
-    // The option side button of a call or put for side 0 buy or 1 sell.
-    TBitBtn* OptionSideButton(bool put, int side) const;
 
     // The request's order on the panels (orderalertform_requestorder.cpp).
     void ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol);
@@ -760,38 +660,21 @@ public:
     records::SymbolRecord* FractionSymbol = nullptr;
     bool FractionSymbolSet = false;
 
-    // Account tabs and the account search (orderalertform_accounttabs.cpp).
-    bool FindAccountForExchange(std::int16_t market, int& index);
-    void FitTabWidths();
-    void ActivateAccountTab(TTabSheetes* sheet);
-    bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
-    bool ShowTabsOfAccountList();
-    void SwitchFuturesProductGroup();
-    void SearchAccount(const std::string& text);
+    // The account strip, the account lists and the tabs an account trades (alertaccounts.h).
+    std::unique_ptr<triggerpad::TAlertAccounts> FAccounts;
     // Set by each futures symbol applied; the next account change keeps the futures tab.
     bool FuturesSymbolApplied = false;
-    int VisibleTabs = 0;
 
-    // Messages, tab moves, the futures layout B lists and the stock hints
-    // (orderalertform_messages.cpp, orderalertform_stockhints.cpp).
-    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
-    void NotifyOwnerCaption(int tab);
-    void MDIChildResize(TComponent* sender);
-    static int TabIndexForKind(int kind);
-    void ComboBox105BChangeEx(TComponent* sender);
-    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    // Messages with other windows, tab moves and the futures layout B lists (alertmessages.h);
+    // the stock hint lines, the risk prompt and the colours (alerthints.h).
+    std::unique_ptr<triggerpad::TAlertMessages> FMessages;
+    std::unique_ptr<triggerpad::TAlertHints> FHints;
     // The complex legs rebuilt for the chosen product; false when the panel refuses the choice.
     bool ComboBox500ChangeEx(TComponent* sender);
-    bool ShowStockRiskNotes();
-    bool WarnRiskyStock();
-    TTabSheetes* PreviousTab = nullptr;
-    // The stock risk prompt: shown for the symbol, and asked for when the hint line refreshes.
-    bool RiskPromptShown = false;
-    bool RiskPromptPending = false;
 
     // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
     // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
-    // application of a quote symbol (orderalertform_symbolapply.cpp).
+    // application of a quote symbol (alertsymbols.h).
     void PageControl1ChangeEx(TComponent* sender);
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
@@ -821,27 +704,8 @@ public:
     std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
     // The recent stock symbols: text first, at most twenty entries.
     void AddRecentSymbol(TComboBox* combo, const std::string& text);
-    bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
-    void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
-    bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);
-    // Caption choice 0: the linked-symbol caption, 1: the alert set-up caption.
-    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
-    void ClearSymbolEntry(records::SymbolRecord* symbol);
-    void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);
-    void SetPriceFromQuote(records::TQuoteSymbolRecord* symbol);
-    // Selects the item whose object is orderSymbol; without one the quote is registered and an
-    // item of text added for it.
-    int SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol, records::TQuoteSymbolRecord* record,
-                            const std::string& text);
-    bool FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol, bool single,
-                              const std::string& code, const std::string& name);
-    void FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
-    void FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
     // The input panel shown last (none at first).
     TPanel* CurrentPanel = nullptr;
-    // Sets the option side buttons for a call ('A'..'L') or put letter and a side (0 buy, 1 sell;
-    // mapped: 0 and 1 buy, above sell), and applies the chosen button.
-    void PressOptionSideButton(char callOrPut, int side, bool mapSide);
     // The current exchange information of the active tab, and the symbol to linked windows.
     void SymbolChanged();
 
@@ -856,7 +720,6 @@ private:
 
     bool closing_ = false;
     int callbackCalls_ = 0;
-    QObject* wheelFilter_ = nullptr;
 };
 
 // The current alert-order form, null while none exists (exported as _OrderAlertForm).

@@ -2,6 +2,7 @@
 // names for the tab's product family (item 14, a bit set per family), in a fixed order per tab.
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -158,7 +159,7 @@ void TOrderAlertForm::ClearStockPanel(int bits)
     if (bits & 0x08) {
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
-        ClearStockHints(false);
+        FHints->ClearStockHints(false);
     }
     const int session = ComboBox002->ItemIndex();
     if (bits & 0x10) {
@@ -178,14 +179,14 @@ void TOrderAlertForm::ClearFuturesPanel(int bits)
     if (bits & 0x01)
         KVSpeedButton7Click(FutBuyButton);
     if (bits & 0x02) {
-        SelectComboItem(ComboBox105B, 0, &TOrderAlertForm::ComboBox105BChange);
-        SelectComboItem(ComboBox105, 0, &TOrderAlertForm::ComboBox105Change);
+        SelectComboItem(ComboBox105B, 0, nullptr);
+        SelectComboItem(ComboBox105, 0, nullptr);
     }
     if (bits & 0x08) {
         ComboBox102->SetText(std::string());
         ComboBox102->SetTag(0);
-        SelectComboItem(ComboBox102B, 0, &TOrderAlertForm::ComboBox102BChange);
-        SelectComboItem(ComboBox103, 0, &TOrderAlertForm::ComboBox103Change);
+        SelectComboItem(ComboBox102B, 0, nullptr);
+        SelectComboItem(ComboBox103, 0, nullptr);
     }
     if (bits & 0x10)
         PutDefaultQuantity('T', FutQtyEdit, FutUpDown);
@@ -209,7 +210,7 @@ void TOrderAlertForm::ClearComplexOptionPanel(int bits)
     if (bits & 0x01)
         SelectComboItem(ComboBox511, 0, nullptr);
     if (bits & 0x04) {
-        SelectComboItem(ComboBox500, 0, &TOrderAlertForm::ComboBox500Change);
+        SelectComboItem(ComboBox500, 0, nullptr);
         if (ComboBox512->ItemCount() > 0)
             SelectDefaultMonth(ComboBox512);
         SelectMiddleStrike(ComboBox513);

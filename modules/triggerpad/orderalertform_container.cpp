@@ -7,6 +7,9 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -200,9 +203,9 @@ void TOrderAlertForm::ApplyContainerOrder(const void* data, std::int32_t size)
 void TOrderAlertForm::SelectAccountForPage(int page)
 {
     void* before = ComboBoxAccount->SelectedObject();
-    ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
+    FAccounts->ActivateAccountTab(dynamic_cast<TTabSheetes*>(PageControl1->Pages(page)));
     if (ChildStatus == 4 && ComboBoxAccount->SelectedObject() != before)
-        ShowTabsOfAccount(nullptr, false, false);
+        FAccounts->ShowTabsOfAccount(nullptr, false, false);
 }
 
 void TOrderAlertForm::ActivatePage(int page)
@@ -255,7 +258,7 @@ void TOrderAlertForm::ApplyContainerStockOrder(std::int32_t code, records::Symbo
         ComboBox004->DeleteItem(old);
     ComboBox004->AddItem(ItemText(symbol, quote), symbol);
     if (quote)
-        RegisterQuote(quote);
+        FSymbols->RegisterQuote(quote);
     ComboBox004->SetItemIndex(ComboBox004->ItemCount() - 1);
     ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     // A quantity that is no number after its separators leaves the edit as it was.
@@ -288,30 +291,30 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             if (!FutLayoutB()) {
                 if (ComboBox105->ItemCount() > orderKind)
                     ComboBox105->SetItemIndex(orderKind);
-                ComboBox105Change(ComboBox105);
+                FAccounts->ComboBox105Change(ComboBox105);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox102, symbol)) {
                     ComboBox102->AddItem(ItemText(symbol, quote), symbol);
                     ComboBox102->SetItemIndex(ComboBox102->ItemCount() - 1);
                 }
                 if (quote)
-                    RegisterQuote(quote);
+                    FSymbols->RegisterQuote(quote);
                 ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(symbol));
             } else {
                 if (ComboBox105B->ItemCount() > orderKind)
                     ComboBox105B->SetItemIndex(orderKind);
-                ComboBox105BChange(ComboBox105B);
+                FMessages->ComboBox105BChange(ComboBox105B);
                 records::ProductRecord* product = order.GetAdvSymInfoRecord();
                 if (!product || !SelectObject(ComboBox102B, product))
                     return abort();
-                ComboBox102BChange(ComboBox102B);
+                FMessages->ComboBox102BChange(ComboBox102B);
                 records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
                 if (!SelectObject(ComboBox103, symbol))
                     return abort();
                 ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(symbol));
                 if (quote) {
                     ComboBox102B->AddItem(QuoteMonth(quote) + " " + QuoteName(quote), quote);
-                    RegisterQuote(quote);
+                    FSymbols->RegisterQuote(quote);
                 } else {
                     ComboBox102B->AddItem(plat::Cp950ToUtf8(order.GetContractMonthText().bytes) + " " +
                                               plat::Cp950ToUtf8(order.GetName().bytes),
@@ -343,7 +346,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             PanelOption->update();
             // The code's month letter tells a put (after 'L') from a call.
             const std::string code = CodeOf(symbol);
-            PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
+            FMessages->PressOptionSideButton(code.size() >= 2 ? code[code.size() - 2] : 'A', side, false);
             if (!RadioButtonSimple->Checked()) {
                 RadioButtonSimple->SetChecked(true);
                 RadioButtonSimpleClick(RadioButtonSimple);
@@ -355,7 +358,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             std::string month = plat::Cp950ToUtf8(order.GetContractMonthText().bytes);
             if (quote) {
                 month = QuoteMonth(quote);
-                RegisterQuote(quote);
+                FSymbols->RegisterQuote(quote);
             }
             if (!SelectText(ComboBox212, month))
                 return abort();
@@ -375,7 +378,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         // Foreign futures.
         ActivatePage(4);
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
-            RegisterQuote(quote);
+            FSymbols->RegisterQuote(quote);
         if (!SelectObject(ComboBox303, symbol) &&
             !SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");
@@ -418,7 +421,7 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
         ComboBox200Change(ComboBox200);
         if (ComboBox202->ItemCount() > 0)
             ComboBox202->SetItemIndex(ComboBox202->ItemCount() > 1 ? 1 : 0);
-        RefreshOptionStrikes(OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
+        RefreshOptionStrikes(FMessages->OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
         quantityEdit = Edit201;
         price = Edit202;
     } else {

@@ -2,6 +2,9 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -229,9 +232,6 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
                               formbuilder::Handler("BtnMarketClick", &F::BtnMarketClick),
                               formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-                              formbuilder::Handler("ComboBoxLeaderChange", &F::ComboBoxLeaderChange),
-                              formbuilder::Handler("ComboBoxGroupChange", &F::ComboBoxGroupChange),
-                              formbuilder::Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange),
                               formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
                               formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
                               formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
@@ -255,30 +255,9 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("Edit501Change", &F::Edit501Change),
                               formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                               formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
-                              formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
                               formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
                               formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
                               formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
-                              formbuilder::Handler("ComboBox105Change", &F::ComboBox105Change),
-                              formbuilder::Handler("ComboBox102Change", &F::ComboBox102Change),
-                              formbuilder::Handler("Edit102Change", &F::Edit102Change),
-                              formbuilder::Handler("Edit1KeyDown", &F::Edit1KeyDown),
-                              formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
-                              formbuilder::Handler("ComboBox105BChange", &F::ComboBox105BChange),
-                              formbuilder::Handler("ComboBox107BChange", &F::ComboBox107BChange),
-                              formbuilder::Handler("ComboBox102BChange", &F::ComboBox102BChange),
-                              formbuilder::Handler("ComboBox103Change", &F::ComboBox103Change),
-                              formbuilder::Handler("SpeedButton1Click", &F::SpeedButton1Click),
-                              formbuilder::Handler("ComboBox500Change", &F::ComboBox500Change),
-                              formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
-                              formbuilder::Handler("ComboBox003DrawItem", &F::ComboBox003DrawItem),
-                              formbuilder::Handler("ComboBox101ADrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox101BDrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox102BDrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox200DrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox203DrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox500DrawItem", &F::PaintRowItem),
-                              formbuilder::Handler("ComboBox503DrawItem", &F::PaintRowItem),
                               // The complex and simple option panels and the foreign futures panel.
                               formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
                               formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
@@ -316,6 +295,37 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
                               formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+                              // The account strip, the account search and the futures kinds are the accounts'.
+                              formbuilder::PanelHandlers(
+                                  &F::FAccounts,
+                                  formbuilder::Handler("ComboBoxLeaderChange", &triggerpad::TAlertAccounts::ComboBoxLeaderChange),
+                                  formbuilder::Handler("ComboBoxGroupChange", &triggerpad::TAlertAccounts::ComboBoxGroupChange),
+                                  formbuilder::Handler("ComboBoxAccountChange", &triggerpad::TAlertAccounts::ComboBoxAccountChange),
+                                  formbuilder::Handler("ComboBox105Change", &triggerpad::TAlertAccounts::ComboBox105Change),
+                                  formbuilder::Handler("ComboBox102Change", &triggerpad::TAlertAccounts::ComboBox102Change),
+                                  formbuilder::Handler("Edit102Change", &triggerpad::TAlertAccounts::Edit102Change),
+                                  formbuilder::Handler("Edit1KeyDown", &triggerpad::TAlertAccounts::Edit1KeyDown),
+                                  formbuilder::Handler("Edit1Exit", &triggerpad::TAlertAccounts::Edit1Exit)),
+                              // The panels' keys are the input's.
+                              formbuilder::PanelHandlers(&F::FInput, formbuilder::Handler("TopPanelKeyDown", &triggerpad::TAlertInput::TopPanelKeyDown)),
+                              // The futures layout B lists, the tab moves and the owner-drawn lists are the messages'.
+                              formbuilder::PanelHandlers(
+                                  &F::FMessages,
+                                  formbuilder::Handler("PageControl1Changing", &triggerpad::TAlertMessages::PageControl1Changing),
+                                  formbuilder::Handler("ComboBox105BChange", &triggerpad::TAlertMessages::ComboBox105BChange),
+                                  formbuilder::Handler("ComboBox107BChange", &triggerpad::TAlertMessages::ComboBox107BChange),
+                                  formbuilder::Handler("ComboBox102BChange", &triggerpad::TAlertMessages::ComboBox102BChange),
+                                  formbuilder::Handler("ComboBox103Change", &triggerpad::TAlertMessages::ComboBox103Change),
+                                  formbuilder::Handler("SpeedButton1Click", &triggerpad::TAlertMessages::SpeedButton1Click),
+                                  formbuilder::Handler("ComboBox500Change", &triggerpad::TAlertMessages::ComboBox500Change),
+                                  formbuilder::Handler("ComboBox003DrawItem", &triggerpad::TAlertMessages::ComboBox003DrawItem),
+                                  formbuilder::Handler("ComboBox101ADrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox101BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox102BDrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox200DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox203DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox500DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
+                                  formbuilder::Handler("ComboBox503DrawItem", &triggerpad::TAlertMessages::PaintRowItem)),
                               // The stock tab's price buttons are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,

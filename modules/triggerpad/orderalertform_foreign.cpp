@@ -3,6 +3,9 @@
 // price another window sends, the foreign contract of an applied symbol and the futures product
 // typed into the first futures layout.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -252,7 +255,7 @@ void TOrderAlertForm::ComboBox300Change(TComponent*)
     if (ComboBox302->ItemCount() == 0) {
         if (ComboBox303->ItemCount() > 0 && ComboBox303->ItemIndex() >= 0) {
             std::string code;
-            if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
+            if (!FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
                 return;
         }
         SymbolChanged();
@@ -284,10 +287,10 @@ void TOrderAlertForm::ComboBox303Change(TComponent*)
         return;
     ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(ComboBox303->SelectedObject()));
     std::string code;
-    if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
+    if (!FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
         return;
     SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag()), false);
-    NotifyOwnerCaption(4);
+    FMessages->NotifyOwnerCaption(4);
 }
 
 void TOrderAlertForm::RadioButton9Exit(TComponent*) { }
@@ -470,14 +473,14 @@ void TOrderAlertForm::ComboBox102Exit(TComponent*)
         if (ComboBox102->IndexOfObject(order) >= 0)
             return;
         if (quote)
-            RegisterQuote(quote);
+            FSymbols->RegisterQuote(quote);
         const std::string shown = DisplayText(quote, order);
         if (shown.empty())
             return;
         const int index = ComboBox102->AddItem(shown, order);
         ComboBox102->SetItemIndex(index);
         ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(order));
-        NotifyOwnerCaption(2);
+        FMessages->NotifyOwnerCaption(2);
     }
-    RefreshStockHint();
+    FHints->RefreshStockHint();
 }

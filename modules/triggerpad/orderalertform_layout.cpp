@@ -2,6 +2,9 @@
 // of the product panels from the code tables filtered by the order configuration, the order
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -219,7 +222,7 @@ void TOrderAlertForm::InitLayout()
     // The complex lists start empty and the colour hooks go on.
     ComboBox501->Clear();
     ComboBox504->Clear();
-    AttachColorHooks();
+    FHints->AttachColorHooks();
     // The complex kinds by the strategy family names, the general kind first.
     {
         TOptStrategy strategy(0);
@@ -299,11 +302,11 @@ void TOrderAlertForm::InitLayout()
     Edit202->SetText(std::string());
     Edit201->SetText(std::string());
     ReadSetupValues();
-    LoadColors();
+    FHints->LoadColors();
     // A form on its own follows the linked windows.
     if (NotEmbedded) {
         SyncCtrl = std::make_unique<TSyncCtrl>(this);
-        SyncCtrl->OnSyncData = [this](TSyncItem* item) { ReceiveLinkItem(item); };
+        SyncCtrl->OnSyncData = [this](TSyncItem* item) { FInput->ReceiveLinkItem(item); };
     }
     // No remembered option product; each tab tagged with its market.
     RememberedOptionProduct.clear();
@@ -317,7 +320,7 @@ void TOrderAlertForm::InitLayout()
     ComboBoxAccount->update();
     PlaceAccountCombo();
     // The key handlers.
-    InstallKeyHandlers();
+    FInput->InstallKeyHandlers();
     // Tab stops of the foreign lists, the hidden tab, the complex choice and the symbol list buttons.
     const bool tabStops = !CfgCover->GetIsIntFutTraderRoomVer();
     for (TComboBox* combo : {ComboBox304, ComboBox305, ComboBox306})
@@ -375,7 +378,7 @@ void TOrderAlertForm::InitLayout()
     LabelNotice2->SetVisible(notice);
     // The accounts and the chosen tab's panel.
     SetTag(-1);
-    RefreshAccounts();
+    FAccounts->RefreshAccounts();
     ShowPagePanel(this);
     // The client height from the panels that show.
     int client = PanelTop->height() + 55;

@@ -3,6 +3,7 @@
 // order link's notices run. Simpler than the order form's: no night-session products, no price
 // dates, and the strike list starts on its first strike.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -235,7 +236,10 @@ void TOrderAlertForm::FillProducts(TComboBox* combo, TComboBox* group, void (TOr
         combo->SetItemIndex(index);
     else if (combo->ItemCount() > 0)
         combo->SetItemIndex(0);
-    (this->*changed)(combo);
+    if (changed)
+        (this->*changed)(combo);
+    else if (combo->OnChange)
+        combo->OnChange(combo);
 }
 
 void TOrderAlertForm::FillOptionProducts()
@@ -245,7 +249,7 @@ void TOrderAlertForm::FillOptionProducts()
 
 void TOrderAlertForm::FillComplexOptionProducts()
 {
-    FillProducts(ComboBox500, ComboBox599, &TOrderAlertForm::ComboBox500Change);
+    FillProducts(ComboBox500, ComboBox599, nullptr);
 }
 
 void TOrderAlertForm::RefreshMonthLists()
@@ -288,13 +292,13 @@ void TOrderAlertForm::ReloadProductLists()
             if (productKind == kind)
                 kept.push_back(product);
         }
-        FillFuturesProducts(kept, ComboBox102B);
+        FMessages->FillFuturesProducts(kept, ComboBox102B);
         const int index = ComboBox102B->IndexOfObject(previous);
         if (previous && index >= 0) {
             ComboBox102B->SetItemIndex(index);
         } else if (ComboBox102B->ItemCount() > 0) {
             ComboBox102B->SetItemIndex(0);
-            ComboBox102BChange(ComboBox102B);
+            FMessages->ComboBox102BChange(ComboBox102B);
         }
     }
 }

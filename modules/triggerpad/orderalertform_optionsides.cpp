@@ -1,6 +1,8 @@
 // The simple option panel's four side buttons, and an option strategy another window sends: one
 // leg fills the simple panel, two legs the complex panel.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/optionlegs.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
@@ -112,7 +114,7 @@ void TOrderAlertForm::RefreshOptionStrikes(TComponent* sender, int refresh)
                                                   : nullptr;
     FillOptionStrikes(product, std::atoi(ComboBox212->Text().c_str()), ComboBox213);
     FillOptionConditions(sender);
-    NotifyOwnerCaption(3);
+    FMessages->NotifyOwnerCaption(3);
 }
 
 void TOrderAlertForm::SpeedButton17Click(TComponent* sender)
@@ -150,17 +152,17 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
     if (count >= 2 && !RadioButtonComplex->Visible()) {
         if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
             return;
-        ShowOrderMessage(FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders : kNoFuturesAccount,
+        ShowOrderMessage(FAccounts->FindAccountForExchange(kFuturesMarket, account) ? kNoComplexOrders : kNoFuturesAccount,
                          kStrategyCaption);
         return;
     }
     if (!(BookKeepLink && BookKeepLink->GetErrMsgStatus())) {
-        if (!FindAccountForExchange(kFuturesMarket, account)) {
+        if (!FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }
         ComboBoxAccount->SetItemIndex(account);
-        ComboBoxAccountChangeEx(ComboBoxAccount);
+        FAccounts->ComboBoxAccountChangeEx(ComboBoxAccount);
     }
     TPanel* remembered = nullptr;
     for (TPanel* panel : {PanelStock, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex, PanelIntFut})
@@ -169,10 +171,10 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
     PageControl1->SetActivePageIndex(kOptionPage);
     PanelOption->SetVisible(false);
     PanelStock->SetVisible(false);
-    ActivateAccountTab(TabSheet3);
+    FAccounts->ActivateAccountTab(TabSheet3);
     TPanel* target = nullptr;
     if (count == 1) {
-        if (!FindAccountForExchange(kFuturesMarket, account)) {
+        if (!FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }
@@ -193,7 +195,7 @@ void TOrderAlertForm::ApplyOptionStrategy(void* strategy)
             UpdateCurrentExchange();
         }
     } else {
-        if (!FindAccountForExchange(kFuturesMarket, account)) {
+        if (!FAccounts->FindAccountForExchange(kFuturesMarket, account)) {
             ShowOrderMessage(kNoFuturesAccount, kStrategyCaption);
             return;
         }

@@ -3,6 +3,9 @@
 // product, strike and price handlers, the foreign-futures order type and product handlers, the
 // reference-price button of the stock panel and the symbol picker.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/tradepad/shared/ordercolors.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -147,13 +150,13 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
         return;
     EnsureBookKeep();
     const auto refuse = [this] {
-        ClearStockHints(true);
+        FHints->ClearStockHints(true);
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
         ComboBox004->SetFocus();
     };
     std::string code;
-    if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
+    if (!FSymbols->ResolveStockSymbol(ComboBox004, 'C', code)) {
         refuse();
         return;
     }
@@ -188,8 +191,8 @@ void TOrderAlertForm::ComboBox004Exit(TComponent*)
         text = Format("%s %s", symbolCode, plat::Cp950ToUtf8(orderSymbol.GetName().bytes));
     }
     AddRecentSymbol(ComboBox004, text);
-    RefreshStockHint();
-    NotifyOwnerCaption(0);
+    FHints->RefreshStockHint();
+    FMessages->NotifyOwnerCaption(0);
 }
 
 void TOrderAlertForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
@@ -315,7 +318,7 @@ void TOrderAlertForm::ComboBox213Change(TComponent*)
         return;
     if (!ClearingItems)
         Edit202->SetText(std::string());
-    NotifyOwnerCaption(3);
+    FMessages->NotifyOwnerCaption(3);
 }
 
 void TOrderAlertForm::Edit202Change(TComponent*)
@@ -380,7 +383,7 @@ void TOrderAlertForm::ComboBox302Change(TComponent*)
     }
     if (ComboBox303->ItemIndex() >= 0) {
         std::string code;
-        if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
+        if (!FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
             return;
     }
     const auto index = static_cast<std::size_t>(ComboBox302->ItemIndex());
@@ -388,5 +391,5 @@ void TOrderAlertForm::ComboBox302Change(TComponent*)
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     SymbolChanged();
-    NotifyOwnerCaption(4);
+    FMessages->NotifyOwnerCaption(4);
 }

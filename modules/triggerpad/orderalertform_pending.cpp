@@ -1,6 +1,8 @@
 // The alert-order form's small handlers and panel services: the complex option panel's product
 // group, the stock panel's resize, and the refreshes the order link's notices ask for.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -23,12 +25,6 @@ void TOrderAlertForm::PanelStockResize(TComponent*)
     ClearingItems = clearing;
 }
 
-// The risk-management hint list of the stock symbol, read again (its callers check HintType 4).
-void TOrderAlertForm::RefreshRiskNotes()
-{
-    ShowStockRiskNotes();
-}
-
 // A changed exchange record of the active tab: the current exchange information is looked up again.
 void TOrderAlertForm::RebuildExchangeInfo()
 {
@@ -40,7 +36,7 @@ void TOrderAlertForm::RefreshTab(int page)
     if (page >= 0 && page < PageControl1->PageCount())
         PageControl1->SetActivePageIndex(page);
     ShowPagePanel(this);
-    NotifyOwnerCaption(page);
+    FMessages->NotifyOwnerCaption(page);
 }
 
 

@@ -3,6 +3,8 @@
 // "ROD" is chosen, the stock symbol chosen from its list, the amount check of a stock order and the
 // quantity edits' selection and limits.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -189,8 +191,8 @@ void TOrderAlertForm::ComboBox004Select(TComponent*)
             brokerlink::QueryOrderSymbol(chosen);
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&key) : nullptr;
         ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        NotifyOwnerCaption(0);
-        RefreshStockHint();
+        FMessages->NotifyOwnerCaption(0);
+        FHints->RefreshStockHint();
     }
     if (ClearUsed)
         ClearingItems = true;
@@ -199,7 +201,7 @@ void TOrderAlertForm::ComboBox004Select(TComponent*)
 void TOrderAlertForm::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
 {
     const QLineEdit* edit = ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && ClearStockHints(false))
+    if ((!edit || !edit->hasSelectedText()) && FHints->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

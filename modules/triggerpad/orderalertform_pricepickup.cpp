@@ -3,6 +3,7 @@
 // reference-price window; the option legs' symbols; and the stock panel's hint lines (quote,
 // risk control and the detailed risk line).
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -125,7 +126,7 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (letter == 'F')
             return;
         priceEdit = Edit002;
-        if (!ResolveStockSymbol(ComboBox004, letter, code))
+        if (!FSymbols->ResolveStockSymbol(ComboBox004, letter, code))
             return;
         symbol = TagSymbol(ComboBox004);
         side = StockSide == 1 ? 'S' : 'B';
@@ -139,11 +140,11 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (FutLayoutB()) {
             if (ComboBox102B->ItemIndex() < 0 && ComboBox102B->ItemCount() > 0)
                 ComboBox102B->SetItemIndex(0);
-            if (!ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B))
+            if (!FSymbols->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B))
                 return;
             symbol = TagSymbol(ComboBox102B);
         } else {
-            if (!ResolveContractSymbol(ComboBox102, code))
+            if (!FSymbols->ResolveContractSymbol(ComboBox102, code))
                 return;
             symbol = TagSymbol(ComboBox102);
         }
@@ -159,7 +160,7 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         letter = 'S';
         priceEdit = kind == 3 ? Edit303 : Edit304;
         secondEdit = kind == 3 ? Edit305 : Edit306;
-        if (!ResolveContractSymbol(ComboBox303, code))
+        if (!FSymbols->ResolveContractSymbol(ComboBox303, code))
             return;
         symbol = TagSymbol(ComboBox303);
         priceMode = ForeignPriceMode;
@@ -170,7 +171,7 @@ void TOrderAlertForm::ShowPriceTable(int kind, bool show, bool referenceOnly)
         letter = 'O';
         if (RadioButtonSimple->Checked()) {
             priceEdit = Edit202;
-            if (!ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSide, ComboBox213))
+            if (!FSymbols->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSide, ComboBox213))
                 return;
             symbol = TagSymbol(ComboBox212);
             break;
@@ -262,7 +263,7 @@ bool TOrderAlertForm::ComposeOptionLegSymbol(TComboBox* product, TComboBox* mont
     const char first = kind.empty() ? ' ' : kind[0];
     const int side = first == 'C' ? 0 : first == 'P' ? 1 : -1;
     // A leg's strike that is no number is named as a strike.
-    return ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
+    return FSymbols->ComposeOptionContract(product, month, quiet, code, side, strike, "履約價格錯誤！");
 }
 
 void TOrderAlertForm::RefreshQuoteLine()

@@ -2,6 +2,8 @@
 // sides with the colours that follow them and the default price of a pressed side, the stock
 // session (regular, fixed price, odd lots) with what it allows, and the stock trade method.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "modules/tradepad/shared/ordercolors.h"
 
@@ -231,7 +233,7 @@ void TOrderAlertForm::ComboBox003Change(TComponent*)
     // The hint line as a quote relay refreshes it; the risk-management hints come with the method.
     EnsureConfigCovers();
     if (CfgCover->GetHintType() == 4)
-        RefreshRiskNotes();
+        FHints->ShowStockRiskNotes();
     else
-        HandleQuoteRelay();
+        FInput->HandleQuoteRelay();
 }

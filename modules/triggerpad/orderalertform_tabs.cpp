@@ -3,6 +3,8 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -108,7 +110,7 @@ void TOrderAlertForm::PageControl1Change(TComponent*)
 
 void TOrderAlertForm::PageControl1ChangeEx(TComponent*)
 {
-    ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
+    FAccounts->ActivateAccountTab(static_cast<TTabSheetes*>(PageControl1->ActivePage()));
     ShowPagePanel(this);
     ApplyTabDefaults(true);
 }
@@ -152,7 +154,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         FutPanel->repaint();
         PageControl1->repaint();
         KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
-        NotifyOwnerCaption(2);
+        FMessages->NotifyOwnerCaption(2);
         break;
     case 3: {
         if (RadioButtonComplex->Visible() && RadioButtonComplex->Checked()) {
@@ -256,7 +258,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
         break;
     case 2:
         if (CfgCover->GetFutPanelShowMode() != 0 && ComboBox103->ItemCount() == 0)
-            ComboBox105BChange(ComboBox105B);
+            FMessages->ComboBox105BChange(ComboBox105B);
         break;
     case 3:
         if (!Visible())
@@ -306,7 +308,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     SelectFirst(ComboBox200);
     ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
-    ComboBox500Change(ComboBox500);
+    FMessages->ComboBox500Change(ComboBox500);
     SelectRowByName(ComboBox202, CfgCover->GetDefaultOptStoreType());
     SelectRowByName(ComboBox502, CfgCover->GetDefaultOptCxStoreType());
     SelectFirst(ComboBox203);

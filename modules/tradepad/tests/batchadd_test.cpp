@@ -2,6 +2,7 @@
 // composed order reaches a batch window registered with BookKeep as WM_BOOKKEEPBATCHADD, with the
 // accounts it is meant for; and the combo services of the same Part: the product and condition
 // rows as their open lists paint them, the market-price rule and the selection reset.
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformcombos.h"
@@ -142,7 +143,7 @@ protected:
         form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->PageControl1->SetActivePage(form->TabSheet2);
         form->ComboBox102->SetText("TXFH4");
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
         SelectRow(form->FutOpenCloseBox, "0");
         SelectRow(form->FutConditionBox, "ROD");
         form->FuturesSide = 0;

@@ -1,6 +1,9 @@
 // The clears of the active panel, after an order and by the clear button, by the masks of the
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -113,7 +116,7 @@ TEST_F(TradePadClear, AfterAnOrderTheStockPanelLosesItsSymbolQuantityAndPriceBut
         form->UpDown001->SetPosition(5);
         form->Edit002->SetText("55");
         MessageBoxRecorder boxes(IDOK);
-        form->ClearAfterOrder();
+        form->FPanelClear->ClearAfterOrder();
         EXPECT_EQ(boxes.Count(), 0);
         EXPECT_EQ(form->ComboBox004->Text(), "");
         EXPECT_EQ(form->ComboBox004->Tag(), 0);
@@ -137,7 +140,7 @@ TEST_F(TradePadClear, AfterAnOrderEverythingMeansEveryFieldOfTheFuturesAndOption
     ASSERT_GT(form->FutConditionBox->ItemCount(), 1);
     form->FutConditionBox->SetItemIndex(form->FutConditionBox->ItemCount() - 1);
     MessageBoxRecorder boxes(IDOK);
-    form->ClearAfterOrder();
+    form->FPanelClear->ClearAfterOrder();
     EXPECT_EQ(form->ComboBox102->Text(), "");
     EXPECT_EQ(form->ComboBox102->Tag(), 0);
     EXPECT_EQ(form->FutQtyEdit->Text(), "3");
@@ -154,7 +157,7 @@ TEST_F(TradePadClear, AfterAnOrderEverythingMeansEveryFieldOfTheFuturesAndOption
     form->Edit202->SetText("100");
     form->ComboBox203->SetItemIndex(1);
     form->ComboBox202->SetItemIndex(form->ComboBox202->ItemCount() - 1);
-    form->ClearAfterOrder();
+    form->FPanelClear->ClearAfterOrder();
     EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
     EXPECT_EQ(form->Edit201->Text(), "2");
     EXPECT_EQ(form->UpDown201->Position(), 2);
@@ -171,8 +174,8 @@ TEST_F(TradePadClear, ANothingToClearMaskSaysSoAfterEveryOrderAndFromTheButtonOn
     ShowTab(form, 4); // no INTFUT mask in either item
     form->Edit303->SetText("12");
     MessageBoxRecorder boxes(IDOK);
-    form->ClearAfterOrder();
-    form->ClearAfterOrder();
+    form->FPanelClear->ClearAfterOrder();
+    form->FPanelClear->ClearAfterOrder();
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().text, "T30722");
     EXPECT_EQ(boxes.Last().caption, "T30723");
@@ -180,9 +183,9 @@ TEST_F(TradePadClear, ANothingToClearMaskSaysSoAfterEveryOrderAndFromTheButtonOn
     EXPECT_EQ(form->Edit303->Text(), "12");
     ExpectFlagsDown(form);
 
-    form->BtnClearClick(form->BtnClear);
+    form->FPanelClear->BtnClearClick(form->BtnClear);
     EXPECT_EQ(boxes.Count(), 3);
-    form->BtnClearClick(form->BtnOrder);
+    form->FPanelClear->BtnClearClick(form->BtnOrder);
     EXPECT_EQ(boxes.Count(), 3);
     EXPECT_EQ(form->Edit303->Text(), "12");
     ExpectFlagsDown(form);
@@ -193,20 +196,20 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     TTAccountForm* form = OpenPad();
     ShowTab(form, 0);
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'F'));
-    form->ComboBox002Change(form->ComboBox002);
+    form->FStockTab->ComboBox002Change(form->ComboBox002);
     form->KVSpeedButton3Click(form->KVSpeedButton4);
     ASSERT_EQ(form->StockSide, 1);
     // The day-trade sell method by its name.
     form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("T171"));
     form->Edit002->SetText("55");
     MessageBoxRecorder boxes(IDOK);
-    form->BtnClearClick(form->BtnClear);
+    form->FPanelClear->BtnClearClick(form->BtnClear);
     EXPECT_EQ(form->StockSide, 1);
     EXPECT_EQ(form->Edit002->Text(), "T3373");
     ExpectFlagsDown(form);
 
     form->ComboBox003->SetItemIndex(0);
-    form->BtnClearClick(form->BtnClear);
+    form->FPanelClear->BtnClearClick(form->BtnClear);
     EXPECT_EQ(form->StockSide, 0);
     EXPECT_EQ(boxes.Count(), 0);
 }
@@ -225,7 +228,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
     if (form->ComboBox105->ItemCount() > 1)
         form->ComboBox105->SetItemIndex(1);
     MessageBoxRecorder boxes(IDOK);
-    form->BtnClearClick(form->BtnClear);
+    form->FPanelClear->BtnClearClick(form->BtnClear);
     EXPECT_EQ(form->FuturesSide, 0);
     EXPECT_EQ(form->ComboBox105->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBox102->Text(), "");
@@ -242,10 +245,10 @@ TEST_F(TradePadClear, TheClearButtonOnTheCombinationResetsItsProductThenSwitches
     TTAccountForm* form = OpenPad();
     ShowTab(form, 3);
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     ASSERT_GT(form->ComboBox500->ItemCount(), 0);
     MessageBoxRecorder boxes(IDOK);
-    form->BtnClearClick(form->BtnClear); // mask 6
+    form->FPanelClear->BtnClearClick(form->BtnClear); // mask 6
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->ComboBox500->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
@@ -269,12 +272,12 @@ TEST_F(TradePadClearSwitchOnly, TheCombinationsSwitchBitOnlySwitchesAndTheForeig
     TTAccountForm* form = OpenPad();
     ShowTab(form, 3);
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     ASSERT_GT(form->ComboBox500->ItemCount(), 0);
     form->Edit502->SetText("12");
     form->Edit501->SetText("8");
     MessageBoxRecorder boxes(IDOK);
-    form->BtnClearClick(form->BtnClear);
+    form->FPanelClear->BtnClearClick(form->BtnClear);
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->Edit502->Text(), "12");
     EXPECT_EQ(form->Edit501->Text(), "8");
@@ -286,7 +289,7 @@ TEST_F(TradePadClearSwitchOnly, TheCombinationsSwitchBitOnlySwitchesAndTheForeig
         form->ComboBox306->AddItem(name);
     form->ComboBox306->SetItemIndex(2);
     form->Edit303->SetText("12");
-    form->ClearAfterOrder();
+    form->FPanelClear->ClearAfterOrder();
     EXPECT_EQ(form->ComboBox306->Text(), "平倉");
     EXPECT_EQ(form->Edit303->Text(), "12");
     EXPECT_EQ(boxes.Count(), 0);

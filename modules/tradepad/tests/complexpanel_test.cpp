@@ -4,6 +4,7 @@
 // lists; the product tabs an account kind shows; the margin trial's answer. A picture of the
 // complex panel in a price spread goes beside the test programs
 // (build/tests/tradepad-complex-spread.png).
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformmargin.h"
@@ -121,14 +122,14 @@ protected:
         form->PageControl1Change(form->PageControl1);
         form->RadioButtonComplex->SetVisible(true);
         form->RadioButtonComplex->SetChecked(true);
-        form->RadioButtonSimpleClick(form->RadioButtonComplex);
+        form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
         return form;
     }
 
     static void ChooseType(TTAccountForm* form, const std::string& name)
     {
         form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf(name));
-        form->ComboBox501Change(form->ComboBox501);
+        form->FComplexOptionPanel->KindChanged(form->ComboBox501);
     }
 
     std::deque<records::AccountPairRecord> pairs_;
@@ -177,16 +178,16 @@ TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     const auto code = [](const char* word) { return std::string(word) == "買" ? "B" : "S"; };
     int composed = 0;
     for (int type = 1; type < form->ComboBox501->ItemCount(); ++type) {
         form->ComboBox501->SetItemIndex(type);
-        form->ComboBox501Change(form->ComboBox501);
+        form->FComplexOptionPanel->KindChanged(form->ComboBox501);
         for (int strategy = 0; strategy < form->ComboBox504->ItemCount(); ++strategy) {
             SCOPED_TRACE(form->ComboBox501->Text() + " / " + form->ComboBox504->ItemText(strategy));
             form->ComboBox504->SetItemIndex(strategy);
-            form->ComboBox504Change(form->ComboBox504);
+            form->FComplexOptionPanel->StrategyChanged(form->ComboBox504);
             if (form->ComboBox502->ItemCount() > 0 && form->ComboBox502->ItemIndex() < 0)
                 form->ComboBox502->SetItemIndex(0);
             if (form->ComboBox503->ItemCount() > 0 && form->ComboBox503->ItemIndex() < 0)
@@ -194,7 +195,7 @@ TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides
             // The second month of the time spreads lists the middle strike only.
             if (form->ComboBox513->IndexOf("18000") >= 0) {
                 form->ComboBox513->SetItemIndex(form->ComboBox513->IndexOf("18000"));
-                form->ComboBox513Change(form->ComboBox513);
+                form->FComplexOptionPanel->StrikeChanged(form->ComboBox513);
             }
             form->Edit501->SetText("2");
             form->Edit502->SetText("35");
@@ -229,7 +230,7 @@ TEST_F(TradePadComplexStrategies, AContractAgainstItselfIsRefused)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     const struct {
         const char* type;
         const char* text;
@@ -267,7 +268,7 @@ TEST_F(TradePadComplexStrategies, ALegWithoutASideIsNamedByItsNumber)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "跨式組合");
     const struct {
         TComboBox* leg;
@@ -310,16 +311,16 @@ TEST_F(TradePadComplexStrategies, LegOnesSideSwitchesTheStrategy)
     TTAccountForm* form = OpenComplex();
     ChooseType(form, "勒式組合");
     form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf("賣"));
-    form->ComboBox511Change(form->ComboBox511);
+    form->FComplexOptionPanel->LegChanged(form->ComboBox511);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 6);
     form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf("買"));
-    form->ComboBox511Change(form->ComboBox511);
+    form->FComplexOptionPanel->LegChanged(form->ComboBox511);
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 5);
 
     ChooseType(form, "逆轉轉換");
     for (const char* side : {"賣", "買"}) {
         form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf(side));
-        form->ComboBox511Change(form->ComboBox511);
+        form->FComplexOptionPanel->LegChanged(form->ComboBox511);
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()),
                   std::string(side) == "買" ? 11 : 12);
         EXPECT_NE(form->ComboBox521->Text(), form->ComboBox511->Text());
@@ -333,17 +334,17 @@ TEST_F(TradePadComplexStrategies, LegOnesCallPutCouplesLegTwos)
     TTAccountForm* form = OpenComplex();
     ChooseType(form, "跨式組合");
     form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("PUT"));
-    form->ComboBox511Change(form->ComboBox514);
+    form->FComplexOptionPanel->LegChanged(form->ComboBox514);
     EXPECT_EQ(form->ComboBox524->Text(), "CALL");
     form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("CALL"));
-    form->ComboBox511Change(form->ComboBox514);
+    form->FComplexOptionPanel->LegChanged(form->ComboBox514);
     EXPECT_EQ(form->ComboBox524->Text(), "PUT");
 
     form->ComboBox501->SetItemIndex(0);
-    form->ComboBox501Change(form->ComboBox501);
+    form->FComplexOptionPanel->KindChanged(form->ComboBox501);
     ASSERT_EQ(form->ComboBox504->Text(), "價格價差");
     form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf("PUT"));
-    form->ComboBox511Change(form->ComboBox514);
+    form->FComplexOptionPanel->LegChanged(form->ComboBox514);
     EXPECT_EQ(form->ComboBox524->Text(), "PUT");
 }
 
@@ -352,7 +353,7 @@ TEST_F(TradePadComplexStrategies, APriceSpreadListsTheNearMonthsStrikes)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
     EXPECT_EQ(reinterpret_cast<std::intptr_t>(form->ComboBox504->SelectedObject()), 7);
@@ -374,23 +375,23 @@ TEST_F(TradePadComplexStrategies, TheSwitchToTheComplexPanelCarriesMonthAndStrik
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
-    form->ComboBox200Change(form->ComboBox200);
+    form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("17900"));
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
     EXPECT_EQ(form->ComboBox513->Text(), "17900");
     EXPECT_EQ(form->ComboBox523->Text(), "18100");
     // Back on the simple panel the same month and strike are chosen.
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     EXPECT_EQ(form->ComboBox212->Text(), "202403");
     EXPECT_EQ(form->ComboBox213->Text(), "17900");
 }
@@ -514,7 +515,7 @@ TEST_F(TradePadComplexStrategies, MonthListsOfThePriceAndTimeSpreads)
 {
     TTAccountForm* form = OpenComplex();
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     EXPECT_EQ(Items(form->ComboBox512), (std::vector<std::string>{"202403W2", "202403", "202404"}));
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
@@ -532,7 +533,7 @@ TEST_F(TradePadComplexStrategies, ATypedProductCodeSelectsItsProduct)
     form->ComboBox500->SetItemIndex(-1);
     form->ComboBox500->SetStyle(csDropDown);
     form->ComboBox500->SetText("txo");
-    form->ComboBox500Exit(form->ComboBox500);
+    form->FComplexOptionPanel->ProductTyped();
     EXPECT_EQ(form->ComboBox500->Text(), "台指選");
 }
 
@@ -707,7 +708,7 @@ TEST_F(TradePadMarginTrial, AComboWithoutPriceIsAskedAndAnswered)
     TTAccountForm* form = OpenComplex();
     Store("VenderProperty", "EnabledMarginQuery", "0");
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->Edit501->SetText("2");
     form->Edit502->SetText("");
@@ -751,9 +752,9 @@ TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
     TTAccountForm* form = OpenComplex();
     Store("VenderProperty", "EnabledMarginQuery", "0");
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
-    form->ComboBox200Change(form->ComboBox200);
+    form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
@@ -830,7 +831,7 @@ TEST_F(TradePadMarginTrial, WithoutAGatewayNothingIsAsked)
     Store("VenderProperty", "EnabledMarginQuery", "0");
     ASSERT_TRUE(form->FMargin->MarginQuery);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->Edit501->SetText("1");
     form->FMargin->SBtnMarginClick(form->SBtnMargin);

@@ -2,6 +2,7 @@
 // server's records: the order-information record read back with Python's struct module from the
 // record's published layout, the ticket BookKeep's TransOrderInfo fills from it, and the
 // questions and refusals of each market's checks.
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/orders/orderform.h"
@@ -285,7 +286,7 @@ TEST_F(TradePadCompose, TheOddLotTabSendsTheSharesTypedInItsOwnSessions)
             sessions.push_back(form->ComboBox002->ItemText(i));
         EXPECT_EQ(sessions, c.sessions);
         form->ComboBox002->SetItemIndex(c.session);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockTab->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ(form->Label17->Caption(), c.unit);
         form->ComboBox004->SetText("2330");
         form->Edit001->SetText(c.typed);

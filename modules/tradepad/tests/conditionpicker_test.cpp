@@ -1,6 +1,7 @@
 // The condition bar's own symbol picker: the button beside the bar's symbol box opens the order
 // tickets library's list for the bar's market, and the symbol chosen there (posted back to the
 // form's window) lands in the bar's symbol box, not in the product panels.
+#include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -97,7 +98,7 @@ protected:
         padtest::EnablePanels(form);
         form->PageControl1->SetActivePage(form->TabSheet2);
         form->CheckBoxCond->SetChecked(true);
-        form->CheckBoxCondClick(form->CheckBoxCond);
+        form->FConditionBar->CheckBoxCondClick(form->CheckBoxCond);
         form->EnsureTicketKit();
         if (!board_)
             board_ = ticketkit::CreateSymbolBoard;
@@ -210,13 +211,13 @@ TEST_F(TradePadConditionPicker, LeavingTheBoxOnTheHeldSymbolsOwnTextAsksNothing)
     form->ComboBox602->SetItemIndex(form->ComboBox602->AddItem("台選C", option));
     form->ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(option));
     MessageBoxRecorder boxes(IDCANCEL);
-    form->ComboBox602Exit(form->ComboBox602);
+    form->FConditionBar->ComboBox602Exit(form->ComboBox602);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     EXPECT_EQ(form->ComboBox602->Tag(), reinterpret_cast<std::intptr_t>(option));
     EXPECT_EQ(form->ComboBox602->Text(), "台選C");
     // Another short text that names no symbol is asked about.
     form->ComboBox602->SetText("台選X");
-    form->ComboBox602Exit(form->ComboBox602);
+    form->FConditionBar->ComboBox602Exit(form->ComboBox602);
     pricelink::FindSymbol = findSymbol;
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30182");

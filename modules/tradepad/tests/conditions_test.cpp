@@ -1,6 +1,8 @@
 // The conditional-order bar against the loopback order server: the bar's layout, the condition
 // symbol typed and left, and the condition batches that BrokerLink sends for a conditional order
 // and for an e-mail notice, as the server's parser reads them.
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -112,13 +114,13 @@ protected:
     static void Tick(TTAccountForm* form, bool on)
     {
         form->CheckBoxCond->SetChecked(on);
-        form->CheckBoxCondClick(form->CheckBoxCond);
+        form->FConditionBar->CheckBoxCondClick(form->CheckBoxCond);
     }
 
     static void TypeSymbol(TTAccountForm* form, const std::string& text)
     {
         form->ComboBox602->SetText(text);
-        form->ComboBox602Exit(form->ComboBox602);
+        form->FConditionBar->ComboBox602Exit(form->ComboBox602);
     }
 
     // The bar filled: TXFC4 LAST >= 17850; the futures panel: buy one TXFC4 lot at 17800, ROD.
@@ -129,7 +131,7 @@ protected:
         form->ComboBox603->SetItemIndex(form->ComboBox603->IndexOf(">="));
         form->Edit601->SetText("17850");
         form->ComboBox102->SetText("TXFC4");
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
         SelectRow(form->FutOpenCloseBox, "0");
         SelectRow(form->FutConditionBox, "ROD");
         form->FuturesSide = 0;
@@ -362,7 +364,7 @@ TEST_F(TradePadConditions, RefusalsSendNothing)
         if (c.answer)
             boxes.AnswerNext({c.answer});
         TOrderForm ticket;
-        EXPECT_FALSE(form->SendConditionOrder(1, &ticket));
+        EXPECT_FALSE(form->FConditionBar->SendConditionOrder(1, &ticket));
         ASSERT_GE(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, c.text);
     }
@@ -373,7 +375,7 @@ TEST_F(TradePadConditions, RefusalsSendNothing)
     form->Edit601->SetText("123456789012345");
     MessageBoxRecorder boxes(IDOK);
     TOrderForm ticket;
-    EXPECT_TRUE(form->SendConditionOrder(1, &ticket));
+    EXPECT_TRUE(form->FConditionBar->SendConditionOrder(1, &ticket));
     ASSERT_TRUE(ConditionsReach(4));
     EXPECT_EQ(Conditions()[1].at(204), "*3#123456789012345");
 }
@@ -408,7 +410,7 @@ TEST_F(TradePadRefusedCondition, TheBatchIsClosedAndTheRefusalShown)
     FillCondition(form);
     MessageBoxRecorder boxes(IDOK);
     TOrderForm ticket;
-    EXPECT_FALSE(form->SendConditionOrder(1, &ticket));
+    EXPECT_FALSE(form->FConditionBar->SendConditionOrder(1, &ticket));
     ASSERT_TRUE(ConditionsReach(3));
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Last().text, "T30097");
@@ -425,7 +427,7 @@ TEST_F(TradePadRefusedCondition, TheBatchIsClosedAndTheRefusalShown)
     EXPECT_EQ(form->Edit601->Text(), "17850");
     // The link's batch is closed: the next condition opens one.
     boxes.Clear();
-    EXPECT_FALSE(form->SendConditionOrder(1, &ticket));
+    EXPECT_FALSE(form->FConditionBar->SendConditionOrder(1, &ticket));
     ASSERT_TRUE(ConditionsReach(6));
     EXPECT_EQ(boxes.Last().text, "T30097");
 }

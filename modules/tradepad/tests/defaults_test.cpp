@@ -2,6 +2,7 @@
 // and the batch price words, the latter against the exchange information the real order link
 // received from the loopback order server and the quotes PriceLink received from the loopback
 // quote server.
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -322,15 +323,15 @@ TEST_F(TradePadBatchWords, ThePriceButtonsWriteTheLimitWordsAndTheQuotesLastPric
 {
     TTAccountForm* form = OpenOnStockTab();
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&symbol_));
-    form->SpeedButton5Click(form->SpeedButton5);
+    form->FStockTab->SpeedButton5Click(form->SpeedButton5);
     EXPECT_EQ(form->Edit002->Text(), "漲停");
-    form->SpeedButton7Click(form->SpeedButton7);
+    form->FStockTab->SpeedButton7Click(form->SpeedButton7);
     EXPECT_EQ(form->Edit002->Text(), "跌停");
-    form->SpeedButton6Click(form->SpeedButton6);
+    form->FStockPanel->PutLastPrice();
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol_.Key);
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(form->Edit002->Text(), plat::Cp950ToUtf8(TSymbol(quote).GetText(4).bytes));
-    form->SpeedButton20Click(form->SpeedButton20);
+    form->FStockPanel->PutMarketWord();
     EXPECT_EQ(form->Edit002->Text(), "市價");
 }
 

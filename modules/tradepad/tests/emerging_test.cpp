@@ -1,6 +1,7 @@
 // The emerging-stock panel against the loopback order server's emerging stocks and recommended
 // brokers: the typed code resolved, a listed code offered to the securities tab, the broker box,
 // the AU odd-share refusal, the price check and the trade kind's colours.
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderconfiginterface.h"
@@ -76,7 +77,7 @@ protected:
     static void Leave(TTAccountForm* form, const std::string& text)
     {
         form->cbbName1->SetText(text);
-        form->cbbName1Exit(form->cbbName1);
+        form->FEmergingTab->cbbName1Exit(form->cbbName1);
     }
 };
 
@@ -96,12 +97,12 @@ TEST_F(TradePadEmergingPanel, ATypedCodeResolvesAndListsItsOfferedBrokersAfterTh
     ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));
     EXPECT_EQ(holder, "");
     const records::TSymbolKey key = OrderSymbol(1, "6488")->Key;
-    EXPECT_TRUE(form->SelectRecommendedBroker("9C00", key));
+    EXPECT_TRUE(form->FEmergingTab->SelectRecommendedBroker("9C00", key));
     ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));
     EXPECT_EQ(holder, "9C00");
-    EXPECT_FALSE(form->SelectRecommendedBroker("9B00", key)) << "withdrawn";
+    EXPECT_FALSE(form->FEmergingTab->SelectRecommendedBroker("9B00", key)) << "withdrawn";
     EXPECT_EQ(form->cbbHolder1->ItemIndex(), 0);
-    form->ResetRecommendedBrokers();
+    form->FEmergingTab->ResetRecommendedBrokers();
     EXPECT_EQ(Items(form->cbbHolder1), std::vector<std::string>{"000T 全市場"});
 
     // A code longer than the key holds finds nothing, and is not cut to a shorter one.
@@ -138,11 +139,11 @@ TEST_F(TradePadEmergingPanel, OddSharesOfAnAuCodeAndAPriceWordAreRefused)
     {
         MessageBoxRecorder boxes;
         SelectCode(form->cbbShare1, "C");
-        form->cbbShare1Change(form->cbbShare1);
+        form->FEmergingTab->cbbShare1Change(form->cbbShare1);
         Leave(form, "AU12");
         EXPECT_EQ(boxes.Count(), 0);
         SelectCode(form->cbbShare1, "D");
-        form->cbbShare1Change(form->cbbShare1);
+        form->FEmergingTab->cbbShare1Change(form->cbbShare1);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T170");
         EXPECT_EQ(boxes.Last().caption, "T31170");
@@ -160,12 +161,12 @@ TEST_F(TradePadEmergingPanel, OddSharesOfAnAuCodeAndAPriceWordAreRefused)
     MessageBoxRecorder boxes;
     for (const char* price : {"", "55.5"}) {
         form->edtPrice1->SetText(price);
-        form->edtPrice1Exit(form->edtPrice1);
+        form->FEmergingTab->edtPrice1Exit(form->edtPrice1);
         EXPECT_EQ(form->edtPrice1->Text(), price);
     }
     EXPECT_EQ(boxes.Count(), 0);
     form->edtPrice1->SetText("漲停");
-    form->edtPrice1Exit(form->edtPrice1);
+    form->FEmergingTab->edtPrice1Exit(form->edtPrice1);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T174");
     EXPECT_EQ(boxes.Last().caption, "T32484");
@@ -181,7 +182,7 @@ TEST_F(TradePadEmergingPanel, TheTradeKindColoursThePanelsBoxes)
     for (const auto& [code, slot] : {std::pair{"C", 3}, std::pair{"D", 11}}) {
         SCOPED_TRACE(code);
         SelectCode(form->cbbShare1, code);
-        form->cbbShare1Change(form->cbbShare1);
+        form->FEmergingTab->cbbShare1Change(form->cbbShare1);
         EXPECT_EQ(form->cbbName1->Color(), colors->Slots[slot]);
         EXPECT_EQ(form->edtPrice1->Color(), colors->Slots[slot]);
     }

@@ -1,6 +1,7 @@
 // The order road's own checks on a stand-alone order form: the ticket and account it needs, and
 // which account type may trade on which product tab, with the language texts it shows.
 #include "testsupport/orderlinkfixture.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/net/connectmanager.h"
@@ -287,7 +288,7 @@ TEST_P(TradePadDayTrade, RefusedDayTradeBuyExplainedOnlyInModeOne)
     const int dayTrade = Form->ComboBox003->IndexOf(GetParam() == 1 ? "現沖賣" : "現沖");
     ASSERT_GE(dayTrade, 0);
     Form->ComboBox003->SetItemIndex(dayTrade);
-    Form->ComboBox003Change(Form->ComboBox003);
+    Form->FStockTab->ComboBox003Change(Form->ComboBox003);
     // Choosing the sell-first day trade turns the side to sell; mode 2's day trade keeps it.
     EXPECT_EQ(Form->StockSide, GetParam() == 1 ? 1 : 0);
     // A buy that still carries the day trade (a side preset from another window) goes to the link.

@@ -2,6 +2,8 @@
 // loopback order server: panel A's kinds and typed contracts, panel B's groups, products,
 // separators and underlying search, the day-trade position item, and the option panels'
 // product groups.
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -97,7 +99,7 @@ protected:
     static void Type(TTAccountForm* form, const std::string& text)
     {
         form->ComboBox102->SetText(text);
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
     }
 };
 
@@ -105,9 +107,9 @@ TEST_F(TradePadFuturesPanels, TypedCodesAreLookedUpByTheirCodePartInUpperCase)
 {
     // Up to the first blank; ASCII letters upper-cased; a double-byte character's bytes as they
     // stand (千 is A4 64 and 口 A4 66: blind upper-casing would turn 0x64 into 0x44).
-    EXPECT_EQ(TTAccountForm::FuturesLookupCode("txfh4 " + plat::Utf8ToCp950("臺指")), "TXFH4");
-    EXPECT_EQ(TTAccountForm::FuturesLookupCode("txf" + plat::Utf8ToCp950("千口")), "TXF\xA4\x64\xA4\x66");
-    EXPECT_EQ(TTAccountForm::FuturesLookupCode("mxf"), "MXF");
+    EXPECT_EQ(TFuturesTab::FuturesLookupCode("txfh4 " + plat::Utf8ToCp950("臺指")), "TXFH4");
+    EXPECT_EQ(TFuturesTab::FuturesLookupCode("txf" + plat::Utf8ToCp950("千口")), "TXF\xA4\x64\xA4\x66");
+    EXPECT_EQ(TFuturesTab::FuturesLookupCode("mxf"), "MXF");
 }
 
 TEST_F(TradePadFuturesPanels, PanelAResolvesTypedContractsAndKeepsEachKindsList)
@@ -174,7 +176,7 @@ TEST_F(TradePadFuturesPanels, PanelAResolvesTypedContractsAndKeepsEachKindsList)
     // The spread kind shows its own list, single again the single contracts, spread again the
     // spread resolved before.
     SelectRow(form->ComboBox105, "2");
-    form->ComboBox105Change(form->ComboBox105);
+    form->FFuturesTab->ComboBox105Change(form->ComboBox105);
     EXPECT_EQ(form->Label1->Caption(), "T30223");
     EXPECT_TRUE(Items(form->ComboBox102).empty());
     boxes.Clear();
@@ -182,11 +184,11 @@ TEST_F(TradePadFuturesPanels, PanelAResolvesTypedContractsAndKeepsEachKindsList)
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(Items(form->ComboBox102), (std::vector<std::string>{"TXFH4/I4 台指價差"}));
     SelectRow(form->ComboBox105, " ");
-    form->ComboBox105Change(form->ComboBox105);
+    form->FFuturesTab->ComboBox105Change(form->ComboBox105);
     EXPECT_EQ(form->Label1->Caption(), "T3733");
     EXPECT_EQ(Items(form->ComboBox102), (std::vector<std::string>{"TXFH4 台指03", "台指近月"}));
     SelectRow(form->ComboBox105, "2");
-    form->ComboBox105Change(form->ComboBox105);
+    form->FFuturesTab->ComboBox105Change(form->ComboBox105);
     EXPECT_EQ(Items(form->ComboBox102), (std::vector<std::string>{"TXFH4/I4 台指價差"}));
 }
 
@@ -206,10 +208,10 @@ TEST_F(TradePadFuturesPanels, TheDayTradeItemFollowsTheKindAndTheSettings)
         Store("VenderProperty", "FutStoreType", c.storeType);
         TTAccountForm* form = OpenFutures("0");
         SelectRow(form->ComboBox105, "2");
-        form->ComboBox105Change(form->ComboBox105);
+        form->FFuturesTab->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ(dayTrade(form), c.inSpread);
         SelectRow(form->ComboBox105, " ");
-        form->ComboBox105Change(form->ComboBox105);
+        form->FFuturesTab->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ(dayTrade(form), c.backInSingle);
     }
 }
@@ -231,7 +233,7 @@ TEST_F(TradePadFuturesPanels, PanelBListsTheProductsOfItsGroupAndKind)
             SCOPED_TRACE(c.group);
             SelectRow(form->ComboBox105B, c.kind);
             form->ComboBox107B->SetItemIndex(c.group);
-            form->ComboBox107BChange(form->ComboBox107B);
+            form->FFuturesTab->ComboBox107BChange(form->ComboBox107B);
             EXPECT_EQ(Items(form->ComboBox102B), c.products);
             EXPECT_EQ(form->ComboBox102B->ItemIndex(), c.chosen);
             // An underlying code may be typed in the stock and night groups only.
@@ -240,7 +242,7 @@ TEST_F(TradePadFuturesPanels, PanelBListsTheProductsOfItsGroupAndKind)
         // The index group's first product lists its contracts, the near month chosen.
         SelectRow(form->ComboBox105B, " ");
         form->ComboBox107B->SetItemIndex(0);
-        form->ComboBox107BChange(form->ComboBox107B);
+        form->FFuturesTab->ComboBox107BChange(form->ComboBox107B);
         EXPECT_EQ(Items(form->ComboBox103), (std::vector<std::string>{"202403", "202404"}));
         EXPECT_EQ(form->ComboBox103->ItemIndex(), 0);
         EXPECT_EQ(form->ComboBox103->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
@@ -253,7 +255,7 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
     TTAccountForm* form = OpenFutures("2");
     SelectRow(form->ComboBox105B, " ");
     form->ComboBox107B->SetItemIndex(0);
-    form->ComboBox107BChange(form->ComboBox107B);
+    form->FFuturesTab->ComboBox107BChange(form->ComboBox107B);
     struct Case {
         const char* product;
         const char* month;
@@ -263,9 +265,9 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
          {Case{"台指", "202403", "TXFH4"}, Case{"台指", "202404", "TXFI4"}, Case{"小台", "202403", "MXFC4"}}) {
         SCOPED_TRACE(c.code);
         form->ComboBox102B->SetItemIndex(form->ComboBox102B->IndexOf(c.product));
-        form->ComboBox102BChange(form->ComboBox102B);
+        form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf(c.month));
-        form->ComboBox103Change(form->ComboBox103);
+        form->FFuturesTab->ComboBox103Change(form->ComboBox103);
         ASSERT_EQ(form->ComboBox103->Text(), c.month);
         form->FuturesSide = 1;
         form->FutQtyEdit->SetText("1");
@@ -289,11 +291,11 @@ TEST_F(TradePadFuturesPanels, PanelBsSideButtonPricesTheContractTheBoxesShow)
     TTAccountForm* form = OpenFutures("2");
     SelectRow(form->ComboBox105B, " ");
     form->ComboBox107B->SetItemIndex(0);
-    form->ComboBox107BChange(form->ComboBox107B);
+    form->FFuturesTab->ComboBox107BChange(form->ComboBox107B);
     form->ComboBox102B->SetItemIndex(form->ComboBox102B->IndexOf("台指"));
-    form->ComboBox102BChange(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
     form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
-    form->ComboBox103Change(form->ComboBox103);
+    form->FFuturesTab->ComboBox103Change(form->ComboBox103);
     ASSERT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
     // The month box moves on without its change handler, as a restored or typed month does.
     const QSignalBlocker quiet(form->ComboBox103);
@@ -310,7 +312,7 @@ TEST_F(TradePadFuturesPanels, TheSavedStateAsksNothingForAnUnknownContract)
     TTAccountForm* form = OpenFutures("2");
     SelectRow(form->ComboBox105B, " ");
     form->ComboBox107B->SetItemIndex(0);
-    form->ComboBox107BChange(form->ComboBox107B);
+    form->FFuturesTab->ComboBox107BChange(form->ComboBox107B);
     form->ComboBox103->Clear();
     form->ComboBox103->SetItemIndex(form->ComboBox103->AddItem("202412"));
     MessageBoxRecorder boxes(IDOK);
@@ -324,24 +326,24 @@ TEST_F(TradePadFuturesPanels, AMixedProductListSeparatesItsKindsAndTheSeparatorF
 {
     TTAccountForm* form = OpenFutures("2");
     SelectRow(form->ComboBox105B, " ");
-    form->ComboBox105BChangeEx();
+    form->FFuturesTab->ComboBox105BChangeEx();
     EXPECT_EQ(Items(form->ComboBox102B), (std::vector<std::string>{"台指", "小台", "T30229", "台積電期"}));
     EXPECT_EQ(form->ComboBox102B->ItemIndex(), 0);
     // Choosing the separator leaves the months as they were.
-    form->ComboBox102BChange(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
     const std::vector<std::string> months = Items(form->ComboBox103);
     form->ComboBox102B->SetItemIndex(2);
-    form->ComboBox102BChange(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
     EXPECT_EQ(Items(form->ComboBox103), months);
 
     // The product combo with items but none chosen writes no default quantity (the keep-once
     // mark stays); an empty one does (the mark is used up).
     form->ComboBox102B->SetItemIndex(-1);
     form->FKeepQuantityOnce = true;
-    form->ComboBox102BChange(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
     EXPECT_TRUE(form->FKeepQuantityOnce);
     form->ComboBox102B->Clear();
-    form->ComboBox102BChange(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BChange(form->ComboBox102B);
     EXPECT_FALSE(form->FKeepQuantityOnce);
 }
 
@@ -350,16 +352,16 @@ TEST_F(TradePadFuturesPanels, AnUnderlyingCodeFindsItsStockFuturesOrTheHintComes
     TTAccountForm* form = OpenFutures("2");
     SelectRow(form->ComboBox105B, " ");
     form->ComboBox107B->SetItemIndex(1);
-    form->ComboBox107BChange(form->ComboBox107B);
+    form->FFuturesTab->ComboBox107BChange(form->ComboBox107B);
     form->ComboBox102B->SetItemIndex(-1);
     form->ComboBox102B->SetText("2330");
-    form->ComboBox102BExit(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BExit(form->ComboBox102B);
     EXPECT_EQ(Items(form->ComboBox102B), (std::vector<std::string>{"台積電期"}));
     EXPECT_EQ(form->ComboBox102B->ItemIndex(), 0);
 
     form->ComboBox102B->SetItemIndex(-1);
     form->ComboBox102B->SetText("9999");
-    form->ComboBox102BExit(form->ComboBox102B);
+    form->FFuturesTab->ComboBox102BExit(form->ComboBox102B);
     EXPECT_EQ(form->ComboBox102B->Text(), "T176");
     ASSERT_NE(form->ComboBox102B->lineEdit(), nullptr);
     EXPECT_EQ(form->ComboBox102B->lineEdit()->selectedText().toStdString(), "T176");
@@ -390,7 +392,7 @@ TEST_F(TradePadFuturesPanels, OptionProductsFollowTheirGroups)
         SCOPED_TRACE(c.group);
         form->ComboBox299->SetItemIndex(c.group);
         form->ComboBox599->SetItemIndex(c.group == 0 ? 1 : 0);
-        form->ComboBox299Change(form->ComboBox299);
+        form->FOptionTab->FillOptionProductGroups();
         EXPECT_EQ(Items(form->ComboBox200), c.products);
         EXPECT_EQ(form->ComboBox200->ItemIndex(), 0);
         EXPECT_EQ(Items(form->ComboBox500),

@@ -1,5 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -377,7 +379,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     form->PageControl1Change(form->PageControl1);
     plat::test::MessageBoxRecorder boxes(IDOK);
     form->ComboBox102->SetText("TXFH4");
-    form->ComboBox102Exit(form->ComboBox102);
+    form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
     form->SBtnRefPriceClick(form->SBtnRefPriceFA);
     ASSERT_EQ(Calls.tables, 1);
     EXPECT_EQ(Calls.request.OrderSymbol, OrderSymbol(2, "TXFH4"));
@@ -390,7 +392,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     ShowTab(form, 3);
     form->RadioButtonSimple->SetChecked(true);
     form->ComboBox200->SetItemIndex(form->ComboBox200->IndexOf("台指選"));
-    form->ComboBox200Change(form->ComboBox200);
+    form->FOptionTab->ComboBox200Change(form->ComboBox200);
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));

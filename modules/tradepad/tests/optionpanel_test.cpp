@@ -6,6 +6,7 @@
 // or a symbol takes, its grey mark, the report request made once per account and the tab strip's
 // width in UI style 1. A picture of the options tab in complex mode with a strategy chosen goes
 // beside the test programs (build/tests/tradepad-option-complex.png).
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -167,7 +168,7 @@ protected:
     static void PickProduct(TTAccountForm* form, const char* name)
     {
         Choose(form->ComboBox200, name);
-        form->ComboBox200Change(form->ComboBox200);
+        form->FOptionTab->ComboBox200Change(form->ComboBox200);
     }
 
     TLinkRelay* relay_ = nullptr;
@@ -242,7 +243,7 @@ TEST_F(TradePadOptionPanel, AStrikeChangeSendsItsContractOnlyWithSyncAndNoTabCha
         form->SyncDepth = c.Depth;
         form->Edit201->SetText("9");
         Choose(form->ComboBox213, "18100");
-        form->ComboBox213Change(form->ComboBox213);
+        form->FOptionTab->ComboBox213Change(form->ComboBox213);
         form->SyncDepth = 0;
         std::vector<std::pair<std::int32_t, std::string>> ids;
         for (const auto& item : relay_->Items)
@@ -272,14 +273,14 @@ TEST_F(TradePadOptionPanel, AMarketWordTurnsOnlyItsOwnPanelsConditionToIoc)
     for (const Case& c : {Case{form->Edit502, form->ComboBox503, form->ComboBox203},
                           Case{form->Edit202, form->ComboBox203, form->ComboBox503}}) {
         form->ComboBox203->Clear();
-        form->FillOptionConditions(nullptr);
+        form->FOptionTab->FillOptionConditions(nullptr);
         ASSERT_EQ(form->ComboBox203->Text(), "ROD當盤有效");
         ASSERT_EQ(form->ComboBox503->Text(), "ROD當盤有效");
         c.Edit->SetText("18");
-        form->Edit202Change(c.Edit);
+        form->FOptionTab->Edit202Change(c.Edit);
         EXPECT_EQ(c.Own->Text(), "ROD當盤有效") << "a price is no market word";
         c.Edit->SetText("市價");
-        form->Edit202Change(c.Edit);
+        form->FOptionTab->Edit202Change(c.Edit);
         EXPECT_EQ(c.Own->Text(), "IOC立刻成交否則取消") << c.Edit->Name();
         EXPECT_EQ(c.Other->Text(), "ROD當盤有效") << c.Edit->Name();
     }
@@ -307,7 +308,7 @@ TEST_F(TradePadOptionConditions, TheFiltersAdmitTheirRowsAndTheFirstIsChosen)
         Store("VenderProperty", "OptOrdConditionMode", c.Simple);
         Store("VenderProperty", "OptComplexOrdCndMode", c.Complex);
         // A box as sender refills the simple panel's box too.
-        form->FillOptionConditions(form->ComboBox212);
+        form->FOptionTab->FillOptionConditions(form->ComboBox212);
         SCOPED_TRACE(std::string(c.Simple) + "/" + c.Complex);
         EXPECT_EQ(Items(form->ComboBox203), c.SimpleRows);
         EXPECT_EQ(Items(form->ComboBox503), c.ComplexRows);
@@ -326,18 +327,18 @@ TEST_F(TradePadOptionConditions, TheComplexTypeBoxRefillsOnlyTheComplexPanel)
     form->ComboBox203->AddItem("kept");
     form->Label18->SetCaption("label");
     form->Edit502->SetText("12");
-    form->FillOptionConditions(form->ComboBox501);
+    form->FOptionTab->FillOptionConditions(form->ComboBox501);
     EXPECT_EQ(Items(form->ComboBox503), (std::vector<std::string>{"IOC立刻成交否則取消", "FOK全部成交否則取消"}));
     EXPECT_EQ(form->ComboBox503->Text(), "IOC立刻成交否則取消");
     EXPECT_EQ(form->Edit502->Text(), "");
     EXPECT_EQ(Items(form->ComboBox203), (std::vector<std::string>{"kept"}));
     EXPECT_EQ(form->Label18->Caption(), "label");
 
-    form->FillOptionConditions(form->BtnOrder);
+    form->FOptionTab->FillOptionConditions(form->BtnOrder);
     EXPECT_EQ(Items(form->ComboBox203), (std::vector<std::string>{"kept"}));
     EXPECT_EQ(form->Label18->Caption(), "T3733");
     form->ComboBox203->Clear();
-    form->FillOptionConditions(form->BtnOrder);
+    form->FOptionTab->FillOptionConditions(form->BtnOrder);
     EXPECT_EQ(form->ComboBox203->ItemCount(), 3);
 }
 
@@ -361,21 +362,21 @@ TEST_F(TradePadOptionConditions, TheSwitchCarriesMonthAndStrikeBothWays)
     fill(form->ComboBox513, {"17900", "18000", "18100"});
 
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     EXPECT_TRUE(form->PanelOptComplex->Visible());
     EXPECT_EQ(form->ComboBox512->Text(), "202403");
     EXPECT_EQ(form->ComboBox513->Text(), "18100");
 
     Choose(form->ComboBox513, "17900");
     form->RadioButtonSimple->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     EXPECT_TRUE(form->PanelOption->Visible());
     EXPECT_EQ(form->ComboBox212->Text(), "202403");
     EXPECT_EQ(form->ComboBox213->Text(), "17900");
 
     // No strike chosen on the complex leg: the simple strike stays.
     form->ComboBox513->SetItemIndex(-1);
-    form->RadioButtonSimpleClick(form->RadioButtonSimple);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonSimple);
     EXPECT_EQ(form->ComboBox213->Text(), "17900");
 }
 
@@ -385,7 +386,7 @@ TEST_F(TradePadOptionConditions, TheStrategyNamesAreSubNamesOneToFive)
 {
     TTAccountForm* form = OpenForm();
     form->ComboBox504->Clear();
-    form->FillStrategyNames(form->ComboBox504);
+    form->FOptionTab->FillStrategyNames(form->ComboBox504);
     EXPECT_EQ(Items(form->ComboBox504),
               (std::vector<std::string>{"價格價差", "時間價差", "跨式組合", "勒式組合", "逆轉轉換"}));
     for (int i = 0; i < form->ComboBox504->ItemCount(); ++i) {
@@ -404,17 +405,17 @@ TEST_F(TradePadOptionConditions, EachStrategyGivesTheLegRulesAndWordsOfItsTempla
     TTAccountForm* form = OpenForm();
     ASSERT_EQ(form->StrategyTypes.size(), 5u) << "the set-up fills the kinds";
     form->ComboBox504->Clear();
-    form->FillStrategyNames(form->ComboBox504);
+    form->FOptionTab->FillStrategyNames(form->ComboBox504);
     // The set-up left the general panel's first category's rules.
     form->OptionPolicies.clear();
-    form->SetupStrategyLegs(nullptr);
+    form->FOptionTab->SetupStrategyLegs(nullptr);
     EXPECT_TRUE(form->OptionPolicies.empty()) << "nothing without a sender";
     for (int item = 0; item < form->ComboBox504->ItemCount(); ++item) {
         const int id = item + 1;
         SCOPED_TRACE("strategy " + std::to_string(id));
         form->ComboBox504->SetItemIndex(item);
-        form->SetupStrategyLegs(form->ComboBox504);
-        form->SetupStrategyLegs(form->ComboBox504);
+        form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
+        form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
         ASSERT_EQ(form->OptionPolicies.size(), 1u);
         const std::vector<TAG_OPTPOLICY>& rules = form->OptionPolicies.at(id);
         const std::vector<std::int32_t>& types = form->StrategyTypes.at(id);
@@ -462,12 +463,12 @@ TEST_F(TradePadOptionConditions, TheComplexPanelWithAStrategyChosen)
     PickTab(form, 3);
     form->RadioButtonComplex->SetVisible(true);
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
-    form->FillOptionConditions(form->ComboBox501);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->FillOptionConditions(form->ComboBox501);
     form->ComboBox504->Clear();
-    form->FillStrategyNames(form->ComboBox504);
+    form->FOptionTab->FillStrategyNames(form->ComboBox504);
     form->ComboBox504->SetItemIndex(0);
-    form->SetupStrategyLegs(form->ComboBox504);
+    form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
     for (TComboBox* box : {form->ComboBox511, form->ComboBox514, form->ComboBox521, form->ComboBox524})
         box->SetItemIndex(box == form->ComboBox521 ? 1 : 0);
     Store("VenderProperty", "OptShowDoubleMode", "0");

@@ -4,6 +4,8 @@
 // then the order button. A row that refuses or warns shows each box's whole text and sends
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -357,7 +359,7 @@ TEST_F(TradePadOrderTable, EmergingOrders)
         return [=](TTAccountForm* f) {
             ChooseRow(f->cbbShare1, kind);
             f->cbbName1->SetText("7777");
-            f->cbbName1Exit(f->cbbName1);
+            f->FEmergingTab->cbbName1Exit(f->cbbName1);
             if (f->cbbHolder1->ItemIndex() < 0 && f->cbbHolder1->ItemCount() > 0)
                 f->cbbHolder1->SetItemIndex(0);
             f->edtUnit1->SetText(quantity);
@@ -395,7 +397,7 @@ TEST_F(TradePadOrderTable, FuturesOrders)
         return [=](TTAccountForm* f) {
             ChooseRow(f->ComboBox105, " ");
             f->ComboBox102->SetText("TXFH4");
-            f->ComboBox102Exit(f->ComboBox102);
+            f->FFuturesTab->ComboBox102Exit(f->ComboBox102);
             ChooseRow(f->FutOpenCloseBox, "0");
             ChooseRow(f->FutConditionBox, condition);
             f->FutQtyEdit->SetText(lots);

@@ -1,6 +1,8 @@
 // Default quantities and quantity limits from the order set-up that BookKeep reads from its files,
 // the keep-once rule of a clear, the quantity edits' select-once clicks, the up-down click, the
 // per-product caps of futures and option lots, the default month and the IOC of a market price.
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/padhost.h"
 
 #include "common/records/codepagetext.h"
@@ -144,11 +146,11 @@ TEST_F(TradePadQuantities, AClearKeepsItsQuantityOnceAndTheNextChangeWritesTheDe
     ShowTab(form, 2);
     form->Edit101A->SetText("5");
     form->FClearing = true;
-    form->ComboBox102Change(form->ComboBox102);
+    form->FFuturesTab->ComboBox102Change(form->ComboBox102);
     EXPECT_EQ(form->Edit101A->Text(), "5");
     EXPECT_FALSE(form->FKeepQuantityOnce);
     form->FClearing = false;
-    form->ComboBox102Change(form->ComboBox102);
+    form->FFuturesTab->ComboBox102Change(form->ComboBox102);
     EXPECT_EQ(form->Edit101A->Text(), "2");
 }
 
@@ -265,7 +267,7 @@ TEST_F(TradePadQuantities, TheMonthListStartsOnItsFirstMonthlyContract)
         months->Clear();
         for (const std::string& item : c.items)
             months->AddItem(item);
-        form->SelectDefaultMonth(months);
+        orderpanels::SelectDefaultMonth(months);
         EXPECT_EQ(months->ItemIndex(), c.chosen);
     }
     EXPECT_EQ(changes, 3);

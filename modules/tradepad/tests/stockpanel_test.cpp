@@ -2,6 +2,7 @@
 // the trading unit, the side cover, the tabs a customer's accounts allow, the default session,
 // the price-type buttons (their faces and clicks), the single-order amount limit, the
 // public-offering price and the symbol-list buttons.
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -101,18 +102,18 @@ TEST_F(TradePadStockPanel, TradeMethodButtonsFindTheirMethodByName)
     methods->Clear();
     for (const char* name : {"融券", "融資", "現股"})
         methods->AddItem(name);
-    form->SpeedButton9Click(form->SpeedButton9);
+    form->FStockTab->SpeedButton9Click(form->SpeedButton9);
     EXPECT_EQ(methods->ItemIndex(), 1);
-    form->SpeedButton10Click(form->SpeedButton10);
+    form->FStockTab->SpeedButton10Click(form->SpeedButton10);
     EXPECT_EQ(methods->ItemIndex(), 0);
-    form->SpeedButton8Click(form->SpeedButton8);
+    form->FStockTab->SpeedButton8Click(form->SpeedButton8);
     EXPECT_EQ(methods->ItemIndex(), 2);
     // None of the names: the first entry.
     methods->Clear();
     methods->AddItem("資代");
     methods->AddItem("券代");
     methods->SetItemIndex(1);
-    form->SpeedButton9Click(form->SpeedButton9);
+    form->FStockTab->SpeedButton9Click(form->SpeedButton9);
     EXPECT_EQ(methods->ItemIndex(), 0);
 }
 
@@ -140,7 +141,7 @@ TEST_F(TradePadStockPanel, AnotherWindowsSidePresetsTheTradeMethodByTheSetUpsMod
         SelectRow(form->ComboBox002, c.session);
         if (c.session == 'D')
             methods->SetItemIndex(2);
-        EXPECT_TRUE(form->PresetStockMethod(c.side));
+        EXPECT_TRUE(form->FStockTab->PresetStockMethod(c.side));
         EXPECT_EQ(methods->ItemIndex(), c.chosen);
     }
 }
@@ -149,31 +150,31 @@ TEST_F(TradePadStockPanel, TheTradingUnitOfTheTabsSymbol)
 {
     Store("Property", "NTCMode", "1");
     TTAccountForm* form = OpenStock();
-    form->ShowTradeUnit();
+    form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：--");
     records::SymbolRecord* tsmc = OrderSymbol(1, "2330");
     ASSERT_NE(tsmc, nullptr);
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(tsmc));
-    form->ShowTradeUnit();
+    form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1000股");
     // The tab change itself shows the odd-lot tab's unit for the symbol the panel holds.
     ShowTab(form, 6);
     form->PageControl1ChangeEx(form->PageControl1);
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");
-    form->ShowTradeUnit();
+    form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");
     // Emerging odd shares trade one share a unit.
     ShowTab(form, 1);
     form->cbbName1->SetTag(reinterpret_cast<std::intptr_t>(tsmc));
     ASSERT_GE(form->cbbShare1->ItemCount(), 2);
     form->cbbShare1->SetItemIndex(1);
-    form->ShowTradeUnit();
+    form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1股");
     form->cbbShare1->SetItemIndex(0);
-    form->ShowTradeUnit();
+    form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：1000股");
     ShowTab(form, 2);
-    form->ShowTradeUnit();
+    form->FStockTab->ShowTradeUnit();
     EXPECT_EQ(form->LabelTradeUnit->Caption(), "交易單位：--");
 }
 
@@ -249,7 +250,7 @@ TEST_F(TradePadStockPanel, TheOddShareSessionIsChosenOnlyInTradeModeOneWhileItTr
         int changes = 0;
         form->ComboBox002->OnChange = [&](TComponent*) { ++changes; };
         form->ComboBox002->SetItemIndex(-1);
-        form->SelectDefaultStockSession();
+        form->FStockTab->SelectDefaultStockSession();
         EXPECT_EQ(form->ComboBox002->ItemIndex(), std::string(mode) == "1" ? 1 : 0);
         EXPECT_EQ(changes, 0);
     }
@@ -261,7 +262,7 @@ TEST_F(TradePadStockPanel, PriceTypeButtonsByTheSession)
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     // The fixed-price session: grey faces, and no button writes a price.
     SelectRow(form->ComboBox002, 'F');
-    form->ComboBox002Change(form->ComboBox002);
+    form->FStockTab->ComboBox002Change(form->ComboBox002);
     for (TSpeedButton* button : {form->SpeedButton5, form->SpeedButton6, form->SpeedButton7, form->SpeedButton20}) {
         EXPECT_EQ(GlyphPixel(button), QColor(128, 128, 128)) << button->Name();
         form->Edit002->SetText("7");
@@ -270,7 +271,7 @@ TEST_F(TradePadStockPanel, PriceTypeButtonsByTheSession)
     }
     // The regular session: red, near black, green and orange.
     SelectRow(form->ComboBox002, 'C');
-    form->ComboBox002Change(form->ComboBox002);
+    form->FStockTab->ComboBox002Change(form->ComboBox002);
     EXPECT_EQ(GlyphPixel(form->SpeedButton5), QColor(255, 0, 0));
     EXPECT_EQ(GlyphPixel(form->SpeedButton6), QColor(1, 1, 1));
     EXPECT_EQ(GlyphPixel(form->SpeedButton7), QColor(0, 128, 0));
@@ -290,7 +291,7 @@ TEST_F(TradePadStockPanel, PriceTypeButtonsByTheSession)
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
     SelectRow(form->ComboBox002, 'D');
-    form->ComboBox002Change(form->ComboBox002);
+    form->FStockTab->ComboBox002Change(form->ComboBox002);
     EXPECT_EQ(GlyphPixel(form->SpeedButton5), QColor(255, 0, 0));
     EXPECT_EQ(GlyphPixel(form->SpeedButton20), QColor(128, 128, 128));
     form->SpeedButton20->click();

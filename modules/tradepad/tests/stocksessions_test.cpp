@@ -2,6 +2,7 @@
 // price edit, unit caption, trade methods and default quantity; the trade-method change; the
 // stock symbol box left with a typed code (resolved, index and emerging codes, the linked
 // windows, the recent list).
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -80,7 +81,7 @@ protected:
         if (session == 'D' || session == 'L')
             form->FillFromTable(form->ComboBox002, OddLotRows, nullptr);
         SelectRow(form->ComboBox002, session);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockTab->ComboBox002Change(form->ComboBox002);
         return form;
     }
 };
@@ -106,7 +107,7 @@ TEST_F(TradePadStockSessions, TheRowIsLaidOutBySessionButtonsAndConditionPlace)
         Store("Property", "StkOpenCloseButton", c.openClose ? "1" : "0");
         TTAccountForm* form = OpenSession(c.session);
         form->CondMode2On = c.condLast;
-        form->ComboBox002ChangeEx(form->ComboBox002);
+        form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
         const bool regular = c.session == 'C';
         const bool oddShares = c.session == 'D' || c.session == 'L';
 
@@ -184,7 +185,7 @@ TEST_F(TradePadStockSessions, EachSessionPaintsItsFieldsAndSetsItsPriceAndMethod
     const TColor fixedColour = form->Edit002->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
     // Back to the regular session: emptied and editable, in the edit colour.
     SelectRow(form->ComboBox002, 'C');
-    form->ComboBox002Change(form->ComboBox002);
+    form->FStockTab->ComboBox002Change(form->ComboBox002);
     EXPECT_FALSE(form->Edit002->isReadOnly());
     EXPECT_EQ(form->Edit002->Text(), "");
     EXPECT_NE(form->Edit002->palette().color(QPalette::Base).rgb() & 0xFFFFFF, fixedColour);
@@ -234,7 +235,7 @@ TEST_P(TradePadStockDefaultLots, TheDefaultQuantityBySessionAndWhileClearing)
         SCOPED_TRACE(session);
         TTAccountForm* form = OpenSession(session);
         form->Edit001->SetText("5");
-        form->ComboBox002ChangeEx(form->ComboBox002);
+        form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
         EXPECT_EQ(form->Edit001->Text(), after);
     }
     // A change while the panel is being cleared leaves price and quantity.
@@ -243,7 +244,7 @@ TEST_P(TradePadStockDefaultLots, TheDefaultQuantityBySessionAndWhileClearing)
     form->Edit002->SetText("580");
     form->FClearing = true;
     form->KeepQuantityWhileClearing();
-    form->ComboBox002ChangeEx(form->ComboBox002);
+    form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
     EXPECT_EQ(form->Edit001->Text(), "9");
     EXPECT_EQ(form->Edit002->Text(), "580");
 }

@@ -4,6 +4,7 @@
 // exchange-16 symbol written without the quote code's leading "2" and found again by it, an
 // expired contract that stops the restore after the account, the combination's legs restored and
 // its caption reaching the hosting owner.
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
@@ -312,11 +313,11 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     form->PageControl1->SetActivePage(form->TabSheet3);
     form->PageControl1Change(form->PageControl1);
     form->RadioButtonComplex->SetChecked(true);
-    form->RadioButtonSimpleClick(form->RadioButtonComplex);
+    form->FOptionTab->RadioButtonSimpleClick(form->RadioButtonComplex);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-    form->ComboBox500Change(form->ComboBox500);
+    form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     form->ComboBox501->SetItemIndex(form->ComboBox501->IndexOf("價格價差"));
-    form->ComboBox501Change(form->ComboBox501);
+    form->FComplexOptionPanel->KindChanged(form->ComboBox501);
     ASSERT_EQ(form->ComboBox513->Text(), "18000");
     ASSERT_EQ(form->ComboBox523->Text(), "18100");
     form->Edit501->SetText("6");

@@ -1,5 +1,6 @@
 // The alert-order form's account lists: the pairs' fixed order, the lists as the logged-in order
 // link gives them, and what the order link's account and connection notices clear.
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/contracts/ordernotices.h"
@@ -28,10 +29,10 @@ TEST(AlertFormAccountPairs, GroupIdsCompareRightAlignedThenBranchAccountAndType)
     records::AccountPairRecord tenF = Pair("10", "9A95", "1111111", 'F');
     records::AccountPairRecord tenLater = Pair("10", "9A95", "3333333", 'T');
     std::vector<void*> pairs = {&tenLater, &ten, &nine, &tenF};
-    EXPECT_LT(TOrderAlertForm::CompareAccountPairs(&nine, &ten), 0);
-    EXPECT_EQ(0, TOrderAlertForm::CompareAccountPairs(&ten, &ten));
+    EXPECT_LT(triggerpad::TAlertAccounts::CompareAccountPairs(&nine, &ten), 0);
+    EXPECT_EQ(0, triggerpad::TAlertAccounts::CompareAccountPairs(&ten, &ten));
     std::stable_sort(pairs.begin(), pairs.end(), [](void* a, void* b) {
-        return TOrderAlertForm::CompareAccountPairs(static_cast<records::AccountPairRecord*>(a),
+        return triggerpad::TAlertAccounts::CompareAccountPairs(static_cast<records::AccountPairRecord*>(a),
                                                     static_cast<records::AccountPairRecord*>(b)) < 0;
     });
     EXPECT_EQ((std::vector<void*>{&nine, &tenF, &ten, &tenLater}), pairs);

@@ -3,6 +3,7 @@
 // may trade, the account search, and the first futures layout's switch between single futures
 // and spreads. The pairs and groups are the form's own list entries, as the order link lists
 // them.
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/orders/orderconfigcover.h"
@@ -46,7 +47,7 @@ protected:
     {
         form->GroupList = std::move(groups);
         form->PairList = std::move(pairs);
-        form->ComboBoxLeaderChange(form->ComboBoxLeader);
+        form->FAccounts->ComboBoxLeaderChange(form->ComboBoxLeader);
     }
     static std::vector<std::string> Items(TComboBox* combo)
     {
@@ -68,7 +69,7 @@ protected:
         const int index = form->ComboBoxAccount->IndexOfObject(pair);
         ASSERT_GE(index, 0);
         form->ComboBoxAccount->SetItemIndex(index);
-        form->ComboBoxAccountChange(form->ComboBoxAccount);
+        form->FAccounts->ComboBoxAccountChange(form->ComboBoxAccount);
     }
     static void ShowAllTradedTabs(TOrderAlertForm* form)
     {
@@ -105,7 +106,7 @@ TEST_F(AlertFormAccountStrip, GroupsAndAccountsCascade)
         EXPECT_EQ((std::vector<std::string>{"B1", "B2"}), Items(form->ComboBoxGroup));
         EXPECT_EQ(-1, form->ComboBoxAccount->IndexOfObject(mine));
         form->ComboBoxGroup->SetItemIndex(-1);
-        form->ComboBoxGroupChange(form->ComboBoxGroup);
+        form->FAccounts->ComboBoxGroupChange(form->ComboBoxGroup);
         EXPECT_EQ(3, form->ComboBoxAccount->ItemCount());
 
         // One group: nothing to choose.
@@ -163,7 +164,7 @@ TEST_F(AlertFormAccountStrip, TheTabOfTheAccountOrTheOrderSymbol)
             symbol.Key.exc = c.exchange;
             symbol.Key.sexc = c.kind;
             form->PageControl1->SetActivePage(c.from);
-            form->SelectTabForSymbol(stock, &symbol, true);
+            form->FAccounts->SelectTabForSymbol(stock, &symbol, true);
             EXPECT_EQ(c.to, form->PageControl1->ActivePage());
             EXPECT_EQ(TOrderAlertForm::ActiveTabColor, c.to->TabColor());
         }
@@ -172,12 +173,12 @@ TEST_F(AlertFormAccountStrip, TheTabOfTheAccountOrTheOrderSymbol)
         // A request header that names no pair selects the first account.
         Choose(form, foreign);
         records::PutField(form->Header.AccountNo, "9999999");
-        form->SelectRequestAccount();
+        form->FAccounts->SelectRequestAccount();
         EXPECT_EQ(0, form->ComboBoxAccount->ItemIndex());
 
         // The first account that may trade a market.
         int index = -1;
-        EXPECT_TRUE(form->FindAccountForExchange(1, index));
+        EXPECT_TRUE(form->FAccounts->FindAccountForExchange(1, index));
         EXPECT_EQ(0, index);
     });
 }
@@ -205,27 +206,27 @@ TEST_F(AlertFormAccountStrip, TabsAnAccountMayTrade)
             SCOPED_TRACE(records::FieldString(c.pair->AccountNo) + (c.options ? "" : " without options"));
             Store("Property", "CanOrderOption", c.options ? "1" : "0");
             form->ComboBoxAccount->SetItemIndex(form->ComboBoxAccount->IndexOfObject(c.pair));
-            EXPECT_TRUE(form->ShowTabsOfAccount(nullptr, false, true));
+            EXPECT_TRUE(form->FAccounts->ShowTabsOfAccount(nullptr, false, true));
             EXPECT_EQ(c.tabs, VisibleTabs(form));
         }
         // The whole list shows every kind's tabs; a pair of another kind ends the walk.
         Store("Property", "CanOrderOption", "1");
-        EXPECT_TRUE(form->ShowTabsOfAccountList());
+        EXPECT_TRUE(form->FAccounts->ShowTabsOfAccountList());
         EXPECT_EQ((std::vector<std::string>{"證券", "期貨", "選擇權", "外期", "零股"}), VisibleTabs(form));
         Load(form, {Group("")}, {other, stock});
         form->ComboBoxAccount->SetItemIndex(1);
-        EXPECT_FALSE(form->ShowTabsOfAccountList());
+        EXPECT_FALSE(form->FAccounts->ShowTabsOfAccountList());
         EXPECT_TRUE(VisibleTabs(form).empty());
 
         // The strip narrows to its captions only in the compact style.
         form->ComboBoxAccount->SetItemIndex(0);
         Load(form, {Group("")}, {stock});
-        ASSERT_TRUE(form->ShowTabsOfAccount(nullptr, false, false));
+        ASSERT_TRUE(form->FAccounts->ShowTabsOfAccount(nullptr, false, false));
         const int laidOut = form->PageControl1->width();
-        form->FitTabWidths();
+        form->FAccounts->FitTabWidths();
         EXPECT_EQ(laidOut, form->PageControl1->width());
         Store("VenderProperty", "TradePadUIStyle", "1");
-        form->FitTabWidths();
+        form->FAccounts->FitTabWidths();
         const QFontMetrics metrics(form->PageControl1->font());
         const int stockTab = metrics.horizontalAdvance(QStringLiteral("證券00"));
         const int oddLotTab = metrics.horizontalAdvance(QStringLiteral("零股00"));
@@ -252,14 +253,14 @@ TEST_F(AlertFormAccountStrip, AForeignTabMovesToTheFirstForeignAccount)
             SCOPED_TRACE(c.name);
             Load(form, {Group("")}, c.pairs);
             form->ComboBoxAccount->SetItemIndex(0);
-            form->ActivateAccountTab(form->TabSheet4);
+            form->FAccounts->ActivateAccountTab(form->TabSheet4);
             EXPECT_EQ(c.chosen, form->ComboBoxAccount->SelectedObject());
             EXPECT_EQ(TOrderAlertForm::ActiveTabColor, form->TabSheet4->TabColor());
         }
         // A suitable account stays.
         Load(form, {Group("")}, {stock, futures});
         form->ComboBoxAccount->SetItemIndex(1);
-        form->ActivateAccountTab(form->TabSheet3);
+        form->FAccounts->ActivateAccountTab(form->TabSheet3);
         EXPECT_EQ(futures, form->ComboBoxAccount->SelectedObject());
     });
 }
@@ -278,7 +279,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
         form->ComboBoxAccount->SetVisible(false);
         form->Edit1->SetText("123");
         WORD key = VK_RETURN;
-        form->Edit1KeyDown(form->Edit1, key, TShiftState());
+        form->FAccounts->Edit1KeyDown(form->Edit1, key, TShiftState());
         EXPECT_EQ("B2", form->ComboBoxGroup->Text());
         EXPECT_EQ(found, form->ComboBoxAccount->SelectedObject());
         EXPECT_FALSE(form->Edit1->Visible());
@@ -287,7 +288,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
 
         // No match: the message, and the edit stays open with its hint selected.
         form->Edit1->SetVisible(true);
-        form->SearchAccount("999");
+        form->FAccounts->SearchAccount("999");
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("找不到符合的帳號。(999)", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 帳號搜尋", boxes.Last().caption);
@@ -299,7 +300,7 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
 
         // Esc closes the edit.
         key = VK_ESCAPE;
-        form->Edit1KeyDown(form->Edit1, key, TShiftState());
+        form->FAccounts->Edit1KeyDown(form->Edit1, key, TShiftState());
         EXPECT_FALSE(form->Edit1->Visible());
         EXPECT_EQ("", form->Edit1->Text());
         EXPECT_TRUE(form->ComboBoxAccount->Visible());
@@ -319,22 +320,22 @@ TEST_F(AlertFormAccountStrip, SingleAndSpreadProductsComeBack)
         form->FutSpreadProducts->push_back({"TXF 03/04", &spread});
 
         form->ComboBox105->SetItemIndex(1);
-        form->ComboBox105Change(form->ComboBox105);
+        form->FAccounts->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ("差/和", form->Label1->Caption());
         EXPECT_EQ((std::vector<std::string>{"TXF 03/04"}), Items(form->ComboBox102));
         form->ComboBox105->SetItemIndex(0);
-        form->ComboBox105Change(form->ComboBox105);
+        form->FAccounts->ComboBox105Change(form->ComboBox105);
         EXPECT_EQ("價位", form->Label1->Caption());
         EXPECT_EQ((std::vector<std::string>{"TXF", "CDF"}), Items(form->ComboBox102));
         EXPECT_EQ(&stockFutures, form->ComboBox102->ItemObject(1));
         form->ComboBox105->SetItemIndex(1);
-        form->SwitchFuturesProductGroup();
+        form->FAccounts->SwitchFuturesProductGroup();
         EXPECT_EQ((std::vector<std::string>{"TXF 03/04"}), Items(form->ComboBox102));
 
         // A market price turns the condition to IOC.
         form->RefreshTab(2);
         form->Edit102A->SetText("市價");
-        form->Edit102Change(form->Edit102A);
+        form->FAccounts->Edit102Change(form->Edit102A);
         EXPECT_EQ("IOC立刻成交否則取消", form->ComboBox101A->Text());
     });
 }

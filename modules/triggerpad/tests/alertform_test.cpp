@@ -3,6 +3,7 @@
 // compact style, the notices, the side buttons' first colours, the set-up notices (1029) and the
 // window-link items; with pictures of layouts A and B.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "common/contracts/orderconfig.h"
 #include "common/forms/bitbtncolorhook.h"
@@ -160,28 +161,28 @@ TEST_F(AlertFormSetUp, LinkItemsShorterThanTheirCopyAreDropped)
         std::uint8_t detail[16] = {1, 0, 7};
         TSyncItem item{SyncItemId(0, 0), 24, key};
         form->AcceptLinkedSymbols = false;
-        form->ReceiveLinkItem(&item);
+        form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ(0, form->LinkRecord.Key[4]);
         form->AcceptLinkedSymbols = true;
         item.Size = 23;
-        form->ReceiveLinkItem(&item);
+        form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ(0, form->LinkRecord.Key[4]);
         item.Size = 24;
-        form->ReceiveLinkItem(&item);
+        form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ('2', form->LinkRecord.Key[4]);
         EXPECT_EQ(0, form->LinkRecord.Valid);
         TSyncItem side{SyncItemId(1, 0), 15, detail};
-        form->ReceiveLinkItem(&side);
+        form->FInput->ReceiveLinkItem(&side);
         EXPECT_EQ(0, form->LinkRecord.Valid);
         side.Size = 16;
-        form->ReceiveLinkItem(&side);
+        form->FInput->ReceiveLinkItem(&side);
         EXPECT_EQ(1, form->LinkRecord.Valid);
         EXPECT_EQ(7, form->LinkRecord.Detail[2]);
         // A null data pointer with a size, or a negative size, is never read.
         TSyncItem broken{SyncItemId(1, 0), 16, nullptr};
-        form->ReceiveLinkItem(&broken);
+        form->FInput->ReceiveLinkItem(&broken);
         TSyncItem negative{SyncItemId(3, 0), -4, detail};
-        form->ReceiveLinkItem(&negative);
+        form->FInput->ReceiveLinkItem(&negative);
     });
 }
 

@@ -4,6 +4,7 @@
 // picture of the complex panel in "跨式組合" goes beside the test program
 // (triggerpad-complex-straddle.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/bitbtncolorhook.h"
@@ -424,10 +425,10 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         TLeg call("TXO17900C4", "202403", "17900", 'C');
         TRequest second(1, 0, call, nullptr, 7, 1.25f);
         TSyncItem item{SyncItemId(3, 0), static_cast<std::int32_t>(sizeof second.block) - 1, &second.block};
-        form->ReceiveLinkItem(&item);
+        form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ("3", form->Edit201->Text());
         item.Size = sizeof second.block;
-        form->ReceiveLinkItem(&item);
+        form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ("7", form->Edit201->Text());
         EXPECT_EQ("17900", form->ComboBox213->Text());
         EXPECT_EQ(0, form->OptionSide);

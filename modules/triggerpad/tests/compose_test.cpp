@@ -1,6 +1,7 @@
 // The alert-order form's symbol resolution, OK's composition into the stored order and the
 // risk-consent gate, on the real window at the test order server through the real BookKeep.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -47,17 +48,17 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         std::string code;
         // A typed stock text resolves its code; the record goes to the combo's Tag.
         form->ComboBox004->SetText("2330 台積電");
-        EXPECT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         EXPECT_EQ("2330", code);
         EXPECT_NE(0, form->ComboBox004->Tag());
         EXPECT_EQ(0, boxes.Count());
         form->ComboBox004->SetText("   ");
-        EXPECT_FALSE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_FALSE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         EXPECT_EQ("請輸入股票代碼！", boxes.Last().text);
         // A code longer than a symbol key holds is not cut to one that exists.
         boxes.Clear();
         form->ComboBox004->SetText("23301234567890123456");
-        EXPECT_FALSE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        EXPECT_FALSE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         EXPECT_EQ("下單訊息 - 查無此商品！", boxes.Last().caption);
 
         // Futures: product and month, weekly months, markets 16 and 11 with two year digits.
@@ -78,7 +79,7 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
             Choose(form->ComboBox103, nullptr, f.month);
             code.clear();
             // Not served: the user chooses to go on with the composed code.
-            EXPECT_TRUE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, nullptr));
+            EXPECT_TRUE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, nullptr));
             EXPECT_EQ(f.code, code);
             form->ComboBox102B->Clear();
         }
@@ -87,14 +88,14 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         Choose(form->ComboBox102B, &tx, "TX");
         Choose(form->ComboBox103, nullptr, "2024/3");
         boxes.Clear();
-        EXPECT_FALSE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, nullptr));
+        EXPECT_FALSE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, nullptr));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
         boxes.Clear();
-        EXPECT_FALSE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 0, code, nullptr));
+        EXPECT_FALSE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 0, code, nullptr));
         EXPECT_EQ(0, boxes.Count());
         // A weekly month whose week is no digit is refused with a message, never thrown.
         Choose(form->ComboBox103, nullptr, "202403WX");
-        EXPECT_FALSE(form->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 0, code, nullptr));
+        EXPECT_FALSE(form->FSymbols->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 0, code, nullptr));
         EXPECT_EQ(1, boxes.Count());
         form->ComboBox102B->Clear();
 
@@ -119,7 +120,7 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
             Choose(form->ComboBox213, nullptr, o.strike);
             boxes.Clear();
             code.clear();
-            EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, o.side,
+            EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, o.side,
                                                    form->ComboBox213));
             EXPECT_EQ(o.code, code);
             EXPECT_EQ("查無此商品！", boxes.Last().text);
@@ -129,21 +130,21 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         Choose(form->ComboBox200, &txo, "TXO");
         Choose(form->ComboBox212, nullptr, "March");
         boxes.Clear();
-        EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0, form->ComboBox213));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0, form->ComboBox213));
         EXPECT_EQ(0, boxes.Count());
-        EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0, form->ComboBox213));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0, form->ComboBox213));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
         form->ComboBox200->Clear();
 
         // Foreign contracts: the domestic markets are refused.
         auto* served = static_cast<records::SymbolRecord*>(reinterpret_cast<void*>(form->ComboBox004->Tag()));
         form->ComboBox004->SetText("2330");
-        ASSERT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         served = reinterpret_cast<records::SymbolRecord*>(form->ComboBox004->Tag());
         form->ComboBox303->Clear();
         form->ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(served));
         boxes.Clear();
-        EXPECT_FALSE(form->ResolveComboSymbol(form->ComboBox303, "202403", code));
+        EXPECT_FALSE(form->FSymbols->ResolveComboSymbol(form->ComboBox303, "202403", code));
         EXPECT_EQ("市場別錯誤！", boxes.Last().text);
         form->Close();
     }));

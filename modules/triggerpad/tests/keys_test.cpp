@@ -5,6 +5,7 @@
 // off line the panel keys do nothing. A walk from the account box to a stored order, free-standing
 // and embedded, saves its picture (triggerpad-keys-walk.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "common/bindings/orderinterface.h"
 #include "components/controls/pages.h"
@@ -32,7 +33,7 @@ using plat::test::PumpUntil;
 // The name of the control that has the form's focus ("" for none).
 std::string FocusName(TOrderAlertForm* form)
 {
-    auto* component = dynamic_cast<TComponent*>(form->FocusedControl());
+    auto* component = dynamic_cast<TComponent*>(form->FInput->FocusedControl());
     return component ? component->Name() : std::string();
 }
 
@@ -152,11 +153,11 @@ TEST_F(AlertFormKeys, TheArrowsAndThePadWalkTheStockPanel)
 
         // Up on a price without ShowTickPriceRef: the key is taken and nothing opens.
         WORD key = VK_UP;
-        form->TopPanelKeyDown(form->Edit002, key, TShiftState());
+        form->FInput->TopPanelKeyDown(form->Edit002, key, TShiftState());
         EXPECT_EQ(0, key);
         // Up on anything else is left alone.
         key = VK_UP;
-        form->TopPanelKeyDown(form->ComboBox002, key, TShiftState());
+        form->FInput->TopPanelKeyDown(form->ComboBox002, key, TShiftState());
         EXPECT_EQ(VK_UP, key);
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
     });
@@ -180,7 +181,7 @@ TEST_F(AlertFormKeys, TheForeignPriceAndTheOffLineCase)
             form->Edit305->SetVisible(c.fraction);
             boxes.Clear();
             WORD key = VK_RETURN;
-            form->TopPanelKeyDown(form->Edit303, key, TShiftState());
+            form->FInput->TopPanelKeyDown(form->Edit303, key, TShiftState());
             EXPECT_EQ(0, key);
             EXPECT_EQ(c.stores, boxes.Count() > 0) << boxes.Last().text;
         }
@@ -195,7 +196,7 @@ TEST_F(AlertFormKeys, TheForeignPriceAndTheOffLineCase)
         brokerlink::OnLine = [] { return false; };
         boxes.Clear();
         WORD key = VK_RETURN;
-        form->TopPanelKeyDown(form->Edit002, key, TShiftState());
+        form->FInput->TopPanelKeyDown(form->Edit002, key, TShiftState());
         brokerlink::OnLine = online;
         EXPECT_EQ(VK_RETURN, key);
         EXPECT_EQ(0, form->ModalResult());

@@ -2,6 +2,8 @@
 // real BrokerLink; a test program, standing for the caller that keeps alert orders, opens the
 // alert-order form for 2330 and closes it, then sends a market buy of 2330 through
 // TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
+#include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "testsupport/localmarket/localmarket.h"
@@ -274,7 +276,7 @@ protected:
     }
     static std::string FocusName(TOrderAlertForm* form)
     {
-        auto* component = dynamic_cast<TComponent*>(form->FocusedControl());
+        auto* component = dynamic_cast<TComponent*>(form->FInput->FocusedControl());
         return component ? component->Name() : std::string();
     }
     // The X server's keyboard focus on the window, and Qt's with it.
@@ -448,7 +450,7 @@ TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
             for (int i = 0; i < form->ComboBoxAccount->ItemCount(); ++i)
                 if (form->ComboBoxAccount->ItemText(i).find(account) != std::string::npos) {
                     form->ComboBoxAccount->SetItemIndex(i);
-                    form->ComboBoxAccountChange(form->ComboBoxAccount);
+                    form->FAccounts->ComboBoxAccountChange(form->ComboBoxAccount);
                     return true;
                 }
             return false;
@@ -457,7 +459,7 @@ TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
         ASSERT_TRUE(pick("0098765"));
         EXPECT_TRUE(form->TabSheet2->TabVisible());
         form->PageControl1->SetActivePage(form->TabSheet2);
-        form->ActivateAccountTab(form->TabSheet2);
+        form->FAccounts->ActivateAccountTab(form->TabSheet2);
         EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0098765"));
         EXPECT_EQ(form->TabSheet2, form->PageControl1->ActivePage());
         // The stock account takes the stock tab again.

@@ -2,6 +2,9 @@
 // the caption told to a recording owner form (1067), a linked window's symbol that the quote
 // store does not know (1032), the next product tab, the switch to the options tab, the second
 // futures layout's separator and order kinds, the owner-drawn items and the stock hint lines.
+#include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "components/controls/pages.h"
@@ -57,8 +60,8 @@ TEST_F(AlertFormMessages, AHostsAccountChoiceAndTheOwnersCaption)
         form->Perform(WM_ORDERFORMSELECTACCOUNT, 0, reinterpret_cast<LPARAM>(&choice));
         EXPECT_EQ(2, form->PageControl1->ActivePageIndex());
         EXPECT_EQ(selected, form->ComboBoxAccount->SelectedObject());
-        EXPECT_EQ(0, TOrderAlertForm::TabIndexForKind(9));
-        EXPECT_EQ(6, TOrderAlertForm::TabIndexForKind(6));
+        EXPECT_EQ(0, triggerpad::TAlertMessages::TabIndexForKind(9));
+        EXPECT_EQ(6, triggerpad::TAlertMessages::TabIndexForKind(6));
 
         // The caption: only embedded and for the active page; the account and " : ", then the
         // tab's symbol.
@@ -67,31 +70,31 @@ TEST_F(AlertFormMessages, AHostsAccountChoiceAndTheOwnersCaption)
         const std::string account = form->ComboBoxAccount->Text();
         ASSERT_FALSE(account.empty());
         form->PageControl1->SetActivePage(form->TabSheet7);
-        form->NotifyOwnerCaption(6);
+        form->FMessages->NotifyOwnerCaption(6);
         EXPECT_TRUE(owner.captions.empty()) << "not embedded";
         form->ChildStatus = 4;
-        form->NotifyOwnerCaption(0);
+        form->FMessages->NotifyOwnerCaption(0);
         EXPECT_TRUE(owner.captions.empty()) << "not the active page";
-        form->NotifyOwnerCaption(6);
+        form->FMessages->NotifyOwnerCaption(6);
         ASSERT_EQ(1u, owner.captions.size());
         EXPECT_EQ(account + " : ", owner.captions.back());
         // The foreign tab without a contract sends an empty caption.
         form->TabSheet4->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet4);
-        form->NotifyOwnerCaption(4);
+        form->FMessages->NotifyOwnerCaption(4);
         ASSERT_EQ(2u, owner.captions.size());
         EXPECT_EQ("", owner.captions.back());
         // The stock tab without a resolved symbol: no request record is left.
         form->PageControl1->SetActivePage(form->TabSheet1);
         form->ComboBox004->SetTag(0);
-        form->NotifyOwnerCaption(0);
+        form->FMessages->NotifyOwnerCaption(0);
         ASSERT_EQ(3u, owner.captions.size());
         EXPECT_EQ(account + " : ", owner.captions.back());
         EXPECT_EQ(nullptr, form->RequestSymbol);
         // Without an owner form nothing is sent.
         form->OwnerForm = nullptr;
         form->PageControl1->SetActivePage(form->TabSheet7);
-        form->NotifyOwnerCaption(6);
+        form->FMessages->NotifyOwnerCaption(6);
         EXPECT_EQ(3u, owner.captions.size());
         form->ChildStatus = 0;
     });
@@ -108,13 +111,13 @@ TEST_F(AlertFormMessages, ALinkedSymbolTheQuoteStoreDoesNotKnow)
         records::PutField(key.sno, "9999");
         std::memcpy(record.Key, &key, sizeof key);
         record.Valid = 1;
-        EXPECT_FALSE(form->ApplySymbolFromMessage(record));
+        EXPECT_FALSE(form->FMessages->ApplySymbolFromMessage(record));
         form->Perform(WM_ORDERFORMSYMBOL, 0, reinterpret_cast<LPARAM>(&record));
         EXPECT_EQ(price, form->Edit002->Text());
         EXPECT_EQ(request, form->RequestSymbol);
         // A key whose code fills its whole field is read within the field.
         std::memset(record.Key + 4, '9', 20);
-        EXPECT_FALSE(form->ApplySymbolFromMessage(record));
+        EXPECT_FALSE(form->FMessages->ApplySymbolFromMessage(record));
     });
 }
 
@@ -123,7 +126,7 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
     WithStockForm([&](TOrderAlertForm* form) {
         form->PageControl1->SetActivePage(form->TabSheet1);
         form->TabSheet7->SetTabVisible(false);
-        form->SelectNextTab();
+        form->FMessages->SelectNextTab();
         EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage()) << "the only tab shown";
 
         form->TabSheet2->SetTabVisible(true);
@@ -131,7 +134,7 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         const std::vector<TTabSheetes*> ring = {form->TabSheet2, form->TabSheet7, form->TabSheet1};
         TTabSheetes* previous = form->TabSheet1;
         for (TTabSheetes* next : ring) {
-            form->SelectNextTab();
+            form->FMessages->SelectNextTab();
             EXPECT_EQ(next, form->PageControl1->ActivePage()) << next->Caption();
             EXPECT_EQ(TOrderAlertForm::ActiveTabColor, next->TabColor());
             EXPECT_EQ(clBtnFace, previous->TabColor());
@@ -142,11 +145,11 @@ TEST_F(AlertFormMessages, TheNextTabAndTheOptionsTab)
         form->TabSheet3->SetTabVisible(true);
         form->PageControl1->SetActivePage(form->TabSheet2);
         form->SwitchedByContainer = true;
-        form->SwitchToOptionTab();
+        form->FAccounts->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
         EXPECT_FALSE(form->SwitchedByContainer);
         form->SwitchedByContainer = true;
-        form->SwitchToOptionTab();
+        form->FAccounts->SwitchToOptionTab();
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
         EXPECT_FALSE(form->SwitchedByContainer);
     });
@@ -156,11 +159,11 @@ TEST_F(AlertFormMessages, AnEmbeddedFormFitsItsButtonsBesideThePanel)
 {
     WithStockForm([&](TOrderAlertForm* form) {
         const QRect before = form->PanelButton->geometry();
-        form->MDIChildResize(form);
+        form->FMessages->MDIChildResize(form);
         EXPECT_EQ(before, form->PanelButton->geometry()) << "not embedded";
         form->ChildStatus = 4;
         form->PageControl1->SetActivePage(form->TabSheet1);
-        form->MDIChildResize(form);
+        form->FMessages->MDIChildResize(form);
         EXPECT_EQ(form->PanelStock->x() + form->PanelStock->width(), form->PanelButton->x());
         EXPECT_EQ(form->width() - form->PanelStock->width(), form->PanelButton->width());
         form->ChildStatus = 0;
@@ -199,7 +202,7 @@ TEST_F(AlertFormSecondFuturesLayout, TheStockFuturesSeparatorAndTheSpreadPriceLa
         records::PutField(index.Name, "TXF");
         records::PutField(stockFutures.Name, "CDF");
         form->ComboBox102B->Clear();
-        form->FillFuturesProducts({&index, &stockFutures}, form->ComboBox102B);
+        form->FMessages->FillFuturesProducts({&index, &stockFutures}, form->ComboBox102B);
         ASSERT_EQ(3, form->ComboBox102B->ItemCount());
         EXPECT_EQ("=股票期貨=", form->ComboBox102B->ItemText(1));
         EXPECT_EQ(nullptr, form->ComboBox102B->ItemObject(1));
@@ -209,22 +212,22 @@ TEST_F(AlertFormSecondFuturesLayout, TheStockFuturesSeparatorAndTheSpreadPriceLa
 
         form->Edit101B->SetText("7");
         form->ComboBox102B->SetItemIndex(1);
-        form->ComboBox102BChange(form->ComboBox102B);
+        form->FMessages->ComboBox102BChange(form->ComboBox102B);
         for (QWidget* control : std::initializer_list<QWidget*>{form->ComboBox105B, form->ComboBox103, form->ComboBox104B,
                                                                 form->ComboBox101B, form->Edit101B, form->Edit102B,
                                                                 form->KVSpeedButton7B, form->KVSpeedButton8B})
             EXPECT_FALSE(control->isEnabledTo(control->parentWidget())) << control->objectName().toStdString();
         form->ComboBox102B->SetItemIndex(2);
-        form->ComboBox102BChange(form->ComboBox102B);
+        form->FMessages->ComboBox102BChange(form->ComboBox102B);
         EXPECT_TRUE(form->ComboBox103->isEnabledTo(form->PanelFutureB));
         EXPECT_TRUE(form->KVSpeedButton8B->isEnabledTo(form->PanelFutureB));
 
         ASSERT_EQ(2, form->ComboBox105B->ItemCount());
         form->ComboBox105B->SetItemIndex(1);
-        form->ComboBox105BChange(form->ComboBox105B);
+        form->FMessages->ComboBox105BChange(form->ComboBox105B);
         EXPECT_EQ("差/和", form->Label21->Caption());
         form->ComboBox105B->SetItemIndex(0);
-        form->ComboBox105BChange(form->ComboBox105B);
+        form->FMessages->ComboBox105BChange(form->ComboBox105B);
         EXPECT_EQ("價位", form->Label21->Caption());
     });
 }
@@ -275,41 +278,41 @@ TEST_F(AlertFormStockHints, TheNotesAndTheRiskPrompt)
         form->PanelStock->setEnabled(true);
         // The term switched off: the notes only, no question.
         WriteRiskSetup(0);
-        form->RefreshStockHint(true);
+        form->FHints->RefreshStockHint(true);
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form->HintLabel->parentWidget()));
         EXPECT_EQ(0, boxes.Count());
-        EXPECT_FALSE(form->RiskPromptShown);
+        EXPECT_FALSE(form->FHints->RiskPromptShown());
 
         // Switched on: the question names the term; No puts the focus back on the symbol.
         WriteRiskSetup(1);
         form->Edit001->SetFocus();
-        form->RefreshStockHint(true);
+        form->FHints->RefreshStockHint(true);
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("該商品【停資】，是否確認下單？", boxes.Last().text);
         EXPECT_EQ("下單警示通知", boxes.Last().caption);
-        EXPECT_TRUE(form->RiskPromptShown);
+        EXPECT_TRUE(form->FHints->RiskPromptShown());
         EXPECT_EQ(form->ComboBox004, form->focusWidget());
         EXPECT_NE(0, form->ComboBox004->Tag());
         EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-stock-hint.png"));
         // Yes goes on to the quantity.
         boxes.AnswerNext({IDYES});
-        form->RefreshStockHint(true);
+        form->FHints->RefreshStockHint(true);
         EXPECT_EQ(2, boxes.Count());
         EXPECT_EQ(form->Edit001, form->focusWidget());
         // Without a prompt the line is refreshed and nothing is asked.
-        form->RefreshStockHint(false);
+        form->FHints->RefreshStockHint(false);
         EXPECT_EQ(2, boxes.Count());
         boxes.Clear();
 
         // The lines are cleared only without a symbol, unless forced.
-        EXPECT_FALSE(form->ClearStockHints(false));
+        EXPECT_FALSE(form->FHints->ClearStockHints(false));
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
-        EXPECT_TRUE(form->ClearStockHints(true));
+        EXPECT_TRUE(form->FHints->ClearStockHints(true));
         EXPECT_EQ("", form->HintLabel->Caption());
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
         // The order link's notice that the hints changed reads the notes again, asking nothing.
-        form->OnReferenceNotice(WPARAM(2) << 16, -1);
+        form->FAccounts->OnReferenceNotice(WPARAM(2) << 16, -1);
         EXPECT_EQ("  注意一    注意二  ", form->HintLabel->Caption());
         EXPECT_EQ(0, boxes.Count());
     });
@@ -346,7 +349,7 @@ TEST_F(AlertFormStockHints, TheRiskPromptOverTheForm)
             pictured = true;
             plat::CloseMessageBox(box.id, IDNO);
         });
-        form->RefreshStockHint(true);
+        form->FHints->RefreshStockHint(true);
         plat::SetMessageBoxAnswerer(before);
         EXPECT_TRUE(pictured);
         EXPECT_EQ(form->ComboBox004, form->focusWidget());
@@ -370,7 +373,7 @@ TEST_F(AlertFormLongStockHints, TheLineIsCutOnACharacterBoundary)
     WithStockForm([&](TOrderAlertForm* form) {
         ASSERT_NO_FATAL_FAILURE(PutSymbol(form));
         WriteRiskSetup(0);
-        form->RefreshStockHint(false);
+        form->FHints->RefreshStockHint(false);
         const std::string line = plat::Utf8ToCp950(form->HintLabel->Caption());
         EXPECT_LE(line.size(), 259u);
         EXPECT_GE(line.size(), 250u);

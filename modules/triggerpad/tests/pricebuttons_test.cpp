@@ -2,6 +2,8 @@
 // order, the quote notice's hint lines, the tab strip's exit and the risk consent of an account
 // whose authority carries the consent mark, on the real window at the test order server.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -20,7 +22,7 @@ namespace pricebuttons_test {
 namespace {
 
 using triggerpadtest::QuoteSymbol;
-using HintLine = TOrderAlertForm::THintLine;
+using HintLine = triggerpad::TAlertInput::THintLine;
 
 // What a quote notice refreshes, by HintType and embedding.
 TEST(AlertFormQuoteNotice, HintLinesByHintType)
@@ -44,7 +46,7 @@ TEST(AlertFormQuoteNotice, HintLinesByHintType)
         {-1, false, {}},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.lines, TOrderAlertForm::QuoteRelayLines(c.hintType, c.embedded))
+        EXPECT_EQ(c.lines, triggerpad::TAlertInput::QuoteRelayLines(c.hintType, c.embedded))
             << c.hintType << (c.embedded ? " embedded" : "");
 }
 
@@ -91,7 +93,7 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         // A symbol chosen from the list is loaded and kept in the combo's Tag; once the clear
         // button has been used the choice marks the clearing in progress.
         std::string code;
-        ASSERT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         void* served = reinterpret_cast<void*>(form->ComboBox004->Tag());
         ASSERT_NE(nullptr, served);
         form->ComboBox004->Clear();
@@ -155,7 +157,7 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         plat::test::MessageBoxRecorder boxes(IDOK);
         std::string code;
         form->ComboBox004->SetText("2330");
-        ASSERT_TRUE(form->ResolveStockSymbol(form->ComboBox004, 'C', code));
+        ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         form->Edit001->SetText(c.lots);
         form->Edit002->SetText(c.price);
         EXPECT_EQ(c.allowed, form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));

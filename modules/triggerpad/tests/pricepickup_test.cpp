@@ -4,6 +4,8 @@
 // twin in continuous trading; the reference window of the Up key that clears a "--"; the option
 // leg codes; and the stock panel's quote and risk lines by trade method.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertinput.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -172,7 +174,7 @@ TEST_F(AlertFormPricePickUp, TheNightTwinInContinuousTrading)
         // ShowTickPriceRef is off here.
         Calls = TTableCalls{};
         WORD key = VK_UP;
-        form->TopPanelKeyDown(form->Edit102A, key, TShiftState());
+        form->FInput->TopPanelKeyDown(form->Edit102A, key, TShiftState());
         EXPECT_EQ(0, key);
         EXPECT_EQ(0, Calls.references);
     });
@@ -225,7 +227,7 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
                                                   form->ComboBox513));
         EXPECT_EQ("履約價格錯誤！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 履約價格錯誤", boxes.Last().caption);
-        EXPECT_FALSE(form->ComposeOptionSymbol(form->ComboBox500, form->ComboBox512, false, code, 0, form->ComboBox513));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox500, form->ComboBox512, false, code, 0, form->ComboBox513));
         EXPECT_EQ("價格錯誤！", boxes.Last().text);
     });
 }

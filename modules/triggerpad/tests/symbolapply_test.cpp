@@ -2,6 +2,7 @@
 // check, the refusals (expired, index, no order symbol), the price-only types, the stock panel's
 // entry and price by session, and the form closing on a request symbol it cannot take.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
@@ -33,10 +34,10 @@ TEST_F(AlertFormSymbolApply, FuturesKindsTheFormOffers)
     WithStockForm([&](TOrderAlertForm* form) {
         static records::TQuoteSymbolRecord spread = QuoteSymbol(2, 5, "TXFC4/D4");
         // The spread kind is listed: the symbol fits.
-        EXPECT_TRUE(form->SymbolFitsPanels(&spread));
-        EXPECT_TRUE(form->SymbolFitsPanels(nullptr) == false);
+        EXPECT_TRUE(form->FSymbols->SymbolFitsPanels(&spread));
+        EXPECT_TRUE(form->FSymbols->SymbolFitsPanels(nullptr) == false);
         static records::TQuoteSymbolRecord option = QuoteSymbol(2, 3, "TXO18000C4");
-        EXPECT_TRUE(form->SymbolFitsPanels(&option));
+        EXPECT_TRUE(form->FSymbols->SymbolFitsPanels(&option));
         EXPECT_EQ(0, boxes.Count());
 
         // Without the time-spread kind: the message names the kind when a futures account
@@ -44,7 +45,7 @@ TEST_F(AlertFormSymbolApply, FuturesKindsTheFormOffers)
         TComboBox* kinds = form->FutLayoutB() ? form->ComboBox105B : form->ComboBox105;
         ASSERT_EQ(2, kinds->ItemCount());
         kinds->DeleteItem(1);
-        EXPECT_FALSE(form->SymbolFitsPanels(&spread));
+        EXPECT_FALSE(form->FSymbols->SymbolFitsPanels(&spread));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("無期貨交易帳號！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 無法帶入商品", boxes.Last().caption);
@@ -53,7 +54,7 @@ TEST_F(AlertFormSymbolApply, FuturesKindsTheFormOffers)
         std::strcpy(futures.AccountNo, "7777777");
         futures.AccountType = 'F';
         form->ComboBoxAccount->AddItem("futures", &futures);
-        EXPECT_FALSE(form->SymbolFitsPanels(&spread));
+        EXPECT_FALSE(form->FSymbols->SymbolFitsPanels(&spread));
         EXPECT_EQ("無提供期貨跨月價差交易方式！", boxes.Last().text);
         form->ComboBoxAccount->DeleteItem(form->ComboBoxAccount->ItemCount() - 1);
     });
@@ -67,21 +68,21 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         static records::TQuoteSymbolRecord expired = QuoteSymbol(1, 0, "2330");
         expired.flag = -1;
         records::PutField(expired.name, plat::Utf8ToCp950("台積電").c_str());
-        EXPECT_FALSE(form->ApplyQuoteSymbol(&expired, 1));
+        EXPECT_FALSE(form->FSymbols->ApplyQuoteSymbol(&expired, 1));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("商品(台積電)過期,無交易商品！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 無法帶入商品", boxes.Last().caption);
         ASSERT_NO_FATAL_FAILURE(SetErrorShowing(true));
-        EXPECT_FALSE(form->ApplyQuoteSymbol(&expired, 1));
+        EXPECT_FALSE(form->FSymbols->ApplyQuoteSymbol(&expired, 1));
         EXPECT_EQ(1, boxes.Count());
         ASSERT_NO_FATAL_FAILURE(SetErrorShowing(false));
 
         // Unknown to the order link: "無交易商品！" under the caption of the caller's choice.
         static records::TQuoteSymbolRecord unknown = QuoteSymbol(1, 0, "9999");
-        EXPECT_FALSE(form->ApplyQuoteSymbol(&unknown, 0));
+        EXPECT_FALSE(form->FSymbols->ApplyQuoteSymbol(&unknown, 0));
         EXPECT_EQ("無交易商品！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 無法帶價下單", boxes.Last().caption);
-        EXPECT_FALSE(form->ApplyQuoteSymbol(&unknown, 1));
+        EXPECT_FALSE(form->FSymbols->ApplyQuoteSymbol(&unknown, 1));
         EXPECT_EQ("下單訊息 - 警示下單設定錯誤", boxes.Last().caption);
         // A linked window's record that the quote store does not hold is refused unread.
         boxes.Clear();
@@ -101,7 +102,7 @@ TEST_F(AlertFormSymbolApply, RefusalsAndPriceOnlyTypes)
         const std::string entry = form->ComboBox004->Text();
         boxes.Clear();
         static records::TQuoteSymbolRecord priceOnly = QuoteSymbol(1, 0, "2317", 243);
-        EXPECT_FALSE(form->ApplyQuoteSymbol(&priceOnly, 1));
+        EXPECT_FALSE(form->FSymbols->ApplyQuoteSymbol(&priceOnly, 1));
         EXPECT_EQ("", form->Edit002->Text());
         EXPECT_EQ("9", form->FutPriceEdit->Text());
         EXPECT_EQ(6, form->PageControl1->ActivePageIndex());
@@ -125,7 +126,7 @@ TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
         form->PageControl1->SetActivePageIndex(2);
         form->PageControl1Change(form->PageControl1);
         form->Edit002->SetText("123");
-        EXPECT_TRUE(form->ApplyQuoteSymbol(&hon, 0));
+        EXPECT_TRUE(form->FSymbols->ApplyQuoteSymbol(&hon, 0));
         EXPECT_EQ(0, form->PageControl1->ActivePageIndex());
         EXPECT_TRUE(form->PanelStock->Visible());
         EXPECT_EQ("2317 鴻海", form->ComboBox004->Text());
@@ -133,14 +134,14 @@ TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
         EXPECT_EQ(&hon, form->CurrentSymbol);
         EXPECT_EQ("", form->Edit002->Text());
         // Applied again, the symbol is listed once.
-        EXPECT_TRUE(form->ApplyQuoteSymbol(&hon, 0));
+        EXPECT_TRUE(form->FSymbols->ApplyQuoteSymbol(&hon, 0));
         EXPECT_EQ(1, ItemsOf(form->ComboBox004, orderSymbol));
 
         // In the fixed-price session the price word stays.
         form->ComboBox002->SetItemIndex(1);
         form->ComboBox002Change(form->ComboBox002);
         ASSERT_EQ("定盤價", form->Edit002->Text());
-        EXPECT_TRUE(form->ApplyQuoteSymbol(&hon, 0));
+        EXPECT_TRUE(form->FSymbols->ApplyQuoteSymbol(&hon, 0));
         EXPECT_EQ("定盤價", form->Edit002->Text());
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
     });
@@ -151,7 +152,7 @@ TEST_F(AlertFormSymbolApply, ARequestForAnIndexClosesTheFormSilently)
     plat::test::MessageBoxRecorder boxes;
     WithStockForm([&](TOrderAlertForm* form) {
         static records::TQuoteSymbolRecord index = QuoteSymbol(1, 0, "2330", 801);
-        EXPECT_FALSE(form->ApplyRequestSymbol(&index));
+        EXPECT_FALSE(form->FSymbols->ApplyRequestSymbol(&index));
         EXPECT_FALSE(form->Closing());
         form->Perform(kRequestSymbol, 1, reinterpret_cast<LPARAM>(&index));
     });

@@ -2,6 +2,7 @@
 // odd-lot tabs, the market buttons, the default quantities and the one-time reset, the exchange
 // information of a foreign exchange, and the window-link records linked windows and a container
 // receive.
+#include "modules/triggerpad/alertaccounts.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/contracts/linkmessages.h"
@@ -166,10 +167,10 @@ TEST_F(AlertFormTabs, AForeignExchangeWithoutItsOwnInformationTakesAll)
         // A notice that the current exchange record changed looks the information up again.
         form->CurrentExchange = nullptr;
         records::ExchangeInfoRecord other{};
-        form->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        form->FAccounts->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
         EXPECT_EQ(nullptr, form->CurrentExchange) << "another market's record changes nothing";
         form->CurrentExchange = &other;
-        form->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
+        form->FAccounts->OnExchangeNotice(WPARAM(1) << 16, reinterpret_cast<LPARAM>(&other));
         EXPECT_EQ(record, form->CurrentExchange);
         form->ComboBox300->Clear();
     });

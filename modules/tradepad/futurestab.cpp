@@ -1,5 +1,7 @@
-// The futures panels and their product groups: panel A (kind, a typed or picked contract) and
-// panel B (kind, group, product and contract month), and the option panels' product groups.
+// The futures tab's handlers and product lists: panel A (kind, a typed or picked contract) and
+// panel B (kind, group, product and contract month).
+#include "modules/tradepad/futurestab.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -109,7 +111,9 @@ std::string TextOrDefault(const std::string& text, const char* fallback)
 
 } // namespace
 
-std::string TTAccountForm::FuturesLookupCode(const std::string& cp950)
+TFuturesTab::TFuturesTab(TTAccountForm& form) : form_(form) { }
+
+std::string TFuturesTab::FuturesLookupCode(const std::string& cp950)
 {
     std::string code = cp950.substr(0, cp950.find(' '));
     for (std::size_t i = 0; i < code.size(); ++i) {
@@ -125,7 +129,7 @@ std::string TTAccountForm::FuturesLookupCode(const std::string& cp950)
     return code;
 }
 
-std::string TTAccountForm::ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract)
+std::string TFuturesTab::ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract)
 {
     if (quote) {
         TSymbol symbol(quote);
@@ -145,95 +149,103 @@ std::string TTAccountForm::ContractDisplayText(records::TQuoteSymbolRecord* quot
 
 // ---- the day-trade item of the position combo ----
 
-const TCodeRow* TTAccountForm::FuturesDayTradeRow()
+const TCodeRow* TFuturesTab::FuturesDayTradeRow()
 {
-    if (!FDayTradeRow && FutOpenCloseBox)
-        for (int i = 0; i < FutOpenCloseBox->ItemCount(); ++i) {
-            const auto* row = static_cast<const TCodeRow*>(FutOpenCloseBox->ItemObject(i));
+    TTAccountForm& f = form_;
+    if (!dayTradeRow_ && f.FutOpenCloseBox)
+        for (int i = 0; i < f.FutOpenCloseBox->ItemCount(); ++i) {
+            const auto* row = static_cast<const TCodeRow*>(f.FutOpenCloseBox->ItemObject(i));
             if (row && records::FieldString(row->Code) == "Y")
-                FDayTradeRow = row;
+                dayTradeRow_ = row;
         }
-    return FDayTradeRow ? FDayTradeRow : &FallbackDayTradeRow;
+    return dayTradeRow_ ? dayTradeRow_ : &FallbackDayTradeRow;
 }
 
-int TTAccountForm::DayTradeItemIndex()
+int TFuturesTab::DayTradeItemIndex()
 {
-    return FutOpenCloseBox ? FutOpenCloseBox->IndexOf(records::FieldString(FuturesDayTradeRow()->Name)) : -1;
+    TTAccountForm& f = form_;
+    return f.FutOpenCloseBox ? f.FutOpenCloseBox->IndexOf(records::FieldString(FuturesDayTradeRow()->Name)) : -1;
 }
 
-void TTAccountForm::ShowDayTradeItem(bool shown)
+void TFuturesTab::ShowDayTradeItem(bool shown)
 {
+    TTAccountForm& f = form_;
     const int index = DayTradeItemIndex();
     if (shown && index < 0) {
         const TCodeRow* row = FuturesDayTradeRow();
-        FutOpenCloseBox->AddItem(records::FieldString(row->Name), const_cast<TCodeRow*>(row));
+        f.FutOpenCloseBox->AddItem(records::FieldString(row->Name), const_cast<TCodeRow*>(row));
     } else if (!shown && index >= 0) {
-        FutOpenCloseBox->DeleteItem(index);
+        f.FutOpenCloseBox->DeleteItem(index);
     }
 }
 
-void TTAccountForm::SelectDefaultPosition()
+void TFuturesTab::SelectDefaultPosition()
 {
-    const TOpenCloseRow* row = CfgCover->GetDefaultFutStoreType();
-    const int index = row ? FutOpenCloseBox->IndexOf(records::FieldString(row->Name)) : -1;
+    TTAccountForm& f = form_;
+    const TOpenCloseRow* row = f.CfgCover->GetDefaultFutStoreType();
+    const int index = row ? f.FutOpenCloseBox->IndexOf(records::FieldString(row->Name)) : -1;
     if (index >= 0)
-        FutOpenCloseBox->SetItemIndex(index);
-    else if (FutOpenCloseBox->ItemCount() > 0)
-        FutOpenCloseBox->SetItemIndex(0);
+        f.FutOpenCloseBox->SetItemIndex(index);
+    else if (f.FutOpenCloseBox->ItemCount() > 0)
+        f.FutOpenCloseBox->SetItemIndex(0);
 }
 
-void TTAccountForm::SetPriceLabel(TLabel* label, bool spread)
+void TFuturesTab::SetPriceLabel(TLabel* label, bool spread)
 {
-    const std::string text = LanguageText(spread ? 30223 : 3733);
+    TTAccountForm& f = form_;
+    const std::string text = f.LanguageText(spread ? 30223 : 3733);
     if (!text.empty())
         label->SetCaption(text);
 }
 
 // ---- panel A ----
 
-void TTAccountForm::ComboBox105Change(TComponent*)
+void TFuturesTab::ComboBox105Change(TComponent*)
 {
+    TTAccountForm& f = form_;
     if (!OrderLinkOnLine())
         return;
     FuturesDayTradeRow();
-    const bool spread = IsSpreadRow(ComboBox105);
-    ComboBox102->SetText(std::string());
-    records::SymbolRecord* first = FirstContract(ComboBox102);
+    const bool spread = IsSpreadRow(f.ComboBox105);
+    f.ComboBox102->SetText(std::string());
+    records::SymbolRecord* first = FirstContract(f.ComboBox102);
     const std::uint16_t firstKind = first ? first->Key.sexc : 0;
     if (spread) {
-        SetPriceLabel(Label1, true);
+        SetPriceLabel(f.Label1, true);
         if (first && (firstKind == 6 || firstKind == 2))
-            SaveItems(ComboBox102, FFutSingleItems);
-        ShowItems(ComboBox102, FFutSpreadItems);
-        if (CfgCover->GetFCMPSShowDT())
+            SaveItems(f.ComboBox102, f.FFutSingleItems);
+        ShowItems(f.ComboBox102, f.FFutSpreadItems);
+        if (f.CfgCover->GetFCMPSShowDT())
             ShowDayTradeItem(true);
         else
             ShowDayTradeItem(false);
-        if (CfgCover->GetUseFutDefaultType())
+        if (f.CfgCover->GetUseFutDefaultType())
             SelectDefaultPosition();
     } else {
-        SetPriceLabel(Label1, false);
+        SetPriceLabel(f.Label1, false);
         if (first && (firstKind == 7 || firstKind == 5))
-            SaveItems(ComboBox102, FFutSpreadItems);
-        ShowItems(ComboBox102, FFutSingleItems);
-        if (CfgCover->TestFutStoreType(3))
+            SaveItems(f.ComboBox102, f.FFutSpreadItems);
+        ShowItems(f.ComboBox102, f.FFutSingleItems);
+        if (f.CfgCover->TestFutStoreType(3))
             ShowDayTradeItem(true);
     }
 }
 
-void TTAccountForm::SwitchFuturesProductGroup()
+void TFuturesTab::SwitchFuturesProductGroup()
 {
+    TTAccountForm& f = form_;
     if (!OrderLinkOnLine())
         return;
-    ComboBox102->SetText(std::string());
-    records::SymbolRecord* first = FirstContract(ComboBox102);
+    f.ComboBox102->SetText(std::string());
+    records::SymbolRecord* first = FirstContract(f.ComboBox102);
     if (first && (first->Key.sexc == 7 || first->Key.sexc == 5))
-        SaveItems(ComboBox102, FFutSpreadItems);
-    ShowItems(ComboBox102, FFutSingleItems);
+        SaveItems(f.ComboBox102, f.FFutSpreadItems);
+    ShowItems(f.ComboBox102, f.FFutSingleItems);
 }
 
-std::string TTAccountForm::ContractsOfProductCode(const std::string& code, bool spread)
+std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)
 {
+    TTAccountForm& f = form_;
     // Up to three contracts, the nearest first, of the futures product with this code.
     constexpr std::size_t kShown = 3;
     for (void* item : ListProducts()) {
@@ -248,7 +260,7 @@ std::string TTAccountForm::ContractsOfProductCode(const std::string& code, bool 
             continue;
         std::string list;
         std::size_t shown = 0;
-        for (records::SymbolRecord* contract : ProductContracts(product)) {
+        for (records::SymbolRecord* contract : f.ProductContracts(product)) {
             if (shown == kShown)
                 break;
             list += (shown++ ? "、" : "") + Utf8(records::FieldText(contract->Key.sno).bytes);
@@ -259,9 +271,10 @@ std::string TTAccountForm::ContractsOfProductCode(const std::string& code, bool 
     return std::string();
 }
 
-void TTAccountForm::ComboBox102Exit(TComponent*)
+void TFuturesTab::ComboBox102Exit(TComponent*)
 {
-    const std::string typed = ComboBox102->Text();
+    TTAccountForm& f = form_;
+    const std::string typed = f.ComboBox102->Text();
     if (typed.empty())
         return;
     const std::string code = FuturesLookupCode(plat::Utf8ToCp950(typed));
@@ -272,7 +285,7 @@ void TTAccountForm::ComboBox102Exit(TComponent*)
     if (fits) {
         records::TSymbolKey key{};
         key.exc = FuturesMarket;
-        key.sexc = IsSpreadRow(ComboBox105) ? 5 : 0xFFFF;
+        key.sexc = IsSpreadRow(f.ComboBox105) ? 5 : 0xFFFF;
         std::memcpy(key.sno, code.data(), code.size());
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&key));
@@ -280,82 +293,86 @@ void TTAccountForm::ComboBox102Exit(TComponent*)
         quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
     }
     if (!contract) {
-        if (auto* current = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag())) {
+        if (auto* current = reinterpret_cast<records::SymbolRecord*>(f.ComboBox102->Tag())) {
             // The contract in use, shown under its display text.
             records::TQuoteSymbolRecord* currentQuote =
                 pricelink::FindSymbol ? pricelink::FindSymbol(&current->Key) : nullptr;
-            if (ComboBox102->Text() == ContractDisplayText(currentQuote, current))
+            if (f.ComboBox102->Text() == ContractDisplayText(currentQuote, current))
                 return;
         }
         // A product code ("TXF") names no contract: the box names the contracts to type instead.
-        const std::string contracts = fits ? ContractsOfProductCode(code, IsSpreadRow(ComboBox105)) : std::string();
+        const std::string contracts = fits ? ContractsOfProductCode(code, IsSpreadRow(f.ComboBox105)) : std::string();
         const int answer = contracts.empty()
-            ? ShowOrderBox(LanguageText(30182), LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false)
-            : ShowOrderBox("「" + Utf8(code) + "」是商品代碼，請輸入契約代碼：" + contracts + "。",
-                           TextOrDefault(LanguageText(30183), "商品代碼錯誤"), MB_OKCANCEL | MB_ICONQUESTION, false);
+            ? f.ShowOrderBox(f.LanguageText(30182), f.LanguageText(32450), MB_OKCANCEL | MB_ICONQUESTION, false)
+            : f.ShowOrderBox("「" + Utf8(code) + "」是商品代碼，請輸入契約代碼：" + contracts + "。",
+                             TextOrDefault(f.LanguageText(30183), "商品代碼錯誤"), MB_OKCANCEL | MB_ICONQUESTION,
+                             false);
         if (answer == IDCANCEL)
-            ComboBox102->SetText(std::string());
-        if (ComboBox102->isVisible() && ComboBox102->isEnabled())
-            ComboBox102->SetFocus();
+            f.ComboBox102->SetText(std::string());
+        if (f.ComboBox102->isVisible() && f.ComboBox102->isEnabled())
+            f.ComboBox102->SetFocus();
         return;
     }
-    int index = ComboBox102->IndexOfObject(contract);
+    int index = f.ComboBox102->IndexOfObject(contract);
     if (index < 0) {
         if (quote && bookkeep::ActivateSymbol)
-            bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+            bookkeep::ActivateSymbol(&f.CurrentQuoteSymbol, quote, 0);
         const std::string text = ContractDisplayText(quote, contract);
         if (text.empty())
             return;
-        index = ComboBox102->AddItem(text, contract);
+        index = f.ComboBox102->AddItem(text, contract);
     }
-    ComboBox102->SetItemIndex(index);
-    ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
-    NotifyOwnerCaption(2);
+    f.ComboBox102->SetItemIndex(index);
+    f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
+    f.NotifyOwnerCaption(2);
 }
 
-void TTAccountForm::ComboBox102Change(TComponent*)
+void TFuturesTab::ComboBox102Change(TComponent*)
 {
-    if (ComboBox102->ItemIndex() >= 0)
-        ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(ComboBox102->SelectedObject()));
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101A);
-    Edit101AChange(Edit101A);
-    SymbolChanged();
+    TTAccountForm& f = form_;
+    if (f.ComboBox102->ItemIndex() >= 0)
+        f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox102->SelectedObject()));
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit101A);
+    f.Edit101AChange(f.Edit101A);
+    f.SymbolChanged();
 }
 
 // ---- panel B ----
 
-void TTAccountForm::ComboBox105BChange(TComponent* sender)
+void TFuturesTab::ComboBox105BChange(TComponent* sender)
 {
+    TTAccountForm& f = form_;
     if (!OrderLinkOnLine())
         return;
-    if (sender == ComboBox105B) {
-        if (ComboBox105->ItemCount() > 0)
-            ComboBox105->SetItemIndex(0);
+    if (sender == f.ComboBox105B) {
+        if (f.ComboBox105->ItemCount() > 0)
+            f.ComboBox105->SetItemIndex(0);
         ComboBox105BChangeEx();
     }
     FillFuturesProductsByGroup();
-    if (ComboBox103->ItemCount() > 0)
-        ComboBox103->SetItemIndex(0);
-    ComboBox103Change(ComboBox103);
-    SetPriceLabel(Label21, ComboBox105B->ItemIndex() > 0);
+    if (f.ComboBox103->ItemCount() > 0)
+        f.ComboBox103->SetItemIndex(0);
+    ComboBox103Change(f.ComboBox103);
+    SetPriceLabel(f.Label21, f.ComboBox105B->ItemIndex() > 0);
 }
 
-void TTAccountForm::ComboBox105BChangeEx()
+void TFuturesTab::ComboBox105BChangeEx()
 {
+    TTAccountForm& f = form_;
     FuturesDayTradeRow();
-    const bool spread = IsSpreadRow(ComboBox105B);
+    const bool spread = IsSpreadRow(f.ComboBox105B);
     const std::uint16_t wanted = spread ? 5 : 2;
-    const std::string remembered = ComboBox102B->Text();
-    if (ComboBox105B->ItemIndex() < 1) {
-        SetPriceLabel(Label21, false);
+    const std::string remembered = f.ComboBox102B->Text();
+    if (f.ComboBox105B->ItemIndex() < 1) {
+        SetPriceLabel(f.Label21, false);
     } else {
-        SetPriceLabel(Label21, true);
-        if (ComboBox107B->ItemCount() > 0)
-            ComboBox107B->SetItemIndex(0);
+        SetPriceLabel(f.Label21, true);
+        if (f.ComboBox107B->ItemCount() > 0)
+            f.ComboBox107B->SetItemIndex(0);
     }
-    ComboBox102B->Clear();
-    const bool night = ComboBox107B->ItemIndex() == 2;
+    f.ComboBox102B->Clear();
+    const bool night = f.ComboBox107B->ItemIndex() == 2;
     TItemList kept;
     for (void* item : ListProducts()) {
         auto* product = static_cast<records::ProductRecord*>(item);
@@ -370,20 +387,21 @@ void TTAccountForm::ComboBox105BChangeEx()
     }
     if (kept.empty())
         return;
-    FillFuturesProducts(kept, ComboBox102B);
-    const int index = ComboBox102B->IndexOf(remembered);
-    ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
+    FillFuturesProducts(kept, f.ComboBox102B);
+    const int index = f.ComboBox102B->IndexOf(remembered);
+    f.ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
     if (!spread) {
-        ShowDayTradeItem(CfgCover->TestFutStoreType(3));
+        ShowDayTradeItem(f.CfgCover->TestFutStoreType(3));
     } else {
         ShowDayTradeItem(false);
         SelectDefaultPosition();
     }
 }
 
-void TTAccountForm::FillFuturesProducts(const TItemList& products, TComboBox* combo)
+void TFuturesTab::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
 {
-    const std::string separator = LanguageText(30229);
+    TTAccountForm& f = form_;
+    const std::string separator = f.LanguageText(30229);
     const records::ProductRecord* previous = nullptr;
     for (void* item : products) {
         auto* product = static_cast<records::ProductRecord*>(item);
@@ -394,25 +412,27 @@ void TTAccountForm::FillFuturesProducts(const TItemList& products, TComboBox* co
     }
 }
 
-void TTAccountForm::ReloadAdvancedSymbols()
+void TFuturesTab::ReloadAdvancedSymbols()
 {
-    AdvSymbols = ListProducts();
+    TTAccountForm& f = form_;
+    f.AdvSymbols = ListProducts();
     FillFuturesProductsByGroup();
 }
 
-void TTAccountForm::FillFuturesProductsByGroup()
+void TFuturesTab::FillFuturesProductsByGroup()
 {
+    TTAccountForm& f = form_;
     // The products the order link has even when its notice that they are in is still on its
     // way: a panel shown in between would otherwise lose the list it has just been given.
-    if (AdvSymbols.empty())
-        AdvSymbols = ListProducts();
-    const std::string remembered = ComboBox102B->Text();
-    ComboBox102B->Clear();
-    const int group = ComboBox107B->ItemIndex();
-    const bool spread = ComboBox105B->ItemIndex() > 0;
+    if (f.AdvSymbols.empty())
+        f.AdvSymbols = ListProducts();
+    const std::string remembered = f.ComboBox102B->Text();
+    f.ComboBox102B->Clear();
+    const int group = f.ComboBox107B->ItemIndex();
+    const bool spread = f.ComboBox105B->ItemIndex() > 0;
     int index = -1;
-    if (!AdvSymbols.empty()) {
-        for (void* item : AdvSymbols) {
+    if (!f.AdvSymbols.empty()) {
+        for (void* item : f.AdvSymbols) {
             auto* product = static_cast<records::ProductRecord*>(item);
             const TAdvSymInfo info(product);
             if (!Takes(info))
@@ -427,63 +447,66 @@ void TTAccountForm::FillFuturesProductsByGroup()
             else if (market == FuturesMarket && group == 1)
                 take = kind == (spread ? 7 : 6);
             if (take)
-                ComboBox102B->AddItem(Utf8(info.GetName().bytes), product);
+                f.ComboBox102B->AddItem(Utf8(info.GetName().bytes), product);
         }
-        index = ComboBox102B->IndexOf(remembered);
+        index = f.ComboBox102B->IndexOf(remembered);
     }
     if (index < 0)
         index = group == 0 ? 0 : -1;
     if (group == 2)
         index = 0;
     if (spread && group == 2)
-        ComboBox102B->Clear();
-    ComboBox102B->SetItemIndex(index < ComboBox102B->ItemCount() ? index : -1);
-    ComboBox102BChange(ComboBox102B);
+        f.ComboBox102B->Clear();
+    f.ComboBox102B->SetItemIndex(index < f.ComboBox102B->ItemCount() ? index : -1);
+    ComboBox102BChange(f.ComboBox102B);
 }
 
-void TTAccountForm::ComboBox107BChange(TComponent*)
+void TFuturesTab::ComboBox107BChange(TComponent*)
 {
+    TTAccountForm& f = form_;
     FillFuturesProductsByGroup();
     // An underlying stock code may be typed in the stock and night groups.
-    const bool index = ComboBox107B->ItemIndex() == 0;
-    ComboBox102B->SetStyle(index ? csOwnerDrawFixed : csDropDown);
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101B);
-    Edit101BChange(Edit101B);
+    const bool index = f.ComboBox107B->ItemIndex() == 0;
+    f.ComboBox102B->SetStyle(index ? csOwnerDrawFixed : csDropDown);
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit101B);
+    f.Edit101BChange(f.Edit101B);
 }
 
-void TTAccountForm::ComboBox102BChange(TComponent*)
+void TFuturesTab::ComboBox102BChange(TComponent*)
 {
-    if (ComboBox102B->ItemCount() > 0) {
-        const std::string remembered = ComboBox103->Text();
-        if (ComboBox102B->ItemIndex() < 0)
+    TTAccountForm& f = form_;
+    if (f.ComboBox102B->ItemCount() > 0) {
+        const std::string remembered = f.ComboBox103->Text();
+        if (f.ComboBox102B->ItemIndex() < 0)
             return;
-        if (auto* product = static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject())) {
-            FillContractMonths(product, ComboBox103, false);
-            if (ComboBox103->ItemCount() > 0) {
-                const int index = ComboBox103->IndexOf(remembered);
-                ComboBox103->SetItemIndex(index >= 0 ? index : 0);
-                ComboBox103Change(ComboBox103);
+        if (auto* product = static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject())) {
+            f.FillContractMonths(product, f.ComboBox103, false);
+            if (f.ComboBox103->ItemCount() > 0) {
+                const int index = f.ComboBox103->IndexOf(remembered);
+                f.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
+                ComboBox103Change(f.ComboBox103);
             } else {
-                NotifyOwnerCaption(2);
+                f.NotifyOwnerCaption(2);
             }
         }
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101B);
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit101B);
 }
 
-void TTAccountForm::ComboBox102BExit(TComponent*)
+void TFuturesTab::ComboBox102BExit(TComponent*)
 {
-    const std::string typed = ComboBox102B->Text();
-    if (typed == LanguageText(176) || ComboBox107B->ItemIndex() == 0 || ComboBox102B->ItemIndex() >= 0 ||
-        AdvSymbols.empty())
+    TTAccountForm& f = form_;
+    const std::string typed = f.ComboBox102B->Text();
+    if (typed == f.LanguageText(176) || f.ComboBox107B->ItemIndex() == 0 || f.ComboBox102B->ItemIndex() >= 0 ||
+        f.AdvSymbols.empty())
         return;
-    const bool spread = ComboBox105B->ItemIndex() > 0;
+    const bool spread = f.ComboBox105B->ItemIndex() > 0;
     UnderlyingSearch search;
     search.code = plat::Utf8ToCp950(typed);
     TItemList found;
-    for (void* item : AdvSymbols) {
+    for (void* item : f.AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (!Takes(info) || product->Key.exc != FuturesMarket || product->Key.sexc != (spread ? 7 : 6))
@@ -494,83 +517,43 @@ void TTAccountForm::ComboBox102BExit(TComponent*)
             found.push_back(product);
     }
     if (!found.empty()) {
-        ComboBox102B->Clear();
+        f.ComboBox102B->Clear();
         for (void* product : found)
-            ComboBox102B->AddItem(Utf8(TAdvSymInfo(static_cast<records::ProductRecord*>(product)).GetName().bytes),
-                                  product);
-        ComboBox102B->SetItemIndex(0);
-        ComboBox102BChange(ComboBox102B);
+            f.ComboBox102B->AddItem(Utf8(TAdvSymInfo(static_cast<records::ProductRecord*>(product)).GetName().bytes),
+                                    product);
+        f.ComboBox102B->SetItemIndex(0);
+        ComboBox102BChange(f.ComboBox102B);
         return;
     }
-    ComboBox102B->SetText(LanguageText(176));
-    if (QLineEdit* edit = ComboBox102B->lineEdit())
+    f.ComboBox102B->SetText(f.LanguageText(176));
+    if (QLineEdit* edit = f.ComboBox102B->lineEdit())
         edit->selectAll();
-    if (ComboBox102B->isVisible() && ComboBox102B->isEnabled())
-        ComboBox102B->SetFocus();
+    if (f.ComboBox102B->isVisible() && f.ComboBox102B->isEnabled())
+        f.ComboBox102B->SetFocus();
 }
 
-void TTAccountForm::ComboBox103Change(TComponent*)
+void TFuturesTab::ComboBox103Change(TComponent*)
 {
-    if (ComboBox103->ItemCount() > 0) {
-        auto* contract = static_cast<records::SymbolRecord*>(ComboBox103->SelectedObject());
-        ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
+    TTAccountForm& f = form_;
+    if (f.ComboBox103->ItemCount() > 0) {
+        auto* contract = static_cast<records::SymbolRecord*>(f.ComboBox103->SelectedObject());
+        f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
         // The order road reads the contract in use from the product combo.
-        ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        if (contract && CfgCover->GetSync() && SyncDepth == 0 && SyncOut) {
-            SyncOut->ClearData();
-            SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-            SyncOut->Broadcast();
+        f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
+        if (contract && f.CfgCover->GetSync() && f.SyncDepth == 0 && f.SyncOut) {
+            f.SyncOut->ClearData();
+            f.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+            f.SyncOut->Broadcast();
         }
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit101B);
-    NotifyOwnerCaption(2);
-    SymbolChanged();
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit101B);
+    f.NotifyOwnerCaption(2);
+    f.SymbolChanged();
 }
 
-// ---- option product groups ----
-
-void TTAccountForm::FillOptionProductGroups()
-{
-    if (AdvSymbols.empty())
-        AdvSymbols = ListProducts();
-    ComboBox200->Clear();
-    ComboBox500->Clear();
-    const int simpleGroup = ComboBox299->ItemIndex();
-    const int complexGroup = ComboBox599->ItemIndex();
-    for (void* item : AdvSymbols) {
-        auto* product = static_cast<records::ProductRecord*>(item);
-        const TAdvSymInfo info(product);
-        if (!Takes(info) || product->Key.sexc != 3)
-            continue;
-        const std::string name = Utf8(info.GetName().bytes);
-        const std::int32_t variant = info.GetVariant();
-        const auto fits = [&](int group) {
-            if (product->Key.exc == FuturesMarket)
-                return (group == 0 && variant == 1) || (group == 1 && variant == 2);
-            return product->Key.exc == NightMarket && group == 2;
-        };
-        if (fits(simpleGroup))
-            ComboBox200->AddItem(name, product);
-        if (fits(complexGroup))
-            ComboBox500->AddItem(name, product);
-    }
-    if (ComboBox200->ItemCount() > 0)
-        ComboBox200->SetItemIndex(0);
-    ComboBox200Change(ComboBox200);
-    if (ComboBox500->ItemCount() > 0)
-        ComboBox500->SetItemIndex(0);
-    ComboBox500Change(ComboBox500);
-}
-
-void TTAccountForm::ComboBox299Change(TComponent*)
-{
-    FillOptionProductGroups();
-}
-
-void TTAccountForm::ComboBox599Change(TComponent*)
-{
-    FillOptionProductGroups();
-}
+// A click in a futures price edit changes nothing: the reference prices open from the arrow keys
+// and the price button.
+void TFuturesTab::Edit102Click(TComponent*) { }

@@ -1,7 +1,12 @@
 // Applying a quote-store symbol to the alert-order form: the request's symbol (message 1041) and
 // a linked window's (message 1040) are checked, an account that may trade the symbol is chosen,
 // and the panel of the symbol's market is filled with it.
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
+
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -22,6 +27,8 @@
 #include "platform/ui/panel.h"
 
 #include <string>
+
+namespace triggerpad {
 
 namespace {
 
@@ -97,7 +104,7 @@ records::TSymbolKey OrderKeyOf(const records::TSymbolKey& quoteKey)
 
 } // namespace
 
-bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
+bool TAlertSymbols::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
 {
     if (mode == 1)
         return ApplyRequestSymbol(symbol);
@@ -107,26 +114,26 @@ bool TOrderAlertForm::ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode)
     if (!SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 0);
-    NotifyOwnerCaption(TabOfSymbol(symbol));
+    form_.FMessages->NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
-bool TOrderAlertForm::ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol)
+bool TAlertSymbols::ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol)
 {
     if (!symbol || !SymbolFitsPanels(symbol))
         return false;
     const bool applied = ApplyQuoteSymbol(symbol, 1);
-    NotifyOwnerCaption(TabOfSymbol(symbol));
+    form_.FMessages->NotifyOwnerCaption(TabOfSymbol(symbol));
     return applied;
 }
 
-void TOrderAlertForm::ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol)
+void TAlertSymbols::ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol)
 {
     if (symbol)
         ApplySymbol(symbol, 0);
 }
 
-bool TOrderAlertForm::SymbolFitsPanels(records::TQuoteSymbolRecord* symbol)
+bool TAlertSymbols::SymbolFitsPanels(records::TQuoteSymbolRecord* symbol)
 {
     if (!symbol)
         return false;
@@ -136,41 +143,43 @@ bool TOrderAlertForm::SymbolFitsPanels(records::TQuoteSymbolRecord* symbol)
         return true;
     const char* needed = subKind == 2 || subKind == 6 ? " " : "2";
     int index = 0;
-    const bool account = FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
-    TComboBox* kinds = FutLayoutB() ? ComboBox105B : ComboBox105;
+    const bool account = form_.FAccounts->FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    TComboBox* kinds = form_.FutLayoutB() ? form_.ComboBox105B : form_.ComboBox105;
     for (int i = 0; i < kinds->ItemCount(); ++i) {
         const auto* row = static_cast<const TOpenCloseRow*>(kinds->ItemObject(i));
         if (row && records::FieldString(row->Code) == needed)
             return true;
     }
-    const char* kind = subKind == 2   ? "一般單式"
-                       : subKind == 5 ? "跨月價差"
-                       : subKind == 6 ? "股票期貨"
-                       : subKind == 7 ? "股票期貨跨月價差"
-                                      : "";
-    ShowOrderMessage(account ? Format("無提供期貨%s交易方式！", kind) : std::string("無期貨交易帳號！"), kNoSymbolCaption);
+    const char* kind = subKind == 2 ? "一般單式"
+        : subKind == 5              ? "跨月價差"
+        : subKind == 6              ? "股票期貨"
+        : subKind == 7              ? "股票期貨跨月價差"
+                                    : "";
+    form_.ShowOrderMessage(account ? Format("無提供期貨%s交易方式！", kind) : std::string("無期貨交易帳號！"),
+                           kNoSymbolCaption);
     return false;
 }
 
-bool TOrderAlertForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice)
+bool TAlertSymbols::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice)
 {
     if (!symbol)
         return false;
-    EnsureBookKeep();
-    if (BookKeepLink->GetErrMsgStatus()) {
-        BookKeepLink->SetFocuse2MsgForm();
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink->GetErrMsgStatus()) {
+        form_.BookKeepLink->SetFocuse2MsgForm();
         return false;
     }
     // An index is refused without a word: the order data store is asked without its own box.
-    if (BookKeepLink->bIsIndexSymbol(symbol, 0))
+    if (form_.BookKeepLink->bIsIndexSymbol(symbol, 0))
         return false;
-    if (ComboBoxAccount->ItemIndex() < 0 || ComboBoxAccount->ItemCount() == 0)
+    if (form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0)
         return false;
     TSymbol quote(symbol);
     const std::string caption = kCaptions[captionChoice == 1 ? 1 : 0];
     if (quote.GetListingState() == 2) {
-        ShowOrderMessage(Format("商品(%s)過期,無交易商品！", plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes)),
-                         kNoSymbolCaption);
+        form_.ShowOrderMessage(
+            Format("商品(%s)過期,無交易商品！", plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes)),
+            kNoSymbolCaption);
         return false;
     }
     const std::uint32_t type = quote.GetTypeCode();
@@ -178,7 +187,7 @@ bool TOrderAlertForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int 
         SetPriceFromQuote(symbol);
         return false;
     }
-    PreviousSymbol = CurrentSymbol;
+    previousSymbol_ = form_.CurrentSymbol;
     records::TSymbolKey key = symbol->Key;
     const std::string code = records::FieldString(symbol->Key.sno);
     if (key.exc == 1) {
@@ -189,60 +198,64 @@ bool TOrderAlertForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int 
     }
     records::SymbolRecord* orderSymbol = FindOrder(key);
     if (!orderSymbol) {
-        ShowOrderMessage("無交易商品！", caption);
+        form_.ShowOrderMessage("無交易商品！", caption);
         return false;
     }
-    int accountIndex = ComboBoxAccount->ItemIndex();
-    auto* selected = static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
-    const bool keep = selected && BookKeepLink->bCheckAcctPairValid(selected, static_cast<std::int16_t>(key.exc)) == 1;
-    if (!keep && !FindAccountForExchange(static_cast<std::int16_t>(key.exc), accountIndex)) {
-        Edit002->SetText(std::string());
-        ShowOrderMessage(key.exc == 1 ? "無證券交易帳號" : IsFutures(key) ? "無期貨交易帳號" : "無國外期貨交易帳號", caption);
+    int accountIndex = form_.ComboBoxAccount->ItemIndex();
+    auto* selected = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->SelectedObject());
+    const bool keep =
+        selected && form_.BookKeepLink->bCheckAcctPairValid(selected, static_cast<std::int16_t>(key.exc)) == 1;
+    if (!keep && !form_.FAccounts->FindAccountForExchange(static_cast<std::int16_t>(key.exc), accountIndex)) {
+        form_.Edit002->SetText(std::string());
+        form_.ShowOrderMessage(key.exc == 1         ? "無證券交易帳號"
+                                   : IsFutures(key) ? "無期貨交易帳號"
+                                                    : "無國外期貨交易帳號",
+                               caption);
         return false;
     }
     ClearSymbolEntry(orderSymbol);
-    ComboBoxAccount->SetItemIndex(accountIndex);
-    ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(ComboBoxAccount->SelectedObject()));
-    if (ChildStatus == 4)
-        ShowTabsOfAccount(orderSymbol, false, false);
-    ActivateSelectedAccount(orderSymbol, true);
-    ShowPagePanel(this);
+    form_.ComboBoxAccount->SetItemIndex(accountIndex);
+    form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBoxAccount->SelectedObject()));
+    if (form_.ChildStatus == 4)
+        form_.FAccounts->ShowTabsOfAccount(orderSymbol, false, false);
+    form_.FAccounts->ActivateSelectedAccount(orderSymbol, true);
+    form_.ShowPagePanel(&form_);
     FillPanelFromQuote(symbol);
     return true;
 }
 
-void TOrderAlertForm::ClearSymbolEntry(records::SymbolRecord* symbol)
+void TAlertSymbols::ClearSymbolEntry(records::SymbolRecord* symbol)
 {
     if (!symbol)
         return;
     const auto subKind = static_cast<std::int16_t>(symbol->Key.sexc);
     if (symbol->Key.exc == 1)
-        ComboBox004->SetText(std::string());
-    else if (IsFutures(symbol->Key) && !FutLayoutB() &&
+        form_.ComboBox004->SetText(std::string());
+    else if (IsFutures(symbol->Key) && !form_.FutLayoutB() &&
              (subKind == 2 || subKind == 5 || subKind == 6 || subKind == 7))
-        ComboBox102->SetText(std::string());
+        form_.ComboBox102->SetText(std::string());
 }
 
-void TOrderAlertForm::SetPriceFromQuote(records::TQuoteSymbolRecord* symbol)
+void TAlertSymbols::SetPriceFromQuote(records::TQuoteSymbolRecord* symbol)
 {
     if (!symbol)
         return;
     const records::TSymbolKey& key = symbol->Key;
     if (key.exc == 1) {
-        Edit002->SetText(std::string());
+        form_.Edit002->SetText(std::string());
     } else if (IsFutures(key) && SubKindOf(symbol) == 3) {
-        (RadioButtonSimple->Checked() ? Edit202 : Edit502)->SetText(std::string());
+        (form_.RadioButtonSimple->Checked() ? form_.Edit202 : form_.Edit502)->SetText(std::string());
     } else if (IsFutures(key)) {
-        if (FutPriceEdit)
-            FutPriceEdit->SetText(std::string());
+        if (form_.FutPriceEdit)
+            form_.FutPriceEdit->SetText(std::string());
     } else {
-        for (TEdit* edit : {Edit303, Edit304, Edit305, Edit306})
+        for (TEdit* edit : {form_.Edit303, form_.Edit304, form_.Edit305, form_.Edit306})
             edit->SetText(std::string());
     }
 }
 
-int TOrderAlertForm::SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol,
-                                         records::TQuoteSymbolRecord* record, const std::string& text)
+int TAlertSymbols::SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol,
+                                       records::TQuoteSymbolRecord* record, const std::string& text)
 {
     int index = combo->IndexOfObject(orderSymbol);
     if (index < 0) {
@@ -253,11 +266,11 @@ int TOrderAlertForm::SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord
     return index;
 }
 
-void TOrderAlertForm::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
+void TAlertSymbols::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
 {
     if (!symbol)
         return;
-    EnsureConfigCovers();
+    form_.EnsureConfigCovers();
     TSymbol quote(symbol);
     records::TSymbolKey key = OrderKeyOf(symbol->Key);
     if (key.exc == 12)
@@ -277,16 +290,16 @@ void TOrderAlertForm::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
         return;
     if (symbol->Key.exc == 1) {
         const std::string text = Format("%s %s", code, name);
-        SelectOrderSymbolIn(ComboBox004, orderSymbol, symbol, text);
-        ComboBox004->SetText(text);
-        RefreshStockHint();
-        if (!(StockSessionCode() == 'F' && Edit002->Text() == "定盤價"))
-            Edit002->SetText(std::string());
-        if (PanelStock->Enabled() && Visible() && CfgCover->GetHintType() != 4)
-            Edit001->SetFocus();
-        ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
-        CurrentSymbol = symbol;
-        NotifyOwnerCaption(0);
+        SelectOrderSymbolIn(form_.ComboBox004, orderSymbol, symbol, text);
+        form_.ComboBox004->SetText(text);
+        form_.FHints->RefreshStockHint();
+        if (!(form_.StockSessionCode() == 'F' && form_.Edit002->Text() == "定盤價"))
+            form_.Edit002->SetText(std::string());
+        if (form_.PanelStock->Enabled() && form_.Visible() && form_.CfgCover->GetHintType() != 4)
+            form_.Edit001->SetFocus();
+        form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
+        form_.CurrentSymbol = symbol;
+        form_.FMessages->NotifyOwnerCaption(0);
         return;
     }
     if (IsFutures(symbol->Key)) {
@@ -300,55 +313,55 @@ void TOrderAlertForm::FillPanelFromQuote(records::TQuoteSymbolRecord* symbol)
             return;
         if (!FillFuturesFromQuote(symbol, orderSymbol, single, code, name))
             return;
-        CurrentSymbol = symbol;
-        FuturesSymbolApplied = true;
-        FutPriceEdit->SetText(std::string());
-        if (FutPanel->Enabled() && Visible())
-            FutQtyEdit->SetFocus();
-        NotifyOwnerCaption(2);
+        form_.CurrentSymbol = symbol;
+        form_.FuturesSymbolApplied = true;
+        form_.FutPriceEdit->SetText(std::string());
+        if (form_.FutPanel->Enabled() && form_.Visible())
+            form_.FutQtyEdit->SetFocus();
+        form_.FMessages->NotifyOwnerCaption(2);
         return;
     }
     FillForeignFromQuote(symbol, orderSymbol);
 }
 
-bool TOrderAlertForm::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol,
-                                           bool single, const std::string& code, const std::string& name)
+bool TAlertSymbols::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol,
+                                         bool single, const std::string& code, const std::string& name)
 {
     TSymbol quote(symbol);
-    if (!FutLayoutB()) {
+    if (!form_.FutLayoutB()) {
         std::string text = code + " " + name;
         if (single && Trimmed(quote.GetText(fields::SETMON).bytes) == "0")
             text = name;
         if (single) {
-            if (ComboBox105->ItemIndex() > 0) {
-                ComboBox105->SetItemIndex(0);
-                ComboBox105Change(ComboBox105);
+            if (form_.ComboBox105->ItemIndex() > 0) {
+                form_.ComboBox105->SetItemIndex(0);
+                form_.FAccounts->ComboBox105Change(form_.ComboBox105);
             } else {
-                *FutProducts = ComboItems(ComboBox102);
-                SwitchFuturesProductGroup();
+                form_.FAccounts->KeepShownProducts(false);
+                form_.FAccounts->SwitchFuturesProductGroup();
             }
         } else {
-            if (ComboBox105->ItemIndex() == 1)
-                *FutSpreadProducts = ComboItems(ComboBox102);
-            else if (ComboBox105->ItemCount() > 1)
-                ComboBox105->SetItemIndex(1);
-            ComboBox105Change(ComboBox105);
+            if (form_.ComboBox105->ItemIndex() == 1)
+                form_.FAccounts->KeepShownProducts(true);
+            else if (form_.ComboBox105->ItemCount() > 1)
+                form_.ComboBox105->SetItemIndex(1);
+            form_.FAccounts->ComboBox105Change(form_.ComboBox105);
         }
-        SelectOrderSymbolIn(ComboBox102, orderSymbol, symbol, text);
-        ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
-        if (!single && ComboBox105->ItemCount() > 1)
-            ComboBox105->SetItemIndex(1);
+        SelectOrderSymbolIn(form_.ComboBox102, orderSymbol, symbol, text);
+        form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
+        if (!single && form_.ComboBox105->ItemCount() > 1)
+            form_.ComboBox105->SetItemIndex(1);
         return true;
     }
     if (single) {
-        if (ComboBox105B->ItemIndex() > 0) {
-            ComboBox105B->SetItemIndex(0);
-            ComboBox105BChangeEx(ComboBox105B);
+        if (form_.ComboBox105B->ItemIndex() > 0) {
+            form_.ComboBox105B->SetItemIndex(0);
+            form_.FMessages->ComboBox105BChangeEx(form_.ComboBox105B);
         }
     } else {
-        if (ComboBox105B->ItemIndex() != 1 && ComboBox105B->ItemCount() > 1)
-            ComboBox105B->SetItemIndex(1);
-        ComboBox105BChangeEx(ComboBox105B);
+        if (form_.ComboBox105B->ItemIndex() != 1 && form_.ComboBox105B->ItemCount() > 1)
+            form_.ComboBox105B->SetItemIndex(1);
+        form_.FMessages->ComboBox105BChangeEx(form_.ComboBox105B);
     }
     records::ProductRecord* product = orderSymbol ? TOrdSym(orderSymbol).GetAdvSymInfoRecord() : nullptr;
     if (!product) {
@@ -356,23 +369,23 @@ bool TOrderAlertForm::FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, 
         if (KeyWithShorterCode(OrderKeyOf(symbol->Key), single ? 2 : 5, productKey))
             product = FindProduct(productKey);
     }
-    const int productIndex = product ? ComboBox102B->IndexOfObject(product) : -1;
+    const int productIndex = product ? form_.ComboBox102B->IndexOfObject(product) : -1;
     if (productIndex < 0)
         return false;
-    ComboBox102B->SetItemIndex(productIndex);
-    FillContractMonths(product, ComboBox103, false);
-    const int contract = ComboBox103->IndexOfObject(orderSymbol);
+    form_.ComboBox102B->SetItemIndex(productIndex);
+    form_.FillContractMonths(product, form_.ComboBox103, false);
+    const int contract = form_.ComboBox103->IndexOfObject(orderSymbol);
     if (contract < 0)
         return false;
-    ComboBox103->SetItemIndex(contract);
+    form_.ComboBox103->SetItemIndex(contract);
     RegisterQuote(symbol);
-    if (!single && ComboBox105B->ItemCount() > 1)
-        ComboBox105B->SetItemIndex(1);
-    ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
+    if (!single && form_.ComboBox105B->ItemCount() > 1)
+        form_.ComboBox105B->SetItemIndex(1);
+    form_.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
     return true;
 }
 
-void TOrderAlertForm::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
+void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
 {
     TSymbol quote(symbol);
     records::ProductRecord* product = orderSymbol ? TOrdSym(orderSymbol).GetAdvSymInfoRecord() : nullptr;
@@ -388,62 +401,64 @@ void TOrderAlertForm::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, r
         records::PutField(productKey.sno, productCode.c_str());
         product = FindProduct(productKey);
     }
-    const int productIndex = ComboBox200->IndexOfObject(product);
+    const int productIndex = form_.ComboBox200->IndexOfObject(product);
     if (!product || productIndex < 0)
         return;
-    ComboBox200->SetItemIndex(productIndex);
-    ComboBox200Change(ComboBox200);
+    form_.ComboBox200->SetItemIndex(productIndex);
+    form_.ComboBox200Change(form_.ComboBox200);
     // The call or put letter stands second to last in the code.
     const char letter = code.size() >= 2 ? code[code.size() - 2] : 'A';
-    PressOptionSideButton(letter, OptionSide, true);
-    const int month = ComboBox212->IndexOf(plat::Cp950ToUtf8(Trimmed(quote.GetText(fields::SETMON).bytes)));
+    form_.FMessages->PressOptionSideButton(letter, form_.OptionSide, true);
+    const int month = form_.ComboBox212->IndexOf(plat::Cp950ToUtf8(Trimmed(quote.GetText(fields::SETMON).bytes)));
     if (month >= 0)
-        ComboBox212->SetItemIndex(month);
-    ComboBox212Change(ComboBox212);
+        form_.ComboBox212->SetItemIndex(month);
+    form_.ComboBox212Change(form_.ComboBox212);
     const TOptSym option(symbol);
-    const int strike = ComboBox213->IndexOf(plat::Cp950ToUtf8(Trimmed(option.GetStrikeText().bytes)));
+    const int strike = form_.ComboBox213->IndexOf(plat::Cp950ToUtf8(Trimmed(option.GetStrikeText().bytes)));
     if (strike >= 0)
-        ComboBox213->SetItemIndex(strike);
-    CurrentSymbol = symbol;
-    Edit202->SetText(std::string());
-    if (Visible() && PanelOption->Enabled())
-        Edit201->SetFocus();
-    NotifyOwnerCaption(3);
+        form_.ComboBox213->SetItemIndex(strike);
+    form_.CurrentSymbol = symbol;
+    form_.Edit202->SetText(std::string());
+    if (form_.Visible() && form_.PanelOption->Enabled())
+        form_.Edit201->SetFocus();
+    form_.FMessages->NotifyOwnerCaption(3);
 }
 
-void TOrderAlertForm::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
+void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
 {
     const int market = symbol->Key.exc;
-    const int exchange = FindForeignExchangeIndex(market);
-    if (ComboBox300->ItemCount() > 0)
-        ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-    ComboBox300Change(ComboBox300);
-    const int listed = ComboBox303->IndexOfObject(symbol);
+    const int exchange = form_.FindForeignExchangeIndex(market);
+    if (form_.ComboBox300->ItemCount() > 0)
+        form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
+    form_.ComboBox300Change(form_.ComboBox300);
+    const int listed = form_.ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
-        ComboBox303->SetItemIndex(listed);
-    } else if (!SelectForeignContract(market, orderSymbol, ComboBox303, ComboBox302)) {
+        form_.ComboBox303->SetItemIndex(listed);
+    } else if (!form_.SelectForeignContract(market, orderSymbol, form_.ComboBox303, form_.ComboBox302)) {
         // Back to the symbol shown before: its quantity, prices and contract.
-        EnsureBookKeep();
-        const int lots = static_cast<int>(StrToIntDef(Trim(BookKeepLink->GetOrderSetupValues(0, "S")), 0));
-        Edit301->SetText(std::to_string(lots > 0 ? lots : 1));
-        Edit303->SetText(std::string());
-        Edit304->SetText(std::string());
-        CurrentSymbol = PreviousSymbol;
+        form_.EnsureBookKeep();
+        const int lots = static_cast<int>(StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(0, "S")), 0));
+        form_.Edit301->SetText(std::to_string(lots > 0 ? lots : 1));
+        form_.Edit303->SetText(std::string());
+        form_.Edit304->SetText(std::string());
+        form_.CurrentSymbol = previousSymbol_;
         records::SymbolRecord* previous = nullptr;
-        if (PreviousSymbol) {
-            records::TSymbolKey key = OrderKeyOf(PreviousSymbol->Key);
+        if (previousSymbol_) {
+            records::TSymbolKey key = OrderKeyOf(previousSymbol_->Key);
             previous = FindOrder(key);
         }
-        ComboBox300->SetTag(reinterpret_cast<std::intptr_t>(previous));
-        ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(previous));
+        form_.ComboBox300->SetTag(reinterpret_cast<std::intptr_t>(previous));
+        form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(previous));
         return;
     }
     RegisterQuote(symbol);
-    ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
-    Edit304->SetText(std::string());
-    SetupFractionEdits(orderSymbol, false);
-    UpdateCurrentExchange();
-    if (PanelIntFut->Enabled() && Visible())
-        Edit303->SetFocus();
-    NotifyOwnerCaption(4);
+    form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(orderSymbol));
+    form_.Edit304->SetText(std::string());
+    form_.SetupFractionEdits(orderSymbol, false);
+    form_.UpdateCurrentExchange();
+    if (form_.PanelIntFut->Enabled() && form_.Visible())
+        form_.Edit303->SetFocus();
+    form_.FMessages->NotifyOwnerCaption(4);
 }
+
+} // namespace triggerpad

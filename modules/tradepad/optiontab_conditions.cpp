@@ -1,5 +1,7 @@
 // The option panels' order conditions, the switch between the simple and the complex panel, the
 // strategy names of a strategy box and the legs of the chosen strategy.
+#include "modules/tradepad/optiontab.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/options/optstrategy.h"
@@ -69,82 +71,86 @@ void SetLabelText(TLabel* label, const std::string& text)
 
 } // namespace
 
-void TTAccountForm::FillOptionConditions(TComponent* sender)
+void TOptionTab::FillOptionConditions(TComponent* sender)
 {
-    ComboBox503->Clear();
-    FillFromTable(ComboBox503, OptionConditionTable,
-                  [this](int row) { return CfgCover->TestOptComplexOrdCndMode(row); });
-    if (ComboBox503->ItemCount() > 0)
-        ComboBox503->SetItemIndex(0);
+    TTAccountForm& f = form_;
+    f.ComboBox503->Clear();
+    TTAccountForm::FillFromTable(f.ComboBox503, OptionConditionTable,
+                                 [&f](int row) { return f.CfgCover->TestOptComplexOrdCndMode(row); });
+    if (f.ComboBox503->ItemCount() > 0)
+        f.ComboBox503->SetItemIndex(0);
     auto* box = dynamic_cast<TComboBox*>(sender);
     // The complex type box asks for the complex panel alone.
     if (box && box->Tag() != 0) {
-        SetLabelText(Label7, KeptText(30223));
-        Edit502->Clear();
+        SetLabelText(f.Label7, f.KeptText(30223));
+        f.Edit502->Clear();
         return;
     }
     // A button, or no sender, fills the simple box only while it is empty.
-    if (box || ComboBox203->ItemCount() == 0) {
-        FillFromTable(ComboBox203, OptionConditionTable,
-                      [this](int row) { return CfgCover->TestOptOrdConditionMode(row); });
-        if (ComboBox203->ItemCount() > 0)
-            ComboBox203->SetItemIndex(0);
+    if (box || f.ComboBox203->ItemCount() == 0) {
+        TTAccountForm::FillFromTable(f.ComboBox203, OptionConditionTable,
+                                     [&f](int row) { return f.CfgCover->TestOptOrdConditionMode(row); });
+        if (f.ComboBox203->ItemCount() > 0)
+            f.ComboBox203->SetItemIndex(0);
     }
-    SetLabelText(Label18, KeptText(3733));
+    SetLabelText(f.Label18, f.KeptText(3733));
 }
 
-void TTAccountForm::RadioButtonSimpleClick(TComponent* sender)
+void TOptionTab::RadioButtonSimpleClick(TComponent* sender)
 {
+    TTAccountForm& f = form_;
     if (!sender)
         return;
     const bool complex = sender->Tag() != 0;
     // What the panel being left shows; a box without a choice carries no text.
-    const std::string month = complex ? SelectedText(ComboBox212) : SelectedText(ComboBox512);
-    const std::string strike = complex ? SelectedText(ComboBox213) : SelectedText(ComboBox513);
-    TPanel* target = complex ? PanelOptComplex : PanelOption;
+    const std::string month = complex ? SelectedText(f.ComboBox212) : SelectedText(f.ComboBox512);
+    const std::string strike = complex ? SelectedText(f.ComboBox213) : SelectedText(f.ComboBox513);
+    TPanel* target = complex ? f.PanelOptComplex : f.PanelOption;
     if (!target->Visible())
-        ShowPagePanel(this);
+        f.ShowPagePanel(&f);
     // The month and strike go into the panel shown now; its month handler refills the strikes.
     if (complex) {
-        if (SelectText(ComboBox512, month))
-            ComboBox512Change(ComboBox512);
+        if (SelectText(f.ComboBox512, month))
+            f.FComplexOptionPanel->MonthChanged(f.ComboBox512);
     } else {
-        if (SelectText(ComboBox212, month))
-            ComboBox212Change(this);
+        if (SelectText(f.ComboBox212, month))
+            f.ComboBox212Change(&f);
     }
     RestoreOptionSelection(complex ? 1 : 0, month, strike);
     auto* button = dynamic_cast<TRadioButton*>(sender);
-    if (button && Panel3->Visible() && button->Visible() && isVisible())
+    if (button && f.Panel3->Visible() && button->Visible() && f.isVisible())
         button->SetFocus();
 }
 
-void TTAccountForm::RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike)
+void TOptionTab::RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike)
 {
+    TTAccountForm& f = form_;
     if (mode == 0) {
-        SelectText(ComboBox212, month);
-        SelectText(ComboBox213, strike);
+        SelectText(f.ComboBox212, month);
+        SelectText(f.ComboBox213, strike);
         return;
     }
-    SelectText(ComboBox512, month);
-    SelectText(ComboBox513, strike);
+    SelectText(f.ComboBox512, month);
+    SelectText(f.ComboBox513, strike);
     // Leg 2's strike by the strategy type: a spread one strike further, a strangle the middle.
-    const std::string type = SelectedRowCode(ComboBox501);
-    const int count = ComboBox523->ItemCount();
+    const std::string type = TTAccountForm::SelectedRowCode(f.ComboBox501);
+    const int count = f.ComboBox523->ItemCount();
     if (count == 0)
         return;
     if (type.empty() || type == " " || type == "1") {
-        const int index = strike.empty() ? -1 : ComboBox523->IndexOf(strike);
-        ComboBox523->SetItemIndex(index < 0 ? count / 2 : std::min(index + 1, count - 1));
+        const int index = strike.empty() ? -1 : f.ComboBox523->IndexOf(strike);
+        f.ComboBox523->SetItemIndex(index < 0 ? count / 2 : std::min(index + 1, count - 1));
     } else if (type == "4") {
-        ComboBox523->SetItemIndex(count / 2);
+        f.ComboBox523->SetItemIndex(count / 2);
     }
 }
 
-void TTAccountForm::FillStrategyNames(TComboBox* box)
+void TOptionTab::FillStrategyNames(TComboBox* box)
 {
+    TTAccountForm& f = form_;
     if (!box)
         return;
-    const TCodeRow* table = OptionStrategyRows();
+    const TCodeRow* table = f.OptionStrategyRows();
     TOptStrategy strategy(0);
     // Sub-names 1 to 5: the first and the last (the general item) never name a strategy here.
     for (int index = 1; index <= TOptStrategy::kFamilyNameCount - 2; ++index) {
@@ -157,23 +163,24 @@ void TTAccountForm::FillStrategyNames(TComboBox* box)
     }
 }
 
-void TTAccountForm::SetupStrategyLegs(TComponent* sender)
+void TOptionTab::SetupStrategyLegs(TComponent* sender)
 {
+    TTAccountForm& f = form_;
     if (!sender)
         return;
-    const auto* row = static_cast<const TCodeRow*>(ComboBox504->SelectedObject());
+    const auto* row = static_cast<const TCodeRow*>(f.ComboBox504->SelectedObject());
     if (!row)
         return;
     const std::int32_t id = std::atoi(records::FieldString(row->Code).c_str());
-    const auto types = StrategyTypes.find(id);
-    if (types == StrategyTypes.end())
+    const auto types = f.StrategyTypes.find(id);
+    if (types == f.StrategyTypes.end())
         return;
-    for (TComboBox* box : {ComboBox511, ComboBox514, ComboBox521, ComboBox524})
+    for (TComboBox* box : {f.ComboBox511, f.ComboBox514, f.ComboBox521, f.ComboBox524})
         box->Clear();
-    OptionPolicies.clear();
+    f.OptionPolicies.clear();
     std::vector<TAG_OPTPOLICY> rules;
     for (const std::int32_t type : types->second) {
-        StrategyCode = type;
+        f.StrategyCode = type;
         TStrategyTemplate legs{};
         FillStrategyTemplate(static_cast<std::uint8_t>(type), &legs);
         const TCodeRow& side1 = legs.Leg1Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];
@@ -181,11 +188,11 @@ void TTAccountForm::SetupStrategyLegs(TComponent* sender)
         const TCodeRow& kind1 = legs.Leg1CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
         const TCodeRow& kind2 = legs.Leg2CallPut == kLegCall ? LegCallPutTable[0] : LegCallPutTable[1];
         // Both legs may take either leg's words: leg 1's first, then leg 2's.
-        for (TComboBox* box : {ComboBox511, ComboBox521}) {
+        for (TComboBox* box : {f.ComboBox511, f.ComboBox521}) {
             AddWordOnce(box, side1);
             AddWordOnce(box, side2);
         }
-        for (TComboBox* box : {ComboBox514, ComboBox524}) {
+        for (TComboBox* box : {f.ComboBox514, f.ComboBox524}) {
             AddWordOnce(box, kind1);
             AddWordOnce(box, kind2);
         }
@@ -199,5 +206,5 @@ void TTAccountForm::SetupStrategyLegs(TComponent* sender)
         rule.Leg2Side = LegValue(legs.Leg2Side);
         rules.push_back(rule);
     }
-    OptionPolicies.emplace(id, std::move(rules));
+    f.OptionPolicies.emplace(id, std::move(rules));
 }

@@ -2,6 +2,8 @@
 // stock code, a listed or foreign contract, a futures product and month, an option product, month,
 // strike and side), its code for the order, the record kept in the combo's Tag and the quote symbol
 // the form registers for its quotes. The alert form's boxes are owned by its own window.
+#include "modules/triggerpad/alertsymbols.h"
+
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 
@@ -26,6 +28,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+
+namespace triggerpad {
 
 namespace {
 
@@ -108,45 +112,40 @@ records::ProductRecord* SelectedProduct(TComboBox* combo)
 
 } // namespace
 
-int TOrderAlertForm::AskOrderMessage(const std::string& text, const std::string& caption)
+int TAlertSymbols::AskOrderMessage(const std::string& text, const std::string& caption)
 {
-    EnsureBookKeep();
-    if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())
         return 0;
-    if (BookKeepLink)
-        BookKeepLink->SetErrMsgStatus(1);
-    const int answer = MessageBox(Handle(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST);
-    if (BookKeepLink)
-        BookKeepLink->SetErrMsgStatus(0);
+    if (form_.BookKeepLink)
+        form_.BookKeepLink->SetErrMsgStatus(1);
+    const int answer = MessageBox(form_.Handle(), text.c_str(), caption.c_str(), MB_OKCANCEL | MB_TOPMOST);
+    if (form_.BookKeepLink)
+        form_.BookKeepLink->SetErrMsgStatus(0);
     return answer;
 }
 
-int TOrderAlertForm::FormBox(const std::string& text, const std::string& caption, UINT flags)
+void TAlertSymbols::RegisterQuote(records::TQuoteSymbolRecord* quote)
 {
-    return MessageBox(Handle(), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
-}
-
-void TOrderAlertForm::RegisterQuote(records::TQuoteSymbolRecord* quote)
-{
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (quote && bookkeep::ActivateSymbol)
-        bookkeep::ActivateSymbol(&CurrentSymbol, quote, 0);
+        bookkeep::ActivateSymbol(&form_.CurrentSymbol, quote, 0);
 }
 
-void TOrderAlertForm::FocusFuturesCombo(TComboBox* combo)
+void TAlertSymbols::FocusFuturesCombo(TComboBox* combo)
 {
-    if (combo && FutPanel && FutPanel->Enabled() && combo->Visible() && combo->Enabled())
+    if (combo && form_.FutPanel && form_.FutPanel->Enabled() && combo->Visible() && combo->Enabled())
         combo->SetFocus();
 }
 
-bool TOrderAlertForm::ResolveStockSymbol(TComboBox* combo, char session, std::string& code)
+bool TAlertSymbols::ResolveStockSymbol(TComboBox* combo, char session, std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (!combo)
         return false;
     const std::string text = Trimmed(combo->Text());
     if (text.empty()) {
-        ShowOrderMessage("請輸入股票代碼！", "下單訊息 - 查詢");
+        form_.ShowOrderMessage("請輸入股票代碼！", "下單訊息 - 查詢");
         combo->SetFocus();
         return false;
     }
@@ -157,91 +156,91 @@ bool TOrderAlertForm::ResolveStockSymbol(TComboBox* combo, char session, std::st
     code = typed;
     // A code longer than a key holds names no symbol: it is not cut to a shorter one.
     records::TSymbolKey key{};
-    records::SymbolRecord* symbol = MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(subExchange),
-                                            typed, key)
-                                        ? FindOrder(key)
-                                        : nullptr;
+    records::SymbolRecord* symbol =
+        MakeKey(static_cast<std::uint16_t>(exchange), static_cast<std::uint16_t>(subExchange), typed, key)
+        ? FindOrder(key)
+        : nullptr;
     if (!symbol) {
         const int answer = AskOrderMessage(kContinueOrChange, "下單訊息 - 查無此商品！");
         if (answer == IDCANCEL) {
             combo->SetText(std::string());
             combo->SetFocus();
-        } else if (answer == IDOK && Edit002 && Edit002->hasFocus()) {
-            focusPreviousChild();
+        } else if (answer == IDOK && form_.Edit002 && form_.Edit002->hasFocus()) {
+            form_.NextControl(false);
         }
         return false;
     }
     records::TQuoteSymbolRecord* quote = FindQuoteFor(key);
-    if (quote && quote != CurrentSymbol)
+    if (quote && quote != form_.CurrentSymbol)
         RegisterQuote(quote);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
 }
 
-bool TOrderAlertForm::ResolveContractSymbol(TComboBox* combo, std::string& code)
+bool TAlertSymbols::ResolveContractSymbol(TComboBox* combo, std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (!combo)
         return false;
     if (Trimmed(combo->Text()).empty() && combo->Tag() == 0) {
-        ShowOrderMessage("請輸入商品代碼！", "下單訊息(M) - 查無商品");
+        form_.ShowOrderMessage("請輸入商品代碼！", "下單訊息(M) - 查無商品");
         FocusFuturesCombo(combo);
         return false;
     }
     auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
                                            : static_cast<records::SymbolRecord*>(combo->SelectedObject());
-    if (!symbol && FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
+    if (!symbol && form_.FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
         FocusFuturesCombo(combo);
         return false;
     }
-    OrdSym->Attach(symbol);
+    form_.OrdSym->Attach(symbol);
     if (combo->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
         if (symbol)
-            RegisterQuote(FindQuoteFor(OrdSym->GetKey()));
+            RegisterQuote(FindQuoteFor(form_.OrdSym->GetKey()));
         combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     }
     if (symbol)
-        code = CodeOf(OrdSym->GetKey());
+        code = CodeOf(form_.OrdSym->GetKey());
     return true;
 }
 
-bool TOrderAlertForm::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
+bool TAlertSymbols::ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (!combo)
         return false;
     const std::string trimmed = Trimmed(text);
     long month = 0;
     if (!WholeNumber(Trimmed(trimmed.substr(0, trimmed.find(' '))), month)) {
-        FormBox(kMonthError, "下單訊息(M) - 交易月份錯誤", MB_OK);
+        form_.FormBox(kMonthError, "下單訊息(M) - 交易月份錯誤", MB_OK);
         return false;
     }
     auto* symbol = combo->ItemCount() == 0 ? reinterpret_cast<records::SymbolRecord*>(combo->Tag())
                                            : static_cast<records::SymbolRecord*>(combo->SelectedObject());
     if (!symbol) {
-        FormBox("查無此商品！", "下單訊息 - 查無此商品！", MB_OK);
+        form_.FormBox("查無此商品！", "下單訊息 - 查無此商品！", MB_OK);
         combo->SetFocus();
         return false;
     }
-    OrdSym->Attach(symbol);
-    const std::uint16_t market = OrdSym->GetKey().exc;
+    form_.OrdSym->Attach(symbol);
+    const std::uint16_t market = form_.OrdSym->GetKey().exc;
     if (market <= 2 || market == 12) {
-        FormBox("市場別錯誤！", "下單訊息 - 市場別錯誤！", MB_OK);
+        form_.FormBox("市場別錯誤！", "下單訊息 - 市場別錯誤！", MB_OK);
         combo->SetFocus();
         return false;
     }
-    code = CodeOf(OrdSym->GetKey());
-    records::TQuoteSymbolRecord* quote = FindQuoteFor(OrdSym->GetKey());
-    if (quote && quote != CurrentSymbol)
+    code = CodeOf(form_.OrdSym->GetKey());
+    records::TQuoteSymbolRecord* quote = FindQuoteFor(form_.OrdSym->GetKey());
+    if (quote && quote != form_.CurrentSymbol)
         RegisterQuote(quote);
     combo->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
 }
 
-bool TOrderAlertForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
-                                           TComboBox* orderKind)
+bool TAlertSymbols::ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
+                                         TComboBox* orderKind)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     if (orderKind && orderKind->ItemIndex() >= 0 && orderKind->SelectedObject() &&
         std::string(static_cast<const TOpenCloseRow*>(orderKind->SelectedObject())->Code) == "2")
         return ResolveSpreadSymbol(product, month, 1, code);
@@ -249,7 +248,7 @@ bool TOrderAlertForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month,
     const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, true);
     if (m.value == -1) {
         if (report == 1)
-            ShowOrderMessage(kMonthError, kMonthCaption);
+            form_.ShowOrderMessage(kMonthError, kMonthCaption);
         return false;
     }
     int week = 0;
@@ -257,7 +256,7 @@ bool TOrderAlertForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month,
         // The week is the one digit after "W"; anything else is no month of the exchange, told
         // whatever the report flag, and the order goes no further.
         if (m.week.empty() || !std::isdigit(static_cast<unsigned char>(m.week[0]))) {
-            FormBox("「" + monthText + "」不是有效的週別月份！", kMonthCaption, MB_OK);
+            form_.FormBox("「" + monthText + "」不是有效的週別月份！", kMonthCaption, MB_OK);
             return false;
         }
         week = m.week[0] - '0';
@@ -269,7 +268,7 @@ bool TOrderAlertForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month,
     const bool fits = MakeKey(productKey.exc, productKey.sexc, code, key);
     records::SymbolRecord* symbol = fits ? FindOrder(key) : nullptr;
     records::TQuoteSymbolRecord* quote = fits ? FindQuote(key) : nullptr;
-    if (!symbol && FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
+    if (!symbol && form_.FormBox(kContinueOrChange, "下單訊息(M) - 查無此商品！", MB_OKCANCEL) != IDOK) {
         FocusFuturesCombo(product);
         return false;
     }
@@ -281,41 +280,41 @@ bool TOrderAlertForm::ComposeFuturesSymbol(TComboBox* product, TComboBox* month,
     return true;
 }
 
-bool TOrderAlertForm::ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code)
+bool TAlertSymbols::ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code)
 {
-    EnsureBookKeep();
-    auto* symbol = month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject())
-                                                    : nullptr;
+    form_.EnsureBookKeep();
+    auto* symbol =
+        month && month->ItemIndex() >= 0 ? static_cast<records::SymbolRecord*>(month->SelectedObject()) : nullptr;
     if (!symbol) {
         if (report == 1)
-            ShowOrderMessage("查無此商品！", "下單訊息 - 查無此商品！");
+            form_.ShowOrderMessage("查無此商品！", "下單訊息 - 查無此商品！");
         return false;
     }
-    OrdSym->Attach(symbol);
-    records::TQuoteSymbolRecord* quote = FindQuote(OrdSym->GetKey());
+    form_.OrdSym->Attach(symbol);
+    records::TQuoteSymbolRecord* quote = FindQuote(form_.OrdSym->GetKey());
     if (!quote) {
         if (report == 1)
-            ShowOrderMessage("查無此商品！", "下單訊息 - 查無此商品！");
+            form_.ShowOrderMessage("查無此商品！", "下單訊息 - 查無此商品！");
         return false;
     }
     if (product && product->Tag() != reinterpret_cast<std::intptr_t>(symbol)) {
         RegisterQuote(quote);
         product->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     }
-    code = CodeOf(OrdSym->GetKey());
+    code = CodeOf(form_.OrdSym->GetKey());
     return true;
 }
 
-bool TOrderAlertForm::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
-                                          TComboBox* strike)
+bool TAlertSymbols::ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                                        TComboBox* strike)
 {
     return ComposeOptionContract(product, month, quiet, code, side, strike, "價格錯誤！");
 }
 
-bool TOrderAlertForm::ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                            int side, TComboBox* strike, const char* strikeError)
+bool TAlertSymbols::ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                                          TComboBox* strike, const char* strikeError)
 {
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     records::ProductRecord* info = SelectedProduct(product);
     const records::TSymbolKey productKey = info ? info->Key : records::TSymbolKey{};
     const std::string productCode = CodeOf(productKey);
@@ -323,18 +322,18 @@ bool TOrderAlertForm::ComposeOptionContract(TComboBox* product, TComboBox* month
     const ordersymbols::MonthText m = ordersymbols::ReadMonth(monthText, productCode == "TXO");
     if (m.value == -1) {
         if (!quiet)
-            ShowOrderMessage(kMonthError, kMonthCaption);
+            form_.ShowOrderMessage(kMonthError, kMonthCaption);
         return false;
     }
     const std::string strikeText = strike ? strike->Text() : std::string();
     double strikeValue = 0;
     if (!DecimalNumber(strikeText, strikeValue)) {
         if (!quiet)
-            FormBox(strikeError, "下單訊息 - 履約價格錯誤", MB_OK);
+            form_.FormBox(strikeError, "下單訊息 - 履約價格錯誤", MB_OK);
         return false;
     }
     const bool put = side == 1 || side == 3;
-    std::vector<void*>* contracts = side == 0 || side == 2 ? CallList.get() : put ? PutList.get() : nullptr;
+    std::vector<void*>* contracts = side == 0 || side == 2 ? form_.CallList.get() : put ? form_.PutList.get() : nullptr;
     records::SymbolRecord* symbol = nullptr;
     records::TSymbolKey key{};
     if (contracts) {
@@ -359,11 +358,12 @@ bool TOrderAlertForm::ComposeOptionContract(TComboBox* product, TComboBox* month
     }
     if (!symbol) {
         // A product item without a product on the options tab is the user's own choice: no box.
-        TComboBox* shownProducts = RadioButtonSimple && RadioButtonSimple->Checked() ? ComboBox200 : ComboBox500;
-        const bool productless = PageControl1 && PageControl1->ActivePageIndex() == 3 && shownProducts &&
-                                 shownProducts->ItemIndex() >= 0 && !shownProducts->SelectedObject();
+        TComboBox* shownProducts =
+            form_.RadioButtonSimple && form_.RadioButtonSimple->Checked() ? form_.ComboBox200 : form_.ComboBox500;
+        const bool productless = form_.PageControl1 && form_.PageControl1->ActivePageIndex() == 3 && shownProducts &&
+            shownProducts->ItemIndex() >= 0 && !shownProducts->SelectedObject();
         if (!quiet && !productless)
-            FormBox("查無此商品！", "下單訊息 - 查無此商品", MB_OK);
+            form_.FormBox("查無此商品！", "下單訊息 - 查無此商品", MB_OK);
         return false;
     }
     RegisterQuote(FindQuote(key));
@@ -372,4 +372,11 @@ bool TOrderAlertForm::ComposeOptionContract(TComboBox* product, TComboBox* month
     if (month)
         month->SetTag(reinterpret_cast<std::intptr_t>(symbol));
     return true;
+}
+
+} // namespace triggerpad
+
+int TOrderAlertForm::FormBox(const std::string& text, const std::string& caption, UINT flags)
+{
+    return MessageBox(Handle(), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
 }

@@ -1,7 +1,10 @@
 // The conditional-order bar: a touch-price condition on a futures or option symbol, sent to the
 // order server with the composed order (ConditionBegin, ConditionOrder, ConditionEnd) or alone
 // as an e-mail notice.
+#include "modules/tradepad/conditionbar.h"
+
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -117,63 +120,68 @@ bool PutSlot(char* slot, std::size_t size, const std::string& text)
 
 } // namespace
 
-void TTAccountForm::CheckBoxCondClick(TComponent*)
+TConditionBar::TConditionBar(TTAccountForm& form) : form_(form) { }
+
+void TConditionBar::CheckBoxCondClick(TComponent*)
 {
-    if (!CfgCover || (CfgCover->GetPacketOrderType() & 2) == 0)
+    TTAccountForm& f = form_;
+    if (!f.CfgCover || (f.CfgCover->GetPacketOrderType() & 2) == 0)
         return;
-    const int gap = BtnOrderFast->Left() - BtnRefresh->Left() - BtnRefresh->Width();
-    if (CheckBoxCond->Checked()) {
-        BtnCndOrder->SetLeft(BtnOrder->Left());
-        BtnCndOrder->SetVisible(true);
-        BtnOrder->SetVisible(false);
-        BtnClear->SetLeft(BtnCndOrder->Left() + BtnCndOrder->Width() + gap);
-        PanelCndOrder->SetVisible(true);
+    const int gap = f.BtnOrderFast->Left() - f.BtnRefresh->Left() - f.BtnRefresh->Width();
+    if (f.CheckBoxCond->Checked()) {
+        f.BtnCndOrder->SetLeft(f.BtnOrder->Left());
+        f.BtnCndOrder->SetVisible(true);
+        f.BtnOrder->SetVisible(false);
+        f.BtnClear->SetLeft(f.BtnCndOrder->Left() + f.BtnCndOrder->Width() + gap);
+        f.PanelCndOrder->SetVisible(true);
         InitConditionBar();
         // The form grows once however often the box is ticked.
         if (!ConditionBarGrown) {
-            SetHeight(Height() + PanelCndOrder->Height());
+            f.SetHeight(f.Height() + f.PanelCndOrder->Height());
             ConditionBarGrown = true;
         }
     } else {
-        BtnCndOrder->SetVisible(false);
-        BtnOrder->SetVisible(true);
-        if (CfgCover->GetBtnClearChangePos())
-            BtnClear->SetLeft(BtnBulkTicket->Left());
+        f.BtnCndOrder->SetVisible(false);
+        f.BtnOrder->SetVisible(true);
+        if (f.CfgCover->GetBtnClearChangePos())
+            f.BtnClear->SetLeft(f.BtnBulkTicket->Left());
         else
-            BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + gap);
-        PanelCndOrder->SetVisible(false);
+            f.BtnClear->SetLeft(f.BtnOrder->Left() + f.BtnOrder->Width() + gap);
+        f.PanelCndOrder->SetVisible(false);
         if (ConditionBarGrown) {
-            SetHeight(Height() - PanelCndOrder->Height());
+            f.SetHeight(f.Height() - f.PanelCndOrder->Height());
             ConditionBarGrown = false;
         }
     }
 }
 
-void TTAccountForm::InitConditionBar()
+void TConditionBar::InitConditionBar()
 {
-    FillBarCombo(ComboBox604, ConditionKindTable);
-    ComboBox604->SetEnabled(false);
-    FillBarCombo(ComboBox601, ConditionMarketTable);
-    FillBarCombo(ComboBox603, ComparisonTable);
-    ComboBox602->Clear();
-    ComboBox602->SetText(std::string());
-    ComboBox602->SetTag(0);
-    Edit601->Clear();
-    for (TComboBox* combo : {ComboBox601, ComboBox602, ComboBox603, ComboBox604}) {
+    TTAccountForm& f = form_;
+    FillBarCombo(f.ComboBox604, ConditionKindTable);
+    f.ComboBox604->SetEnabled(false);
+    FillBarCombo(f.ComboBox601, ConditionMarketTable);
+    FillBarCombo(f.ComboBox603, ComparisonTable);
+    f.ComboBox602->Clear();
+    f.ComboBox602->SetText(std::string());
+    f.ComboBox602->SetTag(0);
+    f.Edit601->Clear();
+    for (TComboBox* combo : {f.ComboBox601, f.ComboBox602, f.ComboBox603, f.ComboBox604}) {
         combo->SetFontColor(clYellow);
         combo->SetColor(clBlack);
     }
-    Edit601->SetFontColor(clYellow);
-    Edit601->SetColor(clBlack);
-    Label9->SetFontColor(clRed);
+    f.Edit601->SetFontColor(clYellow);
+    f.Edit601->SetColor(clBlack);
+    f.Label9->SetFontColor(clRed);
     // The picker button's picture is not shipped: its caption says what it opens.
-    if (SpeedButton601->Caption().empty())
-        SpeedButton601->SetCaption("...");
+    if (f.SpeedButton601->Caption().empty())
+        f.SpeedButton601->SetCaption("...");
 }
 
-void TTAccountForm::ComboBox602Exit(TComponent*)
+void TConditionBar::ComboBox602Exit(TComponent*)
 {
-    const std::string typed = ComboBox602->Text();
+    TTAccountForm& f = form_;
+    const std::string typed = f.ComboBox602->Text();
     const std::string text = plat::Utf8ToCp950(typed);
     if (text.empty() || text.size() > 10)
         return;
@@ -192,71 +200,75 @@ void TTAccountForm::ComboBox602Exit(TComponent*)
 
     // The combo shows the held symbol under the text it was listed with (by this handler, or by
     // a symbol picked or linked into the bar, which lists an option by its quote name alone).
-    auto* held = reinterpret_cast<records::SymbolRecord*>(ComboBox602->Tag());
-    const int heldItem = held ? ComboBox602->IndexOfObject(held) : -1;
+    auto* held = reinterpret_cast<records::SymbolRecord*>(f.ComboBox602->Tag());
+    const int heldItem = held ? f.ComboBox602->IndexOfObject(held) : -1;
     if (!symbol && held &&
-        ((heldItem >= 0 && ComboBox602->ItemText(heldItem) == typed) ||
+        ((heldItem >= 0 && f.ComboBox602->ItemText(heldItem) == typed) ||
          ConditionDisplayText(QuoteOf(held->Key), held, keyKind) == typed))
         return;
     if (!symbol) {
-        if (ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) == IDCANCEL) {
-            ComboBox602->SetText(std::string());
-            if (ComboBox602->isVisible() && ComboBox602->isEnabled())
-                ComboBox602->SetFocus();
+        if (f.ShowOrderBox(f.LanguageText(30182), f.LanguageText(30183), MB_OKCANCEL | MB_ICONQUESTION, false) ==
+            IDCANCEL) {
+            f.ComboBox602->SetText(std::string());
+            if (f.ComboBox602->isVisible() && f.ComboBox602->isEnabled())
+                f.ComboBox602->SetFocus();
         }
         return;
     }
     const bool option = quote ? kind == 3 : symbol->Key.sexc == 3;
-    ComboBox601->SetItemIndex(ComboBox601->IndexOf(option ? "選擇權" : "期貨"));
+    f.ComboBox601->SetItemIndex(f.ComboBox601->IndexOf(option ? "選擇權" : "期貨"));
     const std::string display = ConditionDisplayText(quote, symbol, keyKind);
-    const int earlier = ComboBox602->IndexOfObject(symbol);
+    const int earlier = f.ComboBox602->IndexOfObject(symbol);
     if (earlier >= 0)
-        ComboBox602->DeleteItem(earlier);
-    ComboBox602->InsertItem(0, display, symbol);
-    ComboBox602->SetItemIndex(0);
-    ComboBox602->SetText(display);
+        f.ComboBox602->DeleteItem(earlier);
+    f.ComboBox602->InsertItem(0, display, symbol);
+    f.ComboBox602->SetItemIndex(0);
+    f.ComboBox602->SetText(display);
     // The box is narrow: it shows the text from its start, the settlement month first.
-    if (QLineEdit* edit = ComboBox602->lineEdit())
+    if (QLineEdit* edit = f.ComboBox602->lineEdit())
         edit->setCursorPosition(0);
-    ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(symbol));
+    f.ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(symbol));
 }
 
-void TTAccountForm::SpeedButton601Click(TComponent*)
+void TConditionBar::SpeedButton601Click(TComponent*)
 {
-    const auto* row = static_cast<const TCodeRow*>(ComboBox601->SelectedObject());
+    TTAccountForm& f = form_;
+    const auto* row = static_cast<const TCodeRow*>(f.ComboBox601->SelectedObject());
     if (!row)
         return;
     const std::string code = records::FieldString(row->Code);
     const std::int32_t kind = code == "1" ? 2 : code == "2" ? 3 : 0;
     if (kind != 0)
-        ShowSymbolPicker(SpeedButton601, kind, 1);
+        f.ShowSymbolPicker(f.SpeedButton601, kind, 1);
 }
 
-void TTAccountForm::SpeedButton602Click(TComponent*)
+void TConditionBar::SpeedButton602Click(TComponent*)
 {
+    TTAccountForm& f = form_;
     if (brokerlink::OnLine && brokerlink::OnLine())
         SendConditionOrder(records::ConditionModeNotice, nullptr);
     else
-        ShowOrderBox(LanguageText(30207), LanguageText(30173), MB_OK, false);
+        f.ShowOrderBox(f.LanguageText(30207), f.LanguageText(30173), MB_OK, false);
 }
 
-void TTAccountForm::BtnCndOrderClick(TComponent*)
+void TConditionBar::BtnCndOrderClick(TComponent*)
 {
+    TTAccountForm& f = form_;
     if (!brokerlink::OnLine || !brokerlink::OnLine()) {
-        ShowOrderBox(LanguageText(30207), LanguageText(31170), MB_OK, false);
+        f.ShowOrderBox(f.LanguageText(30207), f.LanguageText(31170), MB_OK, false);
         return;
     }
-    if (ComboBox1->Tag() == 0)
+    if (f.ComboBox1->Tag() == 0)
         return;
-    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0) {
-        ShowOrderBox(LanguageText(30135), LanguageText(31170), MB_OK, false);
-        ComboBox1->SetFocus();
+    if (f.ComboBox1->ItemCount() == 0 || f.ComboBox1->ItemIndex() < 0) {
+        f.ShowOrderBox(f.LanguageText(30135), f.LanguageText(31170), MB_OK, false);
+        f.ComboBox1->SetFocus();
         return;
     }
     // The order password, once per window; this press ends with the dialog either way.
-    if (!PasswordConfirmed) {
+    if (!f.PasswordConfirmed) {
         if (InputOrderPassword(std::string(), 1))
-            PasswordConfirmed = true;
+            f.PasswordConfirmed = true;
         return;
     }
     auto ticket = std::make_unique<TOrderForm>();
@@ -265,40 +277,41 @@ void TTAccountForm::BtnCndOrderClick(TComponent*)
         if (control && control->isVisible() && control->isEnabled())
             control->setFocus(Qt::OtherFocusReason);
     };
-    switch (ActivePageNumber()) {
+    switch (f.ActivePageNumber()) {
     case 0:
     case 6:
-        focus(Edit002);
+        focus(f.Edit002);
         break;
     case 2:
-        focus(FutPriceEdit);
+        focus(f.FutPriceEdit);
         break;
     case 3:
-        focus(RadioButtonSimple->Checked() ? Edit202 : Edit502);
+        focus(f.RadioButtonSimple->Checked() ? f.Edit202 : f.Edit502);
         break;
     case 4:
-        focus(Edit303);
+        focus(f.Edit303);
         break;
     default:
         break;
     }
 }
 
-bool TTAccountForm::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
+bool TConditionBar::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
 {
-    auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag());
+    TTAccountForm& f = form_;
+    auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(f.ComboBox1->Tag());
     if (!pairRecord)
         return false;
     const TAcctPair pair(pairRecord);
     records::AccountHeader header = pair.GetAccountKey();
     // A condition without a symbol would be stored empty on the server.
-    if (ComboBox602->Tag() == 0) {
-        ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OK, false);
-        if (ComboBox602->isVisible() && ComboBox602->isEnabled())
-            ComboBox602->SetFocus();
+    if (f.ComboBox602->Tag() == 0) {
+        f.ShowOrderBox(f.LanguageText(30182), f.LanguageText(30183), MB_OK, false);
+        if (f.ComboBox602->isVisible() && f.ComboBox602->isEnabled())
+            f.ComboBox602->SetFocus();
         return false;
     }
-    if (ShowOrderBox(RiskNotice, LanguageText(30717), MB_OKCANCEL, false) != IDOK)
+    if (f.ShowOrderBox(RiskNotice, f.LanguageText(30717), MB_OKCANCEL, false) != IDOK)
         return false;
 
     records::TOrderRecord order{};
@@ -306,15 +319,15 @@ bool TTAccountForm::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         if (!ticket)
             return false;
         records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&header) : nullptr;
-        EnsureBookKeep();
-        if (!BookKeepLink->CheckOrderAccount01(nullptr, account, 73))
+        f.EnsureBookKeep();
+        if (!f.BookKeepLink->CheckOrderAccount01(nullptr, account, 73))
             return false;
-        if (!CheckOrderAccount02(dynamic_cast<TTabSheetes*>(PageControl1->ActivePage()), account))
+        if (!f.CheckOrderAccount02(dynamic_cast<TTabSheetes*>(f.PageControl1->ActivePage()), account))
             return false;
-        if (!ComposeOrder(ticket, account, pairRecord))
+        if (!f.ComposeOrder(ticket, account, pairRecord))
             return false;
         if (!ticket->ToOrderRecord(order)) {
-            ShowOrderBox("SendConditionOrder() - ToOrderRecord failed.", RefusedCaption, MB_OK, false);
+            f.ShowOrderBox("SendConditionOrder() - ToOrderRecord failed.", RefusedCaption, MB_OK, false);
             return false;
         }
     }
@@ -323,8 +336,8 @@ bool TTAccountForm::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         return false;
 
     // Every failure is shown: a condition the user believes stored must not be missing silently.
-    const auto showLinkCode = [this](const char* step, std::int32_t code) {
-        ShowOrderBox(std::string(step) + "() - " + std::to_string(code), RefusedCaption, MB_OK, false);
+    const auto showLinkCode = [&f](const char* step, std::int32_t code) {
+        f.ShowOrderBox(std::string(step) + "() - " + std::to_string(code), RefusedCaption, MB_OK, false);
     };
     if (!brokerlink::ConditionBegin || !brokerlink::ConditionEnd)
         return false;
@@ -343,9 +356,10 @@ bool TTAccountForm::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         // The order's own code, as the order button shows it.
         const std::int32_t code = orderCode > 5 ? orderCode - 5 : orderCode;
         if (code == 4)
-            ShowOrderBox(LanguageText(30097), LanguageText(30173), MB_OK, false);
+            f.ShowOrderBox(f.LanguageText(30097), f.LanguageText(30173), MB_OK, false);
         else if (code >= 1001 && code <= 1006)
-            ShowOrderBox(LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), LanguageText(149), MB_OK, false);
+            f.ShowOrderBox(f.LanguageText(148 + code - 1001 + (code > 1001 ? 1 : 0)), f.LanguageText(149), MB_OK,
+                           false);
         else
             showLinkCode("ConditionOrder", code);
         return false;
@@ -354,29 +368,30 @@ bool TTAccountForm::SendConditionOrder(std::int32_t mode, TOrderForm* ticket)
         showLinkCode("ConditionEnd", endCode);
         return false;
     }
-    if (mode == records::ConditionModeOrder && ClearAfterOrderOn)
-        ClearAfterOrder();
+    if (mode == records::ConditionModeOrder && f.ClearAfterOrderOn)
+        f.FPanelClear->ClearAfterOrder();
     return true;
 }
 
-bool TTAccountForm::BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode)
+bool TConditionBar::BuildConditionRecord(records::TConditionRecord& record, const char* field, std::int32_t mode)
 {
+    TTAccountForm& f = form_;
     std::memset(&record, 0, sizeof record);
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox602->Tag());
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox602->Tag());
     if (!symbol)
         return true;
-    const std::string price = plat::Utf8ToCp950(Edit601->Text());
+    const std::string price = plat::Utf8ToCp950(f.Edit601->Text());
     // The price goes as typed: one longer than its slot is refused, never cut to another price.
     if (price.empty() || price.size() >= sizeof record.Second3) {
-        ShowOrderBox(LanguageText(30718), LanguageText(168), MB_OK, false);
-        if (Edit601->isVisible() && Edit601->isEnabled())
-            Edit601->SetFocus();
+        f.ShowOrderBox(f.LanguageText(30718), f.LanguageText(168), MB_OK, false);
+        if (f.Edit601->isVisible() && f.Edit601->isEnabled())
+            f.Edit601->SetFocus();
         return false;
     }
     PutSlot(record.First1, sizeof record.First1, records::FieldString(symbol->Key.sno));
     PutSlot(record.First2, sizeof record.First2, field);
     PutSlot(record.Second3, sizeof record.Second3, price);
-    PutSlot(record.Condition, sizeof record.Condition, ComboBox603->Text());
+    PutSlot(record.Condition, sizeof record.Condition, f.ComboBox603->Text());
     record.KindMask = static_cast<std::uint32_t>(mode);
     return true;
 }

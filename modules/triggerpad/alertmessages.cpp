@@ -2,7 +2,11 @@
 // certificate set-up, an account chosen by the host), the caption it tells its owner form, the
 // move to the next product tab, the second futures layout's lists and the owner-drawn items of
 // the condition, product and method lists.
+#include "modules/triggerpad/alertmessages.h"
+
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -32,6 +36,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+namespace triggerpad {
 
 namespace {
 
@@ -75,17 +81,17 @@ bool IsSpreadKind(TComboBox* kinds)
 
 } // namespace
 
-void TOrderAlertForm::ShowCertificateSetup(WPARAM wParam)
+void TAlertMessages::ShowCertificateSetup(WPARAM wParam)
 {
-    if (ComboBoxAccount->ItemIndex() < 0)
+    if (form_.ComboBoxAccount->ItemIndex() < 0)
         return;
     records::AccountRecord* account =
-        AccountOfPair(static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject()));
+        AccountOfPair(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->SelectedObject()));
     if (brokerlink::ShowCertFileSetup)
         brokerlink::ShowCertFileSetup(account, wParam != 0 ? 1 : 0);
 }
 
-int TOrderAlertForm::TabIndexForKind(int kind)
+int TAlertMessages::TabIndexForKind(int kind)
 {
     switch (kind) {
     case 1:
@@ -105,21 +111,21 @@ int TOrderAlertForm::TabIndexForKind(int kind)
     }
 }
 
-void TOrderAlertForm::SelectAccountFromMessage(LPARAM lParam)
+void TAlertMessages::SelectAccountFromMessage(LPARAM lParam)
 {
     const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
     if (!choice)
         return;
-    const int index = choice->Pair ? ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
+    const int index = choice->Pair ? form_.ComboBoxAccount->IndexOfObject(choice->Pair) : -1;
     if (index >= 0) {
-        ComboBoxAccount->SetItemIndex(index);
-        ComboBoxAccountChange(ComboBoxAccount);
+        form_.ComboBoxAccount->SetItemIndex(index);
+        form_.FAccounts->ComboBoxAccountChange(form_.ComboBoxAccount);
     }
-    PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
-    PageControl1Change(PageControl1);
+    form_.PageControl1->SetActivePageIndex(TabIndexForKind(choice->TabIndex));
+    form_.PageControl1Change(form_.PageControl1);
 }
 
-bool TOrderAlertForm::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
+bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& record)
 {
     // Only the record's own fields are read: the key, then the side-and-price block.
     records::TSymbolKey key{};
@@ -129,77 +135,79 @@ bool TOrderAlertForm::ApplySymbolFromMessage(const TOrderFormSymbolMessage& reco
     if (!quote)
         return false;
     const bool foreign = quote->Key.exc > 2 && quote->Key.exc != 12;
-    const std::string method = foreign ? ComboBox306->Text() : std::string();
-    const std::string orderType = foreign ? ComboBox304->Text() : std::string();
-    if (!ApplySymbol(quote, 0))
+    const std::string method = foreign ? form_.ComboBox306->Text() : std::string();
+    const std::string orderType = foreign ? form_.ComboBox304->Text() : std::string();
+    if (!form_.FSymbols->ApplySymbol(quote, 0))
         return false;
-    if (CurrentSymbol && CurrentSymbol != RequestSymbol)
-        RequestSymbol = CurrentSymbol;
-    ApplyLinkedSideAndPrice(record);
+    if (form_.CurrentSymbol && form_.CurrentSymbol != form_.RequestSymbol)
+        form_.RequestSymbol = form_.CurrentSymbol;
+    form_.ApplyLinkedSideAndPrice(record);
     if (deskapi::SetChildFormFocus)
-        deskapi::SetChildFormFocus(this);
+        deskapi::SetChildFormFocus(&form_);
     if (foreign) {
-        const int methodIndex = ComboBox306->IndexOf(method);
+        const int methodIndex = form_.ComboBox306->IndexOf(method);
         if (methodIndex >= 0)
-            ComboBox306->SetItemIndex(methodIndex);
-        const int typeIndex = ComboBox304->IndexOf(orderType);
+            form_.ComboBox306->SetItemIndex(methodIndex);
+        const int typeIndex = form_.ComboBox304->IndexOf(orderType);
         if (typeIndex >= 0) {
-            ComboBox304->SetItemIndex(typeIndex);
-            ComboBox304Change(ComboBox304);
+            form_.ComboBox304->SetItemIndex(typeIndex);
+            form_.ComboBox304Change(form_.ComboBox304);
         }
     }
     return true;
 }
 
-void TOrderAlertForm::NotifyOwnerCaption(int tab)
+void TAlertMessages::NotifyOwnerCaption(int tab)
 {
-    if (ChildStatus != 4 || ComboBoxAccount->ItemCount() == 0 || tab != PageControl1->ActivePageIndex())
+    if (form_.ChildStatus != 4 || form_.ComboBoxAccount->ItemCount() == 0 ||
+        tab != form_.PageControl1->ActivePageIndex())
         return;
-    if (Reloading && tab == ReportedTab)
+    if (form_.Reloading && tab == form_.ReportedTab)
         return;
-    ReportedTab = tab;
+    form_.ReportedTab = tab;
     std::string caption;
-    if (!ComboBoxAccount->Text().empty())
-        caption = ComboBoxAccount->Text() + " : ";
+    if (!form_.ComboBoxAccount->Text().empty())
+        caption = form_.ComboBoxAccount->Text() + " : ";
     const auto send = [&] {
         // The text lives for the call only: the owner copies what it keeps.
-        if (OwnerForm)
-            SendMessage(OwnerForm->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+        if (form_.OwnerForm)
+            SendMessage(form_.OwnerForm->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>(caption.c_str()));
     };
     records::SymbolRecord* orderSymbol = nullptr;
     records::TQuoteSymbolRecord* quote = nullptr;
     const auto takeForRequest = [&](TComboBox* holder) {
         orderSymbol = reinterpret_cast<records::SymbolRecord*>(holder->Tag());
         if (!orderSymbol) {
-            RequestSymbol = nullptr;
+            form_.RequestSymbol = nullptr;
             return;
         }
         quote = FindQuote(orderSymbol->Key);
-        if (quote && quote != RequestSymbol) {
-            RequestSymbol = quote;
-            RegisterQuote(quote);
+        if (quote && quote != form_.RequestSymbol) {
+            form_.RequestSymbol = quote;
+            form_.FSymbols->RegisterQuote(quote);
         }
     };
     switch (tab) {
     case 0:
-        takeForRequest(ComboBox004);
+        takeForRequest(form_.ComboBox004);
         break;
     case 2:
-        EnsureConfigCovers();
-        takeForRequest(CfgCover->GetFutPanelShowMode() != 0 ? ComboBox102B : ComboBox102);
+        form_.EnsureConfigCovers();
+        takeForRequest(form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox102B : form_.ComboBox102);
         break;
     case 3: {
-        if (!RadioButtonSimple->Checked()) {
+        if (!form_.RadioButtonSimple->Checked()) {
             // The complex panel's legs are named by the complex kind's own caption.
             send();
             return;
         }
         std::string code;
-        if (!ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSide, ComboBox213)) {
+        if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSide,
+                                                 form_.ComboBox213)) {
             send();
             return;
         }
-        orderSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
+        orderSymbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
         if (orderSymbol) {
             records::TSymbolKey key = orderSymbol->Key;
             key.sexc = 0xFFFF;
@@ -208,13 +216,13 @@ void TOrderAlertForm::NotifyOwnerCaption(int tab)
         break;
     }
     case 4: {
-        caption = ComboBox303->Text();
+        caption = form_.ComboBox303->Text();
         std::string code;
-        if (caption.empty() || !ResolveComboSymbol(ComboBox303, caption, code)) {
+        if (caption.empty() || !form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, caption, code)) {
             send();
             return;
         }
-        orderSymbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
+        orderSymbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
         if (orderSymbol)
             quote = FindQuote(orderSymbol->Key);
         break;
@@ -225,101 +233,103 @@ void TOrderAlertForm::NotifyOwnerCaption(int tab)
     }
     if (orderSymbol) {
         if (tab == 4)
-            caption = ComboBox300->Text() + "\\" + SymbolName(quote, orderSymbol);
+            caption = form_.ComboBox300->Text() + "\\" + SymbolName(quote, orderSymbol);
         else
             caption += SymbolName(quote, orderSymbol);
     }
     send();
 }
 
-void TOrderAlertForm::MDIChildResize(TComponent*)
+void TAlertMessages::MDIChildResize(TComponent*)
 {
-    if (ChildStatus != 4)
+    if (form_.ChildStatus != 4)
         return;
     TPanel* panel = nullptr;
-    switch (PageControl1->ActivePageIndex()) {
+    switch (form_.PageControl1->ActivePageIndex()) {
     case 0:
     case 6:
-        panel = PanelStock;
+        panel = form_.PanelStock;
         break;
     case 2:
-        panel = FutPanel;
+        panel = form_.FutPanel;
         break;
     case 3:
-        panel = RadioButtonSimple->Checked() ? PanelOption : PanelOptComplex;
+        panel = form_.RadioButtonSimple->Checked() ? form_.PanelOption : form_.PanelOptComplex;
         break;
     case 4:
-        panel = PanelIntFut;
+        panel = form_.PanelIntFut;
         break;
     default:
         return;
     }
     if (!panel)
         return;
-    int width = PanelOrder->width() - (Panel3->Visible() ? Panel3->width() : 0) - Panel5->width() - panel->width();
-    PanelButton->resize(width, PanelButton->height());
-    PanelButton->move(panel->x() + panel->width(), PanelButton->y());
-    width = this->width() - panel->width();
-    PanelButton->resize(width, PanelButton->height());
+    int width = form_.PanelOrder->width() - (form_.Panel3->Visible() ? form_.Panel3->width() : 0) -
+        form_.Panel5->width() - panel->width();
+    form_.PanelButton->resize(width, form_.PanelButton->height());
+    form_.PanelButton->move(panel->x() + panel->width(), form_.PanelButton->y());
+    width = form_.width() - panel->width();
+    form_.PanelButton->resize(width, form_.PanelButton->height());
 }
 
-void TOrderAlertForm::PageControl1Changing(TComponent*, bool&)
+void TAlertMessages::PageControl1Changing(TComponent*, bool&)
 {
-    PreviousTab = static_cast<TTabSheetes*>(PageControl1->ActivePage());
+    previousTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
 }
 
-void TOrderAlertForm::SelectNextTab()
+void TAlertMessages::SelectNextTab()
 {
-    PreviousTab = static_cast<TTabSheetes*>(PageControl1->ActivePage());
-    TTabSheetes* const ring[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet7};
+    previousTab_ = static_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    TTabSheetes* const ring[] = {form_.TabSheet1, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet7};
     constexpr int count = sizeof ring / sizeof ring[0];
     int at = -1;
     for (int i = 0; i < count; ++i)
-        if (ring[i] == PreviousTab)
+        if (ring[i] == previousTab_)
             at = i;
     TTabSheetes* reached = nullptr;
     for (int step = 1; step < count && !reached; ++step) {
         TTabSheetes* sheet = ring[(at + step + count) % count];
-        if (sheet != PreviousTab && sheet->TabVisible())
+        if (sheet != previousTab_ && sheet->TabVisible())
             reached = sheet;
     }
     if (!reached)
         return;
-    PageControl1->SetActivePage(reached);
-    if (PageControl1->ActivePage() != reached)
+    form_.PageControl1->SetActivePage(reached);
+    if (form_.PageControl1->ActivePage() != reached)
         return;
-    reached->SetTabColor(ActiveTabColor);
-    if (PreviousTab && PreviousTab != reached)
-        PreviousTab->SetTabColor(clBtnFace);
-    PageControl1Change(PageControl1);
+    reached->SetTabColor(form_.ActiveTabColor);
+    if (previousTab_ && previousTab_ != reached)
+        previousTab_->SetTabColor(clBtnFace);
+    form_.PageControl1Change(form_.PageControl1);
 }
 
-void TOrderAlertForm::ComboBox105BChange(TComponent*)
+void TAlertMessages::ComboBox105BChange(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    ComboBox105BChangeEx(ComboBox105B);
-    FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
-    if (ComboBox103->ItemCount() > 0) {
-        ComboBox103->SetItemIndex(0);
-        ComboBox103Change(ComboBox103);
+    ComboBox105BChangeEx(form_.ComboBox105B);
+    form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
+                             form_.ComboBox103, true);
+    if (form_.ComboBox103->ItemCount() > 0) {
+        form_.ComboBox103->SetItemIndex(0);
+        ComboBox103Change(form_.ComboBox103);
     }
-    Label21->SetCaption(ComboBox105B->ItemIndex() <= 0 ? "價位" : "差/和");
+    form_.Label21->SetCaption(form_.ComboBox105B->ItemIndex() <= 0 ? "價位" : "差/和");
 }
 
-void TOrderAlertForm::ComboBox107BChange(TComponent*)
+void TAlertMessages::ComboBox107BChange(TComponent*)
 {
-    ComboBox105BChange(ComboBox105B);
+    ComboBox105BChange(form_.ComboBox105B);
 }
 
-void TOrderAlertForm::ComboBox105BChangeEx(TComponent*)
+void TAlertMessages::ComboBox105BChangeEx(TComponent*)
 {
-    EnsureConfigCovers();
-    const bool firstGroup = ComboBox107B->ItemIndex() <= 0;
-    const bool spread = IsSpreadKind(ComboBox105B);
+    form_.EnsureConfigCovers();
+    const bool firstGroup = form_.ComboBox107B->ItemIndex() <= 0;
+    const bool spread = IsSpreadKind(form_.ComboBox105B);
     const int wanted = spread ? (firstGroup ? 5 : 7) : (firstGroup ? 2 : 6);
-    const std::string kept = ComboBox102B->Text();
-    ComboBox102B->Clear();
+    const std::string kept = form_.ComboBox102B->Text();
+    form_.ComboBox102B->Clear();
     std::vector<void*> all;
     if (brokerlink::ListAdvSym)
         brokerlink::ListAdvSym(&AppendItem, &all);
@@ -332,21 +342,21 @@ void TOrderAlertForm::ComboBox105BChangeEx(TComponent*)
     }
     if (products.empty())
         return;
-    FillFuturesProducts(products, ComboBox102B);
-    const int index = ComboBox102B->IndexOf(kept);
-    ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
-    TComboBox* positions = FutPositionCombo;
+    FillFuturesProducts(products, form_.ComboBox102B);
+    const int index = form_.ComboBox102B->IndexOf(kept);
+    form_.ComboBox102B->SetItemIndex(index >= 0 ? index : 0);
+    TComboBox* positions = form_.FutPositionCombo;
     if (!positions)
         return;
     const int dayTrade = positions->IndexOf("當沖");
-    if (!spread && CfgCover->TestFutStoreType(3)) {
+    if (!spread && form_.CfgCover->TestFutStoreType(3)) {
         static const TOpenCloseRow dayTradeRow = {"Y", "當沖"};
         if (dayTrade < 0)
             positions->AddItem("當沖", const_cast<TOpenCloseRow*>(&dayTradeRow));
     } else if (dayTrade >= 0) {
         positions->DeleteItem(dayTrade);
     }
-    const TOpenCloseRow* row = CfgCover->GetDefaultFutStoreType();
+    const TOpenCloseRow* row = form_.CfgCover->GetDefaultFutStoreType();
     const int chosen = row ? positions->IndexOf(records::FieldString(row->Name)) : -1;
     if (chosen >= 0)
         positions->SetItemIndex(chosen);
@@ -354,7 +364,7 @@ void TOrderAlertForm::ComboBox105BChangeEx(TComponent*)
         positions->SetItemIndex(0);
 }
 
-void TOrderAlertForm::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
+void TAlertMessages::FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo)
 {
     if (!combo)
         return;
@@ -370,55 +380,56 @@ void TOrderAlertForm::FillFuturesProducts(const std::vector<void*>& products, TC
     }
 }
 
-void TOrderAlertForm::ComboBox102BChange(TComponent*)
+void TAlertMessages::ComboBox102BChange(TComponent*)
 {
-    if (ComboBox102B->ItemIndex() < 0)
+    if (form_.ComboBox102B->ItemIndex() < 0)
         return;
-    const std::string kept = ComboBox103->Text();
-    const bool product = ComboBox102B->SelectedObject() != nullptr;
+    const std::string kept = form_.ComboBox103->Text();
+    const bool product = form_.ComboBox102B->SelectedObject() != nullptr;
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ComboBox105B, ComboBox103, ComboBox104B, ComboBox101B, FutQtyEdit, FutPriceEdit, FutUpDown,
-             SBtnRefPriceFB, KVSpeedButton7B, KVSpeedButton8B})
+             form_.ComboBox105B, form_.ComboBox103, form_.ComboBox104B, form_.ComboBox101B, form_.FutQtyEdit,
+             form_.FutPriceEdit, form_.FutUpDown, form_.SBtnRefPriceFB, form_.KVSpeedButton7B, form_.KVSpeedButton8B})
         if (control)
             control->setEnabled(product);
     // The separator between index and stock futures chooses nothing.
     if (!product)
         return;
-    FillContractMonths(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), ComboBox103, true);
-    const int index = FirstContract ? -1 : ComboBox103->IndexOf(kept);
-    if (ComboBox103->ItemCount() > 0)
-        ComboBox103->SetItemIndex(index >= 0 ? index : 0);
-    ComboBox103Change(ComboBox103);
-    Edit101BChange(Edit101B);
+    form_.FillContractMonths(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()),
+                             form_.ComboBox103, true);
+    const int index = form_.FirstContract ? -1 : form_.ComboBox103->IndexOf(kept);
+    if (form_.ComboBox103->ItemCount() > 0)
+        form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
+    ComboBox103Change(form_.ComboBox103);
+    form_.Edit101BChange(form_.Edit101B);
 }
 
-void TOrderAlertForm::ComboBox103Change(TComponent*)
+void TAlertMessages::ComboBox103Change(TComponent*)
 {
-    if (ComboBox103->ItemCount() == 0 || ComboBox103->ItemIndex() < 0)
+    if (form_.ComboBox103->ItemCount() == 0 || form_.ComboBox103->ItemIndex() < 0)
         return;
-    auto* contract = static_cast<records::SymbolRecord*>(ComboBox103->SelectedObject());
+    auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox103->SelectedObject());
     if (!contract)
         return;
-    OrdSym->Attach(contract);
-    const records::TSymbolKey key = OrdSym->GetKey();
+    form_.OrdSym->Attach(contract);
+    const records::TSymbolKey key = form_.OrdSym->GetKey();
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(contract);
     if (records::TQuoteSymbolRecord* quote = FindQuote(key))
-        RequestSymbol = quote;
+        form_.RequestSymbol = quote;
 }
 
-void TOrderAlertForm::SpeedButton1Click(TComponent*)
+void TAlertMessages::SpeedButton1Click(TComponent*)
 {
-    ShowSymbolPicker(SpeedButton1, 2, nullptr);
+    form_.ShowSymbolPicker(form_.SpeedButton1, 2, nullptr);
 }
 
-void TOrderAlertForm::ComboBox500Change(TComponent*)
+void TAlertMessages::ComboBox500Change(TComponent*)
 {
-    if (!ComboBox500ChangeEx(ComboBox500))
+    if (!form_.ComboBox500ChangeEx(form_.ComboBox500))
         return;
-    ComplexPanel->LegChanged(ComboBox511);
+    form_.ComplexPanel->LegChanged(form_.ComboBox511);
     NotifyOwnerCaption(3);
-    Edit501Change(Edit501);
+    form_.Edit501Change(form_.Edit501);
 }
 
 namespace {
@@ -441,13 +452,13 @@ void PaintItem(TComponent* sender, QPainter& canvas, int index, const QRect& rec
 
 } // namespace
 
-void TOrderAlertForm::PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
+void TAlertMessages::PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
 {
     PaintItem(sender, canvas, index, rect, state);
 }
 
-void TOrderAlertForm::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                          unsigned state)
+void TAlertMessages::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                         unsigned state)
 {
     auto* combo = dynamic_cast<TComboBox*>(sender);
     if (!combo || index < 0 || index >= combo->ItemCount())
@@ -459,18 +470,20 @@ void TOrderAlertForm::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, 
     canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
 }
 
-TBitBtn* TOrderAlertForm::OptionSideButton(bool put, int side) const
+TBitBtn* TAlertMessages::OptionSideButton(bool put, int side) const
 {
     if (side == 0)
-        return put ? SpeedButton17 : SpeedButton16;
-    return put ? SpeedButton19 : SpeedButton18;
+        return put ? form_.SpeedButton17 : form_.SpeedButton16;
+    return put ? form_.SpeedButton19 : form_.SpeedButton18;
 }
 
-void TOrderAlertForm::PressOptionSideButton(char callOrPut, int side, bool mapSide)
+void TAlertMessages::PressOptionSideButton(char callOrPut, int side, bool mapSide)
 {
     if (mapSide)
         side = side > 1 ? 1 : 0;
     TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
-    OptionSide = static_cast<int>(button->Tag());
-    RefreshOptionStrikes(button, 1);
+    form_.OptionSide = static_cast<int>(button->Tag());
+    form_.RefreshOptionStrikes(button, 1);
 }
+
+} // namespace triggerpad

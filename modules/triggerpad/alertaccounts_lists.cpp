@@ -2,6 +2,9 @@
 // pairs, groups, log-in users): loading them in the form's fixed order, clearing them, refreshing
 // one account's entries, and the order link's notices of reference data, accounts, exchange
 // information and the connection.
+#include "modules/triggerpad/alertaccounts.h"
+
+#include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -24,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace triggerpad {
+
 namespace {
 
 constexpr LPARAM kNoRecord = -1;
@@ -32,7 +37,6 @@ void AppendItem(void* item, void* list)
 {
     static_cast<std::vector<void*>*>(list)->push_back(item);
 }
-
 
 std::string SortKey(const records::AccountPairRecord* pair)
 {
@@ -45,12 +49,13 @@ std::string SortKey(const records::AccountPairRecord* pair)
 
 } // namespace
 
-int TOrderAlertForm::CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b)
+int TAlertAccounts::CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b)
 {
-    return QString::localeAwareCompare(QString::fromLatin1(SortKey(a).c_str()), QString::fromLatin1(SortKey(b).c_str()));
+    return QString::localeAwareCompare(QString::fromLatin1(SortKey(a).c_str()),
+                                       QString::fromLatin1(SortKey(b).c_str()));
 }
 
-void TOrderAlertForm::SortAccountPairs(std::vector<void*>& pairs)
+void TAlertAccounts::SortAccountPairs(std::vector<void*>& pairs)
 {
     std::stable_sort(pairs.begin(), pairs.end(), [](void* a, void* b) {
         return CompareAccountPairs(static_cast<records::AccountPairRecord*>(a),
@@ -58,102 +63,102 @@ void TOrderAlertForm::SortAccountPairs(std::vector<void*>& pairs)
     });
 }
 
-void TOrderAlertForm::RefreshAccounts()
+void TAlertAccounts::RefreshAccounts()
 {
-    Reloading = true;
+    form_.Reloading = true;
     ReloadAccountLists();
     RefreshAccountTabs();
-    ReloadForeignLists();
-    Reloading = false;
+    form_.ReloadForeignLists();
+    form_.Reloading = false;
     SwitchToOptionTab();
-    BroadcastAccountSync(false);
-    BroadcastTabChange();
+    form_.BroadcastAccountSync(false);
+    form_.BroadcastTabChange();
 }
 
-void TOrderAlertForm::SwitchToOptionTab()
+void TAlertAccounts::SwitchToOptionTab()
 {
-    if (SwitchedByContainer && PageControl1->ActivePageIndex() != 3) {
-        PageControl1->SetActivePageIndex(3);
-        PageControl1Change(PageControl1);
+    if (form_.SwitchedByContainer && form_.PageControl1->ActivePageIndex() != 3) {
+        form_.PageControl1->SetActivePageIndex(3);
+        form_.PageControl1Change(form_.PageControl1);
     }
-    SwitchedByContainer = false;
+    form_.SwitchedByContainer = false;
 }
 
-void TOrderAlertForm::ReloadAccountLists()
+void TAlertAccounts::ReloadAccountLists()
 {
-    AccountList.clear();
-    PairList.clear();
-    GroupList.clear();
-    LeaderList.clear();
+    form_.AccountList.clear();
+    form_.PairList.clear();
+    form_.GroupList.clear();
+    form_.LeaderList.clear();
     if (brokerlink::ListOrderAccount)
-        brokerlink::ListOrderAccount(&AppendItem, &AccountList);
+        brokerlink::ListOrderAccount(&AppendItem, &form_.AccountList);
     if (brokerlink::ListAccountPair)
-        brokerlink::ListAccountPair(&AppendItem, &PairList);
+        brokerlink::ListAccountPair(&AppendItem, &form_.PairList);
     if (brokerlink::ListAccountGroup)
-        brokerlink::ListAccountGroup(&AppendItem, &GroupList);
+        brokerlink::ListAccountGroup(&AppendItem, &form_.GroupList);
     if (brokerlink::ListAccountLeader)
-        brokerlink::ListAccountLeader(&AppendItem, &LeaderList);
-    PanelAccountGroup->SetVisible(!LeaderList.empty());
-    SortAccountPairs(PairList);
+        brokerlink::ListAccountLeader(&AppendItem, &form_.LeaderList);
+    form_.PanelAccountGroup->SetVisible(!form_.LeaderList.empty());
+    SortAccountPairs(form_.PairList);
 
     // The batch log-in accounts lead the pairs in the order the order data store gives them,
     // the first received one first; the other pairs keep their order.
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     TList batch;
-    BookKeepLink->GetBatchLoginAcctList(&batch);
+    form_.BookKeepLink->GetBatchLoginAcctList(&batch);
     if (batch.Count() > 0) {
         batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
         for (int i = batch.Count() - 1; i >= 0; --i) {
             void* account = batch.Items(i);
             if (!account)
                 continue;
-            const auto found = std::find_if(PairList.begin(), PairList.end(), [account](void* pair) {
+            const auto found = std::find_if(form_.PairList.begin(), form_.PairList.end(), [account](void* pair) {
                 return static_cast<records::AccountPairRecord*>(pair)->OwnAccount == account;
             });
-            if (found == PairList.end())
+            if (found == form_.PairList.end())
                 continue;
             void* pair = *found;
-            PairList.erase(found);
-            PairList.insert(PairList.begin(), pair);
+            form_.PairList.erase(found);
+            form_.PairList.insert(form_.PairList.begin(), pair);
         }
     }
 
-    ComboBoxLeader->Clear();
-    if (!LeaderList.empty()) {
+    form_.ComboBoxLeader->Clear();
+    if (!form_.LeaderList.empty()) {
         char text[BookKeepTextCapacity] = {};
-        BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(LeaderList.front()), text);
-        ComboBoxLeader->AddItem(plat::Cp950ToUtf8(text), LeaderList.front());
-        ComboBoxLeader->SetItemIndex(0);
+        form_.BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(form_.LeaderList.front()), text);
+        form_.ComboBoxLeader->AddItem(plat::Cp950ToUtf8(text), form_.LeaderList.front());
+        form_.ComboBoxLeader->SetItemIndex(0);
     }
-    ComboBoxLeaderChange(ComboBoxLeader);
+    ComboBoxLeaderChange(form_.ComboBoxLeader);
 }
 
-void TOrderAlertForm::ClearAccountLists()
+void TAlertAccounts::ClearAccountLists()
 {
-    ComboBoxAccount->Clear();
-    ComboBoxAccount->SetTag(0);
-    AccountIndex = 0;
-    EnsureBookKeep();
-    BookKeepLink->OrderListClear();
-    BookKeepLink->MatchListClear();
-    AccountList.clear();
-    PairList.clear();
-    GroupList.clear();
-    LeaderList.clear();
-    if (Edit1->Visible())
-        Edit1->SetVisible(false);
-    ReportedTab = -1;
-    TabSheet4->SetTabVisible(false);
-    BookKeepLink->RemoveMsgBox(0);
+    form_.ComboBoxAccount->Clear();
+    form_.ComboBoxAccount->SetTag(0);
+    accountIndex_ = 0;
+    form_.EnsureBookKeep();
+    form_.BookKeepLink->OrderListClear();
+    form_.BookKeepLink->MatchListClear();
+    form_.AccountList.clear();
+    form_.PairList.clear();
+    form_.GroupList.clear();
+    form_.LeaderList.clear();
+    if (form_.Edit1->Visible())
+        form_.Edit1->SetVisible(false);
+    form_.ReportedTab = -1;
+    form_.TabSheet4->SetTabVisible(false);
+    form_.BookKeepLink->RemoveMsgBox(0);
 }
 
-void TOrderAlertForm::RefreshAccountEntry(records::AccountRecord* record)
+void TAlertAccounts::RefreshAccountEntry(records::AccountRecord* record)
 {
-    EnsureBookKeep();
-    orderaccounts::RefreshAccountItemTexts(ComboBoxAccount, *BookKeepLink, record);
+    form_.EnsureBookKeep();
+    orderaccounts::RefreshAccountItemTexts(form_.ComboBoxAccount, *form_.BookKeepLink, record);
 }
 
-void TOrderAlertForm::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
+void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(wParam >> 16 & 0xFFFF)) {
     case 1:
@@ -161,25 +166,25 @@ void TOrderAlertForm::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
             RefreshAccountEntry(reinterpret_cast<records::AccountRecord*>(lParam));
         break;
     case 2:
-        if (CfgCover && CfgCover->GetHintType() == 4)
-            RefreshRiskNotes();
+        if (form_.CfgCover && form_.CfgCover->GetHintType() == 4)
+            form_.FHints->ShowStockRiskNotes();
         break;
     case 4:
-        ReloadProductLists();
+        form_.ReloadProductLists();
         break;
     case 5:
-        RefreshMonthLists();
+        form_.RefreshMonthLists();
         break;
     case 25:
     case 26:
-        ReloadForeignLists();
+        form_.ReloadForeignLists();
         break;
     default:
         break;
     }
 }
 
-void TOrderAlertForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+void TAlertAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(wParam >> 16 & 0xFFFF)) {
     case 1:
@@ -200,7 +205,7 @@ void TOrderAlertForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     case 5:
     case 9:
         // A failed log-in clears nothing while the form still has order accounts.
-        if (lParam != 0 && AccountList.empty())
+        if (lParam != 0 && form_.AccountList.empty())
             ClearAccountLists();
         break;
     default:
@@ -208,19 +213,21 @@ void TOrderAlertForm::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TOrderAlertForm::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
+void TAlertAccounts::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
 {
     if ((wParam >> 16 & 0xFFFF) != 1 || lParam == 0 || lParam == kNoRecord)
         return;
     auto* record = reinterpret_cast<records::ExchangeInfoRecord*>(lParam);
-    const int page = PageControl1->ActivePageIndex();
+    const int page = form_.PageControl1->ActivePageIndex();
     const int kind = record->MarketKind;
-    if (record == CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
-        RebuildExchangeInfo();
+    if (record == form_.CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
+        form_.RebuildExchangeInfo();
 }
 
-void TOrderAlertForm::OnConnectionNotice(WPARAM wParam, LPARAM)
+void TAlertAccounts::OnConnectionNotice(WPARAM wParam, LPARAM)
 {
     if ((wParam >> 16 & 0xFFFF) == 2)
         ClearAccountLists();
 }
+
+} // namespace triggerpad

@@ -1,7 +1,13 @@
 // The alert-order form's window procedure: a table of the messages it answers (BookKeep's set-up
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, and the window-link items), every other message to the form's own.
+#include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertsymbols.h"
+
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -19,6 +25,8 @@
 
 #include <cstring>
 #include <unordered_map>
+
+namespace triggerpad {
 
 namespace {
 
@@ -40,61 +48,61 @@ int PageOfSymbol(const records::TQuoteSymbolRecord* symbol)
     return 4;
 }
 
-using THandlerFn = LRESULT (*)(TOrderAlertForm& form, WPARAM wParam, LPARAM lParam);
+using THandlerFn = LRESULT (*)(TAlertInput& input, TOrderAlertForm& form, WPARAM wParam, LPARAM lParam);
 
 const std::unordered_map<UINT, THandlerFn>& MessageTable()
 {
     static const std::unordered_map<UINT, THandlerFn> table = {
-        {kIgnoredA, [](TOrderAlertForm&, WPARAM, LPARAM) -> LRESULT { return 0; }},
-        {kIgnoredB, [](TOrderAlertForm&, WPARAM, LPARAM) -> LRESULT { return 0; }},
+        {kIgnoredA, [](TAlertInput&, TOrderAlertForm&, WPARAM, LPARAM) -> LRESULT { return 0; }},
+        {kIgnoredB, [](TAlertInput&, TOrderAlertForm&, WPARAM, LPARAM) -> LRESULT { return 0; }},
         {WM_BOOKKEEPSETUP,
-         [](TOrderAlertForm& f, WPARAM w, LPARAM l) -> LRESULT {
-             f.HandleSetupNotice(w, l);
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM w, LPARAM l) -> LRESULT {
+             input.HandleSetupNotice(w, l);
              return 0;
          }},
         {WM_ORDERFORMSYMBOL,
-         [](TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.HandleSymbolMessage(l);
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM l) -> LRESULT {
+             input.HandleSymbolMessage(l);
              return 0;
          }},
         {WM_BOOKKEEPQUOTE,
-         [](TOrderAlertForm& f, WPARAM, LPARAM) -> LRESULT {
-             f.HandleQuoteRelay();
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM) -> LRESULT {
+             input.HandleQuoteRelay();
              return 0;
          }},
         {kSymbolFromWindow,
-         [](TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.HandleSymbolFromWindow(l);
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM l) -> LRESULT {
+             input.HandleSymbolFromWindow(l);
              return 0;
          }},
         {kRequestSymbol,
-         [](TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.HandleRequestSymbol(l);
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM l) -> LRESULT {
+             input.HandleRequestSymbol(l);
              return 0;
          }},
         {WM_ORDERFORMCERTSETUP,
-         [](TOrderAlertForm& f, WPARAM w, LPARAM) -> LRESULT {
-             f.ShowCertificateSetup(w);
+         [](TAlertInput&, TOrderAlertForm& f, WPARAM w, LPARAM) -> LRESULT {
+             f.FMessages->ShowCertificateSetup(w);
              return 0;
          }},
         {kFocusAccount,
-         [](TOrderAlertForm& f, WPARAM, LPARAM) -> LRESULT {
+         [](TAlertInput&, TOrderAlertForm& f, WPARAM, LPARAM) -> LRESULT {
              f.ComboBoxAccount->SetFocus();
              return 0;
          }},
         {WM_ORDERFORMSELECTACCOUNT,
-         [](TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.SelectAccountFromMessage(l);
+         [](TAlertInput&, TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
+             f.FMessages->SelectAccountFromMessage(l);
              return 0;
          }},
         {WM_ORDERNOTICE,
-         [](TOrderAlertForm& f, WPARAM w, LPARAM l) -> LRESULT {
-             f.HandleOrderNotice(w, l);
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM w, LPARAM l) -> LRESULT {
+             input.HandleOrderNotice(w, l);
              return 0;
          }},
         {VNTR_SYNCLINK,
-         [](TOrderAlertForm& f, WPARAM, LPARAM l) -> LRESULT {
-             f.HandleLinkNotice(l);
+         [](TAlertInput& input, TOrderAlertForm&, WPARAM, LPARAM l) -> LRESULT {
+             input.HandleLinkNotice(l);
              return 0;
          }},
     };
@@ -103,35 +111,36 @@ const std::unordered_map<UINT, THandlerFn>& MessageTable()
 
 } // namespace
 
-LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT TAlertInput::WndProc(UINT msg, WPARAM wParam, LPARAM lParam, const TInheritedWndProc& inherited)
 {
     if (msg == kSysCommand) {
-        const LRESULT result = TMDIChild::WndProc(msg, wParam, lParam);
+        const LRESULT result = inherited(msg, wParam, lParam);
         HandleSysCommand(wParam);
         return result;
     }
     const auto& table = MessageTable();
     const auto handler = table.find(msg);
     if (handler != table.end())
-        return handler->second(*this, wParam, lParam);
-    return TMDIChild::WndProc(msg, wParam, lParam);
+        return handler->second(*this, form_, wParam, lParam);
+    return inherited(msg, wParam, lParam);
 }
 
-void TOrderAlertForm::HandleSysCommand(WPARAM wParam)
+void TAlertInput::HandleSysCommand(WPARAM wParam)
 {
-    if ((wParam & 0xFFF0) != kMinimize || !BookKeepLink)
+    if ((wParam & 0xFFF0) != kMinimize || !form_.BookKeepLink)
         return;
     // A launch that runs the program hidden ('B' second) keeps it hidden when this window goes
     // down to the task bar.
-    const auto* text = static_cast<const char*>(BookKeepLink->GetExeParamPtr());
+    const auto* text = static_cast<const char*>(form_.BookKeepLink->GetExeParamPtr());
     if (!text || text[0] == '\0' || text[1] != 'B')
         return;
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (main)
-        QMetaObject::invokeMethod(main, [main] { main->hide(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            main, [main] { main->hide(); }, Qt::QueuedConnection);
 }
 
-void TOrderAlertForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
+void TAlertInput::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
 {
     auto* data = reinterpret_cast<TAG_MYCOPYDATA*>(lParam);
     if (!data || (data->Kind != TAG_MYCOPYDATA::KindQuery && data->Kind != TAG_MYCOPYDATA::KindNotice))
@@ -139,48 +148,48 @@ void TOrderAlertForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
     switch (static_cast<int>(wParam & 0xFFFF)) {
     case 0:
         data->ValueType = 3;
-        data->Number = ComboBoxAccount->ItemCount();
+        data->Number = form_.ComboBoxAccount->ItemCount();
         break;
     case 1:
-        ReadSetupValues();
-        ApplyQuantityLimits();
-        PageControl1->SetTag(0);
+        form_.ReadSetupValues();
+        form_.ApplyQuantityLimits();
+        form_.PageControl1->SetTag(0);
         // The default quantities go in with the OK and clear buttons placed again.
-        PlaceClearButton();
-        ApplyTabDefaults(false);
-        PlaceClearButton();
+        form_.PlaceClearButton();
+        form_.ApplyTabDefaults(false);
+        form_.PlaceClearButton();
         break;
     case 2:
-        LoadColors();
+        form_.FHints->LoadColors();
         break;
     case 3:
-        data->TagResult = ComboBoxAccount->Tag();
+        data->TagResult = form_.ComboBoxAccount->Tag();
         if (data->TagResult != 0)
             data->ClearedResult = 0;
         break;
     case 6:
-        RefreshAccounts();
+        form_.FAccounts->RefreshAccounts();
         break;
     default:
         break;
     }
 }
 
-void TOrderAlertForm::HandleSymbolMessage(LPARAM lParam)
+void TAlertInput::HandleSymbolMessage(LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const TOrderFormSymbolMessage*>(lParam);
     if (!record)
         return;
     if (record->Strategy) {
-        ApplyOptionStrategy(record->Strategy);
-        BroadcastSymbol();
-        RefreshTab(3);
+        form_.ApplyOptionStrategy(record->Strategy);
+        form_.BroadcastSymbol();
+        form_.RefreshTab(3);
     } else {
-        ApplySymbolFromMessage(*record);
+        form_.FMessages->ApplySymbolFromMessage(*record);
     }
 }
 
-std::vector<TOrderAlertForm::THintLine> TOrderAlertForm::QuoteRelayLines(int hintType, bool embedded)
+std::vector<TAlertInput::THintLine> TAlertInput::QuoteRelayLines(int hintType, bool embedded)
 {
     switch (hintType) {
     case 1:
@@ -197,79 +206,79 @@ std::vector<TOrderAlertForm::THintLine> TOrderAlertForm::QuoteRelayLines(int hin
     }
 }
 
-void TOrderAlertForm::HandleQuoteRelay()
+void TAlertInput::HandleQuoteRelay()
 {
-    for (THintLine line : QuoteRelayLines(CfgCover ? CfgCover->GetHintType() : 0, ChildStatus == 4)) {
+    for (THintLine line : QuoteRelayLines(form_.CfgCover ? form_.CfgCover->GetHintType() : 0, form_.ChildStatus == 4)) {
         switch (line) {
         case THintLine::RiskControl:
-            RefreshRiskLine(false);
+            form_.RefreshRiskLine(false);
             break;
         case THintLine::RiskDetail:
-            RefreshRiskLine(true);
+            form_.RefreshRiskLine(true);
             break;
         case THintLine::Quote:
-            RefreshQuoteLine();
+            form_.RefreshQuoteLine();
             break;
         }
     }
 }
 
-void TOrderAlertForm::HandleSymbolFromWindow(LPARAM lParam)
+void TAlertInput::HandleSymbolFromWindow(LPARAM lParam)
 {
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(lParam);
-    SwitchedByMessage = true;
-    if (symbol && ApplySymbol(symbol, 0))
-        RefreshTab(PageOfSymbol(symbol));
+    switchedByMessage_ = true;
+    if (symbol && form_.FSymbols->ApplySymbol(symbol, 0))
+        form_.RefreshTab(PageOfSymbol(symbol));
 }
 
-void TOrderAlertForm::HandleRequestSymbol(LPARAM lParam)
+void TAlertInput::HandleRequestSymbol(LPARAM lParam)
 {
     auto* symbol = reinterpret_cast<records::TQuoteSymbolRecord*>(lParam);
-    if (!symbol || !ApplySymbol(symbol, 1)) {
+    if (!symbol || !form_.FSymbols->ApplySymbol(symbol, 1)) {
         // The caller's callback hears of it as a cancel.
-        Close();
+        form_.Close();
         return;
     }
     const int page = PageOfSymbol(symbol);
-    RefreshTab(page);
-    ApplyRequestOrder(symbol);
-    BroadcastSymbol();
-    RefreshStockHint(true);
+    form_.RefreshTab(page);
+    form_.ApplyRequestOrder(symbol);
+    form_.BroadcastSymbol();
+    form_.FHints->RefreshStockHint(true);
 }
 
-void TOrderAlertForm::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
+void TAlertInput::HandleOrderNotice(WPARAM wParam, LPARAM lParam)
 {
     switch (static_cast<int>(wParam & 0xFFFF)) {
     case 2:
-        OnReferenceNotice(wParam, lParam);
+        form_.FAccounts->OnReferenceNotice(wParam, lParam);
         break;
     case 9:
-        OnAccountNotice(wParam, lParam);
+        form_.FAccounts->OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        OnConnectionNotice(wParam, lParam);
+        form_.FAccounts->OnConnectionNotice(wParam, lParam);
         break;
     default:
         break;
     }
 }
 
-void TOrderAlertForm::HandleLinkNotice(LPARAM lParam)
+void TAlertInput::HandleLinkNotice(LPARAM lParam)
 {
-    if (ChildStatus == 4) {
+    if (form_.ChildStatus == 4) {
         ReceiveLinkItem(reinterpret_cast<TSyncItem*>(lParam));
         return;
     }
-    std::memset(&LinkRecord, 0, sizeof LinkRecord);
-    const bool received = SyncCtrl && SyncCtrl->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
-    if (received && LinkRecord.Valid)
-        ApplySymbolFromMessage(LinkRecord);
+    std::memset(&form_.LinkRecord, 0, sizeof form_.LinkRecord);
+    const bool received = form_.SyncCtrl && form_.SyncCtrl->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+    if (received && form_.LinkRecord.Valid)
+        form_.FMessages->ApplySymbolFromMessage(form_.LinkRecord);
 }
 
-void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)
+void TAlertInput::ReceiveLinkItem(TSyncItem* item)
 {
     // Every item is checked against the size its kind copies before it is read.
     if (!item || item->Size < 0 || (item->Size > 0 && !item->Data))
@@ -278,23 +287,23 @@ void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)
     const int subKind = SyncItemSubKind(item->Id);
     const auto* data = static_cast<const std::uint8_t*>(item->Data);
     constexpr std::int32_t kKeySize = sizeof(records::TSymbolKey);
-    constexpr std::int32_t kDetailSize = sizeof LinkRecord.Detail;
+    constexpr std::int32_t kDetailSize = sizeof form_.LinkRecord.Detail;
     switch (kind) {
     case 0:
-        if (subKind != 0 || !AcceptLinkedSymbols || item->Size < kKeySize)
+        if (subKind != 0 || !form_.AcceptLinkedSymbols || item->Size < kKeySize)
             return;
-        LinkRecord.Valid = 0;
-        std::memcpy(LinkRecord.Key, data, kKeySize);
+        form_.LinkRecord.Valid = 0;
+        std::memcpy(form_.LinkRecord.Key, data, kKeySize);
         return;
     case 1:
-        if (subKind != 0 || !AcceptLinkedSymbols || item->Size < kDetailSize)
+        if (subKind != 0 || !form_.AcceptLinkedSymbols || item->Size < kDetailSize)
             return;
-        LinkRecord.Valid = 1;
-        std::memcpy(LinkRecord.Detail, data, kDetailSize);
+        form_.LinkRecord.Valid = 1;
+        std::memcpy(form_.LinkRecord.Detail, data, kDetailSize);
         return;
     case 2:
         if (subKind == 3)
-            ApplyContainerOrder(data, item->Size);
+            form_.ApplyContainerOrder(data, item->Size);
         return;
     case 3: {
         if (item->Size < static_cast<std::int32_t>(sizeof(std::int32_t)))
@@ -302,18 +311,18 @@ void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)
         std::int32_t what = 0;
         std::memcpy(&what, data, sizeof what);
         if (what == 1) {
-            if (PageControl1->ActivePageIndex() != 3) {
-                PageControl1->SetActivePageIndex(3);
-                PageControl1Change(PageControl1);
+            if (form_.PageControl1->ActivePageIndex() != 3) {
+                form_.PageControl1->SetActivePageIndex(3);
+                form_.PageControl1Change(form_.PageControl1);
             }
-            SwitchedByContainer = true;
+            form_.SwitchedByContainer = true;
         } else if (what == 5) {
             // The strategy request is read only when the item holds all of it.
             if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
                 return;
-            ApplyOptionStrategy(item->Data);
-            BroadcastSymbol();
-            RefreshTab(3);
+            form_.ApplyOptionStrategy(item->Data);
+            form_.BroadcastSymbol();
+            form_.RefreshTab(3);
         }
         return;
     }
@@ -321,3 +330,5 @@ void TOrderAlertForm::ReceiveLinkItem(TSyncItem* item)
         return;
     }
 }
+
+} // namespace triggerpad

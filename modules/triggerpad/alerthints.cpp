@@ -1,6 +1,8 @@
 // The stock hint lines under the stock panel: their clearing, the line the HintType setting
 // chooses, the order server's risk notes for the symbol and the question about the symbol's
 // active risk alarms before the user goes on.
+#include "modules/triggerpad/alerthints.h"
+
 #include "modules/triggerpad/orderalertform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -20,14 +22,16 @@
 #include <string>
 #include <vector>
 
+namespace triggerpad {
+
 namespace {
 
 // The order server's texts are at most this long, NUL included.
 constexpr std::size_t kHintTextSize = 260;
 
 // The alarm terms of the risk prompt by index; 2 and 3 take the order server's own message.
-const char* const kAlarmTermTexts[] = {"【停資】", "【停券】", "", "", "【警示處置股】",
-                                       "【單筆限制委託】", "【多筆限制委託】", "【平盤以下不得融券】"};
+const char* const kAlarmTermTexts[] = {
+    "【停資】", "【停券】", "", "", "【警示處置股】", "【單筆限制委託】", "【多筆限制委託】", "【平盤以下不得融券】"};
 
 // Appends piece to a text bounded to kHintTextSize - 1 bytes, never splitting a character; false
 // once the text is full.
@@ -68,39 +72,39 @@ std::int32_t ThresholdValue(const std::string& text)
 
 } // namespace
 
-bool TOrderAlertForm::ClearStockHints(bool force)
+bool TAlertHints::ClearStockHints(bool force)
 {
-    if (!ComboBox004->Text().empty() && !force)
+    if (!form_.ComboBox004->Text().empty() && !force)
         return false;
-    if (HintLabel)
-        HintLabel->SetCaption(std::string());
-    LabelReferencePrice->SetCaption(std::string(" 買價:--") + "  賣價:--" + "  成交價:--" + "  時間:--:--:--");
+    if (form_.HintLabel)
+        form_.HintLabel->SetCaption(std::string());
+    form_.LabelReferencePrice->SetCaption(std::string(" 買價:--") + "  賣價:--" + "  成交價:--" + "  時間:--:--:--");
     return true;
 }
 
-void TOrderAlertForm::RefreshStockHint(bool prompt)
+void TAlertHints::RefreshStockHint(bool prompt)
 {
-    if (ComboBox004->ItemCount() > 0 && ComboBox004->ItemIndex() >= 0)
-        ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(ComboBox004->SelectedObject()));
-    if (ComboBox004->Tag() == 0)
+    if (form_.ComboBox004->ItemCount() > 0 && form_.ComboBox004->ItemIndex() >= 0)
+        form_.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox004->SelectedObject()));
+    if (form_.ComboBox004->Tag() == 0)
         return;
-    EnsureConfigCovers();
-    switch (CfgCover->GetHintType()) {
+    form_.EnsureConfigCovers();
+    switch (form_.CfgCover->GetHintType()) {
     case 1:
-        RefreshRiskLine(false);
+        form_.RefreshRiskLine(false);
         return;
     case 2:
-        RefreshQuoteLine();
+        form_.RefreshQuoteLine();
         return;
     case 3:
-        if (ChildStatus == 4)
-            RefreshRiskLine(true);
-        RefreshQuoteLine();
+        if (form_.ChildStatus == 4)
+            form_.RefreshRiskLine(true);
+        form_.RefreshQuoteLine();
         return;
     case 4:
         ShowStockRiskNotes();
         if (prompt) {
-            RiskPromptPending = false;
+            riskPromptPending_ = false;
             WarnRiskyStock();
         }
         return;
@@ -109,50 +113,51 @@ void TOrderAlertForm::RefreshStockHint(bool prompt)
     }
 }
 
-bool TOrderAlertForm::ShowStockRiskNotes()
+bool TAlertHints::ShowStockRiskNotes()
 {
-    if (!HintLabel)
+    if (!form_.HintLabel)
         return false;
-    const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(ComboBox004->Tag());
+    const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(form_.ComboBox004->Tag());
     if (!symbol)
         return true;
     const records::TSymbolKey key = symbol->Key;
     BYTE method = 0;
-    if (ComboBox003->ItemIndex() >= 0)
-        if (const auto* row = static_cast<const TOpenCloseRow*>(ComboBox003->SelectedObject()))
+    if (form_.ComboBox003->ItemIndex() >= 0)
+        if (const auto* row = static_cast<const TOpenCloseRow*>(form_.ComboBox003->SelectedObject()))
             if (row->Code[0] >= '1' && row->Code[0] <= '4')
                 method = static_cast<BYTE>(row->Code[0] - '0');
     THintLines hints;
     if (!brokerlink::ListRiskManageHint || brokerlink::ListRiskManageHint(&AppendHint, &key, method, &hints) != 0)
         return true;
-    HintLabel->SetVisible(true);
-    HintLabel->SetCaption(plat::Cp950ToUtf8(hints.text));
+    form_.HintLabel->SetVisible(true);
+    form_.HintLabel->SetCaption(plat::Cp950ToUtf8(hints.text));
     return true;
 }
 
-bool TOrderAlertForm::WarnRiskyStock()
+bool TAlertHints::WarnRiskyStock()
 {
-    EnsureBookKeep();
-    if (!RiskOption)
-        RiskOption = std::make_unique<TRCOption>();
-    if (TRiskCtrlSetup* setup = BookKeepLink->GetRiskCtrlPtr()) {
+    form_.EnsureBookKeep();
+    if (!form_.RiskOption)
+        form_.RiskOption = std::make_unique<TRCOption>();
+    if (TRiskCtrlSetup* setup = form_.BookKeepLink->GetRiskCtrlPtr()) {
         setup->Load();
-        setup->GetOption(RiskOption.get());
+        setup->GetOption(form_.RiskOption.get());
     }
     std::vector<std::string> terms;
     if (brokerlink::ListRiskAlarmTerm)
         brokerlink::ListRiskAlarmTerm(&AppendTerm, &terms);
-    const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(ComboBox004->Tag());
+    const auto* symbol = reinterpret_cast<const records::SymbolRecord*>(form_.ComboBox004->Tag());
     std::string found; // UTF-8
     if (symbol && brokerlink::GetRiskAlarmStatus) {
         const records::TSymbolKey key = symbol->Key;
-        const auto enabled = static_cast<std::uint32_t>(RiskOption->Enabled);
+        const auto enabled = static_cast<std::uint32_t>(form_.RiskOption->Enabled);
         // Bit i of the mask switches term i; the table names eight terms.
         for (std::size_t i = 0; i < terms.size() && i < std::size(kAlarmTermTexts); ++i) {
             if (!(enabled & (1u << i)))
                 continue;
             if (i == 2 || i == 3) {
-                const std::int32_t threshold = ThresholdValue(i == 2 ? RiskOption->MarginPieces : RiskOption->ShortPieces);
+                const std::int32_t threshold =
+                    ThresholdValue(i == 2 ? form_.RiskOption->MarginPieces : form_.RiskOption->ShortPieces);
                 if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), threshold) != 1)
                     continue;
                 char message[kHintTextSize] = {};
@@ -166,15 +171,17 @@ bool TOrderAlertForm::WarnRiskyStock()
         }
     }
     if (found.empty()) {
-        RiskPromptShown = false;
+        riskPromptShown_ = false;
         return true;
     }
-    RiskPromptShown = true;
+    riskPromptShown_ = true;
     const std::string question = "該商品" + found + "，是否確認下單？";
-    const HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : Handle();
+    const HWND owner = Application && Application->MainForm() ? Application->MainForm()->Handle() : form_.Handle();
     if (MessageBox(owner, question.c_str(), "下單警示通知", MB_YESNO | MB_TOPMOST) == IDYES)
-        Edit001->SetFocus();
+        form_.Edit001->SetFocus();
     else
-        ComboBox004->SetFocus();
+        form_.ComboBox004->SetFocus();
     return true;
 }
+
+} // namespace triggerpad

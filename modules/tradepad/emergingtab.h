@@ -1,0 +1,43 @@
+// The emerging-stock tab's handlers of the order form: the side and trade-kind boxes, the symbol
+// box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
+#pragma once
+
+#include <string>
+
+class TComboBox;
+class TComponent;
+class TTAccountForm;
+
+namespace records {
+struct TSymbolKey;
+}
+
+class TEmergingTab {
+public:
+    explicit TEmergingTab(TTAccountForm& form);
+
+    // The typed code of combo as an emerging stock of the session letter: its order symbol into
+    // combo's Tag and its code (code page 950) into code; false after a message.
+    bool ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code);
+    void cbbBS1Change(TComponent* sender);
+    void cbbShare1Change(TComponent* sender);
+    void cbbName1Exit(TComponent* sender);
+    void cbbName1Change(TComponent* sender);
+    void cbbName1Select(TComponent* sender);
+    void edtPrice1Exit(TComponent* sender);
+    void edtPrice1Click(TComponent* sender);
+    void SpeedButton4Click(TComponent* sender);
+    // The recommended brokers of the symbol box's stock, the first chosen.
+    void LoadRecommendedBrokers();
+    // True when the broker of that code (code page 950) is listed for the symbol and chosen.
+    bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
+    // The broker list back to the whole market alone.
+    void ResetRecommendedBrokers();
+
+private:
+    void FillRecommendedBrokers(const records::TSymbolKey& key);
+    void AddRecommendedBroker(const std::string& code, const std::string& name, const std::string& f2,
+                              const std::string& f3, const std::string& f4);
+
+    TTAccountForm& form_;
+};

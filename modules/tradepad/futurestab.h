@@ -1,0 +1,70 @@
+// The futures tab's handlers of the order form and its product and contract lists: panel A (kind,
+// a typed or picked contract) and panel B (kind, group, product and contract month), the position
+// box's day-trade item and the price labels.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TComboBox;
+class TComponent;
+class TLabel;
+class TTAccountForm;
+struct TCodeRow;
+
+namespace records {
+struct SymbolRecord;
+struct TQuoteSymbolRecord;
+} // namespace records
+
+class TFuturesTab {
+public:
+    explicit TFuturesTab(TTAccountForm& form);
+
+    // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
+    // case, the two bytes of a double-byte character as they stand.
+    static std::string FuturesLookupCode(const std::string& cp950);
+    // A contract as its combo lists it: the name alone for a settlement month "0", else code and
+    // name (from the quote record when there is one).
+    static std::string ContractDisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecord* contract);
+
+    // ---- panel A ----
+    // The kind changed (single contracts or spreads): the contracts of that kind, the day-trade
+    // item and the price label.
+    void ComboBox105Change(TComponent* sender);
+    // The contracts back to single ones after a product group change.
+    void SwitchFuturesProductGroup();
+    // The typed contract resolved and listed; a product code is answered with its contracts.
+    void ComboBox102Exit(TComponent* sender);
+    void ComboBox102Change(TComponent* sender);
+    // ---- panel B ----
+    void ComboBox105BChange(TComponent* sender);
+    // The products of the kind chosen (single or spread), the remembered one chosen again.
+    void ComboBox105BChangeEx();
+    // The products again from the order link, by group.
+    void ReloadAdvancedSymbols();
+    void FillFuturesProductsByGroup();
+    // Products listed with a separator between product kinds.
+    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    void ComboBox107BChange(TComponent* sender);
+    void ComboBox102BChange(TComponent* sender);
+    // A typed underlying stock code lists the stock futures on it.
+    void ComboBox102BExit(TComponent* sender);
+    void ComboBox103Change(TComponent* sender);
+    void Edit102Click(TComponent* sender);
+
+private:
+    // The contract codes to type for a futures product code, or empty when it is none.
+    std::string ContractsOfProductCode(const std::string& code, bool spread);
+    // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.
+    const TCodeRow* FuturesDayTradeRow();
+    int DayTradeItemIndex();
+    void ShowDayTradeItem(bool shown);
+    // Selects the position item DefaultFutStoreType names, else item 0.
+    void SelectDefaultPosition();
+    void SetPriceLabel(TLabel* label, bool spread);
+
+    TTAccountForm& form_;
+    // The position combo's day-trade row, once found.
+    const TCodeRow* dayTradeRow_ = nullptr;
+};

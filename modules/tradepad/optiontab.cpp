@@ -1,0 +1,194 @@
+// The single option tab's handlers: product, month and strike, the option price edits the complex
+// and foreign option panels share, and both option panels' product groups.
+#include "modules/tradepad/optiontab.h"
+
+#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/orderformcombos.h"
+
+#include "common/bindings/orderinterface.h"
+#include "common/forms/moduleroutines.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionComboBox>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The product Tag the last option price change saw, shared by every order form of the module:
+// a new product makes the next price change resolve its symbol once. Only compared, never read
+// through.
+std::intptr_t LastPricedProduct = 0;
+
+bool OrderLinkOnLine()
+{
+    return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+constexpr std::uint16_t FuturesMarket = 2;
+constexpr std::uint16_t NightMarket = 12;
+
+} // namespace
+
+TOptionTab::TOptionTab(TTAccountForm& form) : form_(form) { }
+
+// The strike box is narrow: from the design's size its font shrinks until every strike shows whole
+// beside the drop-down arrow (five-digit strikes did not).
+void TOptionTab::FitStrikeBoxFont(TComboBox* strikes)
+{
+    constexpr int kDesignPixels = 13;
+    QStyleOptionComboBox option;
+    option.initFrom(strikes);
+    const QRect field =
+        strikes->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, strikes);
+    QFont font = strikes->font();
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (int i = 0; i < strikes->ItemCount(); ++i)
+            if (metrics.horizontalAdvance(QString::fromStdString(strikes->ItemText(i))) + 2 > field.width())
+                return false;
+        return true;
+    };
+    font.setPixelSize(kDesignPixels);
+    for (int size = kDesignPixels; size > 8 && !fits(); --size)
+        font.setPixelSize(size - 1);
+    strikes->setFont(font);
+}
+
+void TOptionTab::ComboBox200Change(TComponent* sender)
+{
+    TTAccountForm& f = form_;
+    auto* product = static_cast<records::ProductRecord*>(f.ComboBox200->SelectedObject());
+    if (OrderLinkOnLine() && f.ComboBox200->ItemCount() > 0 && product) {
+        const std::string month = f.ComboBox212->ItemIndex() >= 0 ? f.ComboBox212->Text() : std::string();
+        f.FillOptionMonths(product, f.ComboBox212, false);
+        if (f.ComboBox212->ItemCount() > 0) {
+            // A clear starts again on the default month; otherwise the month stays where the new
+            // product lists it. The month's own handlers write the default quantity, which a clear
+            // keeps: each is told so before it runs.
+            const int kept = f.FClearing ? -1 : f.ComboBox212->IndexOf(month);
+            f.KeepQuantityWhileClearing();
+            if (kept >= 0)
+                f.ComboBox212->SetItemIndex(kept);
+            else
+                orderpanels::SelectDefaultMonth(f.ComboBox212);
+            f.KeepQuantityWhileClearing();
+            f.ComboBox212Change(sender);
+        }
+    }
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit201);
+    f.Edit201Change(&f);
+}
+
+void TOptionTab::ComboBox213Change(TComponent*)
+{
+    TTAccountForm& f = form_;
+    if (!OrderLinkOnLine())
+        return;
+    f.NotifyOwnerCaption(3);
+    // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
+    // from another window put there.
+    if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth == 0) {
+        std::string code;
+        if (f.ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, f.OptionSideIndex, f.ComboBox213)) {
+            auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox212->Tag());
+            if (symbol && f.SyncOut) {
+                f.SyncOut->ClearData();
+                f.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
+                f.SyncOut->Broadcast();
+            }
+        }
+    }
+    f.KeepQuantityWhileClearing();
+    f.SetDefaultQuantity(f.Edit201);
+}
+
+void TOptionTab::Edit202Change(TComponent* sender)
+{
+    TTAccountForm& f = form_;
+    if (!OrderLinkOnLine())
+        return;
+    if (f.ComboBox200->Tag() != LastPricedProduct) {
+        LastPricedProduct = f.ComboBox200->Tag();
+        f.ShowPriceTable(f.Edit202->Tag(), false, false);
+    }
+    // The rule acts on the edit that changed and its own panel's condition box: a market word
+    // typed into a complex price must not turn the simple panel's condition.
+    if (sender == f.Edit502)
+        f.FCombos->ForceIocForMarketPrice(f.Edit502, f.ComboBox503);
+    else if (sender == f.edt702)
+        f.FCombos->ForceIocForMarketPrice(f.edt702, f.cbx703);
+    else
+        f.FCombos->ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
+}
+
+void TOptionTab::Edit202Enter(TComponent* sender)
+{
+    if (sender)
+        form_.ShowPriceTable(sender->Tag(), false, false);
+}
+
+// A click in a price edit changes nothing: the reference prices open from the arrow keys and
+// the price button.
+void TOptionTab::Edit202Click(TComponent*) { }
+
+void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
+{
+    TTAccountForm& f = form_;
+    const std::string month = f.ComboBox212->Text();
+    const std::int32_t number = month.size() >= 6 ? std::atoi(month.substr(0, 6).c_str()) : 0;
+    f.FillOptionStrikes(product, number, f.ComboBox213, f.ComboBox212);
+    FitStrikeBoxFont(f.ComboBox213);
+    // The conditions an option order may carry: the simple panel's box keeps a choice it has.
+    FillOptionConditions(nullptr);
+}
+
+// ---- option product groups ----
+
+void TOptionTab::FillOptionProductGroups()
+{
+    TTAccountForm& f = form_;
+    if (f.AdvSymbols.empty() && brokerlink::ListAdvSym)
+        brokerlink::ListAdvSym(&AddItem, &f.AdvSymbols);
+    f.ComboBox200->Clear();
+    f.ComboBox500->Clear();
+    const int simpleGroup = f.ComboBox299->ItemIndex();
+    const int complexGroup = f.ComboBox599->ItemIndex();
+    for (void* item : f.AdvSymbols) {
+        auto* product = static_cast<records::ProductRecord*>(item);
+        const TAdvSymInfo info(product);
+        if (info.GetVariant() == 0 || info.GetTableDate() == 0 || product->Key.sexc != 3)
+            continue;
+        const std::string name = plat::Cp950ToUtf8(info.GetName().bytes);
+        const std::int32_t variant = info.GetVariant();
+        const auto fits = [&](int group) {
+            if (product->Key.exc == FuturesMarket)
+                return (group == 0 && variant == 1) || (group == 1 && variant == 2);
+            return product->Key.exc == NightMarket && group == 2;
+        };
+        if (fits(simpleGroup))
+            f.ComboBox200->AddItem(name, product);
+        if (fits(complexGroup))
+            f.ComboBox500->AddItem(name, product);
+    }
+    if (f.ComboBox200->ItemCount() > 0)
+        f.ComboBox200->SetItemIndex(0);
+    ComboBox200Change(f.ComboBox200);
+    if (f.ComboBox500->ItemCount() > 0)
+        f.ComboBox500->SetItemIndex(0);
+    f.FComplexOptionPanel->ProductChanged(f.ComboBox500);
+}

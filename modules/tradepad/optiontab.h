@@ -1,0 +1,56 @@
+// The single option tab's handlers of the order form: the product and strike changes, the option
+// price edits (the complex and foreign option price edits share them), the strikes' list, both
+// option panels' product groups, their condition boxes, the simple/complex switch and the
+// strategies' legs (optiontab_conditions.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TComboBox;
+class TComponent;
+class TTAccountForm;
+
+namespace records {
+struct ProductRecord;
+}
+
+class TOptionTab {
+public:
+    explicit TOptionTab(TTAccountForm& form);
+
+    // The product changed: its months (the month kept where the product lists it, the default
+    // month after a clear), then the default quantity.
+    void ComboBox200Change(TComponent* sender);
+    // The strike changed: the caption, linked windows told of the contract the user chose, the
+    // default quantity.
+    void ComboBox213Change(TComponent* sender);
+    // An option price edit changed (sender the simple, complex or foreign one): a new product's
+    // reference prices, and a market word forces IOC on that edit's own condition box.
+    void Edit202Change(TComponent* sender);
+    void Edit202Enter(TComponent* sender);
+    void Edit202Click(TComponent* sender);
+    // The strikes of the chosen month, their box's font fitted, and the option conditions.
+    void RefreshOptionStrikes(records::ProductRecord* product, bool flag);
+    // The simple and complex panels' products by their group boxes (index, stock, night), the
+    // first of each chosen.
+    void FillOptionProductGroups();
+    // A strike or leg box's font, small enough for its every item to show whole.
+    static void FitStrikeBoxFont(TComboBox* box);
+
+    // ---- conditions, the simple/complex switch and the strategies' legs ----
+    // The condition boxes of both option panels (the complex type box as sender refills only the
+    // complex one; a button, or no sender, fills the simple box only while it is empty).
+    void FillOptionConditions(TComponent* sender);
+    // The simple (Tag 0) or complex (Tag 1) panel shown, the month and strike carried over.
+    void RadioButtonSimpleClick(TComponent* sender);
+    // The month and strike carried into the simple (0) or complex (1) panel; no change events.
+    void RestoreOptionSelection(std::int32_t mode, const std::string& month, const std::string& strike);
+    // The strategy names of a strategy box.
+    void FillStrategyNames(TComboBox* box);
+    // The leg boxes and leg rules of the chosen strategy.
+    void SetupStrategyLegs(TComponent* sender);
+
+private:
+    TTAccountForm& form_;
+};

@@ -1,0 +1,60 @@
+// The stock tab's handlers of the order form: the session and trade-method boxes, the trade-method
+// quick buttons (by the method's current name, row 0 cash, 1 margin purchase, 2 short sale of the
+// trade-method table), the preset of another window's side, the default session, the trading unit,
+// the price-type buttons, the drawing of the trade-method and condition rows and the symbol box's
+// choice from its list.
+#pragma once
+
+#include "platform/core/wintypes.h"
+#include "platform/ui/uitypes.h"
+
+#include <cstdint>
+#include <memory>
+
+class QPainter;
+class QRect;
+class TComponent;
+class TTAccountForm;
+
+namespace orderpanels {
+class TStockPanel;
+}
+
+class TStockTab {
+public:
+    explicit TStockTab(TTAccountForm& form);
+
+    // The stock panel over the form's stock controls (the price buttons' words are its own).
+    static std::unique_ptr<orderpanels::TStockPanel> MakePanel(TTAccountForm& form);
+
+    // The session changed: the price buttons' faces, the quantity limits, then the session's
+    // layout.
+    void ComboBox002Change(TComponent* sender);
+    // The session's colours, price entry, trade methods and row of controls, and its default
+    // quantity (the panel's resize runs it too).
+    void ComboBox002ChangeEx(TComponent* sender);
+    void ComboBox003Change(TComponent* sender);
+    void SelectTradeMethod(int row);
+    void SpeedButton8Click(TComponent* sender);
+    void SpeedButton9Click(TComponent* sender);
+    void SpeedButton10Click(TComponent* sender);
+    bool PresetStockMethod(std::int32_t side);
+    void SelectDefaultStockSession();
+    // The trading unit of the active tab's symbol under the panels.
+    void ShowTradeUnit();
+    void DrawStockButtons();
+    void DrawStockButtonsEx();
+    void ShowMarketButton();
+    void SpeedButton5Click(TComponent* sender);
+    void SpeedButton7Click(TComponent* sender);
+    void ComboBox004Select(TComponent* sender);
+    // A key let go in the stock symbol box: once the box is emptied (nothing selected in it),
+    // the hints go and the box keeps no symbol.
+    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
+    // The trade-method and condition rows: day trades and IOC/FOK on their own background.
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+
+private:
+    TTAccountForm& form_;
+};

@@ -1,0 +1,89 @@
+// The alert-order form's accounts: the leader, group and account lists of the account strip, the
+// account search, the activated account and the product tabs it may trade, the order link's
+// notices of accounts, reference data, exchange information and the connection, and the first
+// futures layout's order kind (single futures or calendar spreads). It works on the form's
+// controls and account lists, and keeps the tab it repaints next.
+#pragma once
+
+#include "platform/core/wintypes.h"
+#include "platform/ui/uitypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace records {
+struct AccountPairRecord;
+struct AccountRecord;
+struct SymbolRecord;
+} // namespace records
+
+class TComboBox;
+class TComponent;
+class TOrderAlertForm;
+class TTabSheetes;
+
+namespace triggerpad {
+
+class TAlertAccounts {
+public:
+    explicit TAlertAccounts(TOrderAlertForm& form) : form_(form) { }
+    TAlertAccounts(const TAlertAccounts&) = delete;
+    TAlertAccounts& operator=(const TAlertAccounts&) = delete;
+
+    // The account strip's handlers: each list rebuilds the one below it.
+    void ComboBoxLeaderChange(TComponent* sender);
+    void ComboBoxGroupChange(TComponent* sender);
+    void ComboBoxAccountChange(TComponent* sender);
+    void ComboBoxAccountChangeEx(TComponent* sender);
+    // Activates the selected account (its Tag and Hint) and moves to the tab that fits the order
+    // symbol or, without one, the account; false without a selected account.
+    bool ActivateSelectedAccount(records::SymbolRecord* orderSymbol, bool keepTab);
+    // The tab of the order symbol's market or, without one, of the pair's account kind, with the
+    // tab colours; remember keeps the active tab as the one to repaint next time.
+    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* orderSymbol, bool remember);
+    void FitTabWidths();
+    bool FindAccountForExchange(std::int16_t market, int& index);
+    void SelectRequestAccount();
+
+    // The account lists and the order link's notices.
+    void RefreshAccounts();
+    // <0, 0, >0 as a's sort key ("%10s%7s%7s%c" of group, branch, account, type) orders before,
+    // with or after b's.
+    static int CompareAccountPairs(const records::AccountPairRecord* a, const records::AccountPairRecord* b);
+    void SwitchToOptionTab();
+    void OnReferenceNotice(WPARAM wParam, LPARAM lParam);
+    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
+    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
+    void OnConnectionNotice(WPARAM wParam, LPARAM lParam);
+
+    // The tabs an account trades, the account search and the first futures layout's kinds.
+    void ActivateAccountTab(TTabSheetes* sheet);
+    bool ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select);
+    bool ShowTabsOfAccountList();
+    void ComboBox105Change(TComponent* sender);
+    void SwitchFuturesProductGroup();
+    // The first futures layout's products as ComboBox102 shows them, kept as its single-futures
+    // list (or, with spread, its spread list) while the other list shows.
+    void KeepShownProducts(bool spread);
+    void ComboBox102Change(TComponent* sender);
+    void Edit102Change(TComponent* sender);
+    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
+    void Edit1Exit(TComponent* sender);
+    void SearchAccount(const std::string& text);
+
+private:
+    void ApplyAccountChoice(records::SymbolRecord* orderSymbol, bool keepTab);
+    void RefreshAccountTabs();
+    void ReloadAccountLists();
+    void ClearAccountLists();
+    void SortAccountPairs(std::vector<void*>& pairs);
+    void RefreshAccountEntry(records::AccountRecord* account);
+
+    TOrderAlertForm& form_;
+    TTabSheetes* rememberedTab_ = nullptr;
+    int visibleTabs_ = 0;
+    int accountIndex_ = -1;
+};
+
+} // namespace triggerpad

@@ -1,0 +1,376 @@
+// The product tabs an account may trade, the account search of the account strip (F10) and the
+// first futures layout's order kind, which switches its products between single futures and
+// calendar spreads.
+#include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/triggerpad/alertmessages.h"
+
+#include "modules/triggerpad/orderalertform.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/records/orderrecords.h"
+#include "components/controls/pages.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/vkeys.h"
+
+#include <string>
+
+namespace triggerpad {
+
+namespace {
+
+constexpr const char* kDayTrade = "當沖";
+// The day-trade item's object: its position code.
+const TOpenCloseRow kDayTradeRow = {"Y", "當沖"};
+constexpr const char* kSearchHint = "/* 帳號搜尋(F10)，按 Esc 關閉。*/";
+
+char PairKind(void* item)
+{
+    return item ? TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountType() : '\0';
+}
+
+// Whether an account kind trades on the tab of a sheet's Tag.
+bool KindSuitsTab(char kind, std::intptr_t tag)
+{
+    switch (kind) {
+    case 'T':
+        return tag == 0;
+    case 'M':
+        return tag == 0 || tag == 2 || tag == 3;
+    case 'F':
+        return tag == 2 || tag == 3;
+    case 'S':
+        return tag == 4;
+    default:
+        return false;
+    }
+}
+
+int SymbolKind(void* item)
+{
+    return item ? static_cast<const records::SymbolRecord*>(item)->Key.sexc : -1;
+}
+
+} // namespace
+
+void TAlertAccounts::ActivateAccountTab(TTabSheetes* sheet)
+{
+    if (!sheet || form_.ComboBoxAccount->ItemCount() == 0 || form_.ComboBoxAccount->ItemIndex() < 0)
+        return;
+    sheet->SetTabColor(form_.ActiveTabColor);
+    if (rememberedTab_ && rememberedTab_ != sheet)
+        rememberedTab_->SetTabColor(clBtnFace);
+    const std::intptr_t tag = sheet->Tag();
+    if (KindSuitsTab(PairKind(form_.ComboBoxAccount->SelectedObject()), tag))
+        return;
+    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
+        void* item = form_.ComboBoxAccount->ItemObject(i);
+        if (!item)
+            continue;
+        const char kind = PairKind(item);
+        if (kind != 'T' && kind != 'F' && kind != 'M' && kind != 'S')
+            return;
+        if (!KindSuitsTab(kind, tag))
+            continue;
+        auto* pair = static_cast<records::AccountPairRecord*>(item);
+        const TAcctPair acctPair(pair);
+        records::AccountHeader header{};
+        records::PutField(header.BranchCode, acctPair.GetBranchCode().bytes.c_str());
+        records::PutField(header.AccountNo, acctPair.GetAccountNo().bytes.c_str());
+        header.AccountType = kind;
+        records::AccountRecord* account = brokerlink::OrderAccount ? brokerlink::OrderAccount(&header) : nullptr;
+        form_.ComboBoxAccount->SetItemIndex(i);
+        form_.ComboBoxAccount->SetTag(reinterpret_cast<std::intptr_t>(pair));
+        form_.EnsureBookKeep();
+        char authority[128] = {};
+        form_.BookKeepLink->AccountAuthorityString(account, authority);
+        authority[sizeof authority - 1] = '\0';
+        form_.ComboBoxAccount->SetHint(plat::Cp950ToUtf8(authority));
+        return;
+    }
+}
+
+namespace {
+
+// Shows the tabs of one account kind; false for a kind that trades on none.
+bool ShowTabsOfKind(TOrderAlertForm& form, char kind, bool options)
+{
+    switch (kind) {
+    case 'T':
+        form.TabSheet1->SetTabVisible(true);
+        form.TabSheet7->SetTabVisible(true);
+        return true;
+    case 'F':
+        form.TabSheet2->SetTabVisible(true);
+        if (options)
+            form.TabSheet3->SetTabVisible(true);
+        return true;
+    case 'M':
+        for (TTabSheetes* sheet : {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet7})
+            sheet->SetTabVisible(true);
+        return true;
+    case 'S':
+        form.TabSheet4->SetTabVisible(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HideAllTabs(TPageControles* pages)
+{
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        pages->Pages(i)->SetTabVisible(false);
+        pages->Pages(i)->SetTabColor(clBtnFace);
+    }
+}
+
+} // namespace
+
+bool TAlertAccounts::ShowTabsOfAccount(records::SymbolRecord* orderSymbol, bool notify, bool select)
+{
+    if (!form_.ComboBoxAccount->SelectedObject())
+        return false;
+    form_.EnsureConfigCovers();
+    HideAllTabs(form_.PageControl1);
+    if (!ShowTabsOfKind(form_, PairKind(form_.ComboBoxAccount->SelectedObject()), form_.CfgCover->GetCanOrderOption()))
+        return false;
+    FitTabWidths();
+    if (form_.ComboBoxAccount->ItemCount() == 0)
+        return false;
+    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
+    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index));
+    if (PairKind(pair) == 'T')
+        form_.FHints->RefreshStockHint(false);
+    if (select) {
+        SelectTabForSymbol(pair, orderSymbol, true);
+        form_.ShowPagePanel(&form_);
+    }
+    if (notify)
+        form_.FMessages->NotifyOwnerCaption(form_.PageControl1->ActivePageIndex());
+    return true;
+}
+
+bool TAlertAccounts::ShowTabsOfAccountList()
+{
+    if (!form_.ComboBoxAccount->SelectedObject())
+        return false;
+    form_.EnsureConfigCovers();
+    HideAllTabs(form_.PageControl1);
+    const bool options = form_.CfgCover->GetCanOrderOption();
+    for (int i = 0; i < form_.ComboBoxAccount->ItemCount(); ++i) {
+        void* item = form_.ComboBoxAccount->ItemObject(i);
+        if (item && !ShowTabsOfKind(form_, PairKind(item), options))
+            return false;
+    }
+    const int index = form_.ComboBoxAccount->ItemIndex() >= 0 ? form_.ComboBoxAccount->ItemIndex() : 0;
+    SelectTabForSymbol(static_cast<records::AccountPairRecord*>(form_.ComboBoxAccount->ItemObject(index)), nullptr,
+                       true);
+    form_.ShowPagePanel(&form_);
+    return true;
+}
+
+namespace {
+
+void ShowItems(TComboBox* combo, const std::vector<TOrderAlertForm::TComboItem>* items)
+{
+    combo->Clear();
+    if (items)
+        for (const auto& item : *items)
+            combo->AddItem(item.Text, item.Object);
+}
+
+void AddDayTrade(TComboBox* positions)
+{
+    if (positions->IndexOf(kDayTrade) < 0)
+        positions->AddItem(kDayTrade, const_cast<TOpenCloseRow*>(&kDayTradeRow));
+}
+
+void RemoveDayTrade(TComboBox* positions)
+{
+    const int index = positions->IndexOf(kDayTrade);
+    if (index >= 0)
+        positions->DeleteItem(index);
+}
+
+} // namespace
+
+void TAlertAccounts::KeepShownProducts(bool spread)
+{
+    std::vector<TOrderAlertForm::TComboItem> items;
+    for (int i = 0; i < form_.ComboBox102->ItemCount(); ++i)
+        items.push_back({form_.ComboBox102->ItemText(i), form_.ComboBox102->ItemObject(i)});
+    *(spread ? form_.FutSpreadProducts : form_.FutProducts) = std::move(items);
+}
+
+void TAlertAccounts::ComboBox105Change(TComponent*)
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    form_.EnsureConfigCovers();
+    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
+    form_.ComboBox102->SetText(std::string());
+    const auto* kind = form_.ComboBox105->ItemIndex() >= 0
+        ? static_cast<const TOpenCloseRow*>(form_.ComboBox105->SelectedObject())
+        : nullptr;
+    const bool spread = kind && records::FieldString(kind->Code) == "2";
+    form_.Label1->SetCaption(spread ? "差/和" : "價位");
+    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
+    if (spread) {
+        if (first == 6 || first == 2)
+            KeepShownProducts(false);
+        ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
+        if (form_.CfgCover->GetFCMPSShowDT())
+            AddDayTrade(positions);
+        else
+            RemoveDayTrade(positions);
+        if (form_.CfgCover->GetUseFutDefaultType()) {
+            const TOpenCloseRow* row = form_.CfgCover->GetDefaultFutStoreType();
+            const int index = row ? positions->IndexOf(records::FieldString(row->Name)) : -1;
+            if (index >= 0)
+                positions->SetItemIndex(index);
+            else if (positions->ItemCount() > 0)
+                positions->SetItemIndex(0);
+        }
+    } else {
+        if (first == 7 || first == 5)
+            KeepShownProducts(true);
+        ShowItems(form_.ComboBox102, form_.FutProducts.get());
+        if (form_.CfgCover->TestFutStoreType(3))
+            AddDayTrade(positions);
+    }
+}
+
+void TAlertAccounts::SwitchFuturesProductGroup()
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    TComboBox* positions = form_.FutPositionCombo ? form_.FutPositionCombo : form_.ComboBox104A;
+    form_.ComboBox102->SetText(std::string());
+    const int first = form_.ComboBox102->ItemCount() > 0 ? SymbolKind(form_.ComboBox102->ItemObject(0)) : -1;
+    if (form_.ComboBox105->ItemIndex() < 1) {
+        if (first == 7 || first == 5)
+            KeepShownProducts(true);
+        ShowItems(form_.ComboBox102, form_.FutProducts.get());
+    } else {
+        if (first == 6 || first == 2)
+            KeepShownProducts(false);
+        ShowItems(form_.ComboBox102, form_.FutSpreadProducts.get());
+        if (positions->IndexOf(kDayTrade) >= 0)
+            RemoveDayTrade(positions);
+        else
+            AddDayTrade(positions);
+    }
+}
+
+void TAlertAccounts::ComboBox102Change(TComponent*)
+{
+    if (form_.ComboBox102->ItemIndex() >= 0)
+        form_.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox102->SelectedObject()));
+    form_.Edit101AChange(form_.FutQtyEdit);
+}
+
+void TAlertAccounts::Edit102Change(TComponent*)
+{
+    if (!form_.FutPriceEdit || !form_.FutConditionCombo || form_.FutPriceEdit->Text().find("市價") == std::string::npos)
+        return;
+    int chosen = -1;
+    for (int i = 0; i < form_.FutConditionCombo->ItemCount() && chosen < 0; ++i)
+        if (const auto* row = static_cast<const TOpenCloseRow*>(form_.FutConditionCombo->ItemObject(i)))
+            if (records::FieldString(row->Code) == "IOC")
+                chosen = i;
+    if (form_.FutConditionCombo->ItemCount() > 0)
+        form_.FutConditionCombo->SetItemIndex(chosen >= 0 ? chosen : 0);
+}
+
+void TAlertAccounts::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
+{
+    switch (key) {
+    case VK_RETURN:
+        SearchAccount(form_.Edit1->Text());
+        break;
+    case VK_ESCAPE:
+        form_.Edit1->SetText(std::string());
+        form_.Edit1->SetVisible(false);
+        form_.ComboBoxAccount->SetVisible(true);
+        break;
+    case VK_F10:
+        form_.Edit1->SetText(std::string());
+        form_.Edit1->SelectAll();
+        form_.Edit1->SetFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TAlertAccounts::Edit1Exit(TComponent*)
+{
+    form_.Edit1->SetVisible(false);
+    form_.ComboBoxAccount->SetVisible(true);
+    form_.ComboBoxAccount->SetFocus();
+}
+
+void TAlertAccounts::SearchAccount(const std::string& text)
+{
+    // The account numbers are the order link's text; the typed text is compared in its code page.
+    const std::string wanted = plat::Utf8ToCp950(text);
+    auto* group = form_.ComboBoxGroup->ItemIndex() >= 0
+        ? static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->SelectedObject())
+        : nullptr;
+    const std::string groupId = group ? TAcctGroup(group).GetGroupId().bytes : std::string();
+    const auto matches = [&](void* item) {
+        return TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetAccountNo().bytes.find(wanted) !=
+            std::string::npos;
+    };
+    void* found = nullptr;
+    for (void* item : form_.PairList)
+        if (matches(item) && TAcctPair(static_cast<records::AccountPairRecord*>(item)).GetGroupId().bytes == groupId) {
+            found = item;
+            break;
+        }
+    if (!found) {
+        for (void* item : form_.PairList)
+            if (matches(item)) {
+                found = item;
+                break;
+            }
+        if (found) {
+            const std::string id = TAcctPair(static_cast<records::AccountPairRecord*>(found)).GetGroupId().bytes;
+            for (int i = 0; i < form_.ComboBoxGroup->ItemCount(); ++i) {
+                auto* record = static_cast<records::AccountGroupRecord*>(form_.ComboBoxGroup->ItemObject(i));
+                if (record && TAcctGroup(record).GetGroupId().bytes == id) {
+                    form_.ComboBoxGroup->SetItemIndex(i);
+                    ComboBoxGroupChange(form_.ComboBoxGroup);
+                    break;
+                }
+            }
+        }
+    }
+    const int index = found ? form_.ComboBoxAccount->IndexOfObject(found) : -1;
+    if (index >= 0) {
+        form_.ComboBoxAccount->SetItemIndex(index);
+        ComboBoxAccountChange(form_.ComboBoxAccount);
+        form_.Edit1->SetVisible(false);
+        form_.ComboBoxAccount->SetVisible(true);
+        form_.ComboBoxAccount->SetFocus();
+        const std::intptr_t tag = form_.PageControl1->ActivePage() ? form_.PageControl1->ActivePage()->Tag() : -1;
+        if (tag == 0 || tag == 6)
+            form_.ComboBox003->SetFocus();
+        return;
+    }
+    // The typed text is shown as it stands, never used as a format.
+    form_.FormBox("找不到符合的帳號。(" + text + ")", "下單訊息 - 帳號搜尋", MB_OK);
+    form_.Edit1->SetText(kSearchHint);
+    form_.Edit1->SelectAll();
+    form_.Edit1->SetFocus();
+}
+
+} // namespace triggerpad

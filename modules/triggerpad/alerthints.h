@@ -1,0 +1,38 @@
+// What the alert-order form shows beside its entries: the stock hint lines under the stock panel
+// (their clearing, the line the HintType setting chooses, the order server's risk notes for the
+// symbol), the question about the symbol's active risk alarms before the user goes on, and the
+// colours of the side buttons and the controls, filled from BookKeep's named colours.
+#pragma once
+
+class TOrderAlertForm;
+
+namespace triggerpad {
+
+class TAlertHints {
+public:
+    explicit TAlertHints(TOrderAlertForm& form) : form_(form) { }
+    TAlertHints(const TAlertHints&) = delete;
+    TAlertHints& operator=(const TAlertHints&) = delete;
+
+    // Empties the hint lines when the stock entry is empty or force is set; false when kept.
+    bool ClearStockHints(bool force);
+    // The stock hint line by HintType; prompt asks about the symbol's risk alarms.
+    void RefreshStockHint(bool prompt = false);
+    bool ShowStockRiskNotes();
+    bool WarnRiskyStock();
+    // Whether the last risk prompt found alarms for the symbol and was shown.
+    bool RiskPromptShown() const { return riskPromptShown_; }
+
+    // The eight side-button colour hooks, stock buy, futures buy and buy call pressed.
+    void AttachColorHooks();
+    // The order windows' colour table, applied to the form's controls.
+    void LoadColors();
+
+private:
+    TOrderAlertForm& form_;
+    bool riskPromptShown_ = false;
+    // Asked for when the hint line refreshes.
+    bool riskPromptPending_ = false;
+};
+
+} // namespace triggerpad

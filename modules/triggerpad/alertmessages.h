@@ -1,0 +1,71 @@
+// The alert-order form's messages with other windows and its tab moves: a linked window's symbol
+// and price, the certificate set-up, an account chosen by the host, the caption the form tells
+// its owner form, the width of the button strip in a container, the move to the next product
+// tab, the second futures layout's lists, the complex product list's change, the owner-drawn
+// items of the condition, product and method lists and the option side buttons chosen by a call
+// or put letter.
+#pragma once
+
+#include "platform/core/wintypes.h"
+
+#include <vector>
+
+class QPainter;
+class QRect;
+class TBitBtn;
+class TComboBox;
+class TComponent;
+class TOrderAlertForm;
+class TTabSheetes;
+struct TOrderFormSymbolMessage;
+
+namespace triggerpad {
+
+class TAlertMessages {
+public:
+    explicit TAlertMessages(TOrderAlertForm& form) : form_(form) { }
+    TAlertMessages(const TAlertMessages&) = delete;
+    TAlertMessages& operator=(const TAlertMessages&) = delete;
+
+    // Messages of linked windows and hosts.
+    void ShowCertificateSetup(WPARAM wParam);
+    void SelectAccountFromMessage(LPARAM lParam);
+    // The product tab of a host's tab kind.
+    static int TabIndexForKind(int kind);
+    bool ApplySymbolFromMessage(const TOrderFormSymbolMessage& record);
+    // The caption of the account and the tab's symbol, told to the owner form when embedded.
+    void NotifyOwnerCaption(int tab);
+    void MDIChildResize(TComponent* sender);
+
+    // Tab moves: the tab left behind, and F12's ring of the visible tabs.
+    void PageControl1Changing(TComponent* sender, bool& allowChange);
+    void SelectNextTab();
+
+    // The second futures layout's kinds, groups, products and months, and its symbol picker.
+    void ComboBox105BChange(TComponent* sender);
+    void ComboBox107BChange(TComponent* sender);
+    void ComboBox105BChangeEx(TComponent* sender);
+    void FillFuturesProducts(const std::vector<void*>& products, TComboBox* combo);
+    void ComboBox102BChange(TComponent* sender);
+    void ComboBox103Change(TComponent* sender);
+    void SpeedButton1Click(TComponent* sender);
+    // The complex option product: the legs rebuilt, the caption and the quantity.
+    void ComboBox500Change(TComponent* sender);
+
+    // An item of a list that carries its row (the lists whose items without one show in red).
+    void PaintRowItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+    void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+
+    // The option side button of a call or put for side 0 buy or 1 sell.
+    TBitBtn* OptionSideButton(bool put, int side) const;
+    // Sets the option side buttons for a call ('A'..'L') or put letter and a side (0 buy, 1 sell;
+    // mapped: 0 and 1 buy, above sell), and applies the chosen button.
+    void PressOptionSideButton(char callOrPut, int side, bool mapSide);
+
+private:
+    TOrderAlertForm& form_;
+    // The active tab before a change.
+    TTabSheetes* previousTab_ = nullptr;
+};
+
+} // namespace triggerpad

@@ -1,0 +1,75 @@
+// The alert-order form's symbols: the order symbol each panel's entry names (a typed stock code, a
+// listed or foreign contract, a futures product and month, an option product, month, strike and
+// side), resolved to its code for the order, kept in the Tag of the combo it resolved, with the
+// form's quote registration moved to the matching quote symbol; and a quote-store symbol (the
+// request's or a linked window's) applied to the panel of its market, with an account that may
+// trade it.
+#pragma once
+
+#include <string>
+
+namespace records {
+struct SymbolRecord;
+struct TQuoteSymbolRecord;
+} // namespace records
+
+class TComboBox;
+class TOrderAlertForm;
+
+namespace triggerpad {
+
+class TAlertSymbols {
+public:
+    explicit TAlertSymbols(TOrderAlertForm& form) : form_(form) { }
+    TAlertSymbols(const TAlertSymbols&) = delete;
+    TAlertSymbols& operator=(const TAlertSymbols&) = delete;
+
+    // Each writes the order symbol code (at most 19 characters) into code. False after a message,
+    // a refusal or the user's choice to change the contract.
+    bool ResolveStockSymbol(TComboBox* combo, char session, std::string& code);
+    bool ResolveContractSymbol(TComboBox* combo, std::string& code);
+    bool ResolveComboSymbol(TComboBox* combo, const std::string& text, std::string& code);
+    bool ComposeFuturesSymbol(TComboBox* product, TComboBox* month, int report, std::string& code,
+                              TComboBox* orderKind);
+    bool ResolveSpreadSymbol(TComboBox* product, TComboBox* month, int report, std::string& code);
+    bool ComposeOptionSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                             TComboBox* strike);
+    // ComposeOptionSymbol with the text a strike that is no number is refused with.
+    bool ComposeOptionContract(TComboBox* product, TComboBox* month, bool quiet, std::string& code, int side,
+                               TComboBox* strike, const char* strikeError);
+    void RegisterQuote(records::TQuoteSymbolRecord* quote);
+
+    // A quote symbol applied: mode 1 the request's, 0 another window's (taken only when it is the
+    // quote store's own record for its key).
+    bool ApplySymbol(records::TQuoteSymbolRecord* symbol, int mode);
+    bool ApplyRequestSymbol(records::TQuoteSymbolRecord* symbol);
+    void ApplyLinkedSymbol(records::TQuoteSymbolRecord* symbol);
+    bool SymbolFitsPanels(records::TQuoteSymbolRecord* symbol);
+    // Caption choice 0: the linked-symbol caption, 1: the alert set-up caption.
+    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* symbol, int captionChoice);
+
+private:
+    // The form's order message with OK and Cancel: 0 when another order message is showing, else
+    // the button chosen.
+    int AskOrderMessage(const std::string& text, const std::string& caption);
+    // Focuses combo when the active futures layout's panel is enabled and combo can take it.
+    void FocusFuturesCombo(TComboBox* combo);
+    void ClearSymbolEntry(records::SymbolRecord* symbol);
+    void FillPanelFromQuote(records::TQuoteSymbolRecord* symbol);
+    void SetPriceFromQuote(records::TQuoteSymbolRecord* symbol);
+    // Selects the item whose object is orderSymbol; without one the quote is registered and an
+    // item of text added for it.
+    int SelectOrderSymbolIn(TComboBox* combo, records::SymbolRecord* orderSymbol, records::TQuoteSymbolRecord* record,
+                            const std::string& text);
+    bool FillFuturesFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol, bool single,
+                              const std::string& code, const std::string& name);
+    void FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
+    void FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol);
+
+    TOrderAlertForm& form_;
+    // The symbol shown before the last one applied (a foreign contract that cannot be shown goes
+    // back to it).
+    records::TQuoteSymbolRecord* previousSymbol_ = nullptr;
+};
+
+} // namespace triggerpad
