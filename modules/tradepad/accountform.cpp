@@ -3,7 +3,11 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -46,6 +50,10 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
+    FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
+    FSideButtons = std::make_unique<TOrderSideButtons>(*this);
+    FTexts = std::make_unique<TOrderFormTexts>(*this);
+    FQuantities = std::make_unique<TQuantityEdits>(*this);
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);
     FBatch = std::make_unique<TOrderFormBatch>(*this);
     FCombos = std::make_unique<TOrderFormCombos>(*this);
@@ -162,14 +170,14 @@ bool TTAccountForm::BringSetupWindowToFront()
 void TTAccountForm::LanguageChangedCallback(void* form)
 {
     if (form)
-        static_cast<TTAccountForm*>(form)->ApplyLanguage();
+        static_cast<TTAccountForm*>(form)->FTexts->ApplyLanguage();
 }
 
 void TTAccountForm::ScaleNoticeCallback(void*, std::int32_t kind, void* form)
 {
     // TierFill may call from a thread of its own: the notice goes to the form's window.
     if (form && kind == 1)
-        static_cast<TTAccountForm*>(form)->PostScaleNotice(kind);
+        static_cast<TTAccountForm*>(form)->FScaleOrderBar->PostScaleNotice(kind);
 }
 
 void TTAccountForm::AppendToListCallback(void* record, void* list)

@@ -6,7 +6,6 @@
 //   accountform_lists.cpp            the code tables of the panels' item lists
 //   accountform_layout.cpp           the one-time set-up (InitLayout) and the order set-up read
 //   accountform_defaults.cpp         default quantities and the panels' default choices
-//   accountform_colors.cpp           the shared colour record and the side-button hooks
 //   accountform_products.cpp         product, month and strike lists
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
@@ -14,8 +13,6 @@
 //   accountform_compose*.cpp         order composition: the order-information record of each tab
 //                                    and the entry checks it runs
 //   accountform_execute.cpp          the order button and the road to an order that leaves
-//   accountform_orderbutton.cpp      the side cover's buttons, the option side buttons, the
-//                                    caption notice to the host and the certificate set-up
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
 //   accountform_notices.cpp          link items received from linked windows
@@ -23,12 +20,15 @@
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
 //   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (intfutures,
-//                                    intoptions, keys, language, quantities, quantitypicker, scale,
-//                                    sidebuttons, sidehotkeys, sync)
+//                                    intoptions, keys, sidehotkeys, sync)
 // Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
 // futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
 // (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
-// option panel's handlers are bound to the panel itself; and
+// option panel's handlers are bound to the panel itself. Also held: ordersidebuttons (the side
+// buttons, their colours and hooks, the side cover, the caption notice to the host and the
+// certificate set-up), orderformtexts (the language texts, the hint lines and the stock hints),
+// quantityedits (the quantity edits, their defaults, limits, caps and picker) and scaleorderbar
+// (the scale-order bar); and
 //   orderformaccounts*.cpp           the account lists and combos, the account and link notices,
 //                                    which product tabs an account shows (TOrderFormAccounts)
 //   orderformmargin.cpp              the margin trial (TOrderFormMargin)
@@ -100,6 +100,10 @@ class TPanel;
 class TRadioButton;
 class TRcdSymInfo;
 class TScaleTradeInterface;
+class TScaleOrderBar;
+class TOrderSideButtons;
+class TOrderFormTexts;
+class TQuantityEdits;
 class TSpeedButton;
 class TStream;
 class TStrings;
@@ -520,13 +524,9 @@ public:
     TItemList AdvSymbols;
     // The margin trial (orderformmargin.cpp).
     std::unique_ptr<TOrderFormMargin> FMargin;
-    // Message texts by number, filled by ApplyLanguage: three runs and one further text.
-    std::array<std::string, 44> MessageTextsA;
-    std::array<std::string, 64> MessageTextsB;
-    std::array<std::string, 34> MessageTextsC;
-    std::string MessageTextD;
-    // A kept message text by its number (empty for a number not kept); accountform_language.cpp.
-    std::string KeptText(std::int32_t number) const;
+    // The language texts, the kept message texts, the hint lines and the stock hints
+    // (orderformtexts.h).
+    std::unique_ptr<TOrderFormTexts> FTexts;
     // Read by the panels' handlers: set false, false, true by the set-up.
     std::array<bool, 3> PanelFlags{};
     // Set by the clear button; a strike change then marks the contract as chosen.
@@ -595,8 +595,8 @@ public:
     bool BatchChipOn() const { return batchChipOn_; }
 
     // ---- colours ----
-    void AttachSideButtonHooks();
-    void LoadColors();
+    // The side buttons and the look (ordersidebuttons.h).
+    std::unique_ptr<TOrderSideButtons> FSideButtons;
 
     // ---- product, month and strike lists ----
     void RebuildProductLists();
@@ -631,14 +631,8 @@ public:
     void WakeUp();
     bool EnsureConfigCovers();
     void EnsureTicketKit();
-    // accountform_language.cpp: the product tabs' long or one-word captions.
-    void ApplyTabCaptions();
-    // The stock condition box's font, small enough for its codes to show whole.
-    void FitConditionBoxFont();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
-    void ApplyLanguage();
-    void LoadScaleItems();
     // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
     // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
     // tab or a symbol's category (0 when none does).
@@ -647,39 +641,12 @@ public:
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
     void FillForeignOptionConditions();
-    void ApplySymbolListButtons();
-    void SetQuantityLimits();
-    void SetDefaultQuantity(TEdit* edit);
-    // accountform_quantities.cpp: the keep-once rule of a clear (a handler that writes the default
-    // quantity after a programmatic change calls KeepQuantityWhileClearing first), the order
-    // set-up reads, and the handlers the quantity edits and their up-downs share.
+    // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the
+    // default quantity after a programmatic change, which the next default quantity spares.
     bool FKeepQuantityOnce = false;
     bool FClearing = false;
-    // The emerging quantity's select-once marker (the stock one is QuantitySelectionLength).
-    std::int32_t FEmgQtySelLen = 0;
-    void KeepQuantityWhileClearing();
-    bool DefaultLotEnabled();
-    std::string OrderSetupValue(BYTE item, const char* key);
-    void Edit001DblClick(TComponent* sender);
-    void edtUnit1DblClick(TComponent* sender);
-    void Edit101DblClick(TComponent* sender);
-    void Edit501DblClick(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
-    // The arrow pressed (a TUDBtnType) plays no part.
-    void UpDownClickEx(TComponent* sender, int button);
-    std::int32_t* SelectOnceMarker(TEdit* edit);
-    void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void QuantityExit(TComponent* sender);
-    void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    // Caps a futures or option quantity by the product's per-order limit.
-    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
-    void Edit201Change(TComponent* sender);
-    void Edit501Change(TComponent* sender);
-    void Edit102Change(TComponent* sender);
-    // accountform_quantitypicker.cpp: the quantity picker under an edit; true when it was shown.
-    bool VolumnEditClick(TEdit* edit);
+    // The quantity edits, their defaults, limits and picker (quantityedits.h).
+    std::unique_ptr<TQuantityEdits> FQuantities;
     // accountform_intfutures.cpp: the foreign futures panel's boxes from the exchange categories.
     bool FillForeignProducts(std::int32_t categoryId, const TItemList* categories);
     void FillForeignExchanges(const TItemList& categories);
@@ -688,7 +655,6 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox303Change(TComponent* sender);
-    void PlaceSideButtons();
     void SymbolChanged();
     void ShortCutEvent(TWMKey* key, bool* handled);
     void ReceiveSyncItem(TSyncItem* item);
@@ -712,9 +678,6 @@ public:
     bool FSkipSymbolExit = false;
     // Non-zero while a tab change runs: no symbol is sent to the linked windows meanwhile.
     std::int32_t FTabChangeDepth = 0;
-    // Handlers of later groups the symbol entry runs; their groups fill them in. ClearStockHints
-    // answers true when it emptied the symbol box.
-    bool ClearStockHints(bool force);
     // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
     std::unique_ptr<TEmergingTab> FEmergingTab;
     // Set while a symbol from a linked window is applied: the panel does not send it back.
@@ -807,17 +770,6 @@ public:
     bool ConfirmCoveredSide(int page);
     bool EmergingOddLotRefused();
     void ShowOddLotNotice();
-    // accountform_orderbutton.cpp: the side cover's colour buttons, the option side buttons, the
-    // caption the form announces to its host and the certificate set-up.
-    void ColorButtonBuyClick(TComponent* sender);
-    void ColorButtonSellClick(TComponent* sender);
-    void CoverSideChosen(std::int32_t side);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
-    void PaintOptionSide();
-    void RadioButton9Exit(TComponent* sender);
-    // The combination's caption: its type, then both legs' names, backslash between.
-    std::string ComplexCaptionText();
     // Composes the order of the active tab and sends it (or only composes it); true when the
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
@@ -850,7 +802,6 @@ public:
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
     void BroadcastOrderData(bool flag);
     void BroadcastOrderState();
-    void NotifyOwnerCaption(std::int32_t tab);
     void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     bool TakeConditionSymbol(void* record);
@@ -863,25 +814,6 @@ public:
     void KVSpeedButton15Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
     bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
-    void ShowCertificateSetup(WPARAM wParam, LPARAM lParam);
-    // The emerging panel's quote line back to its placeholder when the symbol box is empty or on
-    // force; true when it was reset.
-    bool ResetEmergingQuoteLine(bool force);
-    void ShowStockRiskNotes();
-    void RefreshStockHint(bool flag);
-    // accountform_stockhints.cpp: the risk-alarm question (hint type 4) and the quote line with
-    // a double dash in every value place.
-    void ConfirmRiskAlarms();
-    std::string QuoteLinePlaceholder();
-    void RefreshEmergingHint(bool flag);
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
-    void ShowReferencePriceLine(std::intptr_t symbol);
-    // accountform_hintlines.cpp: the risk line of the selected method in code page 950 (false:
-    // leave the label as it is), and its placing on the risk label.
-    bool ComposeRiskLine(bool detailed, std::string& line);
-    void PutRiskLine(const std::string& cp950Line);
-    void ShowEmergingQuoteLine(std::intptr_t symbol);
     void UpdateCurrentExchange();
     void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
                                const char* text20, records::SymbolRecord* symbol);
@@ -910,7 +842,6 @@ public:
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
-    bool ScaleOrderApplicable();
     void ComboBox300Change(TComponent* sender);
     void ComboBox304Change(TComponent* sender);
     // accountform_intfutures.cpp: typed characters never pick an order type while on line.
@@ -941,29 +872,6 @@ public:
     void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
     // Tells BookKeep's message window the current account.
     void PostAccountNotice();
-    // accountform_sidebuttons.cpp: the side buttons and the one-click order buttons.
-    void KVSpeedButton3Click(TComponent* sender);
-    void KVSpeedButton7Click(TComponent* sender);
-    void KVSpeedButton4Click(TComponent* sender);
-    void KVSpeedButton8Click(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton10Click(TComponent* sender);
-    void BtnOrderFastClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
-    void SetMarketPriceText(TEdit* edit);
-    bool PutMarketWord(int tab, const char* word);
-    void FocusPriceBox(int tab);
-    // Stores the Tag of a side button as the side.
-    void SetSideFromButton(TComponent* button, std::int32_t& side);
-    // The panel and the panels around it take the side colour of the panel's side.
-    void PaintSideColors(TPanel* panel, TColor color);
-    // accountform_sidecolors.cpp: side colours, side checks and the default order price.
-    TColor GetSideColor(std::int32_t side, bool fourWay);
-    TColor GetComboSideColor(TComboBox* combo);
-    void BuySellCorrect(TComponent* sender);
-    // The default price text of an order symbol for side letter 'B' or 'S'; empty for none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    void SpeedButton2Click(TComponent* sender);
     // Opens the reference-price table of a panel (filled by the reference-price group).
     void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
     // accountform_pricetable.cpp: the "▼" buttons and the Down arrow (the Sender's Tag is the kind).
@@ -1054,19 +962,10 @@ public:
     std::unique_ptr<TOrderFormCombos> FCombos;
     // The conditional-order bar, bound by the table.
     std::unique_ptr<TConditionBar> FConditionBar;
-    // accountform_scale.cpp: the scale-order panel (ScaleOrderApplicable and LoadScaleItems are
-    // declared with the tab and panel groups).
-    void ComboBoxScaleItemChange(TComponent* sender);
-    void BtnScaleSetupClick(TComponent* sender);
-    void BitBtnScaleOrderClick(TComponent* sender);
-    // The account combo's change: the account's scale right, then the items reloaded.
-    void ScaleAccountChanged();
-    // TierFill's notice, on whatever thread TierFill calls it: posted to the form's window.
-    void PostScaleNotice(std::int32_t kind);
+    // The scale-order bar (scaleorderbar.h).
+    std::unique_ptr<TScaleOrderBar> FScaleOrderBar;
     // The form's own message that carries a scale notice to the GUI thread (wParam the kind).
     static constexpr UINT ScaleNoticeMessage = 0x0400 + 73; // WM_USER + 73
-    // Authority bit 16 of the selected account (false until an account is applied).
-    bool ScaleAccount = false;
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
@@ -1129,8 +1028,6 @@ private:
     // Set while a refused tab change puts the previous tab back.
     bool restoringTab_ = false;
     bool controlsBuilt_ = false;
-    // The captions of the design, for the numbers the language has no text for.
-    std::map<std::string, std::string> designCaptions_;
     // The foreign option panel's four side buttons, by their Tag.
     std::array<TBitBtn*, 4> foreignOptionSides_{};
 };

@@ -6,7 +6,10 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -557,6 +560,8 @@ void TTAccountForm::BindHandlers()
     // form's tests.
     using F = TTAccountForm;
     using FO = orderpanels::TForeignOptionPanel;
+    using SB = TOrderSideButtons;
+    using QE = TQuantityEdits;
     using FC = orderpanels::TComplexOptionPanel;
     using FA = TOrderFormAccounts;
     using FB = TOrderFormBatch;
@@ -584,12 +589,14 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("Button99Click", &FA::Button99Click)),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
                                                   formbuilder::PanelHandlers(&F::FPanelClear, formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
-                                                  formbuilder::Handler("ColorButtonBuyClick", &F::ColorButtonBuyClick),
-                                                  formbuilder::Handler("ColorButtonSellClick", &F::ColorButtonSellClick),
-                                                  formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
-                                                  formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
-                                                  formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
-                                                  formbuilder::Handler("RadioButton10Exit", &F::RadioButton9Exit),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FSideButtons,
+                                                      formbuilder::Handler("ColorButtonBuyClick", &SB::ColorButtonBuyClick),
+                                                      formbuilder::Handler("ColorButtonSellClick", &SB::ColorButtonSellClick),
+                                                      formbuilder::Handler("SpeedButton16Click", &SB::SpeedButton16Click),
+                                                      formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
+                                                      formbuilder::Handler("RadioButton9Exit", &SB::RadioButton9Exit),
+                                                      formbuilder::Handler("RadioButton10Exit", &SB::RadioButton9Exit)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FEmergingTab,
                                                       formbuilder::Handler("cbbBS1Change", &TEmergingTab::cbbBS1Change),
@@ -652,43 +659,47 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
                                                   formbuilder::Handler("PageControl1GetImageIndex",
                                                                        &F::PageControl1GetImageIndex),
-                                                  formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
-                                                  formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton4Click),
-                                                  formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
-                                                  formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton8Click),
-                                                  formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),
-                                                  formbuilder::Handler("RadioButton10Click", &F::RadioButton10Click),
-                                                  formbuilder::Handler("BtnOrderFastClick", &F::BtnOrderFastClick),
-                                                  formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
-                                                  formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
-                                                  formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FSideButtons,
+                                                      formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
+                                                      formbuilder::Handler("KVSpeedButton4Click", &SB::KVSpeedButton4Click),
+                                                      formbuilder::Handler("KVSpeedButton7Click", &SB::KVSpeedButton7Click),
+                                                      formbuilder::Handler("KVSpeedButton8Click", &SB::KVSpeedButton8Click),
+                                                      formbuilder::Handler("RadioButton9Click", &SB::RadioButton9Click),
+                                                      formbuilder::Handler("RadioButton10Click", &SB::RadioButton10Click),
+                                                      formbuilder::Handler("BtnOrderFastClick", &SB::BtnOrderFastClick),
+                                                      formbuilder::Handler("BtnMktToLmtClick", &SB::BtnMktToLmtClick),
+                                                      formbuilder::Handler("SpeedButton2Click", &SB::SpeedButton2Click),
+                                                      formbuilder::Handler("BuySellCorrect", &SB::BuySellCorrect)),
                                                   // The quantity edits and their up-downs.
-                                                  formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
-                                                  formbuilder::Handler("edtUnit1DblClick", &F::edtUnit1DblClick),
-                                                  formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
-                                                  formbuilder::Handler("Edit501DblClick", &F::Edit501DblClick),
-                                                  formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
-                                                  formbuilder::Handler("UpDownClickEx", &F::UpDownClickEx),
-                                                  formbuilder::Handler("Edit001MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("edtUnit1MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit101AMouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit101BMouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit301MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit201MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit501MouseUp", &F::QuantityMouseUp),
-                                                  formbuilder::Handler("Edit001Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("edtUnit1Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit101AExit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit101BExit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit301Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit201Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit501Exit", &F::QuantityExit),
-                                                  formbuilder::Handler("Edit001MouseDown", &F::Edit001MouseDown),
-                                                  formbuilder::Handler("Edit101AChange", &F::Edit101AChange),
-                                                  formbuilder::Handler("Edit101BChange", &F::Edit101BChange),
-                                                  formbuilder::Handler("Edit201Change", &F::Edit201Change),
-                                                  formbuilder::Handler("Edit501Change", &F::Edit501Change),
-                                                  formbuilder::Handler("Edit102Change", &F::Edit102Change),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FQuantities,
+                                                      formbuilder::Handler("Edit001DblClick", &QE::Edit001DblClick),
+                                                      formbuilder::Handler("edtUnit1DblClick", &QE::edtUnit1DblClick),
+                                                      formbuilder::Handler("Edit101DblClick", &QE::Edit101DblClick),
+                                                      formbuilder::Handler("Edit501DblClick", &QE::Edit501DblClick),
+                                                      formbuilder::Handler("Edit301DblClick", &QE::Edit301DblClick),
+                                                      formbuilder::Handler("UpDownClickEx", &QE::UpDownClickEx),
+                                                      formbuilder::Handler("Edit001MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("edtUnit1MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit101AMouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit101BMouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit301MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit201MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit501MouseUp", &QE::QuantityMouseUp),
+                                                      formbuilder::Handler("Edit001Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("edtUnit1Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit101AExit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit101BExit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit301Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit201Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit501Exit", &QE::QuantityExit),
+                                                      formbuilder::Handler("Edit001MouseDown", &QE::Edit001MouseDown),
+                                                      formbuilder::Handler("Edit101AChange", &QE::Edit101AChange),
+                                                      formbuilder::Handler("Edit101BChange", &QE::Edit101BChange),
+                                                      formbuilder::Handler("Edit201Change", &QE::Edit201Change),
+                                                      formbuilder::Handler("Edit501Change", &QE::Edit501Change),
+                                                      formbuilder::Handler("Edit102Change", &QE::Edit102Change)),
                                                   // Batch add, combo drawing, the condition bar, scale orders.
                                                   formbuilder::PanelHandlers(
                                                       &F::FBatch,
@@ -719,9 +730,14 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("SpeedButton601Click", &TConditionBar::SpeedButton601Click),
                                                       formbuilder::Handler("SpeedButton602Click", &TConditionBar::SpeedButton602Click),
                                                       formbuilder::Handler("BtnCndOrderClick", &TConditionBar::BtnCndOrderClick)),
-                                                  formbuilder::Handler("ComboBoxScaleItemChange", &F::ComboBoxScaleItemChange),
-                                                  formbuilder::Handler("BtnScaleSetupClick", &F::BtnScaleSetupClick),
-                                                  formbuilder::Handler("BitBtnScaleOrderClick", &F::BitBtnScaleOrderClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FScaleOrderBar,
+                                                      formbuilder::Handler("ComboBoxScaleItemChange",
+                                                                           &TScaleOrderBar::ComboBoxScaleItemChange),
+                                                      formbuilder::Handler("BtnScaleSetupClick",
+                                                                           &TScaleOrderBar::BtnScaleSetupClick),
+                                                      formbuilder::Handler("BitBtnScaleOrderClick",
+                                                                           &TScaleOrderBar::BitBtnScaleOrderClick)),
                                                   // The futures panels and the option groups.
                                                   formbuilder::PanelHandlers(
                                                       &F::FFuturesTab,

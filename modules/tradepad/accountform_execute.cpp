@@ -1,6 +1,8 @@
 // The order button, the road from the panels to an order that leaves the terminal, and the check
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -101,9 +103,9 @@ bool TTAccountForm::ConfirmCoveredSide(int page)
     const bool ok = ShowOrderBox(text, caption, MB_OKCANCEL, false) == IDOK;
     // OK keeps the side and goes on; Cancel turns to the other side for the user to fill in again.
     if ((side == 0) == ok)
-        ColorButtonBuyClick(ColorButtonBuy);
+        FSideButtons->ColorButtonBuyClick(ColorButtonBuy);
     else
-        ColorButtonSellClick(ColorButtonSell);
+        FSideButtons->ColorButtonSellClick(ColorButtonSell);
     return ok;
 }
 
@@ -117,7 +119,7 @@ bool TTAccountForm::EmergingOddLotRefused()
     cbbName1->SetText(std::string());
     cbbName1->SetTag(0);
     edtPrice1->SetText(std::string());
-    ResetEmergingQuoteLine(true);
+    FTexts->ResetEmergingQuoteLine(true);
     return true;
 }
 
@@ -345,6 +347,6 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         ComboBox005->SetItemIndex(0);
         ComboBox005Change(ComboBox005);
     }
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
     return true;
 }

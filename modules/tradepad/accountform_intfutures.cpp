@@ -1,6 +1,8 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/synclist.h"
@@ -204,8 +206,8 @@ void TTAccountForm::ComboBox300Change(TComponent*)
         const int named = ComboBox302->IndexOf(LastForeignProductText);
         ComboBox302->SetItemIndex(named >= 0 ? named : 0);
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit301);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit301);
 }
 
 void TTAccountForm::ComboBox303Change(TComponent*)
@@ -223,9 +225,9 @@ void TTAccountForm::ComboBox303Change(TComponent*)
         SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
         SyncOut->Broadcast();
     }
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit301);
-    NotifyOwnerCaption(4);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit301);
+    FSideButtons->NotifyOwnerCaption(4);
 }
 
 void TTAccountForm::FillForeignOrderMethods(records::TExchCateData* product)
@@ -379,10 +381,10 @@ void TTAccountForm::ComboBox302Change(TComponent*)
     FillForeignOrderTypes(category);
     UpdateCurrentExchange();
     SymbolChanged();
-    NotifyOwnerCaption(4);
+    FSideButtons->NotifyOwnerCaption(4);
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit301);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit301);
 }
 
 void TTAccountForm::ComboBox304Change(TComponent*)

@@ -2,6 +2,8 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformmargin.h"
 
@@ -148,7 +150,7 @@ void TTAccountForm::InitLayout()
     RadioButton10->SetChecked(false);
     ComboBox501->Clear();
     ComboBox504->Clear();
-    AttachSideButtonHooks();
+    FSideButtons->AttachSideButtonHooks();
     FillOptionStrategies();
     FillStockTradingModes();
     // Emerging stocks.
@@ -231,7 +233,7 @@ void TTAccountForm::InitLayout()
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
     placeCheckBoxCond();
-    LoadColors();
+    FSideButtons->LoadColors();
     LabelTradeUnit->SetCaption(std::string());
     // The page numbers every group uses.
     const std::pair<TTabSheetes*, int> pageTags[] = {{TabSheet1, 0}, {TabSheet5, 1}, {TabSheet2, 2}, {TabSheet3, 3},
@@ -277,7 +279,7 @@ void TTAccountForm::InitLayout()
     const bool doubleMode = CfgCover->GetOptShowDoubleMode();
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
-    ApplySymbolListButtons();
+    FQuantities->ApplySymbolListButtons();
     BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && FBatch->BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
     // UI style 1: the tab strip becomes a bar of its own across the form.
@@ -327,7 +329,7 @@ void TTAccountForm::InitLayout()
         SetHeight(Height() - StopLostBefPanel->Height());
         RiskLabel = LabelRiskControlA;
     }
-    SetQuantityLimits();
+    FQuantities->SetQuantityLimits();
     // Scale trading.
     ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
     if (ScaleTradeEnabled) {
@@ -337,5 +339,5 @@ void TTAccountForm::InitLayout()
     // Margin trial.
     if (CfgCover->GetEnabledMarginQuery())
         FMargin->OpenQuery();
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
 }

@@ -1,6 +1,7 @@
 // The order form as a module window: creation, the window handle's registrations, the button
 // panel's place on a resize, deactivation, sleep and wake, and destruction.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/orderformmargin.h"
@@ -52,7 +53,7 @@ void TTAccountForm::MDIChildCreate()
         LanguageLink = std::make_shared<TTongueBoxInterface>(PlatformFolder(12));
     if (tonguebox::OpenTongueBoxEx)
         tonguebox::OpenTongueBoxEx(this, &TTAccountForm::LanguageChangedCallback, this);
-    ApplyLanguage();
+    FTexts->ApplyLanguage();
     {
         const TSyncDepthGuard depth(SyncDepth);
         InitLayout();
@@ -61,7 +62,7 @@ void TTAccountForm::MDIChildCreate()
     FocusMovesOn = true;
     // The panel of the first tab, whether or not the order link is up yet.
     ShowPagePanel(this);
-    ApplyTabCaptions();
+    FTexts->ApplyTabCaptions();
 }
 
 bool TTAccountForm::EnsureConfigCovers()

@@ -5,6 +5,8 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -159,7 +161,7 @@ bool FuturesTail(TTAccountForm& f, TFillContext& c)
     f.FAccounts->FFutureSymbolApplied = true;
     f.FutPriceEdit->SetText(std::string());
     FocusIf(c, f.FutPanel->Enabled() && f.Visible(), f.FutQtyEdit);
-    f.NotifyOwnerCaption(2);
+    f.FSideButtons->NotifyOwnerCaption(2);
     return true;
 }
 
@@ -212,12 +214,12 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
     f.cbbName1->SetText(text);
     if (brokerlink::QueryOrderSymbol)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-    f.RefreshEmergingHint(false);
+    f.FTexts->RefreshEmergingHint(false);
     if (f.PanelNtcStk->Enabled() && f.Visible()) {
         f.FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
     }
-    f.NotifyOwnerCaption(1);
+    f.FSideButtons->NotifyOwnerCaption(1);
     return true;
 }
 
@@ -246,11 +248,11 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
     } else {
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-        f.RefreshStockHint(f.StockHintFlag);
+        f.FTexts->RefreshStockHint(f.StockHintFlag);
         FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
     }
     f.FSkipSymbolExit = false;
-    f.NotifyOwnerCaption(0);
+    f.FSideButtons->NotifyOwnerCaption(0);
     return true;
 }
 
@@ -337,7 +339,7 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
         const bool put = letter >= 'M' && letter <= 'X';
         const bool sell = f.OptionSideIndex == 2 || f.OptionSideIndex == 3;
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
+        f.FSideButtons->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
     }
     std::string month;
     if (c.quote)
@@ -360,7 +362,7 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
         f.CurrentQuoteSymbol = c.quote;
     f.Edit202->SetText(std::string());
     FocusIf(c, f.Visible() && f.PanelOption->Enabled(), f.Edit201);
-    f.NotifyOwnerCaption(3);
+    f.FSideButtons->NotifyOwnerCaption(3);
     return true;
 }
 
@@ -479,7 +481,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
         f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.PanelIntFut->Enabled() && f.Visible(), f.Edit303);
-    f.NotifyOwnerCaption(4);
+    f.FSideButtons->NotifyOwnerCaption(4);
     return true;
 }
 
@@ -490,7 +492,7 @@ bool FillForeignOption(TTAccountForm& f, TFillContext& c)
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Visible(), f.edt602);
-    f.NotifyOwnerCaption(5);
+    f.FSideButtons->NotifyOwnerCaption(5);
     return true;
 }
 

@@ -3,10 +3,12 @@
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -203,13 +205,13 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
     else
         SelectRow(ComboBox002, 0);
     SelectRow(ComboBox003, kind->method);
-    KVSpeedButton3Click(kind->sell ? KVSpeedButton4 : KVSpeedButton3);
+    FSideButtons->KVSpeedButton3Click(kind->sell ? KVSpeedButton4 : KVSpeedButton3);
     FStockTab->ComboBox002ChangeEx(ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, ComboBox004, symbol, quote);
-    RefreshStockHint(StockHintFlag);
-    NotifyOwnerCaption(0);
+    FTexts->RefreshStockHint(StockHintFlag);
+    FSideButtons->NotifyOwnerCaption(0);
 
     Edit001->SetText(Utf8(text20 ? text20 : ""));
     Edit002->SetText(Utf8(text196 ? text196 : ""));
@@ -248,9 +250,9 @@ void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::Accoun
     BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
     AppendSymbol(*this, cbbName1, symbol, quote);
-    RefreshEmergingHint(false);
+    FTexts->RefreshEmergingHint(false);
     FEmergingTab->LoadRecommendedBrokers();
-    NotifyOwnerCaption(1);
+    FSideButtons->NotifyOwnerCaption(1);
 
     edtUnit1->SetText(Utf8(text20 ? text20 : ""));
     MarkTabs(*this);
@@ -288,9 +290,9 @@ bool FuturesTail(TTAccountForm& f, TDerivativeRequest& r)
     if (r.side == 0 || r.side == 1) {
         f.FuturesSide = r.side;
         if (r.side == 0)
-            f.KVSpeedButton7Click(f.FutBuyButton);
+            f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
         else
-            f.KVSpeedButton8Click(f.FutSellButton);
+            f.FSideButtons->KVSpeedButton8Click(f.FutSellButton);
     }
     f.FutQtyEdit->SetText(Unformatted(f, r.quantity));
     f.FutPriceEdit->SetText(r.price);
@@ -406,7 +408,7 @@ bool Options(TTAccountForm& f, TDerivativeRequest& r, bool nightSession)
     f.PanelOption->Repaint();
     if (r.side == 0 || r.side == 1) {
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-        f.SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
+        f.FSideButtons->SpeedButton17Click(sides[(r.side == 1 ? 2 : 0) + (IsPut(r.symbol) ? 1 : 0)]);
     }
     if (!f.RadioButtonSimple->Checked()) {
         f.RadioButtonSimple->SetChecked(true);
@@ -494,7 +496,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
         f.ForeignFuturesSide = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
-        f.RadioButton9Click(button);
+        f.FSideButtons->RadioButton9Click(button);
     }
     f.Edit301->SetText(Unformatted(f, r.quantity));
     f.Edit303->SetText(r.price);

@@ -1,6 +1,7 @@
 // The side and price of a linked window's request, pressed and written into the panel its symbol
 // went to; the launch list's hook; the release of the order data store's binding.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -77,9 +78,9 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
         FStockTab->ComboBox002Change(ComboBox002);
         FStockTab->PresetStockMethod(side);
         if (side == 1)
-            KVSpeedButton3Click(KVSpeedButton3);
+            FSideButtons->KVSpeedButton3Click(KVSpeedButton3);
         else if (side == 2)
-            KVSpeedButton4Click(KVSpeedButton4);
+            FSideButtons->KVSpeedButton4Click(KVSpeedButton4);
         price = Edit002;
         FSkipSymbolExit = true;
         Edit001->SetFocus();
@@ -99,16 +100,16 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
         else if (OptionSideIndex == 2 || OptionSideIndex == 3)
             button = SpeedButton18;
         if (button)
-            SpeedButton17Click(button);
+            FSideButtons->SpeedButton17Click(button);
         const int strike = ComboBox213->IndexOf(plat::Cp950ToUtf8(symbol.GetStrikeText().bytes));
         if (strike >= 0)
             ComboBox213->SetItemIndex(strike);
         price = Edit202;
     } else if ((key.exc == 2 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) || key.exc == 12) {
         if (side == 1)
-            KVSpeedButton7Click(FutBuyButton);
+            FSideButtons->KVSpeedButton7Click(FutBuyButton);
         else if (side == 2)
-            KVSpeedButton8Click(FutSellButton);
+            FSideButtons->KVSpeedButton8Click(FutSellButton);
         price = FutPriceEdit;
     } else if (key.exc != 0 && key.exc != 2) {
         if (symbol.GetStrikeText().bytes.empty()) {
@@ -116,9 +117,9 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
                 TRadioButton* button = side == 1 ? RadioButton9 : RadioButton10;
                 button->SetChecked(true);
                 if (side == 1)
-                    RadioButton9Click(button);
+                    FSideButtons->RadioButton9Click(button);
                 else
-                    RadioButton10Click(button);
+                    FSideButtons->RadioButton10Click(button);
             }
             price = Edit303;
             fraction = Edit305;

@@ -3,6 +3,8 @@
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -36,9 +38,9 @@ public:
     void FillStrategyNames(TComboBox* box) override { form_.FOptionTab->FillStrategyNames(box); }
     void FillConditions(TComponent* sender) override { form_.FOptionTab->FillOptionConditions(sender); }
     void SetupStrategyLegs(TComponent* sender) override { form_.FOptionTab->SetupStrategyLegs(sender); }
-    void EntriesChanged() override { form_.NotifyOwnerCaption(3); }
-    TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
-    TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
+    void EntriesChanged() override { form_.FSideButtons->NotifyOwnerCaption(3); }
+    TColor SideColor(int side) override { return form_.FSideButtons->GetSideColor(side, false); }
+    TColor ListSideColor(TComboBox* combo) override { return form_.FSideButtons->GetComboSideColor(combo); }
     bool LegColorsShown() override { return form_.ActivePageNumber() == 3 && !form_.RadioButtonSimple->Checked(); }
     void PaintWindow(TColor secondLeg) override
     {
@@ -58,11 +60,11 @@ public:
     {
         if (form_.FClearing)
             form_.FKeepQuantityOnce = true;
-        form_.SetDefaultQuantity(form_.Edit501);
+        form_.FQuantities->SetDefaultQuantity(form_.Edit501);
     }
     void ProductTaken() override
     {
-        form_.Edit501Change(&form_);
+        form_.FQuantities->Edit501Change(&form_);
         form_.SymbolChanged();
     }
 
@@ -85,7 +87,7 @@ public:
     {
         form_.ListCategoryContracts(product, kOptionMarketKind, contracts, months);
     }
-    void StrikeTaken() override { form_.KeepQuantityWhileClearing(); }
+    void StrikeTaken() override { form_.FQuantities->KeepQuantityWhileClearing(); }
     void ContractChosen(records::SymbolRecord* contract) override
     {
         if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
@@ -93,7 +95,7 @@ public:
             form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
             form_.SyncOut->Broadcast();
         }
-        form_.SetDefaultQuantity(form_.edt601);
+        form_.FQuantities->SetDefaultQuantity(form_.edt601);
     }
     void MarketPriceCondition(TEdit* price, TComboBox* conditions) override
     {

@@ -2,6 +2,7 @@
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -235,7 +236,7 @@ void TTAccountForm::ShowPriceTable(std::intptr_t kind, bool show, bool pickUp)
         request.Compound = strategy;
         request.ReturnDigital = CfgCover && CfgCover->GetReturnDigital() ? 1 : 0;
         request.MarketMode = priceType;
-        request.Levels = StrToIntDef(Trim(OrderSetupValue(ItemBestBA, "0")), 0);
+        request.Levels = StrToIntDef(Trim(FQuantities->OrderSetupValue(ItemBestBA, "0")), 0);
         request.Owner = this;
         // Fraction prices need the numerator edit unless the tick table marks them otherwise.
         if (secondEdit && order.GetDenominator() != 0 && !(tick && tick->NumeratorDP != 0)) {

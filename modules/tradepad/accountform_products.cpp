@@ -2,8 +2,9 @@
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -447,7 +448,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
     }
     if (ClearedFlag)
         ContractChosenFlag = true;
-    SetDefaultQuantity(Edit201);
+    FQuantities->SetDefaultQuantity(Edit201);
     SymbolChanged();
 }
 

@@ -2,8 +2,10 @@
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -102,7 +104,7 @@ records::SymbolRecord* FindComposedLeg(const std::string& code)
 
 int TTAccountForm::RestoredQuantity(const char* lotKey, int fallback)
 {
-    return StrToIntDef(Trim(OrderSetupValue(ItemDefLot, lotKey)), fallback);
+    return StrToIntDef(Trim(FQuantities->OrderSetupValue(ItemDefLot, lotKey)), fallback);
 }
 
 void TTAccountForm::RestoreTradeContents()
@@ -191,9 +193,9 @@ void TTAccountForm::RestoreTradeContents()
         if (SearchCode(ComboBox003, saved.StockOpenClose))
             FStockTab->ComboBox003Change(ComboBox003);
         if (saved.Side == 0)
-            KVSpeedButton3Click(KVSpeedButton3);
+            FSideButtons->KVSpeedButton3Click(KVSpeedButton3);
         else
-            KVSpeedButton3Click(KVSpeedButton4);
+            FSideButtons->KVSpeedButton3Click(KVSpeedButton4);
         if (quote)
             StockHintFlag = false;
         applySymbol();
@@ -225,7 +227,7 @@ void TTAccountForm::RestoreTradeContents()
         }
         SearchCode(FutOpenCloseBox, saved.OrderType);
         SearchCode(FutConditionBox, saved.Condition);
-        KVSpeedButton7Click(saved.Side == 0 ? FutBuyButton : FutSellButton);
+        FSideButtons->KVSpeedButton7Click(saved.Side == 0 ? FutBuyButton : FutSellButton);
         applySymbol();
         FutQtyEdit->SetText(std::to_string(RestoredQuantity("T", saved.Quantity)));
         FutPriceEdit->SetText(WholeNonZero(price) ? price : std::string());
@@ -242,16 +244,16 @@ void TTAccountForm::RestoreTradeContents()
             Edit202->SetText(WholeNonZero(price) ? price : std::string());
             switch (saved.Side) {
             case 0:
-                SpeedButton16Click(SpeedButton16);
+                FSideButtons->SpeedButton16Click(SpeedButton16);
                 break;
             case 1:
-                SpeedButton17Click(SpeedButton17);
+                FSideButtons->SpeedButton17Click(SpeedButton17);
                 break;
             case 2:
-                SpeedButton17Click(SpeedButton18);
+                FSideButtons->SpeedButton17Click(SpeedButton18);
                 break;
             case 3:
-                SpeedButton17Click(SpeedButton19);
+                FSideButtons->SpeedButton17Click(SpeedButton19);
                 break;
             default:
                 break;
@@ -278,10 +280,10 @@ void TTAccountForm::RestoreTradeContents()
         SetupFractionEdits(orderSymbol, false);
         if (saved.Side == 0) {
             RadioButton9->SetChecked(true);
-            RadioButton9Click(RadioButton9);
+            FSideButtons->RadioButton9Click(RadioButton9);
         } else {
             RadioButton10->SetChecked(true);
-            RadioButton10Click(RadioButton10);
+            FSideButtons->RadioButton10Click(RadioButton10);
         }
         Edit301->SetText(std::to_string(RestoredQuantity("S", saved.Quantity)));
         Edit303->SetText(WholeNonZero(price) ? price : std::string());

@@ -2,6 +2,7 @@
 // entry that suits the active tab or a symbol's category.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderacct.h"
@@ -69,7 +70,7 @@ void TTAccountForm::SideHotKey(TWMKey* key, bool* handled)
     RadioButton10->SetChecked(!buy);
     RadioButton9->SetChecked(buy);
     if (page == 4)
-        RadioButton9Click(buy ? RadioButton9 : RadioButton10);
+        FSideButtons->RadioButton9Click(buy ? RadioButton9 : RadioButton10);
     else
         ForeignFuturesSide = buy ? 0 : 1;
     BtnOrder->Click();

@@ -1,9 +1,12 @@
 // The stock symbol box: a typed code resolved when the box is left, index symbols refused, an
 // emerging code sent over to the emerging tab, the linked windows told, the recent-symbol list.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -80,7 +83,7 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
     std::string code;
     if (!ResolveStockSymbol(ComboBox004, 'C', code)) {
         ComboBox004->SetTag(0);
-        ClearStockHints(true);
+        FTexts->ClearStockHints(true);
         return;
     }
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
@@ -110,7 +113,7 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
         const int answer = ShowOrderBox(EmergingQuestion, LanguageText(3078), MB_YESNO | MB_ICONQUESTION, false);
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
-        ClearStockHints(true);
+        FTexts->ClearStockHints(true);
         if (answer != IDYES) {
             ComboBox004->SetFocus();
             return;
@@ -157,9 +160,9 @@ void TTAccountForm::ComboBox004Exit(TComponent*)
         send();
     AddRecentSymbol(ComboBox004, display);
     FSkipSymbolExit = false;
-    NotifyOwnerCaption(0);
+    FSideButtons->NotifyOwnerCaption(0);
     StockHintFlag = true;
-    RefreshStockHint(StockHintFlag);
+    FTexts->RefreshStockHint(StockHintFlag);
 }
 
 void TTAccountForm::AddRecentSymbol(TComboBox* combo, const std::string& text)
@@ -173,12 +176,12 @@ void TTAccountForm::ComboBox004Change(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    KeepQuantityWhileClearing();
-    SetDefaultQuantity(Edit001);
+    FQuantities->KeepQuantityWhileClearing();
+    FQuantities->SetDefaultQuantity(Edit001);
     if (RiskLabel)
         RiskLabel->SetCaption(std::string());
     FStockTab->ShowTradeUnit();
-    if (ClearStockHints(false))
+    if (FTexts->ClearStockHints(false))
         ComboBox004->SetTag(0);
 }
 

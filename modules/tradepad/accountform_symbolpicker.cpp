@@ -1,6 +1,7 @@
 // The symbol picker of the order tickets library: the panels' list buttons open it, its choice
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderinterface.h"
@@ -140,15 +141,15 @@ void TTAccountForm::TakeQuoteSymbol(void* data)
         SyncOut->Broadcast();
     }
     if (key.exc == 1) {
-        NotifyOwnerCaption(0);
+        FSideButtons->NotifyOwnerCaption(0);
         PanelStock->SetFocus();
         Edit001->SetFocus();
         Edit001->SelectAll();
         QuantitySelectionLength = static_cast<std::int32_t>(Edit001->selectedText().size());
     } else if (key.exc == 2 || key.exc == 12) {
-        NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
+        FSideButtons->NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {
-        NotifyOwnerCaption(4);
+        FSideButtons->NotifyOwnerCaption(4);
     }
 }
 

@@ -1,7 +1,10 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
 
@@ -81,7 +84,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
 {
     if (restoringTab_)
         return;
-    PlaceSideButtons();
+    FSideButtons->PlaceSideButtons();
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     const int tab = ActivePageNumber();
@@ -110,9 +113,9 @@ void TTAccountForm::PageControl1Change(TComponent*)
     BroadcastOrderData(false);
     BroadcastOrderState();
     if (tab == 0 || tab == 6)
-        RefreshStockHint(StockHintFlag);
+        FTexts->RefreshStockHint(StockHintFlag);
     else if (tab == 1)
-        RefreshEmergingHint(StockHintFlag);
+        FTexts->RefreshEmergingHint(StockHintFlag);
     FStockTab->ComboBox002ChangeEx(PanelStock);
 }
 
@@ -179,13 +182,13 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.PanelMargin->SetVisible(margin);
              f.BtnOrderFast->SetVisible(market);
              f.BtnMktToLmt->SetVisible(toLimit);
-             f.PaintSideColors(f.FutPanel, f.GetSideColor(f.FuturesSide, false));
+             f.FSideButtons->PaintSideColors(f.FutPanel, f.FSideButtons->GetSideColor(f.FuturesSide, false));
              cond();
              if (f.CheckBoxCond->Visible())
                  f.CheckBoxCond->SetLeft(2 * f.BtnOrderFast->Left() + f.BtnOrderFast->Width() - f.BtnRefresh->Left() -
                                          f.BtnRefresh->Width());
-             f.KVSpeedButton7Click(f.FuturesSide == 0 ? f.FutBuyButton : f.FutSellButton);
-             f.NotifyOwnerCaption(2);
+             f.FSideButtons->KVSpeedButton7Click(f.FuturesSide == 0 ? f.FutBuyButton : f.FutSellButton);
+             f.FSideButtons->NotifyOwnerCaption(2);
              return f.FutPanel;
          }},
         {3,
@@ -197,7 +200,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
                  panel = f.PanelOption;
                  panel->SetVisible(true);
                  panel->raise();
-                 f.PaintSideColors(panel, f.GetSideColor(f.OptionSideIndex, true));
+                 f.FSideButtons->PaintSideColors(panel, f.FSideButtons->GetSideColor(f.OptionSideIndex, true));
                  TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
                  if (f.OptionSideIndex >= 0 && f.OptionSideIndex < 4)
                      sides[f.OptionSideIndex]->Click();
@@ -227,7 +230,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.BtnOrderFast->SetVisible(false);
              f.BtnMktToLmt->SetVisible(false);
              f.TabSheet4->raise();
-             f.RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
+             f.FSideButtons->RadioButton9Click(f.RadioButton9->Checked() ? f.RadioButton9 : f.RadioButton10);
              f.ComboBox304Change(f.ComboBox304);
              f.CheckBoxCond->SetVisible(false);
              if (!f.ComboBox302->Text().empty())
@@ -242,7 +245,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
             const std::function<void()>&) {
              f.pnlINTOPT->SetVisible(true);
              f.pnlINTOPT->raise();
-             f.PaintSideColors(f.pnlINTOPT, f.GetSideColor(f.ForeignOptionSideIndex, true));
+             f.FSideButtons->PaintSideColors(f.pnlINTOPT, f.FSideButtons->GetSideColor(f.ForeignOptionSideIndex, true));
              TBitBtn* const sides[] = {f.spbtnBC, f.spbtnBP, f.spbtnSC, f.spbtnSP};
              if (f.ForeignOptionSideIndex >= 0 && f.ForeignOptionSideIndex < 4)
                  sides[f.ForeignOptionSideIndex]->Click();
@@ -265,7 +268,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
         BtnOrderFast->SetVisible(regular && CfgCover->GetEnableStockFunction20200323() &&
                                  !CfgCover->GetCeilFloorButton());
         BtnMktToLmt->SetVisible(false);
-        KVSpeedButton3Click(StockSide != 0 ? KVSpeedButton4 : KVSpeedButton3);
+        FSideButtons->KVSpeedButton3Click(StockSide != 0 ? KVSpeedButton4 : KVSpeedButton3);
         PanelButton->SetColor(PanelStock->Color());
         hideCondition();
         LabelTradeUnit->SetVisible(true);
@@ -290,7 +293,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
         previous->SetEnabled(false);
     panel->SetEnabled(true);
     panel->raise();
-    PanelScaleOrder->SetVisible(ScaleOrderApplicable());
+    PanelScaleOrder->SetVisible(FScaleOrderBar->ScaleOrderApplicable());
     ActivePanel = panel;
 
     // One row: the panel after Panel3 (where it shows), the margin box after the panel and the
@@ -426,5 +429,5 @@ void TTAccountForm::PageControl1Changing(TComponent*, bool&)
 
 void TTAccountForm::PaintPanelsBySide(TPanel* panel, std::int32_t side)
 {
-    PaintSideColors(panel, GetSideColor(side, false));
+    FSideButtons->PaintSideColors(panel, FSideButtons->GetSideColor(side, false));
 }

@@ -4,8 +4,10 @@
 // table of actions keyed by the control's name; the stock side buttons' and the stock price's
 // own short cuts come first, from the form's short-cut event.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -109,8 +111,8 @@ const TKeyTable& EnterTable()
     using F = TTAccountForm;
     static const TKeyAction order = [](F& f, TComponent* s) { f.BtnOrderClick(s); };
     static const TKeyTable table = {
-        {"KVSpeedButton3", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
-        {"KVSpeedButton4", [](F& f, TComponent* s) { f.KVSpeedButton3Click(s); }},
+        {"KVSpeedButton3", [](F& f, TComponent* s) { f.FSideButtons->KVSpeedButton3Click(s); }},
+        {"KVSpeedButton4", [](F& f, TComponent* s) { f.FSideButtons->KVSpeedButton3Click(s); }},
         {"ComboBox005",
          [](F& f, TComponent* s) {
              if (f.CondMode2On)
@@ -287,7 +289,7 @@ void TTAccountForm::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState s
     case VK_DOWN:
         if (IsPriceBox(sender) || name == "edt602") {
             key = 0;
-            SpeedButton2Click(sender);
+            FSideButtons->SpeedButton2Click(sender);
         } else if (sender == ComboBox005 && CondMode2MouseOnly) {
             key = 0;
         } else if (sender == ComboBox102 && ComboBox102->Text().empty() && ComboBox102->ItemCount() > 0) {
@@ -343,9 +345,9 @@ void TTAccountForm::HotKeyMarketOrder(TComponent* sender, WORD& key)
         const std::string session = SelectedRowCode(ComboBox002);
         if (session != "F") {
             const TColor panel = PanelStock->Color();
-            if (panel == GetSideColor(0, false))
+            if (panel == FSideButtons->GetSideColor(0, false))
                 Edit002->SetText("漲停");
-            else if (panel == GetSideColor(1, false))
+            else if (panel == FSideButtons->GetSideColor(1, false))
                 Edit002->SetText("跌停");
             else
                 return;
@@ -367,7 +369,7 @@ void TTAccountForm::HotKeyMarketOrder(TComponent* sender, WORD& key)
     TReadOnlyScope readOnly(dynamic_cast<TEdit*>(sender));
     key = 0;
     if (target.Price && target.Condition && (target.Price == Edit102A || target.Price == Edit102B))
-        Edit102Change(target.Price);
+        FQuantities->Edit102Change(target.Price);
     BtnOrderClick(sender);
 }
 
@@ -375,12 +377,12 @@ void TTAccountForm::MDIChildShortCut(WORD key, TShiftState, bool& handled)
 {
     QWidget* active = FocusedControl();
     if (active == KVSpeedButton3 && key == VK_RETURN) {
-        KVSpeedButton3Click(KVSpeedButton3);
+        FSideButtons->KVSpeedButton3Click(KVSpeedButton3);
         ComboBox002->SetFocus();
     } else if (active == KVSpeedButton3 && key == VK_LEFT) {
         ComboBox1->SetFocus();
     } else if (active == KVSpeedButton4 && key == VK_RETURN) {
-        KVSpeedButton4Click(KVSpeedButton4);
+        FSideButtons->KVSpeedButton4Click(KVSpeedButton4);
         ComboBox002->SetFocus();
     } else if (active == Edit002 && (key == VK_ADD || key == VK_SUBTRACT || key == VK_DIVIDE)) {
         handled = ComboBox002->ItemIndex() != 1;

@@ -1,6 +1,10 @@
 // The order form's window procedure: the notices BookKeep relays, the set-up notices of the order
 // configuration dialog, the messages of linked windows and of a hosting container.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/orderformbatch.h"
@@ -62,7 +66,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         SymbolChanged();
         return 0;
     case WM_ORDERFORMCERTSETUP:
-        ShowCertificateSetup(wParam, lParam);
+        FSideButtons->ShowCertificateSetup(wParam, lParam);
         return 0;
     case kFocusRequest:
         if (ChildStatus == 4) {
@@ -86,7 +90,7 @@ LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case ScaleNoticeMessage:
         if (wParam == 1)
-            LoadScaleItems();
+            FScaleOrderBar->LoadScaleItems();
         return 0;
     default:
         return TMDIChild::WndProc(msg, wParam, lParam);
@@ -120,7 +124,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         switch (function) {
         case 2:
             if (CfgCover && CfgCover->GetHintType() == 4)
-                ShowStockRiskNotes();
+                FTexts->ShowStockRiskNotes();
             break;
         case 4:
             RebuildProductLists();
@@ -141,7 +145,7 @@ void TTAccountForm::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 2:
         if (lParam) {
-            RefreshStockHint(LinkedIsStock);
+            FTexts->RefreshStockHint(LinkedIsStock);
             FStockTab->ShowTradeUnit();
         }
         break;
@@ -157,15 +161,15 @@ void TTAccountForm::HandleQuoteNotice(WPARAM, LPARAM)
 {
     const std::int32_t hint = CfgCover ? CfgCover->GetHintType() : 0;
     if (hint == 1) {
-        ShowRiskControlHint();
+        FTexts->ShowRiskControlHint();
         return;
     }
     if (hint != 2 && hint != 3)
         return;
     if (hint == 3 && ChildStatus == 4)
-        ShowRiskControlDetail();
-    ShowReferencePriceLine(ComboBox004->Tag());
-    ShowEmergingQuoteLine(cbbName1->Tag());
+        FTexts->ShowRiskControlDetail();
+    FTexts->ShowReferencePriceLine(ComboBox004->Tag());
+    FTexts->ShowEmergingQuoteLine(cbbName1->Tag());
 }
 
 void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
@@ -180,7 +184,7 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 1: {
         ReadOrderSetup();
-        SetQuantityLimits();
+        FQuantities->SetQuantityLimits();
         FStockTab->ComboBox002ChangeEx(ComboBox002);
         PageControl1->SetTag(0);
         ApplyPanelDefaults(this, false);
@@ -195,11 +199,11 @@ void TTAccountForm::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             BtnClear->SetLeft(BtnBulkTicket->Left());
         else
             BtnClear->SetLeft(BtnOrder->Left() + BtnOrder->Width() + 2);
-        PlaceSideButtons();
+        FSideButtons->PlaceSideButtons();
         break;
     }
     case 2:
-        LoadColors();
+        FSideButtons->LoadColors();
         break;
     case 3:
         data->TagResult = ComboBox1->Tag();
@@ -227,7 +231,7 @@ void TTAccountForm::HandleSymbolMessage(LPARAM lParam)
         FAccounts->ApplyOptionStrategy(record->Strategy);
         BroadcastOrderData(false);
         BroadcastOrderState();
-        NotifyOwnerCaption(3);
+        FSideButtons->NotifyOwnerCaption(3);
     } else {
         // The message carries the symbol parts without the linked symbol's valid mark.
         TLinkedSymbol linked{};
@@ -266,8 +270,8 @@ void TTAccountForm::HandleLinkNotice(LPARAM lParam)
     }
     BroadcastOrderData(false);
     LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    RefreshStockHint(LinkedIsStock);
-    RefreshEmergingHint(false);
+    FTexts->RefreshStockHint(LinkedIsStock);
+    FTexts->RefreshEmergingHint(false);
 }
 
 void TTAccountForm::LogoutSelectedAccount()

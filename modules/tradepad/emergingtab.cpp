@@ -4,6 +4,9 @@
 #include "modules/tradepad/emergingtab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -151,7 +154,7 @@ void TEmergingTab::cbbBS1Change(TComponent*)
     }
     f.PaintPanelsBySide(f.PanelNtcStk, f.EmergingSide);
     if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FKeepQuantityOnce)
-        f.edtPrice1->SetText(f.GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()),
+        f.edtPrice1->SetText(f.FSideButtons->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()),
                                                     f.EmergingSide == 1 ? 'S' : 'B'));
 }
 
@@ -170,7 +173,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
             edit->SetColor(color);
     }
     if (!f.FKeepQuantityOnce) {
-        const int lots = StrToIntDef(Trimmed(f.OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
+        const int lots = StrToIntDef(Trimmed(f.FQuantities->OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
         f.edtUnit1->SetText(lots > 0 ? std::to_string(lots) : std::string());
     }
     f.lblUnit1->SetCaption(f.LanguageText(30196));
@@ -181,10 +184,10 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         f.cbbName1->SetTag(0);
         f.edtPrice1->SetText(std::string());
         f.FClearEmergingPrice = true;
-        f.ResetEmergingQuoteLine(true);
+        f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
-    f.SetQuantityLimits();
+    f.FQuantities->SetQuantityLimits();
     f.FStockTab->ShowTradeUnit();
 }
 
@@ -196,7 +199,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
     std::string code;
     if (!ResolveEmergingSymbol(f.cbbName1, 'E', code)) {
         f.cbbName1->SetTag(0);
-        f.ResetEmergingQuoteLine(true);
+        f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag());
@@ -216,7 +219,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         const int answer =
             MessageBox(owner, ListedQuestion, f.LanguageText(3078).c_str(), MB_YESNO | MB_ICONQUESTION | MB_TOPMOST);
         f.cbbName1->SetText(std::string());
-        f.ResetEmergingQuoteLine(true);
+        f.FTexts->ResetEmergingQuoteLine(true);
         if (answer != IDYES) {
             if (f.cbbName1->Visible())
                 f.cbbName1->SetFocus();
@@ -237,7 +240,7 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.cbbName1->SetText(std::string());
         f.cbbName1->SetTag(0);
         f.edtPrice1->SetText(std::string());
-        f.ResetEmergingQuoteLine(true);
+        f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
     if (!f.FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.SyncIn) {
@@ -248,17 +251,17 @@ void TEmergingTab::cbbName1Exit(TComponent*)
     f.FSymbolFromLink = false;
     f.AddRecentSymbol(f.cbbName1, display);
     LoadRecommendedBrokers();
-    f.NotifyOwnerCaption(1);
-    f.RefreshEmergingHint(false);
+    f.FSideButtons->NotifyOwnerCaption(1);
+    f.FTexts->RefreshEmergingHint(false);
 }
 
 void TEmergingTab::cbbName1Change(TComponent*)
 {
     TTAccountForm& f = form_;
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.edtUnit1);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.edtUnit1);
     f.FStockTab->ShowTradeUnit();
-    if (f.ResetEmergingQuoteLine(false))
+    if (f.FTexts->ResetEmergingQuoteLine(false))
         f.cbbName1->SetTag(0);
 }
 

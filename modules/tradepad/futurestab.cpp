@@ -3,6 +3,8 @@
 #include "modules/tradepad/futurestab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -324,7 +326,7 @@ void TFuturesTab::ComboBox102Exit(TComponent*)
     }
     f.ComboBox102->SetItemIndex(index);
     f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(contract));
-    f.NotifyOwnerCaption(2);
+    f.FSideButtons->NotifyOwnerCaption(2);
 }
 
 void TFuturesTab::ComboBox102Change(TComponent*)
@@ -332,9 +334,9 @@ void TFuturesTab::ComboBox102Change(TComponent*)
     TTAccountForm& f = form_;
     if (f.ComboBox102->ItemIndex() >= 0)
         f.ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(f.ComboBox102->SelectedObject()));
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit101A);
-    f.Edit101AChange(f.Edit101A);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit101A);
+    f.FQuantities->Edit101AChange(f.Edit101A);
     f.SymbolChanged();
 }
 
@@ -468,9 +470,9 @@ void TFuturesTab::ComboBox107BChange(TComponent*)
     // An underlying stock code may be typed in the stock and night groups.
     const bool index = f.ComboBox107B->ItemIndex() == 0;
     f.ComboBox102B->SetStyle(index ? csOwnerDrawFixed : csDropDown);
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit101B);
-    f.Edit101BChange(f.Edit101B);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit101B);
+    f.FQuantities->Edit101BChange(f.Edit101B);
 }
 
 void TFuturesTab::ComboBox102BChange(TComponent*)
@@ -487,12 +489,12 @@ void TFuturesTab::ComboBox102BChange(TComponent*)
                 f.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
                 ComboBox103Change(f.ComboBox103);
             } else {
-                f.NotifyOwnerCaption(2);
+                f.FSideButtons->NotifyOwnerCaption(2);
             }
         }
     }
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit101B);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit101B);
 }
 
 void TFuturesTab::ComboBox102BExit(TComponent*)
@@ -548,9 +550,9 @@ void TFuturesTab::ComboBox103Change(TComponent*)
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);
     }
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit101B);
-    f.NotifyOwnerCaption(2);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit101B);
+    f.FSideButtons->NotifyOwnerCaption(2);
     f.SymbolChanged();
 }
 

@@ -3,6 +3,8 @@
 #include "modules/tradepad/optiontab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformcombos.h"
 
@@ -80,18 +82,18 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
             // product lists it. The month's own handlers write the default quantity, which a clear
             // keeps: each is told so before it runs.
             const int kept = f.FClearing ? -1 : f.ComboBox212->IndexOf(month);
-            f.KeepQuantityWhileClearing();
+            f.FQuantities->KeepQuantityWhileClearing();
             if (kept >= 0)
                 f.ComboBox212->SetItemIndex(kept);
             else
                 orderpanels::SelectDefaultMonth(f.ComboBox212);
-            f.KeepQuantityWhileClearing();
+            f.FQuantities->KeepQuantityWhileClearing();
             f.ComboBox212Change(sender);
         }
     }
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit201);
-    f.Edit201Change(&f);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit201);
+    f.FQuantities->Edit201Change(&f);
 }
 
 void TOptionTab::ComboBox213Change(TComponent*)
@@ -99,7 +101,7 @@ void TOptionTab::ComboBox213Change(TComponent*)
     TTAccountForm& f = form_;
     if (!OrderLinkOnLine())
         return;
-    f.NotifyOwnerCaption(3);
+    f.FSideButtons->NotifyOwnerCaption(3);
     // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
     // from another window put there.
     if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth == 0) {
@@ -113,8 +115,8 @@ void TOptionTab::ComboBox213Change(TComponent*)
             }
         }
     }
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit201);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit201);
 }
 
 void TOptionTab::Edit202Change(TComponent* sender)

@@ -3,6 +3,7 @@
 #include "modules/tradepad/optiontab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
 
 #include "common/options/optstrategy.h"
 #include "common/orders/orderconfigcover.h"
@@ -82,7 +83,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
     auto* box = dynamic_cast<TComboBox*>(sender);
     // The complex type box asks for the complex panel alone.
     if (box && box->Tag() != 0) {
-        SetLabelText(f.Label7, f.KeptText(30223));
+        SetLabelText(f.Label7, f.FTexts->KeptText(30223));
         f.Edit502->Clear();
         return;
     }
@@ -93,7 +94,7 @@ void TOptionTab::FillOptionConditions(TComponent* sender)
         if (f.ComboBox203->ItemCount() > 0)
             f.ComboBox203->SetItemIndex(0);
     }
-    SetLabelText(f.Label18, f.KeptText(3733));
+    SetLabelText(f.Label18, f.FTexts->KeptText(3733));
 }
 
 void TOptionTab::RadioButtonSimpleClick(TComponent* sender)

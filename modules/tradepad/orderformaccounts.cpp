@@ -7,6 +7,8 @@
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -79,7 +81,7 @@ void TOrderFormAccounts::ComboBox1Change(TComponent* sender)
     form_.BroadcastOrderData(false);
     form_.BroadcastOrderState();
     form_.FStockTab->ComboBox002ChangeEx(form_.PanelStock);
-    form_.ScaleAccountChanged();
+    form_.FScaleOrderBar->ScaleAccountChanged();
 }
 
 void TOrderFormAccounts::ComboBox1ChangeEx(TComponent*)
@@ -153,7 +155,7 @@ bool TOrderFormAccounts::ApplySelectedAccount(records::SymbolRecord* symbol, boo
     FFutureSymbolApplied = false;
     SelectTabForSymbol(pair, symbol, letter, true);
     if (form_.PageControl1->ActivePage() != remembered)
-        form_.PlaceSideButtons();
+        form_.FSideButtons->PlaceSideButtons();
     return true;
 }
 
@@ -588,7 +590,7 @@ void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
         form_.SingleAcctApplying = true;
         ReloadAccountLists();
         form_.SingleAcctApplying = false;
-        form_.LoadColors();
+        form_.FSideButtons->LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);
     }

@@ -4,6 +4,8 @@
 // the price edits emptied for a symbol).
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/shared/optionlegs.h"
 
@@ -118,18 +120,18 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
     if (kind == 'T') {
         switch (form_.CfgCover->GetHintType()) {
         case 1:
-            form_.ShowRiskControlHint();
+            form_.FTexts->ShowRiskControlHint();
             break;
         case 3:
             if (form_.ChildStatus == 4)
-                form_.ShowRiskControlDetail();
+                form_.FTexts->ShowRiskControlDetail();
             [[fallthrough]];
         case 2:
-            form_.ShowReferencePriceLine(form_.ComboBox004->Tag());
-            form_.ShowEmergingQuoteLine(form_.cbbName1->Tag());
+            form_.FTexts->ShowReferencePriceLine(form_.ComboBox004->Tag());
+            form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
             break;
         case 4:
-            form_.ShowStockRiskNotes();
+            form_.FTexts->ShowStockRiskNotes();
             break;
         default:
             break;
@@ -140,7 +142,7 @@ bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool r
         form_.ShowPagePanel(&form_);
     }
     if (refresh)
-        form_.NotifyOwnerCaption(form_.ActivePageNumber());
+        form_.FSideButtons->NotifyOwnerCaption(form_.ActivePageNumber());
     return true;
 }
 
@@ -198,7 +200,7 @@ void TOrderFormAccounts::PressOptionSideButton(char letter, std::int32_t side, b
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
     form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    form_.SpeedButton16Click(button);
+    form_.FSideButtons->SpeedButton16Click(button);
 }
 
 void TOrderFormAccounts::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
@@ -287,7 +289,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PanelOptComplex->SetVisible(false);
         if (!form_.PanelOption->Visible()) {
             form_.PanelOption->raise();
-            form_.PanelOption->SetColor(form_.GetSideColor(form_.OptionSideIndex, true));
+            form_.PanelOption->SetColor(form_.FSideButtons->GetSideColor(form_.OptionSideIndex, true));
             form_.PanelOption->SetVisible(true);
         }
         const TColor color = form_.PanelOption->Color();
@@ -301,7 +303,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PageControl1->repaint();
         TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
         if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4)
-            form_.SpeedButton16Click(sides[form_.OptionSideIndex]);
+            form_.FSideButtons->SpeedButton16Click(sides[form_.OptionSideIndex]);
         form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
         form_.RadioButtonSimple->SetChecked(true);
         form_.UpdateCurrentExchange();
@@ -404,7 +406,7 @@ void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
     form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
-    form_.PaintOptionSide();
+    form_.FSideButtons->PaintOptionSide();
     const LegText leg = ReadLeg(legs->Leg1Record);
     const std::string commodity =
         TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;

@@ -3,10 +3,13 @@
 #include "modules/tradepad/panelclear.h"
 
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/optiontab.h"
-#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -104,7 +107,7 @@ TPanelClear::TPanelClear(TTAccountForm& form) : form_(form) { }
 void TPanelClear::PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey)
 {
     TTAccountForm& f = form_;
-    const int quantity = lotKey ? StrToIntDef(Trim(f.OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
+    const int quantity = lotKey ? StrToIntDef(Trim(f.FQuantities->OrderSetupValue(ItemDefLot, lotKey)), 0) : 0;
     if (upDown)
         upDown->SetPosition(static_cast<std::int16_t>(quantity));
     if (edit)
@@ -161,7 +164,7 @@ void TPanelClear::ClearAfterOrder()
             if (mask & 1) {
                 f.ComboBox004->SetText(std::string());
                 f.ComboBox004->SetTag(0);
-                f.ClearStockHints(false);
+                f.FTexts->ClearStockHints(false);
             }
             if (mask & 2)
                 PutClearQuantity(f.Edit001, f.UpDown001, SessionLotKey(f.ComboBox002));
@@ -175,7 +178,7 @@ void TPanelClear::ClearAfterOrder()
             if (mask & 1) {
                 f.cbbName1->SetText(std::string());
                 f.cbbName1->SetTag(0);
-                f.ResetEmergingQuoteLine(false);
+                f.FTexts->ResetEmergingQuoteLine(false);
                 f.FEmergingTab->ResetRecommendedBrokers();
             }
             if (mask & 2)
@@ -266,7 +269,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
                 f.cbbName1->SetText(std::string());
                 f.cbbName1->SetTag(0);
                 f.FEmergingTab->ResetRecommendedBrokers();
-                f.ResetEmergingQuoteLine(false);
+                f.FTexts->ResetEmergingQuoteLine(false);
             }
             if (mask & 16)
                 PutClearQuantity(f.edtUnit1, f.udNtcQty,
@@ -278,7 +281,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
             break;
         case 2:
             if (mask & 1)
-                f.KVSpeedButton7Click(f.FutBuyButton);
+                f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
             if (mask & 2) {
                 ResetComboToFirst(f.ComboBox105B, false);
                 ResetComboToFirst(f.ComboBox105, false);
@@ -313,7 +316,7 @@ void TPanelClear::BtnClearClick(TComponent* sender)
     }
     f.FKeepQuantityOnce = false;
     f.FClearing = false;
-    f.PlaceSideButtons();
+    f.FSideButtons->PlaceSideButtons();
 }
 
 void TPanelClear::ClearStockPanel(int mask)
@@ -332,11 +335,11 @@ void TPanelClear::ClearStockPanel(int mask)
     }
     // The day-trade sell method trades one side only: its side stays.
     if ((mask & 1) && f.ComboBox003->Text() != f.LanguageText(171))
-        f.KVSpeedButton3Click(f.KVSpeedButton3);
+        f.FSideButtons->KVSpeedButton3Click(f.KVSpeedButton3);
     if (mask & 8) {
         f.ComboBox004->SetText(std::string());
         f.ComboBox004->SetTag(0);
-        f.ClearStockHints(false);
+        f.FTexts->ClearStockHints(false);
     }
     if (mask & 16)
         PutClearQuantity(f.Edit001, f.UpDown001, SessionLotKey(f.ComboBox002));
@@ -418,7 +421,7 @@ void TPanelClear::ClearSimpleOptionPanel(int mask)
 {
     TTAccountForm& f = form_;
     if (mask & 1)
-        f.SpeedButton16Click(f.SpeedButton16);
+        f.FSideButtons->SpeedButton16Click(f.SpeedButton16);
     if (mask & 4) {
         ResetComboToFirst(f.ComboBox200, true);
         ReselectCombo(f.ComboBox212);

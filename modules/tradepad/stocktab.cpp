@@ -4,6 +4,10 @@
 #include "modules/tradepad/stocktab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -90,7 +94,7 @@ void TStockTab::ComboBox002Change(TComponent*)
         DrawStockButtons();
     else
         DrawStockButtonsEx();
-    f.SetQuantityLimits();
+    f.FQuantities->SetQuantityLimits();
     ComboBox002ChangeEx(f.ComboBox002);
 }
 
@@ -119,7 +123,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     const int page = f.ActivePageNumber();
     if (f.ComboBox002->ItemIndex() < 0 || (page != 0 && page != 6))
         return;
-    f.PanelScaleOrder->SetVisible(f.ScaleOrderApplicable());
+    f.PanelScaleOrder->SetVisible(f.FScaleOrderBar->ScaleOrderApplicable());
     const char session = SelectedCode(f.ComboBox002);
     if (session != 'C' && session != 'F' && session != 'D' && session != 'L')
         return;
@@ -272,7 +276,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
 
     // 3. The session's default quantity.
     const std::string letter(1, regular ? 'C' : fixed ? 'F' : 'D');
-    const int lots = StrToIntDef(Trim(f.OrderSetupValue(kDefLotItem, letter.c_str())), 0);
+    const int lots = StrToIntDef(Trim(f.FQuantities->OrderSetupValue(kDefLotItem, letter.c_str())), 0);
     if (!keepEntries) {
         if (lots >= 1)
             f.Edit001->SetText(std::to_string(lots));
@@ -287,21 +291,21 @@ void TStockTab::ComboBox003Change(TComponent*)
     TTAccountForm& f = form_;
     if (f.ComboBox003->ItemIndex() >= 0 && f.PageControl1->ActivePage() == f.TabSheet1 &&
         f.SelectedRowCode(f.ComboBox003) == "7" && f.StockDayTradeMode == 1)
-        f.KVSpeedButton4Click(f.KVSpeedButton4);
+        f.FSideButtons->KVSpeedButton4Click(f.KVSpeedButton4);
     switch (f.CfgCover->GetHintType()) {
     case 1:
-        f.ShowRiskControlHint();
+        f.FTexts->ShowRiskControlHint();
         break;
     case 2:
-        f.ShowReferencePriceLine(f.ComboBox004->Tag());
+        f.FTexts->ShowReferencePriceLine(f.ComboBox004->Tag());
         break;
     case 3:
         if (f.ChildStatus == 4)
-            f.ShowRiskControlDetail();
-        f.ShowReferencePriceLine(f.ComboBox004->Tag());
+            f.FTexts->ShowRiskControlDetail();
+        f.FTexts->ShowReferencePriceLine(f.ComboBox004->Tag());
         break;
     case 4:
-        f.ShowStockRiskNotes();
+        f.FTexts->ShowStockRiskNotes();
         break;
     default:
         break;
@@ -526,14 +530,14 @@ void TStockTab::ComboBox004Select(TComponent*)
             f.SyncIn->Broadcast();
         }
     }
-    f.KeepQuantityWhileClearing();
-    f.SetDefaultQuantity(f.Edit001);
+    f.FQuantities->KeepQuantityWhileClearing();
+    f.FQuantities->SetDefaultQuantity(f.Edit001);
 }
 
 void TStockTab::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
 {
     TTAccountForm& f = form_;
     const QLineEdit* edit = f.ComboBox004->lineEdit();
-    if ((!edit || !edit->hasSelectedText()) && f.ClearStockHints(false))
+    if ((!edit || !edit->hasSelectedText()) && f.FTexts->ClearStockHints(false))
         f.ComboBox004->SetTag(0);
 }

@@ -6,6 +6,7 @@
 
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -68,7 +69,7 @@ void TAlertAccounts::RefreshAccounts()
     form_.Reloading = true;
     ReloadAccountLists();
     RefreshAccountTabs();
-    form_.ReloadForeignLists();
+    form_.FForeignPanel->LoadForeignExchanges();
     form_.Reloading = false;
     SwitchToOptionTab();
     form_.BroadcastAccountSync(false);
@@ -177,7 +178,7 @@ void TAlertAccounts::OnReferenceNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 25:
     case 26:
-        form_.ReloadForeignLists();
+        form_.FForeignPanel->LoadForeignExchanges();
         break;
     default:
         break;

@@ -2,8 +2,14 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertpanels.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "modules/tradepad/shared/orderpanels.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -16,23 +22,18 @@ namespace triggerpad {
 
 namespace {
 
-bool OrderLinkOnLine()
-{
-    return brokerlink::OnLine && brokerlink::OnLine();
-}
-
 class TAlertComplexServices final : public orderpanels::TComplexOptionServices {
 public:
-    explicit TAlertComplexServices(TOrderAlertForm& form) : form_(form) { }
+    TAlertComplexServices(TOrderAlertForm& form, TAlertComplexPanel& tab) : form_(form), tab_(tab) { }
 
     bool OnLine() const override { return OrderLinkOnLine(); }
     // The form's kind list always fills the strategy list.
-    void FillStrategyNames(TComboBox*) override { form_.FillStrategyNames(); }
-    void FillConditions(TComponent* sender) override { form_.FillOptionConditions(sender); }
-    void SetupStrategyLegs(TComponent* sender) override { form_.SetupStrategyLegs(sender); }
+    void FillStrategyNames(TComboBox*) override { tab_.FillStrategyNames(); }
+    void FillConditions(TComponent* sender) override { form_.FOptionPanel->FillOptionConditions(sender); }
+    void SetupStrategyLegs(TComponent* sender) override { tab_.SetupStrategyLegs(sender); }
     void EntriesChanged() override { form_.FMessages->NotifyOwnerCaption(3); }
-    TColor SideColor(int side) override { return form_.GetSideColor(side, false); }
-    TColor ListSideColor(TComboBox* combo) override { return form_.GetComboSideColor(combo); }
+    TColor SideColor(int side) override { return form_.FSides->GetSideColor(side, false); }
+    TColor ListSideColor(TComboBox* combo) override { return form_.FSides->GetComboSideColor(combo); }
     bool LegColorsShown() override
     {
         return form_.PageControl1->ActivePageIndex() == 3 && !form_.RadioButtonSimple->Checked();
@@ -40,14 +41,14 @@ public:
     void PaintWindow(TColor secondLeg) override
     {
         form_.PanelOptComplex->SetColor(secondLeg);
-        form_.PaintOrderPanels(secondLeg);
+        form_.FSides->PaintOrderPanels(secondLeg);
         form_.PageControl1->update();
     }
     // The legs' lists keep their font.
     void FitLegList(TComboBox*) override { }
     bool ComposeLegSymbol(TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) override
     {
-        return form_.ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
+        return form_.FPrices->ComposeOptionLegSymbol(form_.ComboBox500, month, false, code, callPut, strike);
     }
     // The product's change is the form's own (ComboBox500Change): the panel's is not run here.
     void ProductQuantity() override { }
@@ -55,6 +56,7 @@ public:
 
 private:
     TOrderAlertForm& form_;
+    TAlertComplexPanel& tab_;
 };
 
 orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
@@ -75,20 +77,6 @@ orderpanels::TComplexOptionControls ComplexControls(const TOrderAlertForm& f)
     return controls;
 }
 
-orderpanels::TComplexOptionLists ComplexLists(TOrderAlertForm& f)
-{
-    orderpanels::TComplexOptionLists lists;
-    lists.StrategyTypes = &f.LegRules;
-    lists.Rules = &f.LegPolicies;
-    lists.Chain = &f.OptionList;
-    lists.LegSymbol1 = &f.LegSymbol1;
-    lists.LegSymbol2 = &f.LegSymbol2;
-    lists.Calls = f.CallList.get();
-    lists.Puts = f.PutList.get();
-    lists.TypeChangePending = &f.ComplexTypeChangePending;
-    return lists;
-}
-
 // A kind chosen couples the legs from the first leg's side; a leg change in a kind refills the
 // legs' lists, and the strategy it picks runs as a chosen one; a product heading locks the legs'
 // panel too; the lists are the form's.
@@ -106,12 +94,43 @@ orderpanels::TComplexOptionRules AlertComplexRules(orderpanels::TComplexLegLists
 } // namespace
 
 TAlertComplexPanel::TAlertComplexPanel(TOrderAlertForm& form)
-    : services_(std::make_unique<TAlertComplexServices>(form)),
-      legLists_(ComplexControls(form), ComplexLists(form), services_.get()),
-      panel_(ComplexControls(form), ComplexLists(form), services_.get(), AlertComplexRules(&legLists_))
+    : form_(form),
+      services_(std::make_unique<TAlertComplexServices>(form, *this)),
+      legLists_(ComplexControls(form), Lists(), services_.get()),
+      panel_(ComplexControls(form), Lists(), services_.get(), AlertComplexRules(&legLists_))
 {
+    // The control table binds the tab's handlers to these two.
+    form_.ComplexPanel = &panel_;
+    form_.ComplexLegLists = &legLists_;
 }
 
-TAlertComplexPanel::~TAlertComplexPanel() = default;
+TAlertComplexPanel::~TAlertComplexPanel()
+{
+    form_.ComplexPanel = nullptr;
+    form_.ComplexLegLists = nullptr;
+}
+
+orderpanels::TComplexOptionLists TAlertComplexPanel::Lists()
+{
+    orderpanels::TComplexOptionLists lists;
+    lists.StrategyTypes = &form_.LegRules;
+    lists.Rules = &LegPolicies;
+    lists.Chain = &form_.OptionList;
+    lists.LegSymbol1 = &LegSymbol1;
+    lists.LegSymbol2 = &LegSymbol2;
+    lists.Calls = form_.CallList.get();
+    lists.Puts = form_.PutList.get();
+    lists.TypeChangePending = &typeChangePending_;
+    return lists;
+}
+
+void TAlertComplexPanel::Edit501Change(TComponent*)
+{
+    form_.EnsureBookKeep();
+    auto* product = form_.ComboBox500->ItemIndex() >= 0
+        ? static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject())
+        : nullptr;
+    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, true, form_.Edit501, form_.UpDown501);
+}
 
 } // namespace triggerpad

@@ -91,15 +91,15 @@ void TAlertHints::RefreshStockHint(bool prompt)
     form_.EnsureConfigCovers();
     switch (form_.CfgCover->GetHintType()) {
     case 1:
-        form_.RefreshRiskLine(false);
+        form_.FStockPanel->RefreshRiskLine(false);
         return;
     case 2:
-        form_.RefreshQuoteLine();
+        form_.FStockPanel->RefreshQuoteLine();
         return;
     case 3:
         if (form_.ChildStatus == 4)
-            form_.RefreshRiskLine(true);
-        form_.RefreshQuoteLine();
+            form_.FStockPanel->RefreshRiskLine(true);
+        form_.FStockPanel->RefreshQuoteLine();
         return;
     case 4:
         ShowStockRiskNotes();

@@ -8,6 +8,8 @@
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -188,7 +190,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
     case VK_RETURN:
         key = 0;
         if (NameIs(name, {"KVSpeedButton3", "KVSpeedButton4"}))
-            form_.KVSpeedButton3Click(sender);
+            form_.FStockPanel->KVSpeedButton3Click(sender);
         else if (NameIs(name, {"RadioButton9", "RadioButton10"}))
             Focus(form_.ComboBox300);
         else if (name == "Edit001")
@@ -221,7 +223,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
             return;
         key = 0;
         if (form_.CfgCover && form_.CfgCover->GetShowTickPriceRef())
-            form_.ShowPriceTable(static_cast<int>(sender->Tag()), true, true);
+            form_.FPrices->ShowPriceTable(static_cast<int>(sender->Tag()), true, true);
         return;
     case VK_RIGHT:
         key = 0;
@@ -241,7 +243,7 @@ void TAlertInput::TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState)
     case VK_DOWN:
         if (IsPriceEdit(sender)) {
             key = 0;
-            form_.SBtnRefPriceClick(sender);
+            form_.FPrices->SBtnRefPriceClick(sender);
         } else if (sender == form_.ComboBox102 && form_.ComboBox102->Text().empty() &&
                    form_.ComboBox102->ItemCount() > 0) {
             form_.ComboBox102->SetItemIndex(-1);
@@ -295,10 +297,10 @@ void TAlertInput::MDIChildShortCut(WORD key, TShiftState, bool&)
 {
     QWidget* focused = FocusedControl();
     if (key == VK_RETURN && focused == form_.KVSpeedButton3) {
-        form_.KVSpeedButton3Click(form_.KVSpeedButton3);
+        form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton3);
         Focus(form_.ComboBox002);
     } else if (key == VK_RETURN && focused == form_.KVSpeedButton4) {
-        form_.KVSpeedButton3Click(form_.KVSpeedButton4);
+        form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton4);
         Focus(form_.ComboBox002);
     } else if (key == VK_LEFT && focused == form_.KVSpeedButton3) {
         Focus(form_.ComboBoxAccount);
@@ -347,33 +349,25 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
         QWidget* Above;
         QWidget* Below;
         QWidget* Next;
-        void (TOrderAlertForm::*Press)(TComponent*);
         QWidget* LeftTo;
     };
     const TSideRow sides[] = {
-        {form_.KVSpeedButton3, form_.KVSpeedButton3, form_.KVSpeedButton4, form_.ComboBox002,
-         &TOrderAlertForm::KVSpeedButton3Click, form_.ComboBoxAccount},
-        {form_.KVSpeedButton4, form_.KVSpeedButton3, form_.KVSpeedButton4, form_.ComboBox002,
-         &TOrderAlertForm::KVSpeedButton3Click, form_.ComboBoxAccount},
-        {form_.FutBuyButton, form_.FutBuyButton, form_.FutSellButton, futuresGroup,
-         &TOrderAlertForm::KVSpeedButton7Click, form_.ComboBoxAccount},
-        {form_.FutSellButton, form_.FutBuyButton, form_.FutSellButton, futuresGroup,
-         &TOrderAlertForm::KVSpeedButton7Click, form_.ComboBoxAccount},
-        {form_.SpeedButton16, form_.SpeedButton16, form_.SpeedButton17, form_.ComboBox200,
-         &TOrderAlertForm::SpeedButton16Click, nullptr},
-        {form_.SpeedButton17, form_.SpeedButton16, form_.SpeedButton18, form_.ComboBox200,
-         &TOrderAlertForm::SpeedButton17Click, nullptr},
-        {form_.SpeedButton18, form_.SpeedButton17, form_.SpeedButton19, form_.ComboBox200,
-         &TOrderAlertForm::SpeedButton18Click, nullptr},
-        {form_.SpeedButton19, form_.SpeedButton18, form_.SpeedButton19, form_.ComboBox200,
-         &TOrderAlertForm::SpeedButton19Click, nullptr},
+        {form_.KVSpeedButton3, form_.KVSpeedButton3, form_.KVSpeedButton4, form_.ComboBox002, form_.ComboBoxAccount},
+        {form_.KVSpeedButton4, form_.KVSpeedButton3, form_.KVSpeedButton4, form_.ComboBox002, form_.ComboBoxAccount},
+        {form_.FutBuyButton, form_.FutBuyButton, form_.FutSellButton, futuresGroup, form_.ComboBoxAccount},
+        {form_.FutSellButton, form_.FutBuyButton, form_.FutSellButton, futuresGroup, form_.ComboBoxAccount},
+        {form_.SpeedButton16, form_.SpeedButton16, form_.SpeedButton17, form_.ComboBox200, nullptr},
+        {form_.SpeedButton17, form_.SpeedButton16, form_.SpeedButton18, form_.ComboBox200, nullptr},
+        {form_.SpeedButton18, form_.SpeedButton17, form_.SpeedButton19, form_.ComboBox200, nullptr},
+        {form_.SpeedButton19, form_.SpeedButton18, form_.SpeedButton19, form_.ComboBox200, nullptr},
     };
     for (const TSideRow& row : sides) {
         if (done || !focused || focused != row.Button)
             continue;
         done = true;
         if (enter) {
-            (form_.*row.Press)(dynamic_cast<TComponent*>(row.Button));
+            // Pressed as a click presses it.
+            static_cast<TBitBtn*>(row.Button)->Click();
             Focus(row.Next);
         } else if (left) {
             if (row.LeftTo) {

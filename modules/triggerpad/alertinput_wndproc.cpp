@@ -7,6 +7,7 @@
 #include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -181,7 +182,7 @@ void TAlertInput::HandleSymbolMessage(LPARAM lParam)
     if (!record)
         return;
     if (record->Strategy) {
-        form_.ApplyOptionStrategy(record->Strategy);
+        form_.FOptionPanel->ApplyOptionStrategy(record->Strategy);
         form_.BroadcastSymbol();
         form_.RefreshTab(3);
     } else {
@@ -211,13 +212,13 @@ void TAlertInput::HandleQuoteRelay()
     for (THintLine line : QuoteRelayLines(form_.CfgCover ? form_.CfgCover->GetHintType() : 0, form_.ChildStatus == 4)) {
         switch (line) {
         case THintLine::RiskControl:
-            form_.RefreshRiskLine(false);
+            form_.FStockPanel->RefreshRiskLine(false);
             break;
         case THintLine::RiskDetail:
-            form_.RefreshRiskLine(true);
+            form_.FStockPanel->RefreshRiskLine(true);
             break;
         case THintLine::Quote:
-            form_.RefreshQuoteLine();
+            form_.FStockPanel->RefreshQuoteLine();
             break;
         }
     }
@@ -320,7 +321,7 @@ void TAlertInput::ReceiveLinkItem(TSyncItem* item)
             // The strategy request is read only when the item holds all of it.
             if (item->Size < static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
                 return;
-            form_.ApplyOptionStrategy(item->Data);
+            form_.FOptionPanel->ApplyOptionStrategy(item->Data);
             form_.BroadcastSymbol();
             form_.RefreshTab(3);
         }

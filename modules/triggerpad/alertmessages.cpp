@@ -5,6 +5,12 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertsides.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
 
@@ -141,7 +147,7 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
         return false;
     if (form_.CurrentSymbol && form_.CurrentSymbol != form_.RequestSymbol)
         form_.RequestSymbol = form_.CurrentSymbol;
-    form_.ApplyLinkedSideAndPrice(record);
+    form_.FSides->ApplySideAndPrice(record.Detail);
     if (deskapi::SetChildFormFocus)
         deskapi::SetChildFormFocus(&form_);
     if (foreign) {
@@ -151,7 +157,7 @@ bool TAlertMessages::ApplySymbolFromMessage(const TOrderFormSymbolMessage& recor
         const int typeIndex = form_.ComboBox304->IndexOf(orderType);
         if (typeIndex >= 0) {
             form_.ComboBox304->SetItemIndex(typeIndex);
-            form_.ComboBox304Change(form_.ComboBox304);
+            form_.FForeignPanel->ComboBox304Change(form_.ComboBox304);
         }
     }
     return true;
@@ -400,7 +406,7 @@ void TAlertMessages::ComboBox102BChange(TComponent*)
     if (form_.ComboBox103->ItemCount() > 0)
         form_.ComboBox103->SetItemIndex(index >= 0 ? index : 0);
     ComboBox103Change(form_.ComboBox103);
-    form_.Edit101BChange(form_.Edit101B);
+    form_.FFuturesPanel->Edit101BChange(form_.Edit101B);
 }
 
 void TAlertMessages::ComboBox103Change(TComponent*)
@@ -420,16 +426,16 @@ void TAlertMessages::ComboBox103Change(TComponent*)
 
 void TAlertMessages::SpeedButton1Click(TComponent*)
 {
-    form_.ShowSymbolPicker(form_.SpeedButton1, 2, nullptr);
+    orderpanels::OpenSymbolPicker(&form_, form_.TicketKitLink, form_.SpeedButton1, form_.ChildStatus, 2, 0);
 }
 
 void TAlertMessages::ComboBox500Change(TComponent*)
 {
-    if (!form_.ComboBox500ChangeEx(form_.ComboBox500))
+    if (!form_.ComplexLegLists || !form_.ComplexLegLists->ProductListsBuilt(form_.ComboBox500))
         return;
     form_.ComplexPanel->LegChanged(form_.ComboBox511);
     NotifyOwnerCaption(3);
-    form_.Edit501Change(form_.Edit501);
+    form_.ComplexTab->Edit501Change(form_.Edit501);
 }
 
 namespace {
@@ -483,7 +489,7 @@ void TAlertMessages::PressOptionSideButton(char callOrPut, int side, bool mapSid
         side = side > 1 ? 1 : 0;
     TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
     form_.OptionSide = static_cast<int>(button->Tag());
-    form_.RefreshOptionStrikes(button, 1);
+    form_.FOptionPanel->RefreshOptionStrikes(button, 1);
 }
 
 } // namespace triggerpad

@@ -2,6 +2,7 @@
 #include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 #include "modules/tradepad/shared/optionpanel.h"
@@ -144,7 +145,7 @@ public:
     // check, the new listing's warnings and the session's conditions.
     bool Stock(records::TOrderInfoRecord& r, records::AccountRecord* account)
     {
-        const orderpanels::TStockOrderDraft entries = form_.StockPanel().Draft();
+        const orderpanels::TStockOrderDraft entries = form_.FStockPanel->Draft();
         const std::string& session = entries.Session;
         const char letter = session.empty() ? 'C' : session[0];
         if (!Put(r.ProductClass, session))
@@ -170,7 +171,7 @@ public:
         orderpanels::TOrderPrice price;
         if (!orderpanels::TicketPrice(symbol, letter, true, form_.Edit002, price))
             return false;
-        if (!form_.CheckOrderAmount(form_.ComboBox002, form_.ComboBox004, form_.Edit002, form_.Edit001))
+        if (!form_.FPrices->CheckOrderAmount(form_.ComboBox002, form_.ComboBox004, form_.Edit002, form_.Edit001))
             return false;
         std::string priceText = price.Code;
         if (priceText == "0")

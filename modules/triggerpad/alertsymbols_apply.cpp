@@ -6,6 +6,8 @@
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -405,7 +407,7 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
     if (!product || productIndex < 0)
         return;
     form_.ComboBox200->SetItemIndex(productIndex);
-    form_.ComboBox200Change(form_.ComboBox200);
+    form_.FOptionPanel->ComboBox200Change(form_.ComboBox200);
     // The call or put letter stands second to last in the code.
     const char letter = code.size() >= 2 ? code[code.size() - 2] : 'A';
     form_.FMessages->PressOptionSideButton(letter, form_.OptionSide, true);
@@ -427,14 +429,14 @@ void TAlertSymbols::FillOptionFromQuote(records::TQuoteSymbolRecord* symbol, rec
 void TAlertSymbols::FillForeignFromQuote(records::TQuoteSymbolRecord* symbol, records::SymbolRecord* orderSymbol)
 {
     const int market = symbol->Key.exc;
-    const int exchange = form_.FindForeignExchangeIndex(market);
+    const int exchange = form_.FForeignPanel->FindForeignExchangeIndex(market);
     if (form_.ComboBox300->ItemCount() > 0)
         form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
-    form_.ComboBox300Change(form_.ComboBox300);
+    form_.FForeignPanel->ComboBox300Change(form_.ComboBox300);
     const int listed = form_.ComboBox303->IndexOfObject(symbol);
     if (listed >= 0) {
         form_.ComboBox303->SetItemIndex(listed);
-    } else if (!form_.SelectForeignContract(market, orderSymbol, form_.ComboBox303, form_.ComboBox302)) {
+    } else if (!form_.FForeignPanel->SelectForeignContract(market, orderSymbol, form_.ComboBox303, form_.ComboBox302)) {
         // Back to the symbol shown before: its quantity, prices and contract.
         form_.EnsureBookKeep();
         const int lots = static_cast<int>(StrToIntDef(Trim(form_.BookKeepLink->GetOrderSetupValues(0, "S")), 0));

@@ -8,6 +8,11 @@
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
 
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -43,6 +48,11 @@ TOrderAlertForm::TOrderAlertForm(TComponent* owner) : TMDIChild(owner)
     for (auto& hook : SideButtonHooks)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     OrdSym = std::make_unique<TOrdSym>();
+    FForeignPanel = std::make_unique<triggerpad::TAlertForeignPanel>(*this);
+    FFuturesPanel = std::make_unique<triggerpad::TAlertFuturesPanel>(*this);
+    FOptionPanel = std::make_unique<triggerpad::TAlertOptionPanel>(*this);
+    FSides = std::make_unique<triggerpad::TAlertSides>(*this);
+    FPrices = std::make_unique<triggerpad::TAlertPrices>(*this);
     FAccounts = std::make_unique<triggerpad::TAlertAccounts>(*this);
     FInput = std::make_unique<triggerpad::TAlertInput>(*this);
     FSymbols = std::make_unique<triggerpad::TAlertSymbols>(*this);
@@ -89,7 +99,7 @@ LRESULT TOrderAlertForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TOrderAlertForm::MDIChildCreate()
 {
-    DrawStockButtonsEx();
+    FStockPanel->PaintPriceButtons(true);
     Edit001Mark = 0;
     FutProducts = std::make_unique<std::vector<TComboItem>>();
     FutSpreadProducts = std::make_unique<std::vector<TComboItem>>();
@@ -104,7 +114,7 @@ void TOrderAlertForm::MDIChildCreate()
     TicketKitLink.reset();
     CallList = std::make_unique<std::vector<void*>>();
     PutList = std::make_unique<std::vector<void*>>();
-    MakeComplexTab();
+    ComplexTab = std::make_unique<triggerpad::TAlertComplexPanel>(*this);
     if (!RiskOption)
         RiskOption = std::make_unique<TRCOption>();
     EnsureConfigCovers();
@@ -217,7 +227,7 @@ void TOrderAlertForm::MDIChildDestroy()
     if (BookKeepLink)
         BookKeepLink->RemoveMsgBox(0);
     ReleaseResources();
-    ReleaseComplexTab();
+    ComplexTab.reset();
     CallList.reset();
     PutList.reset();
 }
@@ -312,12 +322,12 @@ void TOrderAlertForm::Edit501DblClick(TComponent* sender)
 
 void TOrderAlertForm::KVSpeedButton10Click(TComponent*)
 {
-    ShowSymbolPicker(KVSpeedButton10, 0, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton10, ChildStatus, 0, 0);
 }
 
 void TOrderAlertForm::KVSpeedButton9Click(TComponent*)
 {
-    ShowSymbolPicker(KVSpeedButton9, 2, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton9, ChildStatus, 2, 0);
 }
 
 void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
@@ -328,7 +338,7 @@ void TOrderAlertForm::KVSpeedButton20Click(TComponent*)
 void TOrderAlertForm::KVSpeedButton15Click(TComponent*)
 {
     // The alert form's foreign-futures picker is kind 6 (the order form's is 5).
-    ShowSymbolPicker(KVSpeedButton15, 6, nullptr);
+    orderpanels::OpenSymbolPicker(this, TicketKitLink, KVSpeedButton15, ChildStatus, 6, 0);
 }
 
 void TOrderAlertForm::ComboBox004Change(TComponent*)

@@ -10,8 +10,9 @@
 //                                 the account lists, the order link's notices, the tabs an account
 //                                 trades, the account search, futures kinds
 //   orderalertform_checks.cpp     the order messages and the side and quantity checks
-//   orderalertform_pricebuttons.cpp the stock panel's price buttons, the price words, the amount
-//                                 check and the quantity edits
+//   alertstockpanel.cpp           the stock tab (triggerpad::TAlertStockPanel) and its hint lines
+//   alertprices*.cpp              the price words, the price pick-up, the default prices and the
+//                                 amount check (triggerpad::TAlertPrices)
 //   orderalertform_lists.cpp      the product, month and strike lists
 //   alertsymbols*.cpp             symbol resolution and a quote symbol applied to the panel of its
 //                                 market (triggerpad::TAlertSymbols)
@@ -22,9 +23,11 @@
 //   alerthints*.cpp               the stock hint lines, the risk prompt, the colour hooks of the side
 //                                 buttons and the colour table (triggerpad::TAlertHints)
 //   orderalertform_tabs.cpp       the product tabs, their panels and defaults, the window links
-//   orderalertform_sides.cpp      the side buttons, the stock sessions and trade methods
-//   orderalertform_panelhandlers.cpp the stock entry, side colours, default prices, option and
-//                                 foreign-futures handlers
+//   alertsides.cpp                the sides and colours (triggerpad::TAlertSides)
+//   alertforeignpanel.cpp         the foreign futures tab (triggerpad::TAlertForeignPanel)
+//   alertcomplexpanel*.cpp        the complex option tab (triggerpad::TAlertComplexPanel)
+//   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
+//   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
 #pragma once
 
@@ -92,6 +95,11 @@ class TAlertInput;
 class TAlertMessages;
 class TAlertSymbols;
 class TAlertComplexPanel;
+class TAlertForeignPanel;
+class TAlertOptionPanel;
+class TAlertPrices;
+class TAlertSides;
+class TAlertFuturesPanel;
 }
 
 class TOrderAlertForm : public TMDIChild {
@@ -390,7 +398,6 @@ public:
     void Edit201DblClick(TComponent* sender);
     void Edit501DblClick(TComponent* sender);
     bool VolumnEditClick(TComponent* sender);
-    void Edit301DblClick(TComponent* sender);
     void KVSpeedButton10Click(TComponent* sender);
     void KVSpeedButton9Click(TComponent* sender);
     void KVSpeedButton20Click(TComponent* sender);
@@ -417,23 +424,18 @@ public:
     // ticket, the account copied into Header. False after a refusal (its message shown) or when
     // the order data store could not fill the ticket.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
-    // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
-    // priced from the quote record of the symbol combo's order symbol.
-    bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
-    // The quote record of an order symbol's key, or null.
-    records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
-    // The four price buttons of the stock panel: the fixed-price look (all grey) and the normal.
-    void DrawStockButtons();
-    // The stock tab over the control table's stock controls, made with them: the order form's,
-    // with the alert-order form's rules for its buttons (triggerpad::TAlertStockPanel), whose
-    // price buttons' handlers the control table binds to it.
-    orderpanels::TStockPanel& StockPanel();
+    // The prices: their words, pick-up, default prices and the amount check (alertprices*.cpp),
+    // whose handlers the control table binds to it.
+    std::unique_ptr<triggerpad::TAlertPrices> FPrices;
+    // The stock tab over the control table's stock controls, made with them (alertstockpanel.cpp):
+    // its handlers the control table binds to it, and the hint lines under it.
     std::unique_ptr<triggerpad::TAlertStockPanel> FStockPanel;
     // Product, month and strike lists (orderalertform_lists.cpp).
     void FillContractMonths(records::ProductRecord* product, TComboBox* combo, bool sorted);
     void FillOptionMonths(records::ProductRecord* product, TComboBox* combo);
     void FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* combo);
     void FillComplexOptionProducts();
+    // changed (else the combo's OnChange) runs after the list is filled.
     void FillProducts(TComboBox* combo, TComboBox* group, void (TOrderAlertForm::*changed)(TComponent*));
     // The first month that is no weekly one (the last when all are), with the combo's change
     // handler; nothing for a hidden or empty combo.
@@ -453,156 +455,46 @@ public:
     void ApplyRequestOrder(records::TQuoteSymbolRecord* symbol);
     void RefreshTab(int page);
     void BroadcastSymbol();
-    void RefreshRiskLine(bool detailed);
-    void RefreshQuoteLine();
-    void ApplyOptionStrategy(void* strategy);
-    // The side-and-price block of a linked window's request on the active panel.
-    void ApplyLinkedSideAndPrice(const TOrderFormSymbolMessage& record);
     void ApplyContainerOrder(const void* data, std::int32_t size);
-    void ReloadForeignLists();
     void ReloadProductLists();
     void RefreshMonthLists();
     void RebuildExchangeInfo();
     void ShowPagePanel(TComponent* sender);
-    void ShowSymbolPicker(TComponent* button, int kind, const void* data);
-    void DrawStockButtonsEx();
     void FillOptionProducts();
     void FillStockTradeTypes();
 
-    // The complex option panel, the option side buttons and strategies from other windows
-    // (orderalertform_complex.cpp, orderalertform_optionsides.cpp). The tab's kinds, strategies,
-    // legs' coupling and lists are the shared panel's (orderpanels::TComplexOptionPanel, with its
-    // first-item leg lists orderpanels::TFirstItemLegLists) under this form's rules; each handler
-    // builds the panel with its services where it runs.
-    // The leg policies of the last kind built (kind code to one policy per strategy of the kind).
-    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> LegPolicies;
-    // The panel's flag for the next leg change; this form's rules never raise it.
-    bool ComplexTypeChangePending = false;
-    // The leg symbols the last sort of the option chain chose.
-    void* LegSymbol1 = nullptr;
-    void* LegSymbol2 = nullptr;
-    // The tab's panel over the controls and the lists above, made with the option lists (its
-    // handlers do nothing while there is none); the shared panel and its leg lists, as the
-    // control table binds them.
+    // The complex option tab (alertcomplexpanel.cpp, alertcomplexpanel_kinds.cpp): the shared
+    // panel and its leg lists under this form's rules, made with the option lists; while it lives
+    // ComplexPanel and ComplexLegLists point at the shared panel and its leg lists, as the control
+    // table binds them (their handlers do nothing while there is none).
     std::unique_ptr<triggerpad::TAlertComplexPanel> ComplexTab;
     orderpanels::TComplexOptionPanel* ComplexPanel = nullptr;
     orderpanels::TFirstItemLegLists* ComplexLegLists = nullptr;
-    void MakeComplexTab();
-    void ReleaseComplexTab();
-    void FillStrategyNames();
-    void BuildKindPolicies(std::int32_t kind);
-    void SetupStrategyLegs(TComponent* sender);
-    void MatchStrategyFromLegs();
-    bool ApplyLegChange(TComponent* combo);
-    void FillOptionConditions(TComponent* sender);
-    bool ComboBox500ChangeEx1();
-    bool ComboBox500ChangeEx2(TComponent* sender);
-    void CoupleLegSides(TComponent* combo);
-    void PaintComplexPanels();
-    // Panel3, PanelOrder, PanelAccountGroup, Panel5 (unless the compact style) and PanelButton in
-    // the input panel's colour.
-    void PaintOrderPanels(TColor color);
-    // Applies a side button (or, without one, the stored side) and, with refresh 1, refills the
-    // strikes of the chosen product and month, the option conditions and the owner caption.
-    void RefreshOptionStrikes(TComponent* sender, int refresh);
-    void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
-    void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
-    // The foreign futures panel and a side and price from other windows (orderalertform_foreign.cpp).
-    std::unique_ptr<std::vector<void*>> ForeignCategories, ForeignProducts, ForeignOrderTypes;
+    // The simple option tab and the option strategies of other windows (alertoptionpanel.cpp),
+    // whose handlers the control table binds to it.
+    std::unique_ptr<triggerpad::TAlertOptionPanel> FOptionPanel;
+    // The foreign futures tab (alertforeignpanel.cpp) and the futures tab (alertfuturespanel.cpp),
+    // whose handlers the control table binds to them.
+    std::unique_ptr<triggerpad::TAlertForeignPanel> FForeignPanel;
+    std::unique_ptr<triggerpad::TAlertFuturesPanel> FFuturesPanel;
+    // The sides and colours of every tab and the side and price of other windows (alertsides.cpp).
+    std::unique_ptr<triggerpad::TAlertSides> FSides;
+    // The foreign products of the chosen exchange, in ComboBox302's order, and its index.
+    std::unique_ptr<std::vector<void*>> ForeignProducts;
     int ForeignExchangeIndex = -1;
-    // The product text the form's saved state restores.
-    std::string SavedForeignProduct;
-    void LoadForeignExchanges();
-    void FillForeignExchanges(const std::vector<void*>* categories);
-    int FindForeignExchangeIndex(std::int32_t market) const;
-    void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
-    bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
-    void FillForeignOrderMethods(void* category);
-    void FillForeignOrderTypes(void* category);
-    void FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId);
-    // The 16-byte side-and-price block of a symbol message.
-    void ApplySideAndPrice(const std::uint8_t (&block)[16]);
-    bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
 
     // The panels' handlers whose work comes with later groups.
     void BtnClearClick(TComponent* sender);
-    void BtnMarketClick(TComponent* sender);
-    void BtnMktToLmtClick(TComponent* sender);
     void BtnOrderClick(TComponent* sender);
-    void BuySellCorrect(TComponent* sender);
-    void ComboBox002Change(TComponent* sender);
-    void ComboBox003Change(TComponent* sender);
-    void ComboBox004Exit(TComponent* sender);
-    void ComboBox004KeyUp(TComponent* sender, WORD& key, TShiftState shift);
-    void ComboBox004Select(TComponent* sender);
-    void ComboBox005Change(TComponent* sender);
-    void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101BChange(TComponent* sender);
-    void ComboBox102Exit(TComponent* sender);
-    void ComboBox200Change(TComponent* sender);
-    void ComboBox203Change(TComponent* sender);
     void ComboBox212Change(TComponent* sender);
-    void ComboBox213Change(TComponent* sender);
-    void ComboBox300Change(TComponent* sender);
-    void ComboBox302Change(TComponent* sender);
-    void ComboBox303Change(TComponent* sender);
-    void ComboBox304Change(TComponent* sender);
-    void ComboBox304KeyPress(TComponent* sender, char& key);
-    void Edit001Exit(TComponent* sender);
-    // The quantity edits but the stock tab's (the sender): the whole text selected at the first
-    // click after the edit took the focus, and the mark cleared as it loses it.
-    void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void ClearEditSelectMark(TComponent* sender);
-    void Edit001MouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
-    void Edit002Click(TComponent* sender);
-    void Edit101AChange(TComponent* sender);
-    void Edit101BChange(TComponent* sender);
-    void Edit102Click(TComponent* sender);
-    void Edit201Change(TComponent* sender);
-    void Edit202Change(TComponent* sender);
-    void Edit202Click(TComponent* sender);
-    void Edit202Enter(TComponent* sender);
-    void Edit501Change(TComponent* sender);
-    // The side buttons' handlers: each pair shares one (the buy and sell buttons of the stock and
-    // futures tabs, the foreign tab's two choices), the pressed control as the sender.
-    void KVSpeedButton3Click(TComponent* sender);
-    void KVSpeedButton7Click(TComponent* sender);
     void PageControl1Change(TComponent* sender);
     void PanelStockResize(TComponent* sender);
-    void RadioButton10Exit(TComponent* sender);
-    void RadioButton9Click(TComponent* sender);
-    void RadioButton9Exit(TComponent* sender);
-    void SBtnRefPriceClick(TComponent* sender);
-    void SpeedButton2Click(TComponent* sender);
-    void SpeedButton16Click(TComponent* sender);
-    void SpeedButton17Click(TComponent* sender);
-    void SpeedButton18Click(TComponent* sender);
-    void SpeedButton19Click(TComponent* sender);
 
     // The keys, the short cuts and the window procedure (alertinput.h).
     std::unique_ptr<triggerpad::TAlertInput> FInput;
     // The focus on to the next control in the tab order (back with forward false).
     void NextControl(bool forward) { focusNextPrevChild(forward); }
 
-    // Price pick-up and the stock hint lines: panel kind 0 stock, 1 futures, 2 simple option,
-    // 3 foreign price, 4 foreign touch price, 5 complex option. With show clear only the panel's
-    // symbol is composed; with referenceOnly the reference-price window opens instead of the table.
-    void ShowPriceTable(int kind, bool show, bool referenceOnly);
-    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code,
-                                TComboBox* callPut, TComboBox* strike);
-    void ShowReferencePriceLine(records::SymbolRecord* symbol);
-    void ShowRiskControlHint();
-    void ShowRiskControlDetail();
-    // The order link's risk hints of the stock panel's symbol for its trade method (method gets
-    // the method's code); null off line, without hints, or after clearing the line because the
-    // panel has no symbol or method or the tab is no stock tab.
-    records::RiskHintRecord* RiskHintForStock(std::string& method);
-    void ShowRiskLabel();
-    // The foreign panel's price mode for the table (by its first trust type's mode text).
-    std::int32_t ForeignPriceMode = 0;
-    // The last complex strategy code handed to the price table.
-    std::uint8_t StrategyCode = 0;
 
     // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
     // the item operations of each tab.
@@ -669,12 +561,9 @@ public:
     // the stock hint lines, the risk prompt and the colours (alerthints.h).
     std::unique_ptr<triggerpad::TAlertMessages> FMessages;
     std::unique_ptr<triggerpad::TAlertHints> FHints;
-    // The complex legs rebuilt for the chosen product; false when the panel refuses the choice.
-    bool ComboBox500ChangeEx(TComponent* sender);
 
-    // Product tabs and window links (orderalertform_tabs.cpp), side buttons and stock sessions
-    // (orderalertform_sides.cpp), the panels' handlers (orderalertform_panelhandlers.cpp) and the
-    // application of a quote symbol (alertsymbols.h).
+    // Product tabs and window links (orderalertform_tabs.cpp) and the application of a quote
+    // symbol (alertsymbols.h).
     void PageControl1ChangeEx(TComponent* sender);
     // Default quantities of every panel; full: also the session lists, the focus and, once per
     // form, the first entries of the lists (the mark is PageControl1's Tag).
@@ -692,18 +581,6 @@ public:
     void BroadcastSymbolSync();
     void SendLinkRecord(std::int32_t key, tagSyncOrderData& data);
     void PostAccountNotice();
-    void ComboBox002ChangeEx(TComponent* sender);
-    void PressSideHooks(std::size_t buyHook, std::intptr_t side);
-    void PaintAroundPanel(TColor color);
-    // Side 0 buy, 1 sell; with option: 0 and 1 buy, 2 and 3 sell. Another side is refused with a
-    // message and 0.
-    TColor GetSideColor(int side, bool option);
-    TColor GetComboSideColor(TComboBox* combo);
-    // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
-    // source; empty when there is none.
-    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
-    // The recent stock symbols: text first, at most twenty entries.
-    void AddRecentSymbol(TComboBox* combo, const std::string& text);
     // The input panel shown last (none at first).
     TPanel* CurrentPanel = nullptr;
     // The current exchange information of the active tab, and the symbol to linked windows.

@@ -2,6 +2,8 @@
 // names for the tab's product family (item 14, a bit set per family), in a fixed order per tab.
 // The account, the tab and the other panels are never touched.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alerthints.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -146,16 +148,16 @@ void TOrderAlertForm::ClearStockPanel(int bits)
         ClearingItems = true;
         if (ComboBox002->ItemCount() > 0)
             ComboBox002->SetItemIndex(0);
-        ComboBox002Change(ComboBox002);
+        FStockPanel->ComboBox002Change(ComboBox002);
     }
     if (bits & 0x04) {
         if (ComboBox003->ItemCount() > 0)
             ComboBox003->SetItemIndex(0);
-        ComboBox003Change(ComboBox003);
+        FStockPanel->ComboBox003Change(ComboBox003);
     }
     // A day-trade sell keeps its side.
     if ((bits & 0x01) && ComboBox003->Text() != "現沖賣")
-        KVSpeedButton3Click(KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton3);
     if (bits & 0x08) {
         ComboBox004->SetText(std::string());
         ComboBox004->SetTag(0);
@@ -177,7 +179,7 @@ void TOrderAlertForm::ClearStockPanel(int bits)
 void TOrderAlertForm::ClearFuturesPanel(int bits)
 {
     if (bits & 0x01)
-        KVSpeedButton7Click(FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FutBuyButton);
     if (bits & 0x02) {
         SelectComboItem(ComboBox105B, 0, nullptr);
         SelectComboItem(ComboBox105, 0, nullptr);
@@ -239,14 +241,14 @@ void TOrderAlertForm::ClearComplexOptionPanel(int bits)
 void TOrderAlertForm::ClearOptionPanel(int bits, bool withMode)
 {
     if (bits & 0x01)
-        SpeedButton16Click(SpeedButton16);
+        FOptionPanel->SpeedButton16Click(SpeedButton16);
     if (bits & 0x04) {
         ClearingItems = true;
-        SelectComboItem(ComboBox200, 0, &TOrderAlertForm::ComboBox200Change);
+        SelectComboItem(ComboBox200, 0, nullptr);
         ClearingItems = true;
         SelectComboItem(ComboBox212, ComboBox212->ItemIndex(), &TOrderAlertForm::ComboBox212Change);
         ClearingItems = true;
-        SelectComboItem(ComboBox213, ComboBox213->ItemIndex(), &TOrderAlertForm::ComboBox213Change);
+        SelectComboItem(ComboBox213, ComboBox213->ItemIndex(), nullptr);
         if (ComboBox212->ItemCount() > 0)
             SelectDefaultMonth(ComboBox212);
         SelectMiddleStrike(ComboBox213);
@@ -260,7 +262,7 @@ void TOrderAlertForm::ClearOptionPanel(int bits, bool withMode)
         SelectNamedItem(ComboBox202, row ? std::string(row->Name) : std::string(), nullptr);
     }
     if (bits & 0x40)
-        SelectComboItem(ComboBox203, 0, &TOrderAlertForm::ComboBox203Change);
+        SelectComboItem(ComboBox203, 0, nullptr);
     if (withMode && (bits & 0x02))
         RadioButtonSimpleClick(RadioButtonSimple);
 }
@@ -269,9 +271,9 @@ void TOrderAlertForm::ClearForeignPanel(int bits)
 {
     if (bits & 0x01) {
         const std::string method = ComboBox306->Text();
-        SelectComboItem(ComboBox300, 0, &TOrderAlertForm::ComboBox300Change);
-        SelectComboItem(ComboBox302, 0, &TOrderAlertForm::ComboBox302Change);
-        SelectComboItem(ComboBox303, 0, &TOrderAlertForm::ComboBox303Change);
+        SelectComboItem(ComboBox300, 0, nullptr);
+        SelectComboItem(ComboBox302, 0, nullptr);
+        SelectComboItem(ComboBox303, 0, nullptr);
         SelectNamedItem(ComboBox306, method, nullptr);
     }
     if (bits & 0x02)
@@ -282,5 +284,5 @@ void TOrderAlertForm::ClearForeignPanel(int bits)
     if (bits & 0x08)
         SelectNamedItem(ComboBox306, "自動", nullptr);
     if (bits & 0x10)
-        SelectComboItem(ComboBox304, 0, &TOrderAlertForm::ComboBox304Change);
+        SelectComboItem(ComboBox304, 0, nullptr);
 }

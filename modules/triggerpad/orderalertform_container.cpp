@@ -7,6 +7,9 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -245,8 +248,8 @@ void TOrderAlertForm::ApplyContainerStockOrder(std::int32_t code, records::Symbo
         ComboBox002->SetItemIndex(action->Session);
     if (ComboBox003->ItemCount() > action->Method)
         ComboBox003->SetItemIndex(action->Method);
-    KVSpeedButton3Click(action->Sell ? KVSpeedButton4 : KVSpeedButton3);
-    ComboBox002ChangeEx(ComboBox002);
+    FStockPanel->KVSpeedButton3Click(action->Sell ? KVSpeedButton4 : KVSpeedButton3);
+    FStockPanel->ComboBox002ChangeEx(ComboBox002);
     // The session's refill of the trade methods selects its first one: the request's method
     // is chosen again.
     if (ComboBox003->ItemCount() > action->Method)
@@ -329,7 +332,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             if (position < 0)
                 return abort();
             if (side == 0 || side == 1)
-                KVSpeedButton7Click(side == 0 ? FutBuyButton : FutSellButton);
+                FFuturesPanel->KVSpeedButton7Click(side == 0 ? FutBuyButton : FutSellButton);
             if (haveQuantity)
                 FutQtyEdit->SetText(digits);
             FutPositionCombo->SetItemIndex(position);
@@ -353,7 +356,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
             }
             if (!SelectObject(ComboBox200, order.GetAdvSymInfoRecord()))
                 return abort();
-            ComboBox200Change(ComboBox200);
+            FOptionPanel->ComboBox200Change(ComboBox200);
             records::TQuoteSymbolRecord* quote = QuoteOf(symbol, false);
             std::string month = plat::Cp950ToUtf8(order.GetContractMonthText().bytes);
             if (quote) {
@@ -367,7 +370,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
                 return abort();
             if (!SelectText(ComboBox202, "平倉") && !SelectText(ComboBox202, "自動") && ComboBox202->ItemCount() > 0)
                 ComboBox202->SetItemIndex(0);
-            RefreshOptionStrikes(nullptr, 1);
+            FOptionPanel->RefreshOptionStrikes(nullptr, 1);
             if (haveQuantity)
                 Edit201->SetText(digits);
             price = Edit202;
@@ -380,7 +383,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         if (records::TQuoteSymbolRecord* quote = QuoteOf(symbol, true))
             FSymbols->RegisterQuote(quote);
         if (!SelectObject(ComboBox303, symbol) &&
-            !SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
+            !FForeignPanel->SelectForeignContract(symbol->Key.exc, symbol, ComboBox303, ComboBox302)) {
             Edit301->SetText("1");
             Edit303->SetText(std::string());
             Edit304->SetText(std::string());
@@ -392,7 +395,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         ForeignSide = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
-        RadioButton9Click(radio);
+        FForeignPanel->RadioButton9Click(radio);
         if (haveQuantity)
             Edit301->SetText(digits);
         price = Edit303;
@@ -418,10 +421,10 @@ void TOrderAlertForm::ApplyContainerOptionPosition(const tagSyncOrderData& block
     if (simple) {
         if (!SelectObject(ComboBox200, block.Product))
             return;
-        ComboBox200Change(ComboBox200);
+        FOptionPanel->ComboBox200Change(ComboBox200);
         if (ComboBox202->ItemCount() > 0)
             ComboBox202->SetItemIndex(ComboBox202->ItemCount() > 1 ? 1 : 0);
-        RefreshOptionStrikes(FMessages->OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
+        FOptionPanel->RefreshOptionStrikes(FMessages->OptionSideButton(firstLeg.GetSide() == 2, side == 1 ? 1 : 0), 1);
         quantityEdit = Edit201;
         price = Edit202;
     } else {

@@ -3,8 +3,14 @@
 // handlers its events call. The product panels carry the order form's control names.
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertstockpanel.h"
 
 #include "components/controls/pages.h"
@@ -218,8 +224,6 @@ void TOrderAlertForm::CreateControls()
         this, "OrderAlertForm", ControlRows,
         formbuilder::Handlers(formbuilder::Handler("RadioButton2MouseDown", &F::RadioButton2MouseDown),
                               formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
-                              formbuilder::Handler("KVSpeedButton4Click", &F::KVSpeedButton3Click),
-                              formbuilder::Handler("KVSpeedButton8Click", &F::KVSpeedButton7Click),
                               formbuilder::Handler("Edit001DblClick", &F::Edit001DblClick),
                               formbuilder::Handler("Edit101DblClick", &F::Edit101DblClick),
                               formbuilder::Handler("Edit201DblClick", &F::Edit201DblClick),
@@ -230,71 +234,75 @@ void TOrderAlertForm::CreateControls()
                               formbuilder::Handler("KVSpeedButton15Click", &F::KVSpeedButton15Click),
                               formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                               formbuilder::Handler("RadioButtonSimpleClick", &F::RadioButtonSimpleClick),
-                              formbuilder::Handler("BtnMarketClick", &F::BtnMarketClick),
                               formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
-                              formbuilder::Handler("BtnMktToLmtClick", &F::BtnMktToLmtClick),
-                              formbuilder::Handler("ComboBox101BChange", &F::ComboBox101BChange),
-                              formbuilder::Handler("ComboBox203Change", &F::ComboBox203Change),
-                              formbuilder::Handler("ComboBox004Select", &F::ComboBox004Select),
-                              formbuilder::Handler("ComboBox004KeyUp", &F::ComboBox004KeyUp),
-                              formbuilder::Handler("Edit001MouseUp", &F::Edit001MouseUp),
-                              formbuilder::Handler("Edit001Exit", &F::Edit001Exit),
-                              formbuilder::Handler("Edit101AMouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit101BMouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit201MouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit301MouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit501MouseUp", &F::SelectEditOnce),
-                              formbuilder::Handler("Edit101AExit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit101BExit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit201Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit301Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit501Exit", &F::ClearEditSelectMark),
-                              formbuilder::Handler("Edit101AChange", &F::Edit101AChange),
-                              formbuilder::Handler("Edit101BChange", &F::Edit101BChange),
-                              formbuilder::Handler("Edit201Change", &F::Edit201Change),
-                              formbuilder::Handler("Edit501Change", &F::Edit501Change),
                               formbuilder::Handler("ComboBox212Change", &F::ComboBox212Change),
                               formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
-                              formbuilder::Handler("SBtnRefPriceClick", &F::SBtnRefPriceClick),
-                              formbuilder::Handler("SpeedButton2Click", &F::SpeedButton2Click),
                               formbuilder::Handler("BtnClearClick", &F::BtnClearClick),
                               // The complex and simple option panels and the foreign futures panel.
-                              formbuilder::Handler("SpeedButton16Click", &F::SpeedButton16Click),
-                              formbuilder::Handler("SpeedButton17Click", &F::SpeedButton17Click),
-                              formbuilder::Handler("SpeedButton18Click", &F::SpeedButton18Click),
-                              formbuilder::Handler("SpeedButton19Click", &F::SpeedButton19Click),
-                              formbuilder::Handler("ComboBox300Change", &F::ComboBox300Change),
-                              formbuilder::Handler("ComboBox303Change", &F::ComboBox303Change),
-                              formbuilder::Handler("RadioButton9Exit", &F::RadioButton9Exit),
-                              formbuilder::Handler("RadioButton10Click", &F::RadioButton9Click),
-                              formbuilder::Handler("RadioButton10Exit", &F::RadioButton10Exit),
-                              formbuilder::Handler("Edit301DblClick", &F::Edit301DblClick),
-                              formbuilder::Handler("ComboBox102Exit", &F::ComboBox102Exit),
+                              formbuilder::Handler("Edit301DblClick", &F::VolumnEditClick),
                               // The product tabs, the side buttons, the stock entry and the option
                               // and foreign panels' own handlers.
                               formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
-                              formbuilder::Handler("KVSpeedButton3Click", &F::KVSpeedButton3Click),
-                              formbuilder::Handler("KVSpeedButton7Click", &F::KVSpeedButton7Click),
-                              formbuilder::Handler("RadioButton9Click", &F::RadioButton9Click),
-                              formbuilder::Handler("ComboBox002Change", &F::ComboBox002Change),
-                              formbuilder::Handler("ComboBox003Change", &F::ComboBox003Change),
-                              formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
-                              formbuilder::Handler("ComboBox005DrawItem", &F::ComboBox005DrawItem),
-                              formbuilder::Handler("ComboBox004Exit", &F::ComboBox004Exit),
-                              formbuilder::Handler("BuySellCorrect", &F::BuySellCorrect),
-                              formbuilder::Handler("Edit102Click", &F::Edit102Click),
-                              formbuilder::Handler("Edit002Click", &F::Edit002Click),
-                              formbuilder::Handler("Edit202Click", &F::Edit202Click),
-                              formbuilder::Handler("Edit202Enter", &F::Edit202Enter),
                               formbuilder::Handler("ComboBox201Change", &F::FillOptionProducts),
-                              formbuilder::Handler("ComboBox200Change", &F::ComboBox200Change),
-                              formbuilder::Handler("ComboBox213Change", &F::ComboBox213Change),
-                              formbuilder::Handler("Edit202Change", &F::Edit202Change),
-                              formbuilder::Handler("ComboBox304Change", &F::ComboBox304Change),
-                              formbuilder::Handler("ComboBox302Change", &F::ComboBox302Change),
                               formbuilder::Handler("ComboBox599Change", &F::FillComplexOptionProducts),
                               formbuilder::Handler("PageControl1GetImageIndex", &F::PageControl1GetImageIndex),
                               formbuilder::Handler("PanelStockResize", &F::PanelStockResize),
+                              // The foreign futures tab's lists and sides are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::FForeignPanel,
+                                  formbuilder::Handler("ComboBox300Change", &triggerpad::TAlertForeignPanel::ComboBox300Change),
+                                  formbuilder::Handler("ComboBox302Change", &triggerpad::TAlertForeignPanel::ComboBox302Change),
+                                  formbuilder::Handler("ComboBox303Change", &triggerpad::TAlertForeignPanel::ComboBox303Change),
+                                  formbuilder::Handler("ComboBox304Change", &triggerpad::TAlertForeignPanel::ComboBox304Change),
+                                  formbuilder::Handler("RadioButton9Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
+                                  formbuilder::Handler("RadioButton10Click", &triggerpad::TAlertForeignPanel::RadioButton9Click),
+                                  formbuilder::Handler("RadioButton9Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit),
+                                  formbuilder::Handler("RadioButton10Exit", &triggerpad::TAlertForeignPanel::RadioButton9Exit)),
+                              formbuilder::PanelHandlers(
+                                  &F::FFuturesPanel,
+                                  formbuilder::Handler("ComboBox102Exit", &triggerpad::TAlertFuturesPanel::ComboBox102Exit),
+                                  formbuilder::Handler("Edit101AChange", &triggerpad::TAlertFuturesPanel::Edit101AChange),
+                                  formbuilder::Handler("Edit101BChange", &triggerpad::TAlertFuturesPanel::Edit101BChange),
+                                  formbuilder::Handler("KVSpeedButton7Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
+                                  formbuilder::Handler("KVSpeedButton8Click", &triggerpad::TAlertFuturesPanel::KVSpeedButton7Click),
+                                  formbuilder::Handler("Edit102Click", &triggerpad::TAlertFuturesPanel::Edit102Click)),
+                              // The price words, the price pick-up and the quantity edits' selection are the prices'.
+                              formbuilder::PanelHandlers(
+                                  &F::FPrices,
+                                  formbuilder::Handler("BtnMarketClick", &triggerpad::TAlertPrices::BtnMarketClick),
+                                  formbuilder::Handler("BtnMktToLmtClick", &triggerpad::TAlertPrices::BtnMktToLmtClick),
+                                  formbuilder::Handler("ComboBox101BChange", &triggerpad::TAlertPrices::ComboBox101BChange),
+                                  formbuilder::Handler("ComboBox203Change", &triggerpad::TAlertPrices::ComboBox203Change),
+                                  formbuilder::Handler("SBtnRefPriceClick", &triggerpad::TAlertPrices::SBtnRefPriceClick),
+                                  formbuilder::Handler("SpeedButton2Click", &triggerpad::TAlertPrices::SBtnRefPriceClick),
+                                  formbuilder::Handler("Edit101AMouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit101BMouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit201MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit301MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit501MouseUp", &triggerpad::TAlertPrices::SelectEditOnce),
+                                  formbuilder::Handler("Edit101AExit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit101BExit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit201Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit301Exit", &triggerpad::TAlertPrices::ClearEditSelectMark),
+                                  formbuilder::Handler("Edit501Exit", &triggerpad::TAlertPrices::ClearEditSelectMark)),
+                              formbuilder::PanelHandlers(
+                                  &F::ComplexTab, formbuilder::Handler("Edit501Change", &triggerpad::TAlertComplexPanel::Edit501Change)),
+                              // A complex leg's side check is the sides'.
+                              formbuilder::PanelHandlers(
+                                  &F::FSides, formbuilder::Handler("BuySellCorrect", &triggerpad::TAlertSides::BuySellCorrect)),
+                              // The simple option tab's sides, product, strike, quantity and price are its panel's.
+                              formbuilder::PanelHandlers(
+                                  &F::FOptionPanel,
+                                  formbuilder::Handler("SpeedButton16Click", &triggerpad::TAlertOptionPanel::SpeedButton16Click),
+                                  formbuilder::Handler("SpeedButton17Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
+                                  formbuilder::Handler("ComboBox200Change", &triggerpad::TAlertOptionPanel::ComboBox200Change),
+                                  formbuilder::Handler("ComboBox213Change", &triggerpad::TAlertOptionPanel::ComboBox213Change),
+                                  formbuilder::Handler("Edit202Change", &triggerpad::TAlertOptionPanel::Edit202Change),
+                                  formbuilder::Handler("Edit202Enter", &triggerpad::TAlertOptionPanel::Edit202Enter),
+                                  formbuilder::Handler("Edit202Click", &triggerpad::TAlertOptionPanel::Edit202Click),
+                                  formbuilder::Handler("Edit201Change", &triggerpad::TAlertOptionPanel::Edit201Change),
+                                  formbuilder::Handler("SpeedButton18Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click),
+                                  formbuilder::Handler("SpeedButton19Click", &triggerpad::TAlertOptionPanel::SpeedButton17Click)),
                               // The account strip, the account search and the futures kinds are the accounts'.
                               formbuilder::PanelHandlers(
                                   &F::FAccounts,
@@ -326,9 +334,21 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("ComboBox203DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                                   formbuilder::Handler("ComboBox500DrawItem", &triggerpad::TAlertMessages::PaintRowItem),
                                   formbuilder::Handler("ComboBox503DrawItem", &triggerpad::TAlertMessages::PaintRowItem)),
-                              // The stock tab's price buttons are its panel's.
+                              // The stock tab's price buttons, symbol entry, sessions and sides are its panel's.
                               formbuilder::PanelHandlers(
                                   &F::FStockPanel,
+                                  formbuilder::Handler("ComboBox004Select", &triggerpad::TAlertStockPanel::ComboBox004Select),
+                                  formbuilder::Handler("ComboBox004KeyUp", &triggerpad::TAlertStockPanel::ComboBox004KeyUp),
+                                  formbuilder::Handler("Edit001MouseUp", &triggerpad::TAlertStockPanel::Edit001MouseUp),
+                                  formbuilder::Handler("Edit001Exit", &triggerpad::TAlertStockPanel::Edit001Exit),
+                                  formbuilder::Handler("KVSpeedButton3Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
+                                  formbuilder::Handler("ComboBox002Change", &triggerpad::TAlertStockPanel::ComboBox002Change),
+                                  formbuilder::Handler("ComboBox003Change", &triggerpad::TAlertStockPanel::ComboBox003Change),
+                                  formbuilder::Handler("ComboBox005Change", &triggerpad::TAlertStockPanel::ComboBox005Change),
+                                  formbuilder::Handler("ComboBox005DrawItem", &triggerpad::TAlertStockPanel::ComboBox005DrawItem),
+                                  formbuilder::Handler("ComboBox004Exit", &triggerpad::TAlertStockPanel::ComboBox004Exit),
+                                  formbuilder::Handler("Edit002Click", &triggerpad::TAlertStockPanel::Edit002Click),
+                                  formbuilder::Handler("KVSpeedButton4Click", &triggerpad::TAlertStockPanel::KVSpeedButton3Click),
                                   formbuilder::Handler("SpeedButton4Click", &triggerpad::TAlertStockPanel::PutLimitUp),
                                   formbuilder::Handler("SpeedButton5Click", &triggerpad::TAlertStockPanel::PutLastPrice),
                                   formbuilder::Handler("SpeedButton6Click", &triggerpad::TAlertStockPanel::PutLimitDown),
@@ -345,12 +365,12 @@ void TOrderAlertForm::CreateControls()
                                   formbuilder::Handler("ComboBox512Change", &orderpanels::TFirstItemLegLists::MonthChanged),
                                   formbuilder::Handler("ComboBox513Change", &orderpanels::TFirstItemLegLists::StrikeChanged))));
     // The stock tab's panel, with the controls its handlers work on.
-    StockPanel();
+    FStockPanel = std::make_unique<triggerpad::TAlertStockPanel>(*this);
 
     // The order type of a foreign order is picked from its list; ComboBox304KeyPress sees each
     // typed character.
     ComboBox304->installEventFilter(
-        new TKeyPressFilter(ComboBox304, [this](char& key) { ComboBox304KeyPress(ComboBox304, key); }));
+        new TKeyPressFilter(ComboBox304, [this](char& key) { FForeignPanel->ComboBox304KeyPress(ComboBox304, key); }));
 
     // The resource's fonts: the risk line in bold blue Arial, the disabled-order label large.
     QFont risk(QStringLiteral("Arial"));

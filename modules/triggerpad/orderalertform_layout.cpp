@@ -255,7 +255,7 @@ void TOrderAlertForm::InitLayout()
     // The stock sessions and trade types.
     FillFromTable(ComboBox002, StockSessionTable, nullptr);
     ComboBox002->SetItemIndex(0);
-    ComboBox002Change(ComboBox002);
+    FStockPanel->ComboBox002Change(ComboBox002);
     FillStockTradeTypes();
     // The futures kinds of the chosen layout, its lists empty and its price cleared.
     TComboBox* kinds = FutLayoutB() ? ComboBox105B : ComboBox105;

@@ -3,6 +3,7 @@
 // order link's notices run. Simpler than the order form's: no night-session products, no price
 // dates, and the strike list starts on its first strike.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -244,7 +245,7 @@ void TOrderAlertForm::FillProducts(TComboBox* combo, TComboBox* group, void (TOr
 
 void TOrderAlertForm::FillOptionProducts()
 {
-    FillProducts(ComboBox200, ComboBox201, &TOrderAlertForm::ComboBox200Change);
+    FillProducts(ComboBox200, ComboBox201, nullptr);
 }
 
 void TOrderAlertForm::FillComplexOptionProducts()
@@ -309,7 +310,7 @@ void TOrderAlertForm::ComboBox212Change(TComponent*)
         return;
     const std::string remembered = ComboBox213->ItemIndex() >= 0 ? ComboBox213->Text() : std::string();
     ComboBox213->Clear();
-    RefreshOptionStrikes(nullptr, 1);
+    FOptionPanel->RefreshOptionStrikes(nullptr, 1);
     if (ComboBox213->ItemCount() == 0)
         return;
     const int index = ComboBox213->IndexOf(remembered);

@@ -21,7 +21,7 @@ void TOrderAlertForm::PanelStockResize(TComponent*)
 {
     const bool clearing = ClearingItems;
     ClearingItems = true;
-    ComboBox002ChangeEx(nullptr);
+    FStockPanel->ComboBox002ChangeEx(nullptr);
     ClearingItems = clearing;
 }
 

@@ -4,6 +4,9 @@
 // alert order as the caller left it. Every text of the record is read only within its fixed
 // field.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/bookkeeptext.h"
@@ -182,11 +185,11 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
         return;
     const char session = Order.ProductClass;
     SelectByCode(ComboBox002, session);
-    ComboBox002Change(ComboBox002);
+    FStockPanel->ComboBox002Change(ComboBox002);
     if (Order.Side == 'S')
-        KVSpeedButton3Click(KVSpeedButton4);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton4);
     else
-        KVSpeedButton3Click(KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(KVSpeedButton3);
     SelectByCode(ComboBox003, static_cast<char>(Order.TradeType & 0xFF));
     SelectCondition(ComboBox005, records::FieldString(Order.TimeInForce), false);
 
@@ -210,7 +213,7 @@ void TOrderAlertForm::ApplyRequestStockOrder(records::TQuoteSymbolRecord* symbol
     } else {
         ApplyTabDefaults(false);
     }
-    RefreshRiskLine(false);
+    FStockPanel->RefreshRiskLine(false);
 }
 
 void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symbol)
@@ -221,13 +224,13 @@ void TOrderAlertForm::ApplyRequestFuturesOrder(records::TQuoteSymbolRecord* symb
     const std::int32_t mode = CfgCover->GetFutPanelShowMode();
     if (mode != 0) {
         if (Order.Side == 'S')
-            KVSpeedButton7Click(KVSpeedButton8B);
+            FFuturesPanel->KVSpeedButton7Click(KVSpeedButton8B);
         else
-            KVSpeedButton7Click(KVSpeedButton7B);
+            FFuturesPanel->KVSpeedButton7Click(KVSpeedButton7B);
     } else if (Order.Side == 'S') {
-        KVSpeedButton7Click(FutSellButton);
+        FFuturesPanel->KVSpeedButton7Click(FutSellButton);
     } else {
-        KVSpeedButton7Click(FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FutBuyButton);
     }
 
     const char position = Order.TradeTypeMark == 'Y' ? 'Y' : static_cast<char>(Order.TradeType & 0xFF);
@@ -274,16 +277,16 @@ void TOrderAlertForm::ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbo
     OptionSide = (buy ? 0 : 2) + (put ? 1 : 0);
     switch (OptionSide) {
     case 0:
-        SpeedButton16Click(SpeedButton16);
+        FOptionPanel->SpeedButton16Click(SpeedButton16);
         break;
     case 1:
-        SpeedButton17Click(SpeedButton17);
+        FOptionPanel->SpeedButton17Click(SpeedButton17);
         break;
     case 2:
-        SpeedButton18Click(SpeedButton18);
+        FOptionPanel->SpeedButton17Click(SpeedButton18);
         break;
     default:
-        SpeedButton19Click(SpeedButton19);
+        FOptionPanel->SpeedButton17Click(SpeedButton19);
         break;
     }
     SelectByCode(ComboBox202, static_cast<char>(Order.TradeType & 0xFF));
@@ -329,10 +332,10 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);
-        RadioButton9Click(RadioButton10);
+        FForeignPanel->RadioButton9Click(RadioButton10);
     } else {
         RadioButton9->SetChecked(true);
-        RadioButton9Click(RadioButton9);
+        FForeignPanel->RadioButton9Click(RadioButton9);
     }
     const bool prepared = Order.Exchange != 0;
     if (prepared) {
@@ -346,7 +349,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
                 ComboBox304->SetItemIndex(i);
                 break;
             }
-        ComboBox304Change(ComboBox304);
+        FForeignPanel->ComboBox304Change(ComboBox304);
         if (ComboBox305->Visible() && ComboBox305->ItemCount() > 0) {
             const std::string number = std::to_string(Order.StopType);
             for (int i = 0; i < ComboBox305->ItemCount(); ++i)

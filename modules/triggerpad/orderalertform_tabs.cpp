@@ -3,6 +3,10 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsides.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertmessages.h"
 #include "modules/triggerpad/alertaccounts.h"
 #include "modules/tradepad/shared/ordersync.h"
@@ -138,7 +142,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         panel = PanelStock;
         PanelStock->SetVisible(true);
         BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
-        KVSpeedButton3Click(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
         PanelButton->SetColor(PanelStock->Color());
         if (CfgCover->GetHintType() == 3)
             StopLostBefPanel->SetVisible(true);
@@ -149,11 +153,11 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         FutPanel->SetVisible(true);
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
-        FutPanel->SetColor(GetSideColor(FutSide, false));
-        PaintOrderPanels(FutPanel->Color());
+        FutPanel->SetColor(FSides->GetSideColor(FutSide, false));
+        FSides->PaintOrderPanels(FutPanel->Color());
         FutPanel->repaint();
         PageControl1->repaint();
-        KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
         FMessages->NotifyOwnerCaption(2);
         break;
     case 3: {
@@ -164,7 +168,8 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
             BtnMarket->SetVisible(true);
             BtnMktToLmt->SetVisible(true);
             PanelOptComplex->raise();
-            PaintComplexPanels();
+            if (ComplexPanel)
+                ComplexPanel->PaintLegColors();
             PageControl1->repaint();
             break;
         }
@@ -173,36 +178,36 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
         PanelOption->raise();
-        PanelOption->SetColor(GetSideColor(OptionSide, true));
-        PaintOrderPanels(PanelOption->Color());
+        PanelOption->SetColor(FSides->GetSideColor(OptionSide, true));
+        FSides->PaintOrderPanels(PanelOption->Color());
         PanelOption->repaint();
         PageControl1->repaint();
         switch (OptionSide) {
         case 0:
-            SpeedButton16Click(SpeedButton16);
+            FOptionPanel->SpeedButton16Click(SpeedButton16);
             break;
         case 1:
-            SpeedButton17Click(SpeedButton17);
+            FOptionPanel->SpeedButton17Click(SpeedButton17);
             break;
         case 2:
-            SpeedButton18Click(SpeedButton18);
+            FOptionPanel->SpeedButton17Click(SpeedButton18);
             break;
         case 3:
-            SpeedButton19Click(SpeedButton19);
+            FOptionPanel->SpeedButton17Click(SpeedButton19);
             break;
         default:
             break;
         }
-        ComboBox200Change(ComboBox200);
+        FOptionPanel->ComboBox200Change(ComboBox200);
         break;
     }
     case 4:
         panel = PanelIntFut;
         PanelIntFut->SetVisible(true);
         TabSheet4->raise();
-        RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
-        ComboBox304Change(ComboBox304);
-        ComboBox300Change(ComboBox300);
+        FForeignPanel->RadioButton9Click(RadioButton9->Checked() ? RadioButton9 : RadioButton10);
+        FForeignPanel->ComboBox304Change(ComboBox304);
+        FForeignPanel->ComboBox300Change(ComboBox300);
         PanelButton->SetColor(PanelIntFut->Color());
         break;
     default:
@@ -253,7 +258,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     case 0:
         if (ComboBox002->ItemCount() == 0 || RowCode(ComboBox002, 0) != 'C') {
             RefillSessions(ComboBox002, StockSessions);
-            ComboBox002Change(ComboBox002);
+            FStockPanel->ComboBox002Change(ComboBox002);
         }
         break;
     case 2:
@@ -280,7 +285,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
         const char first = RowCode(ComboBox002, 0);
         if (ComboBox002->ItemCount() == 0 || (first != 'D' && first != 'L')) {
             RefillSessions(ComboBox002, CfgCover->GetStkTradeMode() == 1 ? OddLotSessions : OddLotSession);
-            ComboBox002Change(ComboBox002);
+            FStockPanel->ComboBox002Change(ComboBox002);
         }
         break;
     }
@@ -306,7 +311,7 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     if (FutPositionCombo)
         SelectRowByName(FutPositionCombo, CfgCover->GetDefaultFutStoreType());
     SelectFirst(ComboBox200);
-    ComboBox200Change(ComboBox200);
+    FOptionPanel->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
     FMessages->ComboBox500Change(ComboBox500);
     SelectRowByName(ComboBox202, CfgCover->GetDefaultOptStoreType());

@@ -2,6 +2,8 @@
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
@@ -197,7 +199,7 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     ShowTab(form, 0);
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'F'));
     form->FStockTab->ComboBox002Change(form->ComboBox002);
-    form->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
     ASSERT_EQ(form->StockSide, 1);
     // The day-trade sell method by its name.
     form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("T171"));
@@ -218,7 +220,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
 {
     TTAccountForm* form = OpenPad();
     ShowTab(form, 2);
-    form->KVSpeedButton7Click(form->FutSellButton);
+    form->FSideButtons->KVSpeedButton7Click(form->FutSellButton);
     ASSERT_EQ(form->FuturesSide, 1);
     form->ComboBox102->SetText("TXFH4");
     form->ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
@@ -340,7 +342,7 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'C'));
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox003, '0'));
     PutSymbol(form, OrderSymbol(1, "2330"));
-    form->ShowStockRiskNotes();
+    form->FTexts->ShowStockRiskNotes();
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "注意一 注意二  ※處置有價證券。請注意交易風險!");
     EXPECT_TRUE(form->LabelRiskControlA->isVisibleTo(form->LabelRiskControlA->parentWidget()));
     form->Show();
@@ -356,15 +358,15 @@ TEST_F(TradePadStockHints, TheNotesJoinTheServersHintsAndTheFlagNotes)
     form->LabelRiskControlA->SetCaption("kept");
     form->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->RefreshStockHint(true);
+    form->FTexts->RefreshStockHint(true);
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(form->StockHintFlag);
 
     // The lines cleared: only without a symbol, unless forced.
-    EXPECT_FALSE(form->ClearStockHints(false));
+    EXPECT_FALSE(form->FTexts->ClearStockHints(false));
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
-    EXPECT_TRUE(form->ClearStockHints(true));
+    EXPECT_TRUE(form->FTexts->ClearStockHints(true));
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "");
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--T161--");
 }
@@ -382,13 +384,13 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     PutSymbol(form, tsmc);
     form->StockHintFlag = true;
     MessageBoxRecorder boxes(IDYES);
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_TRUE(form->StockHintFlag);
 
     // Switched on: one question with the term's message between its texts; Yes keeps the symbol.
     WriteRiskSetup(1);
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Q[T34248量大T34249]");
     EXPECT_EQ(boxes.Last().caption, "T30237");
@@ -396,13 +398,13 @@ TEST_F(TradePadStockHints, AnActiveAlarmAsksOnceAndNoDropsTheSymbolWithItsTag)
     EXPECT_FALSE(form->StockHintFlag);
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(tsmc));
     // Answered: the next refresh shows the notes without asking.
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 1);
 
     // No empties the symbol and its Tag, so nothing acts on the refused symbol.
     form->StockHintFlag = true;
     boxes.AnswerNext({IDNO});
-    form->RefreshStockHint(form->StockHintFlag);
+    form->FTexts->RefreshStockHint(form->StockHintFlag);
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(form->StockRiskAnswer, 2);
     EXPECT_EQ(form->ComboBox004->Text(), "");

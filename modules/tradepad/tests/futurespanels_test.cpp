@@ -5,6 +5,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/codepagetext.h"
@@ -272,7 +273,7 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
         form->FuturesSide = 1;
         form->FutQtyEdit->SetText("1");
         // The market-price word, as the 市價 button writes it: the condition turns to IOC.
-        ASSERT_TRUE(form->PutMarketWord(2, "市價"));
+        ASSERT_TRUE(form->FSideButtons->PutMarketWord(2, "市價"));
         MessageBoxRecorder boxes(IDOK);
         records::TOrderInfoRecord record{};
         ASSERT_TRUE(form->FillOrderInfo(record, nullptr, nullptr)) << boxes.Last().text;
@@ -301,7 +302,7 @@ TEST_F(TradePadFuturesPanels, PanelBsSideButtonPricesTheContractTheBoxesShow)
     const QSignalBlocker quiet(form->ComboBox103);
     form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202404"));
     form->FutPriceEdit->SetText("");
-    form->KVSpeedButton7Click(form->KVSpeedButton7B);
+    form->FSideButtons->KVSpeedButton7Click(form->KVSpeedButton7B);
     EXPECT_EQ(form->ComboBox102B->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFI4")));
 }
 

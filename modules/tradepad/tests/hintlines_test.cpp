@@ -3,6 +3,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformtexts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -93,13 +94,13 @@ TEST_F(TradePadHintLines, WithoutASymbolTheLineIsEmptyOnTheStockTabsAndHiddenEls
     for (int tab : {0, 6}) {
         ShowTab(form, tab);
         form->LabelRiskControlA->SetTag(0);
-        form->ShowRiskControlHint();
+        form->FTexts->ShowRiskControlHint();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), "");
         EXPECT_TRUE(form->LabelRiskControlA->Visible()) << tab;
         EXPECT_EQ(form->LabelRiskControlA->Tag(), 1);
     }
     ShowTab(form, 2);
-    form->ShowRiskControlHint();
+    form->FTexts->ShowRiskControlHint();
     EXPECT_FALSE(form->LabelRiskControlA->Visible());
 }
 
@@ -129,14 +130,14 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
                           Case{"2", "M1[margin1]S13[short1short3]M2[margin2]S2[short2]", "short1  "}}) {
         SCOPED_TRACE(c.method);
         ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, c.method));
-        form->ShowRiskControlHint();
+        form->FTexts->ShowRiskControlHint();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), c.simple);
-        form->ShowRiskControlDetail();
+        form->FTexts->ShowRiskControlDetail();
         EXPECT_EQ(form->LabelRiskControlA->Caption(), c.detailed);
     }
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "1"));
-    form->ShowRiskControlHint();
-    form->ShowReferencePriceLine(0);
+    form->FTexts->ShowRiskControlHint();
+    form->FTexts->ShowReferencePriceLine(0);
     form->Show();
     ASSERT_TRUE(form->PanelStock->grab().save(QCoreApplication::applicationDirPath() + "/tradepad-risk-line.png"));
     // A symbol without a hint record leaves the label as it was.
@@ -145,7 +146,7 @@ TEST_F(TradePadHintLines, TheSimpleAndTheDetailedLinesByTradeMethod)
     std::strcpy(other.Key.sno, "9999");
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(&other));
     form->LabelRiskControlA->SetCaption("kept");
-    form->ShowRiskControlHint();
+    form->FTexts->ShowRiskControlHint();
     EXPECT_EQ(form->LabelRiskControlA->Caption(), "kept");
 }
 
@@ -157,7 +158,7 @@ TEST_F(TradePadHintLines, LongCashHintsAreCutAtTheLinesSizeOnACharacterBoundary)
     TTAccountForm* form = OpenStock();
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "0"));
-    form->ShowRiskControlHint();
+    form->FTexts->ShowRiskControlHint();
     const std::string shown = plat::Utf8ToCp950(form->LabelRiskControlA->Caption());
     EXPECT_EQ(shown.size(), 258u);
     EXPECT_EQ(plat::Cp950ToUtf8(shown), form->LabelRiskControlA->Caption());
@@ -172,18 +173,18 @@ TEST_F(TradePadHintLines, TheBottomBarsLineStartsWithTheTitleForAClerkOnly)
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     ASSERT_NO_FATAL_FAILURE(SelectMethod(form->ComboBox003, "0"));
     // The customer log-in of the fixture is no clerk.
-    form->ShowRiskControlDetail();
+    form->FTexts->ShowRiskControlDetail();
     EXPECT_EQ(form->LabelRiskControlB->Caption(), "cash1  ");
 }
 
 TEST_F(TradePadHintLines, TheQuoteLineWithoutAQuoteShowsItsPlaceholders)
 {
     TTAccountForm* form = OpenStock();
-    form->ShowReferencePriceLine(0);
+    form->FTexts->ShowReferencePriceLine(0);
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--漲--");
     records::SymbolRecord futures{};
     futures.Key.exc = 2;
-    form->ShowReferencePriceLine(reinterpret_cast<std::intptr_t>(&futures));
+    form->FTexts->ShowReferencePriceLine(reinterpret_cast<std::intptr_t>(&futures));
     EXPECT_EQ(form->LabelReferencePrice->Caption(), "買--賣--成--時--:--:--漲--");
 }
 

@@ -2,6 +2,7 @@
 // loopback order server sends: the exchange, product, contract, method and type boxes, what a
 // reload keeps, and the fraction price edits of a contract quoted in 32nds.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -265,7 +266,7 @@ TEST_F(TradePadForeignPanel, TheSideButtonResolvesTheContractTheBoxShows)
         Choose(form->ComboBox303, "202406");
     }
     form->Edit303->SetText("");
-    form->RadioButton9Click(form->RadioButton9);
+    form->FSideButtons->RadioButton9Click(form->RadioButton9);
     EXPECT_EQ(form->ComboBox303->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(16, "ESM4")));
     EXPECT_TRUE(form->RadioButton9->Checked());
 }

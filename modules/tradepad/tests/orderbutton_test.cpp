@@ -2,6 +2,7 @@
 // caption the form announces to its host, on an order form logged in to the loopback order
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -498,7 +499,7 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
     ShowPage(form, 0);
     Owner->Texts.clear();
     form->ComboBox004->SetTag(0);
-    form->NotifyOwnerCaption(0);
+    form->FSideButtons->NotifyOwnerCaption(0);
     ASSERT_EQ(1u, Owner->Texts.size());
     const std::string account = form->ComboBox1->Text();
     EXPECT_EQ(account + " : ", Owner->Texts.back()) << "the account part only without a symbol";
@@ -506,15 +507,15 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
     records::SymbolRecord* symbol = OrderSymbol(1, "2330");
     ASSERT_NE(symbol, nullptr);
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-    form->NotifyOwnerCaption(0);
+    form->FSideButtons->NotifyOwnerCaption(0);
     ASSERT_EQ(2u, Owner->Texts.size());
     EXPECT_EQ(account + " : 台積電", Owner->Texts.back());
     EXPECT_EQ(static_cast<int>(WM_ORDERFORMCAPTION), static_cast<int>(Owner->Messages.back()));
 
     // Not the active tab, or a reload repeating its tab: nothing.
-    form->NotifyOwnerCaption(2);
+    form->FSideButtons->NotifyOwnerCaption(2);
     form->AccountsReloading = true;
-    form->NotifyOwnerCaption(0);
+    form->FSideButtons->NotifyOwnerCaption(0);
     form->AccountsReloading = false;
     EXPECT_EQ(2u, Owner->Texts.size());
 }
@@ -523,7 +524,7 @@ TEST_F(TradePadOrderButton, NoCaptionNoticeOutsideTheContainer)
 {
     TTAccountForm* form = OpenWithAccounts(false, WM_ORDERFORMCAPTION);
     ShowPage(form, 0);
-    form->NotifyOwnerCaption(0);
+    form->FSideButtons->NotifyOwnerCaption(0);
     EXPECT_TRUE(Owner->Texts.empty());
 }
 
@@ -535,7 +536,7 @@ TEST_F(TradePadOrderButton, OptionSideButtons)
     form->OptionSideIndex = -1; // as created, before any panel set it
     form->ComboBox200->Clear();
     form->ComboBox200->SetItemIndex(form->ComboBox200->AddItem("TXO"));
-    form->SpeedButton16Click(nullptr);
+    form->FSideButtons->SpeedButton16Click(nullptr);
     EXPECT_EQ(0, form->OptionSideIndex);
 
     form->SpeedButton18->Click();
@@ -564,7 +565,7 @@ TEST_F(TradePadOrderButton, ASideButtonOnTheCombinationPanelPaintsItsLegs)
         form->ComboBox511->SetItemIndex(form->ComboBox511->IndexOf(side));
         form->PanelComplex->SetColor(clGray);
         form->SpeedButton16->Click();
-        EXPECT_EQ(form->GetSideColor(fourWay, true), form->PanelComplex->Color());
+        EXPECT_EQ(form->FSideButtons->GetSideColor(fourWay, true), form->PanelComplex->Color());
     }
 }
 
@@ -629,12 +630,12 @@ TEST_F(TradePadQuoted, CaptionMovesTheRegisteredQuote)
     ShowPage(form, 0);
     form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
     form->CurrentQuoteSymbol = nullptr;
-    form->NotifyOwnerCaption(0);
+    form->FSideButtons->NotifyOwnerCaption(0);
     EXPECT_EQ(&quote_, form->CurrentQuoteSymbol);
     ASSERT_FALSE(Owner->Texts.empty());
     EXPECT_NE(std::string::npos, Owner->Texts.back().find("台積電")) << "the order symbol's name without a quote name";
     form->ComboBox004->SetTag(0);
-    form->NotifyOwnerCaption(0);
+    form->FSideButtons->NotifyOwnerCaption(0);
     EXPECT_EQ(nullptr, form->CurrentQuoteSymbol) << "no symbol, no registered quote";
 }
 

@@ -7,6 +7,7 @@
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
@@ -541,7 +542,7 @@ TEST_F(TradePadForeignOrderTable, ForeignFuturesOrders)
             ChooseText(f->ComboBox303, "202406");
             ChooseText(f->ComboBox304, type);
             ChooseText(f->ComboBox306, "新倉");
-            f->RadioButton9Click(f->RadioButton9);
+            f->FSideButtons->RadioButton9Click(f->RadioButton9);
             f->Edit301->SetText(lots);
             f->Edit303->SetText(price);
             f->Edit304->SetText(stop);

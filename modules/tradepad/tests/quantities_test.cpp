@@ -4,6 +4,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -85,7 +86,7 @@ TEST_F(TradePadQuantities, LimitsFollowTheSetUpWithTheStockCapsAndTheSizeDefault
         if (c.rows)
             form->FillFromTable(form->ComboBox002, c.rows, nullptr);
         SelectRow(form->ComboBox002, c.session);
-        form->SetQuantityLimits();
+        form->FQuantities->SetQuantityLimits();
         EXPECT_EQ(form->UpDown001->Max(), c.stock);
         // Without a chosen trade kind the emerging up-down takes the stock limit.
         EXPECT_EQ(form->udNtcQty->Max(), c.stock);
@@ -101,7 +102,7 @@ TEST_F(TradePadQuantities, LimitsFollowTheSetUpWithTheStockCapsAndTheSizeDefault
     // Without a chosen session nothing is set.
     form->UpDown001->SetMax(7);
     form->ComboBox002->SetItemIndex(-1);
-    form->SetQuantityLimits();
+    form->FQuantities->SetQuantityLimits();
     EXPECT_EQ(form->UpDown001->Max(), 7);
 }
 
@@ -109,7 +110,7 @@ TEST_F(TradePadQuantities, ZeroLimitGivesTheStockCap)
 {
     TTAccountForm* form = OpenWithSetup("[MaxLot]\nSectType=1\nEnabled=1\n", "[MaxLot]\nC=0\nT=40\n");
     SelectRow(form->ComboBox002, 'C');
-    form->SetQuantityLimits();
+    form->FQuantities->SetQuantityLimits();
     EXPECT_EQ(form->UpDown001->Max(), 499);
     EXPECT_EQ(form->UpDown101A->Max(), 40);
 }
@@ -120,18 +121,18 @@ TEST_F(TradePadQuantities, TheActiveTabsDefaultIsWrittenAsItStands)
     // The stock tab: the session's key as a number, a missing one as 0.
     ShowTab(form, 0);
     SelectRow(form->ComboBox002, 'C');
-    form->SetDefaultQuantity(form->Edit001);
+    form->FQuantities->SetDefaultQuantity(form->Edit001);
     EXPECT_EQ(form->Edit001->Text(), "0");
     SelectRow(form->ComboBox002, 'F');
-    form->SetDefaultQuantity(form->Edit001);
+    form->FQuantities->SetDefaultQuantity(form->Edit001);
     EXPECT_EQ(form->Edit001->Text(), "3");
     // The futures tab has no "T": the edit is emptied. The tab decides, not the edit.
     ShowTab(form, 2);
     form->FutQtyEdit->SetText("9");
-    form->SetDefaultQuantity(form->FutQtyEdit);
+    form->FQuantities->SetDefaultQuantity(form->FutQtyEdit);
     EXPECT_EQ(form->FutQtyEdit->Text(), "");
     ShowTab(form, 3);
-    form->SetDefaultQuantity(form->Edit001);
+    form->FQuantities->SetDefaultQuantity(form->Edit001);
     EXPECT_EQ(form->Edit001->Text(), "2");
 }
 
@@ -140,7 +141,7 @@ TEST_F(TradePadQuantities, AClearKeepsItsQuantityOnceAndTheNextChangeWritesTheDe
     TTAccountForm* form = OpenWithSetup("[DefLot]\nSectType=1\nEnabled=1\n", "[DefLot]\nC=3\nT=2\n");
     ShowTab(form, 0);
     SelectRow(form->ComboBox002, 'C');
-    form->SetDefaultQuantity(form->Edit001);
+    form->FQuantities->SetDefaultQuantity(form->Edit001);
     EXPECT_EQ(form->Edit001->Text(), "3");
 
     ShowTab(form, 2);
@@ -160,7 +161,7 @@ TEST_F(TradePadQuantities, NoDefaultsWithoutTheItemEnabled)
     ShowTab(form, 0);
     SelectRow(form->ComboBox002, 'C');
     form->Edit001->SetText("8");
-    form->SetDefaultQuantity(form->Edit001);
+    form->FQuantities->SetDefaultQuantity(form->Edit001);
     EXPECT_EQ(form->Edit001->Text(), "8");
 }
 
@@ -192,16 +193,16 @@ TEST_F(TradePadQuantities, FuturesAndOptionLotsAreCappedByTheirProducts)
         edit->SetText(c.typed);
         upDown->SetMax(1);
         if (c.option)
-            form->Edit201Change(form->Edit201);
+            form->FQuantities->Edit201Change(form->Edit201);
         else
-            form->CapQuantity(c.product, false, edit, upDown);
+            form->FQuantities->CapQuantity(c.product, false, edit, upDown);
         EXPECT_EQ(edit->Text(), c.left);
         EXPECT_EQ(upDown->Max(), c.max);
     }
     // Panel A's cap runs only while panel A is the one in use, and needs a contract.
     form->UpDown101A->SetMax(1);
     form->ComboBox102->Clear();
-    form->Edit101AChange(form->Edit101A);
+    form->FQuantities->Edit101AChange(form->Edit101A);
     EXPECT_EQ(form->UpDown101A->Max(), 1);
 }
 
@@ -245,11 +246,11 @@ TEST_F(TradePadQuantities, TheFirstClickSelectsTheQuantityTheNextPlacesTheCaret)
     // An empty edit selects nothing and tries again on the next click.
     form->edtUnit1->SetText("");
     click(form->edtUnit1);
-    EXPECT_EQ(form->FEmgQtySelLen, 0);
+    EXPECT_EQ(form->FQuantities->FEmgQtySelLen, 0);
     form->edtUnit1->SetText("7");
     click(form->edtUnit1);
     EXPECT_EQ(form->edtUnit1->selectedText().toStdString(), "7");
-    EXPECT_EQ(form->FEmgQtySelLen, 1);
+    EXPECT_EQ(form->FQuantities->FEmgQtySelLen, 1);
 }
 
 TEST_F(TradePadQuantities, TheMonthListStartsOnItsFirstMonthlyContract)
@@ -279,10 +280,10 @@ TEST_F(TradePadQuantities, AMarketPriceInTheFuturesPriceTurnsTheConditionToIoc)
     ASSERT_GT(form->FutConditionBox->ItemCount(), 1);
     form->FutConditionBox->SetItemIndex(0);
     form->FutPriceEdit->SetText("22800");
-    form->Edit102Change(form->FutPriceEdit);
+    form->FQuantities->Edit102Change(form->FutPriceEdit);
     EXPECT_EQ(form->FutConditionBox->ItemIndex(), 0);
     form->FutPriceEdit->SetText("市價");
-    form->Edit102Change(form->FutPriceEdit);
+    form->FQuantities->Edit102Change(form->FutPriceEdit);
     const auto* row = static_cast<const TCodeRow*>(form->FutConditionBox->SelectedObject());
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(row->Code, "IOC");

@@ -1,5 +1,6 @@
 // The quantity picker a double click on a quantity box opens, and the symbol-list buttons.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/quantityedits.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/ticketkitinterface.h"
@@ -83,7 +84,7 @@ TEST_F(TradePadQuantityPicker, ADoubleClickDropsThePickerWhoseCellIsWrittenAndWh
     // Off line nothing opens.
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    EXPECT_FALSE(form->VolumnEditClick(form->Edit001));
+    EXPECT_FALSE(form->FQuantities->VolumnEditClick(form->Edit001));
     brokerlink::OnLine = online;
     EXPECT_EQ(OpenPicker(), nullptr);
 }

@@ -1,6 +1,7 @@
 // The quote lines of the stock and the emerging-stock panels with quotes from the loopback quote
 // server and texts from the test language.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformtexts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -85,7 +86,7 @@ TEST_F(TradePadQuoteLines, TheStockLineShowsTheQuoteOfTheSymbol)
     ASSERT_NO_FATAL_FAILURE(SendLast("2330", 106000));
     ASSERT_TRUE(plat::test::PumpUntil([&] { return TSymbol(Quote(1, 0, "2330")).GetText(4).bytes == "1060.00"; }));
     form->LabelReferencePrice->SetVisible(false);
-    form->ShowReferencePriceLine(reinterpret_cast<std::intptr_t>(tsmc));
+    form->FTexts->ShowReferencePriceLine(reinterpret_cast<std::intptr_t>(tsmc));
     EXPECT_EQ(form->LabelReferencePrice->Caption(), Live(Quote(1, 0, "2330")));
     EXPECT_NE(form->LabelReferencePrice->Caption().find("成1060.00"), std::string::npos)
         << form->LabelReferencePrice->Caption();
@@ -106,18 +107,18 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
     // No symbol: the placeholder, the label's visibility as it was.
     line->SetVisible(false);
     line->SetCaption("old");
-    form->ShowEmergingQuoteLine(0);
+    form->FTexts->ShowEmergingQuoteLine(0);
     EXPECT_EQ(line->Caption(), kPlaceholder);
     EXPECT_FALSE(line->Visible());
     // A symbol PriceLink lacks: the placeholder, still hidden.
     records::SymbolRecord unknown = *emerging;
     std::strcpy(unknown.Key.sno, "9999");
     line->SetCaption("old");
-    form->ShowEmergingQuoteLine(reinterpret_cast<std::intptr_t>(&unknown));
+    form->FTexts->ShowEmergingQuoteLine(reinterpret_cast<std::intptr_t>(&unknown));
     EXPECT_EQ(line->Caption(), kPlaceholder);
     EXPECT_FALSE(line->Visible());
     // The live line shows the label.
-    form->ShowEmergingQuoteLine(reinterpret_cast<std::intptr_t>(emerging));
+    form->FTexts->ShowEmergingQuoteLine(reinterpret_cast<std::intptr_t>(emerging));
     EXPECT_EQ(line->Caption(), Live(Quote(1, 4, "6488")));
     EXPECT_NE(line->Caption().find("成55.50"), std::string::npos) << line->Caption();
     EXPECT_TRUE(line->Visible());
@@ -131,12 +132,12 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
     records::SymbolRecord listed = *emerging;
     std::strcpy(listed.Key.sno, "2330");
     const std::string shown = line->Caption();
-    form->ShowEmergingQuoteLine(reinterpret_cast<std::intptr_t>(&listed));
+    form->FTexts->ShowEmergingQuoteLine(reinterpret_cast<std::intptr_t>(&listed));
     EXPECT_EQ(line->Caption(), shown);
     // Off line the line keeps its text, whatever the symbol.
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
-    form->ShowEmergingQuoteLine(0);
+    form->FTexts->ShowEmergingQuoteLine(0);
     brokerlink::OnLine = online;
     EXPECT_EQ(line->Caption(), shown);
 
@@ -146,7 +147,7 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
         SCOPED_TRACE(hint);
         Store("Property", "HintType", hint);
         line->SetCaption("old");
-        form->RefreshEmergingHint(false);
+        form->FTexts->RefreshEmergingHint(false);
         const bool fills = std::string(hint) == "2" || std::string(hint) == "3";
         EXPECT_EQ(line->Caption(), fills ? Live(Quote(1, 4, "6488")) : std::string("old"));
     }
@@ -155,13 +156,13 @@ TEST_F(TradePadQuoteLines, TheEmergingLineAndItsPlaceholder)
     // The reset: an empty symbol text or force puts the placeholder; a text without force keeps it.
     form->cbbName1->SetText("");
     line->SetCaption("old");
-    EXPECT_TRUE(form->ResetEmergingQuoteLine(false));
+    EXPECT_TRUE(form->FTexts->ResetEmergingQuoteLine(false));
     EXPECT_EQ(line->Caption(), kPlaceholder);
     form->cbbName1->SetText("6488 甲公司");
     line->SetCaption("old");
-    EXPECT_FALSE(form->ResetEmergingQuoteLine(false));
+    EXPECT_FALSE(form->FTexts->ResetEmergingQuoteLine(false));
     EXPECT_EQ(line->Caption(), "old");
-    EXPECT_TRUE(form->ResetEmergingQuoteLine(true));
+    EXPECT_TRUE(form->FTexts->ResetEmergingQuoteLine(true));
     EXPECT_EQ(line->Caption(), kPlaceholder);
 }
 

@@ -3,6 +3,7 @@
 // check, an account the user no longer has, and the state used once so that a later reload keeps
 // what the user entered since.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/records/orderrecords.h"
@@ -79,7 +80,7 @@ TEST_F(TradePadRestoreStock, TheStockTabComesBackWithItsSideAndSymbolAndTheSessi
     EXPECT_EQ(form->Edit002->Text(), "");
 
     // The user buys now; the order link's next log-in reloads the lists and keeps that.
-    form->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
     ASSERT_EQ(form->StockSide, 0);
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->StockSide, 0);

@@ -3,6 +3,7 @@
 // button's road (TierFill instead of the order server) and TierFill's notices from a thread of its
 // own.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
@@ -112,15 +113,15 @@ TEST_F(TradePadScalePanel, TheAccountsRightShowsThePanelAndItsItemsAreReloadedEi
     control_("items 2222222 3");
     control_("items 6666666 1");
     TTAccountForm* form = OpenOn("2222222");
-    EXPECT_TRUE(form->ScaleAccount);
+    EXPECT_TRUE(form->FScaleOrderBar->ScaleAccount());
     EXPECT_TRUE(form->PanelScaleOrder->Visible());
     EXPECT_EQ(Items(form->ComboBoxScaleItem), (std::vector<std::string>{"分批1", "分批2", "分批3"}));
     EXPECT_EQ(form->ComboBoxScaleItem->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBoxScaleItem->toolTip().toStdString(), "分批1：2222222");
     // The user's choice is kept by a reload that still lists it.
     form->ComboBoxScaleItem->SetItemIndex(2);
-    form->ComboBoxScaleItemChange(form->ComboBoxScaleItem);
-    form->LoadScaleItems();
+    form->FScaleOrderBar->ComboBoxScaleItemChange(form->ComboBoxScaleItem);
+    form->FScaleOrderBar->LoadScaleItems();
     EXPECT_EQ(form->ComboBoxScaleItem->ItemIndex(), 2);
     EXPECT_EQ(form->ComboBoxScaleItem->toolTip().toStdString(), "分批3：2222222");
     form->show();
@@ -131,7 +132,7 @@ TEST_F(TradePadScalePanel, TheAccountsRightShowsThePanelAndItsItemsAreReloadedEi
     // one is no longer listed, so the first is selected.
     control_("log clear");
     Choose(form, "6666666");
-    EXPECT_FALSE(form->ScaleAccount);
+    EXPECT_FALSE(form->FScaleOrderBar->ScaleAccount());
     EXPECT_FALSE(form->PanelScaleOrder->Visible());
     EXPECT_NE(std::string(control_("")).find("ListScaleItem 6666666"), std::string::npos);
     EXPECT_EQ(Items(form->ComboBoxScaleItem), (std::vector<std::string>{"分批1"}));
@@ -155,14 +156,14 @@ TEST_F(TradePadScalePanel, OnTheStockTabOnlyTheRegularSessionOffersIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         form->ComboBox002->SetItemIndex(c.entry);
-        EXPECT_EQ(form->ScaleOrderApplicable(), c.offered);
-        form->LoadScaleItems();
+        EXPECT_EQ(form->FScaleOrderBar->ScaleOrderApplicable(), c.offered);
+        form->FScaleOrderBar->LoadScaleItems();
         EXPECT_EQ(form->PanelScaleOrder->Visible(), c.offered);
     }
     // A stand-alone window never offers it.
     form->ComboBox002->SetItemIndex(0);
     form->ChildStatus = 0;
-    EXPECT_FALSE(form->ScaleOrderApplicable());
+    EXPECT_FALSE(form->FScaleOrderBar->ScaleOrderApplicable());
 }
 
 TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
@@ -190,7 +191,7 @@ TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
     // With an item and the confirmation ticket set up: no ticket, the order to TierFill with the
     // symbol's trade unit, nothing to the order server, the mode off again.
     control_("items 2");
-    form->LoadScaleItems();
+    form->FScaleOrderBar->LoadScaleItems();
     form->ComboBoxScaleItem->SetItemIndex(1);
     form->ShowTicket = true;
     {
@@ -286,7 +287,7 @@ TEST_F(TradePadScaleWithoutSymbol, AnswersTheMissingSymbolWithoutCallingTierFill
     form->FuturesSide = 0;
     form->FutQtyEdit->SetText("1");
     form->FutPriceEdit->SetText("-5");
-    form->LoadScaleItems();
+    form->FScaleOrderBar->LoadScaleItems();
     control_("log clear");
     form->ScaleOrderMode = true;
     MessageBoxRecorder boxes(IDOK);

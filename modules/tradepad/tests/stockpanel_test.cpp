@@ -4,6 +4,7 @@
 // public-offering price and the symbol-list buttons.
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderform.h"
@@ -186,7 +187,7 @@ TEST_F(TradePadStockPanel, TheSideCoverCoversTheSidesOnlyWhileNoSideMayBePreset)
     for (int tab : {0, 1, 2, 6}) {
         SCOPED_TRACE(tab);
         ShowTab(form, tab);
-        form->PlaceSideButtons();
+        form->FSideButtons->PlaceSideButtons();
         EXPECT_FALSE(form->PanelUnselectBuySell->Visible());
         EXPECT_EQ(form->PanelUnselectBuySell->Parent(), form->Panel4);
         EXPECT_TRUE(form->KVSpeedButton3->Enabled());
@@ -194,7 +195,7 @@ TEST_F(TradePadStockPanel, TheSideCoverCoversTheSidesOnlyWhileNoSideMayBePreset)
     }
     form->UnselectBuySellOn = true;
     ShowTab(form, 0);
-    form->PlaceSideButtons();
+    form->FSideButtons->PlaceSideButtons();
     TPanel* cover = form->PanelUnselectBuySell;
     EXPECT_TRUE(cover->Visible());
     EXPECT_EQ(cover->Parent(), form->PanelStock);
@@ -213,7 +214,7 @@ TEST_F(TradePadStockPanel, TheSideCoverCoversTheSidesOnlyWhileNoSideMayBePreset)
     EXPECT_EQ(form->ColorButtonSell->y(), cover->Height() / 2 + buyTop);
 
     ShowTab(form, 1);
-    form->PlaceSideButtons();
+    form->FSideButtons->PlaceSideButtons();
     EXPECT_EQ(cover->Parent(), form->PanelNtcStk);
     EXPECT_EQ(cover->Left(), form->cbbBS1->Left() - 1);
     EXPECT_EQ(cover->Height(), form->PanelNtcStk->Height() - 2 * form->cbbBS1->Top());

@@ -3,6 +3,7 @@
 // stock symbol box left with a typed code (resolved, index and emerging codes, the linked
 // windows, the recent list).
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -243,7 +244,7 @@ TEST_P(TradePadStockDefaultLots, TheDefaultQuantityBySessionAndWhileClearing)
     form->Edit001->SetText("9");
     form->Edit002->SetText("580");
     form->FClearing = true;
-    form->KeepQuantityWhileClearing();
+    form->FQuantities->KeepQuantityWhileClearing();
     form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
     EXPECT_EQ(form->Edit001->Text(), "9");
     EXPECT_EQ(form->Edit002->Text(), "580");

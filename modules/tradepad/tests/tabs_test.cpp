@@ -3,6 +3,7 @@
 // the settings that steer them, the refused tab of an account without the right, the exchange
 // record of the active tab, and the side colours as grabbed pixels.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
@@ -339,7 +340,7 @@ TEST_F(TradePadTabs, OffLineTheTabChangeLeavesThePanelsAndTheSides)
     auto* const online = brokerlink::OnLine;
     brokerlink::OnLine = [] { return false; };
     PickTab(form, 2);
-    form->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
     brokerlink::OnLine = online;
     EXPECT_EQ(form->ActivePanel, form->PanelStock);
     EXPECT_TRUE(form->PanelStock->Visible());
@@ -486,7 +487,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
 
     // Buy: the last price at the tick entry's two decimals fills the empty box; a typed price
     // stays when the side changes.
-    form->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
     EXPECT_EQ(form->StockSide, 0);
     EXPECT_EQ(form->Edit002->Text(), OwnLastPrice(tsmc, 2));
     plat::test::PumpEvents();
@@ -494,7 +495,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     EXPECT_EQ(PixelAt(form->KVSpeedButton3, 3, 3), QColor(140, 140, 140));
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "tradepad-stock-buy.png").string())));
     form->Edit002->SetText("598");
-    form->KVSpeedButton3Click(form->KVSpeedButton4);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
     EXPECT_EQ(form->Edit002->Text(), "598");
 
     // Futures: the sell button turns the futures panel to the sell colour.
@@ -527,7 +528,7 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         form->StockSide = 1;
         form->StockDayTradeMode = 1;
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
-        form->KVSpeedButton3Click(form->KVSpeedButton3);
+        form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
         EXPECT_EQ(form->StockSide, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
         EXPECT_EQ(TTAccountForm::SelectedRowCode(form->ComboBox003), qmrx ? "0" : "7") << "OrderFormQMRX " << qmrx;
     }
@@ -540,19 +541,19 @@ TEST_F(TradePadTabs, MarketButtonsWriteTheirWordOnlyWhereItCanGo)
     MessageBoxRecorder boxes(IDCANCEL);
     PickTab(form, 0);
     form->Edit002->SetText("600");
-    form->BtnMktToLmtClick(form->BtnMktToLmt);
+    form->FSideButtons->BtnMktToLmtClick(form->BtnMktToLmt);
     EXPECT_EQ(form->Edit002->Text(), "600") << "範圍市價 does nothing on the stock tab";
 
     form->RadioButtonSimple->SetChecked(true);
     PickTab(form, 3);
     form->ComboBox200->SetItemIndex(-1);
     form->Edit202->SetText("55");
-    form->BtnOrderFastClick(form->BtnOrderFast);
+    form->FSideButtons->BtnOrderFastClick(form->BtnOrderFast);
     EXPECT_EQ(form->Edit202->Text(), "55") << "市價 without an option product does nothing";
     EXPECT_EQ(boxes.Count(), 0);
 
     PickTab(form, 2);
-    form->BtnMktToLmtClick(form->BtnMktToLmt);
+    form->FSideButtons->BtnMktToLmtClick(form->BtnMktToLmt);
     EXPECT_EQ(form->FutPriceEdit->Text(), "範圍市價");
 }
 
@@ -612,9 +613,9 @@ TEST_F(TradePadTabs, DefaultOrderPriceByKindAndQuote)
             };
         quoteAnswer = c.withQuote ? quote.get() : nullptr;
         tickKnown = c.tickKnown;
-        EXPECT_EQ(form->GetDefaultOrderPrice(tsmc, 'B'), c.buy ? std::string(c.buy) : ownLast) << c.kinds;
-        EXPECT_EQ(form->GetDefaultOrderPrice(tsmc, 'S'), c.sell) << c.kinds;
-        EXPECT_EQ(form->GetDefaultOrderPrice(nullptr, 'B'), "");
+        EXPECT_EQ(form->FSideButtons->GetDefaultOrderPrice(tsmc, 'B'), c.buy ? std::string(c.buy) : ownLast) << c.kinds;
+        EXPECT_EQ(form->FSideButtons->GetDefaultOrderPrice(tsmc, 'S'), c.sell) << c.kinds;
+        EXPECT_EQ(form->FSideButtons->GetDefaultOrderPrice(nullptr, 'B'), "");
     }
     bookkeep::GetOrderSetupValues = setupValues;
     brokerlink::FindTickBeat = findTick;
@@ -626,12 +627,12 @@ TEST_F(TradePadTabs, SideColoursAndTheBadSideMessage)
 {
     TTAccountForm* form = OpenForm();
     MessageBoxRecorder boxes;
-    EXPECT_EQ(form->GetSideColor(0, false), kBuyColor);
-    EXPECT_EQ(form->GetSideColor(1, false), kSellColor);
-    EXPECT_EQ(form->GetSideColor(1, true), kBuyColor);
-    EXPECT_EQ(form->GetSideColor(3, true), kSellColor);
+    EXPECT_EQ(form->FSideButtons->GetSideColor(0, false), kBuyColor);
+    EXPECT_EQ(form->FSideButtons->GetSideColor(1, false), kSellColor);
+    EXPECT_EQ(form->FSideButtons->GetSideColor(1, true), kBuyColor);
+    EXPECT_EQ(form->FSideButtons->GetSideColor(3, true), kSellColor);
     EXPECT_EQ(boxes.Count(), 0);
-    EXPECT_EQ(form->GetSideColor(3, false), clBlack);
+    EXPECT_EQ(form->FSideButtons->GetSideColor(3, false), clBlack);
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, form->LanguageText(30205));
 
@@ -640,7 +641,7 @@ TEST_F(TradePadTabs, SideColoursAndTheBadSideMessage)
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     form->ComboBox511->SetItemIndex(-1);
-    form->BuySellCorrect(form->ComboBox511);
+    form->FSideButtons->BuySellCorrect(form->ComboBox511);
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(form->ComboBox511->hasFocus());
 }

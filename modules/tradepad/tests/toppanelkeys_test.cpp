@@ -2,6 +2,7 @@
 // (the loopback order server): focus moves, row picks, the emptied product, M's market order and
 // the dropped numeric-pad signs of the stock price.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -129,7 +130,7 @@ TEST_F(TradePadPanelKeys, MSendsAtTheSidesLimitOnlyWhenAllowed)
 
     Store("VenderProperty", "AllowHotKeyMarketOrder", "1");
     form = OpenShown();
-    form->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
     Focus(form->Edit002);
     MessageBoxRecorder boxes(IDOK);
     Press(form->Edit002, Qt::Key_M);

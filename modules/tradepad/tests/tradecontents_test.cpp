@@ -6,6 +6,7 @@
 // its caption reaching the hosting owner.
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
@@ -324,7 +325,7 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
     form->Edit502->SetText("30");
 
     owner_->Texts.clear();
-    form->NotifyOwnerCaption(3);
+    form->FSideButtons->NotifyOwnerCaption(3);
     ASSERT_FALSE(owner_->Texts.empty());
     EXPECT_EQ(owner_->Texts.back(), account + " : 價格價差\\台指選C18000\\台指選C18100");
 
@@ -391,7 +392,7 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
                      "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
     ASSERT_EQ(form->StockSide, 1);
     ASSERT_EQ(form->Edit002->Text(), "580");
-    form->KVSpeedButton3Click(form->KVSpeedButton3);
+    form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
     form->Edit002->SetText("590");
     form->Edit001->SetText("3");
     const std::string count = form->Edit001->Text();

@@ -3,6 +3,7 @@
 // compact style, the notices, the side buttons' first colours, the set-up notices (1029) and the
 // window-link items; with pictures of layouts A and B.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertinput.h"
 
 #include "common/contracts/orderconfig.h"
@@ -280,17 +281,17 @@ TEST_F(AlertFormLayoutB, CompactedPanelBAndTheFilteredLists)
         EXPECT_TRUE(form->PanelFutureB->Visible());
         // The price words: market and market-to-limit write the word only; ROD takes the word
         // away and leaves a number.
-        form->BtnMarketClick(form->BtnMarket);
+        form->FPrices->BtnMarketClick(form->BtnMarket);
         EXPECT_EQ("市價", form->Edit102B->Text());
-        form->BtnMktToLmtClick(form->BtnMktToLmt);
+        form->FPrices->BtnMktToLmtClick(form->BtnMktToLmt);
         EXPECT_EQ("範圍市價", form->Edit102B->Text());
         // The stock panel keeps the request's price.
         EXPECT_EQ("600", form->Edit002->Text());
         form->ComboBox101B->SetItemIndex(0);
-        form->ComboBox101BChange(form->ComboBox101B);
+        form->FPrices->ComboBox101BChange(form->ComboBox101B);
         EXPECT_EQ("", form->Edit102B->Text());
         form->Edit102B->SetText("123");
-        form->ComboBox101BChange(form->ComboBox101B);
+        form->FPrices->ComboBox101BChange(form->ComboBox101B);
         EXPECT_EQ("123", form->Edit102B->Text());
         EXPECT_FALSE(form->PanelStock->Visible());
         SavePicture(form, "triggerpad-layout-b.png");

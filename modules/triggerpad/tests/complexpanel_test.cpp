@@ -4,6 +4,8 @@
 // picture of the complex panel in "跨式組合" goes beside the test program
 // (triggerpad-complex-straddle.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertcomplexpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertinput.h"
 
 #include "common/bindings/orderinterface.h"
@@ -149,7 +151,7 @@ protected:
     static void ChooseProduct(TOrderAlertForm* form)
     {
         form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
-        form->ComboBox500ChangeEx(form->ComboBox500);
+        form->ComplexLegLists->ProductListsBuilt(form->ComboBox500);
     }
     static void SetSide(TOrderAlertForm* form, TComboBox* combo, const char* side)
     {
@@ -214,7 +216,7 @@ TEST_F(AlertFormOptions, StrategiesFoundFromTheLegs)
         ChooseText(form->ComboBox511, "買");
         ChooseText(form->ComboBox521, "賣");
         ChooseText(form->ComboBox514, "CALL");
-        form->MatchStrategyFromLegs();
+        form->ComplexPanel->MatchStrategyToLegs();
         EXPECT_EQ(15, Strategy(form)) << "buy call, sell call in order; 13 has them exchanged";
 
         ChooseKind(form, "價格價差");
@@ -225,18 +227,18 @@ TEST_F(AlertFormOptions, StrategiesFoundFromTheLegs)
         ChooseText(form->ComboBox511, "賣");
         ChooseText(form->ComboBox521, "買");
         ChooseText(form->ComboBox514, "CALL");
-        form->MatchStrategyFromLegs();
+        form->ComplexPanel->MatchStrategyToLegs();
         EXPECT_EQ(7, Strategy(form)) << "the call spread below with its sides exchanged";
         // Leg 2 below leg 1 with puts sold on leg 1: strategy 10 (buy put above) exchanged.
         form->ComboBox504->SetItemIndex(0);
         Fill(form->ComboBox523, {"17900"});
         ChooseText(form->ComboBox514, "PUT");
-        form->MatchStrategyFromLegs();
+        form->ComplexPanel->MatchStrategyToLegs();
         EXPECT_EQ(10, Strategy(form));
         // Without leg lists nothing is matched.
         form->ComboBox504->SetItemIndex(1);
         form->ComboBox512->Clear();
-        form->MatchStrategyFromLegs();
+        form->ComplexPanel->MatchStrategyToLegs();
         EXPECT_EQ(8, Strategy(form));
     });
 }
@@ -264,7 +266,7 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
 
         // A rebuild without a sender leaves the strikes as they are.
         Fill(form->ComboBox513, {"kept"});
-        EXPECT_TRUE(form->ComboBox500ChangeEx2(nullptr));
+        EXPECT_TRUE(form->ComplexTab->ComboBox500ChangeEx2(nullptr));
         EXPECT_EQ((std::vector<std::string>{"kept"}), Items(form->ComboBox513));
 
         // A product whose code is a prefix of TXO lists TXO's contracts too; one without
@@ -278,20 +280,20 @@ TEST_F(AlertFormOptions, ProductContractsAndLegLists)
         form->ComboBox500->AddItem("TX", &tx);
         form->ComboBox500->AddItem("ZZO", &none);
         ChooseText(form->ComboBox500, "TX");
-        form->ComboBox500ChangeEx2(form);
+        form->ComplexTab->ComboBox500ChangeEx2(form);
         EXPECT_GT(form->OptionList.size(), 18u) << "TXO's contracts and the other TX ones";
         const std::vector<std::string> months = Items(form->ComboBox512);
         ChooseText(form->ComboBox500, "ZZO");
-        form->ComboBox500ChangeEx2(form);
+        form->ComplexTab->ComboBox500ChangeEx2(form);
         EXPECT_TRUE(form->OptionList.empty());
         EXPECT_EQ(months, Items(form->ComboBox512));
-        EXPECT_TRUE(form->ComboBox500ChangeEx1());
+        EXPECT_TRUE(form->ComplexLegLists->EnableByProduct());
         EXPECT_EQ(0, form->ComboBox512->ItemCount());
 
         // An item without a product disables the twelve leg and price controls.
         form->ComboBox500->AddItem("--", nullptr);
         ChooseText(form->ComboBox500, "--");
-        form->ComboBox500ChangeEx(form);
+        form->ComplexLegLists->ProductListsBuilt(form);
         for (QWidget* control :
              std::initializer_list<QWidget*>{form->ComboBox511, form->ComboBox512, form->ComboBox513, form->ComboBox514,
                                              form->ComboBox521, form->ComboBox522, form->ComboBox523, form->ComboBox524,
@@ -331,16 +333,16 @@ TEST_F(AlertFormOptions, CallPutCouplingAndColours)
             ASSERT_EQ(2, form->ComboBox524->ItemCount());
             for (int i : {0, 1}) {
                 form->ComboBox524->SetItemIndex(i);
-                form->CoupleLegSides(form->ComboBox524);
+                form->ComplexPanel->CoupleLegs(form->ComboBox524, static_cast<std::int32_t>(form->ComboBox524->Tag()));
                 EXPECT_EQ(c.same ? i : 1 - i, form->ComboBox514->ItemIndex());
             }
         }
         form->PanelOptComplex->SetColor(0x123456);
         form->RadioButtonSimple->SetChecked(true);
-        form->PaintComplexPanels();
+        form->ComplexPanel->PaintLegColors();
         EXPECT_EQ(0x123456, form->PanelOptComplex->Color());
         form->RadioButtonComplex->SetChecked(true);
-        form->PaintComplexPanels();
+        form->ComplexPanel->PaintLegColors();
         EXPECT_NE(0x123456, form->PanelOptComplex->Color());
     });
 }
@@ -358,8 +360,8 @@ TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
         ChooseText(form->ComboBox501, "逆轉轉換");
         form->ComboBox501->OnChange(form->ComboBox501);
         form->ComboBox504->OnChange(form->ComboBox504);
-        EXPECT_FALSE(form->ApplyLegChange(form->ComboBox511));
-        form->SpeedButton19Click(form->SpeedButton19);
+        EXPECT_FALSE(form->ComplexPanel->ApplyLegChange(form->ComboBox511));
+        form->FOptionPanel->SpeedButton17Click(form->SpeedButton19);
         EXPECT_EQ(strategies, Objects(form->ComboBox504));
         EXPECT_EQ(side, form->OptionSide);
     });
@@ -417,7 +419,7 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         EXPECT_EQ(3, form->PageControl1->ActivePageIndex());
 
         form->Edit202->SetText("12.5");
-        form->SpeedButton16Click(form->SpeedButton16);
+        form->FOptionPanel->SpeedButton16Click(form->SpeedButton16);
         EXPECT_EQ(0, form->OptionSide);
         EXPECT_EQ("12.5", form->Edit202->Text());
 

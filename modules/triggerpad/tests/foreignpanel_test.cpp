@@ -4,6 +4,9 @@
 // the futures product typed into the first layout. A picture of the foreign futures panel on a
 // contract quoted in 32nds goes beside the test program (triggerpad-foreign-32nds.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertsides.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/quotes/symbol.h"
@@ -106,19 +109,19 @@ protected:
 TEST_F(AlertFormForeign, ExchangesProductsAndReload)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->LoadForeignExchanges();
+        form->FForeignPanel->LoadForeignExchanges();
         EXPECT_EQ((std::vector<std::string>{"CME", "ICE"}), Items(form->ComboBox300));
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ((std::vector<std::string>{"小S&P", "美債"}), Items(form->ComboBox302))
             << "那斯達克 has no relative information";
-        EXPECT_EQ(0, form->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
-        EXPECT_EQ(-1, form->FindForeignExchangeIndex(17));
+        EXPECT_EQ(0, form->FForeignPanel->FindForeignExchangeIndex(16 + 0x10000)) << "compared as 16 bits";
+        EXPECT_EQ(-1, form->FForeignPanel->FindForeignExchangeIndex(17));
 
         ChooseText(form->ComboBox300, "ICE");
-        form->ComboBox300Change(form->ComboBox300);
+        form->FForeignPanel->ComboBox300Change(form->ComboBox300);
         EXPECT_EQ((std::vector<std::string>{"棉花"}), Items(form->ComboBox302));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, categories_));
-        form->LoadForeignExchanges();
+        form->FForeignPanel->LoadForeignExchanges();
         EXPECT_EQ("ICE", form->ComboBox300->Text());
         EXPECT_EQ("棉花", form->ComboBox302->Text());
 
@@ -127,7 +130,7 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
         std::vector<Pairs> withoutIce = categories_;
         withoutIce.erase(withoutIce.begin() + 4, withoutIce.begin() + 6);
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25, withoutIce));
-        form->LoadForeignExchanges();
+        form->FForeignPanel->LoadForeignExchanges();
         EXPECT_EQ((std::vector<std::string>{"CME"}), Items(form->ComboBox300));
         EXPECT_EQ("CME", form->ComboBox300->Text());
     });
@@ -138,18 +141,18 @@ TEST_F(AlertFormForeign, ExchangesProductsAndReload)
 TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->LoadForeignExchanges();
+        form->FForeignPanel->LoadForeignExchanges();
         ASSERT_TRUE(form->ForeignProducts && !form->ForeignProducts->empty());
         void* es = form->ForeignProducts->front();
-        form->FillForeignOrderTypes(es);
+        form->FForeignPanel->FillForeignOrderTypes(es);
         EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}), Items(form->ComboBox304));
         EXPECT_EQ((std::vector<std::string>{"觸價"}), Items(form->ComboBox305)) << "MIT's field, the later link";
         EXPECT_EQ("ROD", std::string(static_cast<const char*>(form->ComboBox304->SelectedObject())));
         // The chosen type stays chosen on a refill.
         ChooseText(form->ComboBox304, "SLO 停損限價");
-        form->FillForeignOrderTypes(es);
+        form->FForeignPanel->FillForeignOrderTypes(es);
         EXPECT_EQ("SLO 停損限價", form->ComboBox304->Text());
-        form->FillForeignOrderMethods(es);
+        form->FForeignPanel->FillForeignOrderMethods(es);
         EXPECT_EQ((std::vector<std::string>{"新倉", "自動"}), Items(form->ComboBox306));
         EXPECT_EQ(0, form->ComboBox306->ItemIndex());
     });
@@ -190,7 +193,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         const auto apply = [&](const std::array<std::uint8_t, 16>& b) {
             std::uint8_t raw[16];
             std::memcpy(raw, b.data(), 16);
-            form->ApplySideAndPrice(raw);
+            form->FSides->ApplySideAndPrice(raw);
         };
         ASSERT_GE(form->ComboBoxAccount->ItemIndex(), 0);
         form->ComboBox200->Clear();
@@ -223,7 +226,7 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         TOrderFormSymbolMessage message{};
         const auto text = block(0, -1, "7.5");
         std::memcpy(message.Detail, text.data(), sizeof message.Detail);
-        form->ApplyLinkedSideAndPrice(message);
+        form->FSides->ApplySideAndPrice(message.Detail);
         EXPECT_EQ("7.5", form->Edit202->Text());
         // Any other field than the quote prices empties the price.
         apply(block(0, 8, ""));
@@ -272,16 +275,16 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
 TEST_F(AlertFormForeign, ForeignContractOfASymbol)
 {
     WithForeign([&](TOrderAlertForm* form) {
-        form->LoadForeignExchanges();
+        form->FForeignPanel->LoadForeignExchanges();
         ChooseText(form->ComboBox300, "ICE");
-        form->ComboBox300Change(form->ComboBox300);
+        form->FForeignPanel->ComboBox300Change(form->ComboBox300);
         // The contract list the product handler leaves.
         form->ComboBox303->Clear();
         form->ComboBox303->AddItem("202406");
         plat::test::MessageBoxRecorder boxes;
         records::SymbolRecord* zb = OrderSymbol(16, "ZBM4");
         ASSERT_NE(nullptr, zb);
-        EXPECT_TRUE(form->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
+        EXPECT_TRUE(form->FForeignPanel->SelectForeignContract(16, zb, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ("CME", form->ComboBox300->Text());
         EXPECT_EQ("美債", form->ComboBox302->Text());
         EXPECT_EQ("202406", form->ComboBox303->Text());
@@ -293,7 +296,7 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         form->CurrentSymbol = &zbQuote.quote;
         form->ReverseSide = false;
         std::uint8_t b[16] = {1, 0, 0, 0, 6};
-        form->ApplySideAndPrice(b);
+        form->FSides->ApplySideAndPrice(b);
         EXPECT_TRUE(form->RadioButton9->Checked());
         EXPECT_FALSE(form->Edit303->Text().empty());
         form->TabSheet4->SetTabVisible(true);
@@ -307,12 +310,12 @@ TEST_F(AlertFormForeign, ForeignContractOfASymbol)
         // the symbol's month misses it.
         TComboBox contracts(form);
         contracts.AddItem("202409");
-        EXPECT_FALSE(form->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
+        EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, zb, &contracts, form->ComboBox302));
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("無此交易商品！", boxes.Last().text);
         EXPECT_EQ("下單訊息(M) - 帶價下單失敗", boxes.Last().caption);
         records::SymbolRecord* tx = OrderSymbol(2, "TXFC4");
-        EXPECT_FALSE(form->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
+        EXPECT_FALSE(form->FForeignPanel->SelectForeignContract(16, tx, form->ComboBox303, form->ComboBox302));
         EXPECT_EQ(2, boxes.Count());
     });
 }
@@ -329,7 +332,7 @@ TEST_F(AlertFormForeign, TypedFuturesProduct)
         form->ComboBox102->Clear();
         form->ComboBox102->SetStyle(csDropDown);
         form->ComboBox102->SetText("txfc4 台指");
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesPanel->ComboBox102Exit(form->ComboBox102);
         EXPECT_EQ(0, boxes.Count());
         ASSERT_EQ(1, form->ComboBox102->ItemCount());
         records::SymbolRecord* txf = OrderSymbol(2, "TXFC4");
@@ -343,7 +346,7 @@ TEST_F(AlertFormForeign, TypedFuturesProduct)
         form->ComboBox102->SetTag(7);
         form->ComboBox102->SetText("TXFC4");
         const int selected = form->ComboBox102->ItemIndex();
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesPanel->ComboBox102Exit(form->ComboBox102);
         EXPECT_EQ(7, form->ComboBox102->Tag());
         EXPECT_EQ(selected, form->ComboBox102->ItemIndex());
         EXPECT_EQ(2, form->ComboBox102->ItemCount());
@@ -354,13 +357,13 @@ TEST_F(AlertFormForeign, TypedFuturesProduct)
         ASSERT_NE(nullptr, near);
         form->ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(near));
         form->ComboBox102->SetText("台指近");
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesPanel->ComboBox102Exit(form->ComboBox102);
         EXPECT_EQ(0, boxes.Count());
         EXPECT_EQ("台指近", form->ComboBox102->Text());
 
         // Unknown: the box asks; Cancel empties the text.
         form->ComboBox102->SetText("zzz 何物");
-        form->ComboBox102Exit(form->ComboBox102);
+        form->FFuturesPanel->ComboBox102Exit(form->ComboBox102);
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("下單訊息(M) - 查無此商品！", boxes.Last().caption);
         EXPECT_EQ("按\"確定\"繼續下單\n按\"取消\"更換商品", boxes.Last().text);

@@ -1,6 +1,8 @@
 // The alert-order form's product, month and strike lists from the products and contracts the test
 // order server serves, and OK on the futures and option tabs composing the contract the lists chose.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -146,7 +148,7 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
             form->ComboBox201->SetItemIndex(c.group);
             form->FillOptionProducts();
             form->Edit201->SetText(c.typed);
-            form->Edit201Change(form->Edit201);
+            form->FOptionPanel->Edit201Change(form->Edit201);
             EXPECT_EQ(c.kept, form->Edit201->Text());
             EXPECT_EQ(c.max, form->UpDown201->Max());
         }
@@ -154,7 +156,7 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
         form->ComboBox102B->AddItem("TXF", FindProduct("TXF", 2));
         form->ComboBox102B->SetItemIndex(0);
         form->Edit101B->SetText("101");
-        form->Edit101BChange(form->Edit101B);
+        form->FFuturesPanel->Edit101BChange(form->Edit101B);
         EXPECT_EQ("100", form->Edit101B->Text());
 
         form->Edit201->SetText("12");
@@ -167,9 +169,9 @@ TEST_F(AlertFormLists, QuantityLimitsAndSelection)
         form->Edit201->OnExit(form->Edit201);
         EXPECT_EQ(0, form->Edit201->Tag());
         form->Edit001->SetText("3");
-        form->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
+        form->FStockPanel->Edit001MouseUp(form->Edit001, mbLeft, TShiftState(), 0, 0);
         EXPECT_EQ(1, form->Edit001Mark);
-        form->Edit001Exit(form->Edit001);
+        form->FStockPanel->Edit001Exit(form->Edit001);
         EXPECT_EQ(0, form->Edit001Mark);
     });
 }

@@ -3,6 +3,11 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
@@ -62,7 +67,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         // Day-trade sell first turns the side to sell, and a buy click then changes nothing.
         static const TOpenCloseRow sellFirst = {"7", "現沖賣"};
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("現沖賣", const_cast<TOpenCloseRow*>(&sellFirst)));
-        form->ComboBox003Change(form->ComboBox003);
+        form->FStockPanel->ComboBox003Change(form->ComboBox003);
         EXPECT_EQ(1, form->StockSide);
         form->KVSpeedButton3->Click();
         EXPECT_EQ(1, form->StockSide);
@@ -83,14 +88,14 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
 
         // A side outside the table is refused with its message.
         plat::test::MessageBoxRecorder boxes;
-        EXPECT_EQ(0, form->GetSideColor(2, false));
-        EXPECT_EQ(SideColor(1), form->GetSideColor(2, true));
+        EXPECT_EQ(0, form->FSides->GetSideColor(2, false));
+        EXPECT_EQ(SideColor(1), form->FSides->GetSideColor(2, true));
         form->ComboBox511->SetItemIndex(-1);
-        EXPECT_EQ(0, form->GetComboSideColor(form->ComboBox511));
+        EXPECT_EQ(0, form->FSides->GetComboSideColor(form->ComboBox511));
         ASSERT_EQ(2, boxes.Count());
         EXPECT_EQ("買賣別未定義！", boxes.Last().text);
         EXPECT_EQ("下單訊息", boxes.Last().caption);
-        form->BuySellCorrect(form->ComboBox511);
+        form->FSides->BuySellCorrect(form->ComboBox511);
         EXPECT_EQ("買賣別錯誤！", boxes.Last().text);
     });
 }
@@ -102,8 +107,8 @@ TEST_F(AlertFormPanels, DefaultPricesTypedPricesAndTheClearsEntries)
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol(&key);
         ASSERT_NE(nullptr, symbol);
         // Without its quote a bid has no value: no default price for a buy.
-        EXPECT_EQ("", form->GetDefaultOrderPrice(symbol, 'B'));
-        EXPECT_EQ("", form->GetDefaultOrderPrice(nullptr, 'S'));
+        EXPECT_EQ("", form->FPrices->GetDefaultOrderPrice(symbol, 'B'));
+        EXPECT_EQ("", form->FPrices->GetDefaultOrderPrice(nullptr, 'S'));
         // A typed price stays when a side is pressed.
         form->ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
         form->Edit002->SetText("612");
@@ -114,13 +119,13 @@ TEST_F(AlertFormPanels, DefaultPricesTypedPricesAndTheClearsEntries)
         form->Edit001->SetText("9");
         form->ClearingItems = true;
         form->ComboBox002->SetItemIndex(1);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ("612", form->Edit002->Text());
         EXPECT_EQ("9", form->Edit001->Text());
         EXPECT_TRUE(form->Edit002->ReadOnly());
         form->ClearingItems = false;
         form->ComboBox002->SetItemIndex(0);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ("", form->Edit002->Text());
         EXPECT_EQ("2", form->Edit001->Text());
         EXPECT_FALSE(form->Edit002->ReadOnly());
@@ -134,7 +139,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
     WithStockForm([&](TOrderAlertForm* form) {
         form->ComboBox004->Clear();
         form->ComboBox004->SetText("2317");
-        form->ComboBox004Exit(form->ComboBox004);
+        form->FStockPanel->ComboBox004Exit(form->ComboBox004);
         ASSERT_GE(form->ComboBox004->ItemCount(), 1);
         EXPECT_EQ("2317 鴻海", form->ComboBox004->ItemText(0));
         EXPECT_EQ(0, form->ComboBox004->ItemIndex());
@@ -145,7 +150,7 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
         // An emerging stock is refused by its code and name; the box is emptied for another.
         boxes.Clear();
         form->ComboBox004->SetText("6488");
-        form->ComboBox004Exit(form->ComboBox004);
+        form->FStockPanel->ComboBox004Exit(form->ComboBox004);
         ASSERT_EQ(1, boxes.Count());
         EXPECT_EQ("警示下單不支援委託興櫃商品（6488 環球晶）。", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 商品錯誤", boxes.Last().caption);
@@ -157,12 +162,12 @@ TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
         // selection.
         form->ComboBox004->Clear();
         for (int i = 0; i < 21; ++i)
-            form->AddRecentSymbol(form->ComboBox004, "S" + std::to_string(i));
+            orderpanels::AddRecentSymbol(form->ComboBox004, "S" + std::to_string(i));
         EXPECT_EQ(20, form->ComboBox004->ItemCount());
         EXPECT_EQ("S20", form->ComboBox004->ItemText(0));
         EXPECT_EQ("S1", form->ComboBox004->ItemText(19));
         EXPECT_EQ(-1, form->ComboBox004->IndexOf("S0"));
-        form->AddRecentSymbol(form->ComboBox004, "S5");
+        orderpanels::AddRecentSymbol(form->ComboBox004, "S5");
         EXPECT_EQ(20, form->ComboBox004->ItemCount());
         EXPECT_EQ("S5", form->ComboBox004->Text());
     });
@@ -178,12 +183,12 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
             form->ComboBox203->AddItem(row.Name, const_cast<TOpenCloseRow*>(&row));
         form->ComboBox203->SetItemIndex(0);
         form->Edit202->SetText("市價");
-        form->Edit202Change(form->Edit202);
+        form->FOptionPanel->Edit202Change(form->Edit202);
         EXPECT_EQ(1, form->ComboBox203->ItemIndex());
         form->ComboBox203->DeleteItem(1);
         form->ComboBox203->SetItemIndex(1);
         form->Edit202->SetText("市價");
-        form->Edit202Change(form->Edit202);
+        form->FOptionPanel->Edit202Change(form->Edit202);
         EXPECT_EQ(0, form->ComboBox203->ItemIndex());
 
         // MTL has no price to pick; SLO shows its stop condition.
@@ -199,12 +204,12 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         for (const TCase& c : {TCase{0, false, false}, TCase{1, true, true}, TCase{2, true, false}}) {
             SCOPED_TRACE(c.index);
             form->ComboBox304->SetItemIndex(c.index);
-            form->ComboBox304Change(form->ComboBox304);
+            form->FForeignPanel->ComboBox304Change(form->ComboBox304);
             EXPECT_EQ(c.reference, form->SBtnRefPriceI301->Enabled());
             EXPECT_EQ(c.stop, form->ComboBox305->isVisibleTo(form->PanelIntFut));
         }
         char key = 'a';
-        form->ComboBox304KeyPress(form->ComboBox304, key);
+        form->FForeignPanel->ComboBox304KeyPress(form->ComboBox304, key);
         EXPECT_EQ(0, key);
 
         // The condition list draws IOC and FOK on light yellow, the selected row in white.
@@ -213,7 +218,7 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         for (int index : {0, 1}) {
             image.fill(Qt::white);
             QPainter canvas(&image);
-            form->ComboBox005DrawItem(form->ComboBox005, canvas, index, QRect(0, 0, 60, 16), 0);
+            form->FStockPanel->ComboBox005DrawItem(form->ComboBox005, canvas, index, QRect(0, 0, 60, 16), 0);
             canvas.end();
             EXPECT_EQ(index == 1 ? QColor(0xFF, 0xFF, 0x80) : QColor(Qt::white), image.pixelColor(59, 15)) << index;
         }

@@ -2,6 +2,7 @@
 // order, the quote notice's hint lines, the tab strip's exit and the risk consent of an account
 // whose authority carries the consent mark, on the real window at the test order server.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertinput.h"
 
@@ -73,10 +74,10 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         EXPECT_EQ(form->SpeedButton5->size(), form->SpeedButton4->iconSize());
         EXPECT_EQ(form->SpeedButton4->size(), form->SpeedButton7->iconSize());
         // The fixed-price look greys all four.
-        form->DrawStockButtons();
+        form->FStockPanel->PaintPriceButtons(false);
         for (TSpeedButton* button : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
             EXPECT_EQ(QColor(128, 128, 128), GlyphFace(button)) << button->Name();
-        form->DrawStockButtonsEx();
+        form->FStockPanel->PaintPriceButtons(true);
 
         // The test store holds no quote of 2330: the limit buttons and the current price write
         // nothing; the market button writes its word in the regular session.
@@ -100,12 +101,12 @@ TEST_F(AlertFormStockButtons, GlyphsWordsAndTheListsChoice)
         form->ComboBox004->SetTag(0);
         form->ComboBox004->AddItem("2330 台積電", served);
         form->ComboBox004->SetItemIndex(0);
-        form->ComboBox004Select(form->ComboBox004);
+        form->FStockPanel->ComboBox004Select(form->ComboBox004);
         EXPECT_EQ(served, reinterpret_cast<void*>(form->ComboBox004->Tag()));
         EXPECT_FALSE(form->ClearingItems);
         form->ClearUsed = true;
         form->ComboBox004->SetItemIndex(-1);
-        form->ComboBox004Select(form->ComboBox004);
+        form->FStockPanel->ComboBox004Select(form->ComboBox004);
         EXPECT_TRUE(form->ClearingItems);
         EXPECT_EQ(served, reinterpret_cast<void*>(form->ComboBox004->Tag()));
 
@@ -160,7 +161,7 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         form->Edit001->SetText(c.lots);
         form->Edit002->SetText(c.price);
-        EXPECT_EQ(c.allowed, form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+        EXPECT_EQ(c.allowed, form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
         if (c.allowed) {
             EXPECT_EQ(0, boxes.Count());
         } else {
@@ -172,13 +173,13 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         if (!c.allowed) {
             boxes.Clear();
             SetErrorShowing(true);
-            EXPECT_FALSE(form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+            EXPECT_FALSE(form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
             EXPECT_EQ(0, boxes.Count());
             SetErrorShowing(false);
         }
         // Only the regular session is checked.
         form->ComboBox002->SetItemIndex(1);
-        EXPECT_TRUE(form->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+        EXPECT_TRUE(form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
         form->ComboBox002->SetItemIndex(0);
     });
 }

@@ -4,6 +4,7 @@
 // twin in continuous trading; the reference window of the Up key that clears a "--"; the option
 // leg codes; and the stock panel's quote and risk lines by trade method.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertinput.h"
 
@@ -91,7 +92,7 @@ TEST_F(AlertFormPricePickUp, TheStockTableRequestFieldByField)
         form->ComboBox004->SetText("2330");
         form->StockSide = 1;
         form->ComboBox002->SetItemIndex(0);
-        form->SpeedButton2Click(form->SpeedButton2);
+        form->FPrices->SBtnRefPriceClick(form->SpeedButton2);
         ASSERT_EQ(1, Calls.tables) << boxes.Last().text;
         const records::TPriceTableRequest& r = Calls.request;
         EXPECT_EQ(tsmc, r.OrderSymbol);
@@ -115,25 +116,25 @@ TEST_F(AlertFormPricePickUp, TheStockTableRequestFieldByField)
         // "定盤" opens nothing; neither does a kind the form has no panel for.
         form->ComboBox002->SetItemIndex(1);
         ASSERT_EQ("定盤", form->ComboBox002->Text());
-        form->SBtnRefPriceClick(form->SpeedButton2);
-        form->ShowPriceTable(6, true, false);
-        form->ShowPriceTable(-1, true, false);
+        form->FPrices->SBtnRefPriceClick(form->SpeedButton2);
+        form->FPrices->ShowPriceTable(6, true, false);
+        form->FPrices->ShowPriceTable(-1, true, false);
         EXPECT_EQ(1, Calls.tables);
 
         // The Up key's reference window: around the typed price, and a "--" left behind is cleared.
         form->ComboBox002->SetItemIndex(0);
         form->Edit002->SetText("605");
-        form->ShowPriceTable(0, true, true);
+        form->FPrices->ShowPriceTable(0, true, true);
         ASSERT_EQ(1, Calls.references);
         EXPECT_EQ(tsmc, Calls.referenceSymbol);
         EXPECT_EQ(605, Calls.centre);
         form->Edit002->SetText("--");
-        form->ShowPriceTable(0, true, true);
+        form->FPrices->ShowPriceTable(0, true, true);
         EXPECT_EQ(2, Calls.references);
         EXPECT_EQ(0, Calls.centre);
         EXPECT_EQ("", form->Edit002->Text());
         // With show clear only the symbol is composed.
-        form->ShowPriceTable(0, false, false);
+        form->FPrices->ShowPriceTable(0, false, false);
         EXPECT_EQ(1, Calls.tables);
         EXPECT_EQ(2, Calls.references);
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
@@ -162,7 +163,7 @@ TEST_F(AlertFormPricePickUp, TheNightTwinInContinuousTrading)
             ASSERT_NO_FATAL_FAILURE(PushExchangeInfo(
                 {{51, "12"}, {12, "T"}, {32, "7"}, {42, c.state}, {21, "20240102"}, {109, "ALL"}}));
             Calls = TTableCalls{};
-            form->SBtnRefPriceClick(form->SBtnRefPriceFA);
+            form->FPrices->SBtnRefPriceClick(form->SBtnRefPriceFA);
             ASSERT_EQ(1, Calls.tables) << boxes.Last().text;
             EXPECT_EQ(c.priced, Calls.request.OrderSymbol);
             EXPECT_EQ(reinterpret_cast<TCustomEdit*>(form->Edit102A), Calls.request.PriceEdit);
@@ -205,7 +206,7 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
             form->ComboBox514->SetItemIndex(form->ComboBox514->IndexOf(c.side));
             std::string code;
             // Not served by the test server: quiet, the composed code is the answer.
-            EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, true, code,
+            EXPECT_FALSE(form->FPrices->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, true, code,
                                                       form->ComboBox514, form->ComboBox513));
             EXPECT_EQ(c.code, code);
         }
@@ -214,7 +215,7 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
         form->ComboBox512->Clear();
         form->ComboBox512->SetItemIndex(form->ComboBox512->AddItem("2021/3"));
         std::string code;
-        EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
+        EXPECT_FALSE(form->FPrices->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
                                                   form->ComboBox513));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
         // A strike that is no number is named as a strike, on the leg as on the simple panel's
@@ -223,7 +224,7 @@ TEST_F(AlertFormPricePickUp, OptionLegCodes)
         form->ComboBox512->SetItemIndex(form->ComboBox512->AddItem("202103"));
         form->ComboBox513->Clear();
         form->ComboBox513->SetItemIndex(form->ComboBox513->AddItem("16x00"));
-        EXPECT_FALSE(form->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
+        EXPECT_FALSE(form->FPrices->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
                                                   form->ComboBox513));
         EXPECT_EQ("履約價格錯誤！", boxes.Last().text);
         EXPECT_EQ("下單訊息 - 履約價格錯誤", boxes.Last().caption);
@@ -237,7 +238,7 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
     MessageBoxRecorder boxes(IDOK);
     WithStockForm([&](TOrderAlertForm* form) {
         // Without a stock symbol the quote line shows the four empty values.
-        form->ShowReferencePriceLine(nullptr);
+        form->FStockPanel->ShowReferencePriceLine(nullptr);
         EXPECT_EQ(" 買價:--  賣價:--  成交價:--  時間:--:--:--", form->LabelReferencePrice->Caption());
 
         // The risk line by trade method, from the order link's hint record of the stock.
@@ -271,16 +272,16 @@ TEST_F(AlertFormPricePickUp, TheQuoteAndRiskLines)
             SCOPED_TRACE(c.method);
             form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf(c.method));
             form->HintLabel->SetCaption("kept");
-            form->RefreshRiskLine(false);
+            form->FStockPanel->RefreshRiskLine(false);
             EXPECT_EQ(c.line ? c.line : "kept", form->HintLabel->Caption());
             form->HintLabel->SetCaption("kept");
-            form->RefreshRiskLine(true);
+            form->FStockPanel->RefreshRiskLine(true);
             EXPECT_EQ(c.detail ? c.detail : "kept", form->HintLabel->Caption());
         }
         EXPECT_TRUE(form->HintLabel->isVisibleTo(form));
         // Without a stock symbol the line is cleared.
         form->ComboBox004->SetTag(0);
-        form->RefreshRiskLine(false);
+        form->FStockPanel->RefreshRiskLine(false);
         EXPECT_EQ("", form->HintLabel->Caption());
         brokerlink::FindRiskControlHint = find;
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;

@@ -139,7 +139,7 @@ TEST_F(AlertFormSymbolApply, AStockSymbolFillsTheStockPanel)
 
         // In the fixed-price session the price word stays.
         form->ComboBox002->SetItemIndex(1);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
         ASSERT_EQ("定盤價", form->Edit002->Text());
         EXPECT_TRUE(form->FSymbols->ApplyQuoteSymbol(&hon, 0));
         EXPECT_EQ("定盤價", form->Edit002->Text());

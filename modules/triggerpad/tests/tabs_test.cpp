@@ -93,7 +93,7 @@ TEST_F(AlertFormTabs, SessionsButtonsAndDefaultsFollowTheTab)
         // The fixed-price session: its price word, read-only, the four price buttons pressed,
         // no time-in-force choice and no market button.
         form->ComboBox002->SetItemIndex(1);
-        form->ComboBox002Change(form->ComboBox002);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ("定盤價", form->Edit002->Text());
         EXPECT_TRUE(form->Edit002->ReadOnly());
         for (TSpeedButton* b : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
@@ -203,7 +203,7 @@ TEST_F(AlertFormOddLotSessions, IntradayAndAfterHoursOddLots)
             SCOPED_TRACE(c.session);
             form->ComboBox003->SetItemIndex(2);
             form->ComboBox002->SetItemIndex(c.session);
-            form->ComboBox002Change(form->ComboBox002);
+            form->FStockPanel->ComboBox002Change(form->ComboBox002);
             EXPECT_EQ("股", form->Label17->Caption());
             EXPECT_FALSE(form->ComboBox005->Enabled());
             EXPECT_EQ(0, form->ComboBox003->ItemIndex());

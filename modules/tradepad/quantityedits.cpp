@@ -1,5 +1,7 @@
 // Default order quantities and quantity limits, and the small handlers every quantity edit
 // shares (double click, up-down click, select once, the futures and option caps).
+#include "modules/tradepad/quantityedits.h"
+
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/shared/orderpanels.h"
@@ -58,34 +60,34 @@ int StockCap(const std::string& text, int cap)
 
 } // namespace
 
-bool TTAccountForm::DefaultLotEnabled()
+bool TQuantityEdits::DefaultLotEnabled()
 {
-    EnsureBookKeep();
-    return BookKeepLink && SetupFlag(BookKeepLink->GetOrderSetupData(ItemDefLot, FieldEnabled));
+    form_.EnsureBookKeep();
+    return form_.BookKeepLink && SetupFlag(form_.BookKeepLink->GetOrderSetupData(ItemDefLot, FieldEnabled));
 }
 
-std::string TTAccountForm::OrderSetupValue(BYTE item, const char* key)
+std::string TQuantityEdits::OrderSetupValue(BYTE item, const char* key)
 {
-    EnsureBookKeep();
-    return BookKeepLink ? BookKeepLink->GetOrderSetupValues(item, key) : std::string();
+    form_.EnsureBookKeep();
+    return form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(item, key) : std::string();
 }
 
-void TTAccountForm::SetDefaultQuantity(TEdit* edit)
+void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 {
-    if (FKeepQuantityOnce) {
-        FKeepQuantityOnce = false;
+    if (form_.FKeepQuantityOnce) {
+        form_.FKeepQuantityOnce = false;
         return;
     }
     if (!edit || !DefaultLotEnabled())
         return;
     // The tab decides the market, not the edit.
-    const int page = ActivePageNumber();
+    const int page = form_.ActivePageNumber();
     if (page < 0 || page > 6)
         return;
     if (page >= 1 && page <= 5) {
         const char* key = "S";
         if (page == 1)
-            key = cbbShare1->ItemIndex() == 0 ? "C" : "D";
+            key = form_.cbbShare1->ItemIndex() == 0 ? "C" : "D";
         else if (page == 2)
             key = "T";
         else if (page == 3)
@@ -94,7 +96,7 @@ void TTAccountForm::SetDefaultQuantity(TEdit* edit)
         return;
     }
     int quantity = 0;
-    switch (SelectedCode(ComboBox002)) {
+    switch (SelectedCode(form_.ComboBox002)) {
     case 'C':
         quantity = StrToIntDef(Trim(OrderSetupValue(ItemDefLot, "C")), 0);
         break;
@@ -111,18 +113,18 @@ void TTAccountForm::SetDefaultQuantity(TEdit* edit)
     edit->SetText(std::to_string(quantity));
 }
 
-void TTAccountForm::KeepQuantityWhileClearing()
+void TQuantityEdits::KeepQuantityWhileClearing()
 {
-    if (FClearing)
-        FKeepQuantityOnce = true;
+    if (form_.FClearing)
+        form_.FKeepQuantityOnce = true;
 }
 
-void TTAccountForm::SetQuantityLimits()
+void TQuantityEdits::SetQuantityLimits()
 {
-    if (ComboBox002->ItemIndex() < 0)
+    if (form_.ComboBox002->ItemIndex() < 0)
         return;
     int stock = StockLotCap;
-    switch (SelectedCode(ComboBox002)) {
+    switch (SelectedCode(form_.ComboBox002)) {
     case 'C':
         stock = StockCap(OrderSetupValue(ItemMaxLot, "C"), StockLotCap);
         break;
@@ -136,60 +138,60 @@ void TTAccountForm::SetQuantityLimits()
     default:
         break;
     }
-    UpDown001->SetMax(stock);
+    form_.UpDown001->SetMax(stock);
     int emerging = stock;
-    if (cbbShare1->ItemIndex() >= 0) {
-        const char code = SelectedCode(cbbShare1);
+    if (form_.cbbShare1->ItemIndex() >= 0) {
+        const char code = SelectedCode(form_.cbbShare1);
         if (code == 'C')
             emerging = StockCap(OrderSetupValue(ItemMaxLot, "C"), StockLotCap);
         else if (code == 'D')
             emerging = StockCap(OrderSetupValue(ItemMaxLot, "D"), OddShareCap);
     }
-    udNtcQty->SetMax(emerging);
+    form_.udNtcQty->SetMax(emerging);
     const auto limit = [this](const char* key, int fallback) {
         return StrToIntDef(Trim(OrderSetupValue(ItemMaxLot, key)), fallback);
     };
-    const int futures = limit("T", CfgCover->GetFMaxSize());
-    UpDown101A->SetMax(futures);
-    UpDown101B->SetMax(futures);
-    const int options = limit("O", CfgCover->GetOMaxSize());
-    UpDown501->SetMax(options);
-    UpDown201->SetMax(options);
-    const int foreign = limit("S", CfgCover->GetFMaxSize());
-    for (TUpDown* upDown : {UpDown301, UpDown601, UpDown1})
+    const int futures = limit("T", form_.CfgCover->GetFMaxSize());
+    form_.UpDown101A->SetMax(futures);
+    form_.UpDown101B->SetMax(futures);
+    const int options = limit("O", form_.CfgCover->GetOMaxSize());
+    form_.UpDown501->SetMax(options);
+    form_.UpDown201->SetMax(options);
+    const int foreign = limit("S", form_.CfgCover->GetFMaxSize());
+    for (TUpDown* upDown : {form_.UpDown301, form_.UpDown601, form_.UpDown1})
         upDown->SetMax(foreign);
 }
 
-void TTAccountForm::Edit001DblClick(TComponent*)
+void TQuantityEdits::Edit001DblClick(TComponent*)
 {
-    if (VolumnEditClick(Edit001))
-        Edit001->SelectAll();
+    if (VolumnEditClick(form_.Edit001))
+        form_.Edit001->SelectAll();
 }
 
-void TTAccountForm::edtUnit1DblClick(TComponent*)
+void TQuantityEdits::edtUnit1DblClick(TComponent*)
 {
-    if (VolumnEditClick(edtUnit1))
-        edtUnit1->SelectAll();
+    if (VolumnEditClick(form_.edtUnit1))
+        form_.edtUnit1->SelectAll();
 }
 
-void TTAccountForm::Edit101DblClick(TComponent* sender)
+void TQuantityEdits::Edit101DblClick(TComponent* sender)
 {
     auto* edit = dynamic_cast<TEdit*>(sender);
     if (edit && VolumnEditClick(edit))
         edit->SelectAll();
 }
 
-void TTAccountForm::Edit501DblClick(TComponent* sender)
+void TQuantityEdits::Edit501DblClick(TComponent* sender)
 {
     Edit101DblClick(sender);
 }
 
-void TTAccountForm::Edit301DblClick(TComponent*)
+void TQuantityEdits::Edit301DblClick(TComponent*)
 {
-    VolumnEditClick(Edit301);
+    VolumnEditClick(form_.Edit301);
 }
 
-void TTAccountForm::UpDownClickEx(TComponent* sender, int)
+void TQuantityEdits::UpDownClickEx(TComponent* sender, int)
 {
     auto* upDown = dynamic_cast<TUpDown*>(sender);
     QLineEdit* edit = upDown ? upDown->Associate() : nullptr;
@@ -199,72 +201,75 @@ void TTAccountForm::UpDownClickEx(TComponent* sender, int)
 
 // ---- select once ----
 
-std::int32_t* TTAccountForm::SelectOnceMarker(TEdit* edit)
+std::int32_t* TQuantityEdits::SelectOnceMarker(TEdit* edit)
 {
-    if (edit == Edit001)
-        return &QuantitySelectionLength;
-    if (edit == edtUnit1)
+    if (edit == form_.Edit001)
+        return &form_.QuantitySelectionLength;
+    if (edit == form_.edtUnit1)
         return &FEmgQtySelLen;
     return nullptr;
 }
 
-void TTAccountForm::QuantityMouseUp(TComponent* sender, TMouseButton, TShiftState, int, int)
+void TQuantityEdits::QuantityMouseUp(TComponent* sender, TMouseButton, TShiftState, int, int)
 {
     auto* edit = dynamic_cast<TEdit*>(sender);
     orderpanels::SelectAllOnce(edit, edit ? SelectOnceMarker(edit) : nullptr);
 }
 
-void TTAccountForm::QuantityExit(TComponent* sender)
+void TQuantityEdits::QuantityExit(TComponent* sender)
 {
     auto* edit = dynamic_cast<TEdit*>(sender);
     orderpanels::ClearSelectMark(edit, edit ? SelectOnceMarker(edit) : nullptr);
 }
 
-void TTAccountForm::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int, int)
+void TQuantityEdits::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int, int)
 {
     // Entered afresh, so that the mouse-up selects the whole text.
-    if (QuantitySelectionLength != 0)
+    if (form_.QuantitySelectionLength != 0)
         return;
-    if (PanelStock->isVisible() && PanelStock->isEnabled())
-        PanelStock->setFocus();
-    if (Edit001->isVisible() && Edit001->isEnabled())
-        Edit001->setFocus();
+    if (form_.PanelStock->isVisible() && form_.PanelStock->isEnabled())
+        form_.PanelStock->setFocus();
+    if (form_.Edit001->isVisible() && form_.Edit001->isEnabled())
+        form_.Edit001->setFocus();
 }
 
 // ---- per-order caps of the futures and option quantities ----
 
-void TTAccountForm::CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown)
+void TQuantityEdits::CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown)
 {
-    EnsureBookKeep();
-    orderpanels::CapQuantity(BookKeepLink.get(), product, option, edit, upDown);
+    form_.EnsureBookKeep();
+    orderpanels::CapQuantity(form_.BookKeepLink.get(), product, option, edit, upDown);
 }
 
-void TTAccountForm::Edit101AChange(TComponent*)
+void TQuantityEdits::Edit101AChange(TComponent*)
 {
-    if (CfgCover->GetFutPanelShowMode() != 0)
+    if (form_.CfgCover->GetFutPanelShowMode() != 0)
         return;
-    auto* contract = static_cast<records::SymbolRecord*>(ComboBox102->SelectedObject());
-    if (ComboBox102->ItemIndex() < 0 || !contract)
+    auto* contract = static_cast<records::SymbolRecord*>(form_.ComboBox102->SelectedObject());
+    if (form_.ComboBox102->ItemIndex() < 0 || !contract)
         return;
-    CapQuantity(TOrdSym(contract).GetAdvSymInfoRecord(), false, FutQtyEdit, UpDown101A);
+    CapQuantity(TOrdSym(contract).GetAdvSymInfoRecord(), false, form_.FutQtyEdit, form_.UpDown101A);
 }
 
-void TTAccountForm::Edit101BChange(TComponent*)
+void TQuantityEdits::Edit101BChange(TComponent*)
 {
-    CapQuantity(static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject()), false, FutQtyEdit, UpDown101B);
+    CapQuantity(static_cast<records::ProductRecord*>(form_.ComboBox102B->SelectedObject()), false, form_.FutQtyEdit,
+                form_.UpDown101B);
 }
 
-void TTAccountForm::Edit201Change(TComponent*)
+void TQuantityEdits::Edit201Change(TComponent*)
 {
-    CapQuantity(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true, Edit201, UpDown201);
+    CapQuantity(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()), true, form_.Edit201,
+                form_.UpDown201);
 }
 
-void TTAccountForm::Edit501Change(TComponent*)
+void TQuantityEdits::Edit501Change(TComponent*)
 {
-    CapQuantity(static_cast<records::ProductRecord*>(ComboBox500->SelectedObject()), true, Edit501, UpDown501);
+    CapQuantity(static_cast<records::ProductRecord*>(form_.ComboBox500->SelectedObject()), true, form_.Edit501,
+                form_.UpDown501);
 }
 
-void TTAccountForm::Edit102Change(TComponent*)
+void TQuantityEdits::Edit102Change(TComponent*)
 {
-    FCombos->ForceIocForMarketPrice(FutPriceEdit, FutConditionBox);
+    form_.FCombos->ForceIocForMarketPrice(form_.FutPriceEdit, form_.FutConditionBox);
 }

@@ -1,6 +1,8 @@
 // The side cover's colour buttons, the option side buttons, the caption the form announces to the
 // window that hosts it and the certificate set-up of the chosen account. (The order button
 // itself is in accountform_execute.cpp.)
+#include "modules/tradepad/ordersidebuttons.h"
+
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/optiontab.h"
@@ -57,122 +59,124 @@ records::TQuoteSymbolRecord* QuoteOf(records::SymbolRecord* symbol)
 
 } // namespace
 
-void TTAccountForm::ColorButtonBuyClick(TComponent*)
+void TOrderSideButtons::ColorButtonBuyClick(TComponent*)
 {
     CoverSideChosen(0);
 }
 
-void TTAccountForm::ColorButtonSellClick(TComponent*)
+void TOrderSideButtons::ColorButtonSellClick(TComponent*)
 {
     CoverSideChosen(1);
 }
 
-void TTAccountForm::CoverSideChosen(std::int32_t side)
+void TOrderSideButtons::CoverSideChosen(std::int32_t side)
 {
-    PanelUnselectBuySell->SetVisible(false);
-    switch (ActivePageNumber()) {
+    form_.PanelUnselectBuySell->SetVisible(false);
+    switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        KVSpeedButton3->SetEnabled(true);
-        KVSpeedButton4->SetEnabled(true);
-        KVSpeedButton3Click(side == 0 ? KVSpeedButton3 : KVSpeedButton4);
-        ComboBox002->SetFocus();
+        form_.KVSpeedButton3->SetEnabled(true);
+        form_.KVSpeedButton4->SetEnabled(true);
+        KVSpeedButton3Click(side == 0 ? form_.KVSpeedButton3 : form_.KVSpeedButton4);
+        form_.ComboBox002->SetFocus();
         break;
     case 1:
-        cbbBS1->SetEnabled(true);
-        if (cbbBS1->ItemCount() > side)
-            cbbBS1->SetItemIndex(side);
-        FEmergingTab->cbbBS1Change(cbbBS1);
-        cbbName1->SetFocus();
+        form_.cbbBS1->SetEnabled(true);
+        if (form_.cbbBS1->ItemCount() > side)
+            form_.cbbBS1->SetItemIndex(side);
+        form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
+        form_.cbbName1->SetFocus();
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::SpeedButton16Click(TComponent* sender)
+void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
 {
-    if (!OrderLinkOnLine() || ComboBox200->ItemIndex() < 0)
+    if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
         return;
-    TBitBtn* const sides[] = {SpeedButton16, SpeedButton17, SpeedButton18, SpeedButton19};
-    const bool onOptions = ActivePageNumber() == 3;
+    TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
+    const bool onOptions = form_.ActivePageNumber() == 3;
     if (sender) {
-        OptionSideIndex = static_cast<std::int32_t>(sender->Tag());
+        form_.OptionSideIndex = static_cast<std::int32_t>(sender->Tag());
         // The option side buttons' hooks follow the stock and futures ones (4 to 7).
         for (int i = 0; i < 4; ++i)
-            if (CBITBTNCOLORHOOK* hook = SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
+            if (CBITBTNCOLORHOOK* hook = form_.SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
                 hook->SetColor(sides[i] == sender ? PressedOptionFace : clBtnFace);
-    } else if (OptionSideIndex == -1) {
+    } else if (form_.OptionSideIndex == -1) {
         // A refresh on a fresh form starts on buy call.
-        OptionSideIndex = 0;
+        form_.OptionSideIndex = 0;
         if (onOptions)
             PaintOptionSide();
         return;
     }
     if (onOptions)
         PaintOptionSide();
-    if (ComboBox200->ItemCount() > 0 && ComboBox213->ItemCount() > 0) {
-        ShowPriceTable(SBtnRefPriceO->Tag(), false, false);
+    if (form_.ComboBox200->ItemCount() > 0 && form_.ComboBox213->ItemCount() > 0) {
+        form_.ShowPriceTable(form_.SBtnRefPriceO->Tag(), false, false);
         // A price the user typed stays.
-        if (Edit202->Text().empty())
-            Edit202->SetText(GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag()),
-                                                  OptionSideIndex < 2 ? 'B' : 'S'));
+        if (form_.Edit202->Text().empty())
+            form_.Edit202->SetText(
+                GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox213->Tag()),
+                                     form_.OptionSideIndex < 2 ? 'B' : 'S'));
     }
 }
 
-void TTAccountForm::PaintOptionSide()
+void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
-    if (!RadioButtonSimple->Checked()) {
-        FComplexOptionPanel->PaintLegColors();
+    if (!form_.RadioButtonSimple->Checked()) {
+        form_.FComplexOptionPanel->PaintLegColors();
         return;
     }
-    const TColor color = GetSideColor(OptionSideIndex, true);
-    PanelOption->SetColor(color);
-    Panel3->SetColor(color);
-    Panel4->SetColor(color);
-    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
-        Panel5->SetColor(color);
-    PanelAccount->SetColor(Panel5->Color());
-    PanelButton->SetColor(PanelOption->Color());
-    PanelOption->Repaint();
-    PageControl1->repaint();
+    const TColor color = GetSideColor(form_.OptionSideIndex, true);
+    form_.PanelOption->SetColor(color);
+    form_.Panel3->SetColor(color);
+    form_.Panel4->SetColor(color);
+    if (!form_.CfgCover || form_.CfgCover->GetTradePadUIStyle() != 1)
+        form_.Panel5->SetColor(color);
+    form_.PanelAccount->SetColor(form_.Panel5->Color());
+    form_.PanelButton->SetColor(form_.PanelOption->Color());
+    form_.PanelOption->Repaint();
+    form_.PageControl1->repaint();
 }
 
-void TTAccountForm::SpeedButton17Click(TComponent* sender)
+void TOrderSideButtons::SpeedButton17Click(TComponent* sender)
 {
     SpeedButton16Click(sender);
-    if (ComboBox200->ItemCount() == 0)
+    if (form_.ComboBox200->ItemCount() == 0)
         return;
-    FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()), true);
+    form_.FOptionTab->RefreshOptionStrikes(static_cast<records::ProductRecord*>(form_.ComboBox200->SelectedObject()),
+                                           true);
     NotifyOwnerCaption(3);
 }
 
 // Leaving a foreign-futures side button keeps the side it set (RadioButton9Click).
-void TTAccountForm::RadioButton9Exit(TComponent*) { }
+void TOrderSideButtons::RadioButton9Exit(TComponent*) { }
 
-void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
+void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
 {
-    if (ChildStatus != 4 || ComboBox1->ItemCount() == 0 || tab != ActivePageNumber())
+    if (form_.ChildStatus != 4 || form_.ComboBox1->ItemCount() == 0 || tab != form_.ActivePageNumber())
         return;
-    if (AccountsReloading && tab == OwnerCaptionTab)
+    if (form_.AccountsReloading && tab == form_.OwnerCaptionTab)
         return;
-    OwnerCaptionTab = tab;
-    std::string text = ComboBox1->Text();
+    form_.OwnerCaptionTab = tab;
+    std::string text = form_.ComboBox1->Text();
     if (!text.empty())
         text += " : ";
 
     // The symbol of a panel: its quote becomes the form's registered quote.
     const auto named = [this](records::SymbolRecord* symbol) {
         if (!symbol) {
-            CurrentQuoteSymbol = nullptr;
+            form_.CurrentQuoteSymbol = nullptr;
             return std::string();
         }
         records::TQuoteSymbolRecord* quote = QuoteOf(symbol);
-        if (quote && quote != CurrentQuoteSymbol) {
-            EnsureBookKeep();
+        if (quote && quote != form_.CurrentQuoteSymbol) {
+            form_.EnsureBookKeep();
             if (bookkeep::ActivateSymbol)
-                bookkeep::ActivateSymbol(&CurrentQuoteSymbol, quote, 0);
+                bookkeep::ActivateSymbol(&form_.CurrentQuoteSymbol, quote, 0);
         }
         return SymbolName(symbol, quote);
     };
@@ -181,45 +185,48 @@ void TTAccountForm::NotifyOwnerCaption(std::int32_t tab)
     switch (tab) {
     case 0:
     case 6:
-        text += named(tagSymbol(ComboBox004));
+        text += named(tagSymbol(form_.ComboBox004));
         break;
     case 1:
-        text += named(tagSymbol(cbbName1));
+        text += named(tagSymbol(form_.cbbName1));
         break;
     case 2:
-        text += named(tagSymbol(CfgCover && CfgCover->GetFutPanelShowMode() != 0 ? ComboBox103 : ComboBox102));
+        text += named(tagSymbol(form_.CfgCover && form_.CfgCover->GetFutPanelShowMode() != 0 ? form_.ComboBox103
+                                                                                             : form_.ComboBox102));
         break;
     case 3:
-        if (RadioButtonSimple->Checked()) {
-            if (ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
-                text += named(tagSymbol(ComboBox212));
+        if (form_.RadioButtonSimple->Checked()) {
+            if (form_.ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSideIndex,
+                                          form_.ComboBox213))
+                text += named(tagSymbol(form_.ComboBox212));
         } else {
             text += ComplexCaptionText();
         }
         break;
     case 4:
-        if (!ComboBox303->Text().empty() && ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code)) {
-            records::SymbolRecord* symbol = tagSymbol(ComboBox303);
-            text += ComboBox300->Text() + "\\" + SymbolName(symbol, QuoteOf(symbol));
+        if (!form_.ComboBox303->Text().empty() &&
+            form_.ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code)) {
+            records::SymbolRecord* symbol = tagSymbol(form_.ComboBox303);
+            text += form_.ComboBox300->Text() + "\\" + SymbolName(symbol, QuoteOf(symbol));
         }
         break;
     default:
         break;
     }
-    auto* owner = dynamic_cast<TForm*>(Owner());
+    auto* owner = dynamic_cast<TForm*>(form_.Owner());
     if (owner)
         ::SendMessage(owner->Handle(), WM_ORDERFORMCAPTION, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-std::string TTAccountForm::ComplexCaptionText()
+std::string TOrderSideButtons::ComplexCaptionText()
 {
     // The combination's type, then both legs: the type\leg 1\leg 2.
     records::SymbolRecord* leg1 = nullptr;
     records::SymbolRecord* leg2 = nullptr;
     std::string code;
-    if (!ComposeComplexLegs(leg1, leg2, code) || !leg1)
+    if (!form_.ComposeComplexLegs(leg1, leg2, code) || !leg1)
         return std::string();
-    const TComboBox* typeBox = ComboBox501->SelectedObject() ? ComboBox501 : ComboBox504;
+    const TComboBox* typeBox = form_.ComboBox501->SelectedObject() ? form_.ComboBox501 : form_.ComboBox504;
     const auto* row = static_cast<const TCodeRow*>(typeBox->SelectedObject());
     const std::string type = row ? std::string(row->Name) : std::string();
     std::string text = type + "\\" + SymbolName(leg1, QuoteOf(leg1));
@@ -228,9 +235,9 @@ std::string TTAccountForm::ComplexCaptionText()
     return text;
 }
 
-void TTAccountForm::ShowCertificateSetup(WPARAM wParam, LPARAM)
+void TOrderSideButtons::ShowCertificateSetup(WPARAM wParam, LPARAM)
 {
-    auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag());
+    auto* pairRecord = reinterpret_cast<records::AccountPairRecord*>(form_.ComboBox1->Tag());
     if (!pairRecord)
         return;
     const TAcctPair pair(pairRecord);

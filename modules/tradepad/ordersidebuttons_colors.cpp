@@ -1,4 +1,6 @@
 // Side colours, the leg side check and the default order price of a side.
+#include "modules/tradepad/ordersidebuttons.h"
+
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/ordercolors.h"
 
@@ -38,46 +40,48 @@ std::string FormatPrice(double value, int decimals)
 
 } // namespace
 
-TColor TTAccountForm::GetSideColor(std::int32_t side, bool fourWay)
+TColor TOrderSideButtons::GetSideColor(std::int32_t side, bool fourWay)
 {
     TColor color = clBlack;
-    if (!ordercolors::SideColor(OrderConfig ? OrderConfig->GetKMWCOLORPtr() : nullptr, side, fourWay, color)) {
-        ShowOrderBox(LanguageText(30205), LanguageText(3078), MB_OK, false);
+    if (!ordercolors::SideColor(form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr, side, fourWay,
+                                color)) {
+        form_.ShowOrderBox(form_.LanguageText(30205), form_.LanguageText(3078), MB_OK, false);
         return clBlack;
     }
     return color;
 }
 
-TColor TTAccountForm::GetComboSideColor(TComboBox* combo)
+TColor TOrderSideButtons::GetComboSideColor(TComboBox* combo)
 {
     if (combo && combo->ItemIndex() >= 0 && combo->ItemCount() > 0) {
         const std::string text = combo->Text();
-        if (text == LanguageText(3638))
+        if (text == form_.LanguageText(3638))
             return GetSideColor(0, false);
-        if (text == LanguageText(30179))
+        if (text == form_.LanguageText(30179))
             return GetSideColor(1, false);
     }
-    ShowOrderBox(LanguageText(30205), LanguageText(3078), MB_OK, false);
+    form_.ShowOrderBox(form_.LanguageText(30205), form_.LanguageText(3078), MB_OK, false);
     return clBlack;
 }
 
-void TTAccountForm::BuySellCorrect(TComponent* sender)
+void TOrderSideButtons::BuySellCorrect(TComponent* sender)
 {
     auto* combo = dynamic_cast<TComboBox*>(sender);
     if (!combo || combo->ItemIndex() >= 0)
         return;
-    ShowOrderBox(LanguageText(30206), LanguageText(3078), MB_OK, false);
+    form_.ShowOrderBox(form_.LanguageText(30206), form_.LanguageText(3078), MB_OK, false);
     if (QLineEdit* edit = combo->lineEdit())
         edit->selectAll();
     combo->SetFocus();
 }
 
-std::string TTAccountForm::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
+std::string TOrderSideButtons::GetDefaultOrderPrice(records::SymbolRecord* symbol, char side)
 {
     if (!symbol)
         return std::string();
-    EnsureBookKeep();
-    const std::string setting = BookKeepLink ? BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str()) : "";
+    form_.EnsureBookKeep();
+    const std::string setting =
+        form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(2, std::string(1, side).c_str()) : "";
     const int kind = StrToIntDef(Trim(setting), 0);
     const TOrdSym orderSymbol(symbol);
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&symbol->Key) : nullptr;
@@ -103,9 +107,8 @@ std::string TTAccountForm::GetDefaultOrderPrice(records::SymbolRecord* symbol, c
     return FormatPrice(value, TTickBeat(entry).GetDecimalPoint());
 }
 
-void TTAccountForm::SpeedButton2Click(TComponent* sender)
+void TOrderSideButtons::SpeedButton2Click(TComponent* sender)
 {
     if (sender)
-        ShowPriceTable(sender->Tag(), true, false);
+        form_.ShowPriceTable(sender->Tag(), true, false);
 }
-

@@ -1,5 +1,7 @@
 // The stock hint lines under the stock panel: their clearing, the order server's risk notes for
 // the symbol and the question about the symbol's active risk alarms.
+#include "modules/tradepad/orderformtexts.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -39,34 +41,34 @@ std::int32_t LimitValue(const std::string& text)
 
 } // namespace
 
-std::string TTAccountForm::QuoteLinePlaceholder()
+std::string TOrderFormTexts::QuoteLinePlaceholder()
 {
-    return LanguageText(30201) + "--" + LanguageText(30202) + "--" + LanguageText(30203) + "--" + LanguageText(30204) +
-        "--:--:--" + LanguageText(161) + "--";
+    return form_.LanguageText(30201) + "--" + form_.LanguageText(30202) + "--" + form_.LanguageText(30203) + "--" +
+        form_.LanguageText(30204) + "--:--:--" + form_.LanguageText(161) + "--";
 }
 
-bool TTAccountForm::ClearStockHints(bool force)
+bool TOrderFormTexts::ClearStockHints(bool force)
 {
-    if (!ComboBox004->Text().empty() && !force)
+    if (!form_.ComboBox004->Text().empty() && !force)
         return false;
-    if (RiskLabel)
-        RiskLabel->SetCaption(std::string());
-    LabelReferencePrice->SetCaption(QuoteLinePlaceholder());
+    if (form_.RiskLabel)
+        form_.RiskLabel->SetCaption(std::string());
+    form_.LabelReferencePrice->SetCaption(QuoteLinePlaceholder());
     return true;
 }
 
-void TTAccountForm::ShowStockRiskNotes()
+void TOrderFormTexts::ShowStockRiskNotes()
 {
-    if (!RiskLabel)
+    if (!form_.RiskLabel)
         return;
-    auto* record = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    auto* record = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     std::string line; // code page 950, as the order server keeps the notes
     if (record) {
         TOrdSym symbol(record);
         const records::TSymbolKey key = symbol.GetKey();
         BYTE kind = 0;
-        if (ComboBox003->ItemIndex() >= 0)
-            if (const auto* row = static_cast<const TCodeRow*>(ComboBox003->SelectedObject()))
+        if (form_.ComboBox003->ItemIndex() >= 0)
+            if (const auto* row = static_cast<const TCodeRow*>(form_.ComboBox003->SelectedObject()))
                 if (row->Code[0] >= '0' && row->Code[0] <= '4')
                     kind = static_cast<BYTE>(row->Code[0] - '0');
         std::string hints;
@@ -84,58 +86,59 @@ void TTAccountForm::ShowStockRiskNotes()
             line += "請注意交易風險!";
         }
     }
-    RiskLabel->SetVisible(true);
-    RiskLabel->raise();
-    RiskLabel->SetCaption(line);
+    form_.RiskLabel->SetVisible(true);
+    form_.RiskLabel->raise();
+    form_.RiskLabel->SetCaption(line);
 }
 
-void TTAccountForm::ConfirmRiskAlarms()
+void TOrderFormTexts::ConfirmRiskAlarms()
 {
-    EnsureBookKeep();
-    if (BookKeepLink && RiskOption)
-        if (TRiskCtrlSetup* setup = BookKeepLink->GetRiskCtrlPtr()) {
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink && form_.RiskOption)
+        if (TRiskCtrlSetup* setup = form_.BookKeepLink->GetRiskCtrlPtr()) {
             setup->Load();
-            setup->GetOption(RiskOption.get());
+            setup->GetOption(form_.RiskOption.get());
         }
     std::vector<std::string> terms;
     if (brokerlink::ListRiskAlarmTerm)
         brokerlink::ListRiskAlarmTerm(&AppendTerm, &terms);
-    auto* record = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
+    auto* record = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     std::string prompt;
-    if (record && RiskOption && brokerlink::GetRiskAlarmStatus) {
+    if (record && form_.RiskOption && brokerlink::GetRiskAlarmStatus) {
         const records::TSymbolKey key = TOrdSym(record).GetKey();
         // Bit i of the mask switches term i; a term past the mask's 32 bits has no switch.
-        const auto enabled = static_cast<std::uint32_t>(RiskOption->Enabled);
+        const auto enabled = static_cast<std::uint32_t>(form_.RiskOption->Enabled);
         for (std::size_t i = 0; i < terms.size() && i < 32; ++i) {
             if (!(enabled & (1u << i)))
                 continue;
             std::int32_t value = 0;
             if (i == 2)
-                value = LimitValue(RiskOption->MarginPieces);
+                value = LimitValue(form_.RiskOption->MarginPieces);
             else if (i == 3)
-                value = LimitValue(RiskOption->ShortPieces);
+                value = LimitValue(form_.RiskOption->ShortPieces);
             if (brokerlink::GetRiskAlarmStatus(&key, terms[i].c_str(), value) != 1)
                 continue;
             char message[260] = {};
             if (brokerlink::GetRiskAlarmMessage)
                 brokerlink::GetRiskAlarmMessage(&key, terms[i].c_str(), sizeof message, message);
             message[sizeof message - 1] = 0;
-            prompt += LanguageText(34248) + plat::Cp950ToUtf8(message) + LanguageText(34249);
+            prompt += form_.LanguageText(34248) + plat::Cp950ToUtf8(message) + form_.LanguageText(34249);
         }
     }
     if (prompt.empty()) {
-        StockHintFlag = true;
+        form_.StockHintFlag = true;
         return;
     }
     // The messages are the order server's text: they fill the format, never act as one.
-    const int answer = ShowOrderBox(FillText(LanguageText(20041), {prompt}), LanguageText(30237), MB_YESNO, false);
+    const int answer = form_.ShowOrderBox(form_.FillText(form_.LanguageText(20041), {prompt}),
+                                          form_.LanguageText(30237), MB_YESNO, false);
     if (answer == IDYES) {
-        StockRiskAnswer = 1;
+        form_.StockRiskAnswer = 1;
         return;
     }
-    StockRiskAnswer = 2;
+    form_.StockRiskAnswer = 2;
     // The refused symbol goes whole: the price buttons and hints read the box's Tag.
-    ComboBox004->SetText(std::string());
-    ComboBox004->SetTag(0);
-    ComboBox004->SetFocus();
+    form_.ComboBox004->SetText(std::string());
+    form_.ComboBox004->SetTag(0);
+    form_.ComboBox004->SetFocus();
 }

@@ -1,5 +1,7 @@
 // The hint lines: the stock panel's risk-control hints and reference quote line, and the emerging
 // panel's quote line.
+#include "modules/tradepad/orderformtexts.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -77,14 +79,14 @@ bool Blank(const std::string& text)
 
 // Shared start of both risk-control builders: false when the label is to be left as it was;
 // otherwise line holds the composed text (empty for no symbol, method or stock tab).
-bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
+bool TOrderFormTexts::ComposeRiskLine(bool detailed, std::string& line)
 {
     line.clear();
-    const int tab = ActivePageNumber();
-    auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-    if (!symbol || ComboBox003->ItemIndex() < 0 || (tab != 0 && tab != 6))
+    const int tab = form_.ActivePageNumber();
+    auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
+    if (!symbol || form_.ComboBox003->ItemIndex() < 0 || (tab != 0 && tab != 6))
         return true;
-    const std::string methodCode = SelectedRowCode(ComboBox003);
+    const std::string methodCode = form_.SelectedRowCode(form_.ComboBox003);
     const char method = methodCode.empty() ? 0 : methodCode[0];
     if (!brokerlink::FindRiskControlHint)
         return false;
@@ -106,7 +108,7 @@ bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
         if (cash1.empty() && cash2.empty() && cash3.empty())
             break;
         if (!detailed) {
-            line = FillStringSlots(plat::Utf8ToCp950(LanguageText(20036)), {cash1, cash2, cash3});
+            line = FillStringSlots(plat::Utf8ToCp950(form_.LanguageText(20036)), {cash1, cash2, cash3});
         } else {
             if (!Blank(cash1))
                 line += cash1 + separator;
@@ -123,7 +125,8 @@ bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
         if (!detailed) {
             if (margin1.empty() && margin2.empty() && short1.empty() && short2.empty())
                 break;
-            line = FillStringSlots(plat::Utf8ToCp950(LanguageText(20037)), {margin1, short1 + short3, margin2, short2});
+            line = FillStringSlots(plat::Utf8ToCp950(form_.LanguageText(20037)),
+                                   {margin1, short1 + short3, margin2, short2});
         } else if (method == '1' || method == '3') {
             // The detailed line leaves the second margin hint out.
             if ((!margin1.empty() || !margin2.empty()) && !Blank(margin1))
@@ -139,43 +142,45 @@ bool TTAccountForm::ComposeRiskLine(bool detailed, std::string& line)
     return true;
 }
 
-void TTAccountForm::PutRiskLine(const std::string& cp950Line)
+void TOrderFormTexts::PutRiskLine(const std::string& cp950Line)
 {
-    RiskLabel->SetCaption(plat::Cp950ToUtf8(cp950Line));
-    const int tab = ActivePageNumber();
+    form_.RiskLabel->SetCaption(plat::Cp950ToUtf8(cp950Line));
+    const int tab = form_.ActivePageNumber();
     if (tab != 0 && tab != 6) {
-        RiskLabel->SetVisible(false);
+        form_.RiskLabel->SetVisible(false);
         return;
     }
-    RiskLabel->SetVisible(true);
-    RiskLabel->raise();
-    RiskLabel->SetTag(1);
+    form_.RiskLabel->SetVisible(true);
+    form_.RiskLabel->raise();
+    form_.RiskLabel->SetTag(1);
 }
 
-void TTAccountForm::ShowRiskControlHint()
+void TOrderFormTexts::ShowRiskControlHint()
 {
-    if (!OrderLinkOnLine() || !RiskLabel)
+    if (!OrderLinkOnLine() || !form_.RiskLabel)
         return;
     std::string line;
     if (ComposeRiskLine(false, line))
         PutRiskLine(line);
 }
 
-void TTAccountForm::ShowRiskControlDetail()
+void TOrderFormTexts::ShowRiskControlDetail()
 {
-    if (!OrderLinkOnLine() || !RiskLabel)
+    if (!OrderLinkOnLine() || !form_.RiskLabel)
         return;
     std::string line;
     if (!ComposeRiskLine(true, line))
         return;
-    if (RiskLabel == LabelRiskControlB) {
+    if (form_.RiskLabel == form_.LabelRiskControlB) {
         // On the bottom bar a clerk sees whose hints these are: the record's title first.
         std::string text;
-        auto* login =
-            ComboBox2->ItemIndex() >= 0 ? static_cast<records::AccountRecord*>(ComboBox2->SelectedObject()) : nullptr;
-        auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox004->Tag());
-        EnsureBookKeep();
-        if (login && symbol && BookKeepLink && BookKeepLink->IsClerkAccount(login) && brokerlink::FindRiskControlHint) {
+        auto* login = form_.ComboBox2->ItemIndex() >= 0
+            ? static_cast<records::AccountRecord*>(form_.ComboBox2->SelectedObject())
+            : nullptr;
+        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
+        form_.EnsureBookKeep();
+        if (login && symbol && form_.BookKeepLink && form_.BookKeepLink->IsClerkAccount(login) &&
+            brokerlink::FindRiskControlHint) {
             records::TSymbolKey key = TOrdSym(symbol).GetKey();
             if (auto* record = brokerlink::FindRiskControlHint(&key))
                 text = std::string(TRiskControl(record).GetTitle().bytes) + "  ";
@@ -197,34 +202,34 @@ std::string LiveQuoteLine(const std::array<std::string, 5>& labels, TSymbol& fie
 
 } // namespace
 
-void TTAccountForm::RefreshStockHint(bool prompt)
+void TOrderFormTexts::RefreshStockHint(bool prompt)
 {
-    if (!CfgCover)
+    if (!form_.CfgCover)
         return;
-    const int hintType = CfgCover->GetHintType();
+    const int hintType = form_.CfgCover->GetHintType();
     // Odd-share sessions have no risk notes to show or ask about.
-    if (hintType == 4 && ComboBox002->ItemIndex() >= 0)
-        if (const auto* row = static_cast<const TCodeRow*>(ComboBox002->SelectedObject()))
+    if (hintType == 4 && form_.ComboBox002->ItemIndex() >= 0)
+        if (const auto* row = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject()))
             if (row->Code[0] == 'D' || row->Code[0] == 'L')
                 return;
-    if (ComboBox004->Tag() == 0)
+    if (form_.ComboBox004->Tag() == 0)
         return;
     switch (hintType) {
     case 1:
         ShowRiskControlHint();
         break;
     case 2:
-        ShowReferencePriceLine(ComboBox004->Tag());
+        ShowReferencePriceLine(form_.ComboBox004->Tag());
         break;
     case 3:
-        if (ChildStatus == 4)
+        if (form_.ChildStatus == 4)
             ShowRiskControlDetail();
-        ShowReferencePriceLine(ComboBox004->Tag());
+        ShowReferencePriceLine(form_.ComboBox004->Tag());
         break;
     case 4:
         ShowStockRiskNotes();
-        if (prompt && SyncDepth == 0) {
-            StockHintFlag = false;
+        if (prompt && form_.SyncDepth == 0) {
+            form_.StockHintFlag = false;
             ConfirmRiskAlarms();
         }
         break;
@@ -233,56 +238,57 @@ void TTAccountForm::RefreshStockHint(bool prompt)
     }
 }
 
-void TTAccountForm::ShowEmergingQuoteLine(std::intptr_t symbolRecord)
+void TOrderFormTexts::ShowEmergingQuoteLine(std::intptr_t symbolRecord)
 {
     // Off line the line keeps what it showed: the quote it would read may be stale.
     if (!OrderLinkOnLine())
         return;
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
     if (!symbol || !pricelink::FindSymbol) {
-        LabelReferencePrice2->SetCaption(MessageTextD);
+        form_.LabelReferencePrice2->SetCaption(messageTextD_);
         return;
     }
     records::TSymbolKey key = TOrdSym(symbol).GetKey();
     key.sexc = 0xFFFF;
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&key);
     if (!quote) {
-        LabelReferencePrice2->SetCaption(MessageTextD);
+        form_.LabelReferencePrice2->SetCaption(messageTextD_);
         return;
     }
     // A listed stock of the same code is not this panel's symbol.
     if (quote->Key.sexc != 4)
         return;
-    const std::array<std::string, 5> labels{LanguageText(30201), LanguageText(30202), LanguageText(30203),
-                                            LanguageText(30204), LanguageText(161)};
+    const std::array<std::string, 5> labels{form_.LanguageText(30201), form_.LanguageText(30202),
+                                            form_.LanguageText(30203), form_.LanguageText(30204),
+                                            form_.LanguageText(161)};
     TSymbol fields(quote);
-    LabelReferencePrice2->SetCaption(LiveQuoteLine(labels, fields));
-    if (!LabelReferencePrice2->Visible())
-        LabelReferencePrice2->SetVisible(true);
-    LabelReferencePrice2->raise();
+    form_.LabelReferencePrice2->SetCaption(LiveQuoteLine(labels, fields));
+    if (!form_.LabelReferencePrice2->Visible())
+        form_.LabelReferencePrice2->SetVisible(true);
+    form_.LabelReferencePrice2->raise();
 }
 
-void TTAccountForm::RefreshEmergingHint(bool)
+void TOrderFormTexts::RefreshEmergingHint(bool)
 {
-    if (cbbName1->Tag() == 0 || !CfgCover)
+    if (form_.cbbName1->Tag() == 0 || !form_.CfgCover)
         return;
-    const std::int32_t hint = CfgCover->GetHintType();
+    const std::int32_t hint = form_.CfgCover->GetHintType();
     if (hint == 2 || hint == 3)
-        ShowEmergingQuoteLine(cbbName1->Tag());
+        ShowEmergingQuoteLine(form_.cbbName1->Tag());
 }
 
-bool TTAccountForm::ResetEmergingQuoteLine(bool force)
+bool TOrderFormTexts::ResetEmergingQuoteLine(bool force)
 {
-    if (!cbbName1->Text().empty() && !force)
+    if (!form_.cbbName1->Text().empty() && !force)
         return false;
-    LabelReferencePrice2->SetCaption(MessageTextD);
+    form_.LabelReferencePrice2->SetCaption(messageTextD_);
     return true;
 }
 
-void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
+void TOrderFormTexts::ShowReferencePriceLine(std::intptr_t symbolRecord)
 {
-    const std::string bid = LanguageText(30201), ask = LanguageText(30202), last = LanguageText(30203),
-                      time = LanguageText(30204), net = LanguageText(161);
+    const std::string bid = form_.LanguageText(30201), ask = form_.LanguageText(30202),
+                      last = form_.LanguageText(30203), time = form_.LanguageText(30204), net = form_.LanguageText(161);
     std::string line = bid + "--" + ask + "--" + last + "--" + time + "--:--:--" + net + "--";
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(symbolRecord);
     if (OrderLinkOnLine() && symbol && pricelink::FindSymbol) {
@@ -298,16 +304,16 @@ void TTAccountForm::ShowReferencePriceLine(std::intptr_t symbolRecord)
             std::string prefix;
             TSymbol fields(quote);
             // The odd-lot tab quotes the regular symbol's fields when the odd-lot record has one.
-            if (ActivePageNumber() == 6 && fields.IsDerivedCode()) {
+            if (form_.ActivePageNumber() == 6 && fields.IsDerivedCode()) {
                 if (auto* base = fields.GetBaseSymbolRecord()) {
                     fields.Attach(base);
                     prefix = "(零股)";
                 }
             }
             line = prefix + LiveQuoteLine({bid, ask, last, time, net}, fields);
-            LabelReferencePrice->SetVisible(true);
-            LabelReferencePrice->raise();
+            form_.LabelReferencePrice->SetVisible(true);
+            form_.LabelReferencePrice->raise();
         }
     }
-    LabelReferencePrice->SetCaption(line);
+    form_.LabelReferencePrice->SetCaption(line);
 }

@@ -1,6 +1,8 @@
 // The form's texts from the language library: captions and hints, the message texts the handlers
 // show, the names of the item lists' code tables, the font of the Chinese-text controls, and the
 // long or one-word captions of the first product tabs.
+#include "modules/tradepad/orderformtexts.h"
+
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -213,7 +215,7 @@ int CharsetOfLanguage(WORD language)
 
 } // namespace
 
-std::string TTAccountForm::KeptText(std::int32_t number) const
+std::string TOrderFormTexts::KeptText(std::int32_t number) const
 {
     std::size_t slot = 0;
     for (std::int32_t kept : KeptTextNumbers) {
@@ -226,16 +228,16 @@ std::string TTAccountForm::KeptText(std::int32_t number) const
             return std::string();
         slot += static_cast<std::size_t>(number - KeptRunFirst);
     }
-    if (slot < MessageTextsA.size())
-        return MessageTextsA[slot];
-    slot -= MessageTextsA.size();
-    if (slot < MessageTextsB.size())
-        return MessageTextsB[slot];
-    slot -= MessageTextsB.size();
-    return slot < MessageTextsC.size() ? MessageTextsC[slot] : std::string();
+    if (slot < messageTextsA_.size())
+        return messageTextsA_[slot];
+    slot -= messageTextsA_.size();
+    if (slot < messageTextsB_.size())
+        return messageTextsB_[slot];
+    slot -= messageTextsB_.size();
+    return slot < messageTextsC_.size() ? messageTextsC_[slot] : std::string();
 }
 
-void TTAccountForm::ApplyLanguage()
+void TOrderFormTexts::ApplyLanguage()
 {
     // A number the language has no text for keeps the control's design text: a blank button
     // would be worse than an untranslated one.
@@ -246,9 +248,9 @@ void TTAccountForm::ApplyLanguage()
         return designCaptions_[name] = CaptionOf(component);
     };
     for (const TCaptionRow& row : CaptionRows) {
-        const std::string text = LanguageText(row.Text);
+        const std::string text = form_.LanguageText(row.Text);
         for (const char* name : row.Controls) {
-            TComponent* component = ::FindComponent(this, name);
+            TComponent* component = ::FindComponent(&form_, name);
             if (!component)
                 continue;
             const std::string design = designed(name, component);
@@ -258,43 +260,43 @@ void TTAccountForm::ApplyLanguage()
     const auto hint = [this](const char* name, const std::string& text) {
         if (text.empty())
             return;
-        if (auto* control = dynamic_cast<QWidget*>(::FindComponent(this, name)))
+        if (auto* control = dynamic_cast<QWidget*>(::FindComponent(&form_, name)))
             control->setToolTip(QString::fromStdString(text));
     };
-    hint("BtnRefresh", LanguageText(30726));
+    hint("BtnRefresh", form_.LanguageText(30726));
     for (const TCaptionRow& row : CaptionRows)
         if (row.Text == 34236)
             for (const char* name : row.Controls)
-                hint(name, LanguageText(3480));
+                hint(name, form_.LanguageText(3480));
 
-    // The kept texts, in slots: MessageTextsA, then B, then C; the composed texts after them in C.
+    // The kept texts, in slots: messageTextsA_, then B, then C; the composed texts after them in C.
     std::size_t slot = 0;
     const auto keep = [this, &slot](const std::string& text) {
-        if (slot < MessageTextsA.size())
-            MessageTextsA[slot] = text;
-        else if (slot < MessageTextsA.size() + MessageTextsB.size())
-            MessageTextsB[slot - MessageTextsA.size()] = text;
-        else if (slot < MessageTextsA.size() + MessageTextsB.size() + MessageTextsC.size())
-            MessageTextsC[slot - MessageTextsA.size() - MessageTextsB.size()] = text;
+        if (slot < messageTextsA_.size())
+            messageTextsA_[slot] = text;
+        else if (slot < messageTextsA_.size() + messageTextsB_.size())
+            messageTextsB_[slot - messageTextsA_.size()] = text;
+        else if (slot < messageTextsA_.size() + messageTextsB_.size() + messageTextsC_.size())
+            messageTextsC_[slot - messageTextsA_.size() - messageTextsB_.size()] = text;
         ++slot;
     };
     for (std::int32_t number : KeptTextNumbers)
-        keep(LanguageText(number));
+        keep(form_.LanguageText(number));
     for (std::int32_t number = KeptRunFirst; number <= KeptRunLast; ++number)
-        keep(LanguageText(number));
-    const std::string open = LanguageText(34248);
-    const std::string close = LanguageText(34249);
+        keep(form_.LanguageText(number));
+    const std::string open = form_.LanguageText(34248);
+    const std::string close = form_.LanguageText(34249);
     for (std::int32_t middle : ComposedMiddles)
-        keep(open + LanguageText(middle) + close);
+        keep(open + form_.LanguageText(middle) + close);
     // The emerging quote line before it has a quote.
-    MessageTextD = LanguageText(30201) + "--" + LanguageText(30202) + "--" + LanguageText(30203) + "--" +
-        LanguageText(30204) + "--:--:--" + LanguageText(161) + "--";
-    SpeedButton20->SetCaption("市");
+    messageTextD_ = form_.LanguageText(30201) + "--" + form_.LanguageText(30202) + "--" + form_.LanguageText(30203) +
+        "--" + form_.LanguageText(30204) + "--:--:--" + form_.LanguageText(161) + "--";
+    form_.SpeedButton20->SetCaption("市");
 
-    ApplyTableNames();
+    form_.ApplyTableNames();
 
     // The language's font, and its character set kept on each control for what draws with it.
-    const std::string family = LanguageText(1);
+    const std::string family = form_.LanguageText(1);
     int charset = 1;
     if (tonguebox::GetLanguageInfo) {
         TLanguageInfo info;
@@ -303,7 +305,7 @@ void TTAccountForm::ApplyLanguage()
             charset = CharsetOfLanguage(info.LanguageId);
     }
     for (const char* name : FontControls) {
-        auto* control = dynamic_cast<QWidget*>(::FindComponent(this, name));
+        auto* control = dynamic_cast<QWidget*>(::FindComponent(&form_, name));
         if (!control)
             continue;
         if (!family.empty()) {
@@ -316,16 +318,16 @@ void TTAccountForm::ApplyLanguage()
     FitConditionBoxFont();
 }
 
-void TTAccountForm::FitConditionBoxFont()
+void TOrderFormTexts::FitConditionBoxFont()
 {
     // The stock condition box is narrow: its font shrinks until every condition shows whole
     // beside the drop-down arrow.
     QStyleOptionComboBox option;
-    option.initFrom(ComboBox005);
-    option.editable = ComboBox005->isEditable();
-    const QRect field =
-        ComboBox005->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, ComboBox005);
-    QFont font = ComboBox005->font();
+    option.initFrom(form_.ComboBox005);
+    option.editable = form_.ComboBox005->isEditable();
+    const QRect field = form_.ComboBox005->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, form_.ComboBox005);
+    QFont font = form_.ComboBox005->font();
     const auto fits = [&font, &field] {
         const QFontMetrics metrics(font);
         for (const char* code : {"ROD", "IOC", "FOK"})
@@ -337,26 +339,26 @@ void TTAccountForm::FitConditionBoxFont()
     font.setPixelSize(pixels);
     for (int size = pixels; size > 8 && !fits(); --size)
         font.setPixelSize(size - 1);
-    ComboBox005->setFont(font);
+    form_.ComboBox005->setFont(font);
 }
 
-void TTAccountForm::ApplyTabCaptions()
+void TOrderFormTexts::ApplyTabCaptions()
 {
     const auto caption = [this](TTabSheetes* sheet, std::int32_t number) {
-        const std::string text = LanguageText(number);
+        const std::string text = form_.LanguageText(number);
         if (!text.empty())
             sheet->SetCaption(text);
     };
     // One-word captions only outside the full order container, when set.
-    if (ChildStatus != 4 && CfgCover && CfgCover->GetShowOrdTabOneWord()) {
-        caption(TabSheet1, 3842);
-        caption(TabSheet2, 31093);
-        caption(TabSheet3, 30284);
-        PageControl1->SetTabWidth(35);
+    if (form_.ChildStatus != 4 && form_.CfgCover && form_.CfgCover->GetShowOrdTabOneWord()) {
+        caption(form_.TabSheet1, 3842);
+        caption(form_.TabSheet2, 31093);
+        caption(form_.TabSheet3, 30284);
+        form_.PageControl1->SetTabWidth(35);
         return;
     }
-    caption(TabSheet1, 3843);
-    caption(TabSheet2, 30252);
-    caption(TabSheet3, 30253);
-    PageControl1->SetTabWidth(0);
+    caption(form_.TabSheet1, 3843);
+    caption(form_.TabSheet2, 30252);
+    caption(form_.TabSheet3, 30253);
+    form_.PageControl1->SetTabWidth(0);
 }

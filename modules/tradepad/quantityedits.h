@@ -1,0 +1,66 @@
+// TQuantityEdits: the order window's quantity edits. Their default quantities and limits from
+// the order set-up, the keep-once rule of a clear, the handlers the edits and their up-downs
+// share (double click, up-down click, select once), the per-order caps of the futures and option
+// quantities, the quantity picker and the symbol-list buttons.
+#pragma once
+
+#include "platform/core/wintypes.h"
+#include "platform/ui/mousebutton.h"
+#include "platform/ui/uitypes.h"
+
+#include <cstdint>
+#include <string>
+
+class TComponent;
+class TEdit;
+class TTAccountForm;
+class TUpDown;
+
+namespace records {
+struct ProductRecord;
+} // namespace records
+
+class TQuantityEdits {
+public:
+    explicit TQuantityEdits(TTAccountForm& form) : form_(form) { }
+
+    // quantityedits.cpp: a handler that writes the default quantity after a programmatic change
+    // calls KeepQuantityWhileClearing first.
+    void KeepQuantityWhileClearing();
+    // A value of the order set-up (BookKeep's), empty without the library.
+    std::string OrderSetupValue(BYTE item, const char* key);
+    void SetDefaultQuantity(TEdit* edit);
+    void SetQuantityLimits();
+    void Edit001DblClick(TComponent* sender);
+    void edtUnit1DblClick(TComponent* sender);
+    void Edit101DblClick(TComponent* sender);
+    void Edit501DblClick(TComponent* sender);
+    void Edit301DblClick(TComponent* sender);
+    // The arrow pressed (a TUDBtnType) plays no part.
+    void UpDownClickEx(TComponent* sender, int button);
+    void QuantityMouseUp(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void QuantityExit(TComponent* sender);
+    void Edit001MouseDown(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    // Caps a futures or option quantity by the product's per-order limit.
+    void CapQuantity(records::ProductRecord* product, bool option, TEdit* edit, TUpDown* upDown);
+    void Edit101AChange(TComponent* sender);
+    void Edit101BChange(TComponent* sender);
+    void Edit201Change(TComponent* sender);
+    void Edit501Change(TComponent* sender);
+    void Edit102Change(TComponent* sender);
+
+    // quantityedits_picker.cpp: the quantity picker under an edit (true when it was shown), and
+    // the symbol-list buttons the order set-up shows.
+    bool VolumnEditClick(TEdit* edit);
+    void ApplySymbolListButtons();
+
+    // The emerging quantity's select-once marker (the stock one is the form's
+    // QuantitySelectionLength).
+    std::int32_t FEmgQtySelLen = 0;
+
+private:
+    bool DefaultLotEnabled();
+    std::int32_t* SelectOnceMarker(TEdit* edit);
+
+    TTAccountForm& form_;
+};

@@ -1,0 +1,393 @@
+// The alert-order form's foreign futures tab: exchanges of market 16, products, contracts, order
+// types, conditions and methods from the order link's categories and field references, the side
+// choice and the foreign contract of an applied symbol.
+#include "modules/triggerpad/alertforeignpanel.h"
+
+#include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/triggerpad/alertmessages.h"
+#include "modules/triggerpad/alertpanels.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertsides.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/bindings/quoteinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/quotes/symbol.h"
+#include "common/forms/moduleroutines.h"
+#include "common/records/codepagetext.h"
+#include "common/records/quoterecords.h"
+#include "modules/tradepad/shared/optionlegs.h"
+#include "modules/tradepad/shared/ordersymbols.h"
+#include "components/controls/pages.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/label.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Foreign exchanges are the top-level categories of this market.
+constexpr std::int16_t kForeignMarket = 16;
+constexpr char kNoContract[] = "無此交易商品！";
+constexpr char kNoContractCaption[] = "下單訊息(M) - 帶價下單失敗";
+
+// The remembered text's item, else the first; no change handler runs.
+void SelectTextOrFirst(TComboBox* combo, const std::string& text)
+{
+    if (combo->ItemCount() == 0)
+        return;
+    const int index = text.empty() ? -1 : combo->IndexOf(text);
+    combo->SetItemIndex(index >= 0 ? index : 0);
+}
+
+} // namespace
+
+namespace triggerpad {
+
+void TAlertForeignPanel::LoadForeignExchanges()
+{
+    if (!categories_)
+        categories_ = std::make_unique<std::vector<void*>>();
+    const std::string exchange = form_.ComboBox300->Text(), contract = form_.ComboBox303->Text(),
+                      orderType = form_.ComboBox304->Text(), condition = form_.ComboBox305->Text(),
+                      method = form_.ComboBox306->Text();
+    categories_->clear();
+    for (TComboBox* combo : {form_.ComboBox300, form_.ComboBox302, form_.ComboBox303, form_.ComboBox306,
+                             form_.ComboBox304, form_.ComboBox305})
+        combo->Clear();
+    if (brokerlink::ListExchCategory)
+        brokerlink::ListExchCategory(&AddNonNullItem, categories_.get());
+    if (categories_->empty())
+        return;
+    FillForeignExchanges(categories_.get());
+    SelectTextOrFirst(form_.ComboBox300, exchange);
+    ComboBox300Change(form_.ComboBox300);
+    SelectTextOrFirst(form_.ComboBox302, savedProduct_);
+    SelectTextOrFirst(form_.ComboBox303, contract);
+    SelectTextOrFirst(form_.ComboBox304, orderType);
+    ComboBox304Change(form_.ComboBox304);
+    SelectTextOrFirst(form_.ComboBox305, condition);
+    SelectTextOrFirst(form_.ComboBox306, method);
+}
+
+void TAlertForeignPanel::FillForeignExchanges(const std::vector<void*>* categories)
+{
+    if (!categories)
+        return;
+    form_.ComboBox300->Clear();
+    for (void* item : *categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() == 0 || !category.IsTopLevel() || category.GetExchange() != kForeignMarket)
+            continue;
+        form_.ComboBox300->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), item);
+    }
+    if (form_.ComboBox300->ItemCount() > 0)
+        form_.ComboBox300->SetItemIndex(0);
+}
+
+int TAlertForeignPanel::FindForeignExchangeIndex(std::int32_t market) const
+{
+    for (int i = 0; i < form_.ComboBox300->ItemCount(); ++i) {
+        const TExchCate category(static_cast<records::TExchCateData*>(form_.ComboBox300->ItemObject(i)));
+        if (static_cast<std::uint16_t>(category.GetExchange()) == static_cast<std::uint16_t>(market))
+            return i;
+    }
+    return -1;
+}
+
+void TAlertForeignPanel::SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)
+{
+    FillForeignProducts(exchange, categories);
+    if (form_.ComboBox302->ItemCount() > 0)
+        form_.ComboBox302->SetItemIndex(0);
+}
+
+bool TAlertForeignPanel::FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories)
+{
+    if (!categories)
+        return false;
+    form_.ComboBox302->Clear();
+    if (!form_.ForeignProducts)
+        form_.ForeignProducts = std::make_unique<std::vector<void*>>();
+    form_.ForeignProducts->clear();
+    for (void* item : *categories) {
+        const TExchCate category(static_cast<records::TExchCateData*>(item));
+        if (category.GetKind() == 0 || category.IsTopLevel() || category.GetId() != exchange)
+            continue;
+        // The product's key: the category's two ids and its code; without relative information
+        // the product is not offered.
+        const std::string code = category.GetCode().bytes;
+        if (code.size() > ordersymbols::MaxCodeLength || !brokerlink::FindRelativeInfo)
+            continue;
+        records::TSymbolKey key{};
+        key.exc = static_cast<std::uint16_t>(category.GetExchange());
+        key.sexc = static_cast<std::uint16_t>(category.GetSubExchange());
+        records::CopyFixedText(key.sno, code.data(), code.size());
+        records::ProductRecord* product = brokerlink::FindRelativeInfo(&key);
+        if (!product)
+            continue;
+        form_.ComboBox302->AddItem(plat::Cp950ToUtf8(category.GetDisplayName().bytes), product);
+        form_.ForeignProducts->push_back(item);
+    }
+    return true;
+}
+
+void TAlertForeignPanel::FillForeignOrderMethods(void* record)
+{
+    if (!record)
+        return;
+    form_.ComboBox306->Clear();
+    std::vector<void*> entries;
+    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachOrderType(&AddNonNullItem, &entries);
+    for (void* entry : entries) {
+        const TOrderType type(static_cast<records::TOrderTypeData*>(entry));
+        if (!type.IsEnabled() || !type.GetFieldRef())
+            continue;
+        const TFieldRef reference(type.GetFieldRef());
+        form_.ComboBox306->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes), type.GetFieldRef()->Code);
+    }
+    // The first method; the order link's references carry no preferred one.
+    if (form_.ComboBox306->ItemCount() > 0)
+        form_.ComboBox306->SetItemIndex(0);
+}
+
+void TAlertForeignPanel::FillForeignOrderTypes(void* record)
+{
+    if (!record)
+        return;
+    void* chosen = form_.ComboBox304->ItemIndex() >= 0 ? form_.ComboBox304->SelectedObject() : nullptr;
+    form_.ComboBox304->Clear();
+    if (!ForeignOrderTypes)
+        ForeignOrderTypes = std::make_unique<std::vector<void*>>();
+    ForeignOrderTypes->clear();
+    std::vector<void*> entries;
+    TExchCate(static_cast<records::TExchCateData*>(record)).ForEachTrustType(&AddNonNullItem, &entries);
+    int linkedField = -1;
+    for (void* entry : entries) {
+        const TTrustType type(static_cast<records::TTrustTypeData*>(entry));
+        if (!type.IsEnabled() || !type.GetFieldRef())
+            continue;
+        const TFieldRef reference(type.GetFieldRef());
+        // The item's object is the code text, owned by the reference record.
+        form_.ComboBox304->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes), type.GetFieldRef()->Code);
+        // The last linked field decides the condition combo.
+        if (reference.GetLinkedFieldId() >= 0)
+            linkedField = reference.GetLinkedFieldId();
+        ForeignOrderTypes->push_back(entry);
+    }
+    if (linkedField >= 0)
+        FillLinkedFieldCombo(form_.ComboBox305, linkedField);
+    if (form_.ComboBox304->ItemCount() == 0)
+        return;
+    const int kept = chosen ? form_.ComboBox304->IndexOfObject(chosen) : -1;
+    form_.ComboBox304->SetItemIndex(kept >= 0 ? kept : 0);
+    ComboBox304Change(form_.ComboBox304);
+}
+
+void TAlertForeignPanel::FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId)
+{
+    combo->Clear();
+    std::vector<void*> references;
+    if (brokerlink::ListFieldReference)
+        brokerlink::ListFieldReference(&AddNonNullItem, &references);
+    for (void* item : references) {
+        const TFieldRef reference(static_cast<records::TFieldRefData*>(item));
+        if (reference.GetFieldId() == fieldId)
+            combo->AddItem(plat::Cp950ToUtf8(reference.GetDisplayName().bytes),
+                           static_cast<records::TFieldRefData*>(item)->Code);
+    }
+    if (combo->ItemCount() > 0)
+        combo->SetItemIndex(0);
+}
+
+void TAlertForeignPanel::ComboBox300Change(TComponent*)
+{
+    if (!OrderLinkOnLine() || form_.ComboBox300->ItemIndex() < 0)
+        return;
+    void* product = form_.ComboBox302->ItemCount() > 0 && form_.ComboBox302->ItemIndex() >= 0
+        ? form_.ComboBox302->SelectedObject()
+        : nullptr;
+    form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+    form_.ComboBox302->Clear();
+    const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
+    SelectForeignProducts(exchange.GetId(), categories_.get());
+    if (form_.ComboBox302->ItemCount() == 0) {
+        if (form_.ComboBox303->ItemCount() > 0 && form_.ComboBox303->ItemIndex() >= 0) {
+            std::string code;
+            if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+                return;
+        }
+        form_.SymbolChanged();
+    } else {
+        const std::string method = form_.ComboBox306->ItemCount() > 0 && form_.ComboBox306->ItemIndex() >= 0
+            ? form_.ComboBox306->Text()
+            : std::string();
+        std::string contract;
+        const int kept = product ? form_.ComboBox302->IndexOfObject(product) : -1;
+        if (kept >= 0) {
+            contract = form_.ComboBox303->Text();
+            form_.ComboBox302->SetItemIndex(kept);
+        }
+        ComboBox302Change(form_.ComboBox302);
+        const int contractIndex = contract.empty() ? -1 : form_.ComboBox303->IndexOf(contract);
+        if (contractIndex >= 0) {
+            form_.ComboBox303->SetItemIndex(contractIndex);
+            ComboBox303Change(form_.ComboBox303);
+        }
+        const int methodIndex = method.empty() ? -1 : form_.ComboBox306->IndexOf(method);
+        if (methodIndex >= 0)
+            form_.ComboBox306->SetItemIndex(methodIndex);
+    }
+    SelectTextOrFirst(form_.ComboBox302, savedProduct_);
+}
+
+void TAlertForeignPanel::ComboBox303Change(TComponent*)
+{
+    if (form_.ComboBox303->ItemCount() == 0 || form_.ComboBox303->ItemIndex() < 0)
+        return;
+    form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
+    std::string code;
+    if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+        return;
+    form_.SetupFractionEdits(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag()), false);
+    form_.FMessages->NotifyOwnerCaption(4);
+}
+
+void TAlertForeignPanel::RadioButton9Exit(TComponent*) { }
+
+bool TAlertForeignPanel::SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
+                                               TComboBox* products)
+{
+    const TOrdSym symbol(record);
+    const std::string code = record ? records::FieldString(record->Key.sno) : std::string();
+    const std::string month = plat::Cp950ToUtf8(symbol.GetContractMonthText().bytes);
+    const int exchange = FindForeignExchangeIndex(market);
+    if (form_.ComboBox300->ItemCount() > 0) {
+        form_.ComboBox300->SetItemIndex(exchange >= 0 ? exchange : 0);
+        ComboBox300Change(form_.ComboBox300);
+    }
+    int match = -1;
+    for (int i = 0; i < products->ItemCount() && match < 0; ++i) {
+        const auto* product = static_cast<records::ProductRecord*>(products->ItemObject(i));
+        const std::string productCode = product
+            ? records::FieldString(TAdvSymInfo(const_cast<records::ProductRecord*>(product)).GetKey().sno)
+            : std::string();
+        if (!productCode.empty() && code.find(productCode) != std::string::npos)
+            match = i;
+    }
+    if (match < 0) {
+        form_.ShowOrderMessage(kNoContract, kNoContractCaption);
+        return false;
+    }
+    products->SetItemIndex(match);
+    if (products == form_.ComboBox302)
+        ComboBox302Change(&form_);
+    const int contract = month.empty() ? -1 : contracts->IndexOf(month);
+    if (contract < 0) {
+        form_.ShowOrderMessage(kNoContract, kNoContractCaption);
+        return false;
+    }
+    contracts->SetItemIndex(contract);
+    return true;
+}
+
+void TAlertForeignPanel::ComboBox304Change(TComponent*)
+{
+    if (!OrderLinkOnLine() || form_.ComboBox304->ItemIndex() < 0)
+        return;
+    const std::string code = form_.SelectedRowCode(form_.ComboBox304);
+    if (code.empty())
+        return;
+    const bool slo = code == "SLO";
+    const bool mtl = code == "MTL";
+    TTrustType trustType;
+    const int index = form_.ComboBox304->ItemIndex();
+    if (ForeignOrderTypes && static_cast<std::size_t>(index) < ForeignOrderTypes->size())
+        trustType.Attach((*ForeignOrderTypes)[static_cast<std::size_t>(index)]);
+    form_.ComboBox305->SetVisible(slo);
+    const bool touchPrice = TrimSpaces(trustType.GetNeedsPriceFlag().bytes) == "Y";
+    form_.Label15->SetVisible(touchPrice);
+    form_.Edit304->SetVisible(touchPrice);
+    if (form_.ComboBox303->ItemIndex() >= 0)
+        form_.SetupFractionEdits(static_cast<records::SymbolRecord*>(form_.ComboBox303->SelectedObject()), false);
+    form_.SBtnRefPriceI301->SetEnabled(!mtl);
+}
+
+void TAlertForeignPanel::ComboBox302Change(TComponent*)
+{
+    if (!OrderLinkOnLine() || !form_.ForeignProducts || form_.ForeignProducts->empty() ||
+        form_.ComboBox302->ItemIndex() < 0)
+        return;
+    const std::string kept = form_.ComboBox303->Text();
+    if (auto* product = static_cast<records::ProductRecord*>(form_.ComboBox302->SelectedObject())) {
+        form_.FillContractMonths(product, form_.ComboBox303, false);
+        if (form_.ComboBox303->ItemCount() > 0) {
+            const int index = form_.FirstContract ? 0 : form_.ComboBox303->IndexOf(kept);
+            form_.ComboBox303->SetItemIndex(index >= 0 ? index : 0);
+            form_.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox303->SelectedObject()));
+        }
+    }
+    if (form_.ComboBox303->ItemIndex() >= 0) {
+        std::string code;
+        if (!form_.FSymbols->ResolveComboSymbol(form_.ComboBox303, form_.ComboBox303->Text(), code))
+            return;
+    }
+    const auto index = static_cast<std::size_t>(form_.ComboBox302->ItemIndex());
+    void* category = index < form_.ForeignProducts->size() ? (*form_.ForeignProducts)[index] : nullptr;
+    FillForeignOrderMethods(category);
+    FillForeignOrderTypes(category);
+    form_.SymbolChanged();
+    form_.FMessages->NotifyOwnerCaption(4);
+}
+
+void TAlertForeignPanel::ComboBox304KeyPress(TComponent*, char& key)
+{
+    // On line the order type is picked from the list, never typed.
+    if (OrderLinkOnLine())
+        key = 0;
+}
+
+void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
+{
+    if (!OrderLinkOnLine())
+        return;
+    auto* radio = dynamic_cast<TRadioButton*>(sender);
+    if (!radio)
+        return;
+    form_.ForeignSide = static_cast<int>(radio->Tag());
+    if (!radio->Checked())
+        radio->SetChecked(true);
+    form_.EnsureConfigCovers();
+    form_.PanelIntFut->SetColor(form_.FSides->GetSideColor(form_.ForeignSide, false));
+    form_.FSides->PaintOrderPanels(form_.PanelIntFut->Color());
+    form_.PageControl1->repaint();
+    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignSide < 0)
+        return;
+    form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceI301->Tag()), false, false);
+    auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
+    if (form_.Edit303->Text().empty()) {
+        form_.Edit303->SetText(form_.FPrices->GetDefaultOrderPrice(contract, form_.ForeignSide == 1 ? 'S' : 'B'));
+        return;
+    }
+    form_.EnsureBookKeep();
+    std::string whole, numerator;
+    const double value = StrToFloatDef(Trim(form_.Edit303->Text()), 0);
+    if (bookkeep::TransformOrderFraction && bookkeep::TransformOrderFraction(contract, value, &whole, &numerator)) {
+        form_.Edit303->SetText(whole);
+        form_.Edit305->SetText(numerator);
+    }
+}
+
+} // namespace triggerpad

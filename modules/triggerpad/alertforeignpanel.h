@@ -1,0 +1,59 @@
+// The alert-order form's foreign futures tab: its exchange, product, contract, order type,
+// condition and method lists from the order link's categories, and its side choice. The form
+// holds it and binds the tab's handlers straight to it; it reaches the tab's controls through
+// the form.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TComboBox;
+class TComponent;
+class TOrderAlertForm;
+
+namespace records {
+struct SymbolRecord;
+}
+
+namespace triggerpad {
+
+class TAlertForeignPanel {
+public:
+    explicit TAlertForeignPanel(TOrderAlertForm& form) : form_(form) { }
+    TAlertForeignPanel(const TAlertForeignPanel&) = delete;
+    TAlertForeignPanel& operator=(const TAlertForeignPanel&) = delete;
+
+    // The exchanges again from the order link, each list keeping its choice where it can.
+    void LoadForeignExchanges();
+    void FillForeignExchanges(const std::vector<void*>* categories);
+    int FindForeignExchangeIndex(std::int32_t market) const;
+    void SelectForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
+    bool FillForeignProducts(std::int32_t exchange, const std::vector<void*>* categories);
+    void FillForeignOrderMethods(void* category);
+    void FillForeignOrderTypes(void* category);
+    void FillLinkedFieldCombo(TComboBox* combo, std::int32_t fieldId);
+    bool SelectForeignContract(std::int32_t market, records::SymbolRecord* record, TComboBox* contracts,
+                               TComboBox* products);
+
+    // The tab's handlers (RadioButton9Click serves both side choices, RadioButton9Exit both exits).
+    void ComboBox300Change(TComponent* sender);
+    void ComboBox302Change(TComponent* sender);
+    void ComboBox303Change(TComponent* sender);
+    void ComboBox304Change(TComponent* sender);
+    void ComboBox304KeyPress(TComponent* sender, char& key);
+    void RadioButton9Click(TComponent* sender);
+    void RadioButton9Exit(TComponent* sender);
+
+    // The trust types of the chosen product, in ComboBox304's order.
+    std::unique_ptr<std::vector<void*>> ForeignOrderTypes;
+
+private:
+    TOrderAlertForm& form_;
+    std::unique_ptr<std::vector<void*>> categories_;
+    // The product text a reload chooses again.
+    std::string savedProduct_;
+};
+
+} // namespace triggerpad

@@ -1,0 +1,32 @@
+// The alert-order form's futures tab: the handlers of its controls that are more than the order
+// form's (the sides, the product typed into the first layout, the quantity limits). The form holds it and binds them straight to
+// it; it reaches the tab's controls through the form.
+#pragma once
+
+class TComponent;
+class TOrderAlertForm;
+
+namespace triggerpad {
+
+class TAlertFuturesPanel {
+public:
+    explicit TAlertFuturesPanel(TOrderAlertForm& form) : form_(form) { }
+    TAlertFuturesPanel(const TAlertFuturesPanel&) = delete;
+    TAlertFuturesPanel& operator=(const TAlertFuturesPanel&) = delete;
+
+    // A typed product code: a known contract joins the product list and is chosen; an unknown
+    // one is asked about (keep it or change it).
+    void ComboBox102Exit(TComponent* sender);
+    // The side buttons' handler: the buy and sell buttons of both layouts share it, the pressed
+    // one the sender; the side's colour and, without a price, the side's default price.
+    void KVSpeedButton7Click(TComponent* sender);
+    void Edit102Click(TComponent* sender);
+    // The quantity within the product's limit, for each layout.
+    void Edit101AChange(TComponent* sender);
+    void Edit101BChange(TComponent* sender);
+
+private:
+    TOrderAlertForm& form_;
+};
+
+} // namespace triggerpad

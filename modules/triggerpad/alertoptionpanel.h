@@ -1,0 +1,47 @@
+// The alert-order form's simple option tab: the handlers of its side buttons, product, strike,
+// quantity and price, and an option strategy another window sends. The form holds it and binds
+// the tab's handlers straight to it; it reaches the tab's controls through the form.
+#pragma once
+
+class TComponent;
+class TOrderAlertForm;
+struct TLinkedOptionStrategy;
+
+namespace triggerpad {
+
+class TAlertOptionPanel {
+public:
+    explicit TAlertOptionPanel(TOrderAlertForm& form) : form_(form) { }
+    TAlertOptionPanel(const TAlertOptionPanel&) = delete;
+    TAlertOptionPanel& operator=(const TAlertOptionPanel&) = delete;
+
+    // The side buttons: the first applies a side button (or, without one, the stored side); the
+    // other three (SpeedButton17Click) refill the strikes of the chosen product and month too.
+    void SpeedButton16Click(TComponent* sender);
+    void SpeedButton17Click(TComponent* sender);
+    // Applies a side button and, with refresh 1, refills the strikes of the chosen product and
+    // month, the option conditions and the owner caption.
+    void RefreshOptionStrikes(TComponent* sender, int refresh);
+    // The complex tab's conditions the set-up allows; a leg list as the sender empties the price,
+    // else the simple tab's conditions too (when empty or without a sender).
+    void FillOptionConditions(TComponent* sender);
+    void ComboBox200Change(TComponent* sender);
+    void ComboBox213Change(TComponent* sender);
+    void Edit201Change(TComponent* sender);
+    // The price edits' handlers (the complex tab's price edit shares them).
+    void Edit202Change(TComponent* sender);
+    void Edit202Click(TComponent* sender);
+    void Edit202Enter(TComponent* sender);
+
+    // A strategy of a linked window (a TLinkedOptionStrategy): one leg on this tab, two on the
+    // complex tab; numbers outside the tables change nothing.
+    void ApplyOptionStrategy(void* strategy);
+
+private:
+    void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
+    void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
+
+    TOrderAlertForm& form_;
+};
+
+} // namespace triggerpad

@@ -1,0 +1,71 @@
+// The alert-order form's prices: the price words (market, market to limit, a ROD condition that
+// empties a word), the default price of a side, the price pick-up beside the price boxes (the
+// order tickets library's price table or reference-price window), the amount check of a stock
+// order and the quantity edits' selection. The form holds it and binds the handlers straight to
+// it; it reaches the window's controls through the form.
+#pragma once
+
+#include "platform/ui/mousebutton.h"
+#include "platform/ui/uitypes.h"
+
+#include <cstdint>
+#include <string>
+
+class TComboBox;
+class TComponent;
+class TEdit;
+class TOrderAlertForm;
+
+namespace records {
+struct SymbolRecord;
+struct TQuoteSymbolRecord;
+} // namespace records
+
+namespace triggerpad {
+
+class TAlertPrices {
+public:
+    explicit TAlertPrices(TOrderAlertForm& form) : form_(form) { }
+    TAlertPrices(const TAlertPrices&) = delete;
+    TAlertPrices& operator=(const TAlertPrices&) = delete;
+
+    // The market and market-to-limit words into the active tab's price edit (the word only: the
+    // alert order is stored by OK, never sent from here).
+    void BtnMarketClick(TComponent* sender);
+    void BtnMktToLmtClick(TComponent* sender);
+    // A ROD condition takes no price word: the word goes, a typed number stays.
+    void ComboBox101BChange(TComponent* sender);
+    void ComboBox203Change(TComponent* sender);
+    // The quantity edits but the stock tab's (the sender): the whole text selected at the first
+    // click after the edit took the focus, and the mark cleared as it loses it.
+    void SelectEditOnce(TComponent* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void ClearEditSelectMark(TComponent* sender);
+    // The "▼" beside a price box (its Tag the panel kind); the stock tab's one too.
+    void SBtnRefPriceClick(TComponent* sender);
+
+    // Price pick-up: panel kind 0 stock, 1 futures, 2 simple option, 3 foreign price, 4 foreign
+    // touch price, 5 complex option. With show clear only the panel's symbol is composed; with
+    // referenceOnly the reference-price window opens instead of the table.
+    void ShowPriceTable(int kind, bool show, bool referenceOnly);
+    // A complex leg's contract code from its product, month, call or put and strike.
+    bool ComposeOptionLegSymbol(TComboBox* product, TComboBox* month, bool quiet, std::string& code, TComboBox* callPut,
+                                TComboBox* strike);
+    // The default price text of an order symbol for side 'B' or 'S' by the order set-up's price
+    // source; empty when there is none.
+    std::string GetDefaultOrderPrice(records::SymbolRecord* symbol, char side);
+    // The order set-up's largest amount of one regular-session stock order (category 10, "X"),
+    // priced from the quote record of the symbol combo's order symbol.
+    bool CheckOrderAmount(TComboBox* session, TComboBox* symbol, TEdit* price, TEdit* quantity);
+    // The quote record of an order symbol's key (under any sub-kind too), or null.
+    records::TQuoteSymbolRecord* FindQuoteForOrderSymbol(records::SymbolRecord* symbol);
+
+    // The foreign panel's price mode for the table (by its first trust type's mode text).
+    std::int32_t ForeignPriceMode = 0;
+    // The last complex strategy code handed to the price table.
+    std::uint8_t StrategyCode = 0;
+
+private:
+    TOrderAlertForm& form_;
+};
+
+} // namespace triggerpad

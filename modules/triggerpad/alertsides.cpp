@@ -1,0 +1,190 @@
+// The alert-order form's sides and colours: the colour of a side, the side-button hooks, the
+// panels around the input panel painted in its colour, a complex leg's side check, and the side
+// and price another window sends, applied to the panel of the symbol's market.
+#include "modules/triggerpad/alertsides.h"
+
+#include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+
+#include "modules/tradepad/shared/optionlegs.h"
+#include "modules/tradepad/shared/ordercolors.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
+#include "common/bindings/orderinterface.h"
+#include "common/contracts/orderconfig.h"
+#include "common/forms/bitbtncolorhook.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
+#include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+
+#include <QtWidgets/QLineEdit>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kMessageCaption[] = "下單訊息";
+constexpr char kSideUndefined[] = "買賣別未定義！";
+constexpr char kLegSideError[] = "買賣別錯誤！";
+
+} // namespace
+
+namespace triggerpad {
+
+void TAlertSides::PressSideHooks(std::size_t buyHook, std::intptr_t side)
+{
+    form_.SideButtonHooks[buyHook]->SetColor(side == 0 ? ordercolors::SelectedSideFace : clBtnFace);
+    form_.SideButtonHooks[buyHook + 1]->SetColor(side == 0 ? clBtnFace : ordercolors::SelectedSideFace);
+}
+
+void TAlertSides::PaintAroundPanel(TColor color)
+{
+    form_.EnsureConfigCovers();
+    PaintOrderPanels(color);
+}
+
+void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
+{
+    records::TQuoteSymbolRecord* symbol = form_.CurrentSymbol;
+    if (!symbol || (form_.BookKeepLink && form_.BookKeepLink->bIsIndexSymbol(symbol, 1)) ||
+        form_.ComboBoxAccount->ItemIndex() < 0 || form_.ComboBoxAccount->ItemCount() == 0)
+        return;
+    TSymbol quote(symbol);
+    std::int16_t side = 0;
+    std::int32_t priceField = 0;
+    std::memcpy(&side, block, sizeof side);
+    std::memcpy(&priceField, block + 4, sizeof priceField);
+    // The price text is read within its 8 bytes, terminated or not.
+    const char* raw = reinterpret_cast<const char*>(block + 8);
+    const std::string blockText = records::FieldString(raw, 8);
+    if (form_.ReverseSide && (side == 1 || side == 2))
+        side = side == 1 ? 2 : 1;
+    const std::uint16_t market = symbol->Key.exc;
+    const std::uint16_t kind = symbol->Key.sexc;
+    TEdit* price = nullptr;
+    TEdit* fraction = nullptr;
+    if (market == 1) {
+        if (side == 1)
+            form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton3);
+        else if (side == 2)
+            form_.FStockPanel->KVSpeedButton3Click(form_.KVSpeedButton4);
+        price = form_.Edit002;
+    } else if (market == 2 || market == 12) {
+        if (kind == 2 || kind == 5 || kind == 6 || kind == 7) {
+            if (side == 1)
+                form_.FFuturesPanel->KVSpeedButton7Click(form_.FutBuyButton);
+            else if (side == 2)
+                form_.FFuturesPanel->KVSpeedButton7Click(form_.FutSellButton);
+            price = form_.FutPriceEdit;
+        } else if (kind == 3) {
+            const std::string code = records::FieldString(symbol->Key.sno);
+            const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
+            TBitBtn* button = nullptr;
+            if (side == 1 || (side == 0 && (form_.OptionSide == 0 || form_.OptionSide == 1)))
+                button = put ? form_.SpeedButton17 : form_.SpeedButton16;
+            else if (side == 2 || (side == 0 && (form_.OptionSide == 2 || form_.OptionSide == 3)))
+                button = put ? form_.SpeedButton19 : form_.SpeedButton18;
+            if (button)
+                form_.FOptionPanel->RefreshOptionStrikes(button, 0);
+            price = form_.Edit202;
+            const int strike = form_.ComboBox213->IndexOf(optionlegs::ReadLeg(symbol).strike);
+            if (strike >= 0)
+                form_.ComboBox213->SetItemIndex(strike);
+        }
+    } else if (market != 0) {
+        if (side == 1) {
+            form_.RadioButton9->SetChecked(true);
+            form_.FForeignPanel->RadioButton9Click(form_.RadioButton9);
+        } else if (side == 2) {
+            form_.RadioButton10->SetChecked(true);
+            form_.FForeignPanel->RadioButton9Click(form_.RadioButton10);
+        }
+        price = form_.Edit303;
+        fraction = form_.Edit305;
+    }
+    if (!price)
+        return;
+    const std::string text = priceField == -1 ? blockText : std::string(quote.GetText(priceField).bytes);
+    const bool quotePrice = priceField == 4 || priceField == 6 || priceField == 7 ||
+        (priceField >= 256 && priceField <= 260) || (priceField >= 266 && priceField <= 270);
+    if (priceField == -1) {
+        price->SetText(text);
+    } else if (!quotePrice) {
+        price->SetText(std::string());
+    } else if (quote.GetDecimalPoint() != 0) {
+        price->SetText(text);
+    } else {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        std::string whole, part;
+        if (text.empty() || !end || *end != '\0' || !form_.BookKeepLink ||
+            !form_.BookKeepLink->TransformQuoteFraction(symbol, value, &whole, &part)) {
+            price->SetText(std::string());
+            if (fraction)
+                fraction->SetText(std::string());
+            return;
+        }
+        price->SetText(whole);
+        if (fraction)
+            fraction->SetText(part);
+    }
+}
+void TAlertSides::PaintOrderPanels(TColor color)
+{
+    form_.Panel3->SetColor(color);
+    form_.PanelOrder->SetColor(color);
+    form_.PanelAccountGroup->SetColor(form_.PanelOrder->Color());
+    // The compact style keeps its tab strip's own colour.
+    if (!form_.CfgCover || form_.CfgCover->GetTradePadUIStyle() != 1)
+        form_.Panel5->SetColor(color);
+    form_.PanelButton->SetColor(color);
+}
+
+TColor TAlertSides::GetSideColor(int side, bool option)
+{
+    TColor color = 0;
+    if (!ordercolors::SideColor(form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr, side, option,
+                                color)) {
+        form_.FormBox(kSideUndefined, kMessageCaption, MB_OK);
+        return 0;
+    }
+    return color;
+}
+
+TColor TAlertSides::GetComboSideColor(TComboBox* combo)
+{
+    if (combo && combo->ItemCount() > 0 && combo->ItemIndex() >= 0) {
+        const std::string text = combo->Text();
+        if (text == "買")
+            return GetSideColor(0, false);
+        if (text == "賣")
+            return GetSideColor(1, false);
+    }
+    form_.FormBox(kSideUndefined, kMessageCaption, MB_OK);
+    return 0;
+}
+
+void TAlertSides::BuySellCorrect(TComponent* sender)
+{
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || combo->ItemIndex() >= 0)
+        return;
+    form_.FormBox(kLegSideError, kMessageCaption, MB_OK);
+    if (QLineEdit* edit = combo->lineEdit())
+        edit->selectAll();
+    combo->SetFocus();
+}
+
+} // namespace triggerpad
