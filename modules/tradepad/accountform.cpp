@@ -1,4 +1,8 @@
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformlinks.h"
+#include "modules/tradepad/orderformmessages.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
@@ -50,6 +54,10 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
         hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
+    FKeys = std::make_unique<TOrderFormKeys>(*this);
+    FLinks = std::make_unique<TOrderFormLinks>(*this);
+    FMessages = std::make_unique<TOrderFormMessages>(*this);
+    FSync = std::make_unique<TOrderFormSync>(*this);
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
     FTexts = std::make_unique<TOrderFormTexts>(*this);
@@ -93,12 +101,35 @@ TTAccountForm::~TTAccountForm()
         ::FreeLibrary(SetupDialogLibrary);
         SetupDialogLibrary = 0;
     }
+    // A message that comes while the members go reaches the base's window procedure only, never
+    // the components that go with them.
+    FMessages.reset();
 }
 
 void TTAccountForm::EnsureBookKeep()
 {
     if (!BookKeepLink)
         BookKeepLink = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
+}
+
+LRESULT TTAccountForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return FMessages ? FMessages->WndProc(msg, wParam, lParam) : TMDIChild::WndProc(msg, wParam, lParam);
+}
+
+void TTAccountForm::ShortCutEvent(TWMKey* key, bool* handled)
+{
+    FKeys->ShortCutEvent(key, handled);
+}
+
+void TTAccountForm::ReleaseBookKeep()
+{
+    if (!BookKeepLink)
+        return;
+    // The order data store relays its notices to every registered form: a form that goes away
+    // takes its registration with it before the binding is unloaded.
+    BookKeepLink->RemoveFormPtr(this);
+    BookKeepLink.reset();
 }
 
 int TTAccountForm::CompareNumericTexts(const std::vector<std::string>& list, int a, int b)

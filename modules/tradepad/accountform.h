@@ -15,12 +15,14 @@
 //   accountform_execute.cpp          the order button and the road to an order that leaves
 //   accountform_panelservices.cpp    the panel services the order road and the notices call, and
 //                                    what the complex and foreign option panels need of the form
-//   accountform_notices.cpp          link items received from linked windows
-//   accountform_wndproc.cpp          the window procedure
+//   orderformlinks*.cpp              TOrderFormLinks: what the form takes from linked windows
+//   orderformsync.cpp                TOrderFormSync: the window-sync records it sends them
+//   orderformmessages.cpp            TOrderFormMessages: the window procedure
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
-//   accountform_shortcuts.cpp        hot keys, the form's key handlers and the wheel
-//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (intfutures,
-//                                    intoptions, keys, sidehotkeys, sync)
+//   orderformkeys*.cpp               TOrderFormKeys: hot keys, the form's key handlers, the wheel
+//                                    and the panels' own keys
+//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups
+//                                    (accountchoice, intfutures, intoptions)
 // Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
 // futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
 // (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
@@ -87,7 +89,11 @@ class TOrderForm;
 class TOrderFormAccounts;
 class TOrderFormBatch;
 class TOrderFormCombos;
+class TOrderFormKeys;
+class TOrderFormLinks;
 class TOrderFormMargin;
+class TOrderFormMessages;
+class TOrderFormSync;
 class TOrderConfigInterface;
 class TOptionTab;
 class TConditionBar;
@@ -114,9 +120,6 @@ class TTongueBoxInterface;
 class TUpDown;
 struct TRCOption;
 struct TStrategyTemplate;
-struct TSyncItem;
-struct TSyncOrderHint;
-struct tagSyncOrderData;
 struct TWMKey;
 
 namespace records {
@@ -139,17 +142,6 @@ struct TCodeRow {
     char Name[32];
 };
 static_assert(sizeof(TCodeRow) == 62, "a 30-byte code and a 32-byte name");
-
-// A symbol received from a linked window, as the link hands it over.
-#pragma pack(push, 1)
-struct TLinkedSymbol {
-    std::uint8_t Valid;
-    records::TSymbolKey Key;
-    std::uint8_t Detail[16];
-    char Text[20];
-};
-#pragma pack(pop)
-static_assert(sizeof(TLinkedSymbol) == 61);
 
 // Saved trade contents waiting to be applied (read from the view file by ImportParam). Every
 // text keeps a terminating zero inside its field; a longer saved text is cut at a character
@@ -508,7 +500,6 @@ public:
     TBitBtn* FutSellButton = nullptr;
     TSpeedButton* FutRefPriceButton = nullptr;
     TPendingTradeContents PendingState;
-    TLinkedSymbol LinkedSymbol{};
     bool LinkedIsStock = false;
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     TLabel* RiskLabel = nullptr;
@@ -633,11 +624,8 @@ public:
     void EnsureTicketKit();
 
     // ---- handlers and refreshers of the panels (their groups fill them in) ----
-    // accountform_sidehotkeys.cpp: F1 and F7 (the host's key notice and its handled flag), the
-    // active tab's side button (1 buy, 2 sell), and the account-combo entry that suits the active
-    // tab or a symbol's category (0 when none does).
-    void SideHotKey(TWMKey* key, bool* handled);
-    void PressSideButton(std::int32_t side);
+    // accountform_accountchoice.cpp: the account-combo entry that suits the active tab or a
+    // symbol's category (0 when none does).
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
     void FillForeignOptionConditions();
@@ -655,9 +643,8 @@ public:
     void FillLinkedFieldEntries(TComboBox* combo, std::int32_t fieldId);
     void SetupFractionEdits(records::SymbolRecord* contract, bool force);
     void ComboBox303Change(TComponent* sender);
-    void SymbolChanged();
+    // The host's key record, handed to the keyboard (FKeys).
     void ShortCutEvent(TWMKey* key, bool* handled);
-    void ReceiveSyncItem(TSyncItem* item);
     void PageControl1Change(TComponent* sender);
     // The name of a row of the trade-method table (0 cash, 1 margin purchase, 2 short sale).
     static std::string TradeMethodName(int row);
@@ -759,11 +746,12 @@ public:
 
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check
-    //   accountform_wndproc.cpp       the window procedure and its notice dispatchers
-    //   accountform_notices.cpp       link items received from linked windows
     //   accountform_panelservices.cpp the least of the panel services these call, until the
     //                                 panels' own groups fill them in
+    // The window procedure is the messages component's (FMessages).
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    std::unique_ptr<TOrderFormMessages> FMessages;
+    friend class TOrderFormMessages;
     void BtnOrderClick(TComponent* sender);
     // The order button's gates: the side question while the side cover is up (false stops the
     // order), the emerging odd-lot refusal of "AU" symbols, and the odd-lot notice, once a process.
@@ -774,17 +762,9 @@ public:
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
     bool CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account);
-    void HandleOrderDataNotice(WPARAM wParam, LPARAM lParam);
-    void HandleReferenceNotice(WPARAM wParam, LPARAM lParam);
-    void HandleQuoteNotice(WPARAM wParam, LPARAM lParam);
-    void HandleSetupNotice(WPARAM wParam, LPARAM lParam);
-    void HandleLinkNotice(LPARAM lParam);
-    void HandleSymbolMessage(LPARAM lParam);
-    void LogoutSelectedAccount();
     // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
     int ActivePageNumber() const;
-    // Filled by the keyboard and defaults group (accountform_shortcuts.cpp, accountform_defaults.cpp).
-    void RangeMarketOrder();
+    // Filled by the defaults group (accountform_defaults.cpp).
     void ApplyPanelDefaults(TTAccountForm* form, bool full);
     // Panel services the road and the notices call (their groups fill them in).
     bool CheckPublicOfferingPrice(TOrderForm* ticket, records::SymbolRecord** orderSymbol);
@@ -800,9 +780,6 @@ public:
                              records::SymbolRecord* secondLeg, const std::string& code);
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
-    void BroadcastOrderData(bool flag);
-    void BroadcastOrderState();
-    void ApplySymbolFromMessage(void* record);
     void TakeQuoteSymbol(void* record);
     bool TakeConditionSymbol(void* record);
     // accountform_symbolpicker.cpp: the order tickets library's symbol list beside an anchor, its
@@ -815,13 +792,6 @@ public:
     void KVSpeedButton20Click(TComponent* sender);
     bool ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record);
     void UpdateCurrentExchange();
-    void ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
-                               const char* text20, records::SymbolRecord* symbol);
-    void ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148, const char* text196,
-                                    std::uint8_t byte212);
-    void ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
-                                  const char* text20, records::SymbolRecord* symbol);
-    void ApplyLinkedComplexOrder(const void* record);
     // Set while the account notice or the reload rebuilds the account lists.
     bool AccountsReloading = false;
     // The current exchange of the active tab (UpdateCurrentExchange).
@@ -867,11 +837,8 @@ public:
     bool PickForConditionBar = false; // the open picker was asked for by the condition bar
     // The hosted form applies a single account (sent with the account record).
     bool SingleAcctApplying = false;
-    // accountform_sync.cpp: the window-sync records (the account record with kind 7 when flag).
-    void BroadcastSymbolSync();
-    void SendSyncRecord(std::int32_t id, tagSyncOrderData& data);
-    // Tells BookKeep's message window the current account.
-    void PostAccountNotice();
+    // The window-sync records sent to linked windows (orderformsync.h).
+    std::unique_ptr<TOrderFormSync> FSync;
     // Opens the reference-price table of a panel (filled by the reference-price group).
     void ShowPriceTable(std::intptr_t panel, bool show, bool pickUp);
     // accountform_pricetable.cpp: the "▼" buttons and the Down arrow (the Sender's Tag is the kind).
@@ -887,28 +854,12 @@ public:
     // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- symbols and order requests from linked windows ----
-    // accountform_linkedfill.cpp: a symbol put into the panel of its product tab (from a quote
-    // symbol, or from an order symbol: mode 1 into the conditional-order bar), and a foreign
-    // futures contract selected by its exchange, product and month texts.
-    bool FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t flag, const TSyncOrderHint* block);
-    void FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode);
-    bool SelectForeignContract(std::uint16_t exchange, records::SymbolRecord* record, TComboBox* contracts,
-                               TComboBox* products);
-    // accountform_linkedsymbol.cpp: a symbol from another window checked, its account found (and
-    // chosen when asked), its tab shown and its panel filled; the account that may trade a market.
-    bool ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount, const TSyncOrderHint* block);
-    bool ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount);
-    void ClearSymbolEntry(records::SymbolRecord* record);
-    bool FindAccountForExchange(std::int16_t exchange, int& index);
-    // accountform_linkedside.cpp: the side and price of a request, the launch list's hook and the
-    // release of the order data store's binding.
-    void ApplySideAndPrice(TSyncOrderHint* block);
+    // What the form takes from linked windows (orderformlinks.h).
+    std::unique_ptr<TOrderFormLinks> FLinks;
+    // The launch list's hook (accountform_lifecycle.cpp) and the release of the order data
+    // store's binding (accountform.cpp).
     void ApplyLaunchParams(TStrings* list, const char* data);
     void ReleaseBookKeep();
-    // A decimal text read as the C library's atol reads it.
-    static long ParseLong(const char* text);
-    // The quote symbol the form had when a symbol from another window began to apply.
-    records::TQuoteSymbolRecord* FPrevQuoteRecord = nullptr;
     // ---- end of symbols and order requests from linked windows ----
 
     // ---- saved state, keyboard, panel defaults and batch price words ----
@@ -919,35 +870,11 @@ public:
     void WriteTradeContents(std::string& text);
     // Whether the form's key hook is registered with the host.
     bool HotkeyHookOn() const { return hotkeyHookOn_; }
-    // accountform_shortcuts.cpp and accountform_keys.cpp: hot keys and keyboard navigation.
-    // (ShortCutEvent is declared with the panels' handlers above; RestoreTradeContents, which
-    // applies PendingState once the lists are loaded, RangeMarketOrder and ApplyPanelDefaults
-    // with the execution group's.)
-    void MDIChildKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void MDIChildKeyPress(TComponent* sender, char& key);
-    void MDIChildMouseWheel(TComponent* sender, TShiftState shift, int wheelDelta, bool& handled);
-    // accountform_toppanelkeys.cpp: the panels' own keys, a table of actions by control name for
-    // each key, and the form's short cuts of the stock side buttons and the stock price.
-    void TopPanelKeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void MDIChildShortCut(WORD key, TShiftState shift, bool& handled);
-    // The focus moved on (forward) or back in tab order.
-    void NextControl(bool forward);
-    void StockQuantityStep(TComponent* sender);
-    void DerivativeQuantityStep(TEdit* edit, char market);
-    // Enter or Right in the stock price: on to the condition when it is asked last, else the order.
-    void StockPriceEnter(TComponent* sender);
-    bool IsPriceBox(const TComponent* control) const;
-    // M: the market word (or the stock limit by the panel's side colour), then the order.
-    void HotKeyMarketOrder(TComponent* sender, WORD& key);
-    // When the product tabs take the focus: the active tab's place among the visible tabs.
-    void PageControl1Enter(TComponent* sender);
-    // When the product tabs lose the focus: a tab the next-tab key coloured keeps the colour only
-    // while it is the active one.
-    void PageControl1Exit(TComponent* sender);
-    // No product tab shows a picture.
-    void PageControl1GetImageIndex(TComponent* sender, int tabIndex, int& imageIndex);
-    // The place PageControl1Enter worked out, and the visible tabs counted on applying an account.
-    std::int32_t TabPosition = -1;
+    // The keyboard: hot keys, the form's key handlers, the wheel and the panels' own keys
+    // (orderformkeys.h).
+    std::unique_ptr<TOrderFormKeys> FKeys;
+    friend class TOrderFormKeys;
+    // The visible tabs counted on applying an account.
     std::int32_t VisibleTabCount = 0;
     // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
     std::int32_t StockRiskAnswer = 0;
@@ -993,15 +920,6 @@ public:
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:
-    // The form's control that holds the focus (a combo for its inner edit), or null.
-    QWidget* FocusedControl() const;
-    // Puts the account search edit in the account combo's place and focuses it.
-    void OpenAccountSearch();
-    // The moves by the focused control, and the hot keys.
-    void NavigateByKey(TWMKey* key);
-    void RunHotKey(TWMKey* key, bool* handled);
-    // Binds the form's key, wheel and tab-focus handlers (called once the controls exist).
-    void InstallKeyHandlers();
     // The key lines of the futures, options and foreign futures tabs; false ends the text after
     // "Account=". The tab's order symbol, when there is one, goes to symbol.
     bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);

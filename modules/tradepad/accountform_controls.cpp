@@ -2,6 +2,7 @@
 // member), its parent, its design place and size, its design properties and the names of the
 // handlers its events call. The form builds its controls from this table alone.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/futurestab.h"
@@ -655,10 +656,14 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("spbtnBCClick", &FO::SideClicked)),
                                                   formbuilder::Handler("PageControl1Change", &F::PageControl1Change),
                                                   formbuilder::Handler("PageControl1Changing", &F::PageControl1Changing),
-                                                  formbuilder::Handler("PageControl1Enter", &F::PageControl1Enter),
-                                                  formbuilder::Handler("PageControl1Exit", &F::PageControl1Exit),
-                                                  formbuilder::Handler("PageControl1GetImageIndex",
-                                                                       &F::PageControl1GetImageIndex),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FKeys,
+                                                      formbuilder::Handler("PageControl1Enter",
+                                                                           &TOrderFormKeys::PageControl1Enter),
+                                                      formbuilder::Handler("PageControl1Exit",
+                                                                           &TOrderFormKeys::PageControl1Exit),
+                                                      formbuilder::Handler("PageControl1GetImageIndex",
+                                                                           &TOrderFormKeys::PageControl1GetImageIndex)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FSideButtons,
                                                       formbuilder::Handler("KVSpeedButton3Click", &SB::KVSpeedButton3Click),
@@ -771,9 +776,11 @@ void TTAccountForm::BindHandlers()
                                                   formbuilder::Handler("ComboBox004Change", &F::ComboBox004Change),
                                                   formbuilder::Handler("Edit002Click", &F::Edit002Click),
                                                   formbuilder::Handler("ComboBox005Change", &F::ComboBox005Change),
-                                                  formbuilder::Handler("TopPanelKeyDown", &F::TopPanelKeyDown),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FKeys, formbuilder::Handler("TopPanelKeyDown",
+                                                                                      &TOrderFormKeys::TopPanelKeyDown)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FStockTab, formbuilder::Handler("PanelStockResize", &TStockTab::ComboBox002ChangeEx))));
-    InstallKeyHandlers();
-    OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { MDIChildShortCut(key, shift, handled); };
+    FKeys->InstallKeyHandlers();
+    OnShortCut = [this](WORD key, TShiftState shift, bool& handled) { FKeys->MDIChildShortCut(key, shift, handled); };
 }

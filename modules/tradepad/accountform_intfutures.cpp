@@ -1,6 +1,7 @@
 // The foreign futures panel: the exchange categories the order server sends, and from them the
 // exchange, product, contract, order-method and order-type boxes, and the fraction price edits.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 
@@ -200,7 +201,7 @@ void TTAccountForm::ComboBox300Change(TComponent*)
         std::string code;
         if (!ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code))
             return;
-        SymbolChanged();
+        FSync->SymbolChanged();
     }
     if (ComboBox302->ItemCount() > 0) {
         const int named = ComboBox302->IndexOf(LastForeignProductText);
@@ -380,7 +381,7 @@ void TTAccountForm::ComboBox302Change(TComponent*)
     FillForeignOrderMethods(category);
     FillForeignOrderTypes(category);
     UpdateCurrentExchange();
-    SymbolChanged();
+    FSync->SymbolChanged();
     FSideButtons->NotifyOwnerCaption(4);
     // A clear in progress wrote the quantity it wants; the product change must not overwrite it.
     FQuantities->KeepQuantityWhileClearing();

@@ -1,5 +1,7 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -173,7 +175,7 @@ void TTAccountForm::InitLayout()
     // A hosted form receives link items from its container directly.
     if (Standalone) {
         SyncIn = std::make_unique<TSyncCtrl>(this);
-        SyncIn->OnSyncData = [this](TSyncItem* item) { ReceiveSyncItem(item); };
+        SyncIn->OnSyncData = [this](TSyncItem* item) { FLinks->ReceiveSyncItem(item); };
     }
     if (!CfgCover->GetShowNightTrade())
         for (TComboBox* group : {ComboBox107B, ComboBox299, ComboBox599})
@@ -260,7 +262,7 @@ void TTAccountForm::InitLayout()
     if (ChildStatus == 4)
         OnShortCut = [this](WORD key, TShiftState shift, bool& handled) {
             // The form's own short cuts come first, as free-standing.
-            MDIChildShortCut(key, shift, handled);
+            FKeys->MDIChildShortCut(key, shift, handled);
             if (handled)
                 return;
             TWMKey message;

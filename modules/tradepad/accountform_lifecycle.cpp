@@ -198,6 +198,15 @@ void TTAccountForm::WakeUp()
     }
 }
 
+void TTAccountForm::ApplyLaunchParams(TStrings*, const char*)
+{
+    // A form the launch list brings forward starts without the hot-key notice it may have had:
+    // the registration goes with the flag, so that none is left behind.
+    if (hotkeyHookOn_ && deskapi::CloseHotkeyNotice)
+        deskapi::CloseHotkeyNotice(this);
+    hotkeyHookOn_ = false;
+}
+
 void TTAccountForm::MDIChildDestroy()
 {
     ReleaseResources();

@@ -2,6 +2,7 @@
 // Each does the least its callers rely on; the panels' own groups fill them in. Also what the
 // complex and foreign option panels' handlers need of this form.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -65,7 +66,7 @@ public:
     void ProductTaken() override
     {
         form_.FQuantities->Edit501Change(&form_);
-        form_.SymbolChanged();
+        form_.FSync->SymbolChanged();
     }
 
 private:

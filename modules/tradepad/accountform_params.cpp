@@ -2,6 +2,7 @@
 // file. Written as UTF-8; a stream that is not UTF-8 is a view file of older versions, written
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/vantoroplatform.h"
@@ -372,5 +373,5 @@ void TTAccountForm::ImportParam(TStream* params)
 void TTAccountForm::HotkeyHookProc(TWMKey* key, bool* handled, void* form)
 {
     if (form)
-        static_cast<TTAccountForm*>(form)->SideHotKey(key, handled);
+        static_cast<TTAccountForm*>(form)->FKeys->SideHotKey(key, handled);
 }

@@ -1,6 +1,7 @@
 // Product, month and strike lists of the futures and option panels, built from the order-server
 // client's product and order-symbol records, keeping the user's choice across rebuilds.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
@@ -449,7 +450,7 @@ void TTAccountForm::ComboBox212Change(TComponent* sender)
     if (ClearedFlag)
         ContractChosenFlag = true;
     FQuantities->SetDefaultQuantity(Edit201);
-    SymbolChanged();
+    FSync->SymbolChanged();
 }
 
 void TTAccountForm::FillOptionStrikes(records::ProductRecord* product, std::int32_t month, TComboBox* strikes,

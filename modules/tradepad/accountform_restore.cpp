@@ -1,6 +1,7 @@
 // The saved state put back into the controls once the account lists are loaded, and the legs of
 // the combination composed for the saved state and the owner's caption.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -178,9 +179,9 @@ void TTAccountForm::RestoreTradeContents()
         return;
     const auto applySymbol = [&] {
         if (quote)
-            ApplyQuoteSymbol(quote, false, nullptr);
+            FLinks->ApplyQuoteSymbol(quote, false, nullptr);
         else if (orderSymbol)
-            ApplyOrderSymbol(orderSymbol, false);
+            FLinks->ApplyOrderSymbol(orderSymbol, false);
     };
     const std::string price = records::FieldString(saved.Price);
     TEdit* priceEdit = nullptr;

@@ -1,6 +1,7 @@
 // The symbol picker of the order tickets library: the panels' list buttons open it, its choice
 // comes back as a message, and a price outside the session that trades now is asked about first.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -116,7 +117,7 @@ bool TTAccountForm::ConfirmOffSessionPrice(records::TQuoteSymbolRecord* record)
         return true;
     const char* row = key.sexc == 2 || key.sexc == 6 ? " " : "2";
     int index = -1;
-    const bool accountFound = FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
+    const bool accountFound = FLinks->FindAccountForExchange(static_cast<std::int16_t>(key.exc), index);
     TComboBox* strategies = CfgCover && CfgCover->GetFutPanelShowMode() != 0 ? ComboBox105B : ComboBox105;
     if (HasStrategyRow(strategies, row))
         return true;
@@ -133,7 +134,7 @@ void TTAccountForm::TakeQuoteSymbol(void* data)
         return;
     StockHintFlag = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
-    ApplyQuoteSymbol(record, false, nullptr);
+    FLinks->ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
     if (SyncDepth == 0 && SyncOut) {
         SyncOut->ClearData();
@@ -173,6 +174,6 @@ bool TTAccountForm::TakeConditionSymbol(void* data)
         ShowOrderBox(LanguageText(30182), LanguageText(30183), MB_OK | MB_ICONWARNING, false);
         return true;
     }
-    FillPanelFromOrderSymbol(symbol, 1);
+    FLinks->FillPanelFromOrderSymbol(symbol, 1);
     return true;
 }

@@ -1,5 +1,6 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -110,8 +111,8 @@ void TTAccountForm::PageControl1Change(TComponent*)
         const int strike = ComboBox513->IndexOf(legStrike);
         ComboBox513->SetItemIndex(strike >= 0 ? strike : ComboBox513->ItemCount() / 2);
     }
-    BroadcastOrderData(false);
-    BroadcastOrderState();
+    FSync->BroadcastOrderData(false);
+    FSync->BroadcastOrderState();
     if (tab == 0 || tab == 6)
         FTexts->RefreshStockHint(StockHintFlag);
     else if (tab == 1)

@@ -3,6 +3,7 @@
 #include "modules/tradepad/futurestab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 
@@ -337,7 +338,7 @@ void TFuturesTab::ComboBox102Change(TComponent*)
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit101A);
     f.FQuantities->Edit101AChange(f.Edit101A);
-    f.SymbolChanged();
+    f.FSync->SymbolChanged();
 }
 
 // ---- panel B ----
@@ -553,7 +554,7 @@ void TFuturesTab::ComboBox103Change(TComponent*)
     f.FQuantities->KeepQuantityWhileClearing();
     f.FQuantities->SetDefaultQuantity(f.Edit101B);
     f.FSideButtons->NotifyOwnerCaption(2);
-    f.SymbolChanged();
+    f.FSync->SymbolChanged();
 }
 
 // A click in a futures price edit changes nothing: the reference prices open from the arrow keys

@@ -7,6 +7,8 @@
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/shared/orderaccounts.h"
+#include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
@@ -78,8 +80,8 @@ records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
 void TOrderFormAccounts::ComboBox1Change(TComponent* sender)
 {
     ComboBox1ChangeEx(sender);
-    form_.BroadcastOrderData(false);
-    form_.BroadcastOrderState();
+    form_.FSync->BroadcastOrderData(false);
+    form_.FSync->BroadcastOrderState();
     form_.FStockTab->ComboBox002ChangeEx(form_.PanelStock);
     form_.FScaleOrderBar->ScaleAccountChanged();
 }
@@ -141,7 +143,7 @@ bool TOrderFormAccounts::ApplySelectedAccount(records::SymbolRecord* symbol, boo
     form_.BookKeepLink->AccountAuthorityString(account, text);
     form_.ComboBox1->SetHint(plat::Cp950ToUtf8(text));
     // The order data store hears of the current account.
-    form_.PostAccountNotice();
+    form_.FSync->PostAccountNotice();
     auto* remembered = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     form_.PreviousSheet = remembered;
     // A futures account may start on the options tab, unless a symbol is being applied or a
@@ -271,10 +273,10 @@ void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
     form_.VisibleTabCount = 0;
     for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
         form_.VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    form_.PageControl1Enter(form_.PageControl1);
+    form_.FKeys->PageControl1Enter(form_.PageControl1);
     form_.ApplyPanelDefaults(&form_, true);
     FitTabWidths();
-    form_.BroadcastOrderData(false);
+    form_.FSync->BroadcastOrderData(false);
 }
 
 void TOrderFormAccounts::FitTabWidths()

@@ -2,6 +2,7 @@
 // combos, and the account, exchange and link notices.
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderaccounts.h"
 
@@ -72,7 +73,7 @@ void TOrderFormAccounts::ReloadAccountLists()
     form_.AccountsReloading = false;
     SwitchToOptionTab();
     form_.RestoreTradeContents();
-    form_.SymbolChanged();
+    form_.FSync->SymbolChanged();
 }
 
 void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
@@ -92,12 +93,12 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
                 PutBackKeptEntries();
             }
             form_.AccountsReloading = false;
-            form_.BroadcastOrderData(false);
-            form_.BroadcastOrderState();
+            form_.FSync->BroadcastOrderData(false);
+            form_.FSync->BroadcastOrderState();
             if (form_.SwitchToOptionPending)
                 SwitchToOptionTab();
             TTAccountForm::BringSetupWindowToFront();
-            form_.SymbolChanged();
+            form_.FSync->SymbolChanged();
         } else if (lParam) {
             const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
             const records::AccountHeader& key = account.GetAccountKey();

@@ -4,6 +4,7 @@
 #include "modules/tradepad/stocktab.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
@@ -283,7 +284,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
         else if (lots == 0 && regular)
             f.Edit001->Clear();
     }
-    f.SymbolChanged();
+    f.FSync->SymbolChanged();
 }
 
 void TStockTab::ComboBox003Change(TComponent*)

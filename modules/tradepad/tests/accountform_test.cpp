@@ -3,6 +3,8 @@
 // hosted and stand-alone; the panels' item lists; the shared colours; and the small routines of
 // the form object.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/options/optstrategy.h"
@@ -156,10 +158,10 @@ TEST_F(TradePadControls, TheProductTabsNoteTheirPlaceAndDropTheColourOfTabsLeft)
     form->TabSheet3->SetTabColor(coloured);
     form->Edit002->setFocus();
     ASSERT_TRUE(plat::test::PumpUntil([form] { return form->Edit002->hasFocus(); }));
-    form->TabPosition = -1;
+    form->FKeys->TabPosition = -1;
     form->PageControl1->setFocus();
     // 證券, 期貨, 選擇權: the third visible tab.
-    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->TabPosition == 2; }));
+    ASSERT_TRUE(plat::test::PumpUntil([form] { return form->FKeys->TabPosition == 2; }));
     form->Edit002->setFocus();
     ASSERT_TRUE(plat::test::PumpUntil([form] { return form->TabSheet2->TabColor() == clBtnFace; }));
     EXPECT_EQ(form->TabSheet3->TabColor(), coloured);
@@ -539,7 +541,7 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
     EXPECT_EQ(fresh->OptionSideIndex, -1);
     EXPECT_EQ(fresh->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
-    EXPECT_EQ(fresh->LinkedSymbol.Valid, 0);
+    EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);
     EXPECT_EQ(fresh->ExchangeCategories, nullptr);
     EXPECT_EQ(fresh->BookKeepLink, nullptr);
     fresh->Free();

@@ -4,6 +4,7 @@
 // laid out byte by byte at the contract header's offsets and relayed as a linked window sends
 // them; the side and price of a request; the order data store letting go of a closed form.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformlinks.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -67,7 +68,7 @@ public:
     void Send(TTAccountForm* form)
     {
         TSyncItem item{SyncItemId(2, 3), static_cast<std::int32_t>(bytes_.size()), bytes_.data()};
-        form->ReceiveSyncItem(&item);
+        form->FLinks->ReceiveSyncItem(&item);
     }
 
 private:
@@ -148,10 +149,10 @@ TEST_F(TradePadLinked, AQuoteSymbolGoesToThePanelOfItsRoute)
 {
     Form = OpenWith({PairOf('T', "1000001")});
     records::TQuoteSymbolRecord none{};
-    EXPECT_FALSE(Form->FillPanelFromQuote(&none, 0, nullptr));
+    EXPECT_FALSE(Form->FLinks->FillPanelFromQuote(&none, 0, nullptr));
 
     const int items = Form->ComboBox004->ItemCount();
-    EXPECT_TRUE(Form->FillPanelFromQuote(Quote(2, 4, "TXX"), 0, nullptr));
+    EXPECT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(2, 4, "TXX"), 0, nullptr));
     EXPECT_EQ(items, Form->ComboBox004->ItemCount());
 
     struct TCase {
@@ -161,7 +162,7 @@ TEST_F(TradePadLinked, AQuoteSymbolGoesToThePanelOfItsRoute)
     for (const TCase c : {TCase{'L', 6}, TCase{'C', 0}, TCase{'D', 6}, TCase{'F', 0}, TCase{'X', 0}}) {
         TSyncOrderHint block{};
         block.Reserved = c.letter;
-        ASSERT_TRUE(Form->FillPanelFromQuote(Quote(1, 0, "2330"), 0, &block)) << c.letter;
+        ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, &block)) << c.letter;
         EXPECT_EQ(c.page, Form->ActivePageNumber()) << c.letter;
     }
     EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
@@ -181,11 +182,11 @@ TEST_F(TradePadLinked, TheAccountOfTheSymbolsMarket)
     MessageBoxRecorder boxes(IDOK);
     Form = OpenWith({PairOf('T', "1000001"), PairOf('F', "2000002")});
     // Not chosen by the symbol: the futures tab then takes the account that suits it.
-    EXPECT_TRUE(Form->ApplyQuoteSymbol(Quote(2, 2, "TXFH4"), false, nullptr));
+    EXPECT_TRUE(Form->FLinks->ApplyQuoteSymbol(Quote(2, 2, "TXFH4"), false, nullptr));
     EXPECT_EQ(2, Form->ActivePageNumber());
     EXPECT_EQ(Form->ComboBox102->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
     Form->ComboBox1->SetItemIndex(0);
-    EXPECT_TRUE(Form->ApplyQuoteSymbol(Quote(2, 2, "TXFH4"), true, nullptr));
+    EXPECT_TRUE(Form->FLinks->ApplyQuoteSymbol(Quote(2, 2, "TXFH4"), true, nullptr));
     EXPECT_EQ(1, Form->ComboBox1->ItemIndex());
     EXPECT_EQ(Form->ComboBox1->Tag(), reinterpret_cast<std::intptr_t>(&pairs_[1]));
     EXPECT_EQ(0, boxes.Count());
@@ -193,21 +194,21 @@ TEST_F(TradePadLinked, TheAccountOfTheSymbolsMarket)
     // No account for the stock market: its message, the stock price emptied.
     Form->Edit002->SetText("600");
     pairs_[0].AccountType = 'F';
-    EXPECT_FALSE(Form->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
+    EXPECT_FALSE(Form->FLinks->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
     ASSERT_EQ(1, boxes.Count());
     EXPECT_EQ("T30215", boxes.Last().text);
     EXPECT_EQ("T30212", boxes.Last().caption);
     EXPECT_EQ("", Form->Edit002->Text());
 
     Form->BookKeepLink->SetErrMsgStatus(1);
-    EXPECT_FALSE(Form->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
+    EXPECT_FALSE(Form->FLinks->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
     EXPECT_EQ(1, boxes.Count()) << "the open message stays the only one";
     EXPECT_TRUE(Form->BookKeepLink->GetErrMsgStatus());
     Form->BookKeepLink->SetErrMsgStatus(0);
 
     Form->ComboBox1->Clear();
-    EXPECT_FALSE(Form->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
-    EXPECT_FALSE(Form->ApplyOrderSymbol(OrderSymbol(1, "2330"), true));
+    EXPECT_FALSE(Form->FLinks->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
+    EXPECT_FALSE(Form->FLinks->ApplyOrderSymbol(OrderSymbol(1, "2330"), true));
     EXPECT_EQ(1, boxes.Count());
 }
 
@@ -219,12 +220,12 @@ TEST_F(TradePadLinked, AForeignMarketAdmitsAFuturesAccountOnlyWithAdmitInt)
     int index = -7;
     Store("Property", "AdmitInt", "0");
     Form->ReadOrderSetup();
-    EXPECT_FALSE(Form->FindAccountForExchange(5, index));
+    EXPECT_FALSE(Form->FLinks->FindAccountForExchange(5, index));
     EXPECT_EQ(-7, index) << "not written";
     Store("Property", "AdmitInt", "1");
-    EXPECT_TRUE(Form->FindAccountForExchange(5, index));
+    EXPECT_TRUE(Form->FLinks->FindAccountForExchange(5, index));
     EXPECT_EQ(1, index);
-    EXPECT_TRUE(Form->FindAccountForExchange(1, index));
+    EXPECT_TRUE(Form->FLinks->FindAccountForExchange(1, index));
     EXPECT_EQ(0, index);
     Store("Property", "AdmitInt", "0");
 }
@@ -317,7 +318,7 @@ TEST_F(TradePadLinked, AFuturesRequestPreparesTheFuturesPanel)
 TEST_F(TradePadLinked, TheSideAndPriceOfARequest)
 {
     Form = OpenWith({PairOf('T', "1000001")});
-    ASSERT_TRUE(Form->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
+    ASSERT_TRUE(Form->FLinks->ApplyQuoteSymbol(Quote(1, 0, "2330"), true, nullptr));
     ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(1, "2330", 2, QuoteServer::Field(4, 61200))));
     ASSERT_TRUE(PumpUntil([&] { return TSymbol(Quote(1, 0, "2330")).GetText(4).bytes == "612.00"; }));
 
@@ -326,24 +327,24 @@ TEST_F(TradePadLinked, TheSideAndPriceOfARequest)
     block.Side = 1;
     block.PriceKind = -1;
     std::memcpy(block.Price, "61234567", 8); // a full field without its end
-    Form->ApplySideAndPrice(&block);
+    Form->FLinks->ApplySideAndPrice(&block);
     EXPECT_EQ(2, block.Side);
     EXPECT_EQ(1, Form->StockSide);
     EXPECT_EQ("61234567", Form->Edit002->Text());
     Form->BSConvertSwap = false;
 
     block.PriceKind = 0;
-    Form->ApplySideAndPrice(&block);
+    Form->FLinks->ApplySideAndPrice(&block);
     EXPECT_EQ("", Form->Edit002->Text());
 
     block.Side = 0;
     block.PriceKind = 4;
-    Form->ApplySideAndPrice(&block);
+    Form->FLinks->ApplySideAndPrice(&block);
     EXPECT_EQ("612.00", Form->Edit002->Text());
 
     Form->ComboBox1->Clear();
     Form->Edit002->SetText("1");
-    Form->ApplySideAndPrice(&block);
+    Form->FLinks->ApplySideAndPrice(&block);
     EXPECT_EQ("1", Form->Edit002->Text());
 }
 
@@ -371,11 +372,11 @@ TEST_F(TradePadLinked, AFillWithoutFocusLeaveKeepsTheFocus)
     Form->ComboBox1->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return Form->focusWidget() == Form->ComboBox1; }));
     Form->FocusMovesOn = false;
-    ASSERT_TRUE(Form->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
+    ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
     EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
     EXPECT_EQ(Form->focusWidget(), Form->ComboBox1);
     Form->FocusMovesOn = true;
-    ASSERT_TRUE(Form->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
+    ASSERT_TRUE(Form->FLinks->FillPanelFromQuote(Quote(1, 0, "2330"), 0, nullptr));
     EXPECT_EQ(Form->focusWidget(), Form->Edit001);
 }
 
@@ -388,10 +389,10 @@ TEST_F(TradePadLinked, AForeignContractNotListedIsRefusedOnceAcrossForms)
     records::SymbolRecord* txf = OrderSymbol(2, "TXFH4");
     bool otherSelected = true;
     MessageBoxRecorder boxes([&](const plat::MessageBoxInfo&) {
-        otherSelected = other->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
+        otherSelected = other->FLinks->SelectForeignContract(2, txf, other->ComboBox303, other->ComboBox302);
         return IDOK;
     });
-    EXPECT_FALSE(Form->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
+    EXPECT_FALSE(Form->FLinks->SelectForeignContract(2, txf, Form->ComboBox303, Form->ComboBox302));
     EXPECT_FALSE(otherSelected);
     ASSERT_EQ(1, boxes.Count());
     EXPECT_EQ("T30222", boxes.Last().text);
@@ -426,8 +427,8 @@ TEST_F(TradePadLinked, ParseLongReadsAsAtolDoes)
         long value;
     };
     for (const TCase c : {TCase{"18000", 18000}, TCase{" -25x", -25}, TCase{"+7", 7}, TCase{"x1", 0}, TCase{"", 0}})
-        EXPECT_EQ(c.value, TTAccountForm::ParseLong(c.text)) << c.text;
-    EXPECT_EQ(0, TTAccountForm::ParseLong(nullptr));
+        EXPECT_EQ(c.value, TOrderFormLinks::ParseLong(c.text)) << c.text;
+    EXPECT_EQ(0, TOrderFormLinks::ParseLong(nullptr));
 }
 
 // A request without a side keeps the option panel's buy or sell half and takes the symbol's kind:
@@ -449,7 +450,7 @@ TEST_F(TradePadLinked, AnOptionRequestWithoutASideTakesTheSymbolsKind)
         TSyncOrderHint block{};
         block.PriceKind = -1;
         std::strcpy(block.Price, "55");
-        Form->ApplySideAndPrice(&block);
+        Form->FLinks->ApplySideAndPrice(&block);
         EXPECT_EQ(c.to, Form->OptionSideIndex) << c.code << " from " << c.from;
         EXPECT_EQ("55", Form->Edit202->Text());
     }
@@ -462,7 +463,7 @@ TEST_F(TradePadLinked, AnOrderSymbolFillsTheStockPanelAndTheStockChangeWaitsForT
 {
     Form = OpenWith({PairOf('T', "1000001")});
     Form->Edit002->SetText("600");
-    EXPECT_TRUE(Form->ApplyOrderSymbol(OrderSymbol(1, "2330"), true));
+    EXPECT_TRUE(Form->FLinks->ApplyOrderSymbol(OrderSymbol(1, "2330"), true));
     EXPECT_EQ(0, Form->ActivePageNumber());
     EXPECT_EQ("2330 台積電", Form->ComboBox004->Text());
     EXPECT_EQ("", Form->Edit002->Text());

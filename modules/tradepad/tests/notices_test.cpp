@@ -2,6 +2,7 @@
 // password flag and set-up notices, link items pulled from a linked window (their sizes checked
 // before use), and the account lists with their notices.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/tongueboxinterface.h"
@@ -114,7 +115,7 @@ protected:
         ASSERT_NE(Form, nullptr);
         if (!Form->SyncIn) {
             Form->SyncIn = std::make_unique<TSyncCtrl>(Form);
-            Form->SyncIn->OnSyncData = [this](TSyncItem* item) { Form->ReceiveSyncItem(item); };
+            Form->SyncIn->OnSyncData = [this](TSyncItem* item) { Form->FLinks->ReceiveSyncItem(item); };
         }
     }
     void TearDown() override
@@ -200,7 +201,7 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
         Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(full.Notice()));
         EXPECT_EQ("", Form->ComboBox004->Text());
         EXPECT_TRUE(Form->LinkedIsStock);
-        EXPECT_EQ(0, std::memcmp(&Form->LinkedSymbol.Key, &key, sizeof key));
+        EXPECT_EQ(0, std::memcmp(&Form->FLinks->LinkedSymbol.Key, &key, sizeof key));
         EXPECT_EQ(0, Form->SyncDepth);
     }
 }
@@ -221,7 +222,7 @@ TEST_F(TradePadNotices, WithoutBSConvertOnlyOrderItemsApply)
     sender.AddItem(2, 3, &order, sizeof order);
     Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(sender.Notice()));
     EXPECT_EQ("1101", Form->ComboBox004->Text()) << "symbol items are ignored";
-    EXPECT_EQ(0, Form->LinkedSymbol.Valid);
+    EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
     EXPECT_TRUE(Form->LinkedIsStock) << "the stock order item applies";
 }
 
@@ -233,16 +234,16 @@ TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
     std::memcpy(bytes, &key, sizeof key);
     auto receive = [this](int kind, int subKind, void* data, std::int32_t size) {
         TSyncItem item{SyncItemId(kind, subKind), size, data};
-        Form->ReceiveSyncItem(&item);
+        Form->FLinks->ReceiveSyncItem(&item);
     };
 
     // A key, a detail, a key with its detail and an order of the wrong size are dropped.
     receive(0, 0, bytes, sizeof key - 1);
-    EXPECT_EQ(0, Form->LinkedSymbol.Key.exc);
+    EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Key.exc);
     receive(1, 0, bytes, 15);
-    EXPECT_EQ(0, Form->LinkedSymbol.Valid);
+    EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
     receive(1, 2, bytes, 39);
-    EXPECT_EQ(0, Form->LinkedSymbol.Valid);
+    EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
     tagSyncOrderData order{};
     receive(2, 3, &order, sizeof order - 1);
     EXPECT_FALSE(Form->LinkedIsStock);
@@ -250,14 +251,14 @@ TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
     EXPECT_TRUE(Form->LinkedIsStock);
     // The right sizes apply.
     receive(1, 2, bytes, sizeof key + 16);
-    EXPECT_EQ(1, Form->LinkedSymbol.Valid);
-    EXPECT_EQ(1, Form->LinkedSymbol.Key.exc);
+    EXPECT_EQ(1, Form->FLinks->LinkedSymbol.Valid);
+    EXPECT_EQ(1, Form->FLinks->LinkedSymbol.Key.exc);
 
     // A text over 19 bytes is cut, on a character boundary for a double-byte character.
     char text[40];
     std::memset(text, 'A', sizeof text);
     receive(1, 1, text, sizeof text);
-    EXPECT_EQ(std::string(19, 'A'), std::string(Form->LinkedSymbol.Text));
+    EXPECT_EQ(std::string(19, 'A'), std::string(Form->FLinks->LinkedSymbol.Text));
     // 18 single bytes, then the two bytes of one CP950 character across the 19-byte end.
     char wide[24];
     std::memset(wide, 'B', 18);
@@ -266,8 +267,8 @@ TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
     wide[20] = 'C';
     wide[21] = 0;
     receive(1, 1, wide, sizeof wide);
-    EXPECT_EQ(std::string(18, 'B'), std::string(Form->LinkedSymbol.Text));
-    EXPECT_EQ(0, Form->LinkedSymbol.Text[19]);
+    EXPECT_EQ(std::string(18, 'B'), std::string(Form->FLinks->LinkedSymbol.Text));
+    EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Text[19]);
 }
 
 TEST_F(TradePadNotices, SyncDepthComesBackWhenTheLinkedWindowFails)
@@ -275,7 +276,7 @@ TEST_F(TradePadNotices, SyncDepthComesBackWhenTheLinkedWindowFails)
     TLinkSender sender;
     sender.Fails = true;
     Form->SyncDepth = 2;
-    EXPECT_ANY_THROW(Form->HandleLinkNotice(reinterpret_cast<LPARAM>(sender.Notice())));
+    EXPECT_ANY_THROW(Form->FLinks->HandleLinkNotice(reinterpret_cast<LPARAM>(sender.Notice())));
     EXPECT_EQ(2, Form->SyncDepth);
 }
 

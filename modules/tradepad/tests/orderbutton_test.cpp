@@ -2,6 +2,7 @@
 // caption the form announces to its host, on an order form logged in to the loopback order
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -343,7 +344,7 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
         // The order button stops at its account gate: its box tells that it was pressed.
         form->ComboBox1->SetTag(0);
         MessageBoxRecorder boxes;
-        form->SideHotKey(&key, &handled);
+        form->FKeys->SideHotKey(&key, &handled);
         orderPresses = boxes.Count();
     };
     bool handled = false;

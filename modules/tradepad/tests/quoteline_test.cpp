@@ -1,6 +1,7 @@
 // The quote lines of the stock and the emerging-stock panels with quotes from the loopback quote
 // server and texts from the test language.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformlinks.h"
 #include "modules/tradepad/orderformtexts.h"
 
 #include "common/bindings/orderinterface.h"
@@ -189,7 +190,7 @@ TEST_F(TradePadQuoteLines, ARequestNamingItsBrokerChoosesIt)
     linked.Valid = 1;
     linked.Key = OrderSymbol(1, "6488")->Key;
     std::strcpy(linked.Text, "9C00");
-    form->ApplySymbolFromMessage(&linked);
+    form->FLinks->ApplySymbolFromMessage(&linked);
     EXPECT_EQ(form->cbbName1->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "6488")));
     std::string holder;
     ASSERT_TRUE(form->EmergingPanel().HolderCode(holder));

@@ -2,6 +2,7 @@
 // ShortCutEvent entry point (focused control, key, shift, hosting and settings → focus, result,
 // messages to the owner), the form's own keys, and the wheel it swallows.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderformkeys.h"
 
 #include "common/forms/moduleframeexports.h"
 #include "components/controls/pages.h"
@@ -348,16 +349,16 @@ TEST_F(TradePadKeys, RightOnTheLastVisibleTabGoesToTheAccountCombo)
     form->PageControl1Change(form->PageControl1);
     Focus(form->PageControl1);
     ASSERT_EQ(FocusName(form), "PageControl1");
-    EXPECT_EQ(form->TabPosition, form->VisibleTabCount - 1);
+    EXPECT_EQ(form->FKeys->TabPosition, form->VisibleTabCount - 1);
     Press(VK_RIGHT);
     EXPECT_EQ(FocusName(form), "ComboBox1");
 
     // One tab to the left of it the position moves and the key goes on to the tabs.
     form->PageControl1->SetActivePageIndex(0);
     Focus(form->PageControl1);
-    EXPECT_EQ(form->TabPosition, 0);
+    EXPECT_EQ(form->FKeys->TabPosition, 0);
     const auto [handled, result] = Press(VK_RIGHT);
-    EXPECT_EQ(form->TabPosition, 1);
+    EXPECT_EQ(form->FKeys->TabPosition, 1);
     EXPECT_EQ(result, 0); // passed on inside a container
     // Up and Down stay with the tabs of a container.
     EXPECT_EQ(Press(VK_DOWN).second, 1);

@@ -2,6 +2,7 @@
 // host's link relay, embedded through the container window, each record read back with Python's
 // struct module at the record's published offsets; and the account notice to BookKeep's window.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
@@ -210,12 +211,12 @@ TEST_F(TradePadSync, WithoutAnAccountNoAccountRecordAndNoNotice)
         ShowTab(form, 0);
         form->ComboBox1->SetTag(0);
         relay_->Items.clear();
-        form->BroadcastOrderData(false);
+        form->FSync->BroadcastOrderData(false);
         EXPECT_TRUE(relay_->Items.empty()) << "hosted " << hosted;
         EXPECT_TRUE(container_->Items.empty()) << "hosted " << hosted;
         EXPECT_TRUE(AccountNotices().empty()) << "hosted " << hosted;
         // The reset still goes: kind 5, nothing else.
-        form->BroadcastOrderState();
+        form->FSync->BroadcastOrderState();
         const std::vector<TCaptured>& items = hosted ? container_->Items : relay_->Items;
         ASSERT_EQ(items.size(), 1u) << "hosted " << hosted;
         std::map<std::string, std::uint64_t> f = Read(items[0]);
@@ -252,7 +253,7 @@ TEST_F(TradePadSync, FreeStandingAccountRecordsCarryTheTabsLetterAndContract)
             form->ComboBox002->SetItemIndex(c.session[0] == 'C' ? 0 : c.session[0] == 'F' ? 1 : 2);
         }
         relay_->Items.clear();
-        form->BroadcastOrderData(c.tab == 3);
+        form->FSync->BroadcastOrderData(c.tab == 3);
         ASSERT_EQ(relay_->Items.size(), 1u) << "tab " << c.tab;
         EXPECT_EQ(relay_->Items[0].Id, 0x20002);
         std::map<std::string, std::uint64_t> f = Read(relay_->Items[0]);
@@ -281,8 +282,8 @@ TEST_F(TradePadSync, EmbeddedRecordsReachTheContainerWhole)
     ChooseAccount(form);
     ShowTab(form, 0);
     form->SingleAcctApplying = true;
-    form->BroadcastOrderData(false);
-    form->SymbolChanged();
+    form->FSync->BroadcastOrderData(false);
+    form->FSync->SymbolChanged();
     EXPECT_TRUE(relay_->Items.empty()) << "nothing through the host's relay";
     ASSERT_EQ(container_->Items.size(), 2u);
     EXPECT_EQ(container_->Items[0].Id, 0x20002);
@@ -305,11 +306,11 @@ TEST_F(TradePadSync, EmbeddedRecordsReachTheContainerWhole)
     // account lists reload the account records are not either.
     container_->Items.clear();
     form->SyncDepth = 1;
-    form->SymbolChanged();
+    form->FSync->SymbolChanged();
     form->SyncDepth = 0;
     form->AccountsReloading = true;
-    form->BroadcastOrderData(false);
-    form->BroadcastOrderState();
+    form->FSync->BroadcastOrderData(false);
+    form->FSync->BroadcastOrderState();
     form->AccountsReloading = false;
     EXPECT_TRUE(container_->Items.empty());
 }

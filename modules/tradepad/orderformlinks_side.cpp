@@ -1,5 +1,7 @@
 // The side and price of a linked window's request, pressed and written into the panel its symbol
-// went to; the launch list's hook; the release of the order data store's binding.
+// went to.
+#include "modules/tradepad/orderformlinks.h"
+
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/stocktab.h"
@@ -43,18 +45,18 @@ bool ReadsAsNumber(const std::string& text, double& value)
 
 } // namespace
 
-void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
+void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
 {
-    if (!block || !CurrentQuoteSymbol)
+    if (!block || !form_.CurrentQuoteSymbol)
         return;
-    EnsureBookKeep();
-    if (BookKeepLink->bIsIndexSymbol(CurrentQuoteSymbol, 1))
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink->bIsIndexSymbol(form_.CurrentQuoteSymbol, 1))
         return;
-    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0)
+    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0)
         return;
-    TOptSym symbol(CurrentQuoteSymbol);
+    TOptSym symbol(form_.CurrentQuoteSymbol);
     const records::TSymbolKey key = symbol.GetKey();
-    if (BSConvertSwap && block->Side != 0)
+    if (form_.BSConvertSwap && block->Side != 0)
         block->Side = block->Side == 1 ? 2 : 1;
     const std::int16_t side = block->Side;
     const char letter = static_cast<char>(block->Reserved & 0xFF);
@@ -65,66 +67,67 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
     const std::uint16_t sub = key.sexc;
     if (key.exc == 1 && sub == 4) {
         if (side == 1 || side == 2) {
-            EmergingSide = side == 1 ? 0 : 1;
-            PaintPanelsBySide(PanelNtcStk, EmergingSide);
+            form_.EmergingSide = side == 1 ? 0 : 1;
+            form_.PaintPanelsBySide(form_.PanelNtcStk, form_.EmergingSide);
         }
-        price = edtPrice1;
+        price = form_.edtPrice1;
     } else if (key.exc == 1) {
         stock = true;
         if (letter == 'D')
-            FStockTab->SelectDefaultStockSession();
-        else if (ComboBox002->ItemCount() > 0)
-            ComboBox002->SetItemIndex(0);
-        FStockTab->ComboBox002Change(ComboBox002);
-        FStockTab->PresetStockMethod(side);
+            form_.FStockTab->SelectDefaultStockSession();
+        else if (form_.ComboBox002->ItemCount() > 0)
+            form_.ComboBox002->SetItemIndex(0);
+        form_.FStockTab->ComboBox002Change(form_.ComboBox002);
+        form_.FStockTab->PresetStockMethod(side);
         if (side == 1)
-            FSideButtons->KVSpeedButton3Click(KVSpeedButton3);
+            form_.FSideButtons->KVSpeedButton3Click(form_.KVSpeedButton3);
         else if (side == 2)
-            FSideButtons->KVSpeedButton4Click(KVSpeedButton4);
-        price = Edit002;
-        FSkipSymbolExit = true;
-        Edit001->SetFocus();
-        Edit001->SelectAll();
+            form_.FSideButtons->KVSpeedButton4Click(form_.KVSpeedButton4);
+        price = form_.Edit002;
+        form_.FSkipSymbolExit = true;
+        form_.Edit001->SetFocus();
+        form_.Edit001->SelectAll();
     } else if ((key.exc == 2 || key.exc == 12) && sub == 3) {
         const std::string_view code = records::FieldView(key.sno);
         const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
         TBitBtn* button = nullptr;
         if (side == 1)
-            button = put ? SpeedButton17 : SpeedButton16;
+            button = put ? form_.SpeedButton17 : form_.SpeedButton16;
         else if (side == 2)
-            button = put ? SpeedButton19 : SpeedButton18;
+            button = put ? form_.SpeedButton19 : form_.SpeedButton18;
         else if (put)
-            button = OptionSideIndex == 2 || OptionSideIndex == 3 ? SpeedButton19 : SpeedButton17;
-        else if (OptionSideIndex == 1)
-            button = SpeedButton16;
-        else if (OptionSideIndex == 2 || OptionSideIndex == 3)
-            button = SpeedButton18;
+            button =
+                form_.OptionSideIndex == 2 || form_.OptionSideIndex == 3 ? form_.SpeedButton19 : form_.SpeedButton17;
+        else if (form_.OptionSideIndex == 1)
+            button = form_.SpeedButton16;
+        else if (form_.OptionSideIndex == 2 || form_.OptionSideIndex == 3)
+            button = form_.SpeedButton18;
         if (button)
-            FSideButtons->SpeedButton17Click(button);
-        const int strike = ComboBox213->IndexOf(plat::Cp950ToUtf8(symbol.GetStrikeText().bytes));
+            form_.FSideButtons->SpeedButton17Click(button);
+        const int strike = form_.ComboBox213->IndexOf(plat::Cp950ToUtf8(symbol.GetStrikeText().bytes));
         if (strike >= 0)
-            ComboBox213->SetItemIndex(strike);
-        price = Edit202;
+            form_.ComboBox213->SetItemIndex(strike);
+        price = form_.Edit202;
     } else if ((key.exc == 2 && (sub == 2 || sub == 5 || sub == 6 || sub == 7)) || key.exc == 12) {
         if (side == 1)
-            FSideButtons->KVSpeedButton7Click(FutBuyButton);
+            form_.FSideButtons->KVSpeedButton7Click(form_.FutBuyButton);
         else if (side == 2)
-            FSideButtons->KVSpeedButton8Click(FutSellButton);
-        price = FutPriceEdit;
+            form_.FSideButtons->KVSpeedButton8Click(form_.FutSellButton);
+        price = form_.FutPriceEdit;
     } else if (key.exc != 0 && key.exc != 2) {
         if (symbol.GetStrikeText().bytes.empty()) {
             if (side == 1 || side == 2) {
-                TRadioButton* button = side == 1 ? RadioButton9 : RadioButton10;
+                TRadioButton* button = side == 1 ? form_.RadioButton9 : form_.RadioButton10;
                 button->SetChecked(true);
                 if (side == 1)
-                    FSideButtons->RadioButton9Click(button);
+                    form_.FSideButtons->RadioButton9Click(button);
                 else
-                    FSideButtons->RadioButton10Click(button);
+                    form_.FSideButtons->RadioButton10Click(button);
             }
-            price = Edit303;
-            fraction = Edit305;
+            price = form_.Edit303;
+            fraction = form_.Edit305;
         } else {
-            price = edt602;
+            price = form_.edt602;
         }
     }
     if (!price)
@@ -141,7 +144,7 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
         price->SetText(std::string());
         return;
     }
-    TSymbol quote(CurrentQuoteSymbol);
+    TSymbol quote(form_.CurrentQuoteSymbol);
     const std::string text = plat::Cp950ToUtf8(quote.GetText(field).bytes);
     if (quote.GetDenominator() == 0 && text != quote.EmptyText) {
         price->SetText(text);
@@ -151,33 +154,14 @@ void TTAccountForm::ApplySideAndPrice(TSyncOrderHint* block)
     std::string whole;
     std::string part;
     if (!ReadsAsNumber(text, value) ||
-        !BookKeepLink->TransformQuoteFraction(CurrentQuoteSymbol, value, &whole, &part)) {
+        !form_.BookKeepLink->TransformQuoteFraction(form_.CurrentQuoteSymbol, value, &whole, &part)) {
         price->SetText(std::string());
         if (fraction)
             fraction->SetText(std::string());
         return;
     }
-    const bool fixedSession = stock && (sub == 0 || sub == 1) && ComboBox002->ItemIndex() == 1;
-    price->SetText(fixedSession ? LanguageText(3373) : whole);
+    const bool fixedSession = stock && (sub == 0 || sub == 1) && form_.ComboBox002->ItemIndex() == 1;
+    price->SetText(fixedSession ? form_.LanguageText(3373) : whole);
     if (fraction)
         fraction->SetText(part);
-}
-
-void TTAccountForm::ApplyLaunchParams(TStrings*, const char*)
-{
-    // A form the launch list brings forward starts without the hot-key notice it may have had:
-    // the registration goes with the flag, so that none is left behind.
-    if (hotkeyHookOn_ && deskapi::CloseHotkeyNotice)
-        deskapi::CloseHotkeyNotice(this);
-    hotkeyHookOn_ = false;
-}
-
-void TTAccountForm::ReleaseBookKeep()
-{
-    if (!BookKeepLink)
-        return;
-    // The order data store relays its notices to every registered form: a form that goes away
-    // takes its registration with it before the binding is unloaded.
-    BookKeepLink->RemoveFormPtr(this);
-    BookKeepLink.reset();
 }

@@ -2,11 +2,13 @@
 // futures layout in use in one table of routes, each route selecting (or adding) the product,
 // contract, month and strike in its panel's boxes, registering the quote with the order data
 // store, clearing the price, choosing the focus and telling the owner window the new caption.
+#include "modules/tradepad/orderformlinks.h"
+
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -46,6 +48,8 @@ struct TFillContext {
     records::TSymbolKey key{}; // the symbol's key, sub-exchange as it came
     records::TSymbolKey orderKey{}; // the key with sub-exchange "any", as the order side looks it up
     bool fromOrder = false; // FillPanelFromOrderSymbol: silent failures, focus at once
+    // The quote symbol the form had when a symbol from another window began to apply.
+    records::TQuoteSymbolRecord* previousQuote = nullptr;
     QWidget* focus = nullptr;
 };
 
@@ -447,7 +451,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
     if (selected)
         f.ComboBox303->SetItemIndex(contract);
     else
-        selected = c.order && f.SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
+        selected = c.order && f.FLinks->SelectForeignContract(c.key.exc, c.order, f.ComboBox303, f.ComboBox302);
     if (!selected) {
         std::string quantity = "1";
         if (!c.fromOrder && f.BookKeepLink) {
@@ -462,10 +466,10 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
         f.Edit304->SetText(std::string());
         if (!c.fromOrder) {
             // The form stays on the symbol it had before this one came.
-            f.CurrentQuoteSymbol = f.FPrevQuoteRecord;
+            f.CurrentQuoteSymbol = c.previousQuote;
             records::SymbolRecord* previous = nullptr;
-            if (f.FPrevQuoteRecord) {
-                records::TSymbolKey key = TSymbol(f.FPrevQuoteRecord).GetKey();
+            if (c.previousQuote) {
+                records::TSymbolKey key = TSymbol(c.previousQuote).GetKey();
                 key.sexc = kAnySubExchange;
                 previous = FindOrder(key);
             }
@@ -542,29 +546,30 @@ bool HasStrike(records::SymbolRecord* order)
 
 } // namespace
 
-bool TTAccountForm::FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t, const TSyncOrderHint* block)
+bool TOrderFormLinks::FillPanelFromQuote(records::TQuoteSymbolRecord* record, std::int32_t, const TSyncOrderHint* block)
 {
     if (!record)
         return false;
     TFillContext c;
     c.quote = record;
     c.block = block;
+    c.previousQuote = prevQuoteRecord_;
     c.key = TSymbol(record).GetKey();
     if (c.key.exc == 0)
         return false;
     c.orderKey = c.key;
     c.orderKey.sexc = kAnySubExchange;
     c.order = FindOrder(c.orderKey);
-    EnsureBookKeep();
-    const TRoute route = FindRoute(c.key.exc, c.key.sexc, FutLayoutB(), HasStrike(c.order));
-    if (!route(*this, c))
+    form_.EnsureBookKeep();
+    const TRoute route = FindRoute(c.key.exc, c.key.sexc, form_.FutLayoutB(), HasStrike(c.order));
+    if (!route(form_, c))
         return false;
-    if (c.focus && FocusMovesOn)
+    if (c.focus && form_.FocusMovesOn)
         c.focus->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
-void TTAccountForm::FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode)
+void TOrderFormLinks::FillPanelFromOrderSymbol(records::SymbolRecord* record, std::int32_t mode)
 {
     if (!record)
         return;
@@ -574,7 +579,7 @@ void TTAccountForm::FillPanelFromOrderSymbol(records::SymbolRecord* record, std:
     c.key = record->Key;
     c.orderKey = record->Key;
     c.quote = FindQuote(record->Key);
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     const std::uint16_t exchange = c.key.exc;
     const std::uint16_t sub = c.key.sexc;
     if (mode == 1) {
@@ -583,28 +588,28 @@ void TTAccountForm::FillPanelFromOrderSymbol(records::SymbolRecord* record, std:
             return;
         const std::string text = sub == 3 && c.quote ? Utf8(TSymbol(c.quote).GetText(fields::NAME).bytes)
                                                      : TFuturesTab::ContractDisplayText(c.quote, record);
-        int index = ComboBox602->IndexOfObject(record);
+        int index = form_.ComboBox602->IndexOfObject(record);
         if (index < 0) {
-            Activate(*this, c.quote);
-            index = ComboBox602->AddItem(text, record);
+            Activate(form_, c.quote);
+            index = form_.ComboBox602->AddItem(text, record);
         } else {
-            CurrentQuoteSymbol = c.quote;
+            form_.CurrentQuoteSymbol = c.quote;
         }
-        ComboBox602->SetItemIndex(index);
-        ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(record));
+        form_.ComboBox602->SetItemIndex(index);
+        form_.ComboBox602->SetTag(reinterpret_cast<std::intptr_t>(record));
         return;
     }
     // Night-session symbols fill as their day session's; every foreign one as a future.
     const std::int32_t routed = exchange == 12 ? 2 : exchange;
-    TRoute route = FindRoute(routed, sub, FutLayoutB(), false);
+    TRoute route = FindRoute(routed, sub, form_.FutLayoutB(), false);
     if (routed == 1 && sub == 4)
         route = FillStock; // no emerging branch from an order symbol
-    if (route(*this, c) && c.focus)
+    if (route(form_, c) && c.focus)
         c.focus->setFocus(Qt::OtherFocusReason);
 }
 
-bool TTAccountForm::SelectForeignContract(std::uint16_t, records::SymbolRecord* record, TComboBox* contracts,
-                                          TComboBox* products)
+bool TOrderFormLinks::SelectForeignContract(std::uint16_t, records::SymbolRecord* record, TComboBox* contracts,
+                                            TComboBox* products)
 {
     if (!record || !contracts || !products)
         return false;
@@ -614,10 +619,11 @@ bool TTAccountForm::SelectForeignContract(std::uint16_t, records::SymbolRecord* 
     const std::string match = byCommodity ? commodity : std::string(records::FieldView(record->Key.sno));
     const std::string month = Utf8(order.GetContractMonthText().bytes);
 
-    records::TExchCateData* top = ExchangeCategories ? FindTopCategoryOfSymbol(record, *ExchangeCategories) : nullptr;
-    const int exchangeIndex = top ? ComboBox300->IndexOfObject(top) : -1;
-    SelectIndex(ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
-    ComboBox300Change(ComboBox300);
+    records::TExchCateData* top =
+        form_.ExchangeCategories ? form_.FindTopCategoryOfSymbol(record, *form_.ExchangeCategories) : nullptr;
+    const int exchangeIndex = top ? form_.ComboBox300->IndexOfObject(top) : -1;
+    SelectIndex(form_.ComboBox300, exchangeIndex < 0 ? 0 : exchangeIndex);
+    form_.ComboBox300Change(form_.ComboBox300);
 
     bool found = false;
     for (int i = 0; i < products->ItemCount() && !found; ++i) {
@@ -632,7 +638,7 @@ bool TTAccountForm::SelectForeignContract(std::uint16_t, records::SymbolRecord* 
     }
     const int monthIndex = found ? contracts->IndexOf(month) : -1;
     if (monthIndex < 0) {
-        ShowOrderBox(LanguageText(30222), PriceOrderFailedCaption, MB_OK | MB_ICONWARNING, true);
+        form_.ShowOrderBox(form_.LanguageText(30222), PriceOrderFailedCaption, MB_OK | MB_ICONWARNING, true);
         return false;
     }
     contracts->SetItemIndex(monthIndex);

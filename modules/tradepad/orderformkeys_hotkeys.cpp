@@ -1,6 +1,8 @@
 // The order form's hot keys (limit-up, limit-down and market price on the stock panel, range
 // market on the foreign futures panel, batch add), the form's own key handlers, and the wheel,
 // which the form swallows so that a turn never changes a list or a price by accident.
+#include "modules/tradepad/orderformkeys.h"
+
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -30,21 +32,21 @@ bool CtrlHeld(LPARAM keyData)
 // Hands the wheel over the form and every control in it to the form's wheel handler first.
 class TWheelSwallower : public QObject {
 public:
-    explicit TWheelSwallower(TTAccountForm* form) : QObject(form), form_(form) { }
+    TWheelSwallower(TTAccountForm* form, TOrderFormKeys* keys) : QObject(form), form_(form), keys_(keys) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Wheel) {
             bool handled = false;
-            form_->MDIChildMouseWheel(form_, TShiftState(), 0, handled);
+            keys_->MDIChildMouseWheel(form_, TShiftState(), 0, handled);
             if (handled)
                 return true;
         }
         // The product tabs take the focus through their tab strip.
         if (event->type() == QEvent::FocusIn &&
             (watched == form_->PageControl1 || (watched && watched->parent() == form_->PageControl1)))
-            form_->PageControl1Enter(form_->PageControl1);
+            keys_->PageControl1Enter(form_->PageControl1);
         if (event->type() == QEvent::ChildAdded)
             if (auto* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
                 Watch(child);
@@ -62,96 +64,97 @@ public:
 
 private:
     TTAccountForm* form_;
+    TOrderFormKeys* keys_;
 };
 
 } // namespace
 
-void TTAccountForm::RunHotKey(TWMKey* key, bool* handled)
+void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
 {
     const WORD vk = key->CharCode;
     const bool ctrl = CtrlHeld(key->KeyData);
-    TCustomTabSheetes* page = PageControl1->ActivePage();
+    TCustomTabSheetes* page = form_.PageControl1->ActivePage();
     const std::intptr_t tab = page ? page->Tag() : -1;
 
     switch (vk) {
     case VK_ESCAPE:
-        if (ChildStatus == 4 && !Edit1->isHidden()) {
-            Edit1->Clear();
-            Edit1->Hide();
-            ComboBox1->Show();
-            ComboBox1->SetFocus();
+        if (form_.ChildStatus == 4 && !form_.Edit1->isHidden()) {
+            form_.Edit1->Clear();
+            form_.Edit1->Hide();
+            form_.ComboBox1->Show();
+            form_.ComboBox1->SetFocus();
         }
         break;
     case VK_HOME:
-        if (CfgCover->GetSendHotKey()) {
-            BtnBatchAdvOption->Click();
+        if (form_.CfgCover->GetSendHotKey()) {
+            form_.BtnBatchAdvOption->Click();
             key->Result = 1;
         }
         break;
     case '1':
     case VK_NUMPAD1:
-        if (ctrl && CfgCover->GetSendHotKey()) {
-            BtnBulkTicket->Click();
+        if (ctrl && form_.CfgCover->GetSendHotKey()) {
+            form_.BtnBulkTicket->Click();
             key->Result = 1;
         }
         break;
     case 'M':
-        if (ctrl && ChildStatus == 4 && tab == 4)
+        if (ctrl && form_.ChildStatus == 4 && tab == 4)
             RangeMarketOrder();
         break;
     case VK_ADD:
     case VK_SUBTRACT:
     case VK_DIVIDE: {
-        const auto* mode = static_cast<const TCodeRow*>(ComboBox002->SelectedObject());
+        const auto* mode = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
         const bool fixedPrice = mode && std::strcmp(mode->Code, "F") == 0;
-        if (AddSubOrderOn && (tab == 0 || tab == 6) && FocusedControl() == Edit002 && !fixedPrice) {
-            Edit002->SetText(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價");
-            Edit002->SelectAll();
-            BtnOrderClick(BtnOrder);
-            key->Result = ChildStatus == 4 ? 1 : 0;
+        if (form_.AddSubOrderOn && (tab == 0 || tab == 6) && FocusedControl() == form_.Edit002 && !fixedPrice) {
+            form_.Edit002->SetText(vk == VK_ADD ? "漲停" : vk == VK_SUBTRACT ? "跌停" : "市價");
+            form_.Edit002->SelectAll();
+            form_.BtnOrderClick(form_.BtnOrder);
+            key->Result = form_.ChildStatus == 4 ? 1 : 0;
         }
         break;
     }
     case VK_F2:
     case VK_F9:
-        *handled = CfgCover->GetCloseBatchClip();
+        *handled = form_.CfgCover->GetCloseBatchClip();
         break;
     case VK_F10:
-        if (ChildStatus == 4) {
+        if (form_.ChildStatus == 4) {
             OpenAccountSearch();
             key->Result = 1;
         }
         break;
     case VK_F11:
-        if (!Button99->isHidden() && CfgCover->GetB2BMode()) {
-            Button99->SetFocus();
-            Button99->Click();
+        if (!form_.Button99->isHidden() && form_.CfgCover->GetB2BMode()) {
+            form_.Button99->SetFocus();
+            form_.Button99->Click();
         }
         key->Result = 1;
         break;
     case VK_F12:
-        FAccounts->SelectNextTab();
-        ComboBox1->SetFocus();
+        form_.FAccounts->SelectNextTab();
+        form_.ComboBox1->SetFocus();
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::RangeMarketOrder()
+void TOrderFormKeys::RangeMarketOrder()
 {
-    Edit303->SetText("範圍市價");
-    if (!Edit304->isHidden())
-        Edit304->SetText("範圍市價");
-    BtnOrderClick(BtnOrder);
+    form_.Edit303->SetText("範圍市價");
+    if (!form_.Edit304->isHidden())
+        form_.Edit304->SetText("範圍市價");
+    form_.BtnOrderClick(form_.BtnOrder);
 }
 
-void TTAccountForm::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
+void TOrderFormKeys::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
 {
-    if (ChildStatus != 4)
+    if (form_.ChildStatus != 4)
         return;
-    auto* owner = dynamic_cast<TForm*>(Owner());
-    const bool sendHotKey = CfgCover->GetSendHotKey();
+    auto* owner = dynamic_cast<TForm*>(form_.Owner());
+    const bool sendHotKey = form_.CfgCover->GetSendHotKey();
     switch (key) {
     case VK_ESCAPE:
     case VK_F10:
@@ -163,14 +166,14 @@ void TTAccountForm::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
         break;
     case VK_HOME:
         if (sendHotKey) {
-            BtnBatchAdvOption->Click();
+            form_.BtnBatchAdvOption->Click();
             key = 0;
         }
         break;
     case '1':
     case VK_NUMPAD1:
         if (shift.Contains(ssCtrl) && sendHotKey) {
-            BtnBulkTicket->Click();
+            form_.BtnBulkTicket->Click();
             key = 0;
         }
         break;
@@ -191,17 +194,25 @@ void TTAccountForm::MDIChildKeyDown(TComponent*, WORD& key, TShiftState shift)
 
 // Typed characters reach the focused control unchanged: the form's keys are handled on key
 // down (MDIChildKeyDown) and through the host's short-cut entry point.
-void TTAccountForm::MDIChildKeyPress(TComponent*, char&) { }
+void TOrderFormKeys::MDIChildKeyPress(TComponent*, char&) { }
 
-void TTAccountForm::MDIChildMouseWheel(TComponent*, TShiftState, int, bool& handled)
+void TOrderFormKeys::MDIChildMouseWheel(TComponent*, TShiftState, int, bool& handled)
 {
     handled = true;
 }
 
-void TTAccountForm::InstallKeyHandlers()
+void TOrderFormKeys::InstallKeyHandlers()
 {
-    OnKeyDown = [this](WORD& key, TShiftState shift) { MDIChildKeyDown(this, key, shift); };
-    OnKeyPress = [this](char& key) { MDIChildKeyPress(this, key); };
-    auto* swallower = new TWheelSwallower(this);
-    swallower->Watch(this);
+    form_.OnKeyDown = [this](WORD& key, TShiftState shift) { MDIChildKeyDown(&form_, key, shift); };
+    form_.OnKeyPress = [this](char& key) { MDIChildKeyPress(&form_, key); };
+    delete wheelSwallower_;
+    auto* swallower = new TWheelSwallower(&form_, this);
+    wheelSwallower_ = swallower;
+    swallower->Watch(&form_);
+}
+
+TOrderFormKeys::~TOrderFormKeys()
+{
+    // The filter calls this component: it goes first, though the form still owns it as a child.
+    delete wheelSwallower_;
 }

@@ -1,10 +1,18 @@
 // Link items received from linked windows: symbol parts, prepared orders and option strategies.
 // Every item is checked against the size its kind needs before it is read; others are dropped.
+// Then the link's notice and the order form's symbol message, which bring such items and symbols.
+#include "modules/tradepad/orderformlinks.h"
+
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "common/contracts/linkmessages.h"
+#include "common/forms/synclist.h"
+#include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -26,7 +34,7 @@ constexpr std::size_t kStockQuantityBytes = 67;
 
 } // namespace
 
-void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
+void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
 {
     if (!item || (item->Size > 0 && !item->Data) || item->Size < 0)
         return;
@@ -35,7 +43,7 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
     const auto* data = static_cast<const std::uint8_t*>(item->Data);
 
     if (kind == 0 || kind == 1) {
-        if (!BSConvertOn)
+        if (!form_.BSConvertOn)
             return;
         if (kind == 0 && subKind == 0) {
             if (item->Size != kKeySize)
@@ -75,28 +83,29 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
         const std::string quantity = records::FieldString(order->Text20);
         switch (order->OrderKind) {
         case 0:
-            LinkedIsStock = true;
+            form_.LinkedIsStock = true;
             ApplyLinkedStockOrder(order->Value224, order->AccountPair, price.c_str(),
                                   plat::Cp950CutToWidth(quantity, kStockQuantityBytes).c_str(), order->OrderSymbol);
             break;
         case 1:
             ApplyLinkedDerivativeOrder(order->OrderSymbol, order->Data148, price.c_str(), order->Byte212);
             // The record's account is taken only when the box lists it.
-            if (const int index = order->AccountPair ? ComboBox1->IndexOfObject(order->AccountPair) : -1; index >= 0) {
-                ComboBox1->SetItemIndex(index);
-                ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(index)));
+            if (const int index = order->AccountPair ? form_.ComboBox1->IndexOfObject(order->AccountPair) : -1;
+                index >= 0) {
+                form_.ComboBox1->SetItemIndex(index);
+                form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(index)));
             }
             break;
         case 2:
-            if (ActivePageNumber() != 3) {
-                if (auto* sheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage())) {
+            if (form_.ActivePageNumber() != 3) {
+                if (auto* sheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage())) {
                     sheet->SetTabColor(clBtnFace);
-                    PreviousSheet = sheet;
+                    form_.PreviousSheet = sheet;
                 }
-                PageControl1->SetActivePage(TabSheet3);
-                PageControl1Change(PageControl1);
+                form_.PageControl1->SetActivePage(form_.TabSheet3);
+                form_.PageControl1Change(form_.PageControl1);
             }
-            FOptionTab->RadioButtonSimpleClick(RadioButtonComplex);
+            form_.FOptionTab->RadioButtonSimpleClick(form_.RadioButtonComplex);
             ApplyLinkedComplexOrder(order.get());
             break;
         case 8:
@@ -111,11 +120,11 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
 
     if (kind == 3) {
         if (subKind == 1) {
-            if (ActivePageNumber() != 3 && TabSheet3->TabVisible()) {
-                PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-                PageControl1->SetActivePage(TabSheet3);
-                PageControl1Change(PageControl1);
-                SwitchToOptionPending = true;
+            if (form_.ActivePageNumber() != 3 && form_.TabSheet3->TabVisible()) {
+                form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+                form_.PageControl1->SetActivePage(form_.TabSheet3);
+                form_.PageControl1Change(form_.PageControl1);
+                form_.SwitchToOptionPending = true;
             }
         } else if (subKind == 5) {
             if (item->Size != static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
@@ -123,7 +132,60 @@ void TTAccountForm::ReceiveSyncItem(TSyncItem* item)
             auto strategy = std::make_unique<TLinkedOptionStrategy>();
             std::memcpy(strategy.get(), data, sizeof(TLinkedOptionStrategy));
             if (strategy->Kind == 5)
-                FAccounts->ApplyOptionStrategy(strategy.get());
+                form_.FAccounts->ApplyOptionStrategy(strategy.get());
         }
     }
+}
+
+void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
+{
+    auto* record = reinterpret_cast<TOrderFormSymbolMessage*>(lParam);
+    if (!record)
+        return;
+    const TSyncDepthGuard guard(form_.SyncDepth);
+    if (record->Strategy) {
+        form_.FAccounts->ApplyOptionStrategy(record->Strategy);
+        form_.FSync->BroadcastOrderData(false);
+        form_.FSync->BroadcastOrderState();
+        form_.FSideButtons->NotifyOwnerCaption(3);
+    } else {
+        // The message carries the symbol parts without the linked symbol's valid mark.
+        TLinkedSymbol linked{};
+        linked.Valid = 1;
+        std::memcpy(&linked.Key, record->Key, sizeof linked.Key);
+        std::memcpy(linked.Detail, record->Detail, sizeof linked.Detail);
+        std::memcpy(linked.Text, record->Text, sizeof record->Text);
+        ApplySymbolFromMessage(&linked);
+        form_.FSync->BroadcastOrderData(false);
+        form_.FSync->BroadcastOrderState();
+    }
+}
+
+void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
+{
+    if (form_.ChildStatus == 4) {
+        ReceiveSyncItem(reinterpret_cast<TSyncItem*>(lParam));
+        return;
+    }
+    std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol);
+    bool received = false;
+    {
+        const TSyncDepthGuard guard(form_.SyncDepth);
+        received = form_.SyncIn && form_.SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+    }
+    if (!received || !LinkedSymbol.Valid)
+        return;
+    const int page = form_.ActivePageNumber();
+    if (page == 0 || page == 6)
+        form_.ComboBox004->SetText(std::string());
+    else if (page == 1 && form_.CfgCover && form_.CfgCover->GetNTCMode() == 1)
+        form_.cbbName1->SetText(std::string());
+    {
+        const TSyncDepthGuard guard(form_.SyncDepth);
+        ApplySymbolFromMessage(&LinkedSymbol);
+    }
+    form_.FSync->BroadcastOrderData(false);
+    form_.LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
+    form_.FTexts->RefreshStockHint(form_.LinkedIsStock);
+    form_.FTexts->RefreshEmergingHint(false);
 }

@@ -1,20 +1,11 @@
-// Side hot keys of the active tab (F1 buys, F7 sells at once), and the choice of an account-combo
-// entry that suits the active tab or a symbol's category.
+// The choice of an account-combo entry that suits the active tab or a symbol's category.
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/ordersidebuttons.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
-#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
-#include "components/message.h"
-#include "platform/ui/buttons.h"
-#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
-#include "platform/ui/panel.h"
-#include "platform/ui/vkeys.h"
 
 namespace {
 
@@ -50,57 +41,6 @@ records::AccountRecord* OrderAccountOf(records::AccountPairRecord* pair)
 }
 
 } // namespace
-
-void TTAccountForm::SideHotKey(TWMKey* key, bool* handled)
-{
-    if (!key)
-        return;
-    const WORD vk = key->CharCode;
-    if (vk != VK_F1 && vk != VK_F7)
-        return;
-    // Option panels set their side by four buttons no key maps onto: the keys go on to the host,
-    // lest a "buy" key send the side last chosen there.
-    const int page = ActivePageNumber();
-    if (PanelOption->Visible() || page == 3 || page == 5)
-        return;
-    const bool buy = vk == VK_F1;
-    if (handled)
-        *handled = true;
-    PressSideButton(buy ? 1 : 2);
-    RadioButton10->SetChecked(!buy);
-    RadioButton9->SetChecked(buy);
-    if (page == 4)
-        FSideButtons->RadioButton9Click(buy ? RadioButton9 : RadioButton10);
-    else
-        ForeignFuturesSide = buy ? 0 : 1;
-    BtnOrder->Click();
-}
-
-void TTAccountForm::PressSideButton(std::int32_t side)
-{
-    const bool buy = side == 1;
-    switch (ActivePageNumber()) {
-    case 0:
-    case 6:
-        (buy ? KVSpeedButton3 : KVSpeedButton4)->Click();
-        break;
-    case 1:
-        // The emerging panel's side is its side box, as the colour buttons set it.
-        if (cbbBS1->ItemCount() > (buy ? 0 : 1)) {
-            cbbBS1->SetItemIndex(buy ? 0 : 1);
-            FEmergingTab->cbbBS1Change(cbbBS1);
-        }
-        break;
-    case 2:
-        if (PanelFutureA->Visible())
-            (buy ? KVSpeedButton7A : KVSpeedButton8A)->Click();
-        if (PanelFutureB->Visible())
-            (buy ? KVSpeedButton7B : KVSpeedButton8B)->Click();
-        break;
-    default:
-        break;
-    }
-}
 
 int TTAccountForm::FindAccountForActiveTab(records::AccountPairRecord* pair)
 {

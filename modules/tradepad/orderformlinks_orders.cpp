@@ -2,13 +2,16 @@
 // product tab prepared with its symbol, side, quantity, price and close position, the tabs marked
 // and the focus left on the price. Nothing is sent; the user still presses the order button.
 // Accounts and products the record names are used only once found among the boxes' item objects.
+#include "modules/tradepad/orderformlinks.h"
+
 #include "modules/tradepad/accountform.h"
-#include "modules/tradepad/emergingtab.h"
-#include "modules/tradepad/futurestab.h"
-#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -121,7 +124,7 @@ bool IsPut(records::SymbolRecord* symbol)
 
 } // namespace
 
-long TTAccountForm::ParseLong(const char* text)
+long TOrderFormLinks::ParseLong(const char* text)
 {
     return text ? std::atol(text) : 0;
 }
@@ -183,8 +186,8 @@ TTabSheetes* SheetOfPage(TTAccountForm& f, int page)
 
 } // namespace
 
-void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
-                                          const char* text20, records::SymbolRecord* symbol)
+void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
+                                            const char* text20, records::SymbolRecord* symbol)
 {
     const TStockOrderKind* kind = nullptr;
     for (const TStockOrderKind& k : StockOrderKinds)
@@ -192,75 +195,75 @@ void TTAccountForm::ApplyLinkedStockOrder(std::int32_t value, records::AccountPa
             kind = &k;
     if (!kind || !symbol)
         return;
-    RememberTab(*this);
-    if (ActivePageNumber() != kind->page)
-        PageControl1->SetActivePage(SheetOfPage(*this, kind->page));
+    RememberTab(form_);
+    if (form_.ActivePageNumber() != kind->page)
+        form_.PageControl1->SetActivePage(SheetOfPage(form_, kind->page));
     // The tab change writes the default quantities and prices only; the choices are set here.
-    PageControl1->SetTag(1);
-    PageControl1Change(PageControl1);
+    form_.PageControl1->SetTag(1);
+    form_.PageControl1Change(form_.PageControl1);
 
-    StockSide = kind->sell ? 1 : 0;
+    form_.StockSide = kind->sell ? 1 : 0;
     if (kind->page == 6)
-        FStockTab->SelectDefaultStockSession();
+        form_.FStockTab->SelectDefaultStockSession();
     else
-        SelectRow(ComboBox002, 0);
-    SelectRow(ComboBox003, kind->method);
-    FSideButtons->KVSpeedButton3Click(kind->sell ? KVSpeedButton4 : KVSpeedButton3);
-    FStockTab->ComboBox002ChangeEx(ComboBox002);
+        SelectRow(form_.ComboBox002, 0);
+    SelectRow(form_.ComboBox003, kind->method);
+    form_.FSideButtons->KVSpeedButton3Click(kind->sell ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
+    form_.FStockTab->ComboBox002ChangeEx(form_.ComboBox002);
 
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
-    AppendSymbol(*this, ComboBox004, symbol, quote);
-    FTexts->RefreshStockHint(StockHintFlag);
-    FSideButtons->NotifyOwnerCaption(0);
+    AppendSymbol(form_, form_.ComboBox004, symbol, quote);
+    form_.FTexts->RefreshStockHint(form_.StockHintFlag);
+    form_.FSideButtons->NotifyOwnerCaption(0);
 
-    Edit001->SetText(Utf8(text20 ? text20 : ""));
-    Edit002->SetText(Utf8(text196 ? text196 : ""));
-    MarkTabs(*this);
-    if (!CfgCover || CfgCover->GetHintType() != 4) {
-        Edit002->SetText(std::string());
-        Edit002->SetFocus();
+    form_.Edit001->SetText(Utf8(text20 ? text20 : ""));
+    form_.Edit002->SetText(Utf8(text196 ? text196 : ""));
+    MarkTabs(form_);
+    if (!form_.CfgCover || form_.CfgCover->GetHintType() != 4) {
+        form_.Edit002->SetText(std::string());
+        form_.Edit002->SetFocus();
     }
-    ChooseAccount(*this, pair);
-    BroadcastOrderData(true);
+    ChooseAccount(form_, pair);
+    form_.FSync->BroadcastOrderData(true);
 }
 
-void TTAccountForm::ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair, const char* text196,
-                                             const char* text20, records::SymbolRecord* symbol)
+void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::AccountPairRecord* pair,
+                                               const char* text196, const char* text20, records::SymbolRecord* symbol)
 {
-    const std::int32_t mode = CfgCover ? CfgCover->GetNTCMode() : 0;
+    const std::int32_t mode = form_.CfgCover ? form_.CfgCover->GetNTCMode() : 0;
     if (mode == 0 || !symbol)
         return;
     if (value == 1 || value == 103 || value == 110) {
-        EmergingSide = 1;
+        form_.EmergingSide = 1;
         if (mode == 1)
-            cbbShare1->SetItemIndex(cbbShare1->ItemCount() >= 2 ? 1 : -1);
+            form_.cbbShare1->SetItemIndex(form_.cbbShare1->ItemCount() >= 2 ? 1 : -1);
     } else if (value == 3 || value == 5 || value == 10) {
-        EmergingSide = 1;
+        form_.EmergingSide = 1;
         if (mode == 1)
-            SelectRow(cbbShare1, 0);
+            SelectRow(form_.cbbShare1, 0);
     } else {
         return;
     }
-    RememberTab(*this);
-    PageControl1->SetActivePage(TabSheet5);
-    PageControl1Change(PageControl1);
-    SelectRow(cbbBS1, EmergingSide);
-    FEmergingTab->cbbBS1Change(cbbBS1);
+    RememberTab(form_);
+    form_.PageControl1->SetActivePage(form_.TabSheet5);
+    form_.PageControl1Change(form_.PageControl1);
+    SelectRow(form_.cbbBS1, form_.EmergingSide);
+    form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
 
-    BroadcastOrderData(true);
+    form_.FSync->BroadcastOrderData(true);
     records::TQuoteSymbolRecord* quote = LookUpOrderSymbol(symbol);
-    AppendSymbol(*this, cbbName1, symbol, quote);
-    FTexts->RefreshEmergingHint(false);
-    FEmergingTab->LoadRecommendedBrokers();
-    FSideButtons->NotifyOwnerCaption(1);
+    AppendSymbol(form_, form_.cbbName1, symbol, quote);
+    form_.FTexts->RefreshEmergingHint(false);
+    form_.FEmergingTab->LoadRecommendedBrokers();
+    form_.FSideButtons->NotifyOwnerCaption(1);
 
-    edtUnit1->SetText(Utf8(text20 ? text20 : ""));
-    MarkTabs(*this);
-    edtPrice1->SetText(std::string());
-    edtPrice1->SetFocus();
-    edtPrice1->SetText(Utf8(text196 ? text196 : ""));
-    ChooseAccount(*this, pair);
-    BroadcastOrderData(true);
+    form_.edtUnit1->SetText(Utf8(text20 ? text20 : ""));
+    MarkTabs(form_);
+    form_.edtPrice1->SetText(std::string());
+    form_.edtPrice1->SetFocus();
+    form_.edtPrice1->SetText(Utf8(text196 ? text196 : ""));
+    ChooseAccount(form_, pair);
+    form_.FSync->BroadcastOrderData(true);
 }
 
 namespace {
@@ -484,7 +487,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
     const int contract = f.ComboBox303->IndexOfObject(r.symbol);
     if (contract >= 0) {
         f.ComboBox303->SetItemIndex(contract);
-    } else if (!f.SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303, f.ComboBox302)) {
+    } else if (!f.FLinks->SelectForeignContract(r.symbol->Key.exc, r.symbol, f.ComboBox303, f.ComboBox302)) {
         f.Edit301->SetText("1");
         f.Edit303->SetText(std::string());
         f.Edit304->SetText(std::string());
@@ -525,41 +528,42 @@ bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
 
 } // namespace
 
-void TTAccountForm::ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148,
-                                               const char* text196, std::uint8_t byte212)
+void TOrderFormLinks::ApplyLinkedDerivativeOrder(records::SymbolRecord* symbol, const std::uint8_t* data148,
+                                                 const char* text196, std::uint8_t byte212)
 {
     if (!symbol || !brokerlink::OnLine || !brokerlink::OnLine())
         return;
-    EnsureBookKeep();
-    RememberTab(*this);
-    TDerivativeRequest r{symbol, Utf8(data148 ? records::FieldString(reinterpret_cast<const char*>(data148), 48) : std::string()), Utf8(text196 ? text196 : ""),
-                         byte212};
+    form_.EnsureBookKeep();
+    RememberTab(form_);
+    TDerivativeRequest r{
+        symbol, Utf8(data148 ? records::FieldString(reinterpret_cast<const char*>(data148), 48) : std::string()),
+        Utf8(text196 ? text196 : ""), byte212};
     const std::uint16_t exchange = symbol->Key.exc;
     const std::uint16_t sub = symbol->Key.sexc;
     const bool futures = sub == 2 || sub == 5 || sub == 6 || sub == 7;
     bool done = false;
     if (exchange == 2 && futures)
-        done = DayFutures(*this, r);
+        done = DayFutures(form_, r);
     else if (exchange == 2 && sub == 3)
-        done = Options(*this, r, false);
+        done = Options(form_, r, false);
     else if (exchange == 12 && sub == 3)
-        done = Options(*this, r, true);
+        done = Options(form_, r, true);
     else if (exchange == 12)
-        done = NightFutures(*this, r);
+        done = NightFutures(form_, r);
     else if (exchange != 2 && exchange != 0 && exchange != 1)
-        done = TOrdSym(symbol).GetStrikeText().bytes.empty() ? ForeignFutures(*this, r) : ForeignOptions(*this, r);
-    MarkTabs(*this);
+        done = TOrdSym(symbol).GetStrikeText().bytes.empty() ? ForeignFutures(form_, r) : ForeignOptions(form_, r);
+    MarkTabs(form_);
     if (!done || !r.focus)
         return;
     if (r.price.empty()) {
         if (auto* edit = dynamic_cast<TEdit*>(r.focus))
             edit->SetText(std::string());
     }
-    if (Visible())
+    if (form_.Visible())
         r.focus->setFocus(Qt::OtherFocusReason);
 }
 
-void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
+void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
 {
     const auto* record = static_cast<const tagSyncOrderData*>(data);
     if (!record)
@@ -570,37 +574,40 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
         ? record->Value224
         : TCompositePos(record->CompositePos).GetComboType();
 
-    const int product = record->Product ? ComboBox500->IndexOfObject(record->Product) : -1;
+    const int product = record->Product ? form_.ComboBox500->IndexOfObject(record->Product) : -1;
     if (product >= 0)
-        ComboBox500->SetItemIndex(product);
-    FComplexOptionPanel->ProductChanged(ComboBox500);
-    SelectRow(ComboBox501, 0);
-    FComplexOptionPanel->KindChanged(ComboBox501);
-    SelectRow(ComboBox504, strategy - 1);
+        form_.ComboBox500->SetItemIndex(product);
+    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    SelectRow(form_.ComboBox501, 0);
+    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    SelectRow(form_.ComboBox504, strategy - 1);
 
-    SelectRow(ComboBox502, ComboBox502->ItemCount() > 1 ? 1 : 0);
-    Edit501->SetText(Utf8(records::FieldString(reinterpret_cast<const char*>(record->Data148), sizeof record->Data148)));
+    SelectRow(form_.ComboBox502, form_.ComboBox502->ItemCount() > 1 ? 1 : 0);
+    form_.Edit501->SetText(
+        Utf8(records::FieldString(reinterpret_cast<const char*>(record->Data148), sizeof record->Data148)));
 
     const int side = record->Byte212;
-    SelectRow(ComboBox511, strategy == 2 ? 1 - side : side);
-    FComplexOptionPanel->LegChanged(ComboBox511);
+    SelectRow(form_.ComboBox511, strategy == 2 ? 1 - side : side);
+    form_.FComplexOptionPanel->LegChanged(form_.ComboBox511);
     if (record->FirstLeg)
-        SelectText(ComboBox512, Utf8(first.GetContractMonthText().bytes));
-    FComplexOptionPanel->MonthChanged(ComboBox512);
+        SelectText(form_.ComboBox512, Utf8(first.GetContractMonthText().bytes));
+    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
 
     const auto secondStrike = [&] {
         if (record->SecondLeg)
-            SelectText(ComboBox523, Utf8(second.GetStrikeText().bytes));
+            SelectText(form_.ComboBox523, Utf8(second.GetStrikeText().bytes));
     };
-    const auto secondCallPut = [&] { SelectRow(ComboBox524, record->SecondLeg && second.GetSide() == 2 ? 1 : 0); };
+    const auto secondCallPut = [&] {
+        SelectRow(form_.ComboBox524, record->SecondLeg && second.GetSide() == 2 ? 1 : 0);
+    };
     switch (strategy) {
     case 1:
         secondStrike();
         break;
     case 2:
         if (record->SecondLeg)
-            SelectText(ComboBox522, Utf8(second.GetContractMonthText().bytes));
-        FComplexOptionPanel->MonthChanged(ComboBox522);
+            SelectText(form_.ComboBox522, Utf8(second.GetContractMonthText().bytes));
+        form_.FComplexOptionPanel->MonthChanged(form_.ComboBox522);
         break;
     case 3:
     case 5:
@@ -614,8 +621,8 @@ void TTAccountForm::ApplyLinkedComplexOrder(const void* data)
         break;
     }
     if (record->FirstLeg)
-        SelectText(ComboBox513, Utf8(first.GetStrikeText().bytes));
-    SelectRow(ComboBox514, record->FirstLeg && first.GetSide() == 2 ? 1 : 0);
-    Edit502->SetText(std::string());
-    Edit502->SetFocus();
+        SelectText(form_.ComboBox513, Utf8(first.GetStrikeText().bytes));
+    SelectRow(form_.ComboBox514, record->FirstLeg && first.GetSide() == 2 ? 1 : 0);
+    form_.Edit502->SetText(std::string());
+    form_.Edit502->SetFocus();
 }

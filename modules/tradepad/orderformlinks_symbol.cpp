@@ -1,6 +1,8 @@
 // A symbol that another window hands the order form: checked (index symbols, listing, the order
 // symbol behind it), the account that may trade its market found and chosen when asked, its
-// product tab shown and its panel filled (accountform_linkedfill.cpp).
+// product tab shown and its panel filled (orderformlinks_fill.cpp).
+#include "modules/tradepad/orderformlinks.h"
+
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -70,23 +72,23 @@ std::int32_t NoAccountText(std::int32_t exchange)
 
 } // namespace
 
-bool TTAccountForm::FindAccountForExchange(std::int16_t exchange, int& index)
+bool TOrderFormLinks::FindAccountForExchange(std::int16_t exchange, int& index)
 {
-    EnsureBookKeep();
-    for (int i = 0; i < ComboBox1->ItemCount(); ++i) {
-        auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i));
-        if (pair && BookKeepLink->bCheckAcctPairValid(pair, exchange)) {
+    form_.EnsureBookKeep();
+    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
+        auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->ItemObject(i));
+        if (pair && form_.BookKeepLink->bCheckAcctPairValid(pair, exchange)) {
             index = i;
             return true;
         }
     }
-    if (!CfgCover || !CfgCover->GetAdmitInt() || !ForeignMarket(exchange))
+    if (!form_.CfgCover || !form_.CfgCover->GetAdmitInt() || !ForeignMarket(exchange))
         return false;
     // Foreign markets admitted for every futures or all-market account.
     int found = -1;
-    for (int i = 0; i < ComboBox1->ItemCount() && found < 0; ++i) {
+    for (int i = 0; i < form_.ComboBox1->ItemCount() && found < 0; ++i) {
         const char type =
-            TAcctPair(static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(i))).GetAccountType();
+            TAcctPair(static_cast<records::AccountPairRecord*>(form_.ComboBox1->ItemObject(i))).GetAccountType();
         if (type == 'F' || type == 'M')
             found = i;
     }
@@ -94,58 +96,88 @@ bool TTAccountForm::FindAccountForExchange(std::int16_t exchange, int& index)
     return found >= 0;
 }
 
-void TTAccountForm::ClearSymbolEntry(records::SymbolRecord* record)
+void TOrderFormLinks::ClearSymbolEntry(records::SymbolRecord* record)
 {
     if (!record)
         return;
     const std::uint16_t exchange = record->Key.exc;
     const std::uint16_t sub = record->Key.sexc;
     if (exchange == 1) {
-        ComboBox004->SetText(std::string());
+        form_.ComboBox004->SetText(std::string());
         return;
     }
-    if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !FutLayoutB())
-        ComboBox102->SetText(std::string());
+    if ((exchange == 2 || exchange == 12) && (sub == 2 || sub == 5 || sub == 6 || sub == 7) && !form_.FutLayoutB())
+        form_.ComboBox102->SetText(std::string());
 }
 
-bool TTAccountForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount,
-                                     const TSyncOrderHint* block)
+bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::AccountPairRecord* candidate, int position,
+                                     std::int16_t exchange, bool selectAccount, char letter)
+{
+    const bool suits = (candidate && form_.BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
+        FindAccountForExchange(exchange, position);
+    if (!suits) {
+        if (selectAccount)
+            form_.Edit002->SetText(std::string());
+        form_.ShowOrderBox(form_.LanguageText(NoAccountText(exchange)), form_.LanguageText(30212),
+                           MB_OK | MB_ICONWARNING, true);
+        return false;
+    }
+    ClearSymbolEntry(symbol);
+    if (selectAccount) {
+        form_.ComboBox1->SetItemIndex(position);
+        form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
+        if (form_.ChildStatus == 4) {
+            if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
+                form_.FAccounts->ShowTabsOfAccountList();
+            else
+                form_.FAccounts->ShowTabsOfAccount(symbol, false, true);
+        }
+    }
+    form_.FAccounts->ApplySelectedAccount(symbol, true, letter);
+    form_.ShowPagePanel(&form_);
+    return true;
+}
+
+bool TOrderFormLinks::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool selectAccount,
+                                       const TSyncOrderHint* block)
 {
     if (!record)
         return false;
-    EnsureBookKeep();
-    if (BookKeepLink->GetErrMsgStatus()) {
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink->GetErrMsgStatus()) {
         // Another order window shows its message: that one comes forward, nothing else happens.
-        BookKeepLink->SetFocuse2MsgForm();
+        form_.BookKeepLink->SetFocuse2MsgForm();
         return false;
     }
     bool index = false;
     {
-        const TErrMsgGuard guard(BookKeepLink);
-        index = BookKeepLink->bIsIndexSymbol(record, 1);
+        const TErrMsgGuard guard(form_.BookKeepLink);
+        index = form_.BookKeepLink->bIsIndexSymbol(record, 1);
     }
     if (index)
         return false;
-    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0)
+    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0)
         return false;
 
     TSymbol quote(record);
     const records::TSymbolKey quoteKey = quote.GetKey();
     const char letter = block ? static_cast<char>(block->Reserved & 0xFF) : 0;
-    const int candidate = SelectAccountForCategory(
-        static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()), static_cast<std::int16_t>(quoteKey.exc));
-    auto* candidatePair = static_cast<records::AccountPairRecord*>(ComboBox1->ItemObject(candidate));
+    const int candidate =
+        form_.SelectAccountForCategory(static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()),
+                                       static_cast<std::int16_t>(quoteKey.exc));
+    auto* candidatePair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->ItemObject(candidate));
 
     if (quote.GetListingState() == 2) {
         const std::string name = plat::Cp950ToUtf8(quote.GetText(fields::NAME).bytes);
-        ShowOrderBox(FillText(LanguageText(20039), {name}), LanguageText(30211), MB_OK | MB_ICONWARNING, true);
+        form_.ShowOrderBox(form_.FillText(form_.LanguageText(20039), {name}), form_.LanguageText(30211),
+                           MB_OK | MB_ICONWARNING, true);
         return false;
     }
     const std::uint32_t type = quote.GetTypeCode();
     if (type == 243 || type == 244)
         return false; // these kinds take no order from another window
 
-    FPrevQuoteRecord = CurrentQuoteSymbol;
+    prevQuoteRecord_ = form_.CurrentQuoteSymbol;
 
     records::TSymbolKey orderKey{};
     orderKey.exc = quoteKey.exc;
@@ -160,77 +192,38 @@ bool TTAccountForm::ApplyQuoteSymbol(records::TQuoteSymbolRecord* record, bool s
     records::SymbolRecord* order = brokerlink::FindOrderSymbol ? brokerlink::FindOrderSymbol(&orderKey) : nullptr;
     if (!order) {
         if (brokerlink::LoadSymbolFromOrderServer && brokerlink::LoadSymbolFromOrderServer())
-            ShowOrderBox(LanguageText(30214), LanguageText(30212), MB_OK | MB_ICONWARNING, true);
+            form_.ShowOrderBox(form_.LanguageText(30214), form_.LanguageText(30212), MB_OK | MB_ICONWARNING, true);
         return false;
     }
 
-    int position = candidate;
-    const bool suits =
-        (candidatePair && BookKeepLink->bCheckAcctPairValid(candidatePair, static_cast<std::int16_t>(quoteKey.exc))) ||
-        FindAccountForExchange(static_cast<std::int16_t>(quoteKey.exc), position);
-    if (!suits) {
-        if (selectAccount)
-            Edit002->SetText(std::string());
-        ShowOrderBox(LanguageText(NoAccountText(quoteKey.exc)), LanguageText(30212), MB_OK | MB_ICONWARNING, true);
+    if (!TakeAccountFor(order, candidatePair, candidate, static_cast<std::int16_t>(quoteKey.exc), selectAccount,
+                        letter))
         return false;
-    }
-    ClearSymbolEntry(order);
-    if (selectAccount) {
-        ComboBox1->SetItemIndex(position);
-        ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(position)));
-        if (ChildStatus == 4) {
-            if (CfgCover && CfgCover->GetShowExchTabByAcctList())
-                FAccounts->ShowTabsOfAccountList();
-            else
-                FAccounts->ShowTabsOfAccount(order, false, true);
-        }
-    }
-    FAccounts->ApplySelectedAccount(order, true, letter);
-    ShowPagePanel(this);
     // The fill's own answer: a caller that goes on with the side and price needs to know the
     // panel holds the symbol.
     return FillPanelFromQuote(record, 0, block);
 }
 
-bool TTAccountForm::ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount)
+bool TOrderFormLinks::ApplyOrderSymbol(records::SymbolRecord* record, bool selectAccount)
 {
-    if (!record || ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0)
+    if (!record || form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0)
         return false;
-    EnsureBookKeep();
-    if (BookKeepLink->IsOrderExpired(record)) {
+    form_.EnsureBookKeep();
+    if (form_.BookKeepLink->IsOrderExpired(record)) {
         const std::string name = plat::Cp950ToUtf8(TOrdSym(record).GetName().bytes);
-        ShowOrderBox(FillText(LanguageText(20040), {name}), LanguageText(30211), MB_OK | MB_ICONWARNING, true);
+        form_.ShowOrderBox(form_.FillText(form_.LanguageText(20040), {name}), form_.LanguageText(30211),
+                           MB_OK | MB_ICONWARNING, true);
         return false;
     }
     const std::int16_t exchange = static_cast<std::int16_t>(record->Key.exc);
-    int position = ComboBox1->ItemIndex();
-    auto* candidate = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
-    const bool suits = (candidate && BookKeepLink->bCheckAcctPairValid(candidate, exchange)) ||
-        FindAccountForExchange(exchange, position);
-    if (!suits) {
-        if (selectAccount)
-            Edit002->SetText(std::string());
-        ShowOrderBox(LanguageText(NoAccountText(exchange)), LanguageText(30212), MB_OK | MB_ICONWARNING, true);
+    if (!TakeAccountFor(record, static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()),
+                        form_.ComboBox1->ItemIndex(), exchange, selectAccount, 0))
         return false;
-    }
-    ClearSymbolEntry(record);
-    if (selectAccount) {
-        ComboBox1->SetItemIndex(position);
-        ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(ComboBox1->ItemObject(position)));
-        if (ChildStatus == 4) {
-            if (CfgCover && CfgCover->GetShowExchTabByAcctList())
-                FAccounts->ShowTabsOfAccountList();
-            else
-                FAccounts->ShowTabsOfAccount(record, false, true);
-        }
-    }
-    FAccounts->ApplySelectedAccount(record, true, 0);
-    ShowPagePanel(this);
     FillPanelFromOrderSymbol(record, 0);
     return true;
 }
 
-void TTAccountForm::ApplySymbolFromMessage(void* record)
+void TOrderFormLinks::ApplySymbolFromMessage(void* record)
 {
     // A linked window's symbol with its side-and-price block: the symbol first, then, once its
     // panel holds it, the side and the price.
@@ -250,12 +243,12 @@ void TTAccountForm::ApplySymbolFromMessage(void* record)
         // stock does not list refuses the request; none named keeps the whole market.
         const std::string broker = records::FieldString(linked->Text);
         if (applied && key.exc == 1 && key.sexc == 4 && !broker.empty())
-            applied = FEmergingTab->SelectRecommendedBroker(broker, key);
+            applied = form_.FEmergingTab->SelectRecommendedBroker(broker, key);
         if (applied) {
             ApplySideAndPrice(&block);
             // For those who follow the trace: the side, the price and the symbol the panel took.
             taken = " side " + std::to_string(block.Side);
-            const TPanelEntry entry = PanelEntryOf(*this, quote->Key);
+            const TPanelEntry entry = PanelEntryOf(form_, quote->Key);
             if (entry.symbol)
                 taken += " symbol " + entry.symbol->Text();
             if (entry.price)
