@@ -3,6 +3,7 @@
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/records/codepagetext.h"
@@ -362,9 +363,9 @@ void TTAccountForm::ImportParam(TStream* params)
         }
     }
 
-    if (AccountPairs.empty()) {
+    if (FAccounts->AccountPairs.empty()) {
         ++SyncDepth;
-        ReloadAccountLists();
+        FAccounts->ReloadAccountLists();
         --SyncDepth;
     }
 }

@@ -6,6 +6,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -143,9 +144,9 @@ void TTAccountForm::RebuildProductLists()
         }
     }
     if (!complexProducts.empty())
-        FillOptionProducts(complexProducts, ComboBox500);
+        FCombos->FillOptionProducts(complexProducts, ComboBox500);
     if (!simpleProducts.empty())
-        FillOptionProducts(simpleProducts, ComboBox200);
+        FCombos->FillOptionProducts(simpleProducts, ComboBox200);
     if (layoutB && !futuresProducts.empty())
         FFuturesTab->FillFuturesProducts(futuresProducts, ComboBox102B);
     if (layoutB && ComboBox102B->ItemCount() > 0) {

@@ -4,6 +4,9 @@
 // rows as their open lists paint them, the market-price rule and the selection reset.
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/orderformbatch.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -131,13 +134,13 @@ protected:
     {
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         for (int i = 0; i < form->ComboBox1->ItemCount(); ++i) {
             const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
             if (pair && records::FieldString(pair->AccountNo) == "1111111")
                 form->ComboBox1->SetItemIndex(i);
         }
-        form->ComboBox1Change(form->ComboBox1);
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->PageControl1->SetActivePage(form->TabSheet2);
         form->ComboBox102->SetText("TXFH4");
         form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
@@ -172,7 +175,7 @@ TEST_F(TradePadBatchAdd, AFuturesOrderReachesTheBatchWindowWithItsAccounts)
     TTAccountForm* form = OpenFuturesOrder();
     ASSERT_EQ(form->ComboBoxPacket->Text(), "A");
     MessageBoxRecorder boxes(IDOK);
-    form->BtnBulkTicketClick(form->BtnBulkTicket);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     ASSERT_EQ(window_->Taken.size(), 1u);
     const TBatchWindow::TTaken& taken = window_->Taken[0];
@@ -196,7 +199,7 @@ TEST_F(TradePadBatchAdd, AFuturesOrderReachesTheBatchWindowWithItsAccounts)
     form->ComboBox2->SetVisible(false);
     form->ComboBox3->SetVisible(false);
     form->ComboBoxPacket->SetItemIndex(form->ComboBoxPacket->IndexOf("C"));
-    form->BtnBulkTicketClick(form->BtnBulkTicket);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
     ASSERT_EQ(window_->Taken.size(), 2u);
     std::vector<std::string> all = window_->Taken[1].accounts;
     std::sort(all.begin(), all.end());
@@ -214,7 +217,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
     TTAccountForm* form = OpenFuturesOrder();
     {
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30712");
         EXPECT_EQ(boxes.Last().caption, "T30713");
@@ -226,7 +229,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
         form->PageControl1->SetActivePage(form->TabSheet5);
         ASSERT_EQ(form->ActivePageNumber(), 1);
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30715");
         EXPECT_EQ(boxes.Last().caption, "T30716");
@@ -236,7 +239,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
         const int chosen = form->ComboBox1->ItemIndex();
         form->ComboBox1->SetItemIndex(-1);
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30135");
         EXPECT_EQ(boxes.Last().caption, "T30716");
@@ -246,7 +249,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
         // Hidden order button (the condition bar in its place) or the link off line: nothing.
         form->BtnOrder->SetVisible(false);
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         EXPECT_EQ(boxes.Count(), 0);
         form->BtnOrder->SetVisible(true);
     }
@@ -262,7 +265,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
             }
     });
     poll.start(10);
-    form->BtnBulkTicketClick(form->BtnBulkTicket);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
     poll.stop();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(window_->Taken.empty());
@@ -308,7 +311,7 @@ TEST_F(TradePadComboRows, ProductListsSeparateTheirVariantsInRed)
     TComboBox* products = form->ComboBox200;
     products->SetStyle(csOwnerDrawFixed);
     products->Clear();
-    form->FillOptionProducts({FindProduct("TXO", 3), FindProduct("TEO", 3), FindProduct("CDO", 3)}, products);
+    form->FCombos->FillOptionProducts({FindProduct("TXO", 3), FindProduct("TEO", 3), FindProduct("CDO", 3)}, products);
     ASSERT_EQ(products->ItemCount(), 4);
     EXPECT_EQ(products->ItemText(2), "T30230");
     EXPECT_EQ(products->ItemObject(2), nullptr);
@@ -350,25 +353,25 @@ TEST_F(TradePadComboRows, MarketPriceForcesIocWithoutAChangeEventAndResetsSelect
     conditions->OnChange = [&](TComponent*) { ++changes; };
     SelectRow(conditions, "ROD");
     form->FutPriceEdit->SetText("17000");
-    form->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
+    form->FCombos->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
     EXPECT_EQ(TTAccountForm::SelectedRowCode(conditions), "ROD");
     form->FutPriceEdit->SetText("市價");
-    form->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
+    form->FCombos->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
     EXPECT_EQ(TTAccountForm::SelectedRowCode(conditions), "IOC");
     EXPECT_EQ(changes, 0);
 
     // A reset selects (a negative index selects the first entry) and fires the change event; an
     // empty combo only loses its text.
-    form->ResetComboSelection(conditions, -1);
+    form->FCombos->ResetComboSelection(conditions, -1);
     EXPECT_EQ(conditions->ItemIndex(), 0);
     EXPECT_EQ(changes, 1);
-    form->ResetComboSelection(conditions, 2);
+    form->FCombos->ResetComboSelection(conditions, 2);
     EXPECT_EQ(conditions->ItemIndex(), 2);
     EXPECT_EQ(changes, 2);
     TComboBox* empty = form->ComboBox602;
     empty->Clear();
     empty->SetText("TXF");
-    form->ResetComboSelection(empty, 0);
+    form->FCombos->ResetComboSelection(empty, 0);
     EXPECT_EQ(empty->Text(), "");
 }
 

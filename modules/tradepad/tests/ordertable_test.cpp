@@ -8,6 +8,7 @@
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderinforecord.h"
@@ -122,7 +123,7 @@ protected:
     TTAccountForm* OpenOrderForm()
     {
         TTAccountForm* form = Open(false);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         padtest::EnablePanels(form);
         form->ShowTicket = false;
         form->PasswordConfirmed = true;
@@ -137,7 +138,7 @@ protected:
             const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
             if (pair && records::FieldText(pair->AccountNo).bytes == account) {
                 form->ComboBox1->SetItemIndex(i);
-                form->ComboBox1Change(form->ComboBox1);
+                form->FAccounts->ComboBox1Change(form->ComboBox1);
                 found = true;
             }
         }
