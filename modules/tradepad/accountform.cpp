@@ -17,6 +17,10 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "common/forms/bitbtncolorhook.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -47,6 +51,8 @@
 
 #include <cstdlib>
 
+bool TTAccountForm::OddLotNoticeShown = false;
+
 TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
 {
     SetName("TAccountForm");
@@ -66,6 +72,10 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
     FTexts = std::make_unique<TOrderFormTexts>(*this);
     FQuantities = std::make_unique<TQuantityEdits>(*this);
+    FAccounts = std::make_unique<TOrderFormAccounts>(*this);
+    FBatch = std::make_unique<TOrderFormBatch>(*this);
+    FCombos = std::make_unique<TOrderFormCombos>(*this);
+    FMargin = std::make_unique<TOrderFormMargin>(*this);
 
     CreateControls();
     SetCaption("下單匣");
@@ -94,7 +104,7 @@ TTAccountForm::~TTAccountForm()
         brokerlink::CloseOrderReport(Handle());
     ReleaseResources();
     // The margin query puts the component's handlers back, so it goes before the component.
-    MarginQuery.reset();
+    FMargin->MarginQuery.reset();
     delete NMHttpQuery;
     NMHttpQuery = nullptr;
     if (SetupDialogLibrary) {

@@ -9,7 +9,6 @@
 //   orderproductlists.cpp            product, month and strike lists (TOrderProductLists)
 //   accountform_lifecycle.cpp        creation and destruction
 //   accountform_tabs.cpp             product tabs and their panels
-//   accountform_accountlists.cpp     account lists and combos, account and link notices
 //   ordersymbolresolver*.cpp         symbol resolving: the order symbol of a panel's entry, its
 //                                    picker, the stock symbol box and the price table
 //                                    (TOrderSymbolResolver)
@@ -25,11 +24,8 @@
 //   accountform_params.cpp           the saved state ([TRADECONTENTS])
 //   orderformkeys*.cpp               TOrderFormKeys: hot keys, the form's key handlers, the wheel
 //                                    and the panels' own keys
-//   accountform_batchprice.cpp       the batch-add price words
-//   accountform_batch_combos.cpp     the product and condition combos' drawing, the market-price
-//                                    rule and the selection reset
-//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups (accounts,
-//                                    accountchoice, batch, margin)
+//   accountform_<group>.cpp          the handlers and refreshers of the panels' groups
+//                                    (accountchoice)
 // Components the form holds, whose handlers the control table binds: stocktab, emergingtab,
 // futurestab, optiontab (the single option tab and both option panels' conditions), panelclear
 // (the clears of the active panel) and conditionbar (the conditional-order bar); the complex
@@ -37,7 +33,13 @@
 // buttons, their colours and hooks, the side cover, the caption notice to the host and the
 // certificate set-up), orderformtexts (the language texts, the hint lines and the stock hints),
 // quantityedits (the quantity edits, their defaults, limits, caps and picker) and scaleorderbar
-// (the scale-order bar).
+// (the scale-order bar); and
+//   orderformaccounts*.cpp           the account lists and combos, the account and link notices,
+//                                    which product tabs an account shows (TOrderFormAccounts)
+//   orderformmargin.cpp              the margin trial (TOrderFormMargin)
+//   orderformbatch*.cpp              batch add and its price words (TOrderFormBatch)
+//   orderformcombos.cpp              the product and condition combos' drawing, the market-price
+//                                    rule and the selection reset (TOrderFormCombos)
 // Every control is created by the form, owned by it and found by its name (FindComponent).
 #pragma once
 
@@ -55,9 +57,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/mousebutton.h"
 
-#include <QtCore/QPointer>
 #include <QtCore/QString>
-#include <QtWidgets/QLineEdit>
 
 #include <array>
 #include <cmath>
@@ -85,16 +85,17 @@ class TCheckBox;
 class TColorButton;
 class TComboBox;
 class TEdit;
-class TFavorAccountList;
-class TFormSingleAcct;
 class TForeignOrderLists;
 class TLabel;
-class TMarginQuery;
 class TNMHTTP;
 class TOrdSym;
 class TOrderForm;
+class TOrderFormAccounts;
+class TOrderFormBatch;
+class TOrderFormCombos;
 class TOrderFormKeys;
 class TOrderFormLinks;
+class TOrderFormMargin;
 class TOrderFormMessages;
 class TOrderFormSync;
 class TOrderConfigInterface;
@@ -462,12 +463,8 @@ public:
     HMODULE SetupDialogLibrary = 0;
     std::unique_ptr<TBookKeepInterface> BookKeepLink;
     std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
-    std::unique_ptr<TFavorAccountList> FavorAccounts;
-    // Records of the order-server client (never freed here).
-    TItemList OrderAccounts;
-    TItemList AccountPairs;
-    TItemList AccountGroups;
-    TItemList AccountLeaders;
+    // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
+    std::unique_ptr<TOrderFormAccounts> FAccounts;
     // The chosen foreign option category's contracts, and of its chosen month the calls and puts.
     TItemList ForeignOptionContracts;
     TItemList ForeignOptionCalls;
@@ -520,7 +517,8 @@ public:
     std::unique_ptr<TRCOption> RiskOption;
     std::unique_ptr<TRcdSymInfo> RecordLines;
     TItemList AdvSymbols;
-    std::unique_ptr<TMarginQuery> MarginQuery;
+    // The margin trial (orderformmargin.cpp).
+    std::unique_ptr<TOrderFormMargin> FMargin;
     // The language texts, the kept message texts, the hint lines and the stock hints
     // (orderformtexts.h).
     std::unique_ptr<TOrderFormTexts> FTexts;
@@ -607,16 +605,12 @@ public:
     bool FClearing = false;
     // The quantity edits, their defaults, limits and picker (quantityedits.h).
     std::unique_ptr<TQuantityEdits> FQuantities;
-    void FillOptionProducts(const TItemList& products, TComboBox* combo);
     // The foreign tabs' lists: the foreign futures boxes from the exchange categories, the
     // fraction edits and the foreign option panels' condition lists (foreignorderlists*.cpp).
     std::unique_ptr<TForeignOrderLists> FForeignLists;
-    bool BatchOptionAllowed() const;
     // The host's key record, handed to the keyboard (FKeys).
     void ShortCutEvent(TWMKey* key, bool* handled);
-    void ShowMarginResult(TMarginQuery* query, bool ok);
     void PageControl1Change(TComponent* sender);
-    void ComboBox1Change(TComponent* sender);
     // The stock tab's handlers (sessions, trade methods, trading unit, price-type buttons, its
     // rows' drawing), bound by the table; the stock panel itself is FStockPanel.
     std::unique_ptr<TStockTab> FStockTab;
@@ -680,7 +674,6 @@ public:
 
     // ==== Order execution, window messages, order data notices and account lists ====
     //   accountform_execute.cpp       the order button, the order road and the account-type check
-    //   accountform_accountlists.cpp  account lists, their notices and the release of resources
     //   accountform_panelservices.cpp the least of the panel services these call, until the
     //                                 panels' own groups fill them in
     // The window procedure is the messages component's (FMessages).
@@ -697,25 +690,6 @@ public:
     // road got past every check.
     bool OrderExecute(TOrderForm* ticket, bool composeOnly);
     bool CheckOrderAccount02(TTabSheetes* tab, records::AccountRecord* account);
-    // Refills the four account lists from the order link and re-applies the chosen account.
-    void ReloadAccountLists();
-    void OnAccountNotice(WPARAM wParam, LPARAM lParam);
-    void OnExchangeNotice(WPARAM wParam, LPARAM lParam);
-    void OnLinkNotice(WPARAM wParam, LPARAM lParam);
-    // What the trader had chosen and typed when the order link dropped (the account, its tab
-    // and the edits' texts), put back by the account reload of the log-in that follows.
-    struct TKeptEntries {
-        std::string Account;
-        int Page = -1;
-        std::vector<std::pair<QPointer<QLineEdit>, QString>> Texts;
-    };
-    std::unique_ptr<TKeptEntries> KeptEntries;
-    void KeepEntries();
-    void PutBackKeptEntries();
-    void ExchangeInfoChanged(records::ExchangeInfoRecord* record);
-    void FillAccountCombos(std::int32_t unused);
-    void ClearAccountState();
-    void RefreshAccountItemTexts(records::AccountRecord* record);
     // The page number of the active tab (0 stock ... 6 odd lot), -1 without one.
     int ActivePageNumber() const;
     // Filled by the defaults group (accountform_defaults.cpp).
@@ -726,20 +700,6 @@ public:
     // table).
     std::unique_ptr<TPanelClear> FPanelClear;
     void ComboBox005Change(TComponent* sender);
-    void ComboBox2Change(TComponent* sender);
-    // accountform_accounts.cpp: the group combo, the account search edit, the refresh and
-    // single-account buttons and the dialog's result.
-    void ComboBox3Change(TComponent* sender);
-    void Edit1KeyDown(TComponent* sender, WORD& key, TShiftState shift);
-    void Edit1Exit(TComponent* sender);
-    void CloseAccountSearch();
-    void SearchAccount(const std::string& text);
-    void BtnRefreshClick(TComponent* sender);
-    void Button99Click(TComponent* sender);
-    void SingleAccountDone(TFormSingleAcct* dialog, int result);
-    // Re-applies the chosen account after the account lists were rebuilt (RefreshAccountTabs with
-    // the flag as mode); the product panels take input only with an account.
-    void ApplySelectedAccount(bool flag);
     void RestoreTradeContents();
     // accountform_restore.cpp: the restore's parts, and the legs of the combination (false when
     // a leg does not compose; code holds the code composed last).
@@ -747,15 +707,9 @@ public:
                              records::SymbolRecord* secondLeg, const std::string& code);
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
-    void SwitchToOptionTab();
-    void ApplyOptionStrategy(void* strategy);
-    void SelectAccountFromMessage(WPARAM wParam, LPARAM lParam);
     void UpdateCurrentExchange();
-    // The first log-in account of the order link (its record), kept by the account notice.
-    records::TOrderLoginRecord* FirstLoginAccount = nullptr;
-    // Marks of the account notice and the reload: lists being reloaded, account set-up running.
+    // Set while the account notice or the reload rebuilds the account lists.
     bool AccountsReloading = false;
-    bool AccountSetupRunning = false;
     // The current exchange of the active tab (UpdateCurrentExchange).
     records::ExchangeInfoRecord* CurrentExchange = nullptr;
     // Set once the odd-lot notice of the order button has been shown in this process.
@@ -771,8 +725,6 @@ public:
     records::ExchangeInfoRecord* ExchangeForLetter(char letter, records::SymbolRecord* symbol);
     // Handlers of the tab groups that the tab change runs; their groups fill them in.
     void PageControl1Changing(TComponent* sender, bool& allowChange);
-    // accountform_accounts.cpp: the active tab's colour and the account entry that suits it.
-    void ActivateAccountTab();
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
@@ -797,25 +749,6 @@ public:
     std::unique_ptr<TOptionTab> FOptionTab;
     // The strategy type whose leg template was read last.
     std::int32_t StrategyCode = 0;
-    // accountform_accounts.cpp: the account change, the product tab of an account or a symbol,
-    // the tabs after a reload and the tab strip's width in UI style 1.
-    void ComboBox1ChangeEx(TComponent* sender);
-    void AccountChanged(records::SymbolRecord* symbol, bool quiet);
-    bool ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter);
-    void SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter,
-                            bool remember);
-    void RefreshAccountTabs(std::int32_t mode);
-    void FitTabWidths();
-    // The tabs the selected account, or any listed account, may trade (their group fills them in).
-    bool ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select);
-    bool ShowTabsOfAccountList();
-    // The active tab when the account last changed; the star mark of the current account; the
-    // order-account record whose reports were last asked for (a BrokerLink record, forgotten
-    // whenever the account lists are rebuilt or cleared); a futures symbol was just filled in.
-    std::int32_t FAccountTabIndex = -1;
-    bool FStarAccount = false;
-    records::AccountRecord* FReportAccount = nullptr;
-    bool FFutureSymbolApplied = false;
     // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- symbols and order requests from linked windows ----
@@ -845,29 +778,13 @@ public:
     std::int32_t StockRiskAnswer = 0;
     // The selection length of the quantity edit when the stock symbol's Enter selected it.
     std::int32_t QuantitySelectionLength = 0;
-    // Makes the next visible product tab active.
-    void SelectNextTab();
     // accountform_defaults.cpp: ApplyPanelDefaults.
-    // accountform_batchprice.cpp: the price words of the batch-add function.
-    bool CheckBatchPrice(const std::string& price);
-    void ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out);
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
-    // accountform_batch.cpp: the batch-add button (the composed order and its accounts go to
-    // BookKeep's message window as WM_BOOKKEEPBATCHADD) and the batch settings button.
-    void BtnBulkTicketClick(TComponent* sender);
-    void BtnBatchAdvOptionClick(TComponent* sender);
-    // accountform_batch_combos.cpp: the owner drawing of the product and condition combos, the
-    // market-price rule of the condition combos and the reset of a combo's selection.
-    void ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
-    void ForceIocForMarketPrice(TEdit* edit, TComboBox* combo);
-    void ResetComboSelection(TComboBox* combo, int index);
+    // Batch add and its price words (orderformbatch*.cpp).
+    std::unique_ptr<TOrderFormBatch> FBatch;
+    // The combos' drawing, the market-price rule and the selection reset (orderformcombos.cpp).
+    std::unique_ptr<TOrderFormCombos> FCombos;
     // The conditional-order bar, bound by the table.
     std::unique_ptr<TConditionBar> FConditionBar;
     // The scale-order bar (scaleorderbar.h).
@@ -899,24 +816,8 @@ public:
                                                         &ForeignOptionPuts, &ForeignOptionSideIndex};
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
-    // accountform_tabsbyaccount.cpp: the side button of an applied option, the price edits
-    // emptied for a symbol and a strategy's legs.
-    void PressOptionSideButton(char letter, std::int32_t side, bool sideIndex);
-    void ClearPriceForSymbol(records::TQuoteSymbolRecord* quote);
-    void ApplyComplexStrategyLegs(void* block);
-    void ApplySimpleStrategyLeg(void* block);
-    // The first account-combo item that may trade futures and options (kind F or M), else -1.
-    int FuturesAccountIndex() const;
-    // A strategy's account: one for futures and options chosen, else its message; false stops.
-    bool ChooseStrategyAccount();
-    // accountform_margin.cpp: the margin trial.
-    void SBtnMarginClick(TComponent* sender);
-    bool CheckMarginInput();
-    void SendMarginQuery();
 
 private:
-    // A batch-word refusal (text number, caption 30713), unless an error box is open.
-    void ShowBatchPriceMessage(int textNumber);
     // The key lines of the futures, options and foreign futures tabs; false ends the text after
     // "Account=". The tab's order symbol, when there is one, goes to symbol.
     bool WriteFuturesContents(std::vector<std::string>& lines, records::SymbolRecord*& symbol);

@@ -15,6 +15,10 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "components/colorbutton.h"
 #include "components/forms/formbuilder.h"
@@ -565,6 +569,10 @@ void TTAccountForm::BindHandlers()
     using SB = TOrderSideButtons;
     using QE = TQuantityEdits;
     using FC = orderpanels::TComplexOptionPanel;
+    using FA = TOrderFormAccounts;
+    using FB = TOrderFormBatch;
+    using FCB = TOrderFormCombos;
+    using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
     FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
@@ -576,7 +584,15 @@ void TTAccountForm::BindHandlers()
     FStockPanel = TStockTab::MakePanel(*this);
     FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(this, "TAccountForm", ControlRows,
-                            formbuilder::Handlers(formbuilder::Handler("ComboBox1Change", &F::ComboBox1Change),
+                            formbuilder::Handlers(formbuilder::PanelHandlers(
+                                                      &F::FAccounts,
+                                                      formbuilder::Handler("ComboBox1Change", &FA::ComboBox1Change),
+                                                      formbuilder::Handler("ComboBox2Change", &FA::ComboBox2Change),
+                                                      formbuilder::Handler("ComboBox3Change", &FA::ComboBox3Change),
+                                                      formbuilder::Handler("Edit1KeyDown", &FA::Edit1KeyDown),
+                                                      formbuilder::Handler("Edit1Exit", &FA::Edit1Exit),
+                                                      formbuilder::Handler("BtnRefreshClick", &FA::BtnRefreshClick),
+                                                      formbuilder::Handler("Button99Click", &FA::Button99Click)),
                                                   formbuilder::Handler("BtnOrderClick", &F::BtnOrderClick),
                                                   formbuilder::PanelHandlers(&F::FPanelClear, formbuilder::Handler("BtnClearClick", &TPanelClear::BtnClearClick)),
                                                   formbuilder::PanelHandlers(
@@ -587,12 +603,6 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("SpeedButton17Click", &SB::SpeedButton17Click),
                                                       formbuilder::Handler("RadioButton9Exit", &SB::RadioButton9Exit),
                                                       formbuilder::Handler("RadioButton10Exit", &SB::RadioButton9Exit)),
-                                                  formbuilder::Handler("ComboBox2Change", &F::ComboBox2Change),
-                                                  formbuilder::Handler("ComboBox3Change", &F::ComboBox3Change),
-                                                  formbuilder::Handler("Edit1KeyDown", &F::Edit1KeyDown),
-                                                  formbuilder::Handler("Edit1Exit", &F::Edit1Exit),
-                                                  formbuilder::Handler("BtnRefreshClick", &F::BtnRefreshClick),
-                                                  formbuilder::Handler("Button99Click", &F::Button99Click),
                                                   formbuilder::PanelHandlers(
                                                       &F::FEmergingTab,
                                                       formbuilder::Handler("cbbBS1Change", &TEmergingTab::cbbBS1Change),
@@ -643,7 +653,9 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("ComboBox512Change", &FC::MonthChanged),
                                                       formbuilder::Handler("ComboBox513Change", &FC::StrikeChanged),
                                                       formbuilder::Handler("ComboBox500Exit", &FC::ProductTyped)),
-                                                  formbuilder::Handler("SBtnMarginClick", &F::SBtnMarginClick),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FMargin,
+                                                      formbuilder::Handler("SBtnMarginClick", &FM::SBtnMarginClick)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FForeignOptionPanel,
                                                       formbuilder::Handler("cbx600Change", &FO::ProductChanged),
@@ -704,15 +716,28 @@ void TTAccountForm::BindHandlers()
                                                       formbuilder::Handler("Edit501Change", &QE::Edit501Change),
                                                       formbuilder::Handler("Edit102Change", &QE::Edit102Change)),
                                                   // Batch add, combo drawing, the condition bar, scale orders.
-                                                  formbuilder::Handler("BtnBulkTicketClick", &F::BtnBulkTicketClick),
-                                                  formbuilder::Handler("BtnBatchAdvOptionClick", &F::BtnBatchAdvOptionClick),
-                                                  formbuilder::Handler("ComboBox500DrawItem", &F::ComboBox500DrawItem),
-                                                  formbuilder::Handler("ComboBox200DrawItem", &F::ComboBox200DrawItem),
-                                                  formbuilder::Handler("ComboBox102BDrawItem", &F::ComboBox102BDrawItem),
-                                                  formbuilder::Handler("ComboBox203DrawItem", &F::ComboBox203DrawItem),
-                                                  formbuilder::Handler("ComboBox503DrawItem", &F::ComboBox503DrawItem),
-                                                  formbuilder::Handler("ComboBox101ADrawItem", &F::ComboBox101ADrawItem),
-                                                  formbuilder::Handler("ComboBox101BDrawItem", &F::ComboBox101BDrawItem),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FBatch,
+                                                      formbuilder::Handler("BtnBulkTicketClick",
+                                                                           &FB::BtnBulkTicketClick),
+                                                      formbuilder::Handler("BtnBatchAdvOptionClick",
+                                                                           &FB::BtnBatchAdvOptionClick)),
+                                                  formbuilder::PanelHandlers(
+                                                      &F::FCombos,
+                                                      formbuilder::Handler("ComboBox500DrawItem",
+                                                                           &FCB::ComboBox500DrawItem),
+                                                      formbuilder::Handler("ComboBox200DrawItem",
+                                                                           &FCB::ComboBox200DrawItem),
+                                                      formbuilder::Handler("ComboBox102BDrawItem",
+                                                                           &FCB::ComboBox102BDrawItem),
+                                                      formbuilder::Handler("ComboBox203DrawItem",
+                                                                           &FCB::ComboBox203DrawItem),
+                                                      formbuilder::Handler("ComboBox503DrawItem",
+                                                                           &FCB::ComboBox503DrawItem),
+                                                      formbuilder::Handler("ComboBox101ADrawItem",
+                                                                           &FCB::ComboBox101ADrawItem),
+                                                      formbuilder::Handler("ComboBox101BDrawItem",
+                                                                           &FCB::ComboBox101BDrawItem)),
                                                   formbuilder::PanelHandlers(
                                                       &F::FConditionBar,
                                                       formbuilder::Handler("CheckBoxCondClick", &TConditionBar::CheckBoxCondClick),

@@ -8,6 +8,8 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -17,7 +19,6 @@
 #include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/forms/synclist.h"
-#include "common/net/marginquery.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "components/controls/pages.h"
@@ -283,7 +284,7 @@ void TTAccountForm::InitLayout()
     RadioButtonComplex->SetVisible(doubleMode);
     PanelOptComplex->SetVisible(doubleMode);
     FQuantities->ApplySymbolListButtons();
-    BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && BatchOptionAllowed() &&
+    BtnBatchAdvOption->SetVisible(ChildStatus == 4 && batchChipOn_ && FBatch->BatchOptionAllowed() &&
                                   SetupCover->GetTabSheetShow(3));
     // UI style 1: the tab strip becomes a bar of its own across the form.
     if (CfgCover->GetTradePadUIStyle() == 1) {
@@ -340,9 +341,7 @@ void TTAccountForm::InitLayout()
         TScaleTradeInterface::OpenNotice(this, &TTAccountForm::ScaleNoticeCallback, this);
     }
     // Margin trial.
-    if (CfgCover->GetEnabledMarginQuery()) {
-        MarginQuery = std::make_unique<TMarginQuery>(NMHttpQuery);
-        MarginQuery->OnResult = [this](TMarginQuery* query, bool ok) { ShowMarginResult(query, ok); };
-    }
+    if (CfgCover->GetEnabledMarginQuery())
+        FMargin->OpenQuery();
     FSideButtons->PlaceSideButtons();
 }

@@ -3,20 +3,28 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/scaletradeinterface.h"
 #include "common/bindings/ticketkitinterface.h"
 #include "common/bindings/tongueboxinterface.h"
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/orderlayoutcover.h"
 #include "common/forms/ordersetupcfgcover.h"
 #include "common/forms/synclist.h"
+#include "common/net/marginquery.h"
 #include "common/orders/favoraccount.h"
 #include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/riskcontrol.h"
 #include "components/controls/pages.h"
+#include "platform/core/library.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
@@ -34,8 +42,8 @@ void TTAccountForm::MDIChildCreate()
     StockRiskAnswer = 0;
     QuantitySelectionLength = 0;
     hotkeyHookOn_ = false;
-    if (!FavorAccounts)
-        FavorAccounts = std::make_unique<TFavorAccountList>();
+    if (!FAccounts->FavorAccounts)
+        FAccounts->FavorAccounts = std::make_unique<TFavorAccountList>();
     if (!SyncOut)
         SyncOut = std::make_unique<TSyncCtrl>(this);
     EnsureConfigCovers();
@@ -100,7 +108,8 @@ void TTAccountForm::MDIChildHandleChanged(TComponent*, HWND oldHandle, HWND newH
     const bool packets = hosted && batchChip && CfgCover && (CfgCover->GetPacketOrderType() & 1) != 0;
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
-    BtnBatchAdvOption->SetVisible(packets && BatchOptionAllowed() && SetupCover && SetupCover->GetTabSheetShow(3));
+    BtnBatchAdvOption->SetVisible(packets && FBatch->BatchOptionAllowed() && SetupCover &&
+                                  SetupCover->GetTabSheetShow(3));
     // The condition box keeps the gap that lies between the refresh and the market-price button.
     CheckBoxCond->SetLeft(BtnOrderFast->Left() + BtnOrderFast->Width() +
                           (BtnOrderFast->Left() - BtnRefresh->Left() - BtnRefresh->Width()));
@@ -202,4 +211,49 @@ void TTAccountForm::ApplyLaunchParams(TStrings*, const char*)
 void TTAccountForm::MDIChildDestroy()
 {
     ReleaseResources();
+}
+
+void TTAccountForm::ReleaseResources()
+{
+    FMargin->MarginQuery.reset();
+    if (ScaleTradeLink) {
+        TScaleTradeInterface::CloseNotice(this);
+        ScaleTradeLink.reset();
+    }
+    if (SetupDialogLibrary) {
+        ::FreeLibrary(SetupDialogLibrary);
+        SetupDialogLibrary = 0;
+    }
+    if (CurrentQuoteSymbol && BookKeepLink)
+        BookKeepLink->UnRegistSymbol(CurrentQuoteSymbol);
+    CurrentQuoteSymbol = nullptr;
+    CurrentOrdSym.reset();
+    FAccounts->FavorAccounts.reset();
+    for (TItemList* list : {&ForeignOptionContracts, &ForeignOptionCalls, &ForeignOptionPuts, &CallContracts,
+                            &PutContracts, &FAccounts->OrderAccounts, &FAccounts->AccountPairs,
+                            &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
+        list->clear();
+    if (AuxCombo) {
+        delete AuxCombo;
+        AuxCombo = nullptr;
+    }
+    StrategyTypes.clear();
+    OptionPolicies.clear();
+    SyncIn.reset();
+    ExchangeCategories.reset();
+    TicketKitLink.reset();
+    OrderConfig.reset();
+    CfgCover.reset();
+    LayoutCover.reset();
+    SetupCover.reset();
+    SyncOut.reset();
+    OptionSortList.clear();
+    RiskOption.reset();
+    RecordLines.reset();
+    AdvSymbols.clear();
+    if (deskapi::CloseHotkeyNotice)
+        deskapi::CloseHotkeyNotice(this);
+    if (tonguebox::CloseTongueBoxEx)
+        tonguebox::CloseTongueBoxEx(this);
+    ReleaseBookKeep();
 }

@@ -8,6 +8,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -101,7 +102,7 @@ public:
     }
     void MarketPriceCondition(TEdit* price, TComboBox* conditions) override
     {
-        form_.ForceIocForMarketPrice(price, conditions);
+        form_.FCombos->ForceIocForMarketPrice(price, conditions);
     }
     void ShowPressedSide(int side) override
     {

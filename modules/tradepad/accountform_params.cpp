@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/vantoroplatform.h"
 #include "common/records/codepagetext.h"
@@ -363,9 +364,9 @@ void TTAccountForm::ImportParam(TStream* params)
         }
     }
 
-    if (AccountPairs.empty()) {
+    if (FAccounts->AccountPairs.empty()) {
         ++SyncDepth;
-        ReloadAccountLists();
+        FAccounts->ReloadAccountLists();
         --SyncDepth;
     }
 }

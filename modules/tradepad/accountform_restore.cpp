@@ -9,6 +9,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -120,7 +121,7 @@ void TTAccountForm::RestoreTradeContents()
     if (account < 0)
         return; // kept for the next reload: the user may log that account in later
     ComboBox1->SetItemIndex(account);
-    ComboBox1Change(ComboBox1);
+    FAccounts->ComboBox1Change(ComboBox1);
     // Restored once: a later reload (a new log-in, a changed account list) keeps what the user
     // has entered since.
     PendingState.PageIndex = -1;

@@ -8,6 +8,8 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -123,7 +125,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
 {
     const TSyncDepthGuard depth(SyncDepth);
-    ActivateAccountTab();
+    FAccounts->ActivateAccountTab();
     ShowPagePanel(this);
     ApplyPanelDefaults(this, false);
     // The stock panel serves the stock and odd-lot tabs with one symbol: its unit is the tab's
@@ -142,7 +144,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              PanelNtcStk, RiskLabel, PanelScaleOrder, LabelTradeUnit, PanelMargin})
         if (hidden)
             hidden->setVisible(false);
-    BtnBatchAdvOption->SetVisible(BatchChipOn() && BatchOptionAllowed() && SetupCover &&
+    BtnBatchAdvOption->SetVisible(BatchChipOn() && FBatch->BatchOptionAllowed() && SetupCover &&
                                   SetupCover->GetTabSheetShow(3));
 
     const bool marketPrice = CfgCover->GetMarketPrice();

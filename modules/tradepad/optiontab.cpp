@@ -8,6 +8,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/forms/moduleroutines.h"
@@ -132,11 +133,11 @@ void TOptionTab::Edit202Change(TComponent* sender)
     // The rule acts on the edit that changed and its own panel's condition box: a market word
     // typed into a complex price must not turn the simple panel's condition.
     if (sender == f.Edit502)
-        f.ForceIocForMarketPrice(f.Edit502, f.ComboBox503);
+        f.FCombos->ForceIocForMarketPrice(f.Edit502, f.ComboBox503);
     else if (sender == f.edt702)
-        f.ForceIocForMarketPrice(f.edt702, f.cbx703);
+        f.FCombos->ForceIocForMarketPrice(f.edt702, f.cbx703);
     else
-        f.ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
+        f.FCombos->ForceIocForMarketPrice(f.Edit202, f.ComboBox203);
 }
 
 void TOptionTab::Edit202Enter(TComponent* sender)

@@ -4,6 +4,7 @@
 #include "modules/tradepad/orderformkeys.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/orders/orderconfigcover.h"
 #include "components/controls/pages.h"
@@ -132,7 +133,7 @@ void TOrderFormKeys::RunHotKey(TWMKey* key, bool* handled)
         key->Result = 1;
         break;
     case VK_F12:
-        form_.SelectNextTab();
+        form_.FAccounts->SelectNextTab();
         form_.ComboBox1->SetFocus();
         break;
     default:

@@ -14,6 +14,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -166,7 +167,7 @@ bool FuturesTail(TTAccountForm& f, TFillContext& c)
 {
     if (!c.fromOrder || c.quote)
         f.CurrentQuoteSymbol = c.quote;
-    f.FFutureSymbolApplied = true;
+    f.FAccounts->FFutureSymbolApplied = true;
     f.FutPriceEdit->SetText(std::string());
     FocusIf(c, f.FutPanel->Enabled() && f.Visible(), f.FutQtyEdit);
     f.FSideButtons->NotifyOwnerCaption(2);

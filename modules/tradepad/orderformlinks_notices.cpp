@@ -8,6 +8,7 @@
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/synclist.h"
@@ -131,7 +132,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
             auto strategy = std::make_unique<TLinkedOptionStrategy>();
             std::memcpy(strategy.get(), data, sizeof(TLinkedOptionStrategy));
             if (strategy->Kind == 5)
-                form_.ApplyOptionStrategy(strategy.get());
+                form_.FAccounts->ApplyOptionStrategy(strategy.get());
         }
     }
 }
@@ -143,7 +144,7 @@ void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
         return;
     const TSyncDepthGuard guard(form_.SyncDepth);
     if (record->Strategy) {
-        form_.ApplyOptionStrategy(record->Strategy);
+        form_.FAccounts->ApplyOptionStrategy(record->Strategy);
         form_.FSync->BroadcastOrderData(false);
         form_.FSync->BroadcastOrderState();
         form_.FSideButtons->NotifyOwnerCaption(3);

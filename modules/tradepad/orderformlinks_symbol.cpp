@@ -5,6 +5,7 @@
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "platform/core/sysutils.h"
 #include "common/bindings/bookkeepinterface.h"
@@ -127,12 +128,12 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));
         if (form_.ChildStatus == 4) {
             if (form_.CfgCover && form_.CfgCover->GetShowExchTabByAcctList())
-                form_.ShowTabsOfAccountList();
+                form_.FAccounts->ShowTabsOfAccountList();
             else
-                form_.ShowTabsOfAccount(symbol, false, true);
+                form_.FAccounts->ShowTabsOfAccount(symbol, false, true);
         }
     }
-    form_.ApplySelectedAccount(symbol, true, letter);
+    form_.FAccounts->ApplySelectedAccount(symbol, true, letter);
     form_.ShowPagePanel(&form_);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "modules/tradepad/foreignorderlists.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformbatch.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/orderformtexts.h"
@@ -76,14 +78,14 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case kFocusRequest:
         if (form_.ChildStatus == 4) {
-            if (!form_.AccountLeaders.empty())
+            if (!form_.FAccounts->AccountLeaders.empty())
                 form_.ComboBox2->SetFocus();
             else
                 form_.ComboBox1->SetFocus();
         }
         return 0;
     case WM_ORDERFORMSELECTACCOUNT:
-        form_.SelectAccountFromMessage(wParam, lParam);
+        form_.FAccounts->SelectAccountFromMessage(wParam, lParam);
         return 0;
     case kRangeMarketOrder:
         form_.FKeys->RangeMarketOrder();
@@ -110,13 +112,13 @@ void TOrderFormMessages::HandleOrderDataNotice(WPARAM wParam, LPARAM lParam)
         HandleReferenceNotice(wParam, lParam);
         break;
     case 9:
-        form_.OnAccountNotice(wParam, lParam);
+        form_.FAccounts->OnAccountNotice(wParam, lParam);
         break;
     case 21:
-        form_.OnExchangeNotice(wParam, lParam);
+        form_.FAccounts->OnExchangeNotice(wParam, lParam);
         break;
     case 1001:
-        form_.OnLinkNotice(wParam, lParam);
+        form_.FAccounts->OnLinkNotice(wParam, lParam);
         break;
     default:
         break;
@@ -147,7 +149,7 @@ void TOrderFormMessages::HandleReferenceNotice(WPARAM wParam, LPARAM lParam)
     switch (function) {
     case 1:
         if (lParam)
-            form_.RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
+            form_.FAccounts->RefreshAccountItemTexts(reinterpret_cast<records::AccountRecord*>(lParam));
         break;
     case 2:
         if (lParam) {
@@ -198,7 +200,7 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             (form_.CfgCover->GetPacketOrderType() & 1) != 0;
         form_.ComboBoxPacket->SetVisible(packets);
         form_.BtnBulkTicket->SetVisible(packets);
-        form_.BtnBatchAdvOption->SetVisible(packets && form_.BatchOptionAllowed() && form_.SetupCover &&
+        form_.BtnBatchAdvOption->SetVisible(packets && form_.FBatch->BatchOptionAllowed() && form_.SetupCover &&
                                             form_.SetupCover->GetTabSheetShow(3));
         form_.CheckBoxCond->SetLeft(2 * form_.BtnOrderFast->Left() + form_.BtnOrderFast->Width() -
                                     form_.BtnRefresh->Left() - form_.BtnRefresh->Width());
@@ -218,10 +220,10 @@ void TOrderFormMessages::HandleSetupNotice(WPARAM wParam, LPARAM lParam)
             data->ClearedResult = 0;
         break;
     case 5:
-        form_.ComboBox2Change(form_.ComboBox2);
+        form_.FAccounts->ComboBox2Change(form_.ComboBox2);
         break;
     case 6:
-        form_.FillAccountCombos(0);
+        form_.FAccounts->FillAccountCombos(0);
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -193,9 +194,9 @@ void TOrderProductLists::RebuildProductLists()
         }
     }
     if (!complexProducts.empty())
-        form_.FillOptionProducts(complexProducts, form_.ComboBox500);
+        form_.FCombos->FillOptionProducts(complexProducts, form_.ComboBox500);
     if (!simpleProducts.empty())
-        form_.FillOptionProducts(simpleProducts, form_.ComboBox200);
+        form_.FCombos->FillOptionProducts(simpleProducts, form_.ComboBox200);
     if (layoutB && !futuresProducts.empty())
         form_.FFuturesTab->FillFuturesProducts(futuresProducts, form_.ComboBox102B);
     if (layoutB && form_.ComboBox102B->ItemCount() > 0) {

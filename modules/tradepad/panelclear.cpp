@@ -10,6 +10,7 @@
 #include "modules/tradepad/quantityedits.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformcombos.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -120,7 +121,7 @@ void TPanelClear::ResetComboToText(TComboBox* combo, const char* text, bool keep
         return;
     if (keep)
         f.FKeepQuantityOnce = true;
-    f.ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
+    f.FCombos->ResetComboSelection(combo, text ? combo->IndexOf(text) : -1);
 }
 
 void TPanelClear::ResetComboToFirst(TComboBox* combo, bool keep)
@@ -128,14 +129,14 @@ void TPanelClear::ResetComboToFirst(TComboBox* combo, bool keep)
     TTAccountForm& f = form_;
     if (keep)
         f.FKeepQuantityOnce = true;
-    f.ResetComboSelection(combo, 0);
+    f.FCombos->ResetComboSelection(combo, 0);
 }
 
 void TPanelClear::ReselectCombo(TComboBox* combo)
 {
     TTAccountForm& f = form_;
     f.FKeepQuantityOnce = true;
-    f.ResetComboSelection(combo, combo->ItemIndex());
+    f.FCombos->ResetComboSelection(combo, combo->ItemIndex());
 }
 
 void TPanelClear::SelectMiddleEntry(TComboBox* combo)

@@ -3,6 +3,7 @@
 #include "modules/tradepad/quantityedits.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -270,5 +271,5 @@ void TQuantityEdits::Edit501Change(TComponent*)
 
 void TQuantityEdits::Edit102Change(TComponent*)
 {
-    form_.ForceIocForMarketPrice(form_.FutPriceEdit, form_.FutConditionBox);
+    form_.FCombos->ForceIocForMarketPrice(form_.FutPriceEdit, form_.FutConditionBox);
 }

@@ -4,6 +4,7 @@
 #include "common/bindings/bookkeeptext.h"
 #include "common/orders/orderacct.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/list.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 
@@ -17,6 +18,17 @@ std::string ItemText(const char* text)
         return std::string();
     const auto last = s.find_last_not_of(" \t");
     return s.substr(first, last - first + 1);
+}
+
+void SortBySetAccount(TBookKeepInterface& bookKeep, std::vector<void*>& pairs)
+{
+    TList list;
+    for (void* pair : pairs)
+        list.Add(pair);
+    bookKeep.SortBySetAccount(&list);
+    pairs.clear();
+    for (int i = 0; i < list.Count(); ++i)
+        pairs.push_back(list.Items(i));
 }
 
 void RefreshAccountItemTexts(TComboBox* box, TBookKeepInterface& bookKeep, records::AccountRecord* record)

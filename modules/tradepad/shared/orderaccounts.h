@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TBookKeepInterface;
 class TComboBox;
@@ -15,6 +16,9 @@ namespace orderaccounts {
 
 // A text of the order data store (in the order link's code page) as a trimmed list item.
 std::string ItemText(const char* text);
+
+// Puts the account pairs in the order of the account set-up (the order data store's sort).
+void SortBySetAccount(TBookKeepInterface& bookKeep, std::vector<void*>& pairs);
 
 // Rewrites the text of every pair in box that belongs to record's account (same branch and
 // account number, and a type that can pair with it), keeping each item's place and the selection.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "testsupport/orderlinkfixture.h"
 
 #include "common/bindings/bindingtypes.h"
@@ -112,7 +113,7 @@ protected:
             Owner->SetName("Vantoro");
         }
         Form = CreateForm<TTAccountForm>(ownerTextMessage ? Owner : nullptr);
-        Form->ReloadAccountLists();
+        Form->FAccounts->ReloadAccountLists();
         return Form;
     }
 

@@ -3,6 +3,7 @@
 // account position across groups, the account search, the refresh button and the account a
 // host chooses by message.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/contracts/linkmessages.h"
 #include "common/forms/formsingleacct.h"
@@ -61,7 +62,7 @@ protected:
     static void SelectGroup(TTAccountForm* form, const std::string& text)
     {
         form->ComboBox3->SetItemIndex(form->ComboBox3->IndexOf(text));
-        form->ComboBox3Change(form->ComboBox3);
+        form->FAccounts->ComboBox3Change(form->ComboBox3);
     }
     static std::string ChosenNumber(TTAccountForm* form)
     {
@@ -109,14 +110,14 @@ TEST_F(TradePadAccountPanel, FavouritesFormAGroupOfTheirOwn)
     Store("VenderProperty", "B2BNoSwitchAcct", "1");
     TTAccountForm* form = OpenWithAccounts(true);
     EXPECT_EQ(-1, form->ComboBox3->IndexOf("常用帳號")) << "no favourites yet";
-    ASSERT_NE(form->FavorAccounts, nullptr);
-    form->FavorAccounts->Load();
-    const std::string owner = form->FavorAccounts->OwnerKey();
+    ASSERT_NE(form->FAccounts->FavorAccounts, nullptr);
+    form->FAccounts->FavorAccounts->Load();
+    const std::string owner = form->FAccounts->FavorAccounts->OwnerKey();
     ASSERT_FALSE(owner.empty());
     Root.Write("Config/FavorGroup.ini",
                "[System]\nMutexName=" + owner +
                    "\n[FavorAccountList]\n1=T:9A95:7000003\n2=T:9A95:0000009\n3=F:9A95:1111111\n");
-    form->ComboBox2Change(form->ComboBox2);
+    form->FAccounts->ComboBox2Change(form->ComboBox2);
     EXPECT_EQ("常用帳號", form->ComboBox3->Text());
     ASSERT_EQ(2, form->ComboBox1->ItemCount());
     EXPECT_EQ("7000003", ChosenNumber(form));
@@ -137,7 +138,7 @@ TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
         form->Edit1->SetVisible(true);
         form->ComboBox1->SetVisible(false);
         MessageBoxRecorder boxes;
-        form->SearchAccount(typed);
+        form->FAccounts->SearchAccount(typed);
         EXPECT_EQ(0, boxes.Count()) << "'" << typed << "'";
         EXPECT_EQ("G1", form->ComboBox3->Text()) << "'" << typed << "'";
         EXPECT_EQ("2567002", ChosenNumber(form)) << "'" << typed << "'";
@@ -147,7 +148,7 @@ TEST_F(TradePadAccountPanel, SearchFindsTheAccountThatSuitsTheTab)
     // On the stock tab the same text finds the first match: no 'T' or 'M' account matches.
     form->TabSheet1->SetTabVisible(true);
     form->PageControl1->SetActivePage(form->TabSheet1);
-    form->SearchAccount("567");
+    form->FAccounts->SearchAccount("567");
     EXPECT_EQ("1567001", ChosenNumber(form));
 }
 
@@ -165,7 +166,7 @@ TEST_F(TradePadAccountPanel, SearchRefusesHiddenAndUnknownAccounts)
         const std::string before = ChosenNumber(form);
         MessageBoxRecorder boxes;
         form->Edit1->SetVisible(true);
-        form->SearchAccount(typed);
+        form->FAccounts->SearchAccount(typed);
         ASSERT_EQ(1, boxes.Count()) << typed;
         EXPECT_EQ(form->LanguageText(30227), boxes.Last().text);
         EXPECT_EQ(form->LanguageText(30228), boxes.Last().caption);
@@ -302,7 +303,7 @@ TEST_F(TradePadLeader, SingleAccountDialogAddsAnAccountOverTheLink)
     };
     QTimer::singleShot(0, answer);
     MessageBoxRecorder boxes;
-    form->Button99Click(form->Button99);
+    form->FAccounts->Button99Click(form->Button99);
     ASSERT_TRUE(answered);
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
     EXPECT_TRUE(plat::test::PumpUntil([] { return FormSingleAcct == nullptr; }))
@@ -315,7 +316,7 @@ TEST_F(TradePadLeader, SingleAccountDialogAddsAnAccountOverTheLink)
     EXPECT_EQ("7000009", ChosenNumber(form));
 
     // A result the dialog reports as an error is shown.
-    form->SingleAccountDone(nullptr, TFormSingleAcct::ResultNotAdded);
+    form->FAccounts->SingleAccountDone(nullptr, TFormSingleAcct::ResultNotAdded);
     ASSERT_EQ(1, boxes.Count());
     EXPECT_EQ(form->LanguageText(30407), boxes.Last().text);
     EXPECT_EQ(form->LanguageText(30721), boxes.Last().caption);

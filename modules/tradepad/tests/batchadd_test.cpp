@@ -5,6 +5,9 @@
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformcombos.h"
+#include "modules/tradepad/orderformbatch.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -132,13 +135,13 @@ protected:
     {
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         for (int i = 0; i < form->ComboBox1->ItemCount(); ++i) {
             const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
             if (pair && records::FieldString(pair->AccountNo) == "1111111")
                 form->ComboBox1->SetItemIndex(i);
         }
-        form->ComboBox1Change(form->ComboBox1);
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->PageControl1->SetActivePage(form->TabSheet2);
         form->ComboBox102->SetText("TXFH4");
         form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
@@ -173,7 +176,7 @@ TEST_F(TradePadBatchAdd, AFuturesOrderReachesTheBatchWindowWithItsAccounts)
     TTAccountForm* form = OpenFuturesOrder();
     ASSERT_EQ(form->ComboBoxPacket->Text(), "A");
     MessageBoxRecorder boxes(IDOK);
-    form->BtnBulkTicketClick(form->BtnBulkTicket);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
     ASSERT_EQ(window_->Taken.size(), 1u);
     const TBatchWindow::TTaken& taken = window_->Taken[0];
@@ -197,7 +200,7 @@ TEST_F(TradePadBatchAdd, AFuturesOrderReachesTheBatchWindowWithItsAccounts)
     form->ComboBox2->SetVisible(false);
     form->ComboBox3->SetVisible(false);
     form->ComboBoxPacket->SetItemIndex(form->ComboBoxPacket->IndexOf("C"));
-    form->BtnBulkTicketClick(form->BtnBulkTicket);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
     ASSERT_EQ(window_->Taken.size(), 2u);
     std::vector<std::string> all = window_->Taken[1].accounts;
     std::sort(all.begin(), all.end());
@@ -215,7 +218,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
     TTAccountForm* form = OpenFuturesOrder();
     {
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30712");
         EXPECT_EQ(boxes.Last().caption, "T30713");
@@ -227,7 +230,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
         form->PageControl1->SetActivePage(form->TabSheet5);
         ASSERT_EQ(form->ActivePageNumber(), 1);
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30715");
         EXPECT_EQ(boxes.Last().caption, "T30716");
@@ -237,7 +240,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
         const int chosen = form->ComboBox1->ItemIndex();
         form->ComboBox1->SetItemIndex(-1);
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, "T30135");
         EXPECT_EQ(boxes.Last().caption, "T30716");
@@ -247,7 +250,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
         // Hidden order button (the condition bar in its place) or the link off line: nothing.
         form->BtnOrder->SetVisible(false);
         MessageBoxRecorder boxes(IDOK);
-        form->BtnBulkTicketClick(form->BtnBulkTicket);
+        form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
         EXPECT_EQ(boxes.Count(), 0);
         form->BtnOrder->SetVisible(true);
     }
@@ -263,7 +266,7 @@ TEST_F(TradePadBatchAdd, RefusalsAddNothing)
             }
     });
     poll.start(10);
-    form->BtnBulkTicketClick(form->BtnBulkTicket);
+    form->FBatch->BtnBulkTicketClick(form->BtnBulkTicket);
     poll.stop();
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(window_->Taken.empty());
@@ -309,7 +312,7 @@ TEST_F(TradePadComboRows, ProductListsSeparateTheirVariantsInRed)
     TComboBox* products = form->ComboBox200;
     products->SetStyle(csOwnerDrawFixed);
     products->Clear();
-    form->FillOptionProducts({FindProduct("TXO", 3), FindProduct("TEO", 3), FindProduct("CDO", 3)}, products);
+    form->FCombos->FillOptionProducts({FindProduct("TXO", 3), FindProduct("TEO", 3), FindProduct("CDO", 3)}, products);
     ASSERT_EQ(products->ItemCount(), 4);
     EXPECT_EQ(products->ItemText(2), "T30230");
     EXPECT_EQ(products->ItemObject(2), nullptr);
@@ -351,25 +354,25 @@ TEST_F(TradePadComboRows, MarketPriceForcesIocWithoutAChangeEventAndResetsSelect
     conditions->OnChange = [&](TComponent*) { ++changes; };
     SelectRow(conditions, "ROD");
     form->FutPriceEdit->SetText("17000");
-    form->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
+    form->FCombos->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
     EXPECT_EQ(orderpanels::SelectedListCode(conditions, false), "ROD");
     form->FutPriceEdit->SetText("市價");
-    form->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
+    form->FCombos->ForceIocForMarketPrice(form->FutPriceEdit, conditions);
     EXPECT_EQ(orderpanels::SelectedListCode(conditions, false), "IOC");
     EXPECT_EQ(changes, 0);
 
     // A reset selects (a negative index selects the first entry) and fires the change event; an
     // empty combo only loses its text.
-    form->ResetComboSelection(conditions, -1);
+    form->FCombos->ResetComboSelection(conditions, -1);
     EXPECT_EQ(conditions->ItemIndex(), 0);
     EXPECT_EQ(changes, 1);
-    form->ResetComboSelection(conditions, 2);
+    form->FCombos->ResetComboSelection(conditions, 2);
     EXPECT_EQ(conditions->ItemIndex(), 2);
     EXPECT_EQ(changes, 2);
     TComboBox* empty = form->ComboBox602;
     empty->Clear();
     empty->SetText("TXF");
-    form->ResetComboSelection(empty, 0);
+    form->FCombos->ResetComboSelection(empty, 0);
     EXPECT_EQ(empty->Text(), "");
 }
 

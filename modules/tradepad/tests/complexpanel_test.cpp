@@ -7,6 +7,8 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformmargin.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
@@ -552,7 +554,7 @@ TEST_F(TradePadComplexStrategies, TheSymbolsLetterAndSidePressTheOptionButton)
     TBitBtn* const buttons[] = {form->SpeedButton16, form->SpeedButton17, form->SpeedButton18, form->SpeedButton19};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.Letter) + " " + std::to_string(c.Side));
-        form->PressOptionSideButton(c.Letter, c.Side, c.SideIndex);
+        form->FAccounts->PressOptionSideButton(c.Letter, c.Side, c.SideIndex);
         EXPECT_EQ(form->OptionSideIndex, buttons[c.Button]->Tag());
     }
 }
@@ -584,7 +586,7 @@ TEST_F(TradePadTabsByAccount, TheAccountsKindDecidesTheTabs)
         form->ComboBox1->Clear();
         form->ComboBox1->AddItem("5000001", &pairs_.front());
         form->ComboBox1->SetItemIndex(0);
-        EXPECT_EQ(form->ShowTabsOfAccount(nullptr, false, false), c.Result);
+        EXPECT_EQ(form->FAccounts->ShowTabsOfAccount(nullptr, false, false), c.Result);
         std::string tabs;
         for (int i = 0; i < 7; ++i)
             tabs += form->PageControl1->Pages(i)->TabVisible() ? '1' : '0';
@@ -597,7 +599,7 @@ TEST_F(TradePadTabsByAccount, TheAccountsKindDecidesTheTabs)
         form->ComboBox1->Clear();
         form->ComboBox1->AddItem("5000001", &pairs_.front());
         form->ComboBox1->SetItemIndex(0);
-        EXPECT_TRUE(form->ShowTabsOfAccountList());
+        EXPECT_TRUE(form->FAccounts->ShowTabsOfAccountList());
         EXPECT_EQ(form->TabSheet7->TabVisible(), oddShown);
     }
 }
@@ -611,7 +613,7 @@ TEST_F(TradePadTabsByAccount, TheNextTabWrapsAndColoursBoth)
     for (int i = 0; i < 7; ++i)
         form->PageControl1->Pages(i)->SetTabVisible(i == 2 || i == 3);
     form->PageControl1->SetActivePage(form->TabSheet3);
-    form->SelectNextTab();
+    form->FAccounts->SelectNextTab();
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2);
     EXPECT_EQ(form->PreviousSheet, form->TabSheet3);
     EXPECT_EQ(form->TabSheet2->TabColor(), static_cast<TColor>(0x8C8C8C));
@@ -711,10 +713,10 @@ TEST_F(TradePadMarginTrial, AComboWithoutPriceIsAskedAndAnswered)
     ChooseType(form, "價格價差");
     form->Edit501->SetText("2");
     form->Edit502->SetText("");
-    form->SBtnMarginClick(form->SBtnMargin);
-    ASSERT_TRUE(form->MarginQuery);
-    EXPECT_TRUE(form->MarginQuery->Busy()) << "the trial was not asked for";
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    form->FMargin->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(form->FMargin->MarginQuery);
+    EXPECT_TRUE(form->FMargin->MarginQuery->Busy()) << "the trial was not asked for";
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->FMargin->MarginQuery->Busy(); }));
     const std::string log = gateway.Log(port);
     EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
     EXPECT_NE(form->LabelMargin->Caption().find("50,000"), std::string::npos) << form->LabelMargin->Caption();
@@ -733,8 +735,8 @@ TEST_F(TradePadMarginTrial, AComboWithoutPriceIsAskedAndAnswered)
 
     // A gateway that is gone: the panel shows "--" again.
     gateway.Stop();
-    form->SBtnMarginClick(form->SBtnMargin);
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    form->FMargin->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->FMargin->MarginQuery->Busy(); }));
     EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
     EXPECT_EQ(form->LabelMargin->Caption(), "--");
 }
@@ -772,17 +774,17 @@ TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
         boxes.Clear();
         form->Edit201->SetText(c.Quantity);
         form->Edit202->SetText(c.Price);
-        form->SBtnMarginClick(form->SBtnMargin);
+        form->FMargin->SBtnMarginClick(form->SBtnMargin);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().text, c.Message);
         EXPECT_EQ(boxes.Last().caption, "保證金試算");
-        EXPECT_FALSE(form->MarginQuery->Busy());
+        EXPECT_FALSE(form->FMargin->MarginQuery->Busy());
     }
     form->Edit201->SetText("1");
     form->Edit202->SetText("範圍市價");
-    form->SBtnMarginClick(form->SBtnMargin);
-    ASSERT_TRUE(form->MarginQuery->Busy());
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    form->FMargin->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(form->FMargin->MarginQuery->Busy());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->FMargin->MarginQuery->Busy(); }));
     const std::string log = gateway.Log(port);
     EXPECT_NE(log.find("ftype=2&comn=TXO&qty=1&price=0&bs1=B&poc1=C&eprc1=18000&setm1=202403"), std::string::npos)
         << log;
@@ -814,9 +816,9 @@ TEST_F(TradePadMarginTrial, TheFuturesTrialReadsTheLayoutOnScreen)
     form->Edit101A->SetText("3");
     form->Edit101B->SetText("7");
     form->ComboBox103->SetItemIndex(-1);
-    form->SBtnMarginClick(form->SBtnMargin);
-    ASSERT_TRUE(form->MarginQuery->Busy());
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->MarginQuery->Busy(); }));
+    form->FMargin->SBtnMarginClick(form->SBtnMargin);
+    ASSERT_TRUE(form->FMargin->MarginQuery->Busy());
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return !form->FMargin->MarginQuery->Busy(); }));
     const std::string log = gateway.Log(port);
     EXPECT_NE(log.find("ftype=1&comn=TXF&qty=3&"), std::string::npos) << log;
     EXPECT_NE(form->LabelMargin->Caption().find("249,000"), std::string::npos) << form->LabelMargin->Caption();
@@ -828,13 +830,13 @@ TEST_F(TradePadMarginTrial, WithoutAGatewayNothingIsAsked)
     Store("VenderProperty", "EnabledMarginQuery", "1");
     TTAccountForm* form = OpenComplex();
     Store("VenderProperty", "EnabledMarginQuery", "0");
-    ASSERT_TRUE(form->MarginQuery);
+    ASSERT_TRUE(form->FMargin->MarginQuery);
     form->ComboBox500->SetItemIndex(form->ComboBox500->IndexOf("台指選"));
     form->FComplexOptionPanel->ProductChanged(form->ComboBox500);
     ChooseType(form, "價格價差");
     form->Edit501->SetText("1");
-    form->SBtnMarginClick(form->SBtnMargin);
-    EXPECT_FALSE(form->MarginQuery->Busy());
+    form->FMargin->SBtnMarginClick(form->SBtnMargin);
+    EXPECT_FALSE(form->FMargin->MarginQuery->Busy());
     EXPECT_EQ(form->LabelMargin->Caption(), "--");
 }
 
@@ -866,7 +868,7 @@ TEST_F(TradePadMarginResult, TheAnswerShowsMarginOrPremium)
         ASSERT_TRUE(query.ApplyReply(
             {"type=GetMargin;ftype=1;comn=TXF;qty=1;count=1",
              std::string("cogtamt=") + c.Margin + ";cmgtamt=0;optpremium=" + c.Premium + ";curr=" + c.Currency}));
-        form->ShowMarginResult(&query, true);
+        form->FMargin->ShowMarginResult(&query, true);
         EXPECT_EQ(form->LabelMarginType->Caption(), c.Type);
         EXPECT_EQ(form->LabelMargin->Caption(), c.Shown);
     }
@@ -877,11 +879,11 @@ TEST_F(TradePadMarginResult, TheAnswerShowsMarginOrPremium)
     query.QueryFutures("TXF", "1");
     ASSERT_TRUE(query.ApplyReply({"type=GetMargin;ftype=1;comn=TXF;qty=1;count=1",
                                   "cogtamt=83000;cmgtamt=0;optpremium=0;curr=" + std::string(200, 'C')}));
-    form->ShowMarginResult(&query, true);
+    form->FMargin->ShowMarginResult(&query, true);
     EXPECT_EQ(form->LabelMargin->Caption().rfind("83,000 CCC", 0), 0u) << form->LabelMargin->Caption();
     EXPECT_LT(form->LabelMargin->Caption().size(), 64u);
 
-    form->ShowMarginResult(&query, false);
+    form->FMargin->ShowMarginResult(&query, false);
     EXPECT_EQ(form->LabelMarginType->Caption(), "保證金");
     EXPECT_EQ(form->LabelMargin->Caption(), "--");
 }

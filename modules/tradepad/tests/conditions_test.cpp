@@ -4,6 +4,7 @@
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/conditionbar.h"
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderform.h"
@@ -88,7 +89,7 @@ protected:
     {
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         const auto entryOf = [form] {
             for (int i = 0; i < form->ComboBox1->ItemCount(); ++i) {
                 const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
@@ -100,12 +101,12 @@ protected:
         // The account may be listed under another group than the first.
         for (int group = 0; entryOf() < 0 && group < form->ComboBox3->ItemCount(); ++group) {
             form->ComboBox3->SetItemIndex(group);
-            form->ComboBox3Change(form->ComboBox3);
+            form->FAccounts->ComboBox3Change(form->ComboBox3);
         }
         const int entry = entryOf();
         EXPECT_GE(entry, 0);
         form->ComboBox1->SetItemIndex(entry);
-        form->ComboBox1Change(form->ComboBox1);
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->PageControl1->SetActivePage(form->TabSheet2);
         return form;
     }

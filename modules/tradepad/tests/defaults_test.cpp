@@ -5,6 +5,8 @@
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderformbatch.h"
 #include "testsupport/orderlinkfixture.h"
 
 #include "common/bindings/orderinterface.h"
@@ -263,19 +265,19 @@ protected:
 TEST_F(TradePadBatchWords, OutsideContinuousTradingThePriceWordsAreRefusedAndNotResolved)
 {
     TTAccountForm* form = OpenOnStockTab();
-    EXPECT_TRUE(form->CheckBatchPrice("600.5"));
-    EXPECT_TRUE(form->CheckBatchPrice("市價"));
+    EXPECT_TRUE(form->FBatch->CheckBatchPrice("600.5"));
+    EXPECT_TRUE(form->FBatch->CheckBatchPrice("市價"));
     EXPECT_TRUE(boxes_.empty());
-    EXPECT_FALSE(form->CheckBatchPrice(" 平盤 "));
+    EXPECT_FALSE(form->FBatch->CheckBatchPrice(" 平盤 "));
     EXPECT_EQ(boxes_, std::vector<std::string>{form->LanguageText(30714)});
     std::string out = "stale";
-    form->ResolvePriceKeyword(&symbol_, "平盤", out);
+    form->FBatch->ResolvePriceKeyword(&symbol_, "平盤", out);
     EXPECT_EQ(out, "");
 
     // The futures tab takes no batch words at all.
     boxes_.clear();
     ShowTab(form, 2);
-    EXPECT_FALSE(form->CheckBatchPrice("600"));
+    EXPECT_FALSE(form->FBatch->CheckBatchPrice("600"));
     EXPECT_EQ(boxes_, std::vector<std::string>{form->LanguageText(30712)});
 }
 
@@ -284,21 +286,21 @@ TEST_F(TradePadBatchWords, DuringContinuousTradingAnyTextPassesAndTheWordsBecome
     PushSession(1);
     TTAccountForm* form = OpenOnStockTab();
     for (const char* text : {"漲停", "平盤", "跌停", "anything"})
-        EXPECT_TRUE(form->CheckBatchPrice(text)) << text;
+        EXPECT_TRUE(form->FBatch->CheckBatchPrice(text)) << text;
     EXPECT_TRUE(boxes_.empty());
     TSymbol quote(pricelink::FindSymbol(&symbol_.Key));
     const std::pair<const char*, int> words[] = {{"漲停", 43}, {"平盤", 5}, {"跌停", 44}};
     for (const auto& [word, field] : words) {
         std::string out;
-        form->ResolvePriceKeyword(&symbol_, word, out);
+        form->FBatch->ResolvePriceKeyword(&symbol_, word, out);
         EXPECT_EQ(out, plat::Cp950ToUtf8(quote.GetText(field).bytes)) << word;
     }
     std::string out;
-    form->ResolvePriceKeyword(&symbol_, "漲停", out);
+    form->FBatch->ResolvePriceKeyword(&symbol_, "漲停", out);
     EXPECT_NE(out.find("660"), std::string::npos) << out;
-    form->ResolvePriceKeyword(&symbol_, "600", out);
+    form->FBatch->ResolvePriceKeyword(&symbol_, "600", out);
     EXPECT_EQ(out, "");
-    form->ResolvePriceKeyword(nullptr, "漲停", out);
+    form->FBatch->ResolvePriceKeyword(nullptr, "漲停", out);
     EXPECT_EQ(out, "");
 }
 
@@ -306,13 +308,13 @@ TEST_F(TradePadBatchWords, DuringContinuousTradingAnyTextPassesAndTheWordsBecome
 TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
 {
     TTAccountForm* form = Open(true);
-    form->AccountPairs.clear();
+    form->FAccounts->AccountPairs.clear();
     form->ComboBox1->Clear();
     const TPendingTradeContents before = form->PendingState;
     TMemoryStream empty;
     form->ImportParam(&empty);
     EXPECT_EQ(std::memcmp(&before, &form->PendingState, sizeof before), 0);
-    EXPECT_FALSE(form->AccountPairs.empty()); // refilled from the link
+    EXPECT_FALSE(form->FAccounts->AccountPairs.empty()); // refilled from the link
     EXPECT_EQ(form->SyncDepth, 0);
 }
 

@@ -3,6 +3,7 @@
 // before use), and the account lists with their notices.
 #include "modules/tradepad/tests/padhost.h"
 #include "modules/tradepad/orderformlinks.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/tongueboxinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -312,9 +313,9 @@ protected:
 
     void ListThree()
     {
-        Form->AccountPairs = {&a.Pair, &b.Pair, &c.Pair};
-        Form->OrderAccounts = {&a.Account, &b.Account, &c.Account};
-        Form->FillAccountCombos(0);
+        Form->FAccounts->AccountPairs = {&a.Pair, &b.Pair, &c.Pair};
+        Form->FAccounts->OrderAccounts = {&a.Account, &b.Account, &c.Account};
+        Form->FAccounts->FillAccountCombos(0);
     }
 };
 
@@ -336,15 +337,15 @@ TEST_F(TradePadAccounts, LinkNoticeTwoEmptiesEverythingAndOneNothing)
     ListThree();
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(1001, 1), 0);
     EXPECT_EQ(3, Form->ComboBox1->ItemCount());
-    EXPECT_EQ(3u, Form->AccountPairs.size());
+    EXPECT_EQ(3u, Form->FAccounts->AccountPairs.size());
 
     Form->ComboBox004->SetTag(5);
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(1001, 2), 0);
     EXPECT_EQ(0, Form->ComboBox1->ItemCount());
     EXPECT_EQ(0, Form->ComboBox1->Tag());
     EXPECT_EQ(0, Form->ComboBox004->Tag());
-    EXPECT_TRUE(Form->AccountPairs.empty());
-    EXPECT_TRUE(Form->OrderAccounts.empty());
+    EXPECT_TRUE(Form->FAccounts->AccountPairs.empty());
+    EXPECT_TRUE(Form->FAccounts->OrderAccounts.empty());
     EXPECT_EQ(-1, Form->OwnerCaptionTab);
 }
 
@@ -353,7 +354,7 @@ TEST_F(TradePadAccounts, AccountListChangesClearOnlyWithoutAccounts)
     ListThree();
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(9, 3), 1);
     EXPECT_EQ(3, Form->ComboBox1->ItemCount()) << "accounts are still listed";
-    Form->OrderAccounts.clear();
+    Form->FAccounts->OrderAccounts.clear();
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(9, 3), 0);
     EXPECT_EQ(3, Form->ComboBox1->ItemCount()) << "no record, nothing";
     Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(9, 3), 1);
@@ -414,7 +415,7 @@ TEST_F(TradePadAccounts, ReleaseResourcesLetsGoOfEverythingOnce)
     EXPECT_EQ(nullptr, Form->SyncOut.get());
     EXPECT_EQ(nullptr, Form->BookKeepLink.get());
     EXPECT_EQ(nullptr, Form->AuxCombo);
-    EXPECT_TRUE(Form->AccountPairs.empty());
+    EXPECT_TRUE(Form->FAccounts->AccountPairs.empty());
     // A second release (the destructor runs one) finds nothing left to free.
     Form->ReleaseResources();
 }

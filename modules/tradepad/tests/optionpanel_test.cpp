@@ -9,6 +9,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -519,13 +520,13 @@ TEST_F(TradePadAccountTab, TheAccountsKindAndOptionFixedPickTheTab)
         form->PageControl1->SetActivePageIndex(c.From);
         form->PreviousSheet = nullptr;
         if (c.How == 1) {
-            form->FAccountTabIndex = c.From;
-            EXPECT_TRUE(form->ApplySelectedAccount(nullptr, true, 0));
+            form->FAccounts->FAccountTabIndex = c.From;
+            EXPECT_TRUE(form->FAccounts->ApplySelectedAccount(nullptr, true, 0));
         } else {
-            form->FFutureSymbolApplied = c.How == 2;
-            form->ComboBox1Change(form->ComboBox1);
+            form->FAccounts->FFutureSymbolApplied = c.How == 2;
+            form->FAccounts->ComboBox1Change(form->ComboBox1);
         }
-        EXPECT_FALSE(form->FFutureSymbolApplied) << "consumed";
+        EXPECT_FALSE(form->FAccounts->FFutureSymbolApplied) << "consumed";
         EXPECT_EQ(form->ActivePageNumber(), c.Tab);
         EXPECT_EQ(form->ComboBox1->Tag(), reinterpret_cast<std::intptr_t>(&pairs_.front()));
         EXPECT_EQ(form->PageControl1->ActivePage()->TabColor(), 0x8C8C8C);
@@ -536,7 +537,7 @@ TEST_F(TradePadAccountTab, TheAccountsKindAndOptionFixedPickTheTab)
 
     // No account: no Tag, no hint, false.
     form->ComboBox1->Clear();
-    EXPECT_FALSE(form->ApplySelectedAccount(nullptr, false, 0));
+    EXPECT_FALSE(form->FAccounts->ApplySelectedAccount(nullptr, false, 0));
     EXPECT_EQ(form->ComboBox1->Tag(), 0);
     EXPECT_EQ(form->ComboBox1->Hint(), "");
 }
@@ -570,9 +571,9 @@ TEST_F(TradePadAccountTab, TheSymbolOrTheMarketLetterPicksTheTab)
         SCOPED_TRACE(std::to_string(c.Symbol.Key.exc) + "/" + std::to_string(c.Symbol.Key.sexc) + " " +
                      std::string(1, c.Letter ? c.Letter : '-'));
         form->PageControl1->SetActivePageIndex(6);
-        form->FAccountTabIndex = 6;
+        form->FAccounts->FAccountTabIndex = 6;
         records::SymbolRecord symbol = c.Symbol;
-        EXPECT_TRUE(form->ApplySelectedAccount(&symbol, true, c.Letter));
+        EXPECT_TRUE(form->FAccounts->ApplySelectedAccount(&symbol, true, c.Letter));
         EXPECT_EQ(form->ActivePageNumber(), c.Tab);
     }
 }
@@ -584,7 +585,7 @@ TEST_F(TradePadAccountTab, TheMarkedTabShowsGrey)
     ListAccounts(form, {PairOf('F', "5000001")});
     form->TabSheet2->SetTabVisible(true);
     form->PageControl1->SetActivePageIndex(0);
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     ASSERT_EQ(form->ActivePageNumber(), 2);
     form->PageControl1->SetActivePageIndex(0);
     const auto greyPixels = [form] {
@@ -612,13 +613,13 @@ TEST_F(TradePadAccountTab, TheReportsAreAskedForOncePerAccount)
         return n;
     };
     TTAccountForm* form = OpenForm();
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     ASSERT_GT(form->ComboBox1->ItemCount(), 0);
     auto* pair = static_cast<records::AccountPairRecord*>(form->ComboBox1->ItemObject(0));
     const TAcctPair wrapper(pair);
     records::AccountRecord* account = brokerlink::OrderAccount(&wrapper.GetAccountKey());
     ASSERT_NE(account, nullptr);
-    EXPECT_EQ(form->FReportAccount, nullptr) << "the account asks for no reports";
+    EXPECT_EQ(form->FAccounts->FReportAccount, nullptr) << "the account asks for no reports";
     // The account is one whose selection asks for its reports (AutoQueryReport).
     account->ReportRequest = 1;
     ASSERT_TRUE(plat::test::PumpUntil([&] {
@@ -628,20 +629,20 @@ TEST_F(TradePadAccountTab, TheReportsAreAskedForOncePerAccount)
     }));
     const int before = reportRequests();
     form->ComboBox1->SetItemIndex(0);
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     EXPECT_TRUE(plat::test::PumpUntil([&] { return reportRequests() == before + 1; }));
-    EXPECT_EQ(form->FReportAccount, account);
+    EXPECT_EQ(form->FAccounts->FReportAccount, account);
 
     form->ComboBox003->AddItem("marker");
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     plat::test::PumpEvents();
     EXPECT_EQ(form->ComboBox003->IndexOf("marker"), form->ComboBox003->ItemCount() - 1) << "not refilled";
     EXPECT_EQ(reportRequests(), before + 1);
 
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     EXPECT_TRUE(plat::test::PumpUntil([&] { return reportRequests() == before + 2; }));
-    form->ClearAccountState();
-    EXPECT_EQ(form->FReportAccount, nullptr);
+    form->FAccounts->ClearAccountState();
+    EXPECT_EQ(form->FAccounts->FReportAccount, nullptr);
 }
 
 // UI style 1: the strip is as wide as its visible tabs (caption and "00" each) and the last once
@@ -651,7 +652,7 @@ TEST_F(TradePadAccountTab, TheTabStripFitsItsTabsInUiStyleOne)
     TTAccountForm* form = OpenForm();
     const int width = form->PageControl1->width();
     const int left = form->ComboBox1->Left();
-    form->FitTabWidths();
+    form->FAccounts->FitTabWidths();
     EXPECT_EQ(form->PageControl1->width(), width);
     EXPECT_EQ(form->ComboBox1->Left(), left);
 
@@ -665,13 +666,13 @@ TEST_F(TradePadAccountTab, TheTabStripFitsItsTabsInUiStyleOne)
             total += last;
         }
     ASSERT_GT(last, 0);
-    form->FitTabWidths();
+    form->FAccounts->FitTabWidths();
     EXPECT_EQ(form->PageControl1->width(), total + last);
     EXPECT_EQ(form->ComboBox1->Left(), form->PageControl1->x() + form->PageControl1->width());
 
     for (int i = 0; i < form->PageControl1->PageCount(); ++i)
         form->PageControl1->Pages(i)->SetTabVisible(false);
-    form->FitTabWidths();
+    form->FAccounts->FitTabWidths();
     EXPECT_EQ(form->PageControl1->width(), 0);
     EXPECT_EQ(form->ComboBox1->Left(), form->PageControl1->x());
 }

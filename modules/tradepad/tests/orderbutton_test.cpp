@@ -4,6 +4,7 @@
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/quoteinterface.h"
@@ -69,7 +70,7 @@ protected:
     {
         form->ShowTicket = false;
         form->ComboBox1->SetItemIndex(EntryOf(form, number));
-        form->ComboBox1Change(form->ComboBox1);
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->ComboBox004->SetText("2330");
         form->Edit001->SetText("2");
         form->Edit002->SetText("600");
@@ -359,7 +360,7 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
 
     // Futures panel A: its own buttons only.
     form->ComboBox1->SetItemIndex(EntryOf(form, "1111111"));
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     PickTab(form, 2);
     ASSERT_TRUE(form->PanelFutureA->Visible());
     press(VK_F7, handled, presses);
@@ -495,7 +496,7 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
         ASSERT_GT(form->ComboBox1->ItemCount(), 0);
         form->ComboBox1->SetItemIndex(0);
     }
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     ShowPage(form, 0);
     Owner->Texts.clear();
     form->ComboBox004->SetTag(0);

@@ -9,6 +9,7 @@
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/records/orderinforecord.h"
@@ -123,7 +124,7 @@ protected:
     TTAccountForm* OpenOrderForm()
     {
         TTAccountForm* form = Open(false);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         padtest::EnablePanels(form);
         form->ShowTicket = false;
         form->PasswordConfirmed = true;
@@ -138,7 +139,7 @@ protected:
             const auto* pair = static_cast<const records::AccountPairRecord*>(form->ComboBox1->ItemObject(i));
             if (pair && records::FieldText(pair->AccountNo).bytes == account) {
                 form->ComboBox1->SetItemIndex(i);
-                form->ComboBox1Change(form->ComboBox1);
+                form->FAccounts->ComboBox1Change(form->ComboBox1);
                 found = true;
             }
         }

@@ -4,6 +4,7 @@
 // what the user entered since.
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
@@ -39,7 +40,7 @@ protected:
     {
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         EXPECT_GT(form->ComboBox1->ItemCount(), 0);
         return form;
     }
@@ -81,7 +82,7 @@ TEST_F(TradePadRestoreStock, TheStockTabComesBackWithItsSideAndSymbolAndTheSessi
     // The user buys now; the order link's next log-in reloads the lists and keeps that.
     form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
     ASSERT_EQ(form->StockSide, 0);
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->StockSide, 0);
     EXPECT_EQ(form->PendingState.PageIndex, -1);
 }
@@ -102,7 +103,7 @@ TEST_F(TradePadRestoreStock, TheFixedPriceWordSurvivesAndAWholePriceReturns)
                               std::string("BSTYPE=0\r\nStkTradeType=") + c.session +
                                   "\r\nStkOpenCloseV1=0\r\nCount=7\r\nPrice=" + c.price +
                                   "\r\nSymbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork"));
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         EXPECT_EQ(form->Edit002->Text(), c.shown);
         EXPECT_EQ(form->Edit001->Text(), c.quantity);
         EXPECT_EQ(form->StockSide, 0);
@@ -115,7 +116,7 @@ TEST_F(TradePadRestoreStock, AnAccountTheUserNoLongerHasStopsTheRestoreAndKeepsT
     form->PageControl1->SetActivePage(form->TabSheet1);
     Import(form, Contents(2, "9A95-7777777 other", "BSTYPE=1\r\nCount=3\r\nPrice=17000\r\nSymbol=TXFH4\r\n"
                                                    "MExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 0);
     EXPECT_NE(form->FuturesSide, 1);
     EXPECT_EQ(form->PendingState.PageIndex, 2);
@@ -128,7 +129,7 @@ TEST_F(TradePadRestore, FuturesAndSimpleOptionsTakeTheSavedCountWithoutADefaultL
     Import(form, Contents(2, account,
                           "BSTYPE=1\r\nFutCombineOrd= \r\nOrdType=\r\nFutOrdCondition=\r\nCount=3\r\n"
                           "Price=17000\r\nSymbol=TXFH4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 2);
     EXPECT_EQ(form->FuturesSide, 1);
     EXPECT_EQ(form->FutQtyEdit->Text(), "3");
@@ -138,7 +139,7 @@ TEST_F(TradePadRestore, FuturesAndSimpleOptionsTakeTheSavedCountWithoutADefaultL
     Import(form, Contents(3, account,
                           "OptionType=0\r\nBSTYPE=2\r\nOptOpenClose=\r\nFordt=\r\nCount=4\r\nPrice=55.5\r\n"
                           "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\nHotKeyUse=notwork"));
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 3);
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
     EXPECT_EQ(form->OptionSideIndex, 2);

@@ -2,6 +2,7 @@
 // (the shipped set-up leaves it off): the count the user had typed comes back, in every stock
 // session, and a form saved and opened again shows it.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "platform/core/streams.h"
 #include "platform/ui/combobox.h"
@@ -48,7 +49,7 @@ protected:
     {
         TTAccountForm* form = Open(true);
         padtest::EnablePanels(form);
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         EXPECT_GT(form->ComboBox1->ItemCount(), 0);
         return form;
     }
@@ -71,7 +72,7 @@ TEST_F(TradePadRestoredCount, EveryStockSessionGetsTheSavedCountWithoutADefaultL
     for (const Case& c : {Case{"C", "2"}, Case{"F", "3"}, Case{"C", "12"}}) {
         SCOPED_TRACE(std::string(c.session) + " " + c.count);
         Import(form, StockContents(account, c.session, c.count));
-        form->ReloadAccountLists();
+        form->FAccounts->ReloadAccountLists();
         ASSERT_EQ(form->ActivePageNumber(), 0);
         EXPECT_EQ(form->Edit001->Text(), c.count);
     }
@@ -83,7 +84,7 @@ TEST_F(TradePadRestoredCount, AFormSavedWithTwoOpensAgainWithTwo)
     const std::string account = AccountText(first);
     ASSERT_FALSE(account.empty());
     Import(first, StockContents(account, "C", "5"));
-    first->ReloadAccountLists();
+    first->FAccounts->ReloadAccountLists();
     ASSERT_EQ(first->ActivePageNumber(), 0);
     first->Edit001->SetText("2");
     const std::string saved = Export(first);

@@ -4,6 +4,7 @@
 // own.
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/scaleorderbar.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/bindings/orderinterface.h"
@@ -95,7 +96,7 @@ protected:
     void Choose(TTAccountForm* form, const char* number)
     {
         form->ComboBox1->SetItemIndex(EntryOf(form, number));
-        form->ComboBox1Change(form->ComboBox1);
+        form->FAccounts->ComboBox1Change(form->ComboBox1);
     }
 
     static inline TCodeRow Regular = {"C", "普通"};
@@ -264,9 +265,9 @@ TEST_F(TradePadScaleWithoutSymbol, AnswersTheMissingSymbolWithoutCallingTierFill
 {
     TTAccountForm* form = Open(true);
     padtest::EnablePanels(form);
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     form->ComboBox1->SetItemIndex(0);
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     form->PageControl1->SetActivePage(form->TabSheet2);
     ASSERT_TRUE(form->FutLayoutB());
     // A spread the order link has never listed, chosen as panel B's contract.

@@ -2,6 +2,7 @@
 // loopback order server: a declined ticket sends nothing and leaves the panel as typed; a ticket
 // confirmed with F12 sends the order once and then clears the stock panel by its mask.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -91,10 +92,10 @@ TEST_F(TradePadTicketClear, OnlyAConfirmedTicketsOrderClearsThePanelByItsMask)
 {
     TTAccountForm* form = Open(true);
     padtest::EnablePanels(form);
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     ASSERT_GT(form->ComboBox1->ItemCount(), 0);
     form->ComboBox1->SetItemIndex(0);
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     form->PageControl1->SetActivePage(form->TabSheet1);
     form->PageControl1Change(form->PageControl1);
     form->Show();

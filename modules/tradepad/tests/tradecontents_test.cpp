@@ -7,6 +7,7 @@
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 
 #include "common/contracts/hostservices.h"
@@ -198,7 +199,7 @@ protected:
 TEST_F(TradePadTradeContents, EachTabsSavedTextComesBackAndIsWrittenAgainAsItWas)
 {
     TTAccountForm* probe = OpenHosted();
-    probe->ReloadAccountLists();
+    probe->FAccounts->ReloadAccountLists();
     const std::string futures = AccountText(probe, "1111111");
     const std::string stock = AccountText(probe, "2222222");
     ASSERT_FALSE(futures.empty());
@@ -306,10 +307,10 @@ TEST_F(TradePadTradeContents, TheCombinationsLegsComeBackAndItsCaptionReachesThe
 {
     Store("VenderProperty", "FutPanelShowMode", "0");
     TTAccountForm* form = OpenHosted();
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     const std::string account = AccountText(form, "1111111");
     form->ComboBox1->SetItemIndex(form->ComboBox1->IndexOf(account));
-    form->ComboBox1Change(form->ComboBox1);
+    form->FAccounts->ComboBox1Change(form->ComboBox1);
     form->PageControl1->SetActivePage(form->TabSheet3);
     form->PageControl1Change(form->PageControl1);
     form->RadioButtonComplex->SetChecked(true);
@@ -357,7 +358,7 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
 {
     Store("VenderProperty", "FutPanelShowMode", "0");
     TTAccountForm* form = OpenHosted();
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     const std::string futures = AccountText(form, "1111111");
     form->PageControl1->SetActivePage(form->TabSheet3);
     form->PageControl1Change(form->PageControl1);
@@ -368,7 +369,7 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
     Import(form, "[TRADECONTENTS]\r\nActivePageIndex=2\r\nAccount=" + futures +
                      "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\n"
                      "Price=17000\r\nSymbol=TXFA4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork");
-    form->ReloadAccountLists();
+    form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ComboBox1->Text(), futures);
     EXPECT_EQ(form->ActivePageNumber(), 3);
     EXPECT_EQ(form->FuturesSide, sideBefore);
@@ -383,7 +384,7 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
 TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntered)
 {
     TTAccountForm* probe = OpenHosted();
-    probe->ReloadAccountLists();
+    probe->FAccounts->ReloadAccountLists();
     const std::string stock = AccountText(probe, "2222222");
     TTAccountForm* form = OpenHosted();
     Import(form, "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=" + stock +

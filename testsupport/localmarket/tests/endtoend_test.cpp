@@ -901,9 +901,13 @@ TEST_F(RunCommandEndToEnd, F7SellsTheTypedStockThroughTheTicket)
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "f7-"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("f7-"));
 
+    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+    const QImage noSymbol = Screen();
     ASSERT_EQ(Click(frame.x + 574, frame.y + 623), 0); // the symbol box
     ASSERT_EQ(Type("2330"), 0);
     ASSERT_EQ(Key("Tab"), 0); // leaves it, which resolves it
+    // The resolved stock writes its trading unit and default lots: the lots are typed after that.
+    ASSERT_TRUE(WaitFor([&] { return Differs(noSymbol, Screen(), unitLine); })) << Diagnostics();
     ASSERT_EQ(Click(frame.x + 808, frame.y + 622), 0); // the lots
     ASSERT_EQ(Key("ctrl+a"), 0);
     ASSERT_EQ(Type("2"), 0);

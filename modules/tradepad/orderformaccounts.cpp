@@ -4,8 +4,10 @@
 // combos of the account panel, the account search, the colour of the active tab with the account
 // that suits it, the refresh button, the single-account dialog and the account chosen by the
 // hosting window.
+#include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/shared/orderaccounts.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -76,28 +78,29 @@ records::AccountRecord* OrderAccountOfPair(records::AccountPairRecord* pair)
 
 } // namespace
 
-void TTAccountForm::ComboBox1Change(TComponent* sender)
+void TOrderFormAccounts::ComboBox1Change(TComponent* sender)
 {
     ComboBox1ChangeEx(sender);
-    FSync->BroadcastOrderData(false);
-    FSync->BroadcastOrderState();
-    FStockTab->ComboBox002ChangeEx(PanelStock);
-    FScaleOrderBar->ScaleAccountChanged();
+    form_.FSync->BroadcastOrderData(false);
+    form_.FSync->BroadcastOrderState();
+    form_.FStockTab->ComboBox002ChangeEx(form_.PanelStock);
+    form_.FScaleOrderBar->ScaleAccountChanged();
 }
 
-void TTAccountForm::ComboBox1ChangeEx(TComponent*)
+void TOrderFormAccounts::ComboBox1ChangeEx(TComponent*)
 {
-    FAccountTabIndex = PageControl1->ActivePageIndex();
-    if (ChildStatus == 4) {
-        if (CfgCover->GetShowExchTabByAcctList())
+    FAccountTabIndex = form_.PageControl1->ActivePageIndex();
+    if (form_.ChildStatus == 4) {
+        if (form_.CfgCover->GetShowExchTabByAcctList())
             ShowTabsOfAccountList();
         else
             ShowTabsOfAccount(nullptr, true, false);
     }
     AccountChanged(nullptr, false);
     FStarAccount = false;
-    auto* pair =
-        ComboBox1->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()) : nullptr;
+    auto* pair = form_.ComboBox1->ItemIndex() >= 0
+        ? static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject())
+        : nullptr;
     if (pair) {
         records::AccountRecord* account = OrderAccountOfPair(pair);
         // The reports are asked for once an account: choosing it again changes nothing more.
@@ -112,67 +115,67 @@ void TTAccountForm::ComboBox1ChangeEx(TComponent*)
             }
         }
     }
-    FProductLists->FillStockTradeTypes(pair);
+    form_.FProductLists->FillStockTradeTypes(pair);
 }
 
-void TTAccountForm::AccountChanged(records::SymbolRecord* symbol, bool quiet)
+void TOrderFormAccounts::AccountChanged(records::SymbolRecord* symbol, bool quiet)
 {
     if (!ApplySelectedAccount(symbol, quiet, 0)) {
-        if (RiskLabel)
-            RiskLabel->SetVisible(false);
+        if (form_.RiskLabel)
+            form_.RiskLabel->SetVisible(false);
         return;
     }
-    ShowPagePanel(this);
-    ApplyPanelDefaults(this, true);
+    form_.ShowPagePanel(&form_);
+    form_.ApplyPanelDefaults(&form_, true);
 }
 
-bool TTAccountForm::ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter)
+bool TOrderFormAccounts::ApplySelectedAccount(records::SymbolRecord* symbol, bool quiet, char letter)
 {
-    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0) {
-        ComboBox1->SetHint(std::string());
-        ComboBox1->SetTag(0);
+    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0) {
+        form_.ComboBox1->SetHint(std::string());
+        form_.ComboBox1->SetTag(0);
         return false;
     }
-    auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
+    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject());
     records::AccountRecord* account = OrderAccountOfPair(pair);
-    ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(pair));
-    EnsureBookKeep();
+    form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(pair));
+    form_.EnsureBookKeep();
     char text[256] = {};
-    BookKeepLink->AccountAuthorityString(account, text);
-    ComboBox1->SetHint(plat::Cp950ToUtf8(text));
+    form_.BookKeepLink->AccountAuthorityString(account, text);
+    form_.ComboBox1->SetHint(plat::Cp950ToUtf8(text));
     // The order data store hears of the current account.
-    FSync->PostAccountNotice();
-    auto* remembered = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-    PreviousSheet = remembered;
+    form_.FSync->PostAccountNotice();
+    auto* remembered = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    form_.PreviousSheet = remembered;
     // A futures account may start on the options tab, unless a symbol is being applied or a
     // futures symbol was just filled in. The tab choice below starts from the account change's
     // tab, so the options tab becomes that starting point too.
-    if (pair && TAcctPair(pair).GetAccountType() == 'F' && CfgCover->GetOptionFixed() && TabSheet3->TabVisible() &&
-        !FFutureSymbolApplied && !quiet) {
-        PageControl1->SetActivePage(TabSheet3);
-        FAccountTabIndex = PageControl1->ActivePageIndex();
+    if (pair && TAcctPair(pair).GetAccountType() == 'F' && form_.CfgCover->GetOptionFixed() &&
+        form_.TabSheet3->TabVisible() && !FFutureSymbolApplied && !quiet) {
+        form_.PageControl1->SetActivePage(form_.TabSheet3);
+        FAccountTabIndex = form_.PageControl1->ActivePageIndex();
     }
     FFutureSymbolApplied = false;
     SelectTabForSymbol(pair, symbol, letter, true);
-    if (PageControl1->ActivePage() != remembered)
-        FSideButtons->PlaceSideButtons();
+    if (form_.PageControl1->ActivePage() != remembered)
+        form_.FSideButtons->PlaceSideButtons();
     return true;
 }
 
-void TTAccountForm::SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol, char letter,
-                                       bool remember)
+void TOrderFormAccounts::SelectTabForSymbol(records::AccountPairRecord* pair, records::SymbolRecord* symbol,
+                                            char letter, bool remember)
 {
     if (!pair)
         return;
-    if (FAccountTabIndex >= 0 && FAccountTabIndex < PageControl1->PageCount())
-        PageControl1->SetActivePageIndex(FAccountTabIndex);
-    auto* active = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-    if (PreviousSheet && PreviousSheet != active)
-        PreviousSheet->SetTabColor(clBtnFace);
+    if (FAccountTabIndex >= 0 && FAccountTabIndex < form_.PageControl1->PageCount())
+        form_.PageControl1->SetActivePageIndex(FAccountTabIndex);
+    auto* active = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    if (form_.PreviousSheet && form_.PreviousSheet != active)
+        form_.PreviousSheet->SetTabColor(clBtnFace);
     if (remember)
-        PreviousSheet = active;
+        form_.PreviousSheet = active;
 
-    const int current = ActivePageNumber();
+    const int current = form_.ActivePageNumber();
     const auto keepOr = [current](std::initializer_list<int> kept, int otherwise) {
         for (int tab : kept)
             if (tab == current)
@@ -206,7 +209,7 @@ void TTAccountForm::SelectTabForSymbol(records::AccountPairRecord* pair, records
             break;
         }
     } else if (symbol) {
-        const bool simple = RadioButtonSimple->Checked();
+        const bool simple = form_.RadioButtonSimple->Checked();
         const std::uint16_t exchange = symbol->Key.exc;
         const std::uint16_t kind = symbol->Key.sexc;
         if (exchange == 1)
@@ -238,128 +241,130 @@ void TTAccountForm::SelectTabForSymbol(records::AccountPairRecord* pair, records
     }
     // A tab the form does not show is never made active.
     if (tab >= 0)
-        for (int i = 0; i < PageControl1->PageCount(); ++i)
-            if (PageControl1->Pages(i)->Tag() == tab && PageControl1->Pages(i)->TabVisible()) {
-                PageControl1->SetActivePage(PageControl1->Pages(i));
+        for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+            if (form_.PageControl1->Pages(i)->Tag() == tab && form_.PageControl1->Pages(i)->TabVisible()) {
+                form_.PageControl1->SetActivePage(form_.PageControl1->Pages(i));
                 break;
             }
-    PageControl1Change(PageControl1);
-    active = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+    form_.PageControl1Change(form_.PageControl1);
+    active = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     if (active)
         active->SetTabColor(kMarkedTabColor);
-    if (PreviousSheet && PreviousSheet != active)
-        PreviousSheet->SetTabColor(clBtnFace);
+    if (form_.PreviousSheet && form_.PreviousSheet != active)
+        form_.PreviousSheet->SetTabColor(clBtnFace);
 }
 
-void TTAccountForm::RefreshAccountTabs(std::int32_t mode)
+void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
 {
-    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0) {
-        ComboBox1->SetHint(std::string());
-        ComboBox1->SetTag(0);
+    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0) {
+        form_.ComboBox1->SetHint(std::string());
+        form_.ComboBox1->SetTag(0);
         return;
     }
-    if (ChildStatus == 4) {
+    if (form_.ChildStatus == 4) {
         if (mode == 1) {
             if (!ShowTabsOfAccount(nullptr, true, true))
                 return;
-        } else if (CfgCover->GetShowExchTabByAcctList()) {
+        } else if (form_.CfgCover->GetShowExchTabByAcctList()) {
             ShowTabsOfAccountList();
         }
     } else if (!ShowTabsOfAccountList()) {
         return;
     }
-    VisibleTabCount = 0;
-    for (int i = 0; i < PageControl1->PageCount(); ++i)
-        VisibleTabCount += PageControl1->Pages(i)->TabVisible() ? 1 : 0;
-    FKeys->PageControl1Enter(PageControl1);
-    ApplyPanelDefaults(this, true);
+    form_.VisibleTabCount = 0;
+    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+        form_.VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
+    form_.FKeys->PageControl1Enter(form_.PageControl1);
+    form_.ApplyPanelDefaults(&form_, true);
     FitTabWidths();
-    FSync->BroadcastOrderData(false);
+    form_.FSync->BroadcastOrderData(false);
 }
 
-void TTAccountForm::FitTabWidths()
+void TOrderFormAccounts::FitTabWidths()
 {
-    if (!CfgCover || CfgCover->GetTradePadUIStyle() != 1)
+    if (!form_.CfgCover || form_.CfgCover->GetTradePadUIStyle() != 1)
         return;
-    const QFontMetrics metrics(PageControl1->font());
+    const QFontMetrics metrics(form_.PageControl1->font());
     int total = 0;
     int last = 0;
-    for (int i = 0; i < PageControl1->PageCount(); ++i) {
-        TCustomTabSheetes* sheet = PageControl1->Pages(i);
+    for (int i = 0; i < form_.PageControl1->PageCount(); ++i) {
+        TCustomTabSheetes* sheet = form_.PageControl1->Pages(i);
         if (!sheet->TabVisible())
             continue;
         last = metrics.horizontalAdvance(QString::fromStdString(sheet->Caption())) + metrics.horizontalAdvance("00");
         total += last;
     }
     // One tab's room more than the tabs take.
-    PageControl1->resize(total + last, PageControl1->height());
-    ComboBox1->SetLeft(PageControl1->x() + PageControl1->width());
+    form_.PageControl1->resize(total + last, form_.PageControl1->height());
+    form_.ComboBox1->SetLeft(form_.PageControl1->x() + form_.PageControl1->width());
 }
 
-void TTAccountForm::ApplySelectedAccount(bool flag)
+void TOrderFormAccounts::ApplySelectedAccount(bool flag)
 {
     RefreshAccountTabs(flag ? 1 : 0);
     // The product panels take input once an account is chosen.
-    const bool chosen = ComboBox1->Tag() != 0;
-    for (TPanel* panel : {Panel4, PanelStock, PanelNtcStk, PanelFutureA, PanelFutureB, PanelOption, PanelOptComplex,
-                          PanelIntFut, pnlINTOPT, pnlINTOPTComplex})
+    const bool chosen = form_.ComboBox1->Tag() != 0;
+    for (TPanel* panel :
+         {form_.Panel4, form_.PanelStock, form_.PanelNtcStk, form_.PanelFutureA, form_.PanelFutureB, form_.PanelOption,
+          form_.PanelOptComplex, form_.PanelIntFut, form_.pnlINTOPT, form_.pnlINTOPTComplex})
         panel->SetEnabled(chosen);
 }
 
-void TTAccountForm::ComboBox2Change(TComponent*)
+void TOrderFormAccounts::ComboBox2Change(TComponent*)
 {
-    EnsureBookKeep();
-    ComboBox2->SetTag(0);
-    ComboBox2->SetHint(std::string());
-    if (auto* leader = static_cast<records::AccountRecord*>(ComboBox2->SelectedObject())) {
-        ComboBox2->SetTag(reinterpret_cast<std::intptr_t>(leader));
+    form_.EnsureBookKeep();
+    form_.ComboBox2->SetTag(0);
+    form_.ComboBox2->SetHint(std::string());
+    if (auto* leader = static_cast<records::AccountRecord*>(form_.ComboBox2->SelectedObject())) {
+        form_.ComboBox2->SetTag(reinterpret_cast<std::intptr_t>(leader));
         char text[128] = {};
-        BookKeepLink->AccountAuthorityString(leader, text);
-        ComboBox2->SetHint(plat::Cp950ToUtf8(text));
-        Button99->SetVisible(BookKeepLink->CanOrderOtherAccount(leader) && CfgCover->GetCanOrderOtherAccount());
+        form_.BookKeepLink->AccountAuthorityString(leader, text);
+        form_.ComboBox2->SetHint(plat::Cp950ToUtf8(text));
+        form_.Button99->SetVisible(form_.BookKeepLink->CanOrderOtherAccount(leader) &&
+                                   form_.CfgCover->GetCanOrderOtherAccount());
     }
 
-    ComboBox3->Clear();
+    form_.ComboBox3->Clear();
     bool favourites = false;
     for (void* item : AccountGroups) {
         auto* group = static_cast<records::AccountGroupRecord*>(item);
         const std::string id = TAcctGroup(group).GetGroupId().bytes;
         if (id.empty()) {
             // The log-in user's own group; a lone group is listed whatever the setting.
-            if (CfgCover->GetShowLoginGroup() || AccountGroups.size() == 1)
-                ComboBox3->InsertItem(0, LanguageText(3624), group);
-            if (CfgCover->GetEnableFavorGroup() && FavorAccounts) {
+            if (form_.CfgCover->GetShowLoginGroup() || AccountGroups.size() == 1)
+                form_.ComboBox3->InsertItem(0, form_.LanguageText(3624), group);
+            if (form_.CfgCover->GetEnableFavorGroup() && FavorAccounts) {
                 FavorAccounts->Load();
                 if (FavorAccounts->GetCount() > 0 && !favourites) {
-                    ComboBox3->AddItem(FavouritesGroup, FavouritesMarker());
+                    form_.ComboBox3->AddItem(FavouritesGroup, FavouritesMarker());
                     favourites = true;
                 }
             }
         } else if (id == "-1") {
-            ComboBox3->InsertItem(0, LanguageText(3574), group);
+            form_.ComboBox3->InsertItem(0, form_.LanguageText(3574), group);
         } else {
-            ComboBox3->AddItem(plat::Cp950ToUtf8(id), group);
+            form_.ComboBox3->AddItem(plat::Cp950ToUtf8(id), group);
         }
     }
-    if (ComboBox3->ItemCount() == 0)
+    if (form_.ComboBox3->ItemCount() == 0)
         return;
     int chosen = 0;
-    if (CfgCover->GetB2BNoSwitchAcct()) {
-        const int favouritesEntry = ComboBox3->IndexOfObject(FavouritesMarker());
-        const int b2b = ComboBox3->IndexOf("999999");
+    if (form_.CfgCover->GetB2BNoSwitchAcct()) {
+        const int favouritesEntry = form_.ComboBox3->IndexOfObject(FavouritesMarker());
+        const int b2b = form_.ComboBox3->IndexOf("999999");
         chosen = favouritesEntry >= 0 ? favouritesEntry : b2b >= 0 ? b2b : 0;
     }
-    ComboBox3->SetItemIndex(chosen);
-    ComboBox3Change(ComboBox3);
+    form_.ComboBox3->SetItemIndex(chosen);
+    ComboBox3Change(form_.ComboBox3);
 }
 
-void TTAccountForm::ComboBox3Change(TComponent*)
+void TOrderFormAccounts::ComboBox3Change(TComponent*)
 {
-    EnsureBookKeep();
-    const int position = std::max(ComboBox1->ItemIndex(), 0);
-    ComboBox1->Clear();
+    form_.EnsureBookKeep();
+    const int position = std::max(form_.ComboBox1->ItemIndex(), 0);
+    form_.ComboBox1->Clear();
     char text[BookKeepTextCapacity];
-    void* selected = ComboBox3->ItemIndex() >= 0 ? ComboBox3->SelectedObject() : nullptr;
+    void* selected = form_.ComboBox3->ItemIndex() >= 0 ? form_.ComboBox3->SelectedObject() : nullptr;
     if (selected == FavouritesMarker()) {
         for (int i = 0; FavorAccounts && i < FavorAccounts->GetCount(); ++i) {
             const TFavorAccountItem* favourite = FavorAccounts->GetItem(i);
@@ -372,88 +377,81 @@ void TTAccountForm::ComboBox3Change(TComponent*)
             if (!pair)
                 continue;
             text[0] = 0;
-            BookKeepLink->AccountPairFormatString(pair, text);
-            ComboBox1->AddItem(plat::Cp950ToUtf8(text), pair);
+            form_.BookKeepLink->AccountPairFormatString(pair, text);
+            form_.ComboBox1->AddItem(plat::Cp950ToUtf8(text), pair);
         }
     } else if (selected) {
-        if (CfgCover->GetAccountSortingType() == 2) {
-            TList list;
-            for (void* pair : AccountPairs)
-                list.Add(pair);
-            BookKeepLink->SortBySetAccount(&list);
-            AccountPairs.clear();
-            for (int i = 0; i < list.Count(); ++i)
-                AccountPairs.push_back(list.Items(i));
-        }
+        if (form_.CfgCover->GetAccountSortingType() == 2)
+            orderaccounts::SortBySetAccount(*form_.BookKeepLink, AccountPairs);
         const std::string id = TAcctGroup(static_cast<records::AccountGroupRecord*>(selected)).GetGroupId().bytes;
         for (void* item : AccountPairs) {
             auto* pair = static_cast<records::AccountPairRecord*>(item);
             if (TAcctPair(pair).GetGroupId().bytes != id)
                 continue;
             text[0] = 0;
-            BookKeepLink->AccountPairFormatString(pair, text);
-            ComboBox1->AddItem(TrimBlanks(plat::Cp950ToUtf8(text)), pair);
+            form_.BookKeepLink->AccountPairFormatString(pair, text);
+            form_.ComboBox1->AddItem(TrimBlanks(plat::Cp950ToUtf8(text)), pair);
         }
     }
-    if (ComboBox1->ItemCount() > 0)
-        ComboBox1->SetItemIndex(std::min(position, ComboBox1->ItemCount() - 1));
+    if (form_.ComboBox1->ItemCount() > 0)
+        form_.ComboBox1->SetItemIndex(std::min(position, form_.ComboBox1->ItemCount() - 1));
     if (plat::DebugOutputEnabled()) {
-        std::string line = "[TTAccountForm] group " + ComboBox3->Text() + " of " +
-            std::to_string(ComboBox3->ItemCount()) + ", accounts:";
-        for (int i = 0; i < ComboBox1->ItemCount(); ++i)
-            line += " " + ComboBox1->ItemText(i);
+        std::string line = "[TTAccountForm] group " + form_.ComboBox3->Text() + " of " +
+            std::to_string(form_.ComboBox3->ItemCount()) + ", accounts:";
+        for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i)
+            line += " " + form_.ComboBox1->ItemText(i);
         ::OutputDebugString(line.c_str());
     }
 
     // The account panel: wanted with log-in users, or for an account that may order for others.
-    bool wanted = ComboBox2->ItemCount() > 0;
-    if (!wanted && ComboBox1->ItemCount() > 0) {
+    bool wanted = form_.ComboBox2->ItemCount() > 0;
+    if (!wanted && form_.ComboBox1->ItemCount() > 0) {
         records::AccountRecord* account =
-            OrderAccountOfPair(static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()));
-        wanted = account && BookKeepLink->CanOrderOtherAccount(account);
-        Button99->SetVisible(wanted && CfgCover->GetCanOrderOtherAccount());
+            OrderAccountOfPair(static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()));
+        wanted = account && form_.BookKeepLink->CanOrderOtherAccount(account);
+        form_.Button99->SetVisible(wanted && form_.CfgCover->GetCanOrderOtherAccount());
     }
-    const bool shown = ChildStatus == 4 && (wanted || Button99->Visible());
-    if (shown != PanelAccount->Visible()) {
-        PanelAccount->SetVisible(shown);
-        SetHeight(Height() + (shown ? PanelAccount->Height() : -PanelAccount->Height()));
+    const bool shown = form_.ChildStatus == 4 && (wanted || form_.Button99->Visible());
+    if (shown != form_.PanelAccount->Visible()) {
+        form_.PanelAccount->SetVisible(shown);
+        form_.SetHeight(form_.Height() + (shown ? form_.PanelAccount->Height() : -form_.PanelAccount->Height()));
     }
-    if (ComboBox1->ItemCount() > 0)
-        ComboBox1Change(ComboBox1);
+    if (form_.ComboBox1->ItemCount() > 0)
+        ComboBox1Change(form_.ComboBox1);
 }
 
-void TTAccountForm::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
+void TOrderFormAccounts::Edit1KeyDown(TComponent*, WORD& key, TShiftState)
 {
     switch (key) {
     case VK_RETURN:
-        SearchAccount(Edit1->Text());
+        SearchAccount(form_.Edit1->Text());
         break;
     case VK_ESCAPE:
         CloseAccountSearch();
         break;
     case VK_F10:
-        Edit1->Clear();
-        Edit1->SelectAll();
-        Edit1->SetFocus();
+        form_.Edit1->Clear();
+        form_.Edit1->SelectAll();
+        form_.Edit1->SetFocus();
         break;
     default:
         break;
     }
 }
 
-void TTAccountForm::Edit1Exit(TComponent*)
+void TOrderFormAccounts::Edit1Exit(TComponent*)
 {
     CloseAccountSearch();
 }
 
-void TTAccountForm::CloseAccountSearch()
+void TOrderFormAccounts::CloseAccountSearch()
 {
-    Edit1->Clear();
-    Edit1->SetVisible(false);
-    ComboBox1->SetVisible(true);
+    form_.Edit1->Clear();
+    form_.Edit1->SetVisible(false);
+    form_.ComboBox1->SetVisible(true);
 }
 
-void TTAccountForm::SearchAccount(const std::string& typed)
+void TOrderFormAccounts::SearchAccount(const std::string& typed)
 {
     const std::string wanted = TrimBlanks(typed);
     std::vector<records::AccountPairRecord*> matches;
@@ -469,7 +467,7 @@ void TTAccountForm::SearchAccount(const std::string& typed)
     } else if (!matches.empty()) {
         // Of several, the first whose kind trades on the active tab.
         const char* kinds = nullptr;
-        switch (ActivePageNumber()) {
+        switch (form_.ActivePageNumber()) {
         case 0:
         case 1:
             kinds = "TM";
@@ -505,78 +503,79 @@ void TTAccountForm::SearchAccount(const std::string& typed)
         for (void* item : AccountGroups) {
             if (TAcctGroup(static_cast<records::AccountGroupRecord*>(item)).GetGroupId().bytes != group)
                 continue;
-            const int entry = ComboBox3->IndexOfObject(item);
+            const int entry = form_.ComboBox3->IndexOfObject(item);
             if (entry >= 0) {
-                ComboBox3->SetItemIndex(entry);
-                ComboBox3Change(ComboBox3);
+                form_.ComboBox3->SetItemIndex(entry);
+                ComboBox3Change(form_.ComboBox3);
             }
             break;
         }
-        const int entry = ComboBox1->IndexOfObject(taken);
+        const int entry = form_.ComboBox1->IndexOfObject(taken);
         if (entry >= 0) {
-            ComboBox1->SetItemIndex(entry);
-            ComboBox1Change(ComboBox1);
-            Edit1->SetVisible(false);
-            ComboBox1->SetVisible(true);
-            ComboBox1->SetFocus();
+            form_.ComboBox1->SetItemIndex(entry);
+            ComboBox1Change(form_.ComboBox1);
+            form_.Edit1->SetVisible(false);
+            form_.ComboBox1->SetVisible(true);
+            form_.ComboBox1->SetFocus();
             return;
         }
     }
-    ShowOrderBox(LanguageText(30227), LanguageText(30228), MB_OK, false);
-    Edit1->SetText(SearchPrompt);
-    Edit1->SelectAll();
-    Edit1->SetFocus();
+    form_.ShowOrderBox(form_.LanguageText(30227), form_.LanguageText(30228), MB_OK, false);
+    form_.Edit1->SetText(SearchPrompt);
+    form_.Edit1->SelectAll();
+    form_.Edit1->SetFocus();
 }
 
-void TTAccountForm::ActivateAccountTab()
+void TOrderFormAccounts::ActivateAccountTab()
 {
-    if (ComboBox1->ItemCount() == 0 || ComboBox1->ItemIndex() < 0)
+    if (form_.ComboBox1->ItemCount() == 0 || form_.ComboBox1->ItemIndex() < 0)
         return;
-    auto* sheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
+    auto* sheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
     if (sheet)
         sheet->SetTabColor(0x8C8C8C);
     // The tab that was left goes back to the plain face.
-    if (PreviousSheet && PreviousSheet != sheet)
-        PreviousSheet->SetTabColor(clBtnFace);
-    const int entry = FindAccountForActiveTab(static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject()));
-    ComboBox1->SetItemIndex(entry);
-    auto* pair = static_cast<records::AccountPairRecord*>(ComboBox1->SelectedObject());
-    ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(pair));
-    EnsureBookKeep();
+    if (form_.PreviousSheet && form_.PreviousSheet != sheet)
+        form_.PreviousSheet->SetTabColor(clBtnFace);
+    const int entry =
+        form_.FindAccountForActiveTab(static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()));
+    form_.ComboBox1->SetItemIndex(entry);
+    auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject());
+    form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(pair));
+    form_.EnsureBookKeep();
     char text[256] = {};
     if (records::AccountRecord* account = OrderAccountOfPair(pair))
-        BookKeepLink->AccountAuthorityString(account, text);
-    ComboBox1->SetHint(plat::Cp950ToUtf8(text));
+        form_.BookKeepLink->AccountAuthorityString(account, text);
+    form_.ComboBox1->SetHint(plat::Cp950ToUtf8(text));
     // The order data store hears of the account in use from the records the tab change sends.
 }
 
-void TTAccountForm::BtnRefreshClick(TComponent*)
+void TOrderFormAccounts::BtnRefreshClick(TComponent*)
 {
     if (!brokerlink::OnLine || !brokerlink::OnLine()) {
-        ShowOrderBox(LanguageText(30207), LanguageText(31170), MB_OK, false);
+        form_.ShowOrderBox(form_.LanguageText(30207), form_.LanguageText(31170), MB_OK, false);
         return;
     }
     // Inside the full order container the container's report page refreshes itself.
-    if (ChildStatus == 4) {
-        if (auto* owner = dynamic_cast<TForm*>(Owner()))
+    if (form_.ChildStatus == 4) {
+        if (auto* owner = dynamic_cast<TForm*>(form_.Owner()))
             ::SendMessage(owner->Handle(), WM_ORDERFORMREFRESHREPORT, 0, 0);
         return;
     }
     if (records::AccountRecord* account =
-            OrderAccountOfPair(reinterpret_cast<records::AccountPairRecord*>(ComboBox1->Tag())))
+            OrderAccountOfPair(reinterpret_cast<records::AccountPairRecord*>(form_.ComboBox1->Tag())))
         if (brokerlink::RequestReport)
             brokerlink::RequestReport(account, true);
 }
 
-void TTAccountForm::Button99Click(TComponent*)
+void TOrderFormAccounts::Button99Click(TComponent*)
 {
     TFormSingleAcct* dialog = FormSingleAcct;
     if (!dialog) {
         // One dialog a process; it frees itself when it closes.
-        dialog = CreateForm<TFormSingleAcct>(this);
+        dialog = CreateForm<TFormSingleAcct>(&form_);
         dialog->OnResult = [this](TFormSingleAcct* sender, int result) { SingleAccountDone(sender, result); };
         dialog->InitInput(false, std::string());
-        const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
+        const QWidget* parent = form_.parentWidget() ? form_.parentWidget()->window() : nullptr;
         const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
@@ -588,63 +587,63 @@ void TTAccountForm::Button99Click(TComponent*)
     dialog->ShowModal();
 }
 
-void TTAccountForm::SingleAccountDone(TFormSingleAcct*, int result)
+void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
 {
     if (result == TFormSingleAcct::ResultAdded) {
-        SingleAcctApplying = true;
+        form_.SingleAcctApplying = true;
         ReloadAccountLists();
-        SingleAcctApplying = false;
-        FSideButtons->LoadColors();
+        form_.SingleAcctApplying = false;
+        form_.FSideButtons->LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
-        ShowOrderBox(LanguageText(30407), LanguageText(30721), MB_OK, false);
+        form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);
     }
-    if (Visible())
-        setFocus(Qt::OtherFocusReason);
+    if (form_.Visible())
+        form_.setFocus(Qt::OtherFocusReason);
 }
 
-void TTAccountForm::SelectAccountFromMessage(WPARAM, LPARAM lParam)
+void TOrderFormAccounts::SelectAccountFromMessage(WPARAM, LPARAM lParam)
 {
     const auto* choice = reinterpret_cast<const TOrderFormAccountChoice*>(lParam);
     if (!choice)
         return;
     // Only a pair the form lists: the record comes from another window.
     const auto select = [this, choice] {
-        const int entry = choice->Pair ? ComboBox1->IndexOfObject(choice->Pair) : -1;
+        const int entry = choice->Pair ? form_.ComboBox1->IndexOfObject(choice->Pair) : -1;
         if (entry < 0)
             return false;
-        ComboBox1->SetItemIndex(entry);
-        ComboBox1Change(ComboBox1);
+        form_.ComboBox1->SetItemIndex(entry);
+        ComboBox1Change(form_.ComboBox1);
         return true;
     };
-    if (PanelAccount->Visible()) {
-        for (int i = 0; i < ComboBox3->ItemCount(); ++i) {
-            ComboBox3->SetItemIndex(i);
-            ComboBox3Change(ComboBox3);
+    if (form_.PanelAccount->Visible()) {
+        for (int i = 0; i < form_.ComboBox3->ItemCount(); ++i) {
+            form_.ComboBox3->SetItemIndex(i);
+            ComboBox3Change(form_.ComboBox3);
             if (select())
                 break;
         }
     } else {
         select();
     }
-    PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-    if (choice->TabIndex < PageControl1->PageCount()) {
-        PageControl1->SetActivePage(PageControl1->Pages(choice->TabIndex));
-        PageControl1Change(PageControl1);
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    if (choice->TabIndex < form_.PageControl1->PageCount()) {
+        form_.PageControl1->SetActivePage(form_.PageControl1->Pages(choice->TabIndex));
+        form_.PageControl1Change(form_.PageControl1);
     }
 }
 
-void TTAccountForm::SwitchToOptionTab()
+void TOrderFormAccounts::SwitchToOptionTab()
 {
-    if (!SwitchToOptionPending)
+    if (!form_.SwitchToOptionPending)
         return;
-    SwitchToOptionPending = false;
-    if (ActivePageNumber() == 3)
+    form_.SwitchToOptionPending = false;
+    if (form_.ActivePageNumber() == 3)
         return;
-    PreviousSheet = dynamic_cast<TTabSheetes*>(PageControl1->ActivePage());
-    for (int i = 0; i < PageControl1->PageCount(); ++i)
-        if (PageControl1->Pages(i)->Tag() == 3) {
-            PageControl1->SetActivePage(PageControl1->Pages(i));
-            PageControl1Change(PageControl1);
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+        if (form_.PageControl1->Pages(i)->Tag() == 3) {
+            form_.PageControl1->SetActivePage(form_.PageControl1->Pages(i));
+            form_.PageControl1Change(form_.PageControl1);
             break;
         }
 }

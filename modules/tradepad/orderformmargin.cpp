@@ -1,5 +1,6 @@
 // The margin trial: the "試算" button asks the broker's margin gateway what the order composed on
 // the futures or options tab would tie up, and the panel shows the margin or the premium.
+#include "modules/tradepad/orderformmargin.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
@@ -79,56 +80,66 @@ TOptionLeg LegOf(records::SymbolRecord* symbol, TComboBox* side)
 
 } // namespace
 
-void TTAccountForm::SBtnMarginClick(TComponent*)
+TOrderFormMargin::TOrderFormMargin(TTAccountForm& form) : form_(form) { }
+
+TOrderFormMargin::~TOrderFormMargin() = default;
+
+void TOrderFormMargin::OpenQuery()
+{
+    MarginQuery = std::make_unique<TMarginQuery>(form_.NMHttpQuery);
+    MarginQuery->OnResult = [this](TMarginQuery* query, bool ok) { ShowMarginResult(query, ok); };
+}
+
+void TOrderFormMargin::SBtnMarginClick(TComponent*)
 {
     if (CheckMarginInput())
         SendMarginQuery();
 }
 
-bool TTAccountForm::CheckMarginInput()
+bool TOrderFormMargin::CheckMarginInput()
 {
     const auto say = [this](const char* text) {
-        ::MessageBox(Handle(), text, "保證金試算", MB_OK);
+        ::MessageBox(form_.Handle(), text, "保證金試算", MB_OK);
         return false;
     };
-    const int tab = ActivePageNumber();
+    const int tab = form_.ActivePageNumber();
     if (tab == 2) {
         // The quantity of the futures layout on screen, not always the second one's.
-        TEdit* quantity = FutQtyEdit ? FutQtyEdit : Edit101B;
+        TEdit* quantity = form_.FutQtyEdit ? form_.FutQtyEdit : form_.Edit101B;
         return IntegerOf(quantity->Text()) > 0 ? true : say("請輸入正確的委託數量。");
     }
     if (tab != 3)
         return false;
-    if (RadioButtonSimple->Checked()) {
-        if (IntegerOf(Edit201->Text()) <= 0)
+    if (form_.RadioButtonSimple->Checked()) {
+        if (IntegerOf(form_.Edit201->Text()) <= 0)
             return say("請輸入正確的委託數量。");
-        const std::string price = Edit202->Text();
+        const std::string price = form_.Edit202->Text();
         if (price.empty())
             return say("請輸入正確的委託價格。");
         return IsNumber(price) || price == "市價" || price == "範圍市價";
     }
-    if (RadioButtonComplex->Checked())
-        return IntegerOf(Edit501->Text()) > 0 ? true : say("請輸入正確的委託數量。");
+    if (form_.RadioButtonComplex->Checked())
+        return IntegerOf(form_.Edit501->Text()) > 0 ? true : say("請輸入正確的委託數量。");
     return false;
 }
 
-void TTAccountForm::SendMarginQuery()
+void TOrderFormMargin::SendMarginQuery()
 {
     if (!MarginQuery)
         return;
-    const int tab = ActivePageNumber();
+    const int tab = form_.ActivePageNumber();
     if (tab == 2) {
-        TEdit* quantity = FutQtyEdit ? FutQtyEdit : Edit101B;
+        TEdit* quantity = form_.FutQtyEdit ? form_.FutQtyEdit : form_.Edit101B;
         if (IntegerOf(quantity->Text()) < 1)
             return;
         // Layout A keeps its resolved contract in its contract combo's Tag; layout B lists them.
         records::SymbolRecord* contract = nullptr;
-        if (FutLayoutB()) {
-            if (ComboBox103->ItemIndex() < 0)
+        if (form_.FutLayoutB()) {
+            if (form_.ComboBox103->ItemIndex() < 0)
                 return;
-            contract = static_cast<records::SymbolRecord*>(ComboBox103->SelectedObject());
+            contract = static_cast<records::SymbolRecord*>(form_.ComboBox103->SelectedObject());
         } else {
-            contract = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag());
+            contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox102->Tag());
         }
         if (!contract)
             return;
@@ -137,97 +148,100 @@ void TTAccountForm::SendMarginQuery()
     }
     if (tab != 3)
         return;
-    if (RadioButtonSimple->Checked()) {
-        if (IntegerOf(Edit201->Text()) < 1 || Edit202->Text().empty())
+    if (form_.RadioButtonSimple->Checked()) {
+        if (IntegerOf(form_.Edit201->Text()) < 1 || form_.Edit202->Text().empty())
             return;
-        std::string price = Edit202->Text();
+        std::string price = form_.Edit202->Text();
         if (!IsNumber(price)) {
             if (price != "市價" && price != "範圍市價")
                 return;
             price = "0";
         }
         std::string code;
-        if (!FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213))
+        if (!form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSideIndex,
+                                       form_.ComboBox213))
             return;
-        auto* symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox212->Tag());
+        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
         if (!symbol)
             return;
         static const char* const Sides[4][2] = {{"B", "C"}, {"B", "P"}, {"S", "C"}, {"S", "P"}};
         const TOrdSym sym(symbol);
         TOptionLeg leg;
-        if (OptionSideIndex >= 0 && OptionSideIndex < 4) {
-            leg.bs = Sides[OptionSideIndex][0];
-            leg.poc = Sides[OptionSideIndex][1];
+        if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4) {
+            leg.bs = Sides[form_.OptionSideIndex][0];
+            leg.poc = Sides[form_.OptionSideIndex][1];
         }
         leg.eprc = Text(sym.GetStrikeText());
         leg.setm = Text(sym.GetContractMonthText());
-        MarginQuery->QueryOption(Text(sym.GetCommodityCode()), Edit201->Text(), price, leg);
+        MarginQuery->QueryOption(Text(sym.GetCommodityCode()), form_.Edit201->Text(), price, leg);
         return;
     }
-    if (!RadioButtonComplex->Checked() || IntegerOf(Edit501->Text()) < 1)
+    if (!form_.RadioButtonComplex->Checked() || IntegerOf(form_.Edit501->Text()) < 1)
         return;
-    const auto* row = static_cast<const TCodeRow*>(ComboBox501->SelectedObject());
+    const auto* row = static_cast<const TCodeRow*>(form_.ComboBox501->SelectedObject());
     if (!row)
-        row = static_cast<const TCodeRow*>(ComboBox504->SelectedObject());
+        row = static_cast<const TCodeRow*>(form_.ComboBox504->SelectedObject());
     if (!row)
         return;
     std::string code;
-    if (!FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox513))
+    if (!form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, true, code, form_.ComboBox514,
+                                      form_.ComboBox513))
         return;
-    auto* first = reinterpret_cast<records::SymbolRecord*>(ComboBox512->Tag());
+    auto* first = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox512->Tag());
     if (!first)
         return;
-    TComboBox* month = ComboBox512;
+    TComboBox* month = form_.ComboBox512;
     TComboBox* strike = nullptr;
     TComboBox* callPut = nullptr;
     std::int16_t type = 0;
     switch (row->Code[0]) {
     case '1':
-        type = 1, strike = ComboBox523, callPut = ComboBox514;
+        type = 1, strike = form_.ComboBox523, callPut = form_.ComboBox514;
         break;
     case '2':
-        type = 2, month = ComboBox522, strike = ComboBox513, callPut = ComboBox514;
+        type = 2, month = form_.ComboBox522, strike = form_.ComboBox513, callPut = form_.ComboBox514;
         break;
     case '3':
-        type = 3, strike = ComboBox513, callPut = ComboBox524;
+        type = 3, strike = form_.ComboBox513, callPut = form_.ComboBox524;
         break;
     case '4':
-        type = 4, strike = ComboBox523, callPut = ComboBox524;
+        type = 4, strike = form_.ComboBox523, callPut = form_.ComboBox524;
         break;
     case '5':
-        type = 5, strike = ComboBox513, callPut = ComboBox524;
+        type = 5, strike = form_.ComboBox513, callPut = form_.ComboBox524;
         break;
     default:
         return;
     }
     if (row->Code[1] != '\0')
         return;
-    if (!FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, month, true, code, callPut, strike))
+    if (!form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, month, true, code, callPut, strike))
         return;
     auto* second = reinterpret_cast<records::SymbolRecord*>(month->Tag());
     if (!second)
         return;
-    MarginQuery->QueryOptionCombo(type, Text(TOrdSym(first).GetCommodityCode()), Edit501->Text(), Edit502->Text(),
-                                  LegOf(first, ComboBox511), LegOf(second, ComboBox521));
+    MarginQuery->QueryOptionCombo(type, Text(TOrdSym(first).GetCommodityCode()), form_.Edit501->Text(),
+                                  form_.Edit502->Text(), LegOf(first, form_.ComboBox511),
+                                  LegOf(second, form_.ComboBox521));
 }
 
-void TTAccountForm::ShowMarginResult(TMarginQuery* query, bool ok)
+void TOrderFormMargin::ShowMarginResult(TMarginQuery* query, bool ok)
 {
     if (!ok || !query) {
-        LabelMarginType->SetCaption("保證金");
-        LabelMargin->SetCaption("--");
+        form_.LabelMarginType->SetCaption("保證金");
+        form_.LabelMargin->SetCaption("--");
         return;
     }
     const double margin = NumberOr0(query->Cogtamt());
     const double premium = NumberOr0(query->OptPremium());
     const bool premiumOnly = margin == 0 && premium != 0;
     const double amount = margin != 0 ? margin : premium;
-    LabelMarginType->SetCaption(premiumOnly ? "權利金" : "保證金");
+    form_.LabelMarginType->SetCaption(premiumOnly ? "權利金" : "保證金");
     if (amount == 0) {
-        LabelMargin->SetCaption("0");
+        form_.LabelMargin->SetCaption("0");
         return;
     }
-    EnsureBookKeep();
+    form_.EnsureBookKeep();
     // The order data library writes into a 64-byte buffer: the number and its currency must fit.
     char buffer[64] = {};
     std::string number;
@@ -249,5 +263,5 @@ void TTAccountForm::ShowMarginResult(TMarginQuery* query, bool ok)
         if (const char* text = bookkeep::FormatdbValue(amount, again, cpSuffix.c_str()))
             shown = plat::Cp950ToUtf8(text);
     }
-    LabelMargin->SetCaption(shown);
+    form_.LabelMargin->SetCaption(shown);
 }

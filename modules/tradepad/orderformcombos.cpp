@@ -1,6 +1,7 @@
 // The order form's combo services: option product lists with separators between product
 // variants, the owner drawing of the product and order-condition combos, the market-price rule
 // of the condition combos and the programmatic reset of a combo's selection.
+#include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/accountform.h"
 
 #include "common/orders/orderexch.h"
@@ -68,7 +69,7 @@ void PaintConditionEntry(TComponent* sender, QPainter& canvas, int index, const 
 
 } // namespace
 
-void TTAccountForm::FillOptionProducts(const TItemList& products, TComboBox* combo)
+void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* combo)
 {
     if (!combo)
         return;
@@ -79,56 +80,56 @@ void TTAccountForm::FillOptionProducts(const TItemList& products, TComboBox* com
         const TAdvSymInfo info(product);
         const std::int32_t variant = info.GetVariant();
         if (!first && variant != previousVariant)
-            combo->AddItem(LanguageText(30230));
+            combo->AddItem(form_.LanguageText(30230));
         combo->AddItem(plat::Cp950ToUtf8(info.GetName().bytes), product);
         previousVariant = variant;
         first = false;
     }
 }
 
-void TTAccountForm::ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                        unsigned state)
+void TOrderFormCombos::ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                           unsigned state)
 {
     PaintProductEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                        unsigned state)
+void TOrderFormCombos::ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                           unsigned state)
 {
     PaintProductEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
+void TOrderFormCombos::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                            unsigned state)
 {
     PaintProductEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                        unsigned state)
+void TOrderFormCombos::ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                           unsigned state)
 {
     PaintConditionEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                        unsigned state)
+void TOrderFormCombos::ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                           unsigned state)
 {
     PaintConditionEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
+void TOrderFormCombos::ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                            unsigned state)
 {
     PaintConditionEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                         unsigned state)
+void TOrderFormCombos::ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                            unsigned state)
 {
     PaintConditionEntry(sender, canvas, index, rect, state);
 }
 
-void TTAccountForm::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)
+void TOrderFormCombos::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)
 {
     if (!edit || !combo || edit->Text().find("市價") == std::string::npos)
         return;
@@ -144,7 +145,7 @@ void TTAccountForm::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)
     combo->SetItemIndex(index >= 0 ? index : 0);
 }
 
-void TTAccountForm::ResetComboSelection(TComboBox* combo, int index)
+void TOrderFormCombos::ResetComboSelection(TComboBox* combo, int index)
 {
     if (!combo)
         return;

@@ -1,4 +1,5 @@
 // The price words of the batch-add function ("漲停", "平盤", "跌停") on the stock tabs.
+#include "modules/tradepad/orderformbatch.h"
 #include "modules/tradepad/accountform.h"
 
 #include "common/bindings/bookkeepinterface.h"
@@ -41,17 +42,17 @@ bool IsNumber(const std::string& text)
 
 } // namespace
 
-bool TTAccountForm::CheckBatchPrice(const std::string& price)
+bool TOrderFormBatch::CheckBatchPrice(const std::string& price)
 {
-    if (!CfgCover->GetShowVKNBatchMode())
+    if (!form_.CfgCover->GetShowVKNBatchMode())
         return true;
-    TCustomTabSheetes* page = PageControl1->ActivePage();
+    TCustomTabSheetes* page = form_.PageControl1->ActivePage();
     const std::intptr_t tab = page ? page->Tag() : -1;
     if (tab != 0 && tab != 6) {
         ShowBatchPriceMessage(30712);
         return false;
     }
-    const char letter = StockModeLetter(ComboBox002);
+    const char letter = StockModeLetter(form_.ComboBox002);
     records::ExchangeInfoRecord* exchange = letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange)
         return false;
@@ -65,12 +66,12 @@ bool TTAccountForm::CheckBatchPrice(const std::string& price)
     return true;
 }
 
-void TTAccountForm::ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out)
+void TOrderFormBatch::ResolvePriceKeyword(records::SymbolRecord* symbol, const std::string& text, std::string& out)
 {
     out.clear();
-    if (!CfgCover->GetShowVKNBatchMode() || !symbol)
+    if (!form_.CfgCover->GetShowVKNBatchMode() || !symbol)
         return;
-    const char letter = StockModeLetter(ComboBox002);
+    const char letter = StockModeLetter(form_.ComboBox002);
     records::ExchangeInfoRecord* exchange = letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange || exchange->SessionState != 1 || !pricelink::FindSymbol)
         return;
@@ -91,14 +92,14 @@ void TTAccountForm::ResolvePriceKeyword(records::SymbolRecord* symbol, const std
     out = plat::Cp950ToUtf8(quoteSymbol.GetText(field).bytes);
 }
 
-void TTAccountForm::ShowBatchPriceMessage(int textNumber)
+void TOrderFormBatch::ShowBatchPriceMessage(int textNumber)
 {
-    if (BookKeepLink && BookKeepLink->GetErrMsgStatus())
+    if (form_.BookKeepLink && form_.BookKeepLink->GetErrMsgStatus())
         return;
-    if (BookKeepLink)
-        BookKeepLink->SetErrMsgStatus(1);
-    ::MessageBox(Handle(), LanguageText(textNumber).c_str(), LanguageText(30713).c_str(),
+    if (form_.BookKeepLink)
+        form_.BookKeepLink->SetErrMsgStatus(1);
+    ::MessageBox(form_.Handle(), form_.LanguageText(textNumber).c_str(), form_.LanguageText(30713).c_str(),
                  MB_OK | MB_ICONWARNING | MB_TOPMOST);
-    if (BookKeepLink)
-        BookKeepLink->SetErrMsgStatus(0);
+    if (form_.BookKeepLink)
+        form_.BookKeepLink->SetErrMsgStatus(0);
 }

@@ -1,0 +1,318 @@
+// The order form's account lists (records of the order link, never freed here), the account
+// combos, and the account, exchange and link notices.
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/foreignorderlists.h"
+#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/orderaccounts.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/bookkeeptext.h"
+#include "common/contracts/ordernotices.h"
+#include "common/orders/favoraccount.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/bindings/orderinterface.h"
+#include "components/controls/pages.h"
+#include "platform/core/list.h"
+#include "platform/core/sysutils.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/panel.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtWidgets/QLineEdit>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TOrderFormAccounts::TKeptEntries {
+    std::string Account;
+    int Page = -1;
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> Texts;
+};
+
+TOrderFormAccounts::TOrderFormAccounts(TTAccountForm& form) : form_(form) { }
+
+TOrderFormAccounts::~TOrderFormAccounts() = default;
+
+void TOrderFormAccounts::ReadAccountLists()
+{
+    // The records of the lists before may be gone; a new list asks for the reports again.
+    FReportAccount = nullptr;
+    AccountPairs.clear();
+    OrderAccounts.clear();
+    AccountGroups.clear();
+    AccountLeaders.clear();
+    if (brokerlink::ListOrderAccount)
+        brokerlink::ListOrderAccount(&TTAccountForm::AppendToListCallback, &OrderAccounts);
+    if (brokerlink::ListAccountPair)
+        brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &AccountPairs);
+    if (brokerlink::ListAccountGroup)
+        brokerlink::ListAccountGroup(&TTAccountForm::AppendToListCallback, &AccountGroups);
+    if (brokerlink::ListAccountLeader)
+        brokerlink::ListAccountLeader(&TTAccountForm::AppendToListCallback, &AccountLeaders);
+}
+
+void TOrderFormAccounts::ReloadAccountLists()
+{
+    if (!brokerlink::OnLine || !brokerlink::OnLine())
+        return;
+    ReadAccountLists();
+    form_.AccountsReloading = true;
+    form_.LinkedIsStock = false;
+    FillAccountCombos(0);
+    ApplySelectedAccount(false);
+    form_.FForeignLists->LoadForeignExchanges();
+    form_.AccountsReloading = false;
+    SwitchToOptionTab();
+    form_.RestoreTradeContents();
+    form_.FSync->SymbolChanged();
+}
+
+void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
+{
+    switch (NoticeFunction(wParam)) {
+    case 1:
+        firstLoginAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
+        if (lParam == -1) {
+            form_.AccountsReloading = true;
+            ReadAccountLists();
+            FillAccountCombos(0);
+            ApplySelectedAccount(false);
+            {
+                const TSyncDepthGuard depth(form_.SyncDepth);
+                form_.FForeignLists->LoadForeignExchanges();
+                form_.RestoreTradeContents();
+                PutBackKeptEntries();
+            }
+            form_.AccountsReloading = false;
+            form_.FSync->BroadcastOrderData(false);
+            form_.FSync->BroadcastOrderState();
+            if (form_.SwitchToOptionPending)
+                SwitchToOptionTab();
+            TTAccountForm::BringSetupWindowToFront();
+            form_.FSync->SymbolChanged();
+        } else if (lParam) {
+            const TOrderAcct account(reinterpret_cast<records::AccountRecord*>(lParam));
+            const records::AccountHeader& key = account.GetAccountKey();
+            records::AccountPairRecord* pair =
+                brokerlink::OrderAcctPair ? brokerlink::OrderAcctPair(reinterpret_cast<const char*>(&key)) : nullptr;
+            if (!pair || TAcctPair(pair).GetGroupId().empty())
+                FillAccountCombos(0);
+        }
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 9:
+        if (lParam != 0 && OrderAccounts.empty())
+            ClearAccountState();
+        break;
+    case 11: {
+        TItemList pairs;
+        if (brokerlink::ListAccountPair)
+            brokerlink::ListAccountPair(&TTAccountForm::AppendToListCallback, &pairs);
+        const bool focusMoves = form_.FocusMovesOn;
+        form_.FocusMovesOn = false;
+        struct Restore {
+            bool& flag;
+            bool previous;
+            ~Restore() { flag = previous; }
+        } restore{form_.FocusMovesOn, focusMoves};
+        ReloadAccountLists();
+        if (pairs.empty()) {
+            if (auto* owner = dynamic_cast<TForm*>(form_.Owner())) {
+                if (brokerlink::Disconnect)
+                    brokerlink::Disconnect();
+                form_.EnsureBookKeep();
+                form_.BookKeepLink->ExecuteOrder(0, owner);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TOrderFormAccounts::OnExchangeNotice(WPARAM wParam, LPARAM lParam)
+{
+    if (NoticeFunction(wParam) == 1 && lParam != 0 && lParam != -1)
+        ExchangeInfoChanged(reinterpret_cast<records::ExchangeInfoRecord*>(lParam));
+}
+
+void TOrderFormAccounts::OnLinkNotice(WPARAM wParam, LPARAM)
+{
+    if (NoticeFunction(wParam) != 2)
+        return;
+    KeepEntries();
+    ClearAccountState();
+}
+
+void TOrderFormAccounts::KeepEntries()
+{
+    if (form_.ComboBox1->ItemIndex() < 0 || form_.ComboBox1->Tag() == 0)
+        return;
+    keptEntries_ = std::make_unique<TKeptEntries>();
+    keptEntries_->Account = form_.ComboBox1->ItemText(form_.ComboBox1->ItemIndex());
+    TCustomTabSheetes* page = form_.PageControl1->ActivePage();
+    keptEntries_->Page = page ? static_cast<int>(page->Tag()) : -1;
+    for (QLineEdit* edit : form_.findChildren<QLineEdit*>())
+        keptEntries_->Texts.emplace_back(edit, edit->text());
+}
+
+void TOrderFormAccounts::PutBackKeptEntries()
+{
+    if (!keptEntries_)
+        return;
+    const std::unique_ptr<TKeptEntries> kept = std::move(keptEntries_);
+    const int account = form_.ComboBox1->IndexOf(kept->Account);
+    if (account < 0)
+        return; // that account is not logged in again: the reload's own choice stands
+    if (form_.ComboBox1->ItemIndex() != account) {
+        form_.ComboBox1->SetItemIndex(account);
+        ComboBox1Change(form_.ComboBox1);
+    }
+    TCustomTabSheetes* active = form_.PageControl1->ActivePage();
+    if (kept->Page >= 0 && (!active || active->Tag() != kept->Page)) {
+        for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+            if (form_.PageControl1->Pages(i)->Tag() == kept->Page && form_.PageControl1->Pages(i)->TabVisible()) {
+                form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+                form_.PageControl1->SetActivePageIndex(i);
+                form_.PageControl1Change(form_.PageControl1);
+                break;
+            }
+    }
+    // The link's symbol records went with the drop: the stock symbol is looked up again by its
+    // text, as leaving the box does, when the link knows it (so that no question comes up).
+    const std::string typed = Trim(form_.ComboBox004->Text());
+    if (!typed.empty() && form_.ComboBox004->Tag() == 0 && bookkeep::GetExchangeByTran && brokerlink::FindOrderSymbol) {
+        const std::string code = plat::Utf8ToCp950(typed.substr(0, typed.find(' ')));
+        std::int16_t exchange = 1, subExchange = -1;
+        bookkeep::GetExchangeByTran('C', &exchange, &subExchange, 0);
+        records::TSymbolKey key{};
+        key.exc = static_cast<std::uint16_t>(exchange);
+        key.sexc = static_cast<std::uint16_t>(subExchange);
+        if (code.size() < sizeof key.sno) {
+            std::memcpy(key.sno, code.data(), code.size());
+            std::string resolved;
+            if (brokerlink::FindOrderSymbol(&key))
+                form_.FSymbolResolver->ResolveStockSymbol(form_.ComboBox004, 'C', resolved);
+        }
+    }
+    for (const auto& [edit, text] : kept->Texts)
+        if (edit && edit->text() != text)
+            edit->setText(text);
+    form_.FStockTab->ShowTradeUnit();
+}
+
+void TOrderFormAccounts::ExchangeInfoChanged(records::ExchangeInfoRecord* record)
+{
+    if (!record)
+        return;
+    const int kind = TOrderExch(record).GetMarketKind();
+    const int page = form_.ActivePageNumber();
+    if (record == form_.CurrentExchange || (kind == 7 && page == 3) || (kind == 8 && page == 2))
+        form_.UpdateCurrentExchange();
+}
+
+void TOrderFormAccounts::FillAccountCombos(std::int32_t)
+{
+    const std::int32_t sorting = form_.CfgCover ? form_.CfgCover->GetAccountSortingType() : 0;
+    if (sorting == 1) {
+        std::stable_sort(AccountPairs.begin(), AccountPairs.end(),
+                         [](void* a, void* b) { return CompareAcctPair(a, b) < 0; });
+        std::stable_sort(AccountGroups.begin(), AccountGroups.end(),
+                         [](void* a, void* b) { return CompareAcctGroup(a, b) < 0; });
+    }
+    // The batch log-in accounts lead the list in their own order.
+    form_.EnsureBookKeep();
+    TList batch;
+    form_.BookKeepLink->GetBatchLoginAcctList(&batch);
+    if (batch.Count() > 0) {
+        batch.Insert(0, brokerlink::OrderFirstRecvAccount ? brokerlink::OrderFirstRecvAccount() : nullptr);
+        for (int i = batch.Count() - 1; i >= 0; --i) {
+            void* account = batch.Items(i);
+            if (!account)
+                continue;
+            const auto found = std::find_if(AccountPairs.begin(), AccountPairs.end(), [account](void* pair) {
+                return TAcctPair(static_cast<records::AccountPairRecord*>(pair)).GetOrderAccountRecord() == account;
+            });
+            if (found != AccountPairs.end()) {
+                void* pair = *found;
+                AccountPairs.erase(found);
+                AccountPairs.insert(AccountPairs.begin(), pair);
+            }
+        }
+    }
+    char text[BookKeepTextCapacity];
+    if (form_.ChildStatus == 4) {
+        form_.ComboBox2->Clear();
+        form_.ComboBox2->SetTag(0);
+        for (void* leader : AccountLeaders) {
+            text[0] = 0;
+            form_.BookKeepLink->AccountFormatString(static_cast<records::AccountRecord*>(leader), text);
+            form_.ComboBox2->AddItem(plat::Cp950ToUtf8(text), leader);
+        }
+        form_.ComboBox2->SetItemIndex(0);
+        ComboBox2Change(form_.ComboBox2);
+        return;
+    }
+    form_.ComboBox1->Clear();
+    if (sorting == 2)
+        orderaccounts::SortBySetAccount(*form_.BookKeepLink, AccountPairs);
+    for (void* pair : AccountPairs) {
+        text[0] = 0;
+        form_.BookKeepLink->AccountPairFormatString(static_cast<records::AccountPairRecord*>(pair), text);
+        form_.ComboBox1->AddItem(orderaccounts::ItemText(text), pair);
+    }
+    if (form_.ComboBox1->ItemCount() > 0) {
+        form_.ComboBox1->SetItemIndex(0);
+        ComboBox1Change(form_.ComboBox1);
+        ApplySelectedAccount(true);
+    }
+}
+
+void TOrderFormAccounts::ClearAccountState()
+{
+    FReportAccount = nullptr;
+    OrderAccounts.clear();
+    firstLoginAccount_ = nullptr;
+    TTAccountForm::OddLotNoticeShown = false;
+    for (TComboBox* combo : {form_.ComboBox1, form_.ComboBox2, form_.ComboBox3}) {
+        combo->Clear();
+        combo->SetTag(0);
+    }
+    for (TComboBox* combo : {form_.ComboBox004, form_.ComboBox102, form_.ComboBox102B})
+        combo->SetTag(0);
+    form_.EnsureBookKeep();
+    form_.BookKeepLink->OrderListClear();
+    form_.BookKeepLink->MatchListClear();
+    AccountPairs.clear();
+    AccountGroups.clear();
+    AccountLeaders.clear();
+    form_.Edit1->SetVisible(false);
+    form_.ComboBox1->SetVisible(true);
+    if (form_.PanelAccount->Visible()) {
+        form_.PanelAccount->SetVisible(false);
+        form_.SetHeight(form_.Height() - form_.PanelAccount->Height());
+    }
+    form_.OwnerCaptionTab = -1;
+    form_.BookKeepLink->RemoveMsgBox(0);
+}
+
+void TOrderFormAccounts::RefreshAccountItemTexts(records::AccountRecord* record)
+{
+    form_.EnsureBookKeep();
+    orderaccounts::RefreshAccountItemTexts(form_.ComboBox1, *form_.BookKeepLink, record);
+}

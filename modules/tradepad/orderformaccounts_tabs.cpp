@@ -1,0 +1,433 @@
+// The product tabs an account, or the accounts of the list, may trade; the step to the next
+// visible tab; an option strategy from a linked window, applied on the option tab with an account
+// that trades options; and the small services an applied symbol runs (the option side button and
+// the price edits emptied for a symbol).
+#include "modules/tradepad/orderformaccounts.h"
+#include "modules/tradepad/orderproductlists.h"
+#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/optionlegs.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/contracts/linkmessages.h"
+#include "common/options/optstrategy.h"
+#include "common/quotes/symbol.h"
+#include "common/records/codepagetext.h"
+#include "common/records/quoterecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/messagebox.h"
+#include "platform/ui/panel.h"
+#include "common/orders/orderacct.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/records/orderrecords.h"
+#include "components/controls/pages.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr TColor kActiveTabColor = static_cast<TColor>(0x8C8C8C); // red, green and blue 140
+
+char KindOf(void* object)
+{
+    return object ? TAcctPair(static_cast<records::AccountPairRecord*>(object)).GetAccountType() : '\0';
+}
+
+void HideTabs(std::initializer_list<TTabSheetes*> sheets)
+{
+    for (TTabSheetes* sheet : sheets) {
+        sheet->SetTabVisible(false);
+        sheet->SetTabColor(clBtnFace);
+    }
+}
+
+// Shows the product tabs an account of the kind may trade, the odd-lot tab too when asked (it
+// hides none); false for a kind that trades on none.
+bool ShowTabsOfKind(TTAccountForm& f, char kind, bool oddLot)
+{
+    const bool emerging = f.CfgCover->GetNTCMode() != 0;
+    const bool foreign = f.CfgCover->GetAdmitInt();
+    const auto show = [](TTabSheetes* sheet, bool shown) {
+        if (shown)
+            sheet->SetTabVisible(true);
+    };
+    switch (kind) {
+    case 'T':
+        show(f.TabSheet1, true);
+        show(f.TabSheet5, emerging);
+        show(f.TabSheet7, oddLot);
+        return true;
+    case 'F':
+        show(f.TabSheet2, true);
+        show(f.TabSheet3, f.CfgCover->GetCanOrderOption());
+        show(f.TabSheet4, foreign);
+        show(f.TabSheet6, foreign);
+        return true;
+    case 'M':
+        show(f.TabSheet1, true);
+        show(f.TabSheet2, true);
+        show(f.TabSheet3, true);
+        show(f.TabSheet5, emerging);
+        show(f.TabSheet4, foreign);
+        show(f.TabSheet6, foreign);
+        show(f.TabSheet7, oddLot);
+        return true;
+    case 'S':
+        show(f.TabSheet4, true);
+        show(f.TabSheet6, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+using optionlegs::LegText;
+using optionlegs::ReadLeg;
+
+bool SelectText(TComboBox* box, const std::string& text)
+{
+    const int index = text.empty() ? -1 : box->IndexOf(text);
+    if (index >= 0)
+        box->SetItemIndex(index);
+    return index >= 0;
+}
+
+} // namespace
+
+bool TOrderFormAccounts::ShowTabsOfAccount(records::SymbolRecord* symbol, bool refresh, bool select)
+{
+    if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
+        return false;
+    HideTabs({form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet6,
+              form_.TabSheet7});
+    const char kind = KindOf(form_.ComboBox1->SelectedObject());
+    if (!ShowTabsOfKind(form_, kind, true))
+        return false;
+    FitTabWidths();
+    if (form_.ComboBox1->ItemCount() == 0)
+        return false;
+    auto* pair = static_cast<records::AccountPairRecord*>(
+        form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
+    if (kind == 'T') {
+        switch (form_.CfgCover->GetHintType()) {
+        case 1:
+            form_.FTexts->ShowRiskControlHint();
+            break;
+        case 3:
+            if (form_.ChildStatus == 4)
+                form_.FTexts->ShowRiskControlDetail();
+            [[fallthrough]];
+        case 2:
+            form_.FTexts->ShowReferencePriceLine(form_.ComboBox004->Tag());
+            form_.FTexts->ShowEmergingQuoteLine(form_.cbbName1->Tag());
+            break;
+        case 4:
+            form_.FTexts->ShowStockRiskNotes();
+            break;
+        default:
+            break;
+        }
+    }
+    if (select) {
+        SelectTabForSymbol(pair, symbol, 0, false);
+        form_.ShowPagePanel(&form_);
+    }
+    if (refresh)
+        form_.FSideButtons->NotifyOwnerCaption(form_.ActivePageNumber());
+    return true;
+}
+
+bool TOrderFormAccounts::ShowTabsOfAccountList()
+{
+    if (form_.ComboBox1->ItemIndex() < 0 || !form_.ComboBox1->SelectedObject())
+        return false;
+    // The odd-share tab keeps whatever it shows: the list never decides it.
+    HideTabs({form_.TabSheet1, form_.TabSheet5, form_.TabSheet2, form_.TabSheet3, form_.TabSheet4, form_.TabSheet6});
+    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
+        void* object = form_.ComboBox1->ItemObject(i);
+        if (object && !ShowTabsOfKind(form_, KindOf(object), false))
+            return false;
+    }
+    auto* pair = static_cast<records::AccountPairRecord*>(
+        form_.ComboBox1->ItemObject(form_.ComboBox1->ItemIndex() >= 0 ? form_.ComboBox1->ItemIndex() : 0));
+    SelectTabForSymbol(pair, nullptr, 0, false);
+    form_.ShowPagePanel(&form_);
+    return true;
+}
+
+void TOrderFormAccounts::SelectNextTab()
+{
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    TCustomTabSheetes* fallback = form_.PageControl1->PageCount() > 0 ? form_.PageControl1->Pages(0) : nullptr;
+    for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
+        if (form_.PageControl1->Pages(i)->TabVisible()) {
+            fallback = form_.PageControl1->Pages(i);
+            break;
+        }
+    TCustomTabSheetes* target = nullptr;
+    bool after = false;
+    for (int i = 0; i < form_.PageControl1->PageCount() && !target; ++i) {
+        TCustomTabSheetes* page = form_.PageControl1->Pages(i);
+        if (page == form_.PreviousSheet)
+            after = true;
+        else if (after && page->TabVisible())
+            target = page;
+    }
+    if (!target)
+        target = fallback;
+    if (!target)
+        return;
+    form_.PageControl1->SetActivePage(target);
+    form_.PageControl1Change(form_.PageControl1);
+    target->SetTabColor(kActiveTabColor);
+    if (form_.PreviousSheet && form_.PreviousSheet != target)
+        form_.PreviousSheet->SetTabColor(clBtnFace);
+}
+
+void TOrderFormAccounts::PressOptionSideButton(char letter, std::int32_t side, bool sideIndex)
+{
+    const bool buy = sideIndex ? side == 0 || side == 1 : side == 0;
+    const bool call = letter <= 'L';
+    TBitBtn* button =
+        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
+    form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
+    form_.FSideButtons->SpeedButton16Click(button);
+}
+
+void TOrderFormAccounts::ClearPriceForSymbol(records::TQuoteSymbolRecord* quote)
+{
+    if (!quote)
+        return;
+    const records::TSymbolKey& key = quote->Key;
+    if (key.exc == 1) {
+        form_.Edit002->Clear();
+    } else if (key.exc == 2 || key.exc == 12) {
+        if (key.sexc == 3)
+            (form_.RadioButtonSimple->Checked() ? form_.Edit202 : form_.Edit502)->Clear();
+        else if (form_.FutPriceEdit)
+            form_.FutPriceEdit->Clear();
+    } else {
+        for (TEdit* edit : {form_.Edit303, form_.Edit304, form_.Edit305, form_.Edit306})
+            edit->Clear();
+    }
+}
+
+int TOrderFormAccounts::FuturesAccountIndex() const
+{
+    // Futures and options (exchange 2) are traded by futures and combined accounts.
+    for (int i = 0; i < form_.ComboBox1->ItemCount(); ++i) {
+        const char kind = KindOf(form_.ComboBox1->ItemObject(i));
+        if (kind == 'F' || kind == 'M')
+            return i;
+    }
+    return -1;
+}
+
+bool TOrderFormAccounts::ChooseStrategyAccount()
+{
+    // One such box across the process: while another is open the account stays as it is.
+    if (bookkeep::GetErrMsgStatus && bookkeep::GetErrMsgStatus())
+        return true;
+    const int index = FuturesAccountIndex();
+    if (index < 0) {
+        form_.ShowOrderBox(form_.LanguageText(30216), form_.LanguageText(169), MB_OK, true);
+        return false;
+    }
+    if (index != form_.ComboBox1->ItemIndex()) {
+        form_.ComboBox1->SetItemIndex(index);
+        ComboBox1ChangeEx(form_.ComboBox1);
+    }
+    return true;
+}
+
+void TOrderFormAccounts::ApplyOptionStrategy(void* block)
+{
+    auto* request = static_cast<TLinkedOptionStrategy*>(block);
+    if (!request || !request->Strategy)
+        return;
+    const TStrategyTemplate* legs = request->Strategy->GetTemplate();
+    const int count = legs ? legs->LegCount : 0;
+    if (count <= 0)
+        return;
+    if (count >= 2 && !form_.RadioButtonComplex->Visible()) {
+        form_.ShowOrderBox(form_.LanguageText(FuturesAccountIndex() >= 0 ? 30226 : 30216), form_.LanguageText(169),
+                           MB_OK, true);
+        return;
+    }
+    if (!ChooseStrategyAccount())
+        return;
+    TPanel* remembered = form_.ActivePanel;
+    form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
+    form_.TabSheet3->SetTabVisible(true);
+    form_.PageControl1->SetActivePage(form_.TabSheet3);
+    form_.PanelOption->SetVisible(false);
+    form_.PanelStock->SetVisible(false);
+    ActivateAccountTab();
+    TPanel* target = nullptr;
+    if (count >= 2) {
+        target = form_.PanelOptComplex;
+        if (form_.FutPanel)
+            form_.FutPanel->SetVisible(false);
+        if (!form_.PanelOptComplex->Visible()) {
+            form_.PanelButton->SetColor(form_.PanelOptComplex->Color());
+            form_.PanelOptComplex->raise();
+            form_.PanelOptComplex->SetVisible(true);
+            form_.RadioButtonComplex->SetChecked(true);
+            form_.UpdateCurrentExchange();
+        }
+    } else {
+        target = form_.PanelOption;
+        form_.PanelOptComplex->SetVisible(false);
+        if (!form_.PanelOption->Visible()) {
+            form_.PanelOption->raise();
+            form_.PanelOption->SetColor(form_.FSideButtons->GetSideColor(form_.OptionSideIndex, true));
+            form_.PanelOption->SetVisible(true);
+        }
+        const TColor color = form_.PanelOption->Color();
+        form_.Panel3->SetColor(color);
+        form_.Panel4->SetColor(color);
+        if (form_.CfgCover->GetTradePadUIStyle() != 1)
+            form_.Panel5->SetColor(color);
+        form_.PanelAccount->SetColor(form_.Panel5->Color());
+        form_.PanelButton->SetColor(color);
+        form_.PanelOption->Repaint();
+        form_.PageControl1->repaint();
+        TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
+        if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4)
+            form_.FSideButtons->SpeedButton16Click(sides[form_.OptionSideIndex]);
+        form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
+        form_.RadioButtonSimple->SetChecked(true);
+        form_.UpdateCurrentExchange();
+    }
+    form_.Panel3->SetVisible(true);
+    form_.Panel3->raise();
+    form_.BtnOrderFast->SetVisible(form_.CfgCover->GetMarketPrice());
+    if (target != remembered) {
+        if (remembered)
+            remembered->SetEnabled(false);
+        target->SetEnabled(true);
+        form_.ActivePanel = target;
+        form_.Panel4->SetEnabled(true);
+        form_.ShowPagePanel(&form_);
+    }
+    if (count >= 2)
+        ApplyComplexStrategyLegs(block);
+    else
+        ApplySimpleStrategyLeg(block);
+}
+
+void TOrderFormAccounts::ApplyComplexStrategyLegs(void* block)
+{
+    auto* request = static_cast<TLinkedOptionStrategy*>(block);
+    TOptStrategy* strategy = request ? request->Strategy : nullptr;
+    const TStrategyTemplate* legs = strategy ? strategy->GetTemplate() : nullptr;
+    // Another module's values: a type or sub-type out of range, or a leg without its record, ends
+    // the step with what was set so far.
+    if (!legs || !legs->Leg1Record || !legs->Leg2Record)
+        return;
+    const int type = strategy->StrategyType();
+    const int family = strategy->Family();
+    if (type < 0 || type > 16 || family < 0 || family > 6)
+        return;
+    const LegText first = ReadLeg(legs->Leg1Record);
+    const LegText second = ReadLeg(legs->Leg2Record);
+    TOptStrategy names(0);
+    names.LoadNames();
+    const int subType = family == 3 || family == 4 ? (first.strike == second.strike ? 3 : 4) : family;
+    if (!SelectText(form_.ComboBox501, names.GetSubName(subType)))
+        return;
+    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    if (!SelectText(form_.ComboBox504, names.GetName(type)))
+        return;
+    form_.FComplexOptionPanel->StrategyChanged(form_.ComboBox504);
+    int product = -1;
+    for (int i = 0; i < form_.ComboBox500->ItemCount() && product < 0; ++i) {
+        const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox500->ItemObject(i));
+        if (!record)
+            continue;
+        const std::string code = records::FieldText(record->Key.sno).bytes;
+        const bool sameStart = code.size() >= 3 && first.code.compare(0, 3, code, 0, 3) == 0;
+        const bool weekly = code == "TXO" && first.code.size() >= 3 && first.code.compare(0, 2, "TX") == 0 &&
+            first.code[2] >= '1' && first.code[2] <= '8';
+        if (sameStart || weekly)
+            product = i;
+    }
+    if (product < 0)
+        return;
+    form_.ComboBox500->SetItemIndex(product);
+    form_.FComplexOptionPanel->StrategyListsChanged(form_.ComboBox500);
+    if (!SelectText(form_.ComboBox511, legs->Leg1Side == kLegBuy ? "買" : "賣") ||
+        !SelectText(form_.ComboBox521, legs->Leg2Side == kLegBuy ? "買" : "賣"))
+        return;
+    if (!SelectText(form_.ComboBox512, first.month))
+        return;
+    form_.ComboBox512->SetTag(0);
+    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
+    if (form_.ComboBox522->Visible() && !SelectText(form_.ComboBox522, second.month))
+        return;
+    if (family == 1 && (type == 7 || type == 8)) {
+        if (!SelectText(form_.ComboBox513, first.strike))
+            return;
+        form_.FComplexOptionPanel->StrikeChanged(form_.ComboBox513);
+        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
+            return;
+    } else {
+        if (form_.ComboBox523->Visible() && !SelectText(form_.ComboBox523, second.strike))
+            return;
+        form_.FComplexOptionPanel->StrikeChanged(form_.ComboBox523);
+        if (!SelectText(form_.ComboBox513, first.strike))
+            return;
+    }
+    if (form_.ComboBox514->ItemCount() > 1)
+        form_.ComboBox514->SetItemIndex(legs->Leg1CallPut == kLegCall ? 0 : 1);
+    if (form_.ComboBox524->ItemCount() > 1)
+        form_.ComboBox524->SetItemIndex(legs->Leg2CallPut == kLegCall ? 0 : 1);
+    form_.Edit502->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
+}
+
+void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
+{
+    auto* request = static_cast<TLinkedOptionStrategy*>(block);
+    TOptStrategy* strategy = request ? request->Strategy : nullptr;
+    const TStrategyTemplate* legs = strategy ? strategy->GetTemplate() : nullptr;
+    if (!legs || !legs->Leg1Record)
+        return;
+    const bool buy = legs->Leg1Side == kLegBuy;
+    const bool call = legs->Leg1CallPut == kLegCall;
+    TBitBtn* button =
+        buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
+    form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
+    form_.FSideButtons->PaintOptionSide();
+    const LegText leg = ReadLeg(legs->Leg1Record);
+    const std::string commodity =
+        TOptSym(static_cast<records::TQuoteSymbolRecord*>(legs->Leg1Record)).GetCommodityCode().bytes;
+    int product = -1;
+    for (int i = 0; i < form_.ComboBox200->ItemCount() && product < 0; ++i) {
+        const auto* record = static_cast<const records::ProductRecord*>(form_.ComboBox200->ItemObject(i));
+        if (!record)
+            continue;
+        const std::string code = records::FieldText(record->Key.sno).bytes;
+        if ((code.size() >= 3 && leg.code.compare(0, 3, code, 0, 3) == 0) || (!commodity.empty() && code == commodity))
+            product = i;
+    }
+    if (product < 0)
+        return;
+    form_.ComboBox200->SetItemIndex(product);
+    form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
+    if (!SelectText(form_.ComboBox212, leg.month))
+        return;
+    form_.FProductLists->ComboBox212Change(form_.ComboBox212);
+    if (!SelectText(form_.ComboBox213, leg.strike))
+        return;
+    form_.Edit202->SetText(optionlegs::StrategyPriceText(request->Price, legs->Leg1Record, true));
+}
