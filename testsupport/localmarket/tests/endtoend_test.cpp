@@ -299,6 +299,16 @@ void RunCommandEndToEnd::OrderLogIn(const std::string& shotTag, const QRect& acc
         }
         EXPECT_TRUE(closed) << Diagnostics();
     }
+    // The order data the log-in brings (symbols, price tables, exchanges) is filed while its
+    // progress window "下單資訊更新" shows, and the order form fills its lists again as each part
+    // comes; the window closes by itself once all have come. Until then a value typed into the
+    // form may be replaced by the lists' refill.
+    EXPECT_TRUE(WaitFor([&] {
+        for (const XWindow& w : desktop.Windows())
+            if (w.title.rfind("下單資訊更新", 0) == 0)
+                return false;
+        return true;
+    })) << Diagnostics();
 }
 
 void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& shotTag)
