@@ -21,52 +21,6 @@ namespace {
 // The background of the unselected IOC and FOK rows (TColor 0x80FFFF).
 const QColor QuickConditionBack(255, 255, 128);
 
-// One entry in the combo's own font, left-aligned at the rectangle's top-left corner. The font is
-// made smaller only where the row is lower than it: a font grown to the row's height cuts codes
-// such as ROD in the closed box.
-void PaintEntry(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state, const QColor& text,
-                const QColor* back)
-{
-    const bool selected = (state & odSelected) != 0;
-    const QPalette& palette = combo->palette();
-    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
-    QFont font = combo->font();
-    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
-    if (QFontMetrics(font).height() > rowHeight)
-        font.setPixelSize(rowHeight);
-    canvas.setFont(font);
-    canvas.setPen(text);
-    canvas.save();
-    canvas.setClipRect(rect);
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-    canvas.restore();
-}
-
-// A product list: an entry without a product is a separator, in red.
-void PaintProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    const bool selected = (state & odSelected) != 0;
-    const QColor text = !combo->ItemObject(index) ? QColor(Qt::red) : selected ? QColor(Qt::white) : QColor(Qt::black);
-    PaintEntry(combo, canvas, index, rect, state, text, nullptr);
-}
-
-// An order-condition list: IOC and FOK stand out unless selected.
-void PaintConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
-{
-    auto* combo = dynamic_cast<TComboBox*>(sender);
-    if (!combo || index < 0)
-        return;
-    const bool selected = (state & odSelected) != 0;
-    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
-    const std::string code = row ? records::FieldString(row->Code) : std::string();
-    const bool quick = !selected && (code == "FOK" || code == "IOC");
-    PaintEntry(combo, canvas, index, rect, state, selected ? QColor(Qt::white) : QColor(Qt::black),
-               quick ? &QuickConditionBack : nullptr);
-}
-
 } // namespace
 
 void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* combo)
@@ -87,46 +41,45 @@ void TOrderFormCombos::FillOptionProducts(const TItemList& products, TComboBox* 
     }
 }
 
-void TOrderFormCombos::ComboBox500DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
+void TOrderFormCombos::PaintRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
+                                const QColor* back, const QColor* text)
 {
-    PaintProductEntry(sender, canvas, index, rect, state);
+    const bool selected = (state & odSelected) != 0;
+    const QPalette& palette = combo->palette();
+    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
+    QFont font = combo->font();
+    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
+    if (QFontMetrics(font).height() > rowHeight)
+        font.setPixelSize(rowHeight);
+    canvas.setFont(font);
+    canvas.setPen(text ? *text : selected ? QColor(Qt::white) : QColor(Qt::black));
+    canvas.save();
+    canvas.setClipRect(rect);
+    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
+    canvas.restore();
 }
 
-void TOrderFormCombos::ComboBox200DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
+void TOrderFormCombos::DrawProductEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                        unsigned state)
 {
-    PaintProductEntry(sender, canvas, index, rect, state);
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const QColor separator(Qt::red);
+    PaintRow(combo, canvas, index, rect, state, nullptr, combo->ItemObject(index) ? nullptr : &separator);
 }
 
-void TOrderFormCombos::ComboBox102BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                            unsigned state)
+void TOrderFormCombos::DrawConditionEntry(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
+                                          unsigned state)
 {
-    PaintProductEntry(sender, canvas, index, rect, state);
-}
-
-void TOrderFormCombos::ComboBox203DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
-{
-    PaintConditionEntry(sender, canvas, index, rect, state);
-}
-
-void TOrderFormCombos::ComboBox503DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                           unsigned state)
-{
-    PaintConditionEntry(sender, canvas, index, rect, state);
-}
-
-void TOrderFormCombos::ComboBox101ADrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                            unsigned state)
-{
-    PaintConditionEntry(sender, canvas, index, rect, state);
-}
-
-void TOrderFormCombos::ComboBox101BDrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect,
-                                            unsigned state)
-{
-    PaintConditionEntry(sender, canvas, index, rect, state);
+    auto* combo = dynamic_cast<TComboBox*>(sender);
+    if (!combo || index < 0)
+        return;
+    const bool selected = (state & odSelected) != 0;
+    const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
+    const std::string code = row ? records::FieldString(row->Code) : std::string();
+    const bool quick = !selected && (code == "FOK" || code == "IOC");
+    PaintRow(combo, canvas, index, rect, state, quick ? &QuickConditionBack : nullptr);
 }
 
 void TOrderFormCombos::ForceIocForMarketPrice(TEdit* edit, TComboBox* combo)

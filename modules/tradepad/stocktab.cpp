@@ -5,6 +5,7 @@
 #include "modules/tradepad/orderproductlists.h"
 
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/orderformcombos.h"
 #include "modules/tradepad/orderformsync.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -474,27 +475,6 @@ namespace {
 const QColor DayTradeRowBack(128, 255, 128);
 const QColor TimeInForceRowBack(255, 255, 128);
 
-// One row in the box's font, made smaller only where the row is lower than it (never larger: the
-// box's font is the one fitted so that its codes show whole): white on the selection, black
-// elsewhere, on the given background (none: the box's own).
-void PaintChoiceRow(TComboBox* combo, QPainter& canvas, int index, const QRect& rect, unsigned state,
-                    const QColor* back)
-{
-    const bool selected = (state & odSelected) != 0;
-    const QPalette& palette = combo->palette();
-    canvas.fillRect(rect, selected ? palette.color(QPalette::Highlight) : back ? *back : palette.color(QPalette::Base));
-    QFont font = combo->font();
-    const int rowHeight = rect.height() > 0 ? rect.height() : 1;
-    if (QFontMetrics(font).height() > rowHeight)
-        font.setPixelSize(rowHeight);
-    canvas.setFont(font);
-    canvas.setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
-    canvas.save();
-    canvas.setClipRect(rect);
-    canvas.drawText(rect, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(combo->ItemText(index)));
-    canvas.restore();
-}
-
 } // namespace
 
 void TStockTab::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
@@ -504,7 +484,7 @@ void TStockTab::ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int in
         return;
     const auto* row = static_cast<const TCodeRow*>(combo->ItemObject(index));
     const bool dayTrade = row && row->Code[0] == '7';
-    PaintChoiceRow(combo, canvas, index, rect, state, dayTrade ? &DayTradeRowBack : nullptr);
+    TOrderFormCombos::PaintRow(combo, canvas, index, rect, state, dayTrade ? &DayTradeRowBack : nullptr);
 }
 
 void TStockTab::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state)
@@ -512,7 +492,8 @@ void TStockTab::ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int in
     auto* combo = dynamic_cast<TComboBox*>(sender);
     if (!combo || index < 0)
         return;
-    PaintChoiceRow(combo, canvas, index, rect, state, index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
+    TOrderFormCombos::PaintRow(combo, canvas, index, rect, state,
+                               index == 1 || index == 2 ? &TimeInForceRowBack : nullptr);
 }
 
 // ---- the stock symbol chosen from its list ----
