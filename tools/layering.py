@@ -176,8 +176,9 @@ BUILT_RULES = [
 ]
 
 # What the start loads before the log-in window shows: the host, the libraries it binds first
-# (the language library, the links and DeskApi), the dialog libraries of Dialogs/Dialogs.ini and
-# the auto-run libraries of System/AutoRun.ini that run at start or once the frames are open
+# (the language library, the links and DeskApi), the dialog libraries of Dialogs/Dialogs.ini (they
+# load as the log-in window first paints, still within the start a traced map sees) and the
+# auto-run libraries of System/AutoRun.ini that run at start or once the frames are open
 # (CL_EXETIME 0 or 1, the quote log-in among them), read from the application root; and the
 # libraries none of them may bring in, directly or through another: each costs every start
 # milliseconds, so their users open them on first use (Qt Multimedia brings Qt Network, the

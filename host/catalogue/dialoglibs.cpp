@@ -36,7 +36,6 @@ std::unique_ptr<TDialog> TDialog::MakeDialog(const TMemIniFile& ini, const std::
         return nullptr;
     auto dialog = std::make_unique<TDialog>(DialogFolder());
     dialog->Assign(*this);
-    dialog->Reload();
     return dialog;
 }
 
@@ -100,8 +99,18 @@ void TDialogBox::SetFolder(const std::string& folder)
     LoadDialogs();
 }
 
+void TDialogBox::LoadLibraries() const
+{
+    if (FLoaded)
+        return;
+    FLoaded = true;
+    for (const auto& dialog : FDialogs)
+        dialog->Reload();
+}
+
 TDialog* TDialogBox::FindDialog(const std::string& funcName) const
 {
+    LoadLibraries();
     for (const auto& dialog : FDialogs)
         if (dialog->FuncName == funcName)
             return dialog.get();
@@ -112,12 +121,14 @@ TDialog* TDialogBox::Dialog(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
+    LoadLibraries();
     return FDialogs[static_cast<std::size_t>(index)].get();
 }
 
 void TDialogBox::ClearDialogs()
 {
     FDialogs.clear();
+    FLoaded = false;
 }
 
 void TDialogBox::LoadDialogs()

@@ -1,5 +1,7 @@
 // Dialog libraries: the symbol query and symbol selection dialogs come from libraries listed in
-// Dialogs.ini of the Dialogs folder. Each library is loaded as soon as the list is read.
+// Dialogs.ini of the Dialogs folder. The list is read at once; its libraries are loaded when the
+// host asks for them (LoadLibraries, once the start's first window is up) or when a dialog is
+// first looked up, whichever comes first.
 #pragma once
 
 #include "host/catalogue/libraryloader.h"
@@ -60,6 +62,8 @@ public:
     TDialogBox& operator=(const TDialogBox&) = delete;
 
     void SetFolder(const std::string& folder);
+    // Loads every listed library not loaded yet (each once) and calls its Initialize.
+    void LoadLibraries() const;
     TDialog* FindDialog(const std::string& funcName) const;
     void ClearDialogs();
 
@@ -76,4 +80,5 @@ private:
 
     std::string FFolder;
     std::vector<std::unique_ptr<TDialog>> FDialogs;
+    mutable bool FLoaded = false;
 };

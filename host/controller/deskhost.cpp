@@ -19,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtapplication.h"
 
+#include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
+#include <thread>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,9 +97,20 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     static const bool noted = std::atexit(&NoteExitWithoutClose) == 0;
     (void)noted;
     g_leftInOrder = false;
-    // Only this instance saves into the root: what a killed save left there is no one's now.
-    for (const std::string& file : plat::RemoveSaveTemporaries(param.RootFolder))
-        HostLog("Removed " + file + ", left by a save that was cut short.");
+    // Only this instance saves into the root: what a killed save left there is no one's now. The
+    // walk over the whole root goes beside the start, on a worker: it takes only temporaries
+    // older than this start, so the saves this process makes meanwhile keep theirs. It is asked
+    // to stop and waited for before the log closes.
+    std::jthread sweep([root = param.RootFolder, before = plat::FileClockNow()](
+                           std::stop_token stop) {
+        for (const std::string& file : plat::RemoveSaveTemporaries(root, before, stop))
+            HostLog("Removed " + file + ", left by a save that was cut short.");
+    });
+    const auto endSweep = [&sweep] {
+        sweep.request_stop();
+        if (sweep.joinable())
+            sweep.join();
+    };
     for (const std::string& file : param.DamagedFiles)
         ReportDamagedFile(file, "已改用預設值");
     // Settings folders the program cannot read: it starts on the defaults and cannot save there.
@@ -132,6 +145,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
         controller->Free();
         HostLog("DeskHost ends: it could not start.");
         g_leftInOrder = true;
+        endSweep();
         CloseHostLog();
         return ExitStartError;
     }
@@ -157,6 +171,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
         Application->SetMainForm(nullptr);
     controller->Free();
     HostLog("DeskHost ends.");
+    endSweep();
     CloseHostLog();
     return rc;
 }
@@ -188,7 +203,13 @@ int DeskHostMain(int argc, char** argv)
     // Caught from here on: a log-out's SIGTERM or a terminal's Ctrl+C closes the program in order.
     TSignalHandOff handOff;
     plat::QtApplication app(argc, argv);
+    // Filling Qt's font database (fontconfig's configuration, then every installed face) is a
+    // good part of the way to the first window. Qt lets any thread fill it, so a worker does it
+    // while this thread binds the links and builds the first windows; a window that needs a font
+    // before it is done waits for it on the database's own lock.
+    std::jthread fonts([] { (void)QFontDatabase::families(); });
     int rc = RunHost(&channel, &handOff);
+    fonts.join();
     Application->Shutdown();
     return rc;
 }

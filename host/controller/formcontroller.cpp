@@ -594,6 +594,14 @@ void TFormController::RunOrderLink()
     OrderCommand->setChecked(brokerlink::UsedLogView && brokerlink::UsedLogView());
 }
 
+void TFormController::RunAfterFirstWindow()
+{
+    // The dialog libraries (the symbol query and selection) serve the frames, not the log-in.
+    if (TMessageInterface* services = Services())
+        services->Dialogs().LoadLibraries();
+    RunOrderLink();
+}
+
 // ---- status --------------------------------------------------------------------------------
 
 void TFormController::ShowStatus(const std::string& text)
@@ -751,7 +759,7 @@ void TFormController::RunPhaseFrom(int phase, int from)
     if (shown && next < FAutoRun->Count()) {
         new TAfterFirstPaint(shown, this, [this, phase, next] {
             ShowTrayIcon();
-            RunOrderLink();
+            RunAfterFirstWindow();
             RunPhaseFrom(phase, next);
         });
         return;
@@ -759,7 +767,7 @@ void TFormController::RunPhaseFrom(int phase, int from)
     if (shown) {
         new TAfterFirstPaint(shown, this, [this] {
             ShowTrayIcon();
-            RunOrderLink();
+            RunAfterFirstWindow();
         });
         return;
     }
@@ -767,7 +775,7 @@ void TFormController::RunPhaseFrom(int phase, int from)
     // shows the log-in window.
     if (phase >= 1) {
         ShowTrayIcon();
-        RunOrderLink();
+        RunAfterFirstWindow();
     }
 }
 
@@ -804,7 +812,7 @@ void TFormController::StartContinuation()
     }
     if (SymbolsReady) {
         ShowTrayIcon();
-        RunOrderLink();
+        RunAfterFirstWindow();
         SetProcessStatus(4);
         ShowStatus(LangText(hosttext::OpeningFrames));
         FFrames->LoadFrames(false);
@@ -868,7 +876,7 @@ void TFormController::OnQuoteNotice(LPARAM notice)
     const int format = QuoteNoticeFormat(notice);
     const int subtype = QuoteNoticeSubtype(notice);
     if (format == quotenotice::LoginResult && subtype == quotenotice::LoginAccepted) {
-        RunOrderLink();
+        RunAfterFirstWindow();
         RunPhaseOnce(2);
     } else if (format == quotenotice::Connection && subtype == quotenotice::SymbolsReady) {
         if (SymbolsReady)

@@ -214,6 +214,8 @@ private:
     // The order link's own start (its settings, its files) waits until the first window a
     // user meets has painted; it runs once, at the latest before the frames or a log-in need it.
     void RunOrderLink();
+    // What waits for the start's first window: the dialog libraries and the order link.
+    void RunAfterFirstWindow();
     void ShowAutoRunItem(TRunLib* item, std::uint8_t phase);
     void FinishFrames();
     void RunPhaseOnce(int phase);

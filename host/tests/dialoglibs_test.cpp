@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include <dlfcn.h>
 
 namespace dialoglibs_test {
 
@@ -63,6 +66,35 @@ TEST_F(DialogBox, ListedDialogsWithASectionAndAFileBecomeLoadedEntries)
     for (const char* name : {"NoLibrary", "Outside"}) {
         EXPECT_EQ(0u, box.FindDialog(name)->Flags) << name;
         EXPECT_EQ(0u, box.FindDialog(name)->Handle) << name;
+    }
+}
+
+// The start reads the list at once but maps no library until the host asks for them or a dialog
+// is looked up: the log-in window does not wait for them.
+TEST_F(DialogBox, LibrariesLoadWhenAskedForOrLookedUpNotWithTheList)
+{
+    Root.Write("Dialogs/Dialogs.ini", "[Dialogs]\nCodeFinder=\n[CodeFinder]\nFileName=svc_dialoglib.so\n");
+    const std::string file = Folder + "/svc_dialoglib.so";
+    const auto mapped = [&] {
+        void* handle = ::dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle)
+            ::dlclose(handle);
+        return handle != nullptr;
+    };
+    for (const bool lookUp : {false, true}) {
+        SCOPED_TRACE(lookUp ? "looked up" : "asked for");
+        auto box = std::make_unique<TDialogBox>(Folder);
+        ASSERT_EQ(1, box->Count());
+        EXPECT_FALSE(mapped());
+        if (lookUp) {
+            ASSERT_NE(nullptr, box->FindDialog("CodeFinder"));
+        } else {
+            box->LoadLibraries();
+        }
+        EXPECT_TRUE(mapped());
+        EXPECT_NE(0u, box->FindDialog("CodeFinder")->Flags & 1u);
+        box.reset();
+        EXPECT_FALSE(mapped());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,17 +104,34 @@ bool IsSaveTemporary(std::string_view name)
     return stamped(".tmp") || stamped(".copy-");
 }
 
-std::vector<std::string> RemoveSaveTemporaries(const std::string& folder)
+std::chrono::system_clock::time_point FileClockNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+}
+
+std::vector<std::string> RemoveSaveTemporaries(const std::string& folder, std::chrono::system_clock::time_point before,
+                                               std::stop_token stop)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> removed;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+    for (const fs::recursive_directory_iterator end; !ec && it != end && !stop.stop_requested(); it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
             continue;
         if (!IsSaveTemporary(it->path().filename().string()))
+            continue;
+        struct stat st { };
+        if (::lstat(it->path().c_str(), &st) != 0)
+            continue;
+        const auto written = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (written >= before)
             continue;
         std::error_code removeError;
         if (fs::remove(it->path(), removeError))

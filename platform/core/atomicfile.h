@@ -5,7 +5,9 @@
 
 #include "platform/core/export.h"
 
+#include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,15 @@ PLAT_API std::string KeepDamagedCopy(const std::string& path);
 // ("FrameInfo.ini.tmpA1b2C3", "x.dat.copy-A1b2C3").
 PLAT_API bool IsSaveTemporary(std::string_view name);
 // Removes the temporaries that saves cut short by a kill left in folder and its sub-folders (links
-// are not followed); the paths removed. Only for a folder no other process saves into now.
-PLAT_API std::vector<std::string> RemoveSaveTemporaries(const std::string& folder);
+// are not followed); the paths removed. Only for a folder no other process saves into now. Only
+// temporaries last written before `before` go, so a walk beside this process's own saves (whose
+// temporaries are newer) leaves theirs alone; the walk ends early once `stop` is asked.
+PLAT_API std::vector<std::string> RemoveSaveTemporaries(const std::string& folder,
+                                                        std::chrono::system_clock::time_point before =
+                                                            std::chrono::system_clock::time_point::max(),
+                                                        std::stop_token stop = {});
+// Now as the file system stamps files: a file written after this call is never stamped before it
+// (file times come from the coarse clock, which can lag the precise one by a few milliseconds).
+PLAT_API std::chrono::system_clock::time_point FileClockNow();
 
 } // namespace plat

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <stop_token>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -270,6 +274,33 @@ TEST_F(FileUtilsTest, SafeJoinKeepsNamesInsideTheirFolder)
     EXPECT_FALSE(plat::IsInsideFolder(root, root + "/escape/x"));
     // Resolved as the kernel does: ".." after a link leaves from the link's target.
     EXPECT_FALSE(plat::IsInsideFolder(root, root + "/escape/../x"));
+}
+
+// The start's sweep runs beside the program's own saves: only temporaries older than its stamp
+// go, so a save in flight keeps its own; a stopped sweep removes nothing more.
+TEST_F(FileUtilsTest, SaveTemporariesOlderThanTheStampGoAndNewerOnesStay)
+{
+    Write("Config/Hotkey.ini.tmpAb12Cd", "half a save");
+    Write("Config/x.dat.copy-x1Y2z3", "half a copy");
+    Write("Config/notes.tmp", "mine");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(Path("Config/Hotkey.ini.tmpAb12Cd"), old);
+    fs::last_write_time(Path("Config/x.dat.copy-x1Y2z3"), old);
+    fs::last_write_time(Path("Config/notes.tmp"), old);
+    const auto stamp = plat::FileClockNow();
+    // Written after the stamp, as a save of the running program: it stays.
+    Write("MultiFrame/FrameInfo.ini.tmpZZ99aa", "a save in flight");
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_TRUE(plat::RemoveSaveTemporaries(dir_, stamp, stopped.get_token()).empty());
+    EXPECT_TRUE(fs::exists(Path("Config/Hotkey.ini.tmpAb12Cd")));
+
+    std::vector<std::string> removed = plat::RemoveSaveTemporaries(dir_, stamp);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{Path("Config/Hotkey.ini.tmpAb12Cd"), Path("Config/x.dat.copy-x1Y2z3")}));
+    EXPECT_TRUE(fs::exists(Path("Config/notes.tmp")));
+    EXPECT_EQ(Read("MultiFrame/FrameInfo.ini.tmpZZ99aa"), "a save in flight");
 }
 
 } // namespace
