@@ -10,6 +10,7 @@
 #include "host/controller/formcontroller.h"
 #include "host/controller/instancechannel.h"
 #include "host/controller/signalhandoff.h"
+#include "host/controller/startimages.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
@@ -21,6 +22,7 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -97,6 +99,9 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     static const bool noted = std::atexit(&NoteExitWithoutClose) == 0;
     (void)noted;
     g_leftInOrder = false;
+    const std::string icon = plat::ResolvePath(param.RootPath(param.Application.IconName));
+    TStartImages images(FileExists(icon) ? icon : std::string(),
+                        plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)));
     // Only this instance saves into the root: what a killed save left there is no one's now. The
     // walk over the whole root goes beside the start, on a worker: it takes only temporaries
     // older than this start, so the saves this process makes meanwhile keep theirs. It is asked
@@ -127,9 +132,13 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     // open: only the controller's close ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    const std::string icon = plat::ResolvePath(param.RootPath(param.Application.IconName));
-    if (FileExists(icon))
-        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon)));
+    if (FileExists(icon)) {
+        QIcon windowIcon;
+        for (const QImage& image : images.IconImages(icon))
+            windowIcon.addPixmap(QPixmap::fromImage(image));
+        if (!windowIcon.isNull())
+            QApplication::setWindowIcon(windowIcon);
+    }
     Application->SetTitle(param.Application.Title);
 
     TFormController* controller = CreateForm<TFormController>(Application);

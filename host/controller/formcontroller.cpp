@@ -23,6 +23,7 @@
 #include "host/controller/libraryviewer.h"
 #include "host/controller/shutdown.h"
 #include "host/controller/speedmode.h"
+#include "host/controller/startimages.h"
 #include "host/controller/statusline.h"
 #include "host/frames/frameslist.h"
 #include "host/frames/inputhooks.h"
@@ -403,6 +404,14 @@ void TFormController::InstallApplicationHooks()
     InstallInputHooks(hooks);
 }
 
+bool TFormController::LoadLogo(const std::string& path)
+{
+    // The start decodes it beside the links' binding.
+    TStartImages* images = TStartImages::Current();
+    FLogo = QPixmap::fromImage(images ? images->Logo(path) : TStartImages::ReadOne(path));
+    return !FLogo.isNull();
+}
+
 void TFormController::FormCreate()
 {
     TSystemParam& param = *FSystemParam;
@@ -418,7 +427,7 @@ void TFormController::FormCreate()
 
     // Logo, or a window shrunk to the status line.
     const std::string logo = plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName));
-    if (FileExists(logo) && FLogo.load(QString::fromStdString(logo)) && !FLogo.isNull()) {
+    if (FileExists(logo) && LoadLogo(logo) && !FLogo.isNull()) {
         FImageLogo->setPixmap(FLogo);
         FImageLogo->setGeometry(0, 0, FLogo.width(), FLogo.height());
         resize(FLogo.width(), FLogo.height());

@@ -207,6 +207,8 @@ private:
     void BuildMenus();
     void InstallApplicationHooks();
     void FormCreate();
+    // The start-up window's logo from path into FLogo; false when none could be read.
+    bool LoadLogo(const std::string& path);
     void FormCloseQuery(bool& canClose);
     void FormDestroy();
     bool BindQuoteLink();
