@@ -10,7 +10,7 @@
 #include "host/controller/formcontroller.h"
 #include "host/controller/instancechannel.h"
 #include "host/controller/signalhandoff.h"
-#include "host/controller/startimages.h"
+#include "host/controller/startwork.h"
 #include "platform/core/atomicfile.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/fileutils.h"
@@ -20,7 +20,6 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtapplication.h"
 
-#include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
@@ -29,7 +28,6 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
-#include <thread>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,23 +97,17 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     static const bool noted = std::atexit(&NoteExitWithoutClose) == 0;
     (void)noted;
     g_leftInOrder = false;
-    const std::string icon = plat::ResolvePath(param.RootPath(param.Application.IconName));
-    TStartImages images(FileExists(icon) ? icon : std::string(),
-                        plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)));
     // Only this instance saves into the root: what a killed save left there is no one's now. The
-    // walk over the whole root goes beside the start, on a worker: it takes only temporaries
-    // older than this start, so the saves this process makes meanwhile keep theirs. It is asked
-    // to stop and waited for before the log closes.
-    std::jthread sweep([root = param.RootFolder, before = plat::FileClockNow()](
-                           std::stop_token stop) {
-        for (const std::string& file : plat::RemoveSaveTemporaries(root, before, stop))
-            HostLog("Removed " + file + ", left by a save that was cut short.");
-    });
-    const auto endSweep = [&sweep] {
-        sweep.request_stop();
-        if (sweep.joinable())
-            sweep.join();
-    };
+    // walk over the whole root is the start work's last step: it takes only temporaries older
+    // than this start, so the saves this process makes meanwhile keep theirs, and it is stopped
+    // and waited for before the log closes.
+    const std::string icon = plat::ResolvePath(param.RootPath(param.Application.IconName));
+    TStartWork work(FileExists(icon) ? icon : std::string(),
+                    plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),
+                    [root = param.RootFolder, before = plat::FileClockNow()](std::stop_token stop) {
+                        for (const std::string& file : plat::RemoveSaveTemporaries(root, before, stop))
+                            HostLog("Removed " + file + ", left by a save that was cut short.");
+                    });
     for (const std::string& file : param.DamagedFiles)
         ReportDamagedFile(file, "已改用預設值");
     // Settings folders the program cannot read: it starts on the defaults and cannot save there.
@@ -134,7 +126,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
 
     if (FileExists(icon)) {
         QIcon windowIcon;
-        for (const QImage& image : images.IconImages(icon))
+        for (const QImage& image : work.IconImages(icon))
             windowIcon.addPixmap(QPixmap::fromImage(image));
         if (!windowIcon.isNull())
             QApplication::setWindowIcon(windowIcon);
@@ -154,7 +146,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
         controller->Free();
         HostLog("DeskHost ends: it could not start.");
         g_leftInOrder = true;
-        endSweep();
+        work.Finish();
         CloseHostLog();
         return ExitStartError;
     }
@@ -180,7 +172,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
         Application->SetMainForm(nullptr);
     controller->Free();
     HostLog("DeskHost ends.");
-    endSweep();
+    work.Finish();
     CloseHostLog();
     return rc;
 }
@@ -212,13 +204,7 @@ int DeskHostMain(int argc, char** argv)
     // Caught from here on: a log-out's SIGTERM or a terminal's Ctrl+C closes the program in order.
     TSignalHandOff handOff;
     plat::QtApplication app(argc, argv);
-    // Filling Qt's font database (fontconfig's configuration, then every installed face) is a
-    // good part of the way to the first window. Qt lets any thread fill it, so a worker does it
-    // while this thread binds the links and builds the first windows; a window that needs a font
-    // before it is done waits for it on the database's own lock.
-    std::jthread fonts([] { (void)QFontDatabase::families(); });
     int rc = RunHost(&channel, &handOff);
-    fonts.join();
     Application->Shutdown();
     return rc;
 }

@@ -23,7 +23,7 @@
 #include "host/controller/libraryviewer.h"
 #include "host/controller/shutdown.h"
 #include "host/controller/speedmode.h"
-#include "host/controller/startimages.h"
+#include "host/controller/startwork.h"
 #include "host/controller/statusline.h"
 #include "host/frames/frameslist.h"
 #include "host/frames/inputhooks.h"
@@ -407,8 +407,8 @@ void TFormController::InstallApplicationHooks()
 bool TFormController::LoadLogo(const std::string& path)
 {
     // The start decodes it beside the links' binding.
-    TStartImages* images = TStartImages::Current();
-    FLogo = QPixmap::fromImage(images ? images->Logo(path) : TStartImages::ReadOne(path));
+    TStartWork* images = TStartWork::Current();
+    FLogo = QPixmap::fromImage(images ? images->Logo(path) : TStartWork::ReadOne(path));
     return !FLogo.isNull();
 }
 

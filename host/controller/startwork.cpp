@@ -1,52 +1,64 @@
-#include "host/controller/startimages.h"
+#include "host/controller/startwork.h"
 
+#include <QtGui/QFontDatabase>
 #include <QtGui/QImageReader>
 
 #include <algorithm>
 
 namespace {
 
-TStartImages* g_current = nullptr;
+TStartWork* g_current = nullptr;
 
 } // namespace
 
-TStartImages::TStartImages(std::string icon, std::string logo)
+TStartWork::TStartWork(std::string icon, std::string logo, std::function<void(std::stop_token)> last)
     : FIconPath(std::move(icon)), FLogoPath(std::move(logo)), FIcon(FIconPromise.get_future()),
-      FLogo(FLogoPromise.get_future())
+      FLogo(FLogoPromise.get_future()), FLast(std::move(last))
 {
-    FWorker = std::jthread([this] {
+    FWorker = std::jthread([this](std::stop_token stop) {
         FIconPromise.set_value(ReadAll(FIconPath));
         FLogoPromise.set_value(ReadOne(FLogoPath));
+        (void)QFontDatabase::families();
+        if (FLast && !stop.stop_requested())
+            FLast(stop);
     });
     g_current = this;
 }
 
-TStartImages::~TStartImages()
+TStartWork::~TStartWork()
 {
+    Finish();
     if (g_current == this)
         g_current = nullptr;
 }
 
-TStartImages* TStartImages::Current()
+void TStartWork::Finish()
+{
+    FWorker.request_stop();
+    if (FWorker.joinable())
+        FWorker.join();
+}
+
+TStartWork* TStartWork::Current()
 {
     return g_current;
 }
 
-std::vector<QImage> TStartImages::IconImages(const std::string& path)
+std::vector<QImage> TStartWork::IconImages(const std::string& path)
 {
     if (path == FIconPath && FIcon.valid())
         return FIcon.get();
     return ReadAll(path);
 }
 
-QImage TStartImages::Logo(const std::string& path)
+QImage TStartWork::Logo(const std::string& path)
 {
     if (path == FLogoPath && FLogo.valid())
         return FLogo.get();
     return ReadOne(path);
 }
 
-std::vector<QImage> TStartImages::ReadAll(const std::string& path)
+std::vector<QImage> TStartWork::ReadAll(const std::string& path)
 {
     std::vector<QImage> images;
     if (path.empty())
@@ -74,7 +86,7 @@ std::vector<QImage> TStartImages::ReadAll(const std::string& path)
     return images;
 }
 
-QImage TStartImages::ReadOne(const std::string& path)
+QImage TStartWork::ReadOne(const std::string& path)
 {
     if (path.empty())
         return {};

@@ -1,20 +1,22 @@
-// The start's pictures decoded on a worker: the same icon sizes and logo as Qt reads from the
+// The start's pictures decoded on its worker: the same icon sizes and logo as Qt reads from the
 // files itself, any other path read on the spot, a missing file none.
-#include "host/controller/startimages.h"
+#include "host/controller/startwork.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
-namespace startimages_test {
+namespace startwork_test {
 
 namespace {
 
@@ -79,7 +81,7 @@ std::vector<QSize> Sizes(const std::vector<QImage>& images)
 
 } // namespace
 
-TEST(StartImages, DecodedBesideTheStartAsQtReadsTheFiles)
+TEST(StartWork, DecodedBesideTheStartAsQtReadsTheFiles)
 {
     char pattern[] = "/tmp/startimages-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -92,16 +94,21 @@ TEST(StartImages, DecodedBesideTheStartAsQtReadsTheFiles)
     ASSERT_TRUE(picture.save(QString::fromStdString(logo)));
 
     std::vector<QImage> iconImages, otherImages, missing;
+    bool lastRan = false;
     QImage logoImage;
     {
-        TStartImages images(icon, logo);
-        EXPECT_EQ(TStartImages::Current(), &images);
+        std::promise<void> last;
+        TStartWork images(icon, logo, [&](std::stop_token) { last.set_value(); });
+        EXPECT_EQ(TStartWork::Current(), &images);
         iconImages = images.IconImages(icon);
         otherImages = images.IconImages(other); // not the decoded one: read here
         logoImage = images.Logo(logo);
         missing = images.IconImages(folder + "/None.ico");
+        // The caller's step comes after the pictures and the fonts.
+        lastRan = last.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     }
-    EXPECT_EQ(TStartImages::Current(), nullptr);
+    EXPECT_EQ(TStartWork::Current(), nullptr);
+    EXPECT_TRUE(lastRan);
 
     // One image a size, as an icon made from the file keeps them.
     const QList<QSize> qtSizes = QIcon(QString::fromStdString(icon)).availableSizes();
@@ -110,8 +117,8 @@ TEST(StartImages, DecodedBesideTheStartAsQtReadsTheFiles)
     EXPECT_EQ(Sizes(otherImages), (std::vector<QSize>{QSize(48, 48)}));
     EXPECT_EQ(logoImage.convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_TRUE(missing.empty());
-    EXPECT_TRUE(TStartImages::ReadOne(folder + "/None.png").isNull());
+    EXPECT_TRUE(TStartWork::ReadOne(folder + "/None.png").isNull());
     std::filesystem::remove_all(folder);
 }
 
-} // namespace startimages_test
+} // namespace startwork_test

@@ -1,0 +1,49 @@
+// What the start does beside its main thread, on one worker while that thread binds the links and
+// builds the first windows, in this order: the program's icon and the start-up window's logo
+// decoded from their files (images, unlike pixmaps, may be made on any thread; each is waited
+// for where it is first needed), Qt's font database filled (fontconfig's configuration, then
+// every installed face: a good part of the way to the first window; a window that needs a font
+// first waits on the database's own lock), then the caller's own last step, which is asked to
+// stop when the start work is finished early.
+#pragma once
+
+#include <QtGui/QImage>
+
+#include <functional>
+#include <future>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+class TStartWork {
+public:
+    TStartWork(std::string icon, std::string logo, std::function<void(std::stop_token)> last = {});
+    ~TStartWork();
+    TStartWork(const TStartWork&) = delete;
+    TStartWork& operator=(const TStartWork&) = delete;
+
+    // The start work of the running start; null outside its lifetime.
+    static TStartWork* Current();
+    // Asks the last step to stop and waits for the worker.
+    void Finish();
+
+    // Every image of the file at path (an icon file holds several sizes); none when it cannot
+    // be read. The path decoded beside the start is waited for, any other read here.
+    std::vector<QImage> IconImages(const std::string& path);
+    // The picture of the file at path, null when it cannot be read; likewise.
+    QImage Logo(const std::string& path);
+
+    static std::vector<QImage> ReadAll(const std::string& path);
+    static QImage ReadOne(const std::string& path);
+
+private:
+    std::string FIconPath;
+    std::string FLogoPath;
+    std::promise<std::vector<QImage>> FIconPromise;
+    std::promise<QImage> FLogoPromise;
+    std::future<std::vector<QImage>> FIcon;
+    std::future<QImage> FLogo;
+    std::function<void(std::stop_token)> FLast;
+    std::jthread FWorker;
+};
