@@ -101,8 +101,9 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     // walk over the whole root is the start work's last step: it takes only temporaries older
     // than this start, so the saves this process makes meanwhile keep theirs, and it is stopped
     // and waited for before the log closes.
-    const std::string icon = plat::ResolvePath(param.RootPath(param.Application.IconName));
-    TStartWork work(FileExists(icon) ? icon : std::string(),
+    const std::string iconPath = plat::ResolvePath(param.RootPath(param.Application.IconName));
+    const std::string icon = FileExists(iconPath) ? iconPath : std::string();
+    TStartWork work(icon,
                     plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),
                     [root = param.RootFolder, before = plat::FileClockNow()](std::stop_token stop) {
                         for (const std::string& file : plat::RemoveSaveTemporaries(root, before, stop))
@@ -124,7 +125,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     // open: only the controller's close ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    if (FileExists(icon)) {
+    if (!icon.empty()) {
         QIcon windowIcon;
         for (const QImage& image : work.IconImages(icon))
             windowIcon.addPixmap(QPixmap::fromImage(image));

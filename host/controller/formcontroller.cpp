@@ -427,7 +427,7 @@ void TFormController::FormCreate()
 
     // Logo, or a window shrunk to the status line.
     const std::string logo = plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName));
-    if (FileExists(logo) && LoadLogo(logo) && !FLogo.isNull()) {
+    if (FileExists(logo) && LoadLogo(logo)) {
         FImageLogo->setPixmap(FLogo);
         FImageLogo->setGeometry(0, 0, FLogo.width(), FLogo.height());
         resize(FLogo.width(), FLogo.height());

@@ -42,13 +42,7 @@ void TOrderSideButtons::AttachSideButtonHooks()
 
 void TOrderSideButtons::LoadColors()
 {
-    KMWCOLOR* record = form_.OrderConfig ? form_.OrderConfig->GetKMWCOLORPtr() : nullptr;
-    // Without the order configuration library the form still paints from colours of its own.
-    static KMWCOLOR fallback{};
-    if (!record)
-        record = &fallback;
-    ordercolors::FillColorRecord(*record, form_.BookKeepLink.get());
-    const TColor* colors = record->Slots;
+    const TColor* colors = ordercolors::FilledColorRecord(form_.OrderConfig.get(), form_.BookKeepLink.get()).Slots;
 
     plat::ApplyControlColors(&form_, colors[0], clDefault, true);
     ordercolors::ApplyEntryColors(&form_, colors);

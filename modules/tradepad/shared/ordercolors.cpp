@@ -1,6 +1,7 @@
 #include "modules/tradepad/shared/ordercolors.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -115,6 +116,16 @@ void FillColorRecord(KMWCOLOR& record, TBookKeepInterface* bookKeep)
         record.Slots[entry.Slot] =
             bookKeep && bookkeep::GetSystemColor ? bookKeep->GetSystemColor(entry.Name, entry.Kind) : -1;
     }
+}
+
+KMWCOLOR& FilledColorRecord(TOrderConfigInterface* config, TBookKeepInterface* bookKeep)
+{
+    static KMWCOLOR fallback{};
+    KMWCOLOR* record = config ? config->GetKMWCOLORPtr() : nullptr;
+    if (!record)
+        record = &fallback;
+    FillColorRecord(*record, bookKeep);
+    return *record;
 }
 
 void ApplyEntryColors(TForm* form, const TColor* colors)

@@ -6,6 +6,7 @@
 
 struct KMWCOLOR;
 class TBookKeepInterface;
+class TOrderConfigInterface;
 class TForm;
 
 namespace ordercolors {
@@ -21,6 +22,9 @@ bool SideColor(const KMWCOLOR* colors, int side, bool fourWay, TColor& color);
 // Writes every named colour into its slot of record (slots 14 and 61 are never written; 31 copies
 // 33). Without the order data library's colours every slot is unknown (-1).
 void FillColorRecord(KMWCOLOR& record, TBookKeepInterface* bookKeep);
+// The order configuration's colour record filled (FillColorRecord); without the configuration
+// library a record of the windows' own, so a form still paints from colours.
+KMWCOLOR& FilledColorRecord(TOrderConfigInterface* config, TBookKeepInterface* bookKeep);
 
 // Visits the components owned by form in creation order: combos, edits and radio buttons take the
 // entry colours (slots 3 and 4) and repaint, check boxes, bit buttons, up-downs and panels only
