@@ -57,6 +57,11 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Every plug-in links the static code it shares with the others whole: each function and datum in
+# a section of its own lets the linker drop what a library never reaches. The libraries the start
+# maps are then smaller, and so are the pages of them that loading and running touch.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Unique symbols would be merged across libraries and tie their module-wide state together.
   add_compile_options(-fno-gnu-unique)

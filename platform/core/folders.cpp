@@ -161,6 +161,24 @@ std::string ResolvePath(const std::string& path)
     if (p.empty() || Exists(p))
         return p;
 
+    // Most misses are a file that is not there (yet) in a folder that is spelt as on disk: then
+    // only the last name needs looking for, not every folder on the way. A path the walk below
+    // would tidy (doubled slashes, "." or "..") takes the walk.
+    const std::size_t slash = p.rfind('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < p.size()) {
+        const std::string name = p.substr(slash + 1);
+        const bool plain = name != "." && name != ".." && p.find("//") == std::string::npos &&
+            p.find("/./") == std::string::npos && p.find("/../") == std::string::npos && p.compare(0, 2, "./") != 0 &&
+            p.compare(0, 3, "../") != 0;
+        if (plain) {
+            const std::string folder = p.substr(0, slash + 1);
+            if (Exists(folder.substr(0, slash))) {
+                const std::string found = MatchInFolder(folder, name);
+                return folder + (found.empty() ? name : found);
+            }
+        }
+    }
+
     // Walk the components; once one matches nothing, the rest is kept as given.
     std::string result;
     std::size_t pos = 0;

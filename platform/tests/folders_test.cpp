@@ -118,6 +118,11 @@ TEST_F(FoldersTest, ResolvePathMatchesEachComponentIgnoringCase)
         {r + "/order/New/routine", r + "/Order/New/routine"},
         {r + "/order/Log/new.txt", r + "/Order/Log/new.txt"},
         {r + "//order//log", r + "/Order/Log"},
+        // A folder spelt as on disk: only the last name is looked for.
+        {r + "/Order/Log/Routine/RECV.txt", r + "/Order/Log/Routine/Recv.txt"},
+        {r + "/Order/Log/Routine/Send.txt", r + "/Order/Log/Routine/Send.txt"},
+        {r + "/Order/Log/./routine", r + "/Order/Log/./Routine"},
+        {r + "/Order/Log/Routine/../routine/recv.txt", r + "/Order/Log/Routine/../Routine/Recv.txt"},
         {"", ""},
     };
     for (const auto& c : cases)
