@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -204,6 +206,93 @@ TEST(EncodeText, ExactOutputOfASweepIsPinned)
                     mix(buffer);
                 }
         EXPECT_EQ(h, expected[t]) << "tables " << t;
+    }
+}
+
+// The rule written out plainly: the shift at position i is key + i*i, plus Offset1 when
+// scrambling, Offset2 minus that when restoring, modulo 67; only alphabet characters move, and
+// the text ends at its first NUL.
+std::string ReferenceShift(const std::string& text, const TEncodeTextTables& t, int alphabet, int direction, int key)
+{
+    std::string out = text;
+    const char* row = t.Alphabets[alphabet];
+    for (std::size_t i = 0; i < out.size() && out[i] != '\0'; ++i) {
+        const char* at = std::strchr(row, out[i]);
+        if (!at)
+            continue;
+        const std::int64_t square = static_cast<std::int64_t>(key) + static_cast<std::int64_t>(i * i);
+        const std::int64_t shift = direction == 0 ? square + t.Offset1 : t.Offset2 - square;
+        std::int64_t to = ((at - row) + shift) % EncodeTextAlphabetLength;
+        if (to < 0)
+            to += EncodeTextAlphabetLength;
+        out[i] = row[to];
+    }
+    return out;
+}
+
+// Every length up to 300 and lengths about the multiples of 16, 32 and 67 up to 3000, of random
+// texts mixing alphabet characters with other printable, control and high bytes (an embedded NUL
+// in some), in both directions and alphabets, with the defaults, the tables at the printable
+// range's ends and a random permutation installed. Each text sits in a buffer of its own size, so
+// a read or write past its NUL shows under the address checker.
+TEST(EncodeText, MatchesThePlainRuleAtEveryLength)
+{
+    DefaultTablesGuard guard;
+    std::mt19937 random(20240611);
+    TEncodeTextTables shuffled = DefaultEncodeTextTables();
+    {
+        std::string printable;
+        for (int c = 0x21; c <= 0x7E; ++c)
+            printable += static_cast<char>(c);
+        for (int a = 0; a < 2; ++a) {
+            std::shuffle(printable.begin(), printable.end(), random);
+            std::memset(shuffled.Alphabets[a], 0, EncodeTextRowSize);
+            std::memcpy(shuffled.Alphabets[a], printable.data(), EncodeTextAlphabetLength);
+        }
+        shuffled.Offset1 = 40;
+        shuffled.Offset2 = 27 - 67 * 5;
+    }
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 300; ++n)
+        lengths.push_back(n);
+    for (std::size_t n = 301; n <= 3000; ++n)
+        if (n % 16 <= 1 || n % 16 == 15 || n % 67 <= 1 || n % 67 == 66)
+            lengths.push_back(n);
+    const auto randomText = [&random](std::size_t n, const char* row) {
+        std::string text(n, ' ');
+        for (char& c : text) {
+            const unsigned pick = random() % 8;
+            if (pick < 5)
+                c = row[random() % EncodeTextAlphabetLength];
+            else if (pick == 5)
+                c = static_cast<char>(0x20 + random() % 0x60); // printable, in the alphabet or not
+            else if (pick == 6)
+                c = static_cast<char>(0x80 + random() % 0x80);
+            else
+                c = static_cast<char>(1 + random() % 0x1F);
+        }
+        if (n > 40 && random() % 4 == 0)
+            text[random() % n] = '\0';
+        return text;
+    };
+    const int keys[] = {0, 5, -1, 1596899, INT_MIN};
+    for (const TEncodeTextTables& tables : {DefaultEncodeTextTables(), TablesFor(2), shuffled}) {
+        ASSERT_TRUE(SetEncodeTextTables(tables));
+        for (std::size_t n : lengths) {
+            const int alphabet = static_cast<int>(n % 2);
+            const int key = keys[n % 5];
+            const std::string plain = randomText(n, tables.Alphabets[alphabet]);
+            for (int direction : {0, 1}) {
+                const std::string want = ReferenceShift(plain, tables, alphabet, direction, key);
+                std::vector<char> buffer(plain.begin(), plain.end());
+                buffer.push_back('\0');
+                EncodeText(buffer.data(), alphabet, direction, key);
+                ASSERT_EQ(std::string(buffer.data(), n), want)
+                    << "length " << n << " alphabet " << alphabet << " direction " << direction << " key " << key;
+                ASSERT_EQ(buffer[n], '\0');
+                ASSERT_EQ(EncodeText(plain, alphabet, direction, key), want) << "length " << n;
+            }
+        }
     }
 }
 
