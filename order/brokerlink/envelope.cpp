@@ -15,69 +15,74 @@ namespace {
 // ",10=001,".
 constexpr std::size_t kHeadWithoutId = 64;
 constexpr std::size_t kTrailer = 8;
+// A length past five digits widens its field beyond the overhead's count (two such fields).
+constexpr std::size_t kWideNumbers = 2 * 15;
 
-void AppendNumber(std::string& out, std::uint64_t value, int width)
-{
-    char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value && n < 20);
-    for (int i = n; i < width; ++i)
-        out.push_back('0');
-    while (n)
-        out.push_back(digits[--n]);
-}
+// Writes into a buffer sized beforehand, or only counts when it has none.
+struct Writer {
+    char* at;
+    std::size_t count = 0;
 
-void AppendTag(std::string& out, int tag)
-{
-    AppendNumber(out, static_cast<std::uint64_t>(tag), 0);
-    out.push_back('=');
-}
+    void Put(const char* text, std::size_t length)
+    {
+        if (at)
+            std::memcpy(at + count, text, length);
+        count += length;
+    }
+    template <std::size_t N>
+    void Put(const char (&text)[N])
+    {
+        Put(text, N - 1);
+    }
+    void Put(char c)
+    {
+        if (at)
+            at[count] = c;
+        ++count;
+    }
+    // value in decimal, at least width digits with leading zeros.
+    void Number(std::uint64_t value, int width)
+    {
+        char digits[24];
+        int n = 0;
+        do {
+            digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value && n < 20);
+        while (n < width)
+            digits[sizeof digits - 1 - n++] = '0';
+        Put(digits + sizeof digits - n, static_cast<std::size_t>(n));
+    }
+};
 
 bool HasText(const char* text)
 {
     return text && *text;
 }
 
-std::size_t SignatureLength(const TSignatureBlock* s)
+// Writes the signature block at out when out is not null; its length either way.
+std::size_t SignatureBlock(const TSignatureBlock* s, char* out)
 {
+    Writer w{out};
     if (!s || !HasText(s->Signature))
         return 0;
-    std::string block;
     const std::size_t sigLen = std::strlen(s->Signature);
-    AppendTag(block, 93);
-    AppendNumber(block, sigLen, 0);
-    block.push_back(',');
-    std::size_t n = block.size() + 3 + sigLen + 1; // "89=" signature ","
-    const std::pair<int, const char*> extras[] = {
-        {88, s->CertText}, {6001, s->CaCode}, {6004, s->FieldNames}, {6002, s->SentCopy}};
-    for (const auto& [tag, text] : extras)
-        if (HasText(text))
-            n += std::to_string(tag).size() + 1 + std::strlen(text) + 1;
-    return n;
-}
-
-void AppendSignature(std::string& out, const TSignatureBlock* s)
-{
-    if (!s || !HasText(s->Signature))
-        return;
-    AppendTag(out, 93);
-    AppendNumber(out, std::strlen(s->Signature), 0);
-    out.push_back(',');
-    AppendTag(out, 89);
-    out.append(s->Signature);
-    out.push_back(',');
+    w.Put("93=");
+    w.Number(sigLen, 0);
+    w.Put(",89=");
+    w.Put(s->Signature, sigLen);
+    w.Put(',');
     const std::pair<int, const char*> extras[] = {
         {88, s->CertText}, {6001, s->CaCode}, {6004, s->FieldNames}, {6002, s->SentCopy}};
     for (const auto& [tag, text] : extras) {
         if (!HasText(text))
             continue;
-        AppendTag(out, tag);
-        out.append(text);
-        out.push_back(',');
+        w.Number(static_cast<std::uint64_t>(tag), 0);
+        w.Put('=');
+        w.Put(text, std::strlen(text));
+        w.Put(',');
     }
+    return w.count;
 }
 
 int LeadingNumber(std::string_view text)
@@ -125,7 +130,26 @@ std::size_t EnvelopeOverhead(const char* encodingId)
 
 bool NeedsSourceMark(std::string_view body)
 {
-    return !Holds(body, ";94=");
+    // ";94=" looked for 16 starting places at a time: the four bytes each compared in a vector
+    // loaded from one place further on.
+    typedef char Bytes __attribute__((vector_size(16)));
+    const char* const p = body.data();
+    const std::size_t n = body.size();
+    std::size_t i = 0;
+    for (; i + 19 <= n; i += 16) {
+        Bytes b[4];
+        for (int k = 0; k < 4; ++k)
+            std::memcpy(&b[k], p + i + k, sizeof b[k]);
+        const Bytes found = (b[0] == ';') & (b[1] == '9') & (b[2] == '4') & (b[3] == '=');
+        std::uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if (halves[0] | halves[1])
+            return false;
+    }
+    for (; i + 4 <= n; ++i)
+        if (p[i] == ';' && p[i + 1] == '9' && p[i + 2] == '4' && p[i + 3] == '=')
+            return false;
+    return true;
 }
 
 void BuildEnvelope(std::string& out, std::string_view body, const char* encodingId, const char* timeText,
@@ -134,35 +158,47 @@ void BuildEnvelope(std::string& out, std::string_view body, const char* encoding
     if (!encodingId)
         encodingId = "";
     const bool mark = NeedsSourceMark(body);
+    const std::size_t idLength = std::strlen(encodingId);
     const std::size_t bodyLength = body.size() + (mark ? sizeof kSourceMark - 1 : 0);
-    const std::size_t total = EnvelopeOverhead(encodingId) + bodyLength + SignatureLength(signature);
+    const std::size_t signatureLength = SignatureBlock(signature, nullptr);
+    const std::size_t total = kHeadWithoutId + idLength + kTrailer + bodyLength + signatureLength;
 
-    out.clear();
-    out.reserve(total);
-    out.append("8=").append(kFixVersion).append(",9=");
-    AppendNumber(out, total, 5);
-    out.append(",35=B,34=1,49=").append(kSender).append(",52=");
+    // Sized once and written through; cut to what was written at the end.
+    out.resize(total + kWideNumbers);
+    Writer w{out.data()};
+    w.Put("8=");
+    w.Put(kFixVersion);
+    w.Put(",9=");
+    w.Number(total, 5);
+    w.Put(",35=B,34=1,49=");
+    w.Put(kSender);
+    w.Put(",52=");
     const std::size_t timeLength = timeText ? strnlen(timeText, 6) : 0;
-    out.append(timeText ? timeText : "", timeLength);
+    w.Put(timeText ? timeText : "", timeLength);
     for (std::size_t i = timeLength; i < 6; ++i)
-        out.push_back('0');
-    out.append(",347=").append(encodingId).append(",354=");
-    AppendNumber(out, bodyLength, 5);
-    out.append(",355=");
-    const std::size_t bodyStart = out.size();
-    out.append(body);
+        w.Put('0');
+    w.Put(",347=");
+    w.Put(encodingId, idLength);
+    w.Put(",354=");
+    w.Number(bodyLength, 5);
+    w.Put(",355=");
+    char* const bodyStart = w.at + w.count;
+    w.Put(body.data(), body.size());
     if (mark)
-        out.append(kSourceMark);
-    if (std::strcmp(encodingId, kScrambledBodyId) == 0)
-        EncodeText(out.data() + bodyStart, 0, 0, 0); // stops at the string's own terminator
-    out.push_back(',');
-    AppendSignature(out, signature);
-    const std::size_t checked = out.size();
-    out.append("10=");
-    char sum[4];
-    EnvelopeChecksumInto(out.data(), checked, sum);
-    out.append(sum, 3);
-    out.push_back(',');
+        w.Put(kSourceMark);
+    if (std::strcmp(encodingId, kScrambledBodyId) == 0) {
+        // The scrambler stops at the body's first NUL, as it did when the body ended the string.
+        w.at[w.count] = '\0';
+        EncodeText(bodyStart, 0, 0, 0);
+    }
+    w.Put(',');
+    w.count += SignatureBlock(signature, w.at + w.count);
+    const std::size_t checked = w.count;
+    w.Put("10=");
+    EnvelopeChecksumInto(out.data(), checked, w.at + w.count); // its NUL goes where the ',' does
+    w.count += 3;
+    w.Put(',');
+    out.resize(w.count);
 }
 
 void BodyKind(std::string_view body, int& category, int& function)

@@ -165,8 +165,27 @@ char* BuildLogoutBody(const records::AccountRecord* account, char* out, std::siz
 
 void EnvelopeChecksumInto(const char* data, std::size_t length, char out[4])
 {
+    // Only the sum modulo 256 counts, so 16 byte lanes may wrap as they add up; the lanes are
+    // summed at the end.
+    typedef unsigned char Lanes __attribute__((vector_size(16)));
+    Lanes lanes[4] = {};
+    std::size_t i = 0;
+    for (; i + 64 <= length; i += 64)
+        for (int k = 0; k < 4; ++k) {
+            Lanes v;
+            std::memcpy(&v, data + i + 16 * k, sizeof v);
+            lanes[k] += v;
+        }
+    for (; i + 16 <= length; i += 16) {
+        Lanes v;
+        std::memcpy(&v, data + i, sizeof v);
+        lanes[0] += v;
+    }
+    const Lanes all = lanes[0] + lanes[1] + lanes[2] + lanes[3];
     unsigned sum = 0;
-    for (std::size_t i = 0; i < length; ++i)
+    for (int k = 0; k < 16; ++k)
+        sum += all[k];
+    for (; i < length; ++i)
         sum += static_cast<unsigned char>(data[i]);
     sum &= 0xFFu;
     out[0] = static_cast<char>('0' + sum / 100);

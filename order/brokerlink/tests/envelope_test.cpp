@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace envelope_test {
@@ -87,6 +89,99 @@ TEST(Envelope, SourceMarkSignatureBlockAndUnscrambledIds)
     char total[8];
     std::snprintf(total, sizeof total, "%05zu", e.size());
     EXPECT_EQ(e.substr(11, 5), total);
+}
+
+TEST(Envelope, SourceMarkFoundAtEveryPlace)
+{
+    // ";94=" at every place of bodies up to 80 bytes (the search takes 16 places at a time), and
+    // texts that come close without holding it.
+    for (std::size_t n = 0; n <= 80; ++n) {
+        const std::string filler(n, '9');
+        EXPECT_TRUE(orderwire::NeedsSourceMark(filler)) << n;
+        for (std::size_t at = 0; at + 4 <= n; ++at) {
+            std::string body = filler;
+            body.replace(at, 4, ";94=");
+            EXPECT_FALSE(orderwire::NeedsSourceMark(body)) << n << " at " << at;
+            for (const char* near : {";94;", ":94=", ";84=", ";9 4", "94=="}) {
+                body = filler;
+                body.replace(at, 4, near);
+                EXPECT_TRUE(orderwire::NeedsSourceMark(body)) << n << " at " << at << " " << near;
+            }
+        }
+    }
+    EXPECT_TRUE(orderwire::NeedsSourceMark("94=AKVT;")); // at the start it has no ';' before it
+    EXPECT_FALSE(orderwire::NeedsSourceMark(std::string("1=1\0;94=X;", 11))); // past a NUL too
+}
+
+// Built envelopes match their fields written out one by one: the header with the time padded to
+// six digits, the body with the source mark and scrambled up to its first NUL when the 347 value
+// says so, the signature block and the byte sum of all that comes before "10=".
+TEST(Envelope, BuiltEnvelopesMatchTheirFieldsWrittenOut)
+{
+    orderwire::TSignatureBlock full;
+    full.Signature = "S1GN/+=";
+    const std::string cert(700, 'C');
+    full.CertText = cert.c_str();
+    full.CaCode = "CA01";
+    full.FieldNames = "4|5|13";
+    full.SentCopy = "1=1;2=1;";
+    orderwire::TSignatureBlock empty;
+    empty.Signature = "";
+    empty.CertText = "dropped: no signature";
+    struct Case {
+        std::string body;
+        const char* id;
+        const char* time;
+        const orderwire::TSignatureBlock* signature;
+    } cases[] = {
+        {"1=1;2=1;13=2330;", "KVT0002", "093015", nullptr},
+        {"1=1;2=1;94=HCND;13=2330;", "KVT0002", "93", &full},
+        {std::string("1=1;2=1;13=\0abc;", 17), "KVT0002", nullptr, nullptr},
+        {"", nullptr, "1234567", &empty},
+        {std::string(3000, 'q') + ";", "KVT0001", "000000", &full},
+        {std::string(100000, 'w') + ";", "KVT0002", "235959", nullptr}, // lengths past five digits
+    };
+    for (const Case& c : cases) {
+        std::string e;
+        orderwire::BuildEnvelope(e, c.body, c.id, c.time, c.signature);
+
+        const bool mark = c.body.find(";94=") == std::string::npos;
+        std::string body = c.body + (mark ? "94=AKVT;" : "");
+        const std::string id = c.id ? c.id : "";
+        if (id == "KVT0002") {
+            const std::size_t text = std::strlen(body.c_str());
+            body = EncodeText(body.substr(0, text), 0, 0, 0) + body.substr(text);
+        }
+        std::string signature;
+        const orderwire::TSignatureBlock* s = c.signature;
+        if (s && s->Signature && *s->Signature) {
+            signature = "93=" + std::to_string(std::strlen(s->Signature)) + ",89=" + s->Signature + ",";
+            for (const auto& [tag, text] : {std::pair<const char*, const char*>{"88", s->CertText},
+                                            {"6001", s->CaCode}, {"6004", s->FieldNames}, {"6002", s->SentCopy}})
+                if (text && *text)
+                    signature += std::string(tag) + "=" + text + ",";
+        }
+        std::string time = c.time ? std::string(c.time).substr(0, 6) : "";
+        time.resize(6, '0');
+        const std::size_t total = orderwire::EnvelopeOverhead(id.c_str()) + body.size() + signature.size();
+        char number[16];
+        std::string want = "8=FIX4.3,9=";
+        std::snprintf(number, sizeof number, "%05zu", total);
+        want += number;
+        want += ",35=B,34=1,49=KVTR,52=" + time + ",347=" + id + ",354=";
+        std::snprintf(number, sizeof number, "%05zu", body.size());
+        want += number;
+        want += ",355=" + body + "," + signature;
+        unsigned sum = 0;
+        for (unsigned char ch : want)
+            sum += ch;
+        std::snprintf(number, sizeof number, "10=%03u,", sum % 256);
+        want += number;
+        EXPECT_EQ(e, want) << c.body.substr(0, 40);
+        if (total < 100000) {
+            EXPECT_EQ(e.size(), total);
+        }
+    }
 }
 
 TEST(Envelope, MaskedLoginCopies)

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace requestbody_test {
 
@@ -110,6 +113,34 @@ TEST(RequestBody, ChecksumConditionContractAndLetters)
     }
     EXPECT_EQ(MarketKindLetter(4), 0);
     EXPECT_EQ(LetterMarketKind('Z'), 0);
+}
+
+// The checksum is the plain byte sum modulo 256 at every length up to 600 (across the 16- and
+// 64-byte steps and their tails) and at every start alignment, high bytes included; each text
+// sits in a buffer of its own size, so reading past it shows under the address checker.
+TEST(RequestBody, ChecksumIsThePlainByteSumAtEveryLength)
+{
+    std::mt19937 random(7);
+    std::vector<char> bytes(600 + 16);
+    for (char& c : bytes)
+        c = static_cast<char>(random() % 4 == 0 ? 0xF0 + random() % 16 : random() % 256);
+    for (std::size_t offset = 0; offset < 16; offset += 5)
+        for (std::size_t length = 0; length <= 600; ++length) {
+            const std::vector<char> text(bytes.begin() + static_cast<long>(offset),
+                                         bytes.begin() + static_cast<long>(offset + length));
+            unsigned sum = 0;
+            for (char c : text)
+                sum += static_cast<unsigned char>(c);
+            char want[8];
+            std::snprintf(want, sizeof want, "%03u", sum % 256);
+            char got[4];
+            EnvelopeChecksumInto(text.data(), text.size(), got);
+            ASSERT_STREQ(got, want) << "length " << length << " offset " << offset;
+        }
+    const std::string allHigh(255, '\xff'); // lanes wrap many times over
+    char got[4];
+    EnvelopeChecksumInto(allHigh.data(), allHigh.size(), got);
+    EXPECT_STREQ(got, "001");
 }
 
 } // namespace
