@@ -174,8 +174,8 @@ void Shift(char* text, std::size_t length, const signed char* index, const char*
 // 32 characters of the vector form; square holds the squares of their positions, base the shift
 // common to all (less one, see ShiftAvx2).
 __attribute__((target("avx2"), always_inline)) inline __m256i ShiftBlock(__m256i c, const __m256i (&positions)[6],
-                                                                           const __m256i (&characters)[5],
-                                                                           __m256i base, const unsigned char* square)
+                                                                         const __m256i (&characters)[5], __m256i base,
+                                                                         const unsigned char* square)
 {
     const __m256i length = _mm256_set1_epi8(kLength);
     const __m256i sixteen = _mm256_set1_epi8(16);
@@ -190,8 +190,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ShiftBlock(__m256i
         at = _mm256_sub_epi8(at, sixteen);
         j = _mm256_xor_si256(j, _mm256_shuffle_epi8(positions[k], at));
     }
-    const __m256i moves = _mm256_andnot_si256(_mm256_cmpeq_epi8(j, _mm256_setzero_si256()),
-                                              _mm256_cmpgt_epi8(c, _mm256_set1_epi8(0x1F)));
+    const __m256i moves =
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(j, _mm256_setzero_si256()), _mm256_cmpgt_epi8(c, _mm256_set1_epi8(0x1F)));
     __m256i x = _mm256_add_epi8(j, shift);
     x = _mm256_min_epu8(x, _mm256_sub_epi8(x, length));
     __m256i shifted = _mm256_shuffle_epi8(characters[0], x);
@@ -204,25 +204,25 @@ __attribute__((target("avx2"), always_inline)) inline __m256i ShiftBlock(__m256i
 
 // Shift for texts of 32 bytes or more: whole blocks of 32, the last (partial) one taken as the
 // 32 bytes before the end, shifted from the text as it was before the blocks overwrote it.
-__attribute__((target("avx2"))) void ShiftAvx2(char* text, std::size_t length, const Lookup& l, int alphabet,
-                                                int base, const unsigned char* square)
+__attribute__((target("avx2"))) void ShiftAvx2(char* text, std::size_t length, const Lookup& l, int alphabet, int base,
+                                               const unsigned char* square)
 {
     __m256i positions[6];
     __m256i characters[5];
     for (int k = 0; k < 6; ++k)
-        positions[k] = _mm256_broadcastsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(l.positions[alphabet][k])));
+        positions[k] =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(l.positions[alphabet][k])));
     for (int k = 0; k < 5; ++k)
-        characters[k] = _mm256_broadcastsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(l.characters[alphabet][k])));
+        characters[k] =
+            _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(l.characters[alphabet][k])));
     // The shift adds to 1 + position: one less here.
     const __m256i baseLess = _mm256_set1_epi8(static_cast<char>((base + kLength - 1) % kLength));
     const std::size_t lastStart = length - kVector;
     const bool partial = length % kVector != 0;
     __m256i last{};
     if (partial)
-        last = ShiftBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + lastStart)), positions,
-                          characters, baseLess, square + lastStart % kLength);
+        last = ShiftBlock(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + lastStart)), positions, characters,
+                          baseLess, square + lastStart % kLength);
     std::size_t r = 0;
     for (std::size_t i = 0; i + kVector <= length; i += kVector) {
         __m256i* at = reinterpret_cast<__m256i*>(text + i);

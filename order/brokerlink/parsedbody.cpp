@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 int ReadTagNumber(const char* text, std::size_t length)
@@ -23,6 +27,79 @@ int ReadTagNumber(const char* text, std::size_t length)
     }
     return negative ? -value : value;
 }
+
+// A tag number of one to three digits, read at once; other forms go to ReadTagNumber. Only
+// called with the '=' at text[length], so the bytes read never pass it.
+int TagNumber(const char* text, std::size_t length)
+{
+    if (length - 1 < 3) {
+        const unsigned d0 = static_cast<unsigned char>(text[0]) - '0';
+        const unsigned d1 = static_cast<unsigned char>(text[length > 1 ? 1 : 0]) - '0';
+        const unsigned d2 = static_cast<unsigned char>(text[length > 2 ? 2 : 0]) - '0';
+        if (d0 < 10 && d1 < 10 && d2 < 10) {
+            const unsigned two = d0 * 10 + d1;
+            return static_cast<int>(length == 1 ? d0 : length == 2 ? two : two * 10 + d2);
+        }
+    }
+    return ReadTagNumber(text, length);
+}
+
+// Bit masks of the tag ends ('=' or NUL) and value ends (';' or NUL) among 64 bytes of the body
+// from block on. The last bytes are padded with NULs, so that the first pad byte stops every
+// search at the body's end.
+struct StopMasks {
+    std::uint64_t ends[2];
+};
+
+// Out of line: taken once per 64 bytes, it would crowd the registers of the pair loop.
+__attribute__((noinline)) StopMasks MasksAt(const char* body, std::size_t length, std::size_t block)
+{
+    const char* at = body + block;
+    char padded[64];
+    if (length - block < 64) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, at, length - block);
+        at = padded;
+    }
+    StopMasks m{};
+#if defined(__SSE2__)
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i semicolon = _mm_set1_epi8(';');
+    const __m128i nul = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+        const __m128i z = _mm_cmpeq_epi8(v, nul);
+        const auto bits = [k](__m128i found) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found))) << (16 * k);
+        };
+        m.ends[0] |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, equals), z));
+        m.ends[1] |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), z));
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const std::uint64_t bit = std::uint64_t{1} << k;
+        m.ends[0] |= at[k] == '=' || at[k] == '\0' ? bit : 0;
+        m.ends[1] |= at[k] == ';' || at[k] == '\0' ? bit : 0;
+    }
+#endif
+    return m;
+}
+
+// Tags StoreTagValue does more with than keeping their pointer.
+struct SpecialTags {
+    bool special[TParsedBody::MaxTagNumber + 1];
+};
+
+constexpr SpecialTags BuildSpecialTags()
+{
+    SpecialTags t{};
+    const int tags[] = {26, 60, 93, 172, 261};
+    for (int tag : tags)
+        t.special[tag] = true;
+    return t;
+}
+
+constexpr SpecialTags kSpecialTags = BuildSpecialTags();
 
 bool IsGroupFunction(int function)
 {
@@ -157,49 +234,81 @@ bool SplitBody(TParsedBody& area, char* body, std::size_t length)
     area.Clear();
     if (!body)
         return false;
-    char* const end = body + length;
-    char* p = body;
+    // The ends are found through masks of 64 bytes at a time: the next end then comes from the
+    // masks in registers instead of waiting on a load of the bytes after the last one. Splitting
+    // writes only behind where it looks, so masks taken before stay true for what is ahead.
+    std::size_t block = ~std::size_t{0};
+    StopMasks masks{};
+    const auto nextEnd = [&](std::size_t i, int which) {
+        for (;;) {
+            const std::size_t at = i & ~std::size_t{63};
+            if (at != block) {
+                if (i >= length)
+                    return length;
+                block = at;
+                masks = MasksAt(body, length, at);
+            }
+            if (const std::uint64_t m = masks.ends[which] >> (i & 63))
+                return i + static_cast<std::size_t>(__builtin_ctzll(m));
+            i = at + 64;
+        }
+    };
     int count = 0;
     bool result = false;
-    while (p < end && *p) {
+    // Kept here while only the common path runs: the byte stores below could otherwise alias it.
+    int setCount = area.SetCount;
+    std::size_t i = 0;
+    while (i < length && body[i]) {
         // The tag: up to the next '='.
-        char* tagStart = p;
-        while (p < end && *p && *p != '=')
-            ++p;
-        const int tag = ReadTagNumber(tagStart, static_cast<std::size_t>(p - tagStart));
+        const std::size_t tagStart = i;
+        i = nextEnd(i, 0);
         const char* value = nullptr;
         std::size_t valueLength = 0;
-        if (p < end && *p == '=') {
-            *p++ = '\0';
+        int tag = 0;
+        if (i < length && body[i] == '=') {
+            tag = TagNumber(body + tagStart, i - tagStart);
+            body[i++] = '\0';
             if (tag == 26 && area.RawLength != 0) {
                 const std::size_t raw = static_cast<std::size_t>(area.RawLength);
-                if (raw > static_cast<std::size_t>(end - p)) {
+                if (raw > length - i) {
                     // The raw value would run past the body: the body is not trusted.
+                    area.SetCount = setCount;
                     area.TagList[count] = -1;
                     return false;
                 }
-                value = p;
+                value = body + i;
                 valueLength = raw;
-                p += raw;
-                if (p < end)
-                    *p++ = '\0';
-            } else if (p < end && *p) {
-                value = p;
-                while (p < end && *p && *p != ';')
-                    ++p;
-                valueLength = static_cast<std::size_t>(p - value);
-                if (p < end && *p == ';')
-                    *p++ = '\0';
-            } else if (p < end && *p == '\0') {
-                value = nullptr; // "tag=" at the very end
+                i += raw;
+                if (i < length)
+                    body[i++] = '\0';
+            } else if (i < length && body[i]) {
+                value = body + i;
+                const std::size_t valueEnd = nextEnd(i, 1);
+                valueLength = valueEnd - i;
+                i = valueEnd;
+                if (i < length && body[i] == ';')
+                    body[i++] = '\0';
             }
+            // Otherwise "tag=" at the very end: no value.
         }
-        result = StoreTagValue(area, tag, value, valueLength);
-        if (!result)
-            break;
+        if (value && area.GroupCount <= 0 && static_cast<unsigned>(tag) <= TParsedBody::MaxTagNumber &&
+            !kSpecialTags.special[tag]) {
+            // The common pair: only its pointer is kept (as StoreTagValue would).
+            if (!area.TagValues[tag])
+                area.SetTags[setCount++] = static_cast<std::uint16_t>(tag);
+            area.TagValues[tag] = value;
+            result = true;
+        } else {
+            area.SetCount = setCount;
+            result = StoreTagValue(area, tag, value, valueLength);
+            setCount = area.SetCount;
+            if (!result)
+                break;
+        }
         if (count < TParsedBody::MaxTags)
             area.TagList[count++] = tag;
     }
+    area.SetCount = setCount;
     area.TagList[count] = -1;
     return result;
 }

@@ -157,7 +157,9 @@ TEST(Envelope, BuiltEnvelopesMatchTheirFieldsWrittenOut)
         if (s && s->Signature && *s->Signature) {
             signature = "93=" + std::to_string(std::strlen(s->Signature)) + ",89=" + s->Signature + ",";
             for (const auto& [tag, text] : {std::pair<const char*, const char*>{"88", s->CertText},
-                                            {"6001", s->CaCode}, {"6004", s->FieldNames}, {"6002", s->SentCopy}})
+                                            {"6001", s->CaCode},
+                                            {"6004", s->FieldNames},
+                                            {"6002", s->SentCopy}})
                 if (text && *text)
                     signature += std::string(tag) + "=" + text + ",";
         }
