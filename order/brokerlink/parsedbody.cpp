@@ -182,6 +182,7 @@ bool StoreTagValue(TParsedBody& area, int tag, const char* value, std::size_t va
         }
         area.GroupCount = 0;
     }
+    // The tags taken here are those of kSpecialTags: the split stores the others itself.
     switch (tag) {
     case 26:
     case 93:
