@@ -61,8 +61,15 @@ public:
     // sink(result, fieldId, intValue, realValue) for every field that Next would report (result
     // 1 or 2). A sink that returns false ends the loop after its field. Afterwards the decoder
     // is where those Next calls would have left it.
+    // generalIds (bit id, ids 0..63): one-byte-tag ids that the sink takes with more than an
+    // inlined store; the loop leaves them to a path of their own, out of its way. A sink with a
+    // member Short(result, fieldId, intValue, realValue) gets the other fields of ids 1..62
+    // through it, while its Room() says it has room for one: Short keeps the field and returns
+    // whether it has room for another; without room every field goes the general way, where
+    // the sink can stop.
     template <class Sink>
-    void ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink);
+    void ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink,
+                 std::uint64_t generalIds = 0);
 
     std::int32_t Decimals() const { return decimals_; }
     std::int32_t FieldId() const { return fieldId_; }
@@ -98,6 +105,9 @@ private:
     int OneByteField(const std::uint8_t* data, std::int32_t& position, std::int32_t length, TFieldState& s,
                      const bool* integerFields, double divisor) const;
     int NextOneByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length);
+    // ForEach's one-byte loop: the members brought up to the last field the loop read itself
+    // (last: its tag, or -1).
+    void SettleShortField(const std::uint8_t* data, std::int32_t last, double realValue);
     int NextTwoByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length);
 
     std::int32_t decimals_;
@@ -213,12 +223,34 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
     return result;
 }
 
+// ForEach's short way: the sink's Short and Room when it has them.
 template <class Sink>
-inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink)
+inline bool ShortField(Sink& sink, int result, std::int32_t id, std::int32_t v, double value)
+{
+    if constexpr (requires { sink.Short(result, id, v, value); })
+        return sink.Short(result, id, v, value);
+    else
+        return sink(result, id, v, value);
+}
+
+template <class Sink>
+inline bool ShortRoom(const Sink& sink)
+{
+    if constexpr (requires { sink.Room(); })
+        return sink.Room();
+    else
+        return true;
+}
+
+template <class Sink>
+inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink,
+                                  std::uint64_t generalIds)
 {
     if (scheme_ != 0) {
-        while (position < length) {
-            const int result = NextTwoByte(data, position, length);
+        // Its own position: the one NextTwoByte takes by reference lives in memory.
+        std::int32_t at = position;
+        while (at < length) {
+            const int result = NextTwoByte(data, at, length);
             if (result != 0 && !sink(result, fieldId_, intValue_, realValue_))
                 return;
         }
@@ -226,11 +258,66 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
     }
     const bool* integerFields = decodequote::kIntegerFields[table_].data();
     const double divisor = decodequote::kDivisors[decimals_];
-    TFieldState s = State();
-    while (position < length) {
+    const double noValue = realNoValue_;
+    // The escape halves always go the general way.
+    const std::uint64_t general = generalIds | 1u | std::uint64_t{1} << 63;
+    double realValue = realValue_;
+    // The tag of the last field read the short way, whose id and value the members take only
+    // when the general way needs them or the loop ends: fewer registers in the loop.
+    std::int32_t last = -1;
+    for (;;) {
+        // The short way, a loop without calls: while four bytes follow the tag, the field fits
+        // whatever its length and its value is one load.
+        if (length - position >= 5 && ShortRoom(sink)) {
+            const std::uint8_t* p = data + position;
+            const std::uint8_t* const end = data + length - 4;
+            const std::uint8_t* lastTag = nullptr;
+            for (;;) {
+                const std::uint32_t tag = *p;
+                const std::uint32_t id = tag >> 2;
+                if (general >> id & 1)
+                    break;
+                std::uint32_t w;
+                std::memcpy(&w, p + 1, sizeof w);
+                if constexpr (std::endian::native == std::endian::little)
+                    w = __builtin_bswap32(w);
+                w >>= 8 * (~tag & 3); // keeps the field's (tag & 3) + 1 bytes
+                lastTag = p;
+                p += (tag & 3) + 2;
+                bool room;
+                if (integerFields[id]) {
+                    room = ShortField(sink, 1, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w), realValue);
+                } else {
+                    realValue = w == 0 ? noValue : w / divisor; // a real field never carries 0
+                    room = ShortField(sink, 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w), realValue);
+                }
+                if (!room || p >= end)
+                    break;
+            }
+            position = static_cast<std::int32_t>(p - data);
+            if (lastTag)
+                last = static_cast<std::int32_t>(lastTag - data);
+        }
+        if (position >= length)
+            break;
+        // The general way, on the members.
+        SettleShortField(data, last, realValue);
+        last = -1;
+        TFieldState s = State();
         const int result = OneByteField(data, position, length, s, integerFields, divisor);
-        if (result != 0 && !sink(result, s.fieldId, s.intValue, s.realValue))
+        SetState(s);
+        realValue = realValue_;
+        if (result != 0 && !sink(result, fieldId_, intValue_, realValue_))
             break;
     }
-    SetState(s);
+    SettleShortField(data, last, realValue);
+}
+
+inline void TDecodeQuote::SettleShortField(const std::uint8_t* data, std::int32_t last, double realValue)
+{
+    realValue_ = realValue;
+    if (last < 0)
+        return;
+    fieldId_ = data[last] >> 2;
+    intValue_ = static_cast<std::int32_t>(ReadBigEndianUpTo4(data + last + 1, data[last] & 3, 4));
 }

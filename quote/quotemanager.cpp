@@ -675,12 +675,109 @@ void TQuoteManager::Post(TQuoteSymbolRecord* record, LPARAM lParam) const
 namespace {
 
 // The ids whose value the real-time quote's first pass does more with than keep it in its slots.
-constexpr std::array<bool, 63> kRealTimeSpecialIds = [] {
-    std::array<bool, 63> t{};
-    for (int id : {15, 21, 23, 49, 52, 54, 58})
-        t[static_cast<std::size_t>(id)] = true;
-    return t;
+constexpr std::uint64_t kRealTimeSpecialIds = [] {
+    std::uint64_t bits = 0;
+    for (int id : {21, 49, 54, 58})
+        bits |= std::uint64_t{1} << id;
+    return bits;
 }();
+
+// What the first pass of a real-time frame leaves for the second, beside the update list. A
+// slot is read only for an id the frame listed (the first pass wrote it), apart from the slots
+// read before or without their id, which start at their no-value mark. Not filling the rest
+// saves most of a short frame's time; the ids past Count are never written either: the ring
+// keeps the filled part and reads the rest back as zeros (clearing the whole entry first cost a
+// sixth of a short frame's time).
+struct TRealTimeFields {
+    double real[63];
+    std::int32_t integer[63];
+    TRealTimeEntry entry;
+    std::int32_t svalPrevious = -1;
+    std::uint16_t subExchange = 0xFFFF;
+    bool value21Seen = false;
+
+    TRealTimeFields()
+    {
+        real[43] = real[44] = QuoteNoValue();
+        integer[54] = -1;
+        entry.Kind = 0;
+        entry.Count = 0;
+        entry.Zero = 0;
+    }
+};
+
+// The decoder's sink for the first pass: every field into its slots and the update list, in
+// the order decoded. Inlined into the decoder's loop: a call per field would cost a fifth of
+// the frame.
+struct TRealTimeSink {
+    TRealTimeFields& f;
+    const TDecodeQuote& d;
+    std::uint32_t count = 0; // ids in the update list
+
+    bool Room() const { return count < std::size(f.entry.Ids); }
+
+    // A field of the decoder's short way: an id of 1..62 outside kRealTimeSpecialIds, which the
+    // list has room for. Returns whether it has room for another.
+    __attribute__((always_inline)) bool Short(int result, std::int32_t id, std::int32_t v, double value)
+    {
+        f.entry.Ids[count++] = static_cast<std::int16_t>(id);
+        // Both slots: the second pass reads real[] for the real fields and integer[] for the
+        // integer ones, and neither slot of any other id.
+        f.real[id] = result == 2 ? value : QuoteNoValue();
+        f.integer[id] = v;
+        return count < std::size(f.entry.Ids);
+    }
+
+    bool operator()(int result, std::int32_t id, std::int32_t v, double value)
+    {
+        if (id < 0 || id > 0x7FFF)
+            return true; // an escaped id that no list slot can hold
+        if (count >= std::size(f.entry.Ids))
+            return false; // the update list is full: the rest of the frame is not applied
+        if (id >= static_cast<std::int32_t>(std::size(f.real))) {
+            f.entry.Ids[count++] = static_cast<std::int16_t>(id);
+            return true; // only listed
+        }
+        if (!(kRealTimeSpecialIds >> id & 1)) {
+            Short(result, id, v, value);
+            return true;
+        }
+        f.entry.Ids[count++] = static_cast<std::int16_t>(id);
+        switch (id) {
+        case 49:
+            // ASSET comes as an integer; the record keeps it as a real number with the frame's
+            // decimal places.
+            f.real[id] = static_cast<std::uint32_t>(v) / decodequote::kDivisors[d.Decimals()];
+            break;
+        case 58:
+            f.subExchange = static_cast<std::uint16_t>(v & 0xFFFF);
+            break;
+        case 21:
+            f.integer[21] = f.value21Seen
+                ? static_cast<std::int32_t>(static_cast<std::uint32_t>(f.integer[21]) + static_cast<std::uint32_t>(v))
+                : static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 1000u);
+            f.value21Seen = true;
+            break;
+        case 54:
+            if (f.integer[54] != -1)
+                f.svalPrevious = f.integer[54];
+            f.integer[54] = v;
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+};
+
+// The first pass. A function of its own, so that the decoder's loop has the registers to itself.
+__attribute__((noinline)) void DecodeRealTimeFields(TDecodeQuote& d, const std::uint8_t* body, std::int32_t start,
+                                                    std::int32_t length, TRealTimeFields& f)
+{
+    TRealTimeSink sink{f, d};
+    d.ForEach(body, start, length, sink, kRealTimeSpecialIds);
+    f.entry.Count = static_cast<std::uint8_t>(sink.count);
+}
 
 } // namespace
 
@@ -702,84 +799,24 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     // sub-exchange looks again.
     TQuoteSymbolRecord* anySub = FindSymbolUnlocked(MakeKey(exchange, 0xFFFF), code);
 
-    // Scratch: a slot is read only for an id this frame listed (the first pass wrote it), apart
-    // from the slots read before or without their id, which start at their no-value mark. Not
-    // filling the rest saves most of a short frame's time.
+    TRealTimeFields f;
+    DecodeRealTimeFields(d, body, static_cast<std::int32_t>(start), static_cast<std::int32_t>(n) + 1, f);
+    const TRealTimeEntry& entry = f.entry;
+    // TTIME goes through the exchange's clock, which keeps the frame's last one.
+    std::int32_t* clock = exchange < QuoteExchangeSlots ? &exchangeClock_[exchange] : nullptr;
+    const double* real = f.real;
+    const std::int32_t* integer = f.integer;
     const double nan = QuoteNoValue();
-    double real[63];
-    std::int32_t integer[63];
-    real[43] = real[44] = nan;
-    integer[54] = -1;
-    std::uint16_t subExchange = 0xFFFF;
-    bool value21Seen = false;
-    std::int32_t svalPrevious = -1;
-    std::uint64_t listed = 0; // bit id: the frame listed id (below 63)
 
-    // The ids past Count are never written: the ring keeps the filled part and reads the rest
-    // back as zeros (clearing the whole entry first cost a sixth of a short frame's time).
-    TRealTimeEntry entry;
-    entry.Kind = 0;
-    entry.Count = 0;
-    entry.Zero = 0;
-    const std::int32_t length = static_cast<std::int32_t>(n) + 1;
-    // Inlined into the decoder's loop: a call per field would cost a fifth of the frame.
-    auto apply = [&](int result, std::int32_t id, std::int32_t v, double value) __attribute__((always_inline)) {
-        if (id < 0 || id > 0x7FFF)
-            return true; // an escaped id that no list slot can hold
-        if (entry.Count >= std::size(entry.Ids))
-            return false; // the update list is full: the rest of the frame is not applied
-        entry.Ids[entry.Count++] = static_cast<std::int16_t>(id);
-        if (id >= static_cast<std::int32_t>(std::size(real)))
-            return true; // only listed
-        listed |= std::uint64_t{1} << id;
-        if (!kRealTimeSpecialIds[static_cast<std::size_t>(id)]) [[likely]] {
-            // Both slots: the second pass reads real[] for the real fields and integer[] for
-            // the integer ones, and neither slot of any other id.
-            real[id] = result == 2 ? value : nan;
-            integer[id] = v;
-            return true;
-        }
-        switch (id) {
-        case 49:
-            // ASSET comes as an integer; the record keeps it as a real number with the frame's
-            // decimal places.
-            real[id] = static_cast<std::uint32_t>(v) / decodequote::kDivisors[d.Decimals()];
-            break;
-        case 23:
-        case 52:
-            integer[id] = v & 0xFFFF;
-            break;
-        case 58:
-            subExchange = static_cast<std::uint16_t>(v & 0xFFFF);
-            break;
-        case 15:
-            if (exchange < QuoteExchangeSlots)
-                exchangeClock_[exchange] = v;
-            break;
-        case 21:
-            integer[21] = value21Seen
-                ? static_cast<std::int32_t>(static_cast<std::uint32_t>(integer[21]) + static_cast<std::uint32_t>(v))
-                : static_cast<std::int32_t>(static_cast<std::uint32_t>(v) * 1000u);
-            value21Seen = true;
-            break;
-        case 54:
-            if (integer[54] != -1)
-                svalPrevious = integer[54];
-            integer[54] = v;
-            break;
-        default:
-            break;
-        }
-        return true;
-    };
-    d.ForEach(body, static_cast<std::int32_t>(start), length, apply);
-
-
-    const std::uint32_t key = MakeKey(exchange, subExchange);
-    TQuoteSymbolRecord* r = subExchange == 0xFFFF ? anySub : FindSymbolUnlocked(key, code);
+    const std::uint32_t key = MakeKey(exchange, f.subExchange);
+    TQuoteSymbolRecord* r = f.subExchange == 0xFFFF ? anySub : FindSymbolUnlocked(key, code);
     if (!r)
         r = CreateSymbol(key, code);
     if (!r) {
+        // The clock moves all the same.
+        for (std::uint8_t i = 0; clock && i < entry.Count; ++i)
+            if (entry.Ids[i] == 15)
+                *clock = f.integer[15];
         if (plat::DebugOutputEnabled()) {
             char line[128];
             std::snprintf(line, sizeof line, "<KVPLK><Fmt=01><Symbol doesn't exists.><exch=%d><sno=%s>", exchange,
@@ -797,6 +834,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
         r->NET = IsNumber(r->LAST) && IsNumber(r->PREV) ? r->LAST - r->PREV : nan;
         r->NETPCT = IsNumber(r->PREV) && r->PREV != 0 && IsNumber(r->NET) ? r->NET * 100 / r->PREV : nan;
     };
+    // The ids of the update's tick, if it makes one (RecordRealTimeTick).
+    std::uint64_t tickIds = 0;
     for (std::uint8_t i = 0; i < entry.Count; ++i) {
         const std::int16_t id = entry.Ids[i];
         switch (id) {
@@ -825,12 +864,14 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             break;
         case 8:
             r->VOLUME = static_cast<std::uint32_t>(integer[8]);
+            tickIds |= std::uint64_t{1} << 8;
             break;
         case 9:
             r->OPENINT = static_cast<std::uint32_t>(integer[9]);
             break;
         case 10:
             r->SIZE = static_cast<std::uint32_t>(integer[10]);
+            tickIds |= std::uint64_t{1} << 10;
             break;
         case 11:
             r->BIDSIZE = static_cast<std::uint32_t>(integer[11]);
@@ -839,8 +880,13 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             r->ASKSIZE = static_cast<std::uint32_t>(integer[12]);
             break;
         case 15:
-            if (exchange < QuoteExchangeSlots)
-                r->TTIME = static_cast<std::uint32_t>(exchangeClock_[exchange]);
+            if (clock) {
+                *clock = integer[15];
+                r->TTIME = static_cast<std::uint32_t>(*clock);
+            }
+            break;
+        case 20:
+            tickIds |= std::uint64_t{1} << 20;
             break;
         case 18:
             r->NET = real[18];
@@ -884,6 +930,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             break;
         case 38:
             r->MATCHTYPE = static_cast<std::uint32_t>(integer[38]);
+            tickIds |= std::uint64_t{1} << 38;
             break;
         case 40:
             r->BTRADE = static_cast<std::uint32_t>(integer[40]);
@@ -926,7 +973,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             break;
         case 54:
             r->SvalLow = static_cast<std::uint32_t>(integer[54]);
-            r->SvalHigh = static_cast<std::uint32_t>(svalPrevious);
+            r->SvalHigh = static_cast<std::uint32_t>(f.svalPrevious);
             break;
         case 55:
             r->BIDVOLUME = static_cast<std::uint32_t>(integer[55]);
@@ -946,7 +993,7 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     fields.reset();
     Post(r, QuoteNotice(89, 1));
     if (ticksKept_.load(std::memory_order_acquire))
-        RecordRealTimeTick(*r, listed, integer);
+        RecordRealTimeTick(*r, tickIds, integer);
     // The ids past Count read back as zeros: only the list's filled part is written.
     const std::int32_t ringPosition = realTime_.Write(&entry, static_cast<std::int32_t>(offsetof(TRealTimeEntry, Ids) +
                                                                                        entry.Count * sizeof entry.Ids[0]));

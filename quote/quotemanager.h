@@ -442,7 +442,7 @@ private:
     void FreeRecord(records::TQuoteSymbolRecord* record);
     void Post(records::TQuoteSymbolRecord* record, LPARAM lParam) const;
     // The real-time update's tick into the symbol's intraday (or trial-match) history; listed
-    // has bit id set for every id below 63 that the update listed.
+    // has bit id set for the ids 8, 10, 20 and 38 when the update listed them.
     void RecordRealTimeTick(const records::TQuoteSymbolRecord& record, std::uint64_t listed,
                             const std::int32_t* integer);
 
