@@ -1,6 +1,7 @@
 #include "quote/frameassembler.h"
 
 #include "platform/core/debugoutput.h"
+#include "quote/smallcopy.h"
 
 #include <bit>
 #include <cstdio>
@@ -145,6 +146,24 @@ void FeedBlock(TFrameAssembler& a, const std::uint8_t* data, std::uint32_t lengt
         for (; position < length; ++position) {
             const std::uint8_t b = data[position];
             if (b == 0xFF && expectLength == 0 && remaining == 0) {
+                // A whole frame in the block, the usual case: the same steps as byte by byte,
+                // at once.
+                const std::uint32_t lengthByte = position + 1 < length ? data[position + 1] : 0;
+                if (lengthByte > 2 && lengthByte - 2 <= length - (position + 2)) {
+                    a.LengthByte = lengthByte;
+                    a.Available = length - (position + 2);
+                    const std::uint32_t contentSize = lengthByte - 3;
+                    CopySmall(a.Buffer, data + position + 2, contentSize + 1);
+                    a.Buffer[contentSize] = 0;
+                    position += lengthByte - 1; // the final byte; the loop steps past it
+                    expectLength = 0;
+                    remaining = 0;
+                    filled = 0;
+                    bodyLength = 0;
+                    store();
+                    router.Route(a.Buffer, contentSize);
+                    continue;
+                }
                 expectLength = 1;
                 bodyLength = 0;
                 filled = 0;
@@ -163,7 +182,7 @@ void FeedBlock(TFrameAssembler& a, const std::uint8_t* data, std::uint32_t lengt
                     position = length;
                     break;
                 }
-                std::memcpy(a.Buffer + filled, data + position, remaining);
+                CopySmall(a.Buffer + filled, data + position, remaining);
                 const std::uint32_t contentSize = bodyLength - 1;
                 a.Buffer[contentSize] = 0;
                 position += remaining - 1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
+#include "quote/smallcopy.h"
 
 #include <cstdio>
 #include <cstring>
@@ -63,7 +64,7 @@ std::int32_t TMemoryTemp::Write(const void* payload, std::int32_t used)
     const auto length = static_cast<std::uint16_t>(used < 0 || used > payloadSize_ ? payloadSize_ : used);
     std::memcpy(slot, &lap_, sizeof lap_);
     std::memcpy(slot + sizeof lap_, &length, sizeof length);
-    std::memcpy(slot + HeaderLength, payload, length);
+    CopySmall(slot + HeaderLength, payload, length);
     lastSlot_ = next;
     return next + lap_ * slotCount_;
 }
