@@ -63,10 +63,10 @@ public:
     // is where those Next calls would have left it.
     // generalIds (bit id, ids 0..63): one-byte-tag ids that the sink takes with more than an
     // inlined store; the loop leaves them to a path of their own, out of its way. A sink with a
-    // member Short(result, fieldId, intValue, realValue) gets the other fields of ids 1..62
-    // through it, while its Room() says it has room for one: Short keeps the field and returns
-    // whether it has room for another; without room every field goes the general way, where
-    // the sink can stop.
+    // member Short(fieldId, intValue, value) gets the other fields of ids 1..62 through it (value:
+    // the real value, the no-value mark for an integer field), while its Room() says it has room
+    // for one: Short keeps the field and returns whether it has room for another; without room
+    // every field goes the general way, where the sink can stop.
     template <class Sink>
     void ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink,
                  std::uint64_t generalIds = 0);
@@ -223,14 +223,15 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
     return result;
 }
 
-// ForEach's short way: the sink's Short and Room when it has them.
+// ForEach's short way: the sink's Short and Room when it has them. slot: the field's real
+// value, the no-value mark for an integer field.
 template <class Sink>
-inline bool ShortField(Sink& sink, int result, std::int32_t id, std::int32_t v, double value)
+inline bool ShortField(Sink& sink, bool integer, std::uint32_t id, std::uint32_t v, double slot, double realValue)
 {
-    if constexpr (requires { sink.Short(result, id, v, value); })
-        return sink.Short(result, id, v, value);
+    if constexpr (requires { sink.Short(id, v, slot); })
+        return sink.Short(id, v, slot);
     else
-        return sink(result, id, v, value);
+        return sink(integer ? 1 : 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(v), realValue);
 }
 
 template <class Sink>
@@ -284,13 +285,13 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
                 w >>= 8 * (~tag & 3); // keeps the field's (tag & 3) + 1 bytes
                 lastTag = p;
                 p += (tag & 3) + 2;
-                bool room;
-                if (integerFields[id]) {
-                    room = ShortField(sink, 1, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w), realValue);
-                } else {
+                const bool integer = integerFields[id];
+                double slot = noValue;
+                if (!integer) {
                     realValue = w == 0 ? noValue : w / divisor; // a real field never carries 0
-                    room = ShortField(sink, 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w), realValue);
+                    slot = realValue;
                 }
+                const bool room = ShortField(sink, integer, id, w, slot, realValue);
                 if (!room || p >= end)
                     break;
             }

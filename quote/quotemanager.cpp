@@ -5,6 +5,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/messages.h"
+#include "platform/core/prefetch.h"
 #include "platform/core/stringlist.h"
 #include "quote/storefiles.h"
 
@@ -682,6 +683,21 @@ constexpr std::uint64_t kRealTimeSpecialIds = [] {
     return bits;
 }();
 
+// Asks for the lines of a record's header and value array that a real-time update writes (the
+// look-up brought the key's line): they come while the frame is decoded, instead of each
+// stalling the update.
+inline void PrefetchQuoteLines(const TQuoteSymbolRecord* r)
+{
+    const char* base = reinterpret_cast<const char*>(r);
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, PriceDecimals));
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, TTIME));
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, LAST));
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, NET));
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, PREV));
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, BID));
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, ASKSIZE));
+}
+
 // What the first pass of a real-time frame leaves for the second, beside the update list. A
 // slot is read only for an id the frame listed (the first pass wrote it), apart from the slots
 // read before or without their id, which start at their no-value mark. Not filling the rest
@@ -718,13 +734,13 @@ struct TRealTimeSink {
 
     // A field of the decoder's short way: an id of 1..62 outside kRealTimeSpecialIds, which the
     // list has room for. Returns whether it has room for another.
-    __attribute__((always_inline)) bool Short(int result, std::int32_t id, std::int32_t v, double value)
+    __attribute__((always_inline)) bool Short(std::uint32_t id, std::uint32_t v, double value)
     {
         f.entry.Ids[count++] = static_cast<std::int16_t>(id);
         // Both slots: the second pass reads real[] for the real fields and integer[] for the
         // integer ones, and neither slot of any other id.
-        f.real[id] = result == 2 ? value : QuoteNoValue();
-        f.integer[id] = v;
+        f.real[id] = value;
+        f.integer[id] = static_cast<std::int32_t>(v);
         return count < std::size(f.entry.Ids);
     }
 
@@ -739,7 +755,7 @@ struct TRealTimeSink {
             return true; // only listed
         }
         if (!(kRealTimeSpecialIds >> id & 1)) {
-            Short(result, id, v, value);
+            Short(static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(v), result == 2 ? value : QuoteNoValue());
             return true;
         }
         f.entry.Ids[count++] = static_cast<std::int16_t>(id);
@@ -798,6 +814,8 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     // are decoded: its lines are on their way while the decoder works. A frame that names a
     // sub-exchange looks again.
     TQuoteSymbolRecord* anySub = FindSymbolUnlocked(MakeKey(exchange, 0xFFFF), code);
+    if (anySub)
+        PrefetchQuoteLines(anySub);
 
     TRealTimeFields f;
     DecodeRealTimeFields(d, body, static_cast<std::int32_t>(start), static_cast<std::int32_t>(n) + 1, f);
