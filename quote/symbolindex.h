@@ -17,6 +17,8 @@ public:
     void Add(records::TQuoteSymbolRecord* record);
     void Clear();
 
+    struct Key;
+
 private:
     struct Slot {
         std::uint64_t Hash = 0;
@@ -27,9 +29,9 @@ private:
         std::size_t Count = 0;
     };
 
-    static std::uint64_t Hash(std::uint16_t exchange, std::uint32_t subExchange, const char* code, std::size_t length);
+    static std::uint64_t Hash(std::uint16_t exchange, std::uint32_t subExchange, const Key& key);
     static records::TQuoteSymbolRecord* Lookup(const Table& t, std::uint64_t hash, std::uint16_t exchange,
-                                               std::uint32_t subExchange, const char* code, std::size_t length);
+                                               std::uint32_t subExchange, const Key& key);
     // Puts the record in (replacing an equal key when replace says so); grows at half load.
     static void Put(Table& t, std::uint64_t hash, records::TQuoteSymbolRecord* record, bool anySub);
 
