@@ -684,11 +684,12 @@ constexpr std::uint64_t kRealTimeSpecialIds = [] {
 }();
 
 // Asks for the lines of a record's header and value array that a real-time update writes (the
-// look-up brought the key's line): they come while the frame is decoded, instead of each
+// look-up reads its index slot alone): they come while the frame is decoded, instead of each
 // stalling the update.
 inline void PrefetchQuoteLines(const TQuoteSymbolRecord* r)
 {
     const char* base = reinterpret_cast<const char*>(r);
+    plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, UpdateCount));
     plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, PriceDecimals));
     plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, TTIME));
     plat::PrefetchWrite(base + offsetof(TQuoteSymbolRecord, LAST));

@@ -51,16 +51,19 @@ inline std::uint64_t Load64(const char* p)
     return v;
 }
 
-// The bytes of a code of 0 to 8 characters as one word; every byte read lies inside the code.
-// Equal codes of one length give equal words.
+// The bytes of a code of 0 to 8 characters in memory order, the rest of the word zero; every
+// byte read lies inside the code. No character is NUL, so the word tells the length too.
 inline std::uint64_t ShortCodeWord(const char* code, std::size_t length)
 {
-    if (length >= 4)
-        return Load32(code) | static_cast<std::uint64_t>(Load32(code + length - 4)) << 32;
-    if (length > 0)
-        return static_cast<unsigned char>(code[0]) | static_cast<unsigned char>(code[length / 2]) << 8 |
-            static_cast<std::uint32_t>(static_cast<unsigned char>(code[length - 1])) << 16;
-    return 0;
+    if (length >= 4) {
+        // The last four bytes shifted down onto their places; those below four repeat the first.
+        const std::uint64_t last = static_cast<std::uint64_t>(Load32(code + length - 4)) << 32;
+        return Load32(code) | last >> (8 * (8 - length));
+    }
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        word |= static_cast<std::uint64_t>(static_cast<unsigned char>(code[i])) << (8 * i);
+    return word;
 }
 
 // The high and low halves of the 128-bit product folded together.
@@ -70,11 +73,22 @@ inline std::uint64_t Fold(std::uint64_t a, std::uint64_t b)
     return static_cast<std::uint64_t>(p) ^ static_cast<std::uint64_t>(p >> 64);
 }
 
-// Whether the first length bytes of a and b are equal (length 0 to 20).
-inline bool SameBytes(const char* a, const char* b, std::size_t length)
+constexpr std::uint64_t k0 = 0x9E3779B97F4A7C15ull;
+constexpr std::uint64_t k1 = 0xC2B2AE3D27D4EB4Full;
+
+// A code of 9 to 20 characters folded into one word, eight bytes at a time.
+inline std::uint64_t LongCodeWord(const char* code, std::size_t length)
 {
-    if (length <= 8)
-        return ShortCodeWord(a, length) == ShortCodeWord(b, length); // the word holds every byte
+    std::uint64_t h = k0 ^ length;
+    std::size_t i = 0;
+    for (; i + 8 < length; i += 8)
+        h = Fold(h ^ Load64(code + i), k1);
+    return Fold(h ^ Load64(code + length - 8), k1);
+}
+
+// Whether the first length bytes of a and b are equal (length 9 to 20).
+inline bool SameLongBytes(const char* a, const char* b, std::size_t length)
+{
     std::size_t i = 0;
     for (; i + 8 < length; i += 8)
         if (Load64(a + i) != Load64(b + i))
@@ -84,81 +98,50 @@ inline bool SameBytes(const char* a, const char* b, std::size_t length)
 
 } // namespace
 
-// A code as the look-ups take it: its key length (KeyLength), and for a code of at most eight
-// characters its bytes as one word (ShortCodeWord), made once for the hash and the compares.
+// A key as the tables hold it: the code's key length (KeyLength) with the exchange and the
+// sub-exchange (kAnySub's table leaves it out) in Head, and the code's word: a code of up to eight
+// characters is its word (the slot alone settles a look-up), a longer one a fold of its bytes,
+// which the record's code confirms.
 struct TSymbolIndex::Key {
+    std::uint64_t Head;
+    std::uint64_t Word;
     const char* Code;
     std::size_t Length;
-    std::uint64_t Word;
 
-    Key(const char* code, std::size_t length)
-        : Code(code), Length(length), Word(length <= 8 ? ShortCodeWord(code, length) : 0)
+    Key(std::uint16_t exchange, std::uint32_t subExchange, const char* code, std::size_t length)
+        : Head(exchange | static_cast<std::uint64_t>(subExchange == kAnySub ? 0 : subExchange) << 16 |
+               static_cast<std::uint64_t>(length) << 32),
+          Word(length <= 8 ? ShortCodeWord(code, length) : LongCodeWord(code, length)),
+          Code(code),
+          Length(length)
     {
     }
+
+    std::uint64_t Hash() const { return Fold(Head ^ k0, Word ^ k1); }
 };
 
 namespace {
 
-// key.Length is the code's key length, so its last character is no space: the record's code has
-// that key length when its first Length bytes are the code's and only spaces follow up to its NUL
-// or its end.
-inline bool SameCode(const TQuoteSymbolRecord* r, const TSymbolIndex::Key& key)
+// A slot with the key's head and word holds a record whose code has the key's length: for a code
+// of up to eight characters it is the key's, a longer one has to have the key's bytes too.
+inline bool SameLongCode(const TQuoteSymbolRecord* r, const TSymbolIndex::Key& key)
 {
-    const std::size_t length = key.Length;
-    if (length > kCodeSize)
-        return false;
-    if (length <= 8 ? ShortCodeWord(r->Key.sno, length) != key.Word : !SameBytes(r->Key.sno, key.Code, length))
-        return false;
-    for (std::size_t i = length; i < kCodeSize && r->Key.sno[i] != '\0'; ++i)
-        if (r->Key.sno[i] != ' ')
-            return false;
-    return true;
-}
-
-inline bool SameKey(const TQuoteSymbolRecord* r, std::uint16_t exchange, std::uint32_t subExchange,
-                    const TSymbolIndex::Key& key)
-{
-    if (r->Key.exc != exchange || (subExchange != kAnySub && r->Key.sexc != subExchange))
-        return false;
-    return SameCode(r, key);
+    return key.Length <= 8 || SameLongBytes(r->Key.sno, key.Code, key.Length);
 }
 
 } // namespace
 
-// A multiply-fold hash over the key: the exchange, the sub-exchange and the length in one word,
-// the code's bytes in words of eight.
-inline std::uint64_t TSymbolIndex::Hash(std::uint16_t exchange, std::uint32_t subExchange, const Key& key)
-{
-    constexpr std::uint64_t k0 = 0x9E3779B97F4A7C15ull;
-    constexpr std::uint64_t k1 = 0xC2B2AE3D27D4EB4Full;
-    const std::size_t length = key.Length;
-    const std::uint64_t head = exchange | static_cast<std::uint64_t>(subExchange) << 16 |
-        static_cast<std::uint64_t>(length) << 40;
-    std::uint64_t h;
-    if (length <= 8) {
-        h = Fold(head ^ k0, key.Word ^ k1);
-    } else {
-        h = head ^ k0;
-        std::size_t i = 0;
-        for (; i + 8 < length; i += 8)
-            h = Fold(h ^ Load64(key.Code + i), k1);
-        h = Fold(h ^ Load64(key.Code + length - 8), k1);
-    }
-    return h | 1; // 0 marks an empty slot
-}
-
-inline TQuoteSymbolRecord* TSymbolIndex::Lookup(const Table& t, std::uint64_t hash, std::uint16_t exchange,
-                                                std::uint32_t subExchange, const Key& key)
+inline TQuoteSymbolRecord* TSymbolIndex::Lookup(const Table& t, const Key& key)
 {
     if (t.Slots.empty())
         return nullptr;
     const Slot* slots = t.Slots.data();
     const std::size_t mask = t.Slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = key.Hash() & mask;; i = (i + 1) & mask) {
         const Slot& s = slots[i];
-        if (s.Hash == 0)
+        if (!s.Record)
             return nullptr;
-        if (s.Hash == hash && SameKey(s.Record, exchange, subExchange, key))
+        if (s.Word == key.Word && s.Head == key.Head && SameLongCode(s.Record, key))
             return s.Record;
     }
 }
@@ -171,31 +154,33 @@ TQuoteSymbolRecord* TSymbolIndex::Find(std::uint16_t exchange, std::uint16_t sub
     if (length > kCodeSize)
         return nullptr; // no record's code is that long
     const std::uint32_t sub = subExchange == 0xFFFF ? kAnySub : subExchange;
-    const Key key(code, length);
-    return Lookup(sub == kAnySub ? any_ : exact_, Hash(exchange, sub, key), exchange, sub, key);
+    return Lookup(sub == kAnySub ? any_ : exact_, Key(exchange, sub, code, length));
 }
 
-void TSymbolIndex::Put(Table& t, std::uint64_t hash, TQuoteSymbolRecord* record, bool anySub)
+void TSymbolIndex::Put(Table& t, const Key& key, TQuoteSymbolRecord* record, bool anySub)
 {
     if ((t.Count + 1) * 2 > t.Slots.size()) {
         std::vector<Slot> old = std::move(t.Slots);
         t.Slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        t.Count = 0;
-        for (const Slot& s : old)
-            if (s.Hash)
-                Put(t, s.Hash, s.Record, false);
+        const std::size_t mask = t.Slots.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.Record)
+                continue;
+            std::size_t i = Fold(s.Head ^ k0, s.Word ^ k1) & mask;
+            while (t.Slots[i].Record)
+                i = (i + 1) & mask;
+            t.Slots[i] = s;
+        }
     }
     const std::size_t mask = t.Slots.size() - 1;
-    const Key key(record->Key.sno, KeyLength(record->Key.sno, kCodeSize));
-    const std::uint32_t sub = anySub ? kAnySub : record->Key.sexc;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = key.Hash() & mask;; i = (i + 1) & mask) {
         Slot& s = t.Slots[i];
-        if (s.Hash == 0) {
-            s = Slot{hash, record};
+        if (!s.Record) {
+            s = Slot{key.Word, key.Head, record};
             ++t.Count;
             return;
         }
-        if (s.Hash == hash && SameKey(s.Record, record->Key.exc, sub, key)) {
+        if (s.Word == key.Word && s.Head == key.Head && SameLongCode(s.Record, key)) {
             // The search without sub-exchange meets the lowest one first.
             if (anySub && record->Key.sexc < s.Record->Key.sexc)
                 s.Record = record;
@@ -206,9 +191,9 @@ void TSymbolIndex::Put(Table& t, std::uint64_t hash, TQuoteSymbolRecord* record,
 
 void TSymbolIndex::Add(TQuoteSymbolRecord* record)
 {
-    const Key key(record->Key.sno, KeyLength(record->Key.sno, kCodeSize));
-    Put(exact_, Hash(record->Key.exc, record->Key.sexc, key), record, false);
-    Put(any_, Hash(record->Key.exc, kAnySub, key), record, true);
+    const std::size_t length = KeyLength(record->Key.sno, kCodeSize);
+    Put(exact_, Key(record->Key.exc, record->Key.sexc, record->Key.sno, length), record, false);
+    Put(any_, Key(record->Key.exc, kAnySub, record->Key.sno, length), record, true);
 }
 
 void TSymbolIndex::Clear()

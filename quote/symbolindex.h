@@ -20,20 +20,23 @@ public:
     struct Key;
 
 private:
+    // A record with its key's head and word (Key), taken when it was added: a look-up of a code
+    // of up to eight characters reads the slots alone.
     struct Slot {
-        std::uint64_t Hash = 0;
-        records::TQuoteSymbolRecord* Record = nullptr;
+        std::uint64_t Word = 0;
+        std::uint64_t Head = 0;
+        records::TQuoteSymbolRecord* Record = nullptr; // null: an empty slot
     };
     struct Table {
         std::vector<Slot> Slots;
         std::size_t Count = 0;
     };
 
-    static std::uint64_t Hash(std::uint16_t exchange, std::uint32_t subExchange, const Key& key);
-    static records::TQuoteSymbolRecord* Lookup(const Table& t, std::uint64_t hash, std::uint16_t exchange,
-                                               std::uint32_t subExchange, const Key& key);
-    // Puts the record in (replacing an equal key when replace says so); grows at half load.
-    static void Put(Table& t, std::uint64_t hash, records::TQuoteSymbolRecord* record, bool anySub);
+    static records::TQuoteSymbolRecord* Lookup(const Table& t, const Key& key);
+    // Puts the record in under its key; of two records with one key the table keeps the first,
+    // the table without sub-exchange (anySub) the one of the lowest sub-exchange. Grows at half
+    // load.
+    static void Put(Table& t, const Key& key, records::TQuoteSymbolRecord* record, bool anySub);
 
     Table exact_;
     Table any_;
