@@ -787,8 +787,8 @@ struct TRealTimeSink {
     }
 };
 
-// The first pass. A function of its own, so that the decoder's loop has the registers to itself.
-__attribute__((noinline)) void DecodeRealTimeFields(TDecodeQuote& d, const std::uint8_t* body, std::int32_t start,
+// The first pass. Its loop makes no calls, so it keeps what it needs in registers.
+__attribute__((always_inline)) inline void DecodeRealTimeFields(TDecodeQuote& d, const std::uint8_t* body, std::int32_t start,
                                                     std::int32_t length, TRealTimeFields& f)
 {
     TRealTimeSink sink{f, d};
