@@ -24,6 +24,13 @@ void TMemoryTemp::SpinLock::Wait()
     }
 }
 
+__attribute__((noinline)) void TMemoryTemp::SpinLock::Contended()
+{
+    do
+        Wait();
+    while (held_.exchange(true, std::memory_order_acquire));
+}
+
 TMemoryTemp::TMemoryTemp(std::int32_t payloadSize, std::int32_t slotCount)
 {
     Resize(payloadSize, slotCount);

@@ -43,12 +43,15 @@ private:
     public:
         void lock()
         {
-            while (held_.exchange(true, std::memory_order_acquire))
-                Wait();
+            if (held_.exchange(true, std::memory_order_acquire)) [[unlikely]]
+                Contended();
         }
         void unlock() { held_.store(false, std::memory_order_release); }
 
     private:
+        // Waits until the lock is free and takes it; out of line, so that the frame thread's
+        // writes keep their registers.
+        void Contended();
         void Wait();
         std::atomic<bool> held_{false};
     };

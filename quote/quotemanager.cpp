@@ -848,7 +848,10 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     fields.emplace(recordFieldsLock_);
     r->PriceDecimals = decimals;
 
-    const bool ceilFloorOk = IsNumber(real[43]) && IsNumber(real[44]) && !(exchange == 1 && real[43] - real[44] > 9000);
+    // The limits stand together (the frame's last ones), and on exchange 1 not over 9000 apart.
+    auto ceilFloorOk = [&] {
+        return IsNumber(real[43]) && IsNumber(real[44]) && !(exchange == 1 && real[43] - real[44] > 9000);
+    };
     auto netFromLast = [&] {
         r->NET = IsNumber(r->LAST) && IsNumber(r->PREV) ? r->LAST - r->PREV : nan;
         r->NETPCT = IsNumber(r->PREV) && r->PREV != 0 && IsNumber(r->NET) ? r->NET * 100 / r->PREV : nan;
@@ -958,10 +961,10 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
             r->ATRADE = static_cast<std::uint32_t>(integer[41]);
             break;
         case 43:
-            r->CEIL = ceilFloorOk ? real[43] : nan;
+            r->CEIL = ceilFloorOk() ? real[43] : nan;
             break;
         case 44:
-            r->FLOOR = ceilFloorOk ? real[44] : nan;
+            r->FLOOR = ceilFloorOk() ? real[44] : nan;
             break;
         case 45:
             r->POPEN = real[45];

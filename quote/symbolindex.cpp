@@ -133,10 +133,10 @@ inline bool SameLongCode(const TQuoteSymbolRecord* r, const TSymbolIndex::Key& k
 
 inline TQuoteSymbolRecord* TSymbolIndex::Lookup(const Table& t, const Key& key)
 {
-    if (t.Slots.empty())
-        return nullptr;
     const Slot* slots = t.Slots.data();
-    const std::size_t mask = t.Slots.size() - 1;
+    if (!slots)
+        return nullptr;
+    const std::size_t mask = t.Mask;
     for (std::size_t i = key.Hash() & mask;; i = (i + 1) & mask) {
         const Slot& s = slots[i];
         if (!s.Record)
@@ -162,7 +162,8 @@ void TSymbolIndex::Put(Table& t, const Key& key, TQuoteSymbolRecord* record, boo
     if ((t.Count + 1) * 2 > t.Slots.size()) {
         std::vector<Slot> old = std::move(t.Slots);
         t.Slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-        const std::size_t mask = t.Slots.size() - 1;
+        t.Mask = t.Slots.size() - 1;
+        const std::size_t mask = t.Mask;
         for (const Slot& s : old) {
             if (!s.Record)
                 continue;

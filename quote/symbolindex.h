@@ -30,6 +30,7 @@ private:
     struct Table {
         std::vector<Slot> Slots;
         std::size_t Count = 0;
+        std::size_t Mask = 0; // slot count - 1, kept for the look-ups
     };
 
     static records::TQuoteSymbolRecord* Lookup(const Table& t, const Key& key);
