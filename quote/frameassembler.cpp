@@ -38,7 +38,7 @@ void TFrameRouter::ZeroCounters()
 
 namespace {
 
-void LogDropped(const char* reason, const std::uint8_t* content, std::uint32_t size)
+[[gnu::cold, gnu::noinline]] void LogDropped(const char* reason, const std::uint8_t* content, std::uint32_t size)
 {
     if (!plat::DebugOutputEnabled())
         return;
@@ -65,6 +65,12 @@ inline std::uint32_t PrintablePrefix(std::uint64_t w)
 } // namespace
 
 bool TFrameRouter::Route(const std::uint8_t* content, std::uint32_t size)
+{
+    return RouteInline(content, size);
+}
+
+// Route's body, inlined into FeedBlock too: a call per frame is a tenth of a short frame's work.
+inline __attribute__((always_inline)) bool TFrameRouter::RouteInline(const std::uint8_t* content, std::uint32_t size)
 {
     if (size == 0) {
         dropped_.fetch_add(1, std::memory_order_relaxed);
@@ -161,7 +167,7 @@ void FeedBlock(TFrameAssembler& a, const std::uint8_t* data, std::uint32_t lengt
                     filled = 0;
                     bodyLength = 0;
                     store();
-                    router.Route(a.Buffer, contentSize);
+                    router.RouteInline(a.Buffer, contentSize);
                     continue;
                 }
                 expectLength = 1;
@@ -190,7 +196,7 @@ void FeedBlock(TFrameAssembler& a, const std::uint8_t* data, std::uint32_t lengt
                 filled = 0;
                 bodyLength = 0;
                 store();
-                router.Route(a.Buffer, contentSize);
+                router.RouteInline(a.Buffer, contentSize);
             } else {
                 remaining = 0;
                 filled = 0;

@@ -58,6 +58,9 @@ public:
     std::uint64_t Dropped() const { return dropped_.load(std::memory_order_relaxed); }
 
 private:
+    friend void FeedBlock(TFrameAssembler&, const std::uint8_t*, std::uint32_t, TFrameRouter&);
+    bool RouteInline(const std::uint8_t* content, std::uint32_t size);
+
     std::atomic<std::uint64_t> dropped_{0};
 };
 

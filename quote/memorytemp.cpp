@@ -2,7 +2,6 @@
 
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
-#include "quote/smallcopy.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,28 +51,6 @@ void TMemoryTemp::Resize(std::int32_t payloadSize, std::int32_t slotCount)
     // had an update keeps none of its 600 kB resident.
     if (ringSize_ > 0)
         ring_.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(ringSize_), 1)));
-}
-
-std::int32_t TMemoryTemp::Write(const void* payload, std::int32_t used)
-{
-    if (!payload)
-        return -1;
-    std::lock_guard lock(mutex_);
-    if (!ring_ || slotCount_ == 0)
-        return -1;
-    std::int32_t next = lastSlot_ + 1;
-    if (next >= slotCount_) {
-        lap_ = static_cast<std::uint16_t>(lap_ + 1 >= LapCount ? 0 : lap_ + 1);
-        next = 0;
-    }
-    std::uint8_t* slot = ring_.get() + static_cast<std::int64_t>(next) * (payloadSize_ + HeaderLength);
-    // The frame thread writes a slot for every update: only what it filled goes through memory.
-    const auto length = static_cast<std::uint16_t>(used < 0 || used > payloadSize_ ? payloadSize_ : used);
-    std::memcpy(slot, &lap_, sizeof lap_);
-    std::memcpy(slot + sizeof lap_, &length, sizeof length);
-    CopySmall(slot + HeaderLength, payload, length);
-    lastSlot_ = next;
-    return next + lap_ * slotCount_;
 }
 
 std::int32_t TMemoryTemp::Read(std::int32_t position, void* destination)

@@ -5,10 +5,13 @@
 // slots they fit in 16 bits.
 #pragma once
 
+#include "quote/smallcopy.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 class TMemoryTemp {
 public:
@@ -66,3 +69,26 @@ private:
     };
     std::unique_ptr<std::uint8_t, Free> ring_;
 };
+
+// Inline: the frame thread writes a slot for every real-time update.
+inline __attribute__((always_inline)) std::int32_t TMemoryTemp::Write(const void* payload, std::int32_t used)
+{
+    if (!payload)
+        return -1;
+    std::lock_guard lock(mutex_);
+    if (!ring_ || slotCount_ == 0)
+        return -1;
+    std::int32_t next = lastSlot_ + 1;
+    if (next >= slotCount_) {
+        lap_ = static_cast<std::uint16_t>(lap_ + 1 >= LapCount ? 0 : lap_ + 1);
+        next = 0;
+    }
+    std::uint8_t* slot = ring_.get() + static_cast<std::int64_t>(next) * (payloadSize_ + HeaderLength);
+    // The frame thread writes a slot for every update: only what it filled goes through memory.
+    const auto length = static_cast<std::uint16_t>(used < 0 || used > payloadSize_ ? payloadSize_ : used);
+    std::memcpy(slot, &lap_, sizeof lap_);
+    std::memcpy(slot + sizeof lap_, &length, sizeof length);
+    CopySmall(slot + HeaderLength, payload, length);
+    lastSlot_ = next;
+    return next + lap_ * slotCount_;
+}
