@@ -1,6 +1,7 @@
 #include "quote/frameassembler.h"
 
 #include "platform/core/debugoutput.h"
+#include "platform/core/prefetch.h"
 #include "quote/smallcopy.h"
 
 #include <bit>
@@ -135,6 +136,10 @@ inline __attribute__((always_inline)) bool TFrameRouter::RouteInline(const std::
 
 void FeedBlock(TFrameAssembler& a, const std::uint8_t* data, std::uint32_t length, TFrameRouter& router)
 {
+    // The block's first lines, asked for at once: its frames then wait for one line at most,
+    // not one each.
+    for (std::uint32_t at = 64; at < length && at < 512; at += 64)
+        plat::PrefetchRead(data + at);
     // The state in locals, stored back before a frame is routed and on the way out.
     std::uint32_t position = 0;
     std::int32_t expectLength = a.ExpectLength;
