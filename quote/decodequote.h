@@ -8,8 +8,10 @@
 
 #include <array>
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace decodequote {
 
@@ -223,25 +225,13 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
     return result;
 }
 
-// ForEach's short way: the sink's Short and Room when it has them. slot: the field's real
-// value, the no-value mark for an integer field.
+// A sink with ForEach's short way: Short(fieldId, intValue, slot) and Room().
 template <class Sink>
-inline bool ShortField(Sink& sink, bool integer, std::uint32_t id, std::uint32_t v, double slot, double realValue)
-{
-    if constexpr (requires { sink.Short(id, v, slot); })
-        return sink.Short(id, v, slot);
-    else
-        return sink(integer ? 1 : 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(v), realValue);
-}
-
-template <class Sink>
-inline bool ShortRoom(const Sink& sink)
-{
-    if constexpr (requires { sink.Room(); })
-        return sink.Room();
-    else
-        return true;
-}
+concept DecodeShortSink = requires(std::remove_cvref_t<Sink>& sink, const std::remove_cvref_t<Sink>& constSink,
+                                   std::uint32_t id, std::uint32_t v, double slot) {
+    { sink.Short(id, v, slot) } -> std::convertible_to<bool>;
+    { constSink.Room() } -> std::convertible_to<bool>;
+};
 
 template <class Sink>
 inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t position, std::int32_t length, Sink&& sink,
@@ -266,10 +256,14 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
     // The tag of the last field read the short way, whose id and value the members take only
     // when the general way needs them or the loop ends: fewer registers in the loop.
     std::int32_t last = -1;
+    bool stopped = false; // a sink without Short asked to stop
     for (;;) {
         // The short way, a loop without calls: while four bytes follow the tag, the field fits
         // whatever its length and its value is one load.
-        if (length - position >= 5 && ShortRoom(sink)) {
+        bool room = true;
+        if constexpr (DecodeShortSink<Sink>)
+            room = sink.Room();
+        if (room && length - position >= 5) {
             const std::uint8_t* p = data + position;
             const std::uint8_t* const end = data + length - 4;
             const std::uint8_t* lastTag = nullptr;
@@ -291,7 +285,13 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
                     realValue = w == 0 ? noValue : w / divisor; // a real field never carries 0
                     slot = realValue;
                 }
-                const bool room = ShortField(sink, integer, id, w, slot, realValue);
+                if constexpr (DecodeShortSink<Sink>) {
+                    room = sink.Short(id, w, slot);
+                } else {
+                    stopped = !sink(integer ? 1 : 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w),
+                                    realValue);
+                    room = !stopped;
+                }
                 if (!room || p >= end)
                     break;
             }
@@ -299,7 +299,7 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
             if (lastTag)
                 last = static_cast<std::int32_t>(lastTag - data);
         }
-        if (position >= length)
+        if (stopped || position >= length)
             break;
         // The general way, on the members.
         SettleShortField(data, last, realValue);

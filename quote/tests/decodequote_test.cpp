@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,120 @@ TEST(DecodeQuote, DecimalsSchemesAndBookTable)
     EXPECT_TRUE(d.IsIntegerField(300)); // beyond the table: integer
 }
 
+namespace {
+
+// What a field reports: the result and the field's id, integer and real value (the real's bits).
+struct Reported {
+    int result;
+    std::int32_t id;
+    std::int32_t intValue;
+    std::uint64_t realBits;
+    bool operator==(const Reported&) const = default;
+};
+
+Reported Report(int result, std::int32_t id, std::int32_t v, double real)
+{
+    return {result, id, v, result == 2 ? std::bit_cast<std::uint64_t>(real) : 0};
+}
+
+// A sink with the short way's members, taking at most room fields.
+struct ShortSink {
+    const TDecodeQuote& decoder;
+    std::vector<Reported> taken;
+    std::size_t room;
+    bool Room() const { return taken.size() < room; }
+    bool Short(std::uint32_t id, std::uint32_t v, double value)
+    {
+        // The short way hands the no-value mark as an integer field's value.
+        const bool integer = decoder.IsIntegerField(static_cast<std::int32_t>(id));
+        EXPECT_TRUE(!integer || std::bit_cast<std::uint64_t>(value) == 0xFFF8000000000000ull);
+        taken.push_back(Report(integer ? 1 : 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(v), value));
+        return Room();
+    }
+    bool operator()(int result, std::int32_t id, std::int32_t v, double value)
+    {
+        if (!Room())
+            return false;
+        taken.push_back(Report(result, id, v, value));
+        return true;
+    }
+};
+
+// One-byte-tag payloads of every kind: fields of every id and length, escape halves, values of
+// 0 and all ones, a last field cut short.
+std::vector<std::uint8_t> RandomPayload(std::mt19937& rng)
+{
+    std::vector<std::uint8_t> data;
+    const int fields = static_cast<int>(rng() % 12);
+    for (int i = 0; i < fields; ++i) {
+        const std::uint32_t pick = rng() % 10;
+        const int id = pick == 0 ? 0 : pick == 1 ? 63 : static_cast<int>(rng() % 64);
+        const int bytes = 1 + static_cast<int>(rng() % 4);
+        data.push_back(static_cast<std::uint8_t>(id << 2 | (bytes - 1)));
+        const std::uint32_t kind = rng() % 8;
+        const std::uint32_t value = kind == 0 ? 0 : kind == 1 ? 0xFFFFFFFFu : (id == 0 ? rng() % 80 : rng());
+        for (int b = bytes - 1; b >= 0; --b)
+            data.push_back(static_cast<std::uint8_t>(value >> (8 * b)));
+    }
+    if (!data.empty() && rng() % 4 == 0)
+        data.resize(rng() % data.size());
+    return data;
+}
+
+} // namespace
+
+// ForEach against the Next calls it stands for, on random payloads one after another (escape
+// halves left waiting carry over): the fields reported, where a full sink stops, and where the
+// decoder is left.
+TEST(DecodeQuote, ForEachReportsWhatNextReports)
+{
+    std::mt19937 rng(7);
+    for (const bool shortWay : {false, true}) {
+        for (const int table : {0, 1}) {
+            TDecodeQuote next;
+            TDecodeQuote each;
+            next.SelectTable(static_cast<std::int8_t>(table));
+            each.SelectTable(static_cast<std::int8_t>(table));
+            for (int round = 0; round < 3000; ++round) {
+                const std::vector<std::uint8_t> data = RandomPayload(rng);
+                const int decimals = static_cast<int>(rng() % 6);
+                const std::size_t room = rng() % 3 == 0 ? rng() % 6 : 1000;
+                next.SetDecimals(decimals);
+                each.SetDecimals(decimals);
+                const auto length = static_cast<std::int32_t>(data.size());
+
+                std::vector<Reported> expected;
+                for (std::int32_t at = 0; at < length;) {
+                    const int result = next.Next(data.data(), at, length);
+                    if (result == 0)
+                        continue;
+                    if (expected.size() >= room)
+                        break;
+                    expected.push_back(Report(result, next.FieldId(), next.IntValue(), next.RealValue()));
+                }
+                std::vector<Reported> got;
+                if (shortWay) {
+                    ShortSink sink{each, {}, room};
+                    each.ForEach(data.data(), 0, length, sink, std::uint64_t{1} << 21);
+                    got = sink.taken;
+                } else {
+                    each.ForEach(data.data(), 0, length, [&](int result, std::int32_t id, std::int32_t v, double real) {
+                        if (got.size() >= room)
+                            return false;
+                        got.push_back(Report(result, id, v, real));
+                        return true;
+                    });
+                }
+                ASSERT_EQ(got, expected) << "round " << round << " short " << shortWay << " table " << table;
+                ASSERT_EQ(each.FieldId(), next.FieldId()) << round;
+                ASSERT_EQ(each.IntValue(), next.IntValue()) << round;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(each.RealValue()), std::bit_cast<std::uint64_t>(next.RealValue()))
+                    << round;
+            }
+        }
+    }
+}
+
 TEST(MemoryTemp, PositionsWrapAfterTenLaps)
 {
     TMemoryTemp ring(208, 3000);
@@ -172,6 +288,17 @@ TEST(MemoryTemp, PositionsWrapAfterTenLaps)
     EXPECT_EQ(ring.Read(30000, out), -1); // never a valid position
     EXPECT_EQ(ring.Read(-1, out), -1);
     EXPECT_EQ(ring.Write(nullptr), -1);
+
+    // A write of the first used bytes reads back as those bytes, then zeros.
+    for (int used = 0; used <= 208; ++used) {
+        for (int i = 0; i < 208; ++i)
+            payload[i] = static_cast<std::uint8_t>(i * 7 + used + 1);
+        const std::int32_t position = ring.Write(payload, used);
+        std::memset(out, 0xAA, sizeof out);
+        ASSERT_EQ(ring.Read(position, out), position);
+        for (int i = 0; i < 208; ++i)
+            ASSERT_EQ(out[i], i < used ? payload[i] : 0) << "used " << used << " byte " << i;
+    }
 
     // Resizing to the same sizes keeps the contents.
     ring.Resize(208, 3000);

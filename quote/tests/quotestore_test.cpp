@@ -318,6 +318,13 @@ TEST_F(QuoteStore, ATradeGoesIntoTheHistoryAWindowOpenedAndATrialMatchIntoItsTwi
     ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, trade + F(38, 4))), 1);
     EXPECT_EQ(ticks->Entries->Count, 1);
     EXPECT_EQ(match->Entries->Count, 1);
+    // Tick control 1 keeps a trade out; 2 makes a tick of a frame without size or volume.
+    s->TTIME = 90003;
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, trade + F(20, 1))), 1);
+    EXPECT_EQ(ticks->Entries->Count, 1);
+    s->TTIME = 90004;
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2330", 2, F(4, 12350, 4) + F(20, 2))), 1);
+    EXPECT_EQ(ticks->Entries->Count, 2);
 }
 
 TEST_F(QuoteStore, RealTimeApplyRules)
@@ -395,8 +402,27 @@ TEST_F(QuoteStore, RealTimeSpecialFields)
     EXPECT_EQ(entry.Count, 102);
     EXPECT_EQ(Symbol(1, "2412")->SIZE, 101u);
 
+    // The list can fill on a field that is more than a slot (SVAL), with plain ones after it.
+    std::string mixed;
+    for (int i = 0; i < 100; ++i)
+        mixed += F(10, static_cast<std::uint32_t>(i));
+    mixed += F(54, 5) + F(21, 7) + F(10, 999) + F(8, 999);
+    ASSERT_EQ(Apply(QuoteServer::RealTimeFrame(1, "2413", 0, mixed)), 1);
+    const std::vector<Notice> mixedNotices = Notices();
+    ASSERT_EQ(mixedNotices.size(), 2u);
+    ASSERT_TRUE(store.GetRealTimeField(static_cast<std::int32_t>((mixedNotices[1].lParam >> 16) & 0xFFFF), entry));
+    EXPECT_EQ(entry.Count, 102);
+    EXPECT_EQ(entry.Ids[101], 21);
+    EXPECT_EQ(Symbol(1, "2413")->SIZE, 99u);
+    EXPECT_EQ(Symbol(1, "2413")->SvalLow, 5u);
+    EXPECT_EQ(Symbol(1, "2413")->VOLUME, 0xFFFFFFFFu);
+
     // A frame for an exchange without a table changes nothing and is not announced.
     EXPECT_EQ(Apply(QuoteServer::RealTimeFrame(40, "9999", 0, F(4, 1))), 0);
+    EXPECT_TRUE(Notices().empty());
+    // A code no record can take is not applied either, but its exchange's clock moves.
+    EXPECT_EQ(Apply(QuoteServer::RealTimeFrame(1, "012345678901234567890", 0, F(15, 101500))), 0);
+    EXPECT_EQ(store.ExchangeClock(1), 101500);
     EXPECT_TRUE(Notices().empty());
 }
 
