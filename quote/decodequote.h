@@ -8,7 +8,6 @@
 
 #include <array>
 #include <bit>
-#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -227,10 +226,10 @@ inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& pos
 
 // A sink with ForEach's short way: Short(fieldId, intValue, slot) and Room().
 template <class Sink>
-concept DecodeShortSink = requires(std::remove_cvref_t<Sink>& sink, const std::remove_cvref_t<Sink>& constSink,
-                                   std::uint32_t id, std::uint32_t v, double slot) {
-    { sink.Short(id, v, slot) } -> std::convertible_to<bool>;
-    { constSink.Room() } -> std::convertible_to<bool>;
+concept DecodeShortSink = requires(std::remove_cvref_t<Sink>& sink, std::uint32_t id, std::uint32_t v, double slot)
+{
+    static_cast<bool>(sink.Short(id, v, slot));
+    static_cast<bool>(sink.Room());
 };
 
 template <class Sink>
@@ -288,8 +287,8 @@ inline void TDecodeQuote::ForEach(const std::uint8_t* data, std::int32_t positio
                 if constexpr (DecodeShortSink<Sink>) {
                     room = sink.Short(id, w, slot);
                 } else {
-                    stopped = !sink(integer ? 1 : 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w),
-                                    realValue);
+                    stopped =
+                        !sink(integer ? 1 : 2, static_cast<std::int32_t>(id), static_cast<std::int32_t>(w), realValue);
                     room = !stopped;
                 }
                 if (!room || p >= end)

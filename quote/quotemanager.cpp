@@ -798,8 +798,9 @@ struct TRealTimeSink {
 };
 
 // The first pass. Its loop makes no calls, so it keeps what it needs in registers.
-__attribute__((always_inline)) inline void DecodeRealTimeFields(TDecodeQuote& d, const std::uint8_t* body, std::int32_t start,
-                                                    std::int32_t length, TRealTimeFields& f)
+__attribute__((always_inline)) inline void DecodeRealTimeFields(TDecodeQuote& d, const std::uint8_t* body,
+                                                                std::int32_t start, std::int32_t length,
+                                                                TRealTimeFields& f)
 {
     TRealTimeSink sink{f, d};
     d.ForEach(body, start, length, sink, kRealTimeSpecialIds);

@@ -252,7 +252,8 @@ TEST(DecodeQuote, ForEachReportsWhatNextReports)
                 ASSERT_EQ(got, expected) << "round " << round << " short " << shortWay << " table " << table;
                 ASSERT_EQ(each.FieldId(), next.FieldId()) << round;
                 ASSERT_EQ(each.IntValue(), next.IntValue()) << round;
-                ASSERT_EQ(std::bit_cast<std::uint64_t>(each.RealValue()), std::bit_cast<std::uint64_t>(next.RealValue()))
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(each.RealValue()),
+                          std::bit_cast<std::uint64_t>(next.RealValue()))
                     << round;
             }
         }
