@@ -11,6 +11,7 @@ packages=(
   libxlsxwriter-dev # the batch window's spreadsheet export
   fonts-wqy-microhei fontconfig
   xvfb xauth
+  dbus-daemon # the session bus of the start benchmark's desktop (scripts/bench-terminal.sh)
   fluxbox xdotool x11-utils
   lhasa jlha-utils openssl tinyproxy
   python3-pil

@@ -156,9 +156,34 @@ bool VirtualDesktop::Start(const std::string& folder, bool windowManager)
     return workArea;
 }
 
+bool VirtualDesktop::StartSessionBus(std::string* why)
+{
+    FBus.setProcessEnvironment(FEnvironment);
+    FBus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!FBus.waitForStarted(DeadlineMs)) {
+        *why = "dbus-daemon did not start (is it installed?)";
+        return false;
+    }
+    // The daemon writes its address once it listens.
+    std::string address;
+    PumpUntil(
+        [&] {
+            address += FBus.readAllStandardOutput().toStdString();
+            return address.find('\n') != std::string::npos || FBus.state() == QProcess::NotRunning;
+        },
+        DeadlineMs);
+    if (address.find('\n') == std::string::npos) {
+        *why = "dbus-daemon gave no address: " + FBus.readAllStandardError().toStdString();
+        return false;
+    }
+    address.erase(address.find('\n'));
+    FEnvironment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(address));
+    return true;
+}
+
 VirtualDesktop::~VirtualDesktop()
 {
-    for (QProcess* p : {&FWindowManager, &FServer})
+    for (QProcess* p : {&FBus, &FWindowManager, &FServer})
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
             if (!p->waitForFinished(10000))

@@ -39,6 +39,10 @@ public:
     // Starts the X server and, with a window manager, fluxbox with its tray (its files go to
     // folder, which ends with a separator); false when that fails.
     bool Start(const std::string& folder, bool windowManager);
+    // A session bus (dbus-daemon) for the programs on this display, as a desktop session has
+    // one: without it each Qt program forks to look for one. After Start; false (and why) when
+    // dbus-daemon is not installed or did not start.
+    bool StartSessionBus(std::string* why);
     ~VirtualDesktop();
 
     void StopServer();
@@ -59,6 +63,7 @@ public:
 private:
     QProcess FServer;
     QProcess FWindowManager;
+    QProcess FBus;
     QProcessEnvironment FEnvironment;
     std::string FDisplay;
 };

@@ -15,10 +15,10 @@ TStartWork::TStartWork(std::string icon, std::string logo, std::function<void(st
     : FIconPath(std::move(icon)), FLogoPath(std::move(logo)), FIcon(FIconPromise.get_future()),
       FLogo(FLogoPromise.get_future()), FLast(std::move(last))
 {
+    FFonts = std::jthread([] { (void)QFontDatabase::families(); });
     FWorker = std::jthread([this](std::stop_token stop) {
         FIconPromise.set_value(ReadAll(FIconPath));
         FLogoPromise.set_value(ReadOne(FLogoPath));
-        (void)QFontDatabase::families();
         if (FLast && !stop.stop_requested())
             FLast(stop);
     });
@@ -37,6 +37,8 @@ void TStartWork::Finish()
     FWorker.request_stop();
     if (FWorker.joinable())
         FWorker.join();
+    if (FFonts.joinable())
+        FFonts.join();
 }
 
 TStartWork* TStartWork::Current()

@@ -1,10 +1,10 @@
-// What the start does beside its main thread, on one worker while that thread binds the links and
-// builds the first windows, in this order: the program's icon and the start-up window's logo
-// decoded from their files (images, unlike pixmaps, may be made on any thread; each is waited
-// for where it is first needed), Qt's font database filled (fontconfig's configuration, then
-// every installed face: a good part of the way to the first window; a window that needs a font
-// first waits on the database's own lock), then the caller's own last step, which is asked to
-// stop when the start work is finished early.
+// What the start does beside its main thread while that thread binds the links and builds the
+// first windows, on two workers. One fills Qt's font database (fontconfig's configuration, then
+// every installed face: a good part of the way to the first window, which needs it soonest; a
+// window that needs a font first waits on the database's own lock). The other decodes the
+// program's icon and the start-up window's logo from their files (images, unlike pixmaps, may be
+// made on any thread; each is waited for where it is first needed), then runs the caller's own
+// last step, which is asked to stop when the start work is finished early.
 #pragma once
 
 #include <QtGui/QImage>
@@ -45,5 +45,6 @@ private:
     std::future<std::vector<QImage>> FIcon;
     std::future<QImage> FLogo;
     std::function<void(std::stop_token)> FLast;
+    std::jthread FFonts;
     std::jthread FWorker;
 };

@@ -241,7 +241,9 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
             deskapi::SetMultiFramePos(nullptr, 1);
     };
     LoadTrayIcon();
-    tray.SetIconVisible(true);
+    // Docked from the event loop, once the dialog has asked for its window: the notification
+    // area's work for the icon would otherwise come first and hold the log-in window up.
+    QTimer::singleShot(0, this, [this] { formEx_->TrayIcon().SetIconVisible(true); });
 
     FillLists();
     FillBranchesFromOrderLink();

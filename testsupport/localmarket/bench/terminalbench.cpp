@@ -21,8 +21,9 @@
 // With --startup 1 it measures the start instead, on a virtual display with its window manager:
 // DeskHost started from its application root until its quote log-in window shows, beside a bare
 // Qt dialog program (BareDialog) started the same way until its dialog shows; both once unmeasured
-// first (the files in the page cache), then each started five times, taking turns, and timed from
-// its start to the window seen, with its resident size at that moment (the medians of the five):
+// first (the files in the page cache), then each started nine times, taking turns, and timed from
+// its start to the window seen, with its resident size at that moment (the medians of the nine),
+// on a desktop with a session bus as a user's has:
 //   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
 // (--maps FILE: the shared libraries DeskHost has mapped when its log-in window shows, a path a
 // line, for tools/layering.py --start-maps)
@@ -389,6 +390,10 @@ public:
         ini.UpdateFile();
         if (!desktop_.Start(home_, true))
             return Fail("the virtual display did not start");
+        // A user's desktop session has its bus: without one, every Qt program (the bare dialog
+        // too) forks at its start to look for one, and the fork's price grows with the process.
+        if (std::string why; !desktop_.StartSessionBus(&why))
+            std::fprintf(stderr, "terminalbench: the starts run without a session bus: %s\n", why.c_str());
         // The run command's ports, the same for every start: its host lists name them.
         quotePort_ = FreePort();
         orderPort_ = FreePort();
@@ -448,7 +453,7 @@ private:
         long long rssKb = 0;
         double probeMs = 0;
     };
-    static constexpr int kStarts = 5;
+    static constexpr int kStarts = 9;
 
     // The median time and the median resident size (each on its own), and the longest look.
     static Figure Median(std::vector<Figure> figures)
