@@ -105,7 +105,9 @@ void BM_DecodeAndApply(benchmark::State& state)
 {
     RunDecodeAndApply(state, false);
 }
-BENCHMARK(BM_DecodeAndApply)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Fifteen repetitions of 0.2 s, reported as their median and spread: the core's speed moves by
+// half from one second to the next on a shared machine, and one long run is the mean of that.
+BENCHMARK(BM_DecodeAndApply)->Unit(benchmark::kMillisecond)->MinTime(0.2)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void BM_DecodeApplyAndPostNotices(benchmark::State& state)
 {
