@@ -12,7 +12,8 @@
 #   scripts/bench-terminal.sh [--runs N] [--seconds S] [--rates "20000 1000"] [--shots FOLDER] [--no-build]
 # (--no-build: runs what the build folder holds as it is)
 #
-# Needs Xvfb, fluxbox and xdotool (scripts/install-deps.sh); builds what it runs (-j3).
+# Needs Xvfb, fluxbox and xdotool, and dbus-daemon for the start's session bus (scripts/install-deps.sh);
+# builds what it runs (-j3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_BUILD_DIR:-$root/build}

@@ -488,7 +488,7 @@ print("\n%d runs; the reference is measured in the same run (loopback floor on o
       " a single-producer ring (Boost.Lockfree) gathered and put to sleep as our posts are, and a plain locked hand-off; OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy"
       " beside the board's own calls on the same chain). Rows judged against a fixed number (decode, order envelope and body, commands with the pause) cannot follow the machine's speed. An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
-      " 7 repetitions taken in turns with their references'; the option chain's, the medians of 25 turns' ratios, each turn of ours 40 ms beside one of numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each." % runs)
+      " 7 repetitions taken in turns with their references'; the option chain's, the medians of 25 turns' ratios, each turn of ours 40 ms beside one of numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each; decode on one core, each run's median of 15 repetitions of 0.2 s." % runs)
 EOF
 
 # The terminal benchmark needs a display: Xvfb's.
