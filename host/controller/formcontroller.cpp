@@ -38,6 +38,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
@@ -47,8 +48,6 @@
 #include "platform/ui/screen.h"
 
 #include <QtCore/QLocale>
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtCore/QTime>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -711,44 +710,6 @@ std::vector<QWidget*> VisibleTopLevels()
     return shown;
 }
 
-// Calls `then` from the event loop once `window` has painted for the first time, or when it is
-// gone or has not painted within a second (a window that hides again keeps nothing waiting).
-class TAfterFirstPaint : public QObject {
-public:
-    TAfterFirstPaint(QWidget* window, QObject* context, std::function<void()> then)
-        : QObject(window), FContext(context), FThen(std::move(then))
-    {
-        window->installEventFilter(this);
-        QTimer::singleShot(1000, this, [this] { Fire(); });
-    }
-    ~TAfterFirstPaint() override { Fire(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            Fire();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    void Fire()
-    {
-        if (!FThen)
-            return;
-        std::function<void()> then = std::move(FThen);
-        FThen = nullptr;
-        if (FContext)
-            QTimer::singleShot(0, FContext.data(), std::move(then));
-    }
-
-    QPointer<QObject> FContext;
-    std::function<void()> FThen;
-};
-
 } // namespace
 
 void TFormController::RunPhaseFrom(int phase, int from)
@@ -766,7 +727,7 @@ void TFormController::RunPhaseFrom(int phase, int from)
         return shown != nullptr;
     });
     if (shown && next < FAutoRun->Count()) {
-        new TAfterFirstPaint(shown, this, [this, phase, next] {
+        plat::AfterFirstPaint(shown, this, [this, phase, next] {
             ShowTrayIcon();
             RunAfterFirstWindow();
             RunPhaseFrom(phase, next);
@@ -774,7 +735,7 @@ void TFormController::RunPhaseFrom(int phase, int from)
         return;
     }
     if (shown) {
-        new TAfterFirstPaint(shown, this, [this] {
+        plat::AfterFirstPaint(shown, this, [this] {
             ShowTrayIcon();
             RunAfterFirstWindow();
         });

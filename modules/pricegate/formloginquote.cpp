@@ -21,6 +21,7 @@
 #include "modules/pricegate/shared/loginrules.h"
 #include "platform/net/networkstate.h"
 #include "platform/ui/desktopstate.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/vkeys.h"
 #include "platform/core/debugoutput.h"
@@ -241,9 +242,10 @@ TFormLoginQuote::TFormLoginQuote(TComponent* owner) : TForm(owner)
             deskapi::SetMultiFramePos(nullptr, 1);
     };
     LoadTrayIcon();
-    // Docked from the event loop, once the dialog has asked for its window: the notification
-    // area's work for the icon would otherwise come first and hold the log-in window up.
-    QTimer::singleShot(0, this, [this] { formEx_->TrayIcon().SetIconVisible(true); });
+    // Docked once the dialog is on the screen: the icon's window and the notification area's
+    // work for it would otherwise go to the X server and the window manager with the dialog's
+    // own window and hold it up.
+    plat::AfterFirstPaint(this, this, [this] { formEx_->TrayIcon().SetIconVisible(true); });
 
     FillLists();
     FillBranchesFromOrderLink();
