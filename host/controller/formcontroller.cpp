@@ -38,12 +38,12 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
-#include "platform/ui/firstpaint.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/timers.h"
 #include "platform/ui/application.h"
+#include "platform/ui/firstpaint.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/screen.h"
 
