@@ -18,10 +18,13 @@
 //                              viewable window of that class larger than an icon whose title
 //                              ends with SUFFIX is there, "seen <ns> <us>": the monotonic clock
 //                              (CLOCK_MONOTONIC, in ns) when it saw it and the longest look at the
-//                              windows (us), and exits 0. It looks again as soon as a window is
-//                              mapped on the root (a window manager maps a frame there) and at
-//                              least every 20 ms, so that a start is timed to the event, not to
-//                              the next start of a probe.
+//                              windows (us), and exits 0. It looks at the whole screen before it
+//                              says "ready", then only at the top-level windows made or mapped
+//                              since (a window manager's frames and what it puts in them): as
+//                              soon as one is mapped, and at least every 20 ms; at the whole
+//                              screen again once a second. A start is timed to the map, not to
+//                              the next start of a probe, and the looks stay off the cores that
+//                              the program being timed shares with the server.
 #include <QtCore/QString>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPixmap>
@@ -37,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,13 +144,13 @@ void ListWindows(xcb_connection_t* c, xcb_window_t root, xcb_window_t w, const s
 }
 
 // Whether a viewable window of the class wanted, larger than an icon, whose title ends with the
-// suffix, is anywhere on the screen. The tree is walked a level at a time with every request of a
-// level sent before the first reply is read: a look costs a few round trips to the server, not a
-// few for each window, and keeps the server free for the program being timed.
-bool Shows(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, const std::string& suffix,
-           xcb_atom_t netName, xcb_atom_t utf8)
+// suffix, is in the trees under the windows of level (under the root: anywhere on the screen).
+// The trees are walked a level at a time with every request of a level sent before the first
+// reply is read: a look costs a few round trips to the server, not a few for each window, and
+// keeps the server free for the program being timed.
+bool Shows(xcb_connection_t* c, xcb_window_t root, std::vector<xcb_window_t> level, const std::string& wanted,
+           const std::string& suffix, xcb_atom_t netName, xcb_atom_t utf8)
 {
-    std::vector<xcb_window_t> level{root};
     while (!level.empty()) {
         struct Asked {
             xcb_window_t w;
@@ -213,29 +217,86 @@ int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, con
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
+    // The first look at the whole screen is made before the watch says it is ready: a program
+    // started on "ready" does not share its first moments with it.
+    std::int64_t wholeAt = MonotonicNs();
+    bool seenAtOnce = Shows(c, root, {root}, wanted, suffix, netName, utf8);
     std::printf("ready\n");
     std::fflush(stdout);
+    // The top-level windows made or mapped since the whole screen was last looked at. Each is
+    // watched too, so that a window put into a frame and mapped there is an event as well.
+    std::vector<xcb_window_t> fresh;
+    const auto Add = [&](xcb_window_t w) {
+        if (std::find(fresh.begin(), fresh.end(), w) != fresh.end())
+            return;
+        fresh.push_back(w);
+        xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
+    };
     std::int64_t longest = 0;
+    std::int64_t mapAt = 0; // when the first map since the last look was read
+    bool whole = false;
     for (;;) {
         const std::int64_t before = MonotonicNs();
-        const bool seen = Shows(c, root, wanted, suffix, netName, utf8);
+        if (whole)
+            wholeAt = before;
+        const bool seen = std::exchange(seenAtOnce, false) ||
+                          (whole ? Shows(c, root, {root}, wanted, suffix, netName, utf8)
+                                 : !fresh.empty() && Shows(c, root, fresh, wanted, suffix, netName, utf8));
         const std::int64_t after = MonotonicNs();
         longest = std::max(longest, after - before);
         if (seen) {
-            std::printf("seen %lld %lld\n", static_cast<long long>(before + (after - before) / 2),
-                        static_cast<long long>(longest / 1000));
+            // The window became viewable with the maps read just before this look, unless another
+            // came in with its replies: the time is when the map reached the probe, not how long
+            // the server, busy with the program's first paint, took to answer the look.
+            bool mappedDuring = false;
+            while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) {
+                mappedDuring = mappedDuring || (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                std::free(e);
+            }
+            const std::int64_t at = mapAt != 0 && !mappedDuring ? mapAt : before + (after - before) / 2;
+            std::printf("seen %lld %lld\n", static_cast<long long>(at), static_cast<long long>(longest / 1000));
             std::fflush(stdout);
             return 0;
         }
         if (xcb_connection_has_error(c))
             return 3;
-        // Only a window mapped on the root (a window manager's frame, most often) can make the
-        // wanted window viewable; any other change waits for the next look. A map that came in
-        // with the last look's replies is already read: look again at once.
-        const auto Mapped = [c] {
+        mapAt = 0;
+        // A window made goes on the list; one mapped (anywhere watched) sends the next look at
+        // once. A map that came in with the last look's replies is already read: look again now.
+        const auto Mapped = [&] {
             bool mapped = false;
             while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
-                mapped = mapped || (e->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                switch (e->response_type & 0x7f) {
+                case XCB_CREATE_NOTIFY: {
+                    const auto* made = reinterpret_cast<const xcb_create_notify_event_t*>(e);
+                    if (made->parent == root)
+                        Add(made->window);
+                    break;
+                }
+                case XCB_REPARENT_NOTIFY: {
+                    const auto* moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(e);
+                    if (moved->parent == root)
+                        Add(moved->window);
+                    break;
+                }
+                case XCB_MAP_NOTIFY: {
+                    const auto* shown = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+                    if (shown->event == root)
+                        Add(shown->window);
+                    if (!mapped)
+                        mapAt = MonotonicNs();
+                    mapped = true;
+                    break;
+                }
+                case XCB_DESTROY_NOTIFY: {
+                    const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+                    if (gone->event == root)
+                        fresh.erase(std::remove(fresh.begin(), fresh.end(), gone->window), fresh.end());
+                    break;
+                }
+                default: // a window gone before it could be watched answers with an error: no matter
+                    break;
+                }
                 std::free(e);
             }
             return mapped;
@@ -244,6 +305,7 @@ int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, con
             pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
             ::poll(&fd, 1, 5);
         }
+        whole = MonotonicNs() - wholeAt >= 1'000'000'000;
     }
 }
 

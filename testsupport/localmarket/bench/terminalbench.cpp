@@ -27,8 +27,9 @@
 //   startup deskhost_ms=180 dialog_ms=60 ratio=3.00 deskhost_rss_mb=80 dialog_rss_mb=30 rss_ratio=2.67 probe_ms=4
 // (--maps FILE: the shared libraries DeskHost has mapped when its log-in window shows, a path a
 // line, for tools/layering.py --start-maps)
-// (probe_ms: the longest look of the desktop probe at the windows, the figures' resolution; it
-// looks as the window manager maps a window)
+// (probe_ms: the longest look of the desktop probe at the windows; it looks as the window manager
+// maps a window, and a start is timed to the arrival of the map that showed the window, so the
+// look's own length, which grows with what the server is busy with, is not in the figures)
 #include "platform/core/meminifile.h"
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
@@ -534,9 +535,9 @@ private:
     }
 
     // Starts the program with a desktop probe watching the screen, until a window of the class
-    // whose caption ends with "登入" shows: the time is when the probe saw it, woken by the window
-    // manager's mapping of the window's frame (the probe's clock is the monotonic one, as
-    // steady_clock's).
+    // whose caption ends with "登入" shows: the time is when the window manager's mapping of the
+    // window's frame reached the probe, which then found the window there (the probe's clock is
+    // the monotonic one, as steady_clock's).
     bool Time(const Program& program, const std::string& windowClass, Figure& out)
     {
         QProcess watch;
