@@ -686,27 +686,16 @@ constexpr std::uint64_t kRealTimeSpecialIds = [] {
 // Asks for the lines of a record's header and value array that a real-time update writes (the
 // look-up reads its index slot alone): they come while the frame is decoded, instead of each
 // stalling the update.
-template <std::size_t Offset>
-inline void PrefetchWriteAt(const TQuoteSymbolRecord* r)
-{
-#if defined(__x86_64__)
-    // One instruction with the offset in it (an asm statement, which the compiler keeps).
-    asm volatile("prefetchw %c1(%0)" : : "r"(r), "i"(Offset));
-#else
-    plat::PrefetchWrite(reinterpret_cast<const char*>(r) + Offset);
-#endif
-}
-
 inline void PrefetchQuoteLines(const TQuoteSymbolRecord* r)
 {
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, UpdateCount)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, PriceDecimals)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, TTIME)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, LAST)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, NET)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, PREV)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, BID)>(r);
-    PrefetchWriteAt<offsetof(TQuoteSymbolRecord, ASKSIZE)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, UpdateCount)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, PriceDecimals)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, TTIME)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, LAST)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, NET)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, PREV)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, BID)>(r);
+    plat::PrefetchWriteAt<offsetof(TQuoteSymbolRecord, ASKSIZE)>(r);
 }
 
 // What the first pass of a real-time frame leaves for the second, beside the update list. A

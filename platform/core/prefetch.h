@@ -6,6 +6,8 @@
 // it, so any pointer will do (null among them): the hint never faults.
 #pragma once
 
+#include <cstddef>
+
 namespace plat {
 
 // Asks for the line holding p, to read.
@@ -29,6 +31,18 @@ inline void PrefetchWrite(const void* p)
     asm volatile("prfm pstl1keep, [%0]" : : "r"(p));
 #else
     __builtin_prefetch(p, 1, 3);
+#endif
+}
+
+// The same for the line Offset bytes past p, the offset carried in the one instruction (a field
+// of a record p points to costs no address arithmetic of its own).
+template <std::size_t Offset>
+inline void PrefetchWriteAt(const void* p)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetchw %c1(%0)" : : "r"(p), "i"(Offset));
+#else
+    PrefetchWrite(static_cast<const char*>(p) + Offset);
 #endif
 }
 
