@@ -683,6 +683,9 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
 TEST_F(RunCommandEndToEnd, TypingIntoTheFrameFindsASymbolAndHandsItToTheBoard)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "codefinder-"));
+    // The frame maps before its saved views are made: a key typed meanwhile reaches no board.
+    ASSERT_TRUE(WaitFor([&] { return HostLog().find("The start is complete.") != std::string::npos; }))
+        << Diagnostics();
     // The board's rows take the focus; the first character opens the search.
     ASSERT_EQ(Click(frame.x + 600, frame.y + 300), 0);
     ASSERT_EQ(Type("2"), 0);
