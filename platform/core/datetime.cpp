@@ -54,8 +54,22 @@ Split SplitDateTime(TDateTime dt)
     // Outside 0001-01-01 .. 9999-12-31 (or a NaN no-value mark) there is no date to decode.
     if (!(dt > -693594.0 && dt < 2958466.0))
         throw EConvertError("Invalid date and time value");
-    const auto total = static_cast<std::int64_t>(std::nearbyint(dt * static_cast<double>(kMsPerDay)));
-    return {total / kMsPerDay, std::llabs(total) % kMsPerDay};
+    // The day is split off first and only the time of day is rounded: rounding the whole value
+    // moved a negative date's last half millisecond two days back instead of to the next midnight.
+    const double whole = std::trunc(dt);
+    auto days = static_cast<std::int64_t>(whole);
+    auto ms = static_cast<std::int64_t>(std::nearbyint(std::fabs(dt - whole) * static_cast<double>(kMsPerDay)));
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        ++days;
+    }
+    // The last half millisecond of 9999-12-31 stays on that day: there is no later date to give.
+    constexpr std::int64_t kLastDay = 2958465;
+    if (days > kLastDay) {
+        days = kLastDay;
+        ms = kMsPerDay - 1;
+    }
+    return {days, ms};
 }
 
 // The whole part carries the sign; the time of day always counts forward from it.
@@ -160,12 +174,16 @@ void AppendFormat(std::string& out, std::string_view f, const DateParts& p, TDat
         case 'H': {
             const int n = count(starter);
             // An am/pm marker later in the format (before the next hour) means a 12-hour clock.
-            bool quoted = false;
+            // Text in quotes is literal: an "h" or an "a" inside it is neither an hour nor a marker.
+            char quote = 0;
             for (size_t k = i; k < f.size(); ++k) {
                 const char c = f[k];
-                if (c == '\'' || c == '"') {
-                    quoted = !quoted;
-                } else if ((c == 'a' || c == 'A') && !quoted) {
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '\'' || c == '"') {
+                    quote = c;
+                } else if (c == 'a' || c == 'A') {
                     if (StartsWithNoCase(f, k, "AM/PM") || StartsWithNoCase(f, k, "A/P") ||
                         StartsWithNoCase(f, k, "AMPM"))
                         use12Hour = true;

@@ -59,6 +59,33 @@ TEST(DateTime, NegativeValuesKeepTheTimeCountingForward)
     EXPECT_EQ(DayOfWeek(-1.25), 6); // Friday
 }
 
+TEST(DateTime, TheLastHalfMillisecondOfADayRoundsToTheNextMidnight)
+{
+    // Each value lies within half a millisecond of a midnight; the time of day rounds up to it
+    // and the date follows, whichever side of 1899-12-30 the value lies.
+    const double halfMsShort = 86399999.6 / 86400000.0;
+    struct Case {
+        double value;
+        int date;
+        int time;
+    };
+    const Case cases[] = {
+        {-1.9999999953703704, 18991230, 0},   // 1899-12-29 23:59:59.9996
+        {-(2.0 + halfMsShort), 18991229, 0},  // 1899-12-28 23:59:59.9996
+        {1.0 + halfMsShort, 19000101, 0},     // 1899-12-31 23:59:59.9996
+        {45000.0 + halfMsShort, 20230316, 0}, // 2023-03-15 23:59:59.9996
+        {-0.5, 18991230, 120000000},
+        // The last day there is keeps its last millisecond instead of passing the range.
+        {2958465.0 + halfMsShort, 99991231, 235959999},
+    };
+    for (const auto& c : cases) {
+        int y, m, d, h, n, s, z;
+        DecodeDateTime(c.value, y, m, d, h, n, s, z);
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.date) << c.value;
+        EXPECT_EQ(((h * 100 + n) * 100 + s) * 1000 + z, c.time) << c.value;
+    }
+}
+
 TEST(DateTime, CalendarHelpers)
 {
     EXPECT_EQ(DayOfWeek(EncodeDate(1899, 12, 30)), 7); // Saturday
@@ -128,6 +155,8 @@ TEST(FormatDateTime, PatternTable)
         {"hh:nn AM/PM", earlyMorning, "12:30 AM"},
         {"h a/p", t, "2 p"},
         {"hh 'am/pm'", t, "14 am/pm"}, // quoted markers do not switch the clock
+        {"hh'h' am/pm", t, "02h pm"},   // nor does a quoted h stop the look for a marker
+        {"hh\"'h\" am/pm", t, "02'h pm"}, // a quote of the other kind is text inside quotes
         {"'at' hh \"mm\" mm", t, "at 14 mm 07"},
         {"mmm mmmm", t, "三月 三月"},
         {"ddd dddd", t, "週二 星期二"},
