@@ -3,7 +3,9 @@
 #include "common/orders/reservedata.h"
 #include "common/records/orderrecords.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -21,15 +23,40 @@ std::vector<records::PositionDetail*> DetailsInUse(const records::ReserveRecord*
     return details;
 }
 
+// Server values reach a 32-bit field truncated toward zero. A value past the field's range is held
+// at its end and a NaN adds nothing: converted as they stand, both became INT_MIN, which counted
+// as a held position.
+std::int32_t Truncated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double t = std::trunc(value);
+    if (t >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    if (t <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(t);
+}
+
 // A value added to a 32-bit total as a double, the sum truncated toward zero.
 void Add(std::int32_t& total, double value)
 {
-    total = static_cast<std::int32_t>(std::trunc(static_cast<double>(total) + value));
+    if (!std::isnan(value))
+        total = Truncated(static_cast<double>(total) + value);
 }
 
-std::int32_t Truncated(double value)
+// A field set from a detail; a NaN leaves it as it was.
+void Set(std::int32_t& field, double value)
 {
-    return static_cast<std::int32_t>(std::trunc(value));
+    if (!std::isnan(value))
+        field = Truncated(value);
+}
+
+// Sums of two or three fields, held in range in the same way.
+std::int32_t Clamped(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
 template <typename Summary>
@@ -62,7 +89,7 @@ bool SummarizeStockReserve(const records::ReserveRecord* reserve, TAG_RSVSTOCK& 
         const std::int16_t item = detail.GetItemCode();
         if (exchange == 3 || exchange == 13) {
             if (item == 4)
-                summary.Qty3And13 = Truncated(detail.GetValue());
+                Set(summary.Qty3And13, detail.GetValue());
             continue;
         }
         TAG_RSVGROUP* group = nullptr;
@@ -93,7 +120,7 @@ bool SummarizeStockReserve(const records::ReserveRecord* reserve, TAG_RSVSTOCK& 
             Add(sell ? group->Item2Sell : group->Item2Buy, detail.GetValue());
             break;
         case 4:
-            group->NetQty = Truncated(detail.GetValue());
+            Set(group->NetQty, detail.GetValue());
             break;
         default:
             break;
@@ -101,10 +128,11 @@ bool SummarizeStockReserve(const records::ReserveRecord* reserve, TAG_RSVSTOCK& 
     }
     for (TAG_RSVGROUP* group : {&summary.Cash, &summary.Margin}) {
         if (group->NetQty < 0)
-            group->NetQty = group->Item0 + group->Item2Buy - group->Item2Sell;
+            group->NetQty = Clamped(std::int64_t{group->Item0} + group->Item2Buy - group->Item2Sell);
     }
     if (summary.Short.NetQty < 0)
-        summary.Short.NetQty = summary.Short.Item0 + summary.Short.Item2Sell - summary.Short.Item2Buy;
+        summary.Short.NetQty =
+            Clamped(std::int64_t{summary.Short.Item0} + summary.Short.Item2Sell - summary.Short.Item2Buy);
     return !(summary.Qty3And13 == 0 && summary.Cash.NetQty == 0 && summary.Margin.NetQty == 0 &&
              summary.Short.NetQty == 0);
 }
@@ -128,7 +156,7 @@ bool SummarizeFutureReserve(const records::ReserveRecord* reserve, TAG_RSVFUTURE
             Add(sell ? summary.Item2Sell : summary.Item2Buy, value);
             break;
         case 3:
-            summary.OffsetQty = Truncated(value);
+            Set(summary.OffsetQty, value);
             break;
         case 4:
             Add(sell ? summary.ShortQty : summary.LongQty, value);
@@ -144,17 +172,17 @@ bool SummarizeFutureReserve(const records::ReserveRecord* reserve, TAG_RSVFUTURE
             (detail.GetSide() == 'B' ? summary.BuyAmount : summary.OtherAmount) += amount;
     }
     if (summary.OffsetQty < 0) {
-        const std::int32_t buys = summary.Item0Buy + summary.Item2Buy;
-        const std::int32_t sells = summary.Item0Sell + summary.Item2Sell;
+        const std::int64_t buys = std::int64_t{summary.Item0Buy} + summary.Item2Buy;
+        const std::int64_t sells = std::int64_t{summary.Item0Sell} + summary.Item2Sell;
         summary.LongQty = summary.ShortQty = 0;
         if (buys > sells) {
-            summary.LongQty = buys - sells;
-            summary.OffsetQty = sells;
+            summary.LongQty = Clamped(buys - sells);
+            summary.OffsetQty = Clamped(sells);
         } else if (buys < sells) {
-            summary.ShortQty = sells - buys;
-            summary.OffsetQty = buys;
+            summary.ShortQty = Clamped(sells - buys);
+            summary.OffsetQty = Clamped(buys);
         } else {
-            summary.OffsetQty = sells;
+            summary.OffsetQty = Clamped(sells);
         }
     }
     return summary.LongQty > 0 || summary.ShortQty > 0;

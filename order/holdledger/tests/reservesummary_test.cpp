@@ -3,6 +3,8 @@
 #include "order/holdledger/reservesummary.h"
 #include "order/holdledger/tests/holdledgerfixture.h"
 
+#include <limits>
+
 namespace reservesummary_test {
 
 using holdledgertest::HoldLedgerWorld;
@@ -85,6 +87,42 @@ TEST_F(ReserveSummaries, FutureLongShortAndOffset)
     EXPECT_EQ(summary.ShortQty, 2);
     EXPECT_DOUBLE_EQ(summary.Item5Other, 17.5);
     EXPECT_FALSE(SummarizeFutureReserve(AddReserve(nullptr, 2, 0, "EMPTY"), summary));
+}
+
+TEST_F(ReserveSummaries, ServerValuesOutsideTheFieldsRangeHoldNoPhantomPosition)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A NaN quantity is no quantity: the reserve holds nothing and says so.
+    records::ReserveRecord* stock = AddReserve(nullptr, 1, 0, "2330");
+    AddDetail(stock, 0, '0', 'B', 0, nan);
+    AddDetail(stock, 0, '1', 'B', 4, nan);
+    AddDetail(stock, 3, '0', 'B', 4, nan);
+    TAG_RSVSTOCK summary;
+    EXPECT_FALSE(SummarizeStockReserve(stock, summary));
+    EXPECT_EQ(summary.Cash.NetQty, 0);
+    EXPECT_EQ(summary.Margin.NetQty, 0);
+
+    // A value past 2^31 is held at the field's end with its sign, not turned into INT_MIN.
+    records::ReserveRecord* huge = AddReserve(nullptr, 1, 0, "2317");
+    AddDetail(huge, 0, '0', 'B', 0, 3e9);
+    AddDetail(huge, 0, '0', 'B', 2, 3e9);
+    AddDetail(huge, 0, '2', 'B', 4, 5e12);
+    EXPECT_TRUE(SummarizeStockReserve(huge, summary));
+    EXPECT_EQ(summary.Cash.Item0, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(summary.Cash.NetQty, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(summary.Short.NetQty, std::numeric_limits<std::int32_t>::max());
+
+    records::ReserveRecord* future = AddReserve(nullptr, 2, 0, "TXF");
+    AddDetail(future, 0, '0', 'B', 0, nan);
+    AddDetail(future, 0, '0', 'S', 0, 1);
+    TAG_RSVFUTURE fsummary;
+    EXPECT_TRUE(SummarizeFutureReserve(future, fsummary));
+    EXPECT_EQ(fsummary.ShortQty, 1);
+    EXPECT_EQ(fsummary.LongQty, 0);
+    records::ReserveRecord* nanOnly = AddReserve(nullptr, 2, 0, "MXF");
+    AddDetail(nanOnly, 0, '0', 'B', 4, nan);
+    AddDetail(nanOnly, 0, '0', 'B', 3, nan);
+    EXPECT_FALSE(SummarizeFutureReserve(nanOnly, fsummary));
 }
 
 TEST_F(ReserveSummaries, StoreModes)
