@@ -682,9 +682,11 @@ void TFormLoadSetup::DrawAreaMouseUp(int x, int y)
         ::SendMessage(main, deskapi::VNTR_CHANGEVIEW, frameParam, reinterpret_cast<LPARAM>(info->Item));
     } else if (FMode == 2 && (info->Item || FMultiView->Group())) {
         if (!info->Item) {
-            // A cell without a view: the layout goes into a new view of the group.
+            // A cell without a view: the layout goes into a new view of the group. A new view
+            // takes the group's next place, so only the first empty cell can hold it; a click on a
+            // later one is ignored rather than storing the layout in a cell the user did not pick.
             const int index = grid.CellIndex;
-            if (!FMultiView->AddItem())
+            if (index != FMultiView->Count() || !FMultiView->AddItem())
                 return;
             LoadThumbnails();
             info = FThumbnails[static_cast<std::size_t>(std::min(index, FMultiView->Count() - 1))].get();

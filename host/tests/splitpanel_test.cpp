@@ -819,7 +819,7 @@ TEST(LoadSetupGrid, ComputeAndHitTest)
     EXPECT_EQ(CellOrigin(grid, 1, 1).X, 205);
 }
 
-TEST_F(LoadSetupTest, FourCellsForThreeViewsAndTheEmptyOneIgnoresClicks)
+TEST_F(LoadSetupTest, FourCellsForThreeViewsTheEmptyOneIgnoresChoosingAndTakesAStoredLayout)
 {
     Open(1);
     ASSERT_EQ(setup->ThumbnailCount(), 4);
@@ -846,6 +846,27 @@ TEST_F(LoadSetupTest, FourCellsForThreeViewsAndTheEmptyOneIgnoresClicks)
     ASSERT_EQ(host->Count(VNTR_CHANGEVIEW), before + 1);
     EXPECT_EQ(host->Messages.back().LParam, reinterpret_cast<LPARAM>(setup->Thumbnail(1)->Item));
     EXPECT_EQ(host->Messages.back().WParam, reinterpret_cast<WPARAM>(static_cast<TComponent*>(frame)));
+}
+
+TEST_F(LoadSetupTest, SaveAsStoresTheLayoutInTheCellClickedOrNowhere)
+{
+    // Two views: cells 3 and 4 are empty. A new view takes the group's next place, cell 3, so a
+    // click on cell 4 stores nothing; a click on cell 3 stores the layout there.
+    root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\nCaption=Orders\n");
+    Open(2);
+    ASSERT_EQ(setup->ThumbnailCount(), 4);
+    ASSERT_EQ(setup->Thumbnail(2)->Item, nullptr);
+    const TPoint cell3 = CellOrigin(setup->Grid(), 0, 1);
+    const TPoint cell4 = CellOrigin(setup->Grid(), 1, 1);
+    setup->DrawAreaMouseUp(cell4.X + 20, cell4.Y + 20);
+    EXPECT_EQ(host->Count(FM_STOREVIEW), 0);
+    EXPECT_EQ(setup->Thumbnail(3)->Item, nullptr);
+    EXPECT_FALSE(TMemIniFile(Group() + "MultiView.ini").SectionExists("View3"));
+    setup->DrawAreaMouseUp(cell3.X + 20, cell3.Y + 20);
+    ASSERT_EQ(host->Count(FM_STOREVIEW), 1);
+    ASSERT_NE(setup->Thumbnail(2)->Item, nullptr);
+    EXPECT_EQ(host->Messages.back().LParam, reinterpret_cast<LPARAM>(setup->Thumbnail(2)->Item));
+    EXPECT_EQ(setup->Thumbnail(3)->Item, nullptr);
 }
 
 TEST_F(LoadSetupTest, LinkGroupToolsAddClearAndCountTheHighestGroup)
