@@ -15,7 +15,7 @@
 # every other program gives one plain row per benchmark, which the table reads instead). The
 # paced posts take a second each and have no reference: they run apart, once per run.
 #
-#   scripts/run-benchmarks.sh [--runs N] [--table-only] [--no-build] [--results FOLDER]
+#   scripts/run-benchmarks.sh [--runs N] [--table-only] [--no-build] [--results FOLDER] [--help]
 #
 # --table-only skips the benchmarks that have no row in the table. Raw results (Google
 # Benchmark JSON) are kept in <build>/bench/results/ (or FOLDER). --no-build runs what the build
@@ -34,7 +34,8 @@ while [ $# -gt 0 ]; do
     --table-only) table_only=1; shift ;;
     --no-build) no_build=1; shift ;;
     --results) results=$2; shift 2 ;;
-    *) echo "unknown argument: $1" >&2; exit 2 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "unknown argument: $1 (--help lists the options)" >&2; exit 2 ;;
   esac
 done
 
