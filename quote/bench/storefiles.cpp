@@ -2,6 +2,7 @@
 // relation files (3,000 relations of four members, 3,000 dividend records, 300 categories and
 // 300 properties). Aim: LoadStore under 300 ms.
 #include "quote/quotemanager.h"
+#include "testsupport/scratchfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,11 +39,10 @@ void MarkEverythingChanged(TQuoteManager& store)
 
 const std::string& Root()
 {
+    // Removed when the program ends.
+    static const TScratchFolder folder("quote-store-bench-");
     static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quote-store-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        const std::string path = pattern + "/";
+        const std::string path = folder.Path();
         TQuoteManager store(0, path);
         store.LoadStore();
         for (int e = 1; e <= kExchanges; ++e) {

@@ -2,6 +2,7 @@
 // second on one core (aim 3 million), and ticks appended through format 8 to a tick history that
 // already holds 100,000 (aim 1 million a second).
 #include "quote/quotemanager.h"
+#include "testsupport/scratchfolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,15 +21,11 @@ std::string Field(int id, std::uint32_t value)
     return f;
 }
 
-std::string Root()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "quote-transfer-bench-XXXXXX").string();
-    return std::string(mkdtemp(pattern.data()) ? pattern : std::string("/tmp")) + "/";
-}
 
 void BookFrames(benchmark::State& state)
 {
-    TQuoteManager store(0, Root());
+    const TScratchFolder root("quote-transfer-bench-");
+    TQuoteManager store(0, root.Path());
     // Level 1 to 5 bid, size, ask and size as the server sends a busy book.
     std::string body = "\x05\x02";
     for (int wire = 1; wire <= 20; ++wire)
@@ -43,7 +40,8 @@ BENCHMARK(BookFrames);
 
 void TickAppends(benchmark::State& state)
 {
-    TQuoteManager store(0, Root());
+    const TScratchFolder root("quote-transfer-bench-");
+    TQuoteManager store(0, root.Path());
     const std::string start =
         std::string("\x07\xFF\0\0", 4) + Field(37, 20240115) + std::string(1, 10) + std::string(1, 1);
     store.HistoryControl(1, "2330", reinterpret_cast<const std::uint8_t*>(start.data()),
