@@ -88,9 +88,9 @@ for rate in $rates; do
   done
   # The aims at 20,000 updates a second over 2,000 watched rows: the GUI thread at most a tenth
   # busy, the whole terminal at most a quarter of a core, and 99 in 100 updates painted within
-  # 100 ms of their send (a few of the board's 25 ms refresh ticks); each met when every run is.
+  # 50 ms of their send (a tick and a half of the board's 33 ms refresh); each met when every run is.
   if [ "$rate" = 20000 ]; then
-    for aim in "gui 10" "process 25" "p99_ms 100"; do
+    for aim in "gui 10" "process 25" "p99_ms 50"; do
       set -- $aim
       verdict $(printf '%s' "$lines" | field "$1" | awk -v most="$2" '{ n++; if ($1 + 0 > most) m++ } END { printf "%d %d", m + 0, n + 0 }')
       printf '  %-8s aim <= %s: %s\n' "$1" "$2" "$said"
