@@ -15,7 +15,7 @@ struct CertRequest {
     std::string startDate = "20240101000000Z";
     std::string endDate = "20991231235959Z";
     bool withKey = true;
-    std::string password; // of a PKCS#12 file
+    std::string password{}; // of a PKCS#12 file
     bool legacy = false; // a PKCS#12 file with the old algorithms (openssl -legacy)
 };
 

@@ -245,11 +245,12 @@ struct TPriceRow {
     std::vector<int> answers;
     std::vector<std::string> boxes; // every box's text, in order
     bool changed;
-    const char* price_; // the ticket's new price and its type, when changed
-    const char* priceType;
-    const char* timeInForce;
-    std::uint32_t cancel, left; // the ticket's quantities, in shares
-    int warning;
+    // What the ticket holds when changed; a refused change leaves them out.
+    const char* price_ = nullptr; // the ticket's new price and its type
+    const char* priceType = nullptr;
+    const char* timeInForce = nullptr;
+    std::uint32_t cancel = 0, left = 0; // the ticket's quantities, in shares
+    int warning = 0;
 };
 
 TEST_F(TicketKitChangeForm, ThePricePageRefusesOrWritesTheChange)
