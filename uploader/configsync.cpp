@@ -73,7 +73,7 @@ bool TConfigList::ReadListElement(const TFrameFields& frame, const std::string& 
     ForceDirectories(ExtractFilePath(resultsFile));
     TMemIniFile ini(resultsFile);
     ini.EraseSection("ConfigFileList");
-    char key[16];
+    char key[32]; // "Item" and any index
     for (std::size_t i = 0; i < Elements.size(); ++i) {
         std::snprintf(key, sizeof key, "Item%03zu", i);
         ini.WriteString("ConfigFileList", key, Elements[i]);

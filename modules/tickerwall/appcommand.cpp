@@ -118,7 +118,7 @@ std::string SelectionFetchUrl(const std::string& url, const std::string& selecti
     bool stripped = false;
     for (bool again = true; again;) {
         again = false;
-        for (const std::string scheme : {std::string(kScheme), std::string(kSelectionScheme)})
+        for (const std::string& scheme : {std::string(kScheme), std::string(kSelectionScheme)})
             if (rest.rfind(scheme, 0) == 0) {
                 rest.erase(0, scheme.size());
                 stripped = again = true;
