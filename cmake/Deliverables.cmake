@@ -176,7 +176,7 @@ function(vantoro_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORO_TEST_OUTPUT_DIRECTORY})
   _vantoro_common(${name} LIBS ${A_LIBS} vantoro_testkit GTest::gtest)
   vantoro_test_pch()
-  target_precompile_headers(${name} REUSE_FROM vantoro_test_pch)
+  vantoro_reuse_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   _vantoro_test_environment(_env)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${_env}")
@@ -246,6 +246,15 @@ function(vantoro_test_pch)
   target_precompile_headers(vantoro_test_pch PRIVATE <platform/pch/qt_pch.h> <gtest/gtest.h>)
 endfunction()
 
+# A test target compiles with the test precompiled header, unless its objects come from a plain
+# build (cmake/PlainObjects.cmake).
+function(vantoro_reuse_test_pch target)
+  vantoro_links_plain_objects(_links)
+  if(NOT _links)
+    target_precompile_headers(${target} REUSE_FROM vantoro_test_pch)
+  endif()
+endfunction()
+
 # The test suites a test source defines (TEST, TEST_F, TEST_P, TYPED_TEST, TYPED_TEST_P).
 function(_vantoro_test_suites src out)
   file(STRINGS ${src} _lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)[ \t]*\\([ \t]*[A-Za-z_][A-Za-z0-9_]*")
@@ -286,7 +295,7 @@ function(vantoro_tests_from_folder prefix)
   set_target_properties(${_name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VANTORO_TEST_OUTPUT_DIRECTORY})
   _vantoro_common(${_name} LIBS ${A_LIBS} vantoro_testkit GTest::gtest)
   vantoro_test_pch()
-  target_precompile_headers(${_name} REUSE_FROM vantoro_test_pch)
+  vantoro_reuse_test_pch(${_name})
 
   # Which file holds which suite, for properties given per file.
   set(_seen)

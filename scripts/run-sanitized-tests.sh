@@ -4,16 +4,24 @@
 # UndefinedBehaviorSanitizer, in a folder of their own (build-asan/, or $VANTORO_ASAN_BUILD_DIR;
 # ccache is shared with the normal build), and runs the links' tests there, the hostile servers'
 # cases included. Only those targets are built.
+#
+# The test programs, the test kit and the test libraries are not instrumented and compile exactly
+# as in the plain build (build/, or $VANTORO_BUILD_DIR, which scripts/run-tests.sh makes first in
+# CI): when that build is there, their objects are brought up to date in it and linked here
+# instead of being compiled a second time (cmake/PlainObjects.cmake).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_ASAN_BUILD_DIR:-$root/build-asan}
+plain=${VANTORO_BUILD_DIR:-$root/build}
 start=$(date +%s)
 "$root/scripts/install-deps.sh"
+[ -f "$plain/build.ninja" ] && plain=$(cd "$plain" && pwd) || plain=""
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DVANTORO_SANITIZE=address -DVANTORO_BENCHMARKS=OFF ${VANTORO_CMAKE_ARGS:-}
+  cmake -S "$root" -B "$build" -G Ninja -DVANTORO_SANITIZE=address -DVANTORO_BENCHMARKS=OFF \
+    -DVANTORO_PLAIN_BUILD="$plain" ${VANTORO_CMAKE_ARGS:-}
 else
   # Targets are listed from the build files: bring them up to date with the tree first.
-  cmake -S "$root" -B "$build" >/dev/null
+  cmake -S "$root" -B "$build" -DVANTORO_PLAIN_BUILD="$plain" >/dev/null
 fi
 
 # The links' and the order data store's test programs and fuzz programs, by their folders'
@@ -31,8 +39,18 @@ boards='tickerwall\.(BoardSort|ReserveSymbol|WarrantSymbol[A-Za-z]*|HistVola[A-Z
 tests='^((quote|order|bookkeep|bulkticket_shared|calculator_shared|ticketkit|fillwatch|tradepad)[._]|'"$boards"'|tickerwall_fuzz_(font_file|saved_state|underlyings)$|tradepad_fuzz_|calculator_fuzz_)'
 targets=$(ninja -C "$build" -t targets all |
   sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad|calculator)_[A-Za-z0-9_]+|fuzz_tickerwall_(font_file|saved_state|underlyings)): phony$/\1/p' | sort -u)
-cmake --build "$build" -- -k 0 PriceLink BrokerLink common_base common_codecs common_net common_bindings \
-  common_quotes bulkticket_shared_tests calculator_shared_tests ticketkit_tests fillwatch_tests tickerwall_tests tradepad_tests $targets
+targets="PriceLink BrokerLink common_base common_codecs common_net common_bindings common_quotes
+  bulkticket_shared_tests calculator_shared_tests ticketkit_tests fillwatch_tests tickerwall_tests tradepad_tests $targets"
+if [ -s "$build/plain-objects.txt" ]; then
+  # The plain build's objects that these targets link, up to date there; should that fail (a plain
+  # build laid out otherwise), everything is compiled here.
+  objects=$(ninja -C "$build" -t inputs $targets | sed -n "s|^$plain/||p")
+  if [ -n "$objects" ] && ! ninja -C "$plain" $objects; then
+    echo "the plain build's objects could not be brought up to date: all is compiled here" >&2
+    cmake -S "$root" -B "$build" -DVANTORO_PLAIN_BUILD= >/dev/null
+  fi
+fi
+cmake --build "$build" -- -k 0 $targets
 built=$(date +%s)
 echo "sanitized build took $((built - start)) s"
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace plottickfeeder_test {
@@ -30,7 +32,10 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
     constexpr int kTrades = 4000;
     constexpr int kBurst = 100;
     std::atomic<bool> done{false};
-    std::atomic<int> passesDone{0};
+    // The feeder waits for a pass asleep: spinning, it would take the core the passes need.
+    std::mutex passMutex;
+    std::condition_variable passed;
+    int passesDone = 0;
     std::thread feeder([&] {
         // Only the tick lists grow on this thread.
         int indexTotal = index.total;
@@ -49,9 +54,10 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
             t.totalVolume = futuresTotal += 1;
             futures.list.Add(t);
             // Burst by burst, each while the chart draws: the next waits for another pass.
-            if (i % kBurst == 0)
-                while (passesDone.load() <= i / kBurst)
-                    std::this_thread::yield();
+            if (i % kBurst == 0) {
+                std::unique_lock lock(passMutex);
+                passed.wait(lock, [&] { return passesDone > i / kBurst; });
+            }
         }
         done = true;
     });
@@ -62,7 +68,11 @@ TEST(PlotTickFeeder, TradesArriveWhileThePassesRun)
             chart.DrawAll();
             chart.mouse_move(chart.MapRect().Left + 10, chart.MapRect().Top + 10);
         }
-        ++passesDone;
+        {
+            std::lock_guard lock(passMutex);
+            ++passesDone;
+        }
+        passed.notify_one();
     }
     feeder.join();
     chart.Redraw();

@@ -15,11 +15,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +70,60 @@ public:
     }
     int count = 0;
 };
+
+// A count that other threads wait on asleep: a waiter spinning on yield would starve the thread
+// that moves it when cores are few and busy.
+class Count {
+public:
+    int Load() const
+    {
+        std::lock_guard lock(mutex_);
+        return value_;
+    }
+    void Add(int n = 1)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            value_ += n;
+        }
+        changed_.notify_all();
+    }
+    void Store(int value)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            value_ = value;
+        }
+        changed_.notify_all();
+    }
+    // False when the deadline passed first.
+    bool AwaitAtLeast(int value) const
+    {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_until(lock, std::chrono::steady_clock::now() + kDeadline, [&] { return value_ >= value; });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    int value_ = 0;
+};
+
+// Runs the GUI thread's event loop, asleep while it has nothing to do, until done() or the
+// deadline; done() may only change in what the loop runs.
+bool RunGuiAsleepUntil(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    QTimer late; // wakes the loop at the deadline
+    late.setSingleShot(true);
+    late.start(std::chrono::duration_cast<std::chrono::milliseconds>(kDeadline));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -119,20 +175,21 @@ TEST(Messages, PostersThatComeAndGoReachASleepingWorkerInOrder)
     constexpr int kRounds = 3;
     constexpr int kThreads = 4;
     constexpr int kPerThread = 3000; // several of a lane's segments
-    std::atomic<DWORD> workerId{0};
+    std::promise<DWORD> started;
     std::vector<std::vector<LPARAM>> seen(kRounds * kThreads);
-    std::atomic<int> received{0};
+    std::vector<Count> taken(kRounds * kThreads);
+    Count received;
     std::thread worker([&] {
-        workerId = GetCurrentThreadId();
+        started.set_value(GetCurrentThreadId());
         MSG msg{};
         while (GetMessage(&msg, 0, 0, 0) > 0)
             if (msg.message == WM_USER + 2) {
                 seen.at(msg.wParam).push_back(msg.lParam);
-                received.fetch_add(1, std::memory_order_release);
+                taken.at(msg.wParam).Add();
+                received.Add();
             }
     });
-    while (!workerId.load())
-        std::this_thread::yield();
+    const DWORD workerId = started.get_future().get();
     std::atomic<int> failures{0};
     for (int round = 0; round < kRounds; ++round) {
         std::vector<std::thread> posters;
@@ -141,18 +198,15 @@ TEST(Messages, PostersThatComeAndGoReachASleepingWorkerInOrder)
                 for (int i = 0; i < kPerThread; ++i) {
                     if (!PostThreadMessage(workerId, WM_USER + 2, static_cast<WPARAM>(slot), i))
                         ++failures;
-                    if (i % 100 == 99)
-                        for (int k = 0; k < 2000; ++k)
-                            std::this_thread::yield();
+                    // A pause: the worker takes all this poster sent and falls asleep.
+                    if (i % 100 == 99 && !taken[std::size_t(slot)].AwaitAtLeast(i + 1))
+                        ++failures;
                 }
             });
         for (auto& p : posters)
             p.join(); // each lane's poster has ended: what it holds is still taken
     }
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (received.load(std::memory_order_acquire) < kRounds * kThreads * kPerThread &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    received.AwaitAtLeast(kRounds * kThreads * kPerThread);
     PostThreadMessage(workerId, WM_QUIT, 0, 0);
     worker.join();
     EXPECT_EQ(failures, 0);
@@ -206,18 +260,13 @@ public:
 
     HWND Hwnd() const { return hwnd_; }
 
-    // Runs the queue (the GUI thread's) or waits for the worker until done() or the deadline.
-    bool RunUntil(const std::function<bool()>& done)
+    // Runs the queue (the GUI thread's) or waits for the worker until the owner's procedure
+    // moved count to value, or the deadline.
+    bool RunUntil(const Count& count, int value)
     {
         if (kind_ == Gui)
-            return RunGuiUntil(Delivery::QtEventLoop, done);
-        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::yield();
-        }
-        return true;
+            return RunGuiAsleepUntil([&] { return count.Load() >= value; });
+        return count.AwaitAtLeast(value);
     }
 
 private:
@@ -226,28 +275,16 @@ private:
     std::thread thread_;
 };
 
-// Waits for a counter another thread moves (false: the deadline passed first).
-bool AwaitAtLeast(const std::atomic<int>& counter, int value)
-{
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (counter.load(std::memory_order_acquire) < value) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 // A thread that posts one message to a window each time it is asked to.
 class AskedPoster {
 public:
     AskedPoster(HWND hwnd, UINT message)
         : thread_([this, hwnd, message] {
               for (int n = 0;; ++n) {
-                  if (!AwaitAtLeast(asked_, n + 1) || stop_.load())
+                  if (!asked_.AwaitAtLeast(n + 1) || stop_.load())
                       return;
                   PostMessage(hwnd, message, 0, value_.load(std::memory_order_relaxed));
-                  posted_.store(n + 1, std::memory_order_release);
+                  posted_.Store(n + 1);
               }
           })
     {
@@ -255,7 +292,7 @@ public:
     ~AskedPoster()
     {
         stop_ = true;
-        asked_.fetch_add(1, std::memory_order_release);
+        asked_.Add();
         thread_.join();
     }
 
@@ -263,13 +300,14 @@ public:
     bool Post(LPARAM value)
     {
         value_.store(value, std::memory_order_relaxed);
-        const int n = asked_.fetch_add(1, std::memory_order_release) + 1;
-        return AwaitAtLeast(posted_, n);
+        asked_.Add();
+        return posted_.AwaitAtLeast(++asks_);
     }
 
 private:
-    std::atomic<int> asked_{0};
-    std::atomic<int> posted_{0};
+    Count asked_;
+    Count posted_;
+    int asks_ = 0; // the asking thread's own
     std::atomic<LPARAM> value_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -298,40 +336,42 @@ TEST_P(MessagesOrder, APostThatLetAnotherPostComesFirst)
     constexpr UINT kNumber = WM_USER + 11;
     std::vector<LPARAM> seen;
     seen.reserve(kMessages);
-    std::atomic<int> received{0};
+    Count received;
     OrderOwner owner(GetParam(), [&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
         if (m == kNumber) {
             seen.push_back(l);
-            received.fetch_add(1, std::memory_order_release);
+            received.Add();
         }
         return 0;
     });
     const HWND hwnd = owner.Hwnd();
-    std::atomic<int> helloTurn{0};
-    std::atomic<int> turn{0};
+    // The turns are waited for asleep: posters spinning on yield would starve one another and
+    // the owner when cores are few and busy.
+    Count helloTurn;
+    Count turn;
     std::atomic<bool> failed{false};
     std::vector<std::thread> posters;
     for (int p = 0; p < kPosters; ++p)
         posters.emplace_back([&, p] {
-            if (!AwaitAtLeast(helloTurn, kPosters - 1 - p)) {
+            if (!helloTurn.AwaitAtLeast(kPosters - 1 - p)) {
                 failed = true;
                 return;
             }
             PostMessage(hwnd, kHello, 0, 0);
-            helloTurn.fetch_add(1, std::memory_order_release);
+            helloTurn.Add();
             for (int n = p; n < kMessages; n += kPosters) {
-                if (!AwaitAtLeast(turn, n)) {
+                if (!turn.AwaitAtLeast(n)) {
                     failed = true;
                     return;
                 }
                 PostMessage(hwnd, kNumber, 0, n);
-                turn.store(n + 1, std::memory_order_release);
+                turn.Store(n + 1);
             }
         });
-    const bool done = owner.RunUntil([&] { return received.load(std::memory_order_acquire) == kMessages; });
+    const bool done = owner.RunUntil(received, kMessages);
     for (std::thread& t : posters)
         t.join();
-    ASSERT_TRUE(done) << received.load();
+    ASSERT_TRUE(done) << received.Load();
     ASSERT_FALSE(failed);
     for (int n = 0; n < kMessages; ++n)
         ASSERT_EQ(seen[std::size_t(n)], n) << "message " << n;
@@ -348,8 +388,8 @@ TEST_P(MessagesOrder, TheOwnersPostsToItselfKeepTheirPlaceBetweenOthers)
     constexpr UINT kOwn = WM_USER + 22;
     constexpr UINT kLast = WM_USER + 23;
     std::vector<std::pair<UINT, LPARAM>> seen;
-    std::atomic<int> ownHello{0};
-    std::atomic<int> rounds{0};
+    Count ownHello;
+    Count rounds;
     std::atomic<bool> failed{false};
     std::unique_ptr<AskedPoster> first;
     std::unique_ptr<AskedPoster> last;
@@ -359,12 +399,12 @@ TEST_P(MessagesOrder, TheOwnersPostsToItselfKeepTheirPlaceBetweenOthers)
         seen.emplace_back(m, l);
         if (m == kRound && l < 0) {
             PostMessage(h, kOwn, 0, l);
-            ownHello.store(1, std::memory_order_release);
+            ownHello.Store(1);
         } else if (m == kRound && !(first->Post(l) && PostMessage(h, kOwn, 0, l) && last->Post(l))) {
             failed = true;
         }
         if (m == kLast && l >= 0) {
-            rounds.fetch_add(1, std::memory_order_release);
+            rounds.Add();
             if (l + 1 < kRounds)
                 PostMessage(h, kRound, 0, l + 1);
         }
@@ -375,13 +415,13 @@ TEST_P(MessagesOrder, TheOwnersPostsToItselfKeepTheirPlaceBetweenOthers)
     first = std::make_unique<AskedPoster>(hwnd, kFirst);
     ASSERT_TRUE(last->Post(-1));
     ASSERT_TRUE(PostMessage(hwnd, kRound, 0, -1));
-    ASSERT_TRUE(owner.RunUntil([&] { return ownHello.load(std::memory_order_acquire) == 1; }));
+    ASSERT_TRUE(owner.RunUntil(ownHello, 1));
     ASSERT_TRUE(first->Post(-1));
     ASSERT_TRUE(PostMessage(hwnd, kRound, 0, 0));
-    const bool done = owner.RunUntil([&] { return rounds.load(std::memory_order_acquire) == kRounds; });
+    const bool done = owner.RunUntil(rounds, kRounds);
     first.reset();
     last.reset();
-    ASSERT_TRUE(done) << rounds.load();
+    ASSERT_TRUE(done) << rounds.Load();
     ASSERT_FALSE(failed);
     std::vector<std::pair<UINT, LPARAM>> expected{{kLast, -1}, {kRound, -1}, {kOwn, -1}, {kFirst, -1}};
     for (int r = 0; r < kRounds; ++r)

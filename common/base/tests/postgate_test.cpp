@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 namespace postgate_test {
@@ -46,14 +47,14 @@ TEST(PostGate, AProducerStaysAtMostTwoBatchesAheadOfItsHandler)
     constexpr UINT kWork = WM_USER + 1;
     constexpr UINT kMark = WM_USER + 2;
     TPostGate gate(kBatch);
-    std::atomic<DWORD> handlerId{0};
+    std::promise<DWORD> started;
     std::atomic<int> handled{0};
     std::atomic<int> posted{0};
     std::atomic<int> mostAhead{0};
     std::thread handler([&] {
         MSG msg{};
         PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE); // the queue exists from here on
-        handlerId = GetCurrentThreadId();
+        started.set_value(GetCurrentThreadId());
         while (GetMessage(&msg, 0, 0, 0) > 0) {
             if (msg.message == kMark)
                 gate.Reached(static_cast<std::uint64_t>(msg.lParam));
@@ -61,8 +62,7 @@ TEST(PostGate, AProducerStaysAtMostTwoBatchesAheadOfItsHandler)
                 ++handled;
         }
     });
-    while (!handlerId.load())
-        std::this_thread::yield();
+    const DWORD handlerId = started.get_future().get();
     bool posting = true;
     for (int i = 0; i < 2000 && posting; ++i) {
         posting = PostThreadMessage(handlerId, kWork, 0, 0) != FALSE;
