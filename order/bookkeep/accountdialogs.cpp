@@ -41,10 +41,13 @@ void TAccountDialogs::AppointAccount(int mode, records::AccountRecord* account)
         appoint_->Show();
     } else if (mode == 2 && relinking_) {
         relinking_ = false;
-        appoint_->Reload(account, appoint_->isVisible());
+        // Refilled where it stands: a link that came back by itself neither opens the window
+        // again nor raises one the trader keeps open, nor takes the focus.
+        appoint_->Reload(account, false);
         appoint_->LogInKeptPrincipals();
     } else if (mode == 2 || appoint_->isVisible()) {
-        appoint_->Reload(account);
+        // A list's end opens it; an account's change only refreshes an open window.
+        appoint_->Reload(account, mode == 2);
     }
 }
 
@@ -53,9 +56,8 @@ void TAccountDialogs::LinkDropped(int code)
     TReportDialogs::LinkDropped(code);
     // After the user's or the program's own disconnect the next log-in is a new start.
     relinking_ = code != -1 && code != -3 && appoint_;
-    if (!relinking_)
-        return;
-    appoint_->LinkDropped();
+    if (appoint_)
+        appoint_->LinkDropped(relinking_);
 }
 
 void TAccountDialogs::BatchLoginSaved()

@@ -287,6 +287,7 @@ void TFormAppointAcct::Reload(records::AccountRecord* account, bool show)
     grid->SetRowCount(items_.empty() ? 2 : static_cast<int>(items_.size()) + 1);
     for (std::size_t i = 0; i < items_.size(); ++i)
         FillRow(static_cast<int>(i) + 1, items_[i]);
+    rowsLive_ = true;
     if (show)
         Show();
 }
@@ -298,14 +299,24 @@ std::string TFormAppointAcct::PrincipalKey(records::AccountItemRecord* item)
         wrapped.GetAccountType();
 }
 
-void TFormAppointAcct::LinkDropped()
+void TFormAppointAcct::LinkDropped(bool relink)
 {
-    // The link keeps the dropped connection's records until the next drop: the rows' items are
-    // still there to read.
-    loggedIn_.clear();
-    for (int row = 1; row < AdvColumnGrid1->RowCount(); ++row)
-        if (records::AccountItemRecord* item = RowItem(row); item && TAcctItem(item).GetLinkedEntry())
+    if (!relink)
+        loggedIn_.clear();
+    // The link keeps the dropped connection's records until the next drop: rows listed on it
+    // can still be read. Rows listed on an earlier connection (one that ended before its list
+    // came) point at records this drop let go: they are emptied, and whom the earlier drop
+    // remembered stays remembered.
+    for (int row = 1; row < AdvColumnGrid1->RowCount(); ++row) {
+        records::AccountItemRecord* item = RowItem(row);
+        if (!item)
+            continue;
+        if (!rowsLive_)
+            AdvColumnGrid1->SetObjects(0, row, nullptr);
+        else if (relink && TAcctItem(item).GetLinkedEntry())
             loggedIn_.insert(PrincipalKey(item));
+    }
+    rowsLive_ = false;
 }
 
 int TFormAppointAcct::LogInKeptPrincipals()
@@ -321,7 +332,8 @@ int TFormAppointAcct::LogInKeptPrincipals()
             ++sent;
         }
     }
-    loggedIn_.clear();
+    // Kept until the trader logs one out or disconnects: a link that ends before these log-ins
+    // are answered must not lose them.
     return sent;
 }
 
@@ -334,6 +346,7 @@ void TFormAppointAcct::GridButtonClick(int col, int row)
     records::AccountRecord* account = TAcctItem(item).GetLinkedEntry();
     if (col == 0) {
         if (account) {
+            loggedIn_.erase(PrincipalKey(item));
             if (brokerlink::LogoutOrderServer)
                 brokerlink::LogoutOrderServer(account);
             FillRow(row, item);

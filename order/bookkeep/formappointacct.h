@@ -37,9 +37,10 @@ public:
     // With an account record, refills that account's row; with none, lists the items afresh
     // and rebuilds the grid. Shows the dialog either way unless show is false.
     void Reload(records::AccountRecord* account, bool show = true);
-    // The order link dropped and comes back by itself: the principals logged in until now are
-    // remembered ...
-    void LinkDropped();
+    // The order link dropped. When it comes back by itself (relink) the principals logged in
+    // until now are remembered, with those an earlier drop remembered and who have not been
+    // logged out by hand since; a drop of the user's own forgets them ...
+    void LinkDropped(bool relink);
     // ... and logged in again, once the link's new appointed-account list has been listed,
     // with the passwords the dialog keeps. Answers how many log-ins were sent.
     int LogInKeptPrincipals();
@@ -78,6 +79,9 @@ private:
     std::vector<std::unique_ptr<records::TOrderLoginRecord>> passwords_;
     bool passwordEdited_ = false;
     static std::string PrincipalKey(records::AccountItemRecord* item);
-    // The principals (branch, account and type) logged in when the link dropped.
+    // The principals (branch, account and type) to log in again when the link is back.
     std::set<std::string> loggedIn_;
+    // The rows were listed on the link that is up or has just dropped: their items are the
+    // link's records, which it keeps until the next drop.
+    bool rowsLive_ = false;
 };

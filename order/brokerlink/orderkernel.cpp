@@ -428,7 +428,7 @@ void TOrderKernel::OnDisconnected()
         PostMessage(window_, kLinkDown, 0, 0);
     ClearQueues();
     // A transfer the link was carrying never ends now; the process thread lets it go.
-    PostToThread(thProc, "OrderProc_02", 0, 0, ordermsg::DropTransfer);
+    PostToThread(thProc, "OrderProc_02", static_cast<LPARAM>(receivedLink_.load()), 0, ordermsg::DropTransfer);
     {
         std::lock_guard entries(EntriesLock());
         // Orders sent and not yet answered outlast the lists: the next connection's reports tell.

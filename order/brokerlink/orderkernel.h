@@ -481,11 +481,15 @@ public:
     void SetSerialSource(TSerialSource source) { serialSource_ = std::move(source); }
 
 private:
+    // Rows and bodies carry the number of the connection they came on (counted by the receive
+    // thread): the first of a new connection makes its consumer drop what the last one left.
     struct TRowData {
         std::vector<char> bytes;
+        std::uint64_t link = 0;
     };
     struct TBodyItem {
         std::vector<char> body; // NUL-terminated
+        std::uint64_t link = 0;
     };
     struct TSendCommand {
         std::string envelope;
@@ -782,6 +786,13 @@ private:
 
     orderwire::TParseFix socketScanner_;
     orderwire::TParseFix unzipScanner_;
+    // The connection the receive thread reads now (its rows' number), the one the socket
+    // scanner holds bytes of (unpack thread), and the one the running transfer is of (process
+    // thread). A link that ends inside an envelope or a transfer leaves its part behind: the
+    // next connection's bytes must not complete it.
+    std::atomic<std::uint64_t> receivedLink_{0};
+    std::uint64_t scannedLink_ = 0;
+    std::uint64_t processedLink_ = 0;
     // The running compressed transfer (process thread only). Its content goes to the unzip
     // scanner piece by piece from a buffer of HandleZipEnd's own, which nothing the content
     // dispatches can replace or free.

@@ -177,7 +177,9 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
                 continue;
             }
             if (msg.message == ordermsg::DropTransfer) {
-                ReleaseTransfer();
+                // Told at a link's end; bodies of a newer connection may have come first.
+                if (processedLink_ <= static_cast<std::uint64_t>(msg.lParam))
+                    ReleaseTransfer();
                 continue;
             }
             break;
@@ -221,6 +223,8 @@ void TOrderKernel::MessageThreadBody(THandleThread* self, TThreadSlot slot)
 void TOrderKernel::RecvThreadBody(THandleThread* self)
 {
     char buffer[kReceiveSize + 1];
+    // Held weakly: a socket freed and another made at its address is still a new connection.
+    std::weak_ptr<plat::TcpSocket> lastSocket;
     while (!self->Terminated()) {
         if (!OnLine() || !linkActive_.load()) {
             // Idle until a connection wakes the thread (or the kernel stops it).
@@ -235,6 +239,10 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
             std::unique_lock lock(linkMutex_);
             linkCv_.wait_for(lock, std::chrono::milliseconds(10), [&] { return self->Terminated(); });
             continue;
+        }
+        if (socket != lastSocket.lock()) {
+            lastSocket = socket;
+            receivedLink_.fetch_add(1);
         }
         std::memset(buffer, 0, sizeof buffer);
         const int got = socket->Receive(buffer, kReceiveSize);
@@ -251,6 +259,7 @@ void TOrderKernel::RecvThreadBody(THandleThread* self)
         }
         TRowData row;
         row.bytes.assign(buffer, buffer + got);
+        row.link = receivedLink_.load();
         WaitForRoom(rowQueue_, MaxQueuedRows, thUnpack);
         if (!rowQueue_.Push(std::move(row)))
             continue; // the row is dropped
@@ -281,6 +290,7 @@ void TOrderKernel::ReceiveInline(const char* bytes, std::size_t count)
     for (std::size_t at = 0; at < count; at += kReceiveSize) {
         TRowData row;
         row.bytes.assign(bytes + at, bytes + std::min(count, at + kReceiveSize));
+        row.link = receivedLink_.load();
         if (rowQueue_.Push(std::move(row)))
             UnpackDrain();
         ProcDrain();
@@ -300,6 +310,11 @@ void TOrderKernel::UnpackDrain()
     rowWake_ = false;
     while (std::optional<TRowData> taken = rowQueue_.Pop()) {
         TRowData& row = *taken;
+        if (row.link != scannedLink_) {
+            // An envelope the last connection cut off is never completed by this one's bytes.
+            socketScanner_.Reset();
+            scannedLink_ = row.link;
+        }
         try {
             socketScanner_.TakeOutFIX(row.bytes.data(), row.bytes.size());
         } catch (...) {
@@ -316,6 +331,11 @@ void TOrderKernel::ProcDrain()
     bodyWake_ = false;
     while (std::optional<TBodyItem> taken = bodyQueue_.Pop()) {
         TBodyItem& item = *taken;
+        if (item.link != processedLink_) {
+            // Nor a transfer: its chunks so far go with the connection that carried them.
+            ReleaseTransfer();
+            processedLink_ = item.link;
+        }
         const int length = static_cast<int>(item.body.size()) - 1;
         // The copy is kept for the failure log: parsing writes into the body.
         std::vector<char> original;
@@ -375,6 +395,7 @@ void TOrderKernel::AcceptOrderBody(void* context, orderwire::TParseFix* scanner,
     item.body.reserve(static_cast<std::size_t>(length) + 1);
     item.body.assign(body, body + length);
     item.body.push_back('\0');
+    item.link = k->scannedLink_;
     k->WaitForRoom(k->bodyQueue_, MaxQueuedBodies, thProc);
     if (!k->bodyQueue_.Push(std::move(item)))
         return;

@@ -115,7 +115,17 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     OrderDesk::Account futures = stock;
     futures.account = s.futuresAccount;
     futures.type = 'F';
-    desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate);
+    for (const MarketSettings::Principal& p : s.principals) {
+        OrderDesk::Account principal = stock;
+        principal.account = p.account;
+        principal.type = p.type;
+        principal.name = plat::Utf8ToCp950(p.holder);
+        principals_.push_back(principal);
+    }
+    // The principals' accounts are the desk's too: their orders are taken and filled, and what
+    // they hold is kept from run to run as the user's is.
+    desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate,
+                                        principals_);
     if (!options_.state.empty()) {
         std::ifstream kept(options_.state);
         const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
@@ -127,13 +137,6 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         if (day > 0 && options_.log)
             options_.log("orders and reports kept from the last run: " + std::to_string(day));
         desk_->KeepStateIn(options_.state);
-    }
-    for (const MarketSettings::Principal& p : s.principals) {
-        OrderDesk::Account principal = stock;
-        principal.account = p.account;
-        principal.type = p.type;
-        principal.name = plat::Utf8ToCp950(p.holder);
-        principals_.push_back(principal);
     }
     orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate, principals_);
 
@@ -231,7 +234,16 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
             if (const std::string principal = PrincipalLoggingIn(in.body); !principal.empty()) {
                 if (options_.log)
                     options_.log("order log-in of principal " + principal);
-                return std::vector<std::string>();
+                // Its day's orders and fills, as the user's come after the user's log-in.
+                const plat::test::OrderServer::Pairs pairs = plat::test::OrderServer::Split(in.body);
+                auto value = [&pairs](int tag) {
+                    for (const auto& [t, v] : pairs)
+                        if (t == tag)
+                            return v;
+                    return std::string();
+                };
+                const std::string type = value(48);
+                return desk_->PrincipalDayReports(value(4), value(5), type.size() == 1 ? type[0] : '\0');
             }
             {
                 std::lock_guard lock(orderClientsMutex_);

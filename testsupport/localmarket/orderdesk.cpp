@@ -82,9 +82,11 @@ std::string ClausePart(const std::string& clause, char part)
 
 } // namespace
 
-OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate)
-    : market_(market), accounts_(std::move(accounts)), tradeDate_(tradeDate)
+OrderDesk::OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate,
+                     std::vector<Account> principals)
+    : market_(market), own_(accounts), accounts_(std::move(accounts)), tradeDate_(tradeDate)
 {
+    accounts_.insert(accounts_.end(), principals.begin(), principals.end());
     // The stock account's holdings from earlier days.
     for (const MarketSettings::EarlierHolding& e : market_.Settings().holdings) {
         const std::optional<std::size_t> instrument = market_.Find(e.code);
@@ -666,12 +668,31 @@ std::vector<std::string> OrderDesk::DayReports()
 {
     std::lock_guard lock(mutex_);
     std::vector<std::string> bodies;
-    for (const Account& a : accounts_)
+    for (const Account& a : own_)
         bodies.push_back(OrderServer::ReportBody(1, 1, a, {{59, "-1"}}));
     for (const auto& [account, body] : reports_)
-        bodies.push_back(body);
-    for (const Account& a : accounts_)
+        if (account < own_.size())
+            bodies.push_back(body);
+    for (const Account& a : own_)
         bodies.push_back(OrderServer::ReportBody(1, 1, a, {{59, "1"}}));
+    return bodies;
+}
+
+std::vector<std::string> OrderDesk::PrincipalDayReports(const std::string& branch, const std::string& account,
+                                                        char type)
+{
+    std::lock_guard lock(mutex_);
+    std::size_t a = own_.size();
+    while (a < accounts_.size() &&
+           (accounts_[a].branch != branch || accounts_[a].account != account || accounts_[a].type != type))
+        ++a;
+    if (a == accounts_.size())
+        return {};
+    std::vector<std::string> bodies{OrderServer::ReportBody(1, 1, accounts_[a], {{59, "-1"}})};
+    for (const auto& [of, body] : reports_)
+        if (of == a)
+            bodies.push_back(body);
+    bodies.push_back(OrderServer::ReportBody(1, 1, accounts_[a], {{59, "1"}}));
     return bodies;
 }
 

@@ -40,10 +40,14 @@ class OrderDesk {
 public:
     using Account = plat::test::OrderServer::Account;
 
-    // accounts: the stock account (type 'S') and the futures account (type 'F').
-    OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate);
+    // accounts: the user's stock account (type 'T') and futures account (type 'F'); principals:
+    // the accounts of those the user acts for, which take orders as the user's own do (each
+    // principal logs in by itself, so the user's log-in and its day's reports leave them out).
+    OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate,
+              std::vector<Account> principals = {});
 
-    const std::vector<Account>& Accounts() const { return accounts_; }
+    // The user's own accounts.
+    const std::vector<Account>& Accounts() const { return own_; }
 
     // The bodies that answer one received body (none for a body that is not an order); a batch
     // of orders (1-7) is answered order by order; an account's report request (2-8) with its day's
@@ -56,6 +60,8 @@ public:
     // quantities and times, and the accounts' orders in the order they were placed), then the
     // transfer of every account closed (1-1 with 59=1).
     std::vector<std::string> DayReports();
+    // The same for one principal's account, after its own log-in; none for another account.
+    std::vector<std::string> PrincipalDayReports(const std::string& branch, const std::string& account, char type);
     // The fills a trade of the walk brings about. bound: when above 0, the resting limit orders
     // that the trade crosses fill no more than that many shares or contracts between them (a
     // part fill); the rest of them stays working.
@@ -216,6 +222,8 @@ private:
     static bool Crosses(const Order& o, std::int64_t last);
 
     Market& market_;
+    // The user's own accounts, then the principals' (accounts_ holds both, in that order).
+    std::vector<Account> own_;
     std::vector<Account> accounts_;
     std::uint32_t tradeDate_;
     std::mutex mutex_;

@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -443,6 +446,61 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
     dialogs->LinkDropped(-1);
     dialogs->AppointAccount(2, nullptr);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The trader keeps the dialog open and works in another window; the link drops, comes back,
+// and drops again before its list of principals came (the market started and stopped again),
+// then comes back for good: the principal logged in before is logged in again, and the dialog
+// is refilled where it stands without taking the focus from the trader's window.
+TEST_F(AccountDialogs, PrincipalsComeBackAfterALinkThatEndedBeforeThemAndTheOpenDialogKeepsItsPlace)
+{
+    MessageBoxRecorder boxes(IDOK);
+    OrderServer::Account a = AccountOf('T', "12");
+    a.name = plat::Utf8ToCp950("王小明");
+    ASSERT_TRUE(server_.PushAccountItems({a}));
+    ASSERT_TRUE(PumpUntil([&] { return dialogs->AppointForm() != nullptr; }));
+    TFormAppointAcct* form = dialogs->AppointForm();
+    Accept('T', "12", "abcdef");
+    form->AskPassword = [](std::string& typed) {
+        typed = "abcdef";
+        return true;
+    };
+    const int logins = server_.LoginsAccepted();
+    form->GridButtonClick(3, 1);
+    auto* item = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 1 && TAcctItem(item).GetLinkedEntry(); }));
+    ASSERT_TRUE(form->isVisible());
+    QWidget trader;
+    trader.resize(200, 100);
+    trader.show();
+    trader.activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &trader; }));
+
+    const auto dropAndLogIn = [&] {
+        const int drops = Count(NoticeKind(1001, 2), 0);
+        server_.Drop();
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 2), 0) > drops; }));
+        const int connects = Count(NoticeKind(1001, 1), 0);
+        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > connects && server_.ClientConnected(); }));
+        const int lists = Count(NoticeKind(9, 1), -1);
+        ASSERT_NO_FATAL_FAILURE(LogInAccount('F', "1111111"));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > lists; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(dropAndLogIn());
+    // This link ends before it lists the principals.
+    ASSERT_NO_FATAL_FAILURE(dropAndLogIn());
+    const int again = server_.LoginsAccepted();
+    ASSERT_TRUE(server_.PushAccountItems({a}));
+    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == again + 1; }));
+    auto* back = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
+    ASSERT_TRUE(PumpUntil([&] { return back && TAcctItem(back).GetLinkedEntry(); }));
+    for (int i = 0; i < 20; ++i)
+        PumpEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &trader);
+    EXPECT_EQ(form->AdvColumnGrid1->Cells(4, 1), "登入成功");
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Last().text;
 }
 
 TEST_F(AccountDialogs, AccountOrderWritesItsSectionsAndSendsTheMarks)

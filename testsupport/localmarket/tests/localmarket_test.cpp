@@ -750,17 +750,73 @@ TEST_F(LocalMarketWire, APrincipalLogsInByItsNumberAndPassword)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(Tag(got[0], 2), "2");
     client.Send("1=9;2=1;48=T;4=9A95;5=0054321;47=lin5678;");
-    got = client.Read(2);
-    ASSERT_EQ(got.size(), 2u);
+    got = client.Read(4);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(Tag(got[0], 2) + ":" + Tag(got[0], 5) + Tag(got[0], 48), "1:0054321T");
     EXPECT_EQ(Tag(got[1], 59), "1");
-    // Not the whole day again: the next answer is the one to the next request.
+    // Not the whole day again: only her account's day of reports (none yet), then the answer to
+    // the next request.
+    EXPECT_EQ(Tag(got[2], 1) + Tag(got[2], 2) + ":" + Tag(got[2], 5) + Tag(got[2], 59), "11:0054321-1");
+    EXPECT_EQ(Tag(got[3], 1) + Tag(got[3], 2) + ":" + Tag(got[3], 5) + Tag(got[3], 59), "11:00543211");
     client.Send("1=9;2=1;48=F;4=9A95;5=0076543;47=chang5678;");
-    got = client.Read(2);
-    ASSERT_EQ(got.size(), 2u);
+    got = client.Read(4);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(Tag(got[0], 5) + Tag(got[0], 48), "0076543F");
     EXPECT_EQ(Tag(got[1], 2) + Tag(got[1], 59), "11");
+    EXPECT_EQ(Tag(got[3], 5) + Tag(got[3], 59), "00765431");
     EXPECT_EQ(market_->Principals().size(), 2u);
+}
+
+// The principals' accounts take orders as the user's do: her stock order and his futures order
+// are filled, each in its own account's kind only; their reports come after each one's own
+// log-in again (as after a reconnect), never in the user's.
+TEST_F(LocalMarketWire, APrincipalsOrdersAreTakenAndFilled)
+{
+    auto order = [](const std::string& account, char type, const std::string& symbol, const std::string& tail) {
+        return "1=1;2=1;4=9A95;5=" + account + ";48=" + type + ";6=I;11=0;13=" + symbol + ";" + tail;
+    };
+    const std::string hers = order("0054321", 'T', "2330", "12=C;14=2;16=S1065;17=B;181=LMT;101=ROD;195=P1;");
+    const std::string his = order("0076543", 'F', "TXFA7", "12=T;14=1;16=S0;17=S;181=MKT;101=IOC;195=P2;");
+    {
+        OrderWireClient client(market_->OrderPort());
+        LogIn(client);
+        client.Send("1=9;2=1;48=T;4=9A95;5=0054321;47=lin5678;");
+        ASSERT_EQ(client.Read(4).size(), 4u);
+        client.Send("1=9;2=1;48=F;4=9A95;5=0076543;47=chang5678;");
+        ASSERT_EQ(client.Read(4).size(), 4u);
+        for (const std::string& body : {hers, his}) {
+            client.Send(body);
+            const std::vector<std::string> got = client.Read(2);
+            ASSERT_EQ(got.size(), 2u) << body;
+            EXPECT_EQ(Tag(got[0], 24), "Y") << body;
+            EXPECT_EQ(Tag(got[0], 5), Tag(body, 5)) << body;
+            EXPECT_EQ(Tag(got[1], 1) + "-" + Tag(got[1], 2), "1-2") << body;
+            EXPECT_EQ(Tag(got[1], 5), Tag(body, 5)) << body;
+            EXPECT_EQ(Tag(got[1], 38), Tag(body, 14)) << body;
+        }
+        // Futures in her stock account, stocks in his futures account: the account is wrong.
+        for (const std::string& body : {order("0054321", 'T', "TXFA7", "12=T;14=1;16=S0;17=B;181=MKT;101=IOC;"),
+                                        order("0076543", 'F', "2330", "12=C;14=1;16=S1065;17=B;181=LMT;101=ROD;")}) {
+            client.Send(body);
+            const std::vector<std::string> got = client.Read(1);
+            ASSERT_EQ(got.size(), 1u) << body;
+            EXPECT_EQ(Tag(got[0], 24), "E") << body;
+            EXPECT_EQ(Tag(got[0], 26), plat::Utf8ToCp950("帳號錯誤")) << body;
+        }
+    }
+    // The next link: the user's log-in brings the user's day only (20 bodies, as on a fresh day);
+    // her log-in brings her day inside her account's transfer: her order, its fill and the
+    // refusal.
+    OrderWireClient again(market_->OrderPort());
+    LogIn(again);
+    again.Send("1=9;2=1;48=T;4=9A95;5=0054321;47=lin5678;");
+    const std::vector<std::string> got = again.Read(7);
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(Tag(got[2], 5) + Tag(got[2], 59), "0054321-1");
+    EXPECT_EQ(Tag(got[3], 1) + "-" + Tag(got[3], 2) + ":" + Tag(got[3], 195), "1-1:P1");
+    EXPECT_EQ(Tag(got[4], 1) + "-" + Tag(got[4], 2) + ":" + Tag(got[4], 38), "1-2:2");
+    EXPECT_EQ(Tag(got[5], 13) + Tag(got[5], 24), "TXFA7E");
+    EXPECT_EQ(Tag(got[6], 5) + Tag(got[6], 59), "00543211");
 }
 
 TEST_F(LocalMarketWire, OrdersGetTheirReportsFillsAndRefusals)
