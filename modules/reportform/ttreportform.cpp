@@ -577,6 +577,7 @@ void TTReportForm::RefreshPositions()
     positions_.clear();
     reservesRead_ = 0;
     std::vector<std::string> books; // the book of each row
+    std::vector<double> points; // and its point value
     std::vector<records::TQuoteSymbolRecord*> quotes;
     if (setUp_ && LinkUp()) {
         std::vector<records::AccountRecord*> accounts;
@@ -637,7 +638,7 @@ void TTReportForm::RefreshPositions()
                 row.LastPrice = last;
                 row.Decimals = decimals;
                 const auto add = [&](const char* kind, char side, std::int64_t quantity, double average, double profit,
-                                     char holding, std::int32_t unit = 1) {
+                                     char holding, std::int32_t unit = 1, double point = 1) {
                     if (quantity == 0)
                         return;
                     TPositionRow r = row;
@@ -650,6 +651,7 @@ void TTReportForm::RefreshPositions()
                     r.Realised = 0;
                     positions_.push_back(r);
                     books.push_back(BookKey(row.Account, symbol, holding));
+                    points.push_back(point);
                 };
                 if (reserve->Exchange == 1) {
                     TStockPositionSummary s{};
@@ -683,9 +685,12 @@ void TTReportForm::RefreshPositions()
                                                                   : (shortSold - last) * s.ShortCurrent,
                         'M', unit);
                     // What was held before the day's fills, at the holding's cost.
-                    realised.Open(BookKey(row.Account, symbol, 'S'),
-                                  static_cast<double>(s.CashYesterday) + s.Cash3And13Yesterday,
-                                  std::isnan(cash.Cost) ? 0 : cash.Cost);
+                    const double earlier = static_cast<double>(s.CashYesterday) + s.Cash3And13Yesterday;
+                    const TDayFills today = DayFillsOf(reserve, true);
+                    const double earlierCost =
+                        EarlierCostOf(earlier, cash.Cost, static_cast<double>(today.Bought), today.BoughtAmount);
+                    realised.Open(BookKey(row.Account, symbol, 'S'), earlier,
+                                  std::isnan(earlierCost) ? 0 : earlierCost);
                     const double creditBefore = static_cast<double>(s.MarginYesterday) - s.ShortYesterday;
                     realised.Open(BookKey(row.Account, symbol, 'M'), creditBefore,
                                   creditBefore > 0 ? s.Item7CashMargin : s.Item7Short);
@@ -705,8 +710,9 @@ void TTReportForm::RefreshPositions()
                         return std::isnan(last) || point == 0 ? std::numeric_limits<double>::quiet_NaN()
                                                               : ladder::FloatingProfit(point, last, side);
                     };
-                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs), 'F');
-                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts), 'F');
+                    const double pointValue = point ? point : std::numeric_limits<double>::quiet_NaN();
+                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs), 'F', 1, pointValue);
+                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts), 'F', 1, pointValue);
                     const std::int32_t before = s.YesterdayBuy - s.YesterdaySell;
                     realised.Open(BookKey(row.Account, symbol, 'F'), before,
                                   before > 0 ? s.AvgLongPrice : s.AvgShortPrice);
@@ -773,6 +779,19 @@ void TTReportForm::RefreshPositions()
                         : node->SymbolRecord;
                 }
             }
+        }
+        // A holding whose day's fills tell it whole (the fills and the opening end at what the
+        // server holds) shows the cost of what is held and its profit by the one cost rule, the
+        // rule its realised profit follows.
+        const std::map<std::string, TMovingCost> costs = realised.Books();
+        for (std::size_t i = 0; i < positions_.size() && i < books.size(); ++i) {
+            const auto cost = costs.find(books[i]);
+            TPositionRow& p = positions_[i];
+            const double held = p.Side == 'S' ? -static_cast<double>(p.Quantity) : static_cast<double>(p.Quantity);
+            if (cost == costs.end() || cost->second.Quantity() != held)
+                continue;
+            p.AverageCost = cost->second.Cost();
+            p.Unrealised = cost->second.Unrealised(p.LastPrice, points[i]);
         }
         for (const auto& [book, profit] : realised.Realised()) {
             const auto at = std::find(books.begin(), books.end(), book);

@@ -736,6 +736,35 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
     ASSERT_TRUE(PumpUntil([&] { return g->Cells(8, stock) == "2,000"; })) << g->Cells(8, stock);
 }
 
+// The cost of the shares still held, and the profit from it, by the rule the realised profit
+// follows: 2330 bought one lot at 600, sold at 612, bought again at 620; the server's average of
+// every buy is 610. The lot held cost 620: at 625 it shows 5,000 unrealised beside the 12,000
+// realised, 17,000 together, what the cash says (sold 612,000 + worth 625,000 - bought 1,220,000).
+TEST_F(ReportFormWindow, PositionsTabCostIsThatOfTheSharesStillHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(Filled("H0001", "2330", "C", "B", "1000", "600", "093000"));
+    ASSERT_NO_FATAL_FAILURE(Filled("H0002", "2330", "C", "S", "1000", "612", "100000"));
+    ASSERT_NO_FATAL_FAILURE(Filled("H0003", "2330", "C", "B", "1000", "620", "103000"));
+    records::TQuoteSymbolRecord quote = QuoteOf(1, "2330", 625);
+    ASSERT_NO_FATAL_FAILURE(Open(3));
+    form_->QuoteLookup = [&](const records::TSymbolKey& key) {
+        return std::string(key.sno) == "2330" ? &quote : nullptr;
+    };
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    ASSERT_TRUE(server_.PushPositions(
+        34, AccountOf('T', "2222222"),
+        {{{51, "1"}, {32, "1"},    {13, "2330"},    {11, "0"}, {79, "NTD"}, {60, "4"},    {64, "2"},
+          {17, "B"}, {65, "2000"}, {66, "1220000"}, {64, "2"}, {17, "S"},   {65, "1000"}, {66, "612000"},
+          {64, "4"}, {17, "B"},    {65, "1000"},    {66, "0"}, {64, "5"},   {17, "B"},    {65, "610"}}}));
+    TAdvStringGrid* g = form_->GridPositions;
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 1 && g->Cells(4, 1) == "1"; }))
+        << form_->ShownPositions().size() << " " << g->Cells(4, 1);
+    EXPECT_EQ("620", g->Cells(5, 1).substr(0, 3));
+    EXPECT_EQ("5,000", g->Cells(7, 1));
+    EXPECT_EQ("12,000", g->Cells(8, 1));
+}
+
 // A vertical spread sold on its first leg and bought on its second, filled on both: its order's
 // row shows both contracts and both sides, a line each, and each leg's fill is a row of its own
 // with its contract, side and price. A holding of whole lots and odd shares (1,000 under market

@@ -329,6 +329,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  'Y'}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
+// A calendar spread as the market fills it: each leg's fill of its own contract and side.
+TEST_F(OrderReportMerge, EachLegsFillKeepsItsOwnSide)
+{
+    Send(1, 1, "59=1;");
+    const std::string order = "9=C0003;10=U3;11=0;12=O;51=2;195=K3;102=TXO22800A7;21=20240102;19=20240102;";
+    Send(1, 1, order + "6=I;13=TXO22800A7;17=S;103=O_TXO22800B7_B_1;16=S200;181=LMT;101=IOC;24=Y;20=090000;14=1;");
+    Send(1, 2, order + "6=I;13=TXO22800A7;17=S;34=1;16=S258;38=1;36=1;24=Y;20=090001;39=09000100;");
+    Send(1, 2, order + "6=I;13=TXO22800B7;17=B;34=2;16=S384;38=1;36=1;24=Y;20=090001;39=09000100;");
+    std::vector<ReportEntry*> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(records::RecordListCount(entries[0]->Fills), 2);
+    EXPECT_EQ(FieldString(Item(entries[0]->Fills, 0)->Symbol), "TXO22800A7");
+    EXPECT_EQ(Item(entries[0]->Fills, 0)->Side, 'S');
+    EXPECT_EQ(FieldString(Item(entries[0]->Fills, 1)->Symbol), "TXO22800B7");
+    EXPECT_EQ(Item(entries[0]->Fills, 1)->Side, 'B');
+}
+
 TEST_F(OrderReportMerge, FurtherReportMessages)
 {
     // 1-21 for an unknown order makes the entry from the fill and posts a copy with (1,102).
