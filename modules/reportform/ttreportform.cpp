@@ -151,6 +151,15 @@ std::string FillTimeText(const records::EntrustRecord& fill)
     return OrderTimeText(fill.OrderTime);
 }
 
+// An order's own time: when it was entered (its accepted new order's), not the time of the last
+// change that the main record takes on.
+std::int32_t OwnTime(const records::ReportEntry& node)
+{
+    if (node.AcceptedNew && node.AcceptedNew->OrderTime != 0)
+        return node.AcceptedNew->OrderTime;
+    return node.Main ? node.Main->OrderTime : 0;
+}
+
 std::string AccountText(const records::EntrustRecord& r)
 {
     return Utf8(records::FieldString(r.BranchCode)) + "-" + Utf8(records::FieldString(r.AccountNo));
@@ -306,6 +315,10 @@ void TTReportForm::SetUpGrids()
                                            TCellFont& font) {
         if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(positions_.size()))
             return;
+        if (stale_) {
+            font.Color = clGray;
+            return;
+        }
         const TPositionRow& p = positions_[static_cast<std::size_t>(row - 1)];
         if (col == 3 && (p.Side == 'B' || p.Side == 'S'))
             font.Color = p.Side == 'B' ? clRed : clGreen;
@@ -324,8 +337,17 @@ void TTReportForm::SetUpGrids()
         if (row > 0 && col >= 5)
             h = taRightJustify;
     };
+    GridFills->OnGetCellColor = [this](TAdvStringGrid*, int row, int, TGridDrawState state, TCellBrush&,
+                                       TCellFont& font) {
+        if (stale_ && row > 0 && !(state & gdSelected))
+            font.Color = clGray;
+    };
     GridOrders->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
                                         TCellFont& font) {
+        if (stale_ && row > 0 && !(state & gdSelected)) {
+            font.Color = clGray;
+            return;
+        }
         if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(shown_.size()))
             return;
         records::ReportEntry* node = shown_[static_cast<std::size_t>(row - 1)];
@@ -372,6 +394,19 @@ void TTReportForm::PopupAt(const QPoint& global)
 bool TTReportForm::LinkUp() const
 {
     return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+bool TTReportForm::ReportsIn() const
+{
+    if (!LinkUp())
+        return false;
+    const std::vector<records::AccountRecord*> accounts = ListAccounts();
+    if (accounts.empty())
+        return false;
+    for (records::AccountRecord* a : accounts)
+        if (records::LoadShared(a->ReportsReceived) != 1)
+            return false;
+    return true;
 }
 
 // ---- set-up and teardown ----
@@ -505,6 +540,11 @@ bool TTReportForm::Shows(records::ReportEntry* node) const
 
 void TTReportForm::RefreshOrders()
 {
+    if (stale_) {
+        if (!setUp_ || !ReportsIn())
+            return;
+        stale_ = false;
+    }
     // An account logged in after the log-in's notice (its log-in word set later) joins the list.
     if (setUp_ && LinkUp() && ListAccounts() != accounts_)
         LoadAccounts();
@@ -574,6 +614,8 @@ std::uint32_t PointValueOf(records::SymbolRecord* order)
 
 void TTReportForm::RefreshPositions()
 {
+    if (stale_)
+        return;
     positions_.clear();
     reservesRead_ = 0;
     std::vector<std::string> books; // the book of each row
@@ -956,7 +998,7 @@ void TTReportForm::FillOrderRows()
         const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
         const std::int32_t filled = bookkeep::GetMatchQty ? bookkeep::GetMatchQty(node) : m.MatchedQty;
         g->SetObjects(0, r, node);
-        g->SetCells(0, r, OrderTimeText(m.OrderTime));
+        g->SetCells(0, r, OrderTimeText(OwnTime(*node)));
         g->SetCells(1, r, Utf8(records::FieldString(m.OrderNo)));
         g->SetCells(2, r, AccountText(m));
         // A combination shows each leg on a line of its own: the contracts and their sides.
@@ -1389,7 +1431,9 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             RefreshOrders();
         } else if (function == 9 || function == 100 || function == 109) {
             // 109: an account's day's reports are in after a log-in; they came without notices
-            // of their own.
+            // of their own, and they replace what the list kept through an outage.
+            if (function == 109 && stale_ && LinkUp())
+                stale_ = false;
             RefreshOrders();
         }
     } else if (category == 2 && (function == 6 || function == 106)) {
@@ -1409,15 +1453,20 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             DropReentries();
             ShowStatus("連線中斷，改價未重新下單");
         }
+        // The rows stay as they were, greyed, until the link's day's reports replace them; the
+        // entries behind them go with the link, so nothing is selected or changed meanwhile.
         shown_.clear();
         fills_.clear();
-        positions_.clear();
         // The link's accounts go with it.
         watched_.clear();
-        FillOrderRows();
-        FillFillRows();
-        FillPositionRows();
+        FollowQuotes({});
+        if (setUp_ && !stale_) {
+            stale_ = true;
+            LabelCount->SetCaption("連線中斷　" + LabelCount->Caption());
+        }
         UpdateButtons();
+        for (TAdvStringGrid* grid : {GridOrders, GridFills, GridPositions})
+            grid->viewport()->update();
         TraceRows();
     }
 }
