@@ -1,5 +1,6 @@
 #include "common/orders/positionsummary.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
 #include <algorithm>
@@ -371,4 +372,44 @@ bool FillPrice(const std::string& text, double& price)
         return false;
     price = value;
     return true;
+}
+
+TMovingCost CashBookOf(const std::vector<records::ReportEntry*>& entries, const records::AccountRecord* account,
+                       const std::string& code, double earlierShares, double earlierCost)
+{
+    struct TTimedFill {
+        std::int64_t Time;
+        double Quantity;
+        double Price;
+    };
+    std::vector<TTimedFill> fills;
+    for (const records::ReportEntry* entry : entries) {
+        if (!entry || !entry->Main || !account || entry->Account != account)
+            continue;
+        const records::EntrustRecord& m = *entry->Main;
+        for (std::int32_t i = 0; i < records::RecordListCount(entry->Fills); ++i) {
+            const auto* fill = static_cast<const records::EntrustRecord*>(records::RecordListItem(entry->Fills, i));
+            if (!fill || fill->MatchedQty <= 0 || (fill->Side != 'B' && fill->Side != 'S'))
+                continue;
+            const char cls = fill->ProductClass ? fill->ProductClass : m.ProductClass;
+            const char type = fill->TradeType ? fill->TradeType : m.TradeType;
+            if (cls == 'T' || cls == 'O' || !(type == '0' || type == '7' || type == 0))
+                continue;
+            const std::string symbol = records::FieldString(fill->Symbol[0] ? fill->Symbol : m.Symbol);
+            double price = 0;
+            if (symbol != code ||
+                (!FillPrice(records::FieldString(fill->Price113), price) &&
+                 !FillPrice(records::FieldString(fill->Price), price)))
+                continue;
+            fills.push_back({fill->Time4 > 0 ? fill->Time4 * std::int64_t(10) : std::int64_t(fill->OrderTime),
+                             fill->Side == 'B' ? double(fill->MatchedQty) : -double(fill->MatchedQty), price});
+        }
+    }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const TTimedFill& a, const TTimedFill& b) { return a.Time < b.Time; });
+    TMovingCost book;
+    book.Open(earlierShares, earlierCost);
+    for (const TTimedFill& f : fills)
+        book.Add(f.Quantity, f.Price);
+    return book;
 }

@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace records {
+struct AccountRecord;
+struct ReportEntry;
 struct ReserveRecord;
 } // namespace records
 
@@ -169,3 +172,8 @@ double EarlierCostOf(double earlierShares, double holdingCost, double boughtToda
 // The price of a fill's text: a leading price mark (S, M, + or blank) and trailing blanks go;
 // false for a text that holds no number.
 bool FillPrice(const std::string& text, double& price);
+
+// A cash holding of an account's stock by the cost rule: the shares held from earlier days at
+// their cost, then the day's cash fills of the code among the order link's entries in time order.
+TMovingCost CashBookOf(const std::vector<records::ReportEntry*>& entries, const records::AccountRecord* account,
+                       const std::string& code, double earlierShares, double earlierCost);

@@ -3,9 +3,15 @@
 // and the holding's worth at the last price.
 #include "common/orders/positionsummary.h"
 
+#include "common/records/orderrecords.h"
+#include "common/records/recordtypes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace movingcost_test {
@@ -110,6 +116,55 @@ TEST(MovingCost, EarlierCostFromAServerAverageOfEveryBuy)
     EXPECT_DOUBLE_EQ(EarlierCostOf(1000, 95, 0, 0), 95); // nothing bought today
     EXPECT_DOUBLE_EQ(EarlierCostOf(0, 95, 1000, 100000), 95);
     EXPECT_DOUBLE_EQ(EarlierCostOf(1000, 40, 1000, 100000), 40) << "figures that give no cost";
+}
+
+// The day's cash fills of an account's stock among the order link's entries, in time order
+// whatever order the entries list them in; another account's, another symbol's and a margin
+// order's fills do not count.
+TEST(MovingCost, CashBookOfTheDaysFills)
+{
+    records::AccountRecord mine{}, other{};
+    struct Entry {
+        records::EntrustRecord main{};
+        std::vector<records::EntrustRecord> fills;
+        records::ReportEntry entry{};
+    };
+    std::vector<Entry> store(5);
+    const auto make = [&](int i, records::AccountRecord* account, const char* symbol, char type,
+                          std::vector<std::tuple<char, int, const char*, int>> fills) {
+        Entry& e = store[static_cast<std::size_t>(i)];
+        std::strcpy(e.main.Symbol, symbol);
+        e.main.ProductClass = 'C';
+        e.main.TradeType = type;
+        e.entry.Main = &e.main;
+        e.entry.Account = account;
+        e.entry.Fills = records::NewRecordList();
+        e.fills.resize(fills.size());
+        for (std::size_t k = 0; k < fills.size(); ++k) {
+            records::EntrustRecord& f = e.fills[k];
+            f.Side = std::get<0>(fills[k]);
+            f.MatchedQty = std::get<1>(fills[k]);
+            std::strcpy(f.Price113, std::get<2>(fills[k]));
+            f.Time4 = std::get<3>(fills[k]);
+            records::RecordListInsert(e.entry.Fills, -1, &f);
+        }
+        return &e.entry;
+    };
+    // Listed newest first: the sale at 10:00 comes between the buys at 09:30 and 10:30.
+    std::vector<records::ReportEntry*> entries{
+        make(0, &mine, "2330", '0', {{'B', 1000, "620", 10300000}}),
+        make(1, &mine, "2330", '0', {{'S', 1000, "612", 10000000}}),
+        make(2, &mine, "2330", '0', {{'B', 1000, "600", 9300000}}),
+        make(3, &other, "2330", '0', {{'B', 5000, "1", 9000000}}),
+        make(4, &mine, "2330", '1', {{'B', 5000, "1", 9000000}}),
+    };
+    const TMovingCost book = CashBookOf(entries, &mine, "2330", 0, 0);
+    EXPECT_DOUBLE_EQ(book.Quantity(), 1000);
+    EXPECT_DOUBLE_EQ(book.Cost(), 620);
+    EXPECT_DOUBLE_EQ(book.Realised(), 12000);
+    EXPECT_DOUBLE_EQ(CashBookOf(entries, &mine, "2317", 0, 0).Quantity(), 0);
+    for (Entry& e : store)
+        records::FreeRecordList(e.entry.Fills);
 }
 
 } // namespace movingcost_test
