@@ -337,10 +337,18 @@ void TTReportForm::SetUpGrids()
         if (row > 0 && col >= 5)
             h = taRightJustify;
     };
-    GridFills->OnGetCellColor = [this](TAdvStringGrid*, int row, int, TGridDrawState state, TCellBrush&,
+    GridFills->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
                                        TCellFont& font) {
-        if (stale_ && row > 0 && !(state & gdSelected))
+        if (row < 1 || (state & gdSelected))
+            return;
+        if (stale_) {
             font.Color = clGray;
+            return;
+        }
+        // Each fill's own side (a spread's legs differ), coloured as the order list colours it:
+        // 買 and 賣 look alike at a glance.
+        if (col == 4 && row - 1 < static_cast<int>(fills_.size()))
+            font.Color = fills_[static_cast<std::size_t>(row - 1)]->Side == 'B' ? clRed : clGreen;
     };
     GridOrders->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
                                         TCellFont& font) {

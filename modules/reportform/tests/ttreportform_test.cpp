@@ -25,6 +25,7 @@
 #include "platform/core/streams.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
@@ -456,6 +457,10 @@ TEST_F(ReportFormWindow, RowsStayWhileTheLinkIsDown)
     EXPECT_NE(std::string::npos, form_->LabelCount->Caption().find("連線中斷")) << form_->LabelCount->Caption();
     EXPECT_FALSE(form_->BtnCancel->isEnabled());
     EXPECT_FALSE(form_->BtnCancelAll->isEnabled());
+    TCellBrush brush;
+    TCellFont font;
+    form_->GridOrders->CellColors(1, 1, 0, brush, font);
+    EXPECT_EQ(clGray, font.Color) << "greyed";
 
     // The day's reports in again: the list is the link's once more.
     SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(1, 109), 0);
@@ -923,6 +928,55 @@ TEST_F(ReportFormWindow, ACombinationShowsBothLegsAndAMixedHoldingItsShares)
     EXPECT_EQ("1060", g->Cells(5, stock).substr(0, 4));
     EXPECT_EQ("10,490", g->Cells(7, stock));
     modulewindows::Shot(form_, "reportform-oddshares.png");
+}
+
+// A calendar spread as the market reports it, selling its first leg and buying its second: each
+// leg's fill shows its own side in the fills tab.
+TEST_F(ReportFormWindow, EachLegsFillShowsItsOwnSide)
+{
+    const Pairs order = {{9, "000003"},    {10, "000003"},  {11, "0"},   {12, "O"},           {13, "TXO22800A7"},
+                         {17, "S"},        {51, "2"},       {195, "K3"}, {102, "TXO22800A7"}, {103, "O_TXO22800B7_B_1"},
+                         {19, "20240102"}, {21, "20240102"}};
+    const auto leg = [&](const char* symbol, const char* side, const char* number, const char* price) {
+        Pairs fill = order;
+        fill.erase(std::remove_if(fill.begin(), fill.end(), [](const auto& p) { return p.first == 103; }), fill.end());
+        for (auto& [tag, value] : fill)
+            if (tag == 13)
+                value = symbol;
+            else if (tag == 17)
+                value = side;
+        return With(fill,
+                    {{34, number}, {16, price}, {38, "1"}, {36, "1"}, {24, "Y"}, {20, "93001"}, {39, "09300100"}});
+    };
+    SendReports({{1,
+                  With(order,
+                       {{6, "I"},
+                        {16, "S200"},
+                        {181, "LMT"},
+                        {101, "IOC"},
+                        {24, "Y"},
+                        {20, "93000"},
+                        {23, "93000"},
+                        {14, "1"},
+                        {120, "1"},
+                        {121, "0"},
+                        {38, "0"}})},
+                 {2, leg("TXO22800A7", "S", "1", "S258")},
+                 {2, leg("TXO22800B7", "B", "2", "S384")}});
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_EQ(2u, form_->ShownFills().size());
+    std::vector<std::string> fills;
+    for (int r = 1; r <= 2; ++r)
+        fills.push_back(form_->GridFills->Cells(3, r) + " " + form_->GridFills->Cells(4, r));
+    std::sort(fills.begin(), fills.end());
+    EXPECT_EQ((std::vector<std::string>{"TXO22800A7 賣", "TXO22800B7 買"}), fills);
+    // Coloured as the order list colours a side: 買 and 賣 look alike at a glance.
+    for (int r = 1; r <= 2; ++r) {
+        TCellBrush brush;
+        TCellFont font;
+        form_->GridFills->CellColors(4, r, 0, brush, font);
+        EXPECT_EQ(form_->GridFills->Cells(4, r) == "買" ? clRed : clGreen, font.Color) << r;
+    }
 }
 
 // The catalogue offers the class in ChildForms/ReportForm; the library has the frame's entry
