@@ -67,7 +67,7 @@ const TReportControlRow ControlRows[] = {
     {"BtnCancel", &TTReportForm::BtnCancel, "PanelTop", 348, 3, 64, 26, "Caption=刪單", "OnClick=BtnCancelClick"},
     {"BtnCancelAll", &TTReportForm::BtnCancelAll, "PanelTop", 416, 3, 84, 26, "Caption=全部刪單",
      "OnClick=BtnCancelAllClick"},
-    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 510, 8, 200, 18, "Caption=", ""},
+    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 510, 8, 340, 18, "Caption=", ""},
     {"PageControl1", &TTReportForm::PageControl1, "ReportForm", 0, 32, 860, 24, "", ""},
     {"GridOrders", &TTReportForm::GridOrders, "ReportForm", 0, 56, 860, 220, "", ""},
     {"GridFills", &TTReportForm::GridFills, "ReportForm", 0, 56, 860, 220, "", ""},
@@ -977,7 +977,27 @@ void TTReportForm::TraceRows()
         OutputDebugString(line);
     }
     // Every row as the grid shows it (time, number, account, symbol, side, price, quantity, filled,
-    // left, status, reason), with whether it can be changed.
+    // left, status, reason), with whether it can be changed; through an outage the rows kept,
+    // none of which can.
+    if (stale_) {
+        int kept = 0;
+        std::string cells;
+        for (int r = 1; r < GridOrders->RowCount(); ++r) {
+            if (GridOrders->Cells(0, r).empty() && GridOrders->Cells(1, r).empty())
+                continue;
+            ++kept;
+            cells += " ";
+            for (int c = 0; c < kOrderColumns; ++c)
+                cells += GridOrders->Cells(c, r) + "|";
+            cells += "-;";
+        }
+        const std::string list = "[TTReportForm] stale list " + std::to_string(kept) + ":" + cells;
+        if (list != lastListTrace_) {
+            lastListTrace_ = list;
+            OutputDebugString(list.c_str());
+        }
+        return;
+    }
     std::string list = "[TTReportForm] list " + std::to_string(shown_.size()) + ":";
     for (int r = 1; r <= static_cast<int>(shown_.size()); ++r) {
         list += " ";
