@@ -190,6 +190,20 @@ protected:
         EXPECT_NE(std::string::npos, deleted[9].find("刪單")) << deleted[9];
         EXPECT_EQ("-", deleted.back());
     }
+    // The desk's 庫存 as it last traced it.
+    std::string Positions(std::size_t from = 0)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] positions ");
+        if (at == std::string::npos || at < from)
+            return {};
+        return out.substr(at, out.find('\n', at) - at);
+    }
+    // The two lots the partly filled buy left, held at the 980 they cost.
+    bool HoldsTheFill(std::size_t from = 0)
+    {
+        return WaitFor([&] { return Positions(from).find(" 2330 現股 多 2 980") != std::string::npos; });
+    }
     void Steer(const std::string& lines)
     {
         const std::string file = root + "Temp/localmarket-control.txt";
@@ -229,6 +243,7 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
         return Rows(rows) && rows.size() == 2 && Cells(rows[0]).size() > 11 && Cells(rows[0])[8] == "0";
     })) << Diagnostics();
     ExpectTheDay(rows, "at the market");
+    EXPECT_TRUE(HoldsTheFill()) << Positions() << Diagnostics();
     const std::vector<std::string> before = rows;
     EXPECT_TRUE(Shot(1, "daybook-day"));
 
@@ -248,6 +263,7 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
         << ::testing::PrintToString(before) << "\nafter:\n"
         << ::testing::PrintToString(rows);
     ExpectTheDay(rows, "after the market's restart");
+    EXPECT_TRUE(HoldsTheFill(dropped)) << Positions() << Diagnostics();
     EXPECT_TRUE(Shot(3, "daybook-reconnected"));
 
     // The terminal restarted (its market with it, from the state it kept): the same rows again.
@@ -261,6 +277,7 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
         << ::testing::PrintToString(before) << "\nafter:\n"
         << ::testing::PrintToString(rows);
     ExpectTheDay(rows, "after the terminal's restart");
+    EXPECT_TRUE(HoldsTheFill(started)) << Positions() << Diagnostics();
     EXPECT_TRUE(Shot(4, "daybook-restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
