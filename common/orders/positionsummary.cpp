@@ -1,7 +1,11 @@
 #include "common/orders/positionsummary.h"
 
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -273,4 +277,139 @@ void SummarizeFuturesPosition(const records::ReserveRecord* reserve, TFuturesPos
         s.AvgLongPrice = (s.BuyAmount - s.SellAmount) / s.NetLong;
     if (s.AvgShortPrice == 0 && s.NetShort != 0)
         s.AvgShortPrice = (s.SellAmount - s.BuyAmount) / s.NetShort;
+}
+
+void TMovingCost::Open(double quantity, double cost)
+{
+    quantity_ = 0;
+    cost_ = 0;
+    if (quantity != 0 && std::isfinite(quantity) && std::isfinite(cost)) {
+        quantity_ = quantity;
+        cost_ = cost;
+    }
+}
+
+void TMovingCost::Add(double quantity, double price, double pointValue)
+{
+    if (quantity == 0 || !std::isfinite(quantity) || !std::isfinite(price))
+        return;
+    double left = std::fabs(quantity);
+    const bool buying = quantity > 0;
+    if (quantity_ != 0 && (quantity_ > 0) != buying) {
+        // Against what is held: closes up to the held quantity at its cost.
+        const double closed = std::min(left, std::fabs(quantity_));
+        const double sign = quantity_ > 0 ? 1 : -1;
+        realised_ += (price - cost_) * closed * sign * pointValue;
+        closed_ = true;
+        quantity_ -= sign * closed;
+        left -= closed;
+        if (quantity_ == 0)
+            cost_ = 0;
+    }
+    if (left > 0) {
+        const double before = std::fabs(quantity_);
+        cost_ = (cost_ * before + price * left) / (before + left);
+        quantity_ += buying ? left : -left;
+    }
+}
+
+double TMovingCost::Cost() const
+{
+    return quantity_ == 0 ? std::numeric_limits<double>::quiet_NaN() : cost_;
+}
+
+double TMovingCost::Unrealised(double last, double pointValue) const
+{
+    if (quantity_ == 0 || !std::isfinite(last) || !std::isfinite(pointValue))
+        return std::numeric_limits<double>::quiet_NaN();
+    return (last - cost_) * quantity_ * pointValue;
+}
+
+double EarlierCostOf(double earlierShares, double holdingCost, double boughtToday, double boughtAmountToday)
+{
+    if (earlierShares <= 0 || !std::isfinite(holdingCost) || boughtToday <= 0 || boughtAmountToday <= 0)
+        return holdingCost;
+    const double earlier = (holdingCost * (earlierShares + boughtToday) - boughtAmountToday) / earlierShares;
+    return earlier > 0 && std::isfinite(earlier) ? earlier : holdingCost;
+}
+
+TDayFills DayFillsOf(const records::ReserveRecord* reserve, bool cashOnly)
+{
+    TDayFills d;
+    if (!reserve)
+        return d;
+    for (std::int32_t i = 0; i < records::RecordListCount(reserve->Details); ++i) {
+        const auto* detail = static_cast<const records::PositionDetail*>(records::RecordListItem(reserve->Details, i));
+        if (!detail || !detail->InUse || detail->ItemCode != 2 || (cashOnly && !IsCash(detail->TradeType)))
+            continue;
+        const auto shares = static_cast<std::int64_t>(detail->Value);
+        if (detail->Side == 'S') {
+            d.Sold += shares;
+            d.SoldAmount += detail->Amount;
+        } else {
+            d.Bought += shares;
+            d.BoughtAmount += detail->Amount;
+        }
+    }
+    return d;
+}
+
+bool FillPrice(const std::string& text, double& price)
+{
+    std::size_t at = 0;
+    while (at < text.size() && (text[at] == 'S' || text[at] == 'M' || text[at] == '+' || text[at] == ' '))
+        ++at;
+    if (at >= text.size())
+        return false;
+    const char* begin = text.c_str() + at;
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(value))
+        return false;
+    while (*end == ' ')
+        ++end;
+    if (*end != '\0')
+        return false;
+    price = value;
+    return true;
+}
+
+TMovingCost CashBookOf(const std::vector<records::ReportEntry*>& entries, const records::AccountRecord* account,
+                       const std::string& code, double earlierShares, double earlierCost)
+{
+    struct TTimedFill {
+        std::int64_t Time;
+        double Quantity;
+        double Price;
+    };
+    std::vector<TTimedFill> fills;
+    for (const records::ReportEntry* entry : entries) {
+        if (!entry || !entry->Main || !account || entry->Account != account)
+            continue;
+        const records::EntrustRecord& m = *entry->Main;
+        for (std::int32_t i = 0; i < records::RecordListCount(entry->Fills); ++i) {
+            const auto* fill = static_cast<const records::EntrustRecord*>(records::RecordListItem(entry->Fills, i));
+            if (!fill || fill->MatchedQty <= 0 || (fill->Side != 'B' && fill->Side != 'S'))
+                continue;
+            const char cls = fill->ProductClass ? fill->ProductClass : m.ProductClass;
+            const char type = fill->TradeType ? fill->TradeType : m.TradeType;
+            if (cls == 'T' || cls == 'O' || !(type == '0' || type == '7' || type == 0))
+                continue;
+            const std::string symbol = records::FieldString(fill->Symbol[0] ? fill->Symbol : m.Symbol);
+            double price = 0;
+            if (symbol != code ||
+                (!FillPrice(records::FieldString(fill->Price113), price) &&
+                 !FillPrice(records::FieldString(fill->Price), price)))
+                continue;
+            fills.push_back({fill->Time4 > 0 ? fill->Time4 * std::int64_t(10) : std::int64_t(fill->OrderTime),
+                             fill->Side == 'B' ? double(fill->MatchedQty) : -double(fill->MatchedQty), price});
+        }
+    }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const TTimedFill& a, const TTimedFill& b) { return a.Time < b.Time; });
+    TMovingCost book;
+    book.Open(earlierShares, earlierCost);
+    for (const TTimedFill& f : fills)
+        book.Add(f.Quantity, f.Price);
+    return book;
 }

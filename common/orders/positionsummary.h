@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace records {
+struct AccountRecord;
+struct ReportEntry;
 struct ReserveRecord;
 } // namespace records
 
@@ -120,3 +123,57 @@ static_assert(offsetof(TFuturesPositionSummary, Item3Third) == 72);
 
 // Zeroes the summary; fills it from a reserve of market 7, 8 or 16 only.
 void SummarizeFuturesPosition(const records::ReserveRecord* reserve, TFuturesPositionSummary* summary);
+
+// The one cost rule of a holding, which every window that shows a holding's cost or profit uses:
+// the moving average. A signed quantity (bought above 0, sold below) is held at its average cost;
+// a fill on the other side closes what it can at that cost and realises (price - cost) x quantity
+// x the point value (1 for shares) without moving the cost; a fill on the same side, or beyond
+// what was held, opens at its price and moves the average. So the cost is that of the shares
+// still held, and what was realised and what is unrealised add up to the day's cash flow and the
+// holding's worth at the last price. Fills are taken in the order they are added.
+class TMovingCost {
+public:
+    // What was held before the day's fills.
+    void Open(double quantity, double cost);
+    void Add(double quantity, double price, double pointValue = 1);
+
+    double Quantity() const { return quantity_; }
+    // NaN when nothing is held.
+    double Cost() const;
+    double Realised() const { return realised_; }
+    // Whether a fill closed anything (what realised may be 0).
+    bool Closed() const { return closed_; }
+    // The profit of what is held at the last price; NaN without a price or a holding.
+    double Unrealised(double last, double pointValue = 1) const;
+
+private:
+    double quantity_ = 0;
+    double cost_ = 0;
+    double realised_ = 0;
+    bool closed_ = false;
+};
+
+// The day's fills of one stock reserve (item 2 of the details in use): shares and money per side,
+// of every trade method or of cash alone.
+struct TDayFills {
+    std::int64_t Bought = 0;
+    std::int64_t Sold = 0;
+    double BoughtAmount = 0;
+    double SoldAmount = 0;
+};
+TDayFills DayFillsOf(const records::ReserveRecord* reserve, bool cashOnly = false);
+
+// The cost of the shares held from earlier days, from a server's cost of the whole holding that
+// averages every share bought (the earlier ones and today's, item 5 of a cash holding): today's
+// buys taken out again. The server's cost as it stands when nothing was bought today or the
+// figures do not allow it.
+double EarlierCostOf(double earlierShares, double holdingCost, double boughtToday, double boughtAmountToday);
+
+// The price of a fill's text: a leading price mark (S, M, + or blank) and trailing blanks go;
+// false for a text that holds no number.
+bool FillPrice(const std::string& text, double& price);
+
+// A cash holding of an account's stock by the cost rule: the shares held from earlier days at
+// their cost, then the day's cash fills of the code among the order link's entries in time order.
+TMovingCost CashBookOf(const std::vector<records::ReportEntry*>& entries, const records::AccountRecord* account,
+                       const std::string& code, double earlierShares, double earlierCost);

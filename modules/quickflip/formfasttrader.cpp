@@ -16,6 +16,7 @@
 #include "common/orders/orderacct.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/orderreport.h"
+#include "common/orders/positionsummary.h"
 #include "common/quotes/symbol.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/codepagetext.h"
@@ -673,36 +674,6 @@ std::int32_t TFormFastTrader::TradeUnit() const
 
 namespace {
 
-// The day's fills of one stock reserve, every trade method together (item 2 of the details in
-// use): shares and money per side.
-struct TDayFills {
-    std::int64_t Bought = 0;
-    std::int64_t Sold = 0;
-    double BoughtAmount = 0;
-    double SoldAmount = 0;
-};
-
-TDayFills DayFillsOf(const records::ReserveRecord* reserve)
-{
-    TDayFills d;
-    if (!reserve)
-        return d;
-    for (std::int32_t i = 0; i < records::RecordListCount(reserve->Details); ++i) {
-        const auto* detail = static_cast<const records::PositionDetail*>(records::RecordListItem(reserve->Details, i));
-        if (!detail || !detail->InUse || detail->ItemCode != 2)
-            continue;
-        const auto shares = static_cast<std::int64_t>(detail->Value);
-        if (detail->Side == 'S') {
-            d.Sold += shares;
-            d.SoldAmount += detail->Amount;
-        } else {
-            d.Bought += shares;
-            d.BoughtAmount += detail->Amount;
-        }
-    }
-    return d;
-}
-
 std::string TenThousands(double amount)
 {
     char text[32];
@@ -711,6 +682,41 @@ std::string TenThousands(double amount)
 }
 
 } // namespace
+
+TMovingCost TFormFastTrader::DayBook() const
+{
+    struct TTimedFill {
+        std::int64_t Time;
+        double Quantity;
+        double Price;
+    };
+    std::vector<TTimedFill> fills;
+    const std::string code = symbol_ && symbol_->OrderSymbolRecord
+        ? records::FieldString(symbol_->OrderSymbolRecord->Key.sno)
+        : std::string();
+    for (records::ReportEntry* entry : reports_) {
+        for (std::int32_t i = 0; entry && i < records::RecordListCount(entry->Fills); ++i) {
+            auto* fill = static_cast<records::EntrustRecord*>(records::RecordListItem(entry->Fills, i));
+            if (!fill || fill->MatchedQty <= 0 || (fill->Side != 'B' && fill->Side != 'S'))
+                continue;
+            if (fill->Symbol[0] && records::FieldString(fill->Symbol) != code)
+                continue;
+            double price = 0;
+            if (!FillPrice(records::FieldString(fill->Price113), price) &&
+                !FillPrice(records::FieldString(fill->Price), price))
+                continue;
+            const double quantity = fill->Side == 'B' ? fill->MatchedQty : -fill->MatchedQty;
+            fills.push_back(
+                {fill->Time4 > 0 ? fill->Time4 * std::int64_t(10) : std::int64_t(fill->OrderTime), quantity, price});
+        }
+    }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const TTimedFill& a, const TTimedFill& b) { return a.Time < b.Time; });
+    TMovingCost book;
+    for (const TTimedFill& f : fills)
+        book.Add(f.Quantity, f.Price);
+    return book;
+}
 
 void TFormFastTrader::RefreshPosition()
 {
@@ -738,7 +744,12 @@ void TFormFastTrader::RefreshPosition()
     GridPosition->SetCells(3, 1, TenThousands(d.SoldAmount));
     const std::int64_t open = d.Bought - d.Sold;
     std::string average = "--";
-    if (open > 0 && d.Bought > 0)
+    // The cost of what is still open by the holding's one cost rule, from the day's fills in
+    // time order; the server's sums average every buy only while the fills do not tell it whole.
+    const TMovingCost book = DayBook();
+    if (open != 0 && book.Quantity() == static_cast<double>(open))
+        average = ladder::AverageText(book.Cost(), symbol_->Decimals);
+    else if (open > 0 && d.Bought > 0)
         average = ladder::AverageText(d.BoughtAmount / static_cast<double>(d.Bought), symbol_->Decimals);
     else if (open < 0 && d.Sold > 0)
         average = ladder::AverageText(d.SoldAmount / static_cast<double>(d.Sold), symbol_->Decimals);

@@ -36,6 +36,7 @@ class TTicketKitInterface;
 class TUpDown;
 class QPainter;
 struct TWMKey;
+class TMovingCost;
 
 namespace records {
 struct EntrustRecord;
@@ -142,6 +143,8 @@ public:
     void ReloadOrders();
     void OnOrderReport(records::ReportEntry* report, bool withFills);
     void ReloadReserves();
+    // The day's fills of the window's stock and account by the holding's cost rule.
+    TMovingCost DayBook() const;
     void RefreshPosition();
     void RefreshSymbolLabels();
     void RefreshBoard();

@@ -1,9 +1,9 @@
-// TRealisedBook: the day's realised profit of positions, from their fills in time order. Each book
-// (an account's symbol and holding kind) keeps a signed quantity at its average cost; a fill on
-// the other side closes what it can against that cost and realises (price - cost) x quantity x
-// the point value (1 for shares), a fill on the same side (or beyond what was held) opens at its
-// price and moves the average. Books may open with what was held before the day.
+// TRealisedBook: the day's positions from their fills in time order, by the holding's one cost
+// rule (TMovingCost): each book (an account's symbol and holding kind) ends with what it holds,
+// the cost of that, and what the day realised. Books may open with what was held before the day.
 #pragma once
+
+#include "common/orders/positionsummary.h"
 
 #include <cstdint>
 #include <map>
@@ -23,7 +23,9 @@ public:
     // What the book held before the day's fills: a signed quantity at its average cost.
     void Open(const std::string& book, double quantity, double average);
     void Add(const TFill& fill) { fills_.push_back(fill); }
-    // Walks the fills in time order; the realised profit of every book that has one.
+    // Walks the fills in time order: every book with a fill or an opening.
+    std::map<std::string, TMovingCost> Books() const;
+    // The realised profit of every book where a fill closed something.
     std::map<std::string, double> Realised() const;
 
 private:
@@ -34,7 +36,3 @@ private:
     std::map<std::string, TOpening> openings_;
     std::vector<TFill> fills_;
 };
-
-// The price of a fill's text: a leading price mark (S, M, + or blank) and trailing blanks go;
-// false for a text that holds no number.
-bool FillPrice(const std::string& text, double& price);

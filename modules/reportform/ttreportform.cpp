@@ -67,7 +67,7 @@ const TReportControlRow ControlRows[] = {
     {"BtnCancel", &TTReportForm::BtnCancel, "PanelTop", 348, 3, 64, 26, "Caption=刪單", "OnClick=BtnCancelClick"},
     {"BtnCancelAll", &TTReportForm::BtnCancelAll, "PanelTop", 416, 3, 84, 26, "Caption=全部刪單",
      "OnClick=BtnCancelAllClick"},
-    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 510, 8, 200, 18, "Caption=", ""},
+    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 510, 8, 340, 18, "Caption=", ""},
     {"PageControl1", &TTReportForm::PageControl1, "ReportForm", 0, 32, 860, 24, "", ""},
     {"GridOrders", &TTReportForm::GridOrders, "ReportForm", 0, 56, 860, 220, "", ""},
     {"GridFills", &TTReportForm::GridFills, "ReportForm", 0, 56, 860, 220, "", ""},
@@ -149,6 +149,15 @@ std::string FillTimeText(const records::EntrustRecord& fill)
     if (fill.Time4 > 0 && bookkeep::TransMatchTime && bookkeep::TransMatchTime(fill.Time4, buffer))
         return buffer;
     return OrderTimeText(fill.OrderTime);
+}
+
+// An order's own time: when it was entered (its accepted new order's), not the time of the last
+// change that the main record takes on.
+std::int32_t OwnTime(const records::ReportEntry& node)
+{
+    if (node.AcceptedNew && node.AcceptedNew->OrderTime != 0)
+        return node.AcceptedNew->OrderTime;
+    return node.Main ? node.Main->OrderTime : 0;
 }
 
 std::string AccountText(const records::EntrustRecord& r)
@@ -306,6 +315,10 @@ void TTReportForm::SetUpGrids()
                                            TCellFont& font) {
         if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(positions_.size()))
             return;
+        if (stale_) {
+            font.Color = clGray;
+            return;
+        }
         const TPositionRow& p = positions_[static_cast<std::size_t>(row - 1)];
         if (col == 3 && (p.Side == 'B' || p.Side == 'S'))
             font.Color = p.Side == 'B' ? clRed : clGreen;
@@ -324,8 +337,25 @@ void TTReportForm::SetUpGrids()
         if (row > 0 && col >= 5)
             h = taRightJustify;
     };
+    GridFills->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
+                                       TCellFont& font) {
+        if (row < 1 || (state & gdSelected))
+            return;
+        if (stale_) {
+            font.Color = clGray;
+            return;
+        }
+        // Each fill's own side (a spread's legs differ), coloured as the order list colours it:
+        // 買 and 賣 look alike at a glance.
+        if (col == 4 && row - 1 < static_cast<int>(fills_.size()))
+            font.Color = fills_[static_cast<std::size_t>(row - 1)]->Side == 'B' ? clRed : clGreen;
+    };
     GridOrders->OnGetCellColor = [this](TAdvStringGrid*, int row, int col, TGridDrawState state, TCellBrush&,
                                         TCellFont& font) {
+        if (stale_ && row > 0 && !(state & gdSelected)) {
+            font.Color = clGray;
+            return;
+        }
         if (row < 1 || (state & gdSelected) || row - 1 >= static_cast<int>(shown_.size()))
             return;
         records::ReportEntry* node = shown_[static_cast<std::size_t>(row - 1)];
@@ -372,6 +402,19 @@ void TTReportForm::PopupAt(const QPoint& global)
 bool TTReportForm::LinkUp() const
 {
     return brokerlink::OnLine && brokerlink::OnLine();
+}
+
+bool TTReportForm::ReportsIn() const
+{
+    if (!LinkUp())
+        return false;
+    const std::vector<records::AccountRecord*> accounts = ListAccounts();
+    if (accounts.empty())
+        return false;
+    for (records::AccountRecord* a : accounts)
+        if (records::LoadShared(a->ReportsReceived) != 1)
+            return false;
+    return true;
 }
 
 // ---- set-up and teardown ----
@@ -505,6 +548,11 @@ bool TTReportForm::Shows(records::ReportEntry* node) const
 
 void TTReportForm::RefreshOrders()
 {
+    if (stale_) {
+        if (!setUp_ || !ReportsIn())
+            return;
+        stale_ = false;
+    }
     // An account logged in after the log-in's notice (its log-in word set later) joins the list.
     if (setUp_ && LinkUp() && ListAccounts() != accounts_)
         LoadAccounts();
@@ -574,9 +622,12 @@ std::uint32_t PointValueOf(records::SymbolRecord* order)
 
 void TTReportForm::RefreshPositions()
 {
+    if (stale_)
+        return;
     positions_.clear();
     reservesRead_ = 0;
     std::vector<std::string> books; // the book of each row
+    std::vector<double> points; // and its point value
     std::vector<records::TQuoteSymbolRecord*> quotes;
     if (setUp_ && LinkUp()) {
         std::vector<records::AccountRecord*> accounts;
@@ -637,7 +688,7 @@ void TTReportForm::RefreshPositions()
                 row.LastPrice = last;
                 row.Decimals = decimals;
                 const auto add = [&](const char* kind, char side, std::int64_t quantity, double average, double profit,
-                                     char holding, std::int32_t unit = 1) {
+                                     char holding, std::int32_t unit = 1, double point = 1) {
                     if (quantity == 0)
                         return;
                     TPositionRow r = row;
@@ -650,6 +701,7 @@ void TTReportForm::RefreshPositions()
                     r.Realised = 0;
                     positions_.push_back(r);
                     books.push_back(BookKey(row.Account, symbol, holding));
+                    points.push_back(point);
                 };
                 if (reserve->Exchange == 1) {
                     TStockPositionSummary s{};
@@ -683,9 +735,12 @@ void TTReportForm::RefreshPositions()
                                                                   : (shortSold - last) * s.ShortCurrent,
                         'M', unit);
                     // What was held before the day's fills, at the holding's cost.
-                    realised.Open(BookKey(row.Account, symbol, 'S'),
-                                  static_cast<double>(s.CashYesterday) + s.Cash3And13Yesterday,
-                                  std::isnan(cash.Cost) ? 0 : cash.Cost);
+                    const double earlier = static_cast<double>(s.CashYesterday) + s.Cash3And13Yesterday;
+                    const TDayFills today = DayFillsOf(reserve, true);
+                    const double earlierCost =
+                        EarlierCostOf(earlier, cash.Cost, static_cast<double>(today.Bought), today.BoughtAmount);
+                    realised.Open(BookKey(row.Account, symbol, 'S'), earlier,
+                                  std::isnan(earlierCost) ? 0 : earlierCost);
                     const double creditBefore = static_cast<double>(s.MarginYesterday) - s.ShortYesterday;
                     realised.Open(BookKey(row.Account, symbol, 'M'), creditBefore,
                                   creditBefore > 0 ? s.Item7CashMargin : s.Item7Short);
@@ -705,8 +760,9 @@ void TTReportForm::RefreshPositions()
                         return std::isnan(last) || point == 0 ? std::numeric_limits<double>::quiet_NaN()
                                                               : ladder::FloatingProfit(point, last, side);
                     };
-                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs), 'F');
-                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts), 'F');
+                    const double pointValue = point ? point : std::numeric_limits<double>::quiet_NaN();
+                    add(kind, 'B', s.NetLong, s.AvgLongPrice, profit(longs), 'F', 1, pointValue);
+                    add(kind, 'S', s.NetShort, s.AvgShortPrice, profit(shorts), 'F', 1, pointValue);
                     const std::int32_t before = s.YesterdayBuy - s.YesterdaySell;
                     realised.Open(BookKey(row.Account, symbol, 'F'), before,
                                   before > 0 ? s.AvgLongPrice : s.AvgShortPrice);
@@ -773,6 +829,19 @@ void TTReportForm::RefreshPositions()
                         : node->SymbolRecord;
                 }
             }
+        }
+        // A holding whose day's fills tell it whole (the fills and the opening end at what the
+        // server holds) shows the cost of what is held and its profit by the one cost rule, the
+        // rule its realised profit follows.
+        const std::map<std::string, TMovingCost> costs = realised.Books();
+        for (std::size_t i = 0; i < positions_.size() && i < books.size(); ++i) {
+            const auto cost = costs.find(books[i]);
+            TPositionRow& p = positions_[i];
+            const double held = p.Side == 'S' ? -static_cast<double>(p.Quantity) : static_cast<double>(p.Quantity);
+            if (cost == costs.end() || cost->second.Quantity() != held)
+                continue;
+            p.AverageCost = cost->second.Cost();
+            p.Unrealised = cost->second.Unrealised(p.LastPrice, points[i]);
         }
         for (const auto& [book, profit] : realised.Realised()) {
             const auto at = std::find(books.begin(), books.end(), book);
@@ -908,7 +977,27 @@ void TTReportForm::TraceRows()
         OutputDebugString(line);
     }
     // Every row as the grid shows it (time, number, account, symbol, side, price, quantity, filled,
-    // left, status, reason), with whether it can be changed.
+    // left, status, reason), with whether it can be changed; through an outage the rows kept,
+    // none of which can.
+    if (stale_) {
+        int kept = 0;
+        std::string cells;
+        for (int r = 1; r < GridOrders->RowCount(); ++r) {
+            if (GridOrders->Cells(0, r).empty() && GridOrders->Cells(1, r).empty())
+                continue;
+            ++kept;
+            cells += " ";
+            for (int c = 0; c < kOrderColumns; ++c)
+                cells += GridOrders->Cells(c, r) + "|";
+            cells += "-;";
+        }
+        const std::string list = "[TTReportForm] stale list " + std::to_string(kept) + ":" + cells;
+        if (list != lastListTrace_) {
+            lastListTrace_ = list;
+            OutputDebugString(list.c_str());
+        }
+        return;
+    }
     std::string list = "[TTReportForm] list " + std::to_string(shown_.size()) + ":";
     for (int r = 1; r <= static_cast<int>(shown_.size()); ++r) {
         list += " ";
@@ -937,7 +1026,7 @@ void TTReportForm::FillOrderRows()
         const std::int32_t left = brokerlink::GetLeftQuantity ? brokerlink::GetLeftQuantity(node) : 0;
         const std::int32_t filled = bookkeep::GetMatchQty ? bookkeep::GetMatchQty(node) : m.MatchedQty;
         g->SetObjects(0, r, node);
-        g->SetCells(0, r, OrderTimeText(m.OrderTime));
+        g->SetCells(0, r, OrderTimeText(OwnTime(*node)));
         g->SetCells(1, r, Utf8(records::FieldString(m.OrderNo)));
         g->SetCells(2, r, AccountText(m));
         // A combination shows each leg on a line of its own: the contracts and their sides.
@@ -1370,7 +1459,9 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             RefreshOrders();
         } else if (function == 9 || function == 100 || function == 109) {
             // 109: an account's day's reports are in after a log-in; they came without notices
-            // of their own.
+            // of their own, and they replace what the list kept through an outage.
+            if (function == 109 && stale_ && LinkUp())
+                stale_ = false;
             RefreshOrders();
         }
     } else if (category == 2 && (function == 6 || function == 106)) {
@@ -1390,15 +1481,20 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
             DropReentries();
             ShowStatus("連線中斷，改價未重新下單");
         }
+        // The rows stay as they were, greyed, until the link's day's reports replace them; the
+        // entries behind them go with the link, so nothing is selected or changed meanwhile.
         shown_.clear();
         fills_.clear();
-        positions_.clear();
         // The link's accounts go with it.
         watched_.clear();
-        FillOrderRows();
-        FillFillRows();
-        FillPositionRows();
+        FollowQuotes({});
+        if (setUp_ && !stale_) {
+            stale_ = true;
+            LabelCount->SetCaption("連線中斷　" + LabelCount->Caption());
+        }
         UpdateButtons();
+        for (TAdvStringGrid* grid : {GridOrders, GridFills, GridPositions})
+            grid->viewport()->update();
         TraceRows();
     }
 }

@@ -179,6 +179,10 @@ private:
     std::vector<TPositionRow> positions_;
     TReentryWatch reentries_;
     bool setUp_ = false;
+    // The link went down: the lists keep the rows they showed, greyed, without the entries
+    // behind them (the link retires those), until its day's reports are in again.
+    bool stale_ = false;
+    bool ReportsIn() const;
     bool dialogOpen_ = false;
     std::string lastTrace_;
     std::string lastListTrace_;

@@ -33,6 +33,7 @@
 #include <QtCore/QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -206,6 +207,15 @@ void TFormCateData::RefreshReserveBoard()
     if (account && brokerlink::ListHoldLedger)
         brokerlink::ListHoldLedger(&CollectReserve, TAcctPair(account).GetOrderAccountRecord(), &reserves);
 
+    // The day's fills, for the cost of each cash holding by the rule every window follows.
+    std::vector<records::ReportEntry*> entries;
+    if (!reserves.empty() && brokerlink::ListOrderReport)
+        brokerlink::ListOrderReport(
+            [](void* item, void* data) {
+                static_cast<std::vector<records::ReportEntry*>*>(data)->push_back(
+                    static_cast<records::ReportEntry*>(item));
+            },
+            &entries);
     RowItems.clear();
     for (records::ReserveRecord* reserve : reserves) {
         const std::int16_t market = TReserveData(reserve).GetMarket();
@@ -221,6 +231,18 @@ void TFormCateData::RefreshReserveBoard()
             TStockPositionSummary summary{};
             SummarizeStockPosition(reserve, &summary);
             stock = ReserveFiguresOf(summary);
+            // A holding its fills tell whole shows the cost of the shares still held.
+            if (const TCashHolding cash = CashHoldingOf(summary); cash.Shares > 0 && !std::isnan(cash.Cost)) {
+                const double earlier = static_cast<double>(summary.CashYesterday) + summary.Cash3And13Yesterday;
+                const TDayFills today = DayFillsOf(reserve, true);
+                const TMovingCost book = CashBookOf(
+                    entries, TAcctPair(account).GetOrderAccountRecord(), records::FieldString(reserve->Symbol), earlier,
+                    EarlierCostOf(earlier, cash.Cost, double(today.Bought), today.BoughtAmount));
+                if (book.Quantity() == static_cast<double>(cash.Shares)) {
+                    stock.CashLongCost = book.Cost();
+                    stock.OddLotCost = book.Cost();
+                }
+            }
             for (std::int32_t kind = 1; kind <= 12; ++kind)
                 kinds.push_back(kind);
         }

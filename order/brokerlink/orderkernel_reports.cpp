@@ -885,6 +885,13 @@ void TOrderKernel::MergeOrderReport(ReportEntry* entry, EntrustRecord& r, bool c
     if (r.PriceChange)
         m->PriceChange = r.PriceChange;
     m->EffectiveQty = r.EffectiveQty;
+    // The cancelled and remaining quantities a report names stand for the whole order as the
+    // server holds it: kept from the first report alone, a cut then a delete (or a replay of
+    // them) would leave the order with a remainder it no longer has.
+    if (body_.Value(121))
+        m->CancelledQty = r.CancelledQty;
+    if (body_.Value(112))
+        m->RemainingQty = r.RemainingQty;
     if (!ValidNo(m->OrderNo) && ValidNo(r.OrderNo))
         CopyField(m->OrderNo, r.OrderNo);
     if (Filled(r.SourceCode))

@@ -195,8 +195,11 @@ bool AllMatched(const ReportEntry* entry)
         const EntrustRecord* r = At(entry->Requests, i);
         if (r && (r->FunctionCode == 'C' || r->FunctionCode == 'D') && r->Status == 'Y' && FieldIs(r->SourceCode, "ZO"))
             return false;
+        // A rest deleted after a part was filled: the order ended, not filled whole.
+        if (r && r->FunctionCode == 'D' && r->Status == 'Y')
+            return false;
     }
-    return true;
+    return entry->Main->FunctionCode != 'D';
 }
 
 bool IsTwoLegRecord(const EntrustRecord* record)

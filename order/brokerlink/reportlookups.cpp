@@ -164,7 +164,10 @@ bool FillPasses(const EntrustRecord& r, const EntrustRecord& f)
 bool RequestPasses(const EntrustRecord& r, const EntrustRecord& q)
 {
     if (r.ClientKey[0] && q.ClientKey[0])
-        return SameText(r.ClientKey, q.ClientKey);
+        // A server may answer an order's change and delete under the order's own key: each is
+        // a request of its own, never the new order's (whose record the others would overwrite).
+        return SameText(r.ClientKey, q.ClientKey) &&
+            (r.FunctionCode == q.FunctionCode || !r.FunctionCode || !q.FunctionCode);
     if (r.RouteValue != 0 && q.RouteValue != 0)
         return r.RouteValue == q.RouteValue;
     if (RequestDateRuleHolds(r) && (r.OrderDate != q.OrderDate || r.OrderTime != q.OrderTime))

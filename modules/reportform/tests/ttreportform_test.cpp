@@ -25,8 +25,10 @@
 #include "platform/core/streams.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/buttons.h"
+#include "platform/ui/colors.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "platform/ui/label.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/pagecontrol.h"
 #include "platform/core/library.h"
@@ -172,7 +174,7 @@ protected:
     records::ReportEntry* Working(const char* orderNo, const char* symbol, const char* cls, const char* qty,
                                   const char* price, const char* filled = nullptr)
     {
-        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},     {17, "B"},
+        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},    {17, "B"},
                              {11, "0"},    {19, "20240102"}, {21, "20240102"}};
         std::vector<std::pair<int, Pairs>> reports{
             {1,
@@ -189,12 +191,19 @@ protected:
     void Filled(const char* orderNo, const char* symbol, const char* cls, const char* side, const char* qty,
                 const char* price, const char* time)
     {
-        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},     {17, side},
+        const Pairs order = {{13, symbol}, {12, cls},        {9, orderNo},    {17, side},
                              {11, "0"},    {19, "20240102"}, {21, "20240102"}};
-        SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, orderNo}, {14, qty}, {16, price}, {101, "ROD"},
-                                      {20, std::string(time) + ".000"}})},
-                     {2, With(order, {{10, orderNo}, {36, "F1"}, {38, qty}, {113, price},
-                                      {39, std::string(time) + "00"}})}});
+        SendReports(
+            {{1,
+              With(order,
+                   {{6, "I"},
+                    {24, "Y"},
+                    {10, orderNo},
+                    {14, qty},
+                    {16, price},
+                    {101, "ROD"},
+                    {20, std::string(time) + ".000"}})},
+             {2, With(order, {{10, orderNo}, {36, "F1"}, {38, qty}, {113, price}, {39, std::string(time) + "00"}})}});
     }
 
     void Open(std::size_t rows)
@@ -349,6 +358,114 @@ TEST_F(ReportFormWindow, ListsTheDaysOrdersNewestFirstWithFillsAndReasons)
     EXPECT_TRUE(form_->GridFills->isVisible());
     EXPECT_FALSE(form_->GridOrders->isVisible());
     modulewindows::Shot(form_, "reportform-fills.png");
+}
+
+// Orders as the market reports them, every report naming the whole order (14 ordered, 120 in
+// force, 121 cancelled so far, 38 filled) under the order's own client key: one of 3,000 shares
+// cut by 1,000 and then deleted, one of 5,000 filled 2,000, cut 1,000 and the rest deleted. Neither
+// has anything left: 剩餘量 0, not counted as changeable, no change button; the first reads as a
+// delete done, the second as partly filled, not 全部成交; both at the time they were entered.
+TEST_F(ReportFormWindow, OrdersCutAndDeletedHaveNothingLeft)
+{
+    const auto order = [](const char* no, const char* key) {
+        return Pairs{{13, "2330"}, {12, "C"},  {9, no},   {10, no},         {17, "B"},       {11, "0"},
+                     {51, "1"},    {195, key}, {24, "Y"}, {19, "20240102"}, {21, "20240102"}};
+    };
+    const Pairs a = order("P0008", "K8");
+    const Pairs b = order("P0009", "K9");
+    SendReports(
+        {{1,
+          With(a,
+               {{6, "I"},
+                {16, "600"},
+                {101, "ROD"},
+                {20, "90000.000"},
+                {14, "3000"},
+                {120, "3000"},
+                {121, "0"},
+                {38, "0"}})},
+         {1,
+          With(a,
+               {{6, "C"},
+                {192, "N"},
+                {20, "91000.000"},
+                {14, "3000"},
+                {15, "1000"},
+                {120, "2000"},
+                {121, "1000"},
+                {38, "0"}})},
+         {1, With(a, {{6, "D"}, {20, "92000.000"}, {14, "2000"}, {15, "2000"}, {120, "0"}, {121, "3000"}, {38, "0"}})},
+         {1,
+          With(b,
+               {{6, "I"},
+                {16, "600"},
+                {101, "ROD"},
+                {20, "93000.000"},
+                {14, "5000"},
+                {120, "5000"},
+                {121, "0"},
+                {38, "0"}})},
+         {2, With(b, {{6, "I"}, {36, "1"}, {38, "2000"}, {16, "S600"}, {20, "93100"}, {39, "09310000"}})},
+         {1,
+          With(b,
+               {{6, "C"},
+                {192, "N"},
+                {20, "94000.000"},
+                {14, "5000"},
+                {15, "1000"},
+                {120, "4000"},
+                {121, "1000"},
+                {38, "2000"}})},
+         {1,
+          With(
+              b,
+              {{6, "D"}, {20, "95000.000"}, {14, "2000"}, {15, "2000"}, {120, "2000"}, {121, "3000"}, {38, "2000"}})}});
+    ASSERT_NO_FATAL_FAILURE(Open(2));
+    EXPECT_EQ((std::vector<std::string>{"P0009", "P0008"}), Column(1));
+    EXPECT_EQ((std::vector<std::string>{"0", "0"}), Column(8));
+    EXPECT_EQ("2000", Column(7)[0]);
+    EXPECT_EQ("09:30:00", Column(0)[0].substr(0, 8)) << "the time it was entered";
+    EXPECT_EQ("09:00:00", Column(0)[1].substr(0, 8));
+    const std::string deleted = Column(9)[1];
+    EXPECT_NE(std::string::npos, deleted.find("刪單")) << deleted;
+    const std::string partly = Column(9)[0];
+    EXPECT_EQ(std::string::npos, partly.find("全部")) << partly;
+    EXPECT_NE(std::string::npos, partly.find("部分")) << partly;
+    EXPECT_NE(std::string::npos, form_->LabelCount->Caption().find("可刪改 0 筆")) << form_->LabelCount->Caption();
+    for (const char* no : {"P0008", "P0009"}) {
+        SelectOrder(no);
+        EXPECT_FALSE(form_->BtnCancel->isEnabled()) << no;
+        EXPECT_FALSE(form_->BtnChangeQty->isEnabled()) << no;
+    }
+    EXPECT_FALSE(form_->BtnCancelAll->isEnabled());
+}
+
+// While the link is down the lists keep their rows, greyed and not to be acted on, under a
+// header that says so, until the link's day's reports replace them.
+TEST_F(ReportFormWindow, RowsStayWhileTheLinkIsDown)
+{
+    ASSERT_NE(nullptr, Working("S0001", "2330", "C", "5000", "600", "2000"));
+    ASSERT_NE(nullptr, Working("S0002", "TXFC4", "T", "3", "17000"));
+    ASSERT_NO_FATAL_FAILURE(Open(2));
+    SelectOrder("S0002");
+    ASSERT_TRUE(form_->BtnCancel->isEnabled());
+    SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(1001, 2), 0);
+    EXPECT_TRUE(form_->ShownOrders().empty());
+    EXPECT_EQ((std::vector<std::string>{"S0002", "S0001"}),
+              (std::vector<std::string>{form_->GridOrders->Cells(1, 1), form_->GridOrders->Cells(1, 2)}));
+    EXPECT_EQ("S0001", form_->GridFills->Cells(1, 1));
+    EXPECT_NE(std::string::npos, form_->LabelCount->Caption().find("連線中斷")) << form_->LabelCount->Caption();
+    EXPECT_FALSE(form_->BtnCancel->isEnabled());
+    EXPECT_FALSE(form_->BtnCancelAll->isEnabled());
+    TCellBrush brush;
+    TCellFont font;
+    form_->GridOrders->CellColors(1, 1, 0, brush, font);
+    EXPECT_EQ(clGray, font.Color) << "greyed";
+
+    // The day's reports in again: the list is the link's once more.
+    SendMessage(form_->Handle(), WM_BOOKKEEPNOTICE, NoticeKind(1, 109), 0);
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownOrders().size() == 2; }));
+    EXPECT_EQ(std::string::npos, form_->LabelCount->Caption().find("連線中斷")) << form_->LabelCount->Caption();
 }
 
 // Price, quantity and cancel of a resting stock order, each through the dialog: nothing goes when
@@ -681,33 +798,15 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
     };
     form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
     form_->PageControl1Change(form_->PageControl1);
-    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "2222222"),
-                                      {{{51, "1"},
-                                        {32, "1"},
-                                        {13, "2330"},
-                                        {11, "0"},
-                                        {79, "NTD"},
-                                        {60, "4"},
-                                        {64, "2"},
-                                        {17, "B"},
-                                        {65, "2000"},
-                                        {66, "1200000"},
-                                        {64, "2"},
-                                        {17, "S"},
-                                        {65, "1000"},
-                                        {66, "612000"},
-                                        {64, "4"},
-                                        {17, "B"},
-                                        {65, "1000"},
-                                        {66, "0"},
-                                        {64, "5"},
-                                        {17, "B"},
-                                        {65, "600"}}}));
+    ASSERT_TRUE(server_.PushPositions(
+        6, AccountOf('T', "2222222"),
+        {{{51, "1"}, {32, "1"},    {13, "2330"},    {11, "0"}, {79, "NTD"}, {60, "4"},    {64, "2"},
+          {17, "B"}, {65, "2000"}, {66, "1200000"}, {64, "2"}, {17, "S"},   {65, "1000"}, {66, "612000"},
+          {64, "4"}, {17, "B"},    {65, "1000"},    {66, "0"}, {64, "5"},   {17, "B"},    {65, "600"}}}));
     TAdvStringGrid* g = form_->GridPositions;
     // Before the server's positions the fills alone give each symbol a closed row; then the lot held.
     ASSERT_TRUE(PumpUntil([&] {
-        return form_->ShownPositions().size() == 2 &&
-            (g->Cells(4, 1) == "1" || g->Cells(4, 2) == "1");
+        return form_->ShownPositions().size() == 2 && (g->Cells(4, 1) == "1" || g->Cells(4, 2) == "1");
     })) << form_->ShownPositions().size();
     EXPECT_EQ("已實現損益", g->Cells(8, 0));
     int stock = 0;
@@ -736,6 +835,35 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
     ASSERT_TRUE(PumpUntil([&] { return g->Cells(8, stock) == "2,000"; })) << g->Cells(8, stock);
 }
 
+// The cost of the shares still held, and the profit from it, by the rule the realised profit
+// follows: 2330 bought one lot at 600, sold at 612, bought again at 620; the server's average of
+// every buy is 610. The lot held cost 620: at 625 it shows 5,000 unrealised beside the 12,000
+// realised, 17,000 together, what the cash says (sold 612,000 + worth 625,000 - bought 1,220,000).
+TEST_F(ReportFormWindow, PositionsTabCostIsThatOfTheSharesStillHeld)
+{
+    ASSERT_NO_FATAL_FAILURE(Filled("H0001", "2330", "C", "B", "1000", "600", "093000"));
+    ASSERT_NO_FATAL_FAILURE(Filled("H0002", "2330", "C", "S", "1000", "612", "100000"));
+    ASSERT_NO_FATAL_FAILURE(Filled("H0003", "2330", "C", "B", "1000", "620", "103000"));
+    records::TQuoteSymbolRecord quote = QuoteOf(1, "2330", 625);
+    ASSERT_NO_FATAL_FAILURE(Open(3));
+    form_->QuoteLookup = [&](const records::TSymbolKey& key) {
+        return std::string(key.sno) == "2330" ? &quote : nullptr;
+    };
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    ASSERT_TRUE(server_.PushPositions(
+        34, AccountOf('T', "2222222"),
+        {{{51, "1"}, {32, "1"},    {13, "2330"},    {11, "0"}, {79, "NTD"}, {60, "4"},    {64, "2"},
+          {17, "B"}, {65, "2000"}, {66, "1220000"}, {64, "2"}, {17, "S"},   {65, "1000"}, {66, "612000"},
+          {64, "4"}, {17, "B"},    {65, "1000"},    {66, "0"}, {64, "5"},   {17, "B"},    {65, "610"}}}));
+    TAdvStringGrid* g = form_->GridPositions;
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 1 && g->Cells(4, 1) == "1"; }))
+        << form_->ShownPositions().size() << " " << g->Cells(4, 1);
+    EXPECT_EQ("620", g->Cells(5, 1).substr(0, 3));
+    EXPECT_EQ("5,000", g->Cells(7, 1));
+    EXPECT_EQ("12,000", g->Cells(8, 1));
+}
+
 // A vertical spread sold on its first leg and bought on its second, filled on both: its order's
 // row shows both contracts and both sides, a line each, and each leg's fill is a row of its own
 // with its contract, side and price. A holding of whole lots and odd shares (1,000 under market
@@ -743,8 +871,8 @@ TEST_F(ReportFormWindow, PositionsTabShowsAStockPositionAndWhatTheDaysFillsReali
 // that cost, its profit at the last price 1070 taken on all of them.
 TEST_F(ReportFormWindow, ACombinationShowsBothLegsAndAMixedHoldingItsShares)
 {
-    const Pairs order = {{13, "TXO22900A4"}, {12, "O"},        {9, "C0001"},
-                         {17, "S"},          {11, "0"},        {19, "20240102"},
+    const Pairs order = {{13, "TXO22900A4"}, {12, "O"},           {9, "C0001"},
+                         {17, "S"},          {11, "0"},           {19, "20240102"},
                          {21, "20240102"},   {102, "INPSS0101S"}, {103, "O_TXO22800A4_B_1"}};
     const auto leg = [&](const char* symbol, const char* side, const char* number, const char* price) {
         Pairs fill = With(order, {{10, "C0001"}, {36, "1"}, {34, number}, {38, "1"}, {16, price}, {39, "09300000"}});
@@ -756,10 +884,11 @@ TEST_F(ReportFormWindow, ACombinationShowsBothLegsAndAMixedHoldingItsShares)
         fill.erase(std::remove_if(fill.begin(), fill.end(), [](const auto& p) { return p.first == 103; }), fill.end());
         return fill;
     };
-    SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, "C0001"}, {14, "1"}, {16, "S20"}, {101, "IOC"},
-                                  {20, "93000.000"}})},
-                 {2, leg("TXO22900A4", "S", "1", "S238")},
-                 {2, leg("TXO22800A4", "B", "2", "S257")}});
+    SendReports(
+        {{1,
+          With(order, {{6, "I"}, {24, "Y"}, {10, "C0001"}, {14, "1"}, {16, "S20"}, {101, "IOC"}, {20, "93000.000"}})},
+         {2, leg("TXO22900A4", "S", "1", "S238")},
+         {2, leg("TXO22800A4", "B", "2", "S257")}});
     records::TQuoteSymbolRecord quote = QuoteOf(1, "2330", 1070);
     ASSERT_NO_FATAL_FAILURE(Open(1));
     EXPECT_EQ("TXO22900A4\nTXO22800A4", form_->GridOrders->Cells(3, 1));
@@ -799,6 +928,55 @@ TEST_F(ReportFormWindow, ACombinationShowsBothLegsAndAMixedHoldingItsShares)
     EXPECT_EQ("1060", g->Cells(5, stock).substr(0, 4));
     EXPECT_EQ("10,490", g->Cells(7, stock));
     modulewindows::Shot(form_, "reportform-oddshares.png");
+}
+
+// A calendar spread as the market reports it, selling its first leg and buying its second: each
+// leg's fill shows its own side in the fills tab.
+TEST_F(ReportFormWindow, EachLegsFillShowsItsOwnSide)
+{
+    const Pairs order = {{9, "000003"},    {10, "000003"},  {11, "0"},   {12, "O"},           {13, "TXO22800A7"},
+                         {17, "S"},        {51, "2"},       {195, "K3"}, {102, "TXO22800A7"}, {103, "O_TXO22800B7_B_1"},
+                         {19, "20240102"}, {21, "20240102"}};
+    const auto leg = [&](const char* symbol, const char* side, const char* number, const char* price) {
+        Pairs fill = order;
+        fill.erase(std::remove_if(fill.begin(), fill.end(), [](const auto& p) { return p.first == 103; }), fill.end());
+        for (auto& [tag, value] : fill)
+            if (tag == 13)
+                value = symbol;
+            else if (tag == 17)
+                value = side;
+        return With(fill,
+                    {{34, number}, {16, price}, {38, "1"}, {36, "1"}, {24, "Y"}, {20, "93001"}, {39, "09300100"}});
+    };
+    SendReports({{1,
+                  With(order,
+                       {{6, "I"},
+                        {16, "S200"},
+                        {181, "LMT"},
+                        {101, "IOC"},
+                        {24, "Y"},
+                        {20, "93000"},
+                        {23, "93000"},
+                        {14, "1"},
+                        {120, "1"},
+                        {121, "0"},
+                        {38, "0"}})},
+                 {2, leg("TXO22800A7", "S", "1", "S258")},
+                 {2, leg("TXO22800B7", "B", "2", "S384")}});
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    ASSERT_EQ(2u, form_->ShownFills().size());
+    std::vector<std::string> fills;
+    for (int r = 1; r <= 2; ++r)
+        fills.push_back(form_->GridFills->Cells(3, r) + " " + form_->GridFills->Cells(4, r));
+    std::sort(fills.begin(), fills.end());
+    EXPECT_EQ((std::vector<std::string>{"TXO22800A7 賣", "TXO22800B7 買"}), fills);
+    // Coloured as the order list colours a side: 買 and 賣 look alike at a glance.
+    for (int r = 1; r <= 2; ++r) {
+        TCellBrush brush;
+        TCellFont font;
+        form_->GridFills->CellColors(4, r, 0, brush, font);
+        EXPECT_EQ(form_->GridFills->Cells(4, r) == "買" ? clRed : clGreen, font.Color) << r;
+    }
 }
 
 // The catalogue offers the class in ChildForms/ReportForm; the library has the frame's entry

@@ -145,6 +145,10 @@ TEST(ReportLookups, RequestRuleAndVellonMode)
     std::strcpy(r.ClientKey, "K1");
     std::strcpy(q.ClientKey, "K1");
     EXPECT_TRUE(RequestPasses(r, q)); // equal client keys decide alone
+    q.FunctionCode = 'C'; // a change answered under the new order's key is another request
+    EXPECT_FALSE(RequestPasses(r, q));
+    q.FunctionCode = 'I';
+    EXPECT_TRUE(RequestPasses(r, q));
     std::strcpy(q.ClientKey, "K2");
     EXPECT_FALSE(RequestPasses(r, q));
 }

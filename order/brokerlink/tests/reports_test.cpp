@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <atomic>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -199,6 +200,150 @@ TEST_F(OrderReportMerge, TheDaysTransferAndRefusedChanges)
     EXPECT_EQ(e->Main->Status, 'Y');
     EXPECT_EQ(records::RecordListCount(e->Errors), 0);
     EXPECT_FALSE(kernel_->GetEchoMessage(0).empty());
+}
+
+// An order's reports as the market sends them: each names the whole order (14 ordered, 120 in
+// force, 121 cancelled so far, 38 filled) under the order's own client key, a delete's 14 and 15
+// the quantity it took. Rebuilt live, from the day's transfer and from a second transfer over the
+// entries (a reconnect), the order ends as its last report says.
+struct ReplayCase {
+    const char* name;
+    std::vector<std::string> bodies; // 1-1 order reports and 1-2 fills, in the market's order
+    int open;
+    int deleted;
+    bool allMatched;
+    char function; // the main record's function and status at the end
+    char status;
+};
+
+void PrintTo(const ReplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OrderReplay : public ReportFixture, public ::testing::WithParamInterface<ReplayCase> {
+protected:
+    void Play(const std::vector<std::string>& bodies)
+    {
+        for (const std::string& b : bodies)
+            Parse(b);
+    }
+    void Transfer(const std::vector<std::string>& bodies)
+    {
+        Send(1, 1, "59=-1;", "2222222", 'S');
+        Play(bodies);
+        Send(1, 1, "59=1;", "2222222", 'S');
+    }
+    void Check(const char* when)
+    {
+        SCOPED_TRACE(when);
+        const ReplayCase& c = GetParam();
+        std::vector<ReportEntry*> entries = Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        ReportEntry* e = entries[0];
+        EXPECT_EQ(OpenQuantity(e), c.open);
+        EXPECT_EQ(LeftQuantity(e), c.open);
+        EXPECT_EQ(DeletedQuantity(e), c.deleted);
+        EXPECT_EQ(AllMatched(e), c.allMatched);
+        EXPECT_EQ(e->Main->FunctionCode, c.function);
+        EXPECT_EQ(e->Main->Status, c.status);
+        ASSERT_NE(e->AcceptedNew, nullptr);
+        EXPECT_EQ(e->AcceptedNew->FunctionCode, 'I'); // a change's answer is not the new order's
+    }
+};
+
+std::string StockReport(const std::string& pairs)
+{
+    return "1=1;2=1;4=9A95;5=2222222;48=S;9=B0008;10=T8;11=0;12=C;13=2330;17=B;51=1;195=K8;24=Y;21=20240102;"
+           "19=20240102;" +
+        pairs;
+}
+std::string StockFill(const std::string& pairs)
+{
+    return "1=1;2=2;4=9A95;5=2222222;48=S;9=B0008;10=T8;11=0;12=C;13=2330;17=B;51=1;195=K8;21=20240102;" + pairs;
+}
+
+TEST_P(OrderReplay, EndsAsTheLastReport)
+{
+    Send(1, 1, "59=1;", "2222222", 'S');
+    Play(GetParam().bodies);
+    Check("live");
+    Transfer(GetParam().bodies);
+    Check("the day's reports again over the entries");
+}
+
+TEST_P(OrderReplay, RebuiltFromTheDaysReports)
+{
+    Transfer(GetParam().bodies);
+    Check("the day's reports");
+    Transfer(GetParam().bodies);
+    Check("and again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MarketReports, OrderReplay,
+    ::testing::Values(ReplayCase{"CutThenDeleted",
+                                 {StockReport("6=I;20=090000;14=3000;120=3000;121=0;38=0;"),
+                                  StockReport("6=C;20=090100;192=N;14=3000;15=1000;120=2000;121=1000;38=0;"),
+                                  StockReport("6=D;20=090200;14=2000;15=2000;120=0;121=3000;38=0;")},
+                                 0,
+                                 3000,
+                                 false,
+                                 'D',
+                                 'Y'},
+                      ReplayCase{"CutOnly",
+                                 {StockReport("6=I;20=090000;14=3000;120=3000;121=0;38=0;"),
+                                  StockReport("6=C;20=090100;192=N;14=3000;15=1000;120=2000;121=1000;38=0;")},
+                                 2000,
+                                 1000,
+                                 false,
+                                 'C',
+                                 'Y'},
+                      ReplayCase{"FilledCutThenDeleted",
+                                 {StockReport("6=I;20=090000;14=5000;120=5000;121=0;38=0;"),
+                                  StockFill("6=I;36=F1;20=090030;38=2000;70=2000000;16=1000;"),
+                                  StockReport("6=C;20=090100;192=N;14=5000;15=1000;120=4000;121=1000;38=2000;"),
+                                  StockReport("6=D;20=090200;14=2000;15=2000;120=2000;121=3000;38=2000;")},
+                                 0,
+                                 3000,
+                                 false,
+                                 'I',
+                                 'Y'},
+                      ReplayCase{"CutThenFilled",
+                                 {StockReport("6=I;20=090000;14=3000;120=3000;121=0;38=0;"),
+                                  StockReport("6=C;20=090100;192=N;14=3000;15=1000;120=2000;121=1000;38=0;"),
+                                  StockFill("6=I;36=F1;20=090130;38=2000;70=2000000;16=1000;")},
+                                 0,
+                                 1000,
+                                 true,
+                                 'I',
+                                 'Y'},
+                      ReplayCase{"FilledWhole",
+                                 {StockReport("6=I;20=090000;14=3000;120=3000;121=0;38=0;"),
+                                  StockFill("6=I;36=F1;20=090030;38=1000;70=1000000;16=1000;"),
+                                  StockFill("6=I;36=F2;20=090031;38=2000;70=2000000;16=1000;")},
+                                 0,
+                                 0,
+                                 true,
+                                 'I',
+                                 'Y'}),
+    [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+// A calendar spread as the market fills it: each leg's fill of its own contract and side.
+TEST_F(OrderReportMerge, EachLegsFillKeepsItsOwnSide)
+{
+    Send(1, 1, "59=1;");
+    const std::string order = "9=C0003;10=U3;11=0;12=O;51=2;195=K3;102=TXO22800A7;21=20240102;19=20240102;";
+    Send(1, 1, order + "6=I;13=TXO22800A7;17=S;103=O_TXO22800B7_B_1;16=S200;181=LMT;101=IOC;24=Y;20=090000;14=1;");
+    Send(1, 2, order + "6=I;13=TXO22800A7;17=S;34=1;16=S258;38=1;36=1;24=Y;20=090001;39=09000100;");
+    Send(1, 2, order + "6=I;13=TXO22800B7;17=B;34=2;16=S384;38=1;36=1;24=Y;20=090001;39=09000100;");
+    std::vector<ReportEntry*> entries = Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    ASSERT_EQ(records::RecordListCount(entries[0]->Fills), 2);
+    EXPECT_EQ(FieldString(Item(entries[0]->Fills, 0)->Symbol), "TXO22800A7");
+    EXPECT_EQ(Item(entries[0]->Fills, 0)->Side, 'S');
+    EXPECT_EQ(FieldString(Item(entries[0]->Fills, 1)->Symbol), "TXO22800B7");
+    EXPECT_EQ(Item(entries[0]->Fills, 1)->Side, 'B');
 }
 
 TEST_F(OrderReportMerge, FurtherReportMessages)

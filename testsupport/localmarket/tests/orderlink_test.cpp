@@ -3,6 +3,7 @@
 // log-in it holds the market's reference data (order symbols with their names, limits and tick
 // tables, products, categories, exchange information), and orders sent through its send path
 // are filled by the market and show in the accounts' positions and amounts.
+#include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
 
 #include "common/bindings/bindingtypes.h"

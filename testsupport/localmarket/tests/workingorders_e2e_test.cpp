@@ -1,13 +1,14 @@
 // Working orders through drops and restarts, end to end on a virtual display against the local
 // market: the saved desk holds the order desk "委託成交回報" above an order form; both log-ins; a
 // stock buy and a call rest, a third buy is deleted on the desk, a fourth is part-filled. The
-// market is killed and started again: once both links are back by themselves the desk lists the
-// same orders with the same statuses, quantities and times, newest first, and the working stock
-// order's price is changed and the call cancelled at the market. Then the terminal is restarted:
-// the desk lists the day's orders as they stood. Last, an order confirmed while the market is
-// frozen and then killed: not yet confirmed on the desk, and after the reconnect told as not
-// received by the server, in Chinese, on the desk, in the order pop-up and in the order log, and
-// never sent again. Pictures: build/tests/e2e-<n>-workingorders-<step>.png.
+// market is killed and started again: meanwhile the desk keeps its rows, none of them to be
+// changed; once both links are back by themselves the desk lists the same orders with the same
+// statuses, quantities and times, newest first, and the working stock order's price is changed
+// and the call cancelled at the market. Then the terminal is restarted: the desk lists the day's
+// orders as they stood. Last, an order confirmed while the market is frozen and then killed: not
+// yet confirmed on the desk, and after the reconnect told as not received by the server, in
+// Chinese, on the desk, in the order pop-up and in the order log, and never sent again.
+// Pictures: build/tests/e2e-<n>-workingorders-<step>.png.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,37 @@ protected:
         for (std::string row; std::getline(split, row, ';');)
             if (row.size() > 1)
                 rows.push_back(row.substr(1));
+        return true;
+    }
+    // The rows the desk keeps, greyed, while the link is down, as it last traced them.
+    bool StaleRows(std::vector<std::string>& rows)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] stale list ");
+        if (at == std::string::npos || out.find("[TTReportForm] list ", at) != std::string::npos)
+            return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        rows.clear();
+        std::stringstream split(line.substr(line.find(':') + 1));
+        for (std::string row; std::getline(split, row, ';');)
+            if (row.size() > 1)
+                rows.push_back(row.substr(1));
+        return true;
+    }
+    // The same rows but for whether they can be changed.
+    static bool SameCells(const std::vector<std::string>& a, const std::vector<std::string>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            std::vector<std::string> x = Cells(a[i]), y = Cells(b[i]);
+            if (!x.empty())
+                x.pop_back();
+            if (!y.empty())
+                y.pop_back();
+            if (x != y)
+                return false;
+        }
         return true;
     }
     // Where the desk's first row and its buttons lie.
@@ -285,7 +317,12 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     // lists the same orders as they were.
     const int logIns = Occurrences(MarketLog(), "order log-in of ");
     ASSERT_NO_FATAL_FAILURE(KillMarket(SIGKILL));
-    ASSERT_TRUE(WaitFor([&] { return Rows(rows) && rows.empty(); })) << "the desk empties with the link" << Diagnostics();
+    std::vector<std::string> kept;
+    ASSERT_TRUE(WaitFor([&] { return StaleRows(kept) && SameCells(kept, before); }))
+        << "the desk keeps its rows while the link is down" << ::testing::PrintToString(kept) << Diagnostics();
+    for (const std::string& row : kept)
+        EXPECT_EQ("-", Cells(row).back()) << row;
+    EXPECT_TRUE(Shot(2, "workingorders-link-down"));
     const std::size_t dropped = Output().size();
     ASSERT_NO_FATAL_FAILURE(StartMarketAgain());
     ASSERT_NO_FATAL_FAILURE(WaitForReconnect(logIns, dropped, rows));
@@ -293,7 +330,7 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
         << "before:\n" << ::testing::PrintToString(before) << "\nafter:\n" << ::testing::PrintToString(rows);
     EXPECT_TRUE(BothLinksBack()) << Diagnostics();
     EXPECT_TRUE(Rows(rows) && rows == before);
-    EXPECT_TRUE(Shot(2, "workingorders-reconnected"));
+    EXPECT_TRUE(Shot(3, "workingorders-reconnected"));
 
     // The working stock order's price changed, the call cancelled: the market takes both.
     mark = MarketLog().size();
@@ -324,7 +361,7 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
     EXPECT_TRUE(WaitFor([&] { return Rows(rows, started) && rows == changed; }))
         << "before:\n" << ::testing::PrintToString(changed) << "\nafter:\n" << ::testing::PrintToString(rows);
-    EXPECT_TRUE(Shot(3, "workingorders-restarted"));
+    EXPECT_TRUE(Shot(4, "workingorders-restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
@@ -352,7 +389,8 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsWithAnOrderOnItsWay)
     // Killed while frozen: it never read the order. The link comes back to the new market.
     const int logIns = Occurrences(MarketLog(), "order log-in of ");
     ASSERT_NO_FATAL_FAILURE(KillMarket(SIGKILL));
-    ASSERT_TRUE(WaitFor([&] { return Rows(rows) && rows.empty(); })) << Diagnostics();
+    std::vector<std::string> kept;
+    ASSERT_TRUE(WaitFor([&] { return StaleRows(kept) && kept.size() == 1; })) << Diagnostics();
     const std::size_t dropped = Output().size();
     ASSERT_NO_FATAL_FAILURE(StartMarketAgain());
     ASSERT_NO_FATAL_FAILURE(WaitForReconnect(logIns, dropped, rows));

@@ -1,0 +1,285 @@
+// The day's book end to end on a virtual display against the local market the run command
+// starts: the saved desk holds the order desk "委託成交回報" above an order form. A buy of three
+// lots of 2330 resting under the market is cut by a lot and then deleted; a buy of five lots is
+// filled two lots at a price the market is steered to, cut by a lot and the rest deleted. Each
+// ends with nothing left: 剩餘量 0, not to be changed, the first 刪單成功 and the second 部分成交 (not
+// 全部成交). The market is killed and started again: the desk keeps its rows through the outage
+// and lists the same after the reconnect; then the terminal restarts and lists the same again.
+// Pictures: build/tests/e2e-<n>-daybook-<step>.png.
+#include "endtoendfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace daybook_e2e_test {
+
+namespace fs = std::filesystem;
+using e2e::Occurrences;
+using plat::test::PumpUntil;
+using plat::test::XWindow;
+
+// One row of the desk as it shows it: time, number, account, symbol, side, price, quantity,
+// filled, left, status, reason, and "可刪改" when it can be changed ("-" otherwise).
+std::vector<std::string> Cells(const std::string& row)
+{
+    std::vector<std::string> cells;
+    std::stringstream split(row);
+    for (std::string cell; std::getline(split, cell, '|');)
+        cells.push_back(cell);
+    return cells;
+}
+
+class DayBookEndToEnd : public e2e::DeskRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-daybook"; }
+
+    void SetUp() override
+    {
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
+    }
+    void TearDown() override
+    {
+        e2e::TerminalRun::TearDown();
+        market.Stop();
+    }
+
+    void ActivateFrame()
+    {
+        for (const XWindow& w : desktop.Windows())
+            if (w.id == frame.id) {
+                ASSERT_EQ(Activate(w), 0);
+            }
+    }
+    // The desk's rows as it last traced them under the heading ("list " live, "stale list "
+    // through an outage), when that trace is its last one since the offset.
+    bool Traced(const std::string& heading, std::vector<std::string>& rows, std::size_t from = 0)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] " + heading);
+        if (at == std::string::npos || at < from)
+            return false;
+        for (const char* other : {"[TTReportForm] list ", "[TTReportForm] stale list "})
+            if (const std::size_t later = out.rfind(other); later != std::string::npos && later > at)
+                return false;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        rows.clear();
+        std::stringstream split(line.substr(line.find(':') + 1));
+        for (std::string row; std::getline(split, row, ';');)
+            if (row.size() > 1)
+                rows.push_back(row.substr(1));
+        return true;
+    }
+    bool Rows(std::vector<std::string>& rows, std::size_t from = 0) { return Traced("list ", rows, from); }
+    // The same rows but for whether they can be changed.
+    static bool SameCells(const std::vector<std::string>& a, const std::vector<std::string>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            std::vector<std::string> x = Cells(a[i]), y = Cells(b[i]);
+            if (!x.empty())
+                x.pop_back();
+            if (!y.empty())
+                y.pop_back();
+            if (x != y)
+                return false;
+        }
+        return true;
+    }
+    bool Layout()
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] rows ");
+        if (at == std::string::npos)
+            return false;
+        const std::size_t where = out.find(" rows at ", at);
+        return where != std::string::npos &&
+            std::sscanf(out.c_str() + where, " rows at %d,%d height %d buttons at %d,%d", &rowX, &rowY, &rowHeight,
+                        &buttonsX, &buttonsY) == 5;
+    }
+    void ClickRow(int index)
+    {
+        ASSERT_TRUE(Layout()) << Diagnostics();
+        ActivateFrame();
+        ASSERT_EQ(Click(rowX + 120, rowY + index * rowHeight + rowHeight / 2), 0);
+    }
+    // The desk's buttons 改價, 改量, 刪單, 全部刪單 (68 pixels apart).
+    void ClickButton(int i)
+    {
+        ASSERT_TRUE(Layout()) << Diagnostics();
+        ASSERT_EQ(Click(buttonsX + 32 + 68 * i + (i == 3 ? 10 : 0), buttonsY + 13), 0);
+    }
+    bool LogHas(const std::string& text, std::size_t from = 0)
+    {
+        return WaitFor([&] { return MarketLog().find(text, from) != std::string::npos; });
+    }
+    void TypeAt(int x, int y, const std::string& text)
+    {
+        ASSERT_EQ(Click(frame.x + x, frame.y + y), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(text), 0);
+    }
+    // A stock buy from the order form's stock tab: lots at the price, confirmed on its ticket.
+    void StockOrder(const std::string& lots, const std::string& price)
+    {
+        ASSERT_NO_FATAL_FAILURE(ActivateFrame());
+        ASSERT_NO_FATAL_FAILURE(TypeAt(574, 623, "2330"));
+        ASSERT_EQ(Key("Tab"), 0);
+        ASSERT_NO_FATAL_FAILURE(TypeAt(808, 622, lots));
+        ASSERT_NO_FATAL_FAILURE(TypeAt(975, 622, price));
+        ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
+        ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
+    }
+    void InDialog(const char* caption, const std::vector<std::string>& typed)
+    {
+        ASSERT_NO_FATAL_FAILURE(TypeInDialog(caption, typed));
+        ASSERT_EQ(Key("F12"), 0);
+    }
+    // The top row once it reads as wanted.
+    bool TopRow(const std::function<bool(const std::vector<std::string>&)>& wanted, std::vector<std::string>& rows)
+    {
+        return WaitFor([&] { return Rows(rows) && !rows.empty() && wanted(Cells(rows[0])); });
+    }
+    // Cut by a lot, then the rest (lots left) deleted, both from the desk on its top row.
+    void CutThenDelete(const std::string& lotsLeft, const std::string& cutLog, const std::string& deleteLog)
+    {
+        const std::size_t mark = MarketLog().size();
+        ASSERT_NO_FATAL_FAILURE(ClickRow(0));
+        ASSERT_NO_FATAL_FAILURE(ClickButton(1));
+        ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"1"}));
+        ASSERT_TRUE(LogHas(cutLog, mark)) << MarketLog().substr(mark) << Diagnostics();
+        std::vector<std::string> rows;
+        const std::string left = std::to_string(std::stoi(lotsLeft) * 1000);
+        ASSERT_TRUE(TopRow([&](const std::vector<std::string>& c) { return c.size() > 11 && c[8] == left; }, rows))
+            << Diagnostics();
+        ASSERT_NO_FATAL_FAILURE(ClickRow(0));
+        ASSERT_EQ(Key("Delete"), 0);
+        ASSERT_NO_FATAL_FAILURE(InDialog("刪  單", {}));
+        ASSERT_TRUE(LogHas(deleteLog, mark)) << MarketLog().substr(mark) << Diagnostics();
+    }
+    // Both orders ended as worked out: nothing left, not to be changed, their statuses.
+    static void ExpectTheDay(const std::vector<std::string>& rows, const char* when)
+    {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(2u, rows.size()) << ::testing::PrintToString(rows);
+        const std::vector<std::string> filled = Cells(rows[0]), deleted = Cells(rows[1]);
+        ASSERT_GT(filled.size(), 11u);
+        ASSERT_GT(deleted.size(), 11u);
+        // 5,000 ordered at 980, 2,000 filled, 1,000 cut, 2,000 deleted.
+        EXPECT_EQ("980", filled[5]);
+        EXPECT_EQ("2000", filled[7]);
+        EXPECT_EQ("0", filled[8]);
+        EXPECT_NE(std::string::npos, filled[9].find("部分")) << filled[9];
+        EXPECT_EQ(std::string::npos, filled[9].find("全部")) << filled[9];
+        EXPECT_EQ("-", filled.back());
+        // 3,000 ordered at 960, 1,000 cut, 2,000 deleted.
+        EXPECT_EQ("960", deleted[5]);
+        EXPECT_EQ("0", deleted[7]);
+        EXPECT_EQ("0", deleted[8]);
+        EXPECT_NE(std::string::npos, deleted[9].find("刪單")) << deleted[9];
+        EXPECT_EQ("-", deleted.back());
+    }
+    // The desk's 庫存 as it last traced it.
+    std::string Positions(std::size_t from = 0)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind("[TTReportForm] positions ");
+        if (at == std::string::npos || at < from)
+            return {};
+        return out.substr(at, out.find('\n', at) - at);
+    }
+    // The two lots the partly filled buy left, held at the 980 they cost.
+    bool HoldsTheFill(std::size_t from = 0)
+    {
+        return WaitFor([&] { return Positions(from).find(" 2330 現股 多 2 980") != std::string::npos; });
+    }
+    void Steer(const std::string& lines)
+    {
+        const std::string file = root + "Temp/localmarket-control.txt";
+        std::ofstream(file + ".tmp") << lines;
+        fs::rename(file + ".tmp", file);
+    }
+
+    e2e::MarketRelaunch market{root};
+    int rowX = 0, rowY = 0, rowHeight = 0, buttonsX = 0, buttonsY = 0;
+};
+
+TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMarketAndTheTerminal)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn(true));
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
+    std::vector<std::string> rows;
+    ASSERT_TRUE(WaitFor([&] { return Rows(rows); })) << Diagnostics();
+
+    // Three lots resting at 960: cut by one, then the two left deleted.
+    std::size_t mark = MarketLog().size();
+    ASSERT_NO_FATAL_FAILURE(StockOrder("3", "960"));
+    ASSERT_TRUE(LogHas("accepted: 2330 B 3000 at 960", mark)) << Diagnostics();
+    ASSERT_TRUE(TopRow([](const std::vector<std::string>& c) { return c.size() > 11 && c[8] == "3000"; }, rows))
+        << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(CutThenDelete("2", "changed: 2330 B 1000 fewer", "deleted: 2330 B 2000"));
+
+    // Five lots at 980, two filled there, cut by a lot, the rest deleted.
+    mark = MarketLog().size();
+    ASSERT_NO_FATAL_FAILURE(StockOrder("5", "980"));
+    ASSERT_TRUE(LogHas("accepted: 2330 B 5000 at 980", mark)) << Diagnostics();
+    Steer("price 2330 980 2000\nprice 2330 1060\n");
+    ASSERT_TRUE(LogHas("filled: 2330 B 2000 at 980", mark)) << Diagnostics();
+    ASSERT_TRUE(TopRow([](const std::vector<std::string>& c) { return c.size() > 11 && c[8] == "3000"; }, rows))
+        << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(CutThenDelete("2", "changed: 2330 B 1000 fewer", "deleted: 2330 B 2000"));
+    ASSERT_TRUE(WaitFor([&] {
+        return Rows(rows) && rows.size() == 2 && Cells(rows[0]).size() > 11 && Cells(rows[0])[8] == "0";
+    })) << Diagnostics();
+    ExpectTheDay(rows, "at the market");
+    EXPECT_TRUE(HoldsTheFill()) << Positions() << Diagnostics();
+    const std::vector<std::string> before = rows;
+    EXPECT_TRUE(Shot(1, "daybook-day"));
+
+    // The market killed: the desk keeps its rows; started again: the same rows from its replay.
+    const int logIns = Occurrences(MarketLog(), "order log-in of ");
+    ASSERT_NO_FATAL_FAILURE(market.End(SIGKILL));
+    std::vector<std::string> kept;
+    ASSERT_TRUE(WaitFor([&] { return Traced("stale list ", kept) && SameCells(kept, before); }))
+        << ::testing::PrintToString(kept) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "daybook-market-down"));
+    const std::size_t dropped = Output().size();
+    ASSERT_TRUE(market.StartAgain([&](const std::function<bool()>& condition) { return WaitFor(condition); }))
+        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "order log-in of ") > logIns; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Rows(rows, dropped) && rows == before; }))
+        << "before:\n"
+        << ::testing::PrintToString(before) << "\nafter:\n"
+        << ::testing::PrintToString(rows);
+    ExpectTheDay(rows, "after the market's restart");
+    EXPECT_TRUE(HoldsTheFill(dropped)) << Positions() << Diagnostics();
+    EXPECT_TRUE(Shot(3, "daybook-reconnected"));
+
+    // The terminal restarted (its market with it, from the state it kept): the same rows again.
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    market.Stop();
+    ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain(true));
+    const std::size_t started = Output().size();
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
+    EXPECT_TRUE(WaitFor([&] { return Rows(rows, started) && rows == before; }))
+        << "before:\n"
+        << ::testing::PrintToString(before) << "\nafter:\n"
+        << ::testing::PrintToString(rows);
+    ExpectTheDay(rows, "after the terminal's restart");
+    EXPECT_TRUE(HoldsTheFill(started)) << Positions() << Diagnostics();
+    EXPECT_TRUE(Shot(4, "daybook-restarted"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+} // namespace daybook_e2e_test
