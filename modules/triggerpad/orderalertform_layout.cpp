@@ -39,7 +39,6 @@ const TOpenCloseRow FuturesPositionTable[] = {{"0", "新倉"}, {"1", "平倉"}, 
 const TOpenCloseRow FuturesConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 const TOpenCloseRow OptionPositionTable[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
-const TOpenCloseRow StockTradeTypeTable[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
 
 // Complex option kind code → the option strategy numbers of its legs.
 const std::map<std::int32_t, std::vector<std::int32_t>> LegRuleTable = {
@@ -395,8 +394,13 @@ void TOrderAlertForm::InitLayout()
 
 void TOrderAlertForm::FillStockTradeTypes()
 {
-    // The trade methods of the regular session; the session rules of the side buttons refill it.
-    FillFromTable(ComboBox003, StockTradeTypeTable, nullptr);
-    if (ComboBox003->ItemCount() > 0)
-        ComboBox003->SetItemIndex(0);
+    // The order form's rule over the session shown and the chosen account: an alert order goes out
+    // unattended, so it offers no method the session or the account would refuse then. The
+    // fixed-price session takes no account (no day trade).
+    EnsureConfigCovers();
+    auto* pair = StockSessionCode() == 'F' || ComboBoxAccount->ItemIndex() < 0
+        ? nullptr
+        : static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
+    FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*CfgCover), StockDayTradeMode);
+    FStockPanel->ComboBox003Change(ComboBox003);
 }
