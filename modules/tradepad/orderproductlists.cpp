@@ -16,7 +16,9 @@
 #include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -465,6 +467,10 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
             form_.SyncOut->ClearData();
             form_.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
             form_.SyncOut->Broadcast();
+            // For those who follow the trace: the contract the linked windows were told.
+            ::OutputDebugString(("[TTAccountForm] linked contract " + form_.ComboBox212->Text() + " " +
+                                 form_.ComboBox213->Text() + " " + std::string(records::FieldView(symbol->Key.sno)))
+                                    .c_str());
         }
     }
     if (form_.ClearedFlag)
