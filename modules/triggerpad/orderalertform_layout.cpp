@@ -13,6 +13,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "components/controls/pages.h"
+#include "platform/core/debugoutput.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/checkbox.h"
@@ -402,5 +403,10 @@ void TOrderAlertForm::FillStockTradeTypes()
         ? nullptr
         : static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
     FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*CfgCover), StockDayTradeMode);
+    // For those who follow the trace: the session, the methods it lists and the one chosen.
+    std::string listed = "[TOrderAlertForm] trade methods of " + ComboBox002->Text() + ":";
+    for (int i = 0; i < ComboBox003->ItemCount(); ++i)
+        listed += " " + ComboBox003->ItemText(i);
+    ::OutputDebugString((listed + " | " + ComboBox003->Text()).c_str());
     FStockPanel->ComboBox003Change(ComboBox003);
 }

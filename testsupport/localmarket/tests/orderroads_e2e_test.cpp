@@ -28,7 +28,8 @@ protected:
         // A board above an order form, both in link group 1; the order form tells linked windows
         // its contract.
         SavedDesk(e2e::BoardAboveOrderForm(1));
-        AddOrderSettings("\n[Property]\nSync=1\n");
+        // The order form tells linked windows its contract; stocks may be day-traded, selling first.
+        AddOrderSettings("\n[Property]\nSync=1\nStockDayTrade=1\n");
     }
 
     bool RoadsShot(int step, const std::string& name) { return Shot(step, "roads-" + name); }
@@ -108,6 +109,53 @@ TEST_F(OrderRoadsEndToEnd, TheLinkedMonthAndTheBoardAfterComplex)
             << "the options tab with 單式 never showed\n" << Diagnostics();
         EXPECT_TRUE(RoadsShot(step++, "call-" + std::to_string(strike)));
     }
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// The alert-order form set from the tray's 警示下單 offers the trade methods the session and the
+// account allow, as the order form does: the day trade "現沖賣" in the regular session, none in the
+// fixed-price session, cash only for odd lots.
+TEST_F(OrderRoadsEndToEnd, TheAlertFormsTradeMethodsFollowTheSession)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
+    ASSERT_NO_FATAL_FAILURE(ClickTrayItem(13));
+    XWindow desk;
+    ASSERT_TRUE(WaitForWindow("警示下單", desk)) << Diagnostics();
+    ASSERT_EQ(Activate(desk), 0);
+    ASSERT_EQ(Click(desk.x + 130, desk.y + 23), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Click(desk.x + 450, desk.y + 23), 0);
+    ASSERT_EQ(Type("1120"), 0);
+    ASSERT_EQ(Click(desk.x + 550, desk.y + 23), 0);
+    XWindow alert;
+    ASSERT_TRUE(WaitForWindow("設定警示下單", alert)) << Diagnostics();
+    const std::string methods = "[TOrderAlertForm] trade methods of ";
+    const auto listed = [&](const std::string& expected) {
+        return WaitFor([&] { return LastLine(methods) == expected; });
+    };
+    // "<session>: <the methods listed> | <the method chosen>"
+    EXPECT_TRUE(listed("普通: 現股 融資 融券 現沖賣 | 現股")) << LastLine(methods) << "\n" << Diagnostics();
+    EXPECT_TRUE(RoadsShot(11, "alert-form"));
+
+    // 融券, then the fixed-price session: no day trade there, and 融券 stays chosen.
+    const QPoint session(alert.x + 327, alert.y + 57);
+    const QPoint method(alert.x + 403, alert.y + 57);
+    ASSERT_EQ(Activate(alert), 0);
+    ASSERT_NO_FATAL_FAILURE(PickRow(method, 2));
+    ASSERT_NO_FATAL_FAILURE(PickRow(session, 1));
+    EXPECT_TRUE(listed("定盤: 現股 融資 融券 | 融券")) << LastLine(methods) << "\n" << Diagnostics();
+    EXPECT_TRUE(RoadsShot(12, "alert-fixed-price"));
+    ASSERT_NO_FATAL_FAILURE(PickRow(session, 0));
+    EXPECT_TRUE(listed("普通: 現股 融資 融券 現沖賣 | 融券")) << LastLine(methods) << "\n" << Diagnostics();
+
+    // The odd-lot tab: cash only.
+    const QImage before = Screen();
+    ASSERT_EQ(Click(alert.x + 49, alert.y + 61), 0);
+    EXPECT_TRUE(WaitFor([&] { return LastLine(methods).find("零股: 現股 | 現股") != std::string::npos; }))
+        << LastLine(methods) << "\n" << Diagnostics();
+    Changes(before, QRect(alert.x, alert.y + 40, alert.width, 50));
+    EXPECT_TRUE(RoadsShot(13, "alert-odd-lots"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
