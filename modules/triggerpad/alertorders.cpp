@@ -126,12 +126,11 @@ public:
     {
         static const std::map<std::int32_t, const char*> own = {{30176, "買賣別尚未設定"},
                                                                 {30177, "下單訊息 - 買賣別索引值錯誤"}};
-        static const std::map<std::int32_t, const char*> shipped = {
-            {155, "ROD 委託不可使用市價單。"},
-            {156, "ROD 委託不可使用範圍市價單。"},
-            {157, "委託條件錯誤"},
-            {158, "此商品的 ROD 委託不可使用市價。"},
-            {159, "此商品的 ROD 委託不可使用範圍市價。"}};
+        static const std::map<std::int32_t, const char*> shipped = {{155, "ROD 委託不可使用市價單。"},
+                                                                    {156, "ROD 委託不可使用範圍市價單。"},
+                                                                    {157, "委託條件錯誤"},
+                                                                    {158, "此商品的 ROD 委託不可使用市價。"},
+                                                                    {159, "此商品的 ROD 委託不可使用範圍市價。"}};
         if (const auto found = own.find(number); found != own.end())
             return found->second;
         if (const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr; text && *text)
@@ -160,9 +159,8 @@ private:
 // The tabs' orders over the form's controls and its symbol, side and quantity checks.
 class TAlertOrderComposer {
 public:
-    TAlertOrderComposer(TOrderAlertForm& form, records::AccountRecord* account) : form_(form), window_(form, account)
-    {
-    }
+    TAlertOrderComposer(TOrderAlertForm& form, records::AccountRecord* account)
+        : form_(form), window_(form, account) { }
 
     // A typed stock price: a positive number or one of the price words.
     bool CheckStockPrice(TEdit* price)
@@ -278,9 +276,9 @@ public:
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = form_.FutSide;
         inputs.ResolveSymbol = [this](std::string& code) {
-            return form_.FutLayoutB()
-                ? form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B)
-                : form_.FSymbols->ResolveContractSymbol(form_.ComboBox102, code);
+            return form_.FutLayoutB() ? form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1,
+                                                                             code, form_.ComboBox105B)
+                                      : form_.FSymbols->ResolveContractSymbol(form_.ComboBox102, code);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return form_.CheckContractQuantity(form_.FutQtyEdit, 'T', quantity);

@@ -394,8 +394,7 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
     if (!OrderLinkOnLine())
         return;
     // Day-trade sell first takes no buy side.
-    if (sender == form_.KVSpeedButton3 &&
-        (form_.ComboBox003->ItemIndex() < 0 || SellFirst(form_)))
+    if (sender == form_.KVSpeedButton3 && (form_.ComboBox003->ItemIndex() < 0 || SellFirst(form_)))
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kStockBuyHook, button->Tag());

@@ -123,9 +123,9 @@ TTradeTypeRows& TradeTypeRows();
 
 // The order configuration's part in the trade methods.
 struct TTradeTypeRule {
-    bool Agency = false;         // StockOCTP: the agency table
+    bool Agency = false; // StockOCTP: the agency table
     bool OddLotDayTrade = false; // CanBitsDayTrade: odd lots may day-trade
-    std::int32_t DayTrade = 0;   // StockDayTrade: 1 sell first, 2 day trade, 0 by the account
+    std::int32_t DayTrade = 0; // StockDayTrade: 1 sell first, 2 day trade, 0 by the account
 };
 TTradeTypeRule TradeTypeRule(const COrderCfgTypeCover& config);
 

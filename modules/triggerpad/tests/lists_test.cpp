@@ -328,7 +328,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(AlertFormLists::SetUp());
-        ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "2", "TXF", "台指"), Product("2", "5", "TXS", "台指價差")}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushList(2, 4, {Product("2", "2", "TXF", "台指"), Product("2", "5", "TXS", "台指價差")}));
         ASSERT_NO_FATAL_FAILURE(Download(2, 5, {Contract("TXFH4/I4", "TXS", "202403/04", "20240320")}));
     }
     char LoginKind() const override { return 'F'; }

@@ -72,8 +72,7 @@ TEST_F(OrderRoadsEndToEnd, TheLinkedMonthAndTheBoardAfterComplex)
     const std::string strike = line.substr(gap + 1, gap2 - gap - 1);
     ASSERT_EQ(month.size(), 6u) << line;
     const int monthNumber = std::stoi(month.substr(4, 2));
-    EXPECT_EQ(line.substr(gap2 + 1),
-              "TXO" + strike + static_cast<char>('A' + monthNumber - 1) + month.substr(3, 1))
+    EXPECT_EQ(line.substr(gap2 + 1), "TXO" + strike + static_cast<char>('A' + monthNumber - 1) + month.substr(3, 1))
         << "the linked windows were told another contract than the one shown";
 
     // 3. 複式, then the board.
@@ -94,8 +93,8 @@ TEST_F(OrderRoadsEndToEnd, TheLinkedMonthAndTheBoardAfterComplex)
     // 5. A double click on the calls' last price at 22800, then at 23000: each reaches the order
     // form's simple option panel with its contract, though the panel was left in 複式.
     const auto doubleClick = [&](int x, int y) {
-        return desktop.Run({"mousemove", QString::number(x), QString::number(y), "click", "--repeat", "2", "--delay",
-                            "80", "1"});
+        return desktop.Run(
+            {"mousemove", QString::number(x), QString::number(y), "click", "--repeat", "2", "--delay", "80", "1"});
     };
     int step = 6;
     for (const auto& [strike, y] : {std::pair<int, int>{22800, 200}, std::pair<int, int>{23000, 238}}) {
@@ -104,9 +103,12 @@ TEST_F(OrderRoadsEndToEnd, TheLinkedMonthAndTheBoardAfterComplex)
         before = Screen();
         ASSERT_EQ(doubleClick(frame.x + 499, frame.y + y), 0);
         EXPECT_TRUE(WaitFor([&] { return Output().find(applied) != std::string::npos; }))
-            << applied << "\n" << LastLine("[TTAccountForm] linked symbol ") << "\n" << Diagnostics();
+            << applied << "\n"
+            << LastLine("[TTAccountForm] linked symbol ") << "\n"
+            << Diagnostics();
         EXPECT_TRUE(WaitFor([&] { return Screen().copy(tabsAndMode) == simpleShown; }))
-            << "the options tab with 單式 never showed\n" << Diagnostics();
+            << "the options tab with 單式 never showed\n"
+            << Diagnostics();
         EXPECT_TRUE(RoadsShot(step++, "call-" + std::to_string(strike)));
     }
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
@@ -153,7 +155,8 @@ TEST_F(OrderRoadsEndToEnd, TheAlertFormsTradeMethodsFollowTheSession)
     const QImage before = Screen();
     ASSERT_EQ(Click(alert.x + 49, alert.y + 61), 0);
     EXPECT_TRUE(WaitFor([&] { return LastLine(methods).find("零股: 現股 | 現股") != std::string::npos; }))
-        << LastLine(methods) << "\n" << Diagnostics();
+        << LastLine(methods) << "\n"
+        << Diagnostics();
     Changes(before, QRect(alert.x, alert.y + 40, alert.width, 50));
     EXPECT_TRUE(RoadsShot(13, "alert-odd-lots"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
