@@ -5,6 +5,7 @@
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/orderformaccounts.h"
 
 #include "platform/core/sysutils.h"
@@ -23,6 +24,7 @@
 #include "modules/tradepad/errmsgguard.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
@@ -123,6 +125,13 @@ bool TOrderFormLinks::TakeAccountFor(records::SymbolRecord* symbol, records::Acc
         return false;
     }
     ClearSymbolEntry(symbol);
+    // An option is one contract: it goes to the simple panel, whichever mode the panel was left
+    // in, or the tab choice below finds no tab for it.
+    if (symbol && (symbol->Key.exc == 2 || symbol->Key.exc == 12) && symbol->Key.sexc == 3 &&
+        !form_.RadioButtonSimple->Checked()) {
+        form_.RadioButtonSimple->SetChecked(true);
+        form_.FOptionTab->RadioButtonSimpleClick(form_.RadioButtonSimple);
+    }
     if (selectAccount) {
         form_.ComboBox1->SetItemIndex(position);
         form_.ComboBox1->SetTag(reinterpret_cast<std::intptr_t>(form_.ComboBox1->ItemObject(position)));

@@ -4,6 +4,7 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformsync.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/quantityedits.h"
@@ -15,7 +16,9 @@
 #include "common/forms/synclist.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
+#include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -451,13 +454,23 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
         const int kept = sender == &form_ ? form_.ComboBox213->IndexOf(rememberedText) : -1;
         form_.ComboBox213->SetItemIndex(kept >= 0 ? kept : form_.ComboBox213->ItemCount() / 2);
     }
-    // Tell linked windows about the new contract.
-    if (form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.ComboBox213->ItemIndex() != rememberedIndex) {
-        auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
-        if (symbol && form_.SyncOut) {
+    // Linked windows hear of the contract now shown: it is composed from the new month and
+    // strike first, since the month's Tag still holds the contract composed before.
+    if (form_.CfgCover->GetSync() && form_.SyncDepth == 0) {
+        const std::intptr_t before = form_.ComboBox212->Tag();
+        std::string code;
+        const bool composed = form_.FSymbolResolver->ComposeOptionSymbol(
+            form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSideIndex, form_.ComboBox213);
+        auto* symbol = composed ? reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag()) : nullptr;
+        const bool changed = form_.ComboBox213->ItemIndex() != rememberedIndex || form_.ComboBox212->Tag() != before;
+        if (symbol && changed && form_.SyncOut) {
             form_.SyncOut->ClearData();
             form_.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
             form_.SyncOut->Broadcast();
+            // For those who follow the trace: the contract the linked windows were told.
+            ::OutputDebugString(("[TTAccountForm] linked contract " + form_.ComboBox212->Text() + " " +
+                                 form_.ComboBox213->Text() + " " + std::string(records::FieldView(symbol->Key.sno)))
+                                    .c_str());
         }
     }
     if (form_.ClearedFlag)

@@ -2,6 +2,7 @@
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/shared/stockpanel.h"
 
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
@@ -27,10 +28,6 @@ TCodeRow FuturesOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自
 TCodeRow FuturesConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 TCodeRow OptionOpenCloseCodes[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
-TCodeRow StockTradeTypePlain[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
-TCodeRow StockTradeTypeAgency[] = {{"0", "現股"}, {"1", "資代"}, {"2", "券代"}, {"3", "資自"}, {"4", "券自"}, {"", ""}};
-TCodeRow DayTradeSellRow = {"7", "現沖賣"};
-const TCodeRow DayTradeRow = {"7", "現沖"};
 
 // Strategy code → strategy type numbers.
 const std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypeTable = {
@@ -72,9 +69,10 @@ void TOrderProductLists::ApplyTableNames()
                 if (std::strcmp(table[i].Code, name.Code) == 0)
                     write(table[i].Name, name.Text);
     };
-    rename(StockTradeTypePlain, {{"0", 3538}, {"1", 3797}, {"2", 3796}});
-    rename(StockTradeTypeAgency, {{"0", 3538}, {"1", 3690}, {"2", 3338}, {"3", 3691}, {"4", 3339}});
-    write(DayTradeSellRow.Name, 171);
+    orderpanels::TTradeTypeRows& methods = orderpanels::TradeTypeRows();
+    rename(methods.Plain, {{"0", 3538}, {"1", 3797}, {"2", 3796}});
+    rename(methods.Agency, {{"0", 3538}, {"1", 3690}, {"2", 3338}, {"3", 3691}, {"4", 3339}});
+    write(methods.DayTradeSell.Name, 171);
     rename(EmergingLotKindTable, {{"C", 33974}, {"D", 3704}});
     rename(EmergingSideTable, {{"B", 3638}, {"S", 30179}});
     rename(FuturesOrderKindTable, {{" ", 3063}, {"2", 3696}});
@@ -218,27 +216,7 @@ void TOrderProductLists::FillPacketLetters()
 
 void TOrderProductLists::FillStockTradeTypes(records::AccountPairRecord* pair)
 {
-    const std::string remembered = form_.ComboBox003->Text();
-    form_.ComboBox003->Clear();
-    const TCodeRow* table = form_.CfgCover->GetStockOCTP() ? StockTradeTypeAgency : StockTradeTypePlain;
-    const auto* mode = static_cast<const TCodeRow*>(form_.ComboBox002->SelectedObject());
-    const bool oddLot = mode && (std::strcmp(mode->Code, "D") == 0 || std::strcmp(mode->Code, "L") == 0);
-    FillFromTable(form_.ComboBox003, table, [&](int row) { return !oddLot || std::strcmp(table[row].Code, "0") == 0; });
-
-    if (pair && (!oddLot || form_.CfgCover->GetCanBitsDayTrade())) {
-        form_.StockDayTradeMode = form_.CfgCover->GetStockDayTrade();
-        if (form_.StockDayTradeMode == 0) {
-            const TOrderAcct account(TAcctPair(pair).GetOrderAccountRecord());
-            if (account.GetAuthority() & 0x8000u)
-                form_.StockDayTradeMode = 1;
-        }
-        if (form_.StockDayTradeMode == 1)
-            form_.ComboBox003->AddItem(DayTradeSellRow.Name, RowObject(&DayTradeSellRow));
-        else if (form_.StockDayTradeMode == 2)
-            form_.ComboBox003->AddItem(DayTradeRow.Name, RowObject(&DayTradeRow));
-    }
-    const int index = form_.ComboBox003->IndexOf(remembered);
-    form_.ComboBox003->SetItemIndex(index >= 0 ? index : 0);
+    form_.FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*form_.CfgCover), form_.StockDayTradeMode);
     form_.FStockTab->ComboBox003Change(form_.ComboBox003);
 }
 
@@ -247,5 +225,5 @@ std::string TOrderProductLists::TradeMethodName(int row)
     // The names as the language left them in the table, which the trade-method combo lists.
     if (row < 0 || row >= 3)
         return std::string();
-    return records::FieldString(StockTradeTypePlain[row].Name);
+    return records::FieldString(orderpanels::TradeTypeRows().Plain[row].Name);
 }

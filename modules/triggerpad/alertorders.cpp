@@ -9,6 +9,7 @@
 #include "modules/tradepad/shared/orderprice.h"
 
 #include "common/bindings/bookkeepinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "common/orders/orderexch.h"
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace triggerpad {
@@ -113,17 +115,60 @@ orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
     return orderpanels::TForeignFuturesPanel(controls, style);
 }
 
+// What the shared tabs' composing asks of this form. Where this form words a refusal itself (an
+// undefined side) it keeps its words; the rest are the language library's, the shipped words
+// standing in where the library is not installed.
+class TAlertComposeWindow final : public orderpanels::TComposeWindow {
+public:
+    TAlertComposeWindow(TOrderAlertForm& form, records::AccountRecord* account) : form_(form), account_(account) { }
+
+    std::string Text(std::int32_t number) override
+    {
+        static const std::map<std::int32_t, const char*> own = {{30176, "買賣別尚未設定"},
+                                                                {30177, "下單訊息 - 買賣別索引值錯誤"}};
+        static const std::map<std::int32_t, const char*> shipped = {{155, "ROD 委託不可使用市價單。"},
+                                                                    {156, "ROD 委託不可使用範圍市價單。"},
+                                                                    {157, "委託條件錯誤"},
+                                                                    {158, "此商品的 ROD 委託不可使用市價。"},
+                                                                    {159, "此商品的 ROD 委託不可使用範圍市價。"}};
+        if (const auto found = own.find(number); found != own.end())
+            return found->second;
+        if (const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr; text && *text)
+            return text;
+        const auto fallback = shipped.find(number);
+        return fallback == shipped.end() ? std::string() : fallback->second;
+    }
+    int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) override
+    {
+        if (quiet)
+            return form_.ShowOrderMessage(text, caption) ? 0 : IDOK;
+        return MessageBox(form_.Handle(), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    }
+    std::string SetupValues(BYTE kind, const char* key) override
+    {
+        form_.EnsureBookKeep();
+        return form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(kind, key) : std::string();
+    }
+    records::AccountRecord* User() override { return account_; }
+
+private:
+    TOrderAlertForm& form_;
+    records::AccountRecord* account_;
+};
+
 // The tabs' orders over the form's controls and its symbol, side and quantity checks.
 class TAlertOrderComposer {
 public:
-    explicit TAlertOrderComposer(TOrderAlertForm& form) : form_(form) { }
+    TAlertOrderComposer(TOrderAlertForm& form, records::AccountRecord* account)
+        : form_(form), window_(form, account) { }
 
     // A typed stock price: a positive number or one of the price words.
     bool CheckStockPrice(TEdit* price)
     {
         const std::string typed = price->Text();
         double value = 0;
-        const std::string caption = std::string(kPriceCaption) + " (輸入價位：" + typed + ")";
+        std::string caption = kPriceCaption;
+        caption.append(" (輸入價位：").append(typed).append(")");
         if (!Number(typed, value)) {
             const std::string word = Trimmed(typed);
             for (const char* known : kStockPriceWords)
@@ -224,74 +269,41 @@ public:
         return Put(r.TradeType, entries.TradeType);
     }
 
-    // The futures tab, a spread's second leg with it.
+    // The futures tab, a spread's second leg with it: the order form's futures composing (its
+    // day-order price rule, a spread's mark read from the formatted price) over this form's lists.
     bool Futures(records::TOrderInfoRecord& r)
     {
-        Put(r.ProductClass, "T");
-        std::string side;
-        if (!form_.SideCode(form_.FutSide, side) || !Put(r.Side, side))
-            return false;
-        const bool layoutB = form_.FutLayoutB();
-        std::string code;
-        const bool resolved = layoutB ? form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1, code, form_.ComboBox105B)
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = form_.FutSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return form_.FutLayoutB() ? form_.FSymbols->ComposeFuturesSymbol(form_.ComboBox102B, form_.ComboBox103, 1,
+                                                                             code, form_.ComboBox105B)
                                       : form_.FSymbols->ResolveContractSymbol(form_.ComboBox102, code);
-        if (!resolved || !Put(r.SymbolCode, code))
-            return false;
-        std::string quantity;
-        if (!form_.CheckContractQuantity(form_.FutQtyEdit, 'T', quantity) || !Put(r.Quantity, quantity))
-            return false;
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return form_.CheckContractQuantity(form_.FutQtyEdit, 'T', quantity);
+        };
         const orderpanels::TFuturesPanel panel = FuturesPanel(form_);
-        const orderpanels::TFuturesOrderDraft entries = panel.Draft();
-        const bool spread = entries.Spread();
-        auto* symbol = entries.Symbol;
-        orderpanels::TOrderPrice price;
-        if (!orderpanels::DerivativePrice(symbol, 'T', spread, form_.FutPriceEdit, price) || !Put(r.Price, price.Code) ||
-            !Put(r.PriceType, price.PriceType))
+        if (!panel.Order(window_, inputs, r))
             return false;
-        r.OrderSymbol = symbol;
-        form_.SetTag(spread ? 1 : 0);
-        Put(r.TimeInForce, entries.TimeInForce);
-        // The spread mark reads the price as typed.
-        const orderpanels::TFuturesOrderFields fields = panel.Fields(entries, side, quantity, form_.FutPriceEdit->Text());
-        r.SpreadMark[0] = fields.SpreadMark;
-        Put(r.TradeType, fields.TradeType);
-        std::memcpy(r.CombinationCode, fields.Combination.data(), 2);
-        if (spread) {
-            Put(r.LegSide, fields.LegSide);
-            if (!Put(r.SecondLeg, fields.SecondLeg))
-                return false;
-            r.SecondSymbol = nullptr;
-        }
-        return Put(r.Attribute, fields.Attribute);
+        form_.SetTag(panel.Draft().Spread() ? 1 : 0);
+        return true;
     }
 
-    // The single-option tab, its price against the chosen contract.
+    // The single-option tab, its price against the chosen contract: the order form's option
+    // composing over this form's lists.
     bool Options(records::TOrderInfoRecord& r)
     {
-        if (!OptionPanel(form_).Draft().HasProduct)
-            return false;
-        Put(r.ProductClass, "O");
-        std::string side;
-        if (!form_.OptionSideCode(form_.OptionSide, side) || !Put(r.Side, side))
-            return false;
-        std::string code;
-        if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSide, form_.ComboBox213) || !Put(r.SymbolCode, code))
-            return false;
-        std::string quantity;
-        if (!form_.CheckContractQuantity(form_.Edit201, 'O', quantity) || !Put(r.Quantity, quantity))
-            return false;
-        // The contract is the one the symbol's composing chose.
-        const orderpanels::TOptionOrderDraft entries = OptionPanel(form_).Draft();
-        orderpanels::TOrderPrice price;
-        if (!orderpanels::DerivativePrice(entries.PriceSymbol, 'O', false, form_.Edit202, price) ||
-            !Put(r.Price, price.Code) || !Put(r.PriceType, price.PriceType))
-            return false;
-        Put(r.TradeType, entries.Position);
-        Put(r.OptionMark, "O");
-        Put(r.TimeInForce, entries.TimeInForce);
-        r.OrderSymbol = entries.Contract;
-        return Put(r.Attribute, orderpanels::OptionOrderAttribute(entries.Position, records::FieldString(r.CombinationCode),
-                                                                 records::FieldString(r.SpreadMark)));
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = form_.OptionSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code,
+                                                       form_.OptionSide, form_.ComboBox213);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return form_.CheckContractQuantity(form_.Edit201, 'O', quantity);
+        };
+        return OptionPanel(form_).Order(window_, inputs, r);
     }
 
     // The foreign futures tab, with the stop price of a stop order.
@@ -340,6 +352,7 @@ public:
 
 private:
     TOrderAlertForm& form_;
+    TAlertComposeWindow window_;
 };
 
 } // namespace
@@ -354,7 +367,7 @@ std::optional<records::TOrderInfoRecord> ComposeAlertOrder(TOrderAlertForm& form
     r.SpreadMark[0] = '1';
     r.AccountPair = pair;
     r.Account = account;
-    TAlertOrderComposer composer(form);
+    TAlertOrderComposer composer(form, account);
     bool composed = false;
     switch (kind) {
     case 0:

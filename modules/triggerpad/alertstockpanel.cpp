@@ -65,7 +65,7 @@ constexpr int kRegularSlot = 3;
 constexpr int kFixedSlot = 9;
 constexpr int kAfterHoursOddSlot = 11;
 constexpr int kIntradayOddSlot = 13;
-constexpr char kDayTradeSellFirst[] = "7";
+constexpr char kDayTradeCode[] = "7";
 
 // A text of at most kHintBytes - 1 bytes, cut on a character of the code page.
 std::string Bounded(const std::string& cp950)
@@ -77,6 +77,14 @@ template <typename A, typename B>
 void PlaceAfter(A* control, const B* before, int gap)
 {
     control->SetLeft(before->Left() + before->Width() + gap);
+}
+
+// The day-trade method chosen is the sell-first one ("現沖賣"); a plain day trade ("現沖", the same
+// code) takes either side.
+bool SellFirst(const TOrderAlertForm& f)
+{
+    return f.ComboBox003->ItemIndex() >= 0 && TOrderAlertForm::SelectedRowCode(f.ComboBox003) == kDayTradeCode &&
+        f.StockDayTradeMode == 1;
 }
 
 orderpanels::TStockControls StockControls(const TOrderAlertForm& f)
@@ -386,8 +394,7 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
     if (!OrderLinkOnLine())
         return;
     // Day-trade sell first takes no buy side.
-    if (sender == form_.KVSpeedButton3 &&
-        (form_.ComboBox003->ItemIndex() < 0 || form_.SelectedRowCode(form_.ComboBox003) == kDayTradeSellFirst))
+    if (sender == form_.KVSpeedButton3 && (form_.ComboBox003->ItemIndex() < 0 || SellFirst(form_)))
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kStockBuyHook, button->Tag());
@@ -408,7 +415,7 @@ void TAlertStockPanel::ComboBox002Change(TComponent*)
     const bool fixed = form_.ComboBox002->Text().find("定") != std::string::npos;
     // The price-type buttons are drawn for the session; in the fixed-price session all four
     // stay pressed.
-    PaintPriceButtons(true);
+    PaintPriceButtons(!fixed);
     for (TSpeedButton* button : {form_.SpeedButton5, form_.SpeedButton6, form_.SpeedButton4, form_.SpeedButton7})
         button->SetDown(fixed);
     ComboBox002ChangeEx(form_.ComboBox002);
@@ -491,7 +498,7 @@ void TAlertStockPanel::ComboBox002ChangeEx(TComponent*)
 
 void TAlertStockPanel::ComboBox003Change(TComponent*)
 {
-    if (form_.ComboBox003->ItemIndex() >= 0 && form_.SelectedRowCode(form_.ComboBox003) == kDayTradeSellFirst)
+    if (SellFirst(form_))
         KVSpeedButton3Click(form_.KVSpeedButton4);
     // The hint line as a quote relay refreshes it; the risk-management hints come with the method.
     form_.EnsureConfigCovers();

@@ -350,6 +350,8 @@ public:
 
     // Five current choices: stock side, futures side, option side (0 to 3), product, session.
     int StockSide = -1;
+    // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
+    std::int32_t StockDayTradeMode = 0;
     int ForeignSide = -1;
     int FutSide = -1;
     int OptionSide = -1;

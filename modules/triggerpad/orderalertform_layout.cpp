@@ -13,6 +13,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "components/controls/pages.h"
+#include "platform/core/debugoutput.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/checkbox.h"
@@ -39,7 +40,6 @@ const TOpenCloseRow FuturesPositionTable[] = {{"0", "新倉"}, {"1", "平倉"}, 
 const TOpenCloseRow FuturesConditionTable[] = {
     {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}, {"", ""}};
 const TOpenCloseRow OptionPositionTable[] = {{"0", "新倉"}, {"1", "平倉"}, {"9", "自動"}, {"", ""}};
-const TOpenCloseRow StockTradeTypeTable[] = {{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}};
 
 // Complex option kind code → the option strategy numbers of its legs.
 const std::map<std::int32_t, std::vector<std::int32_t>> LegRuleTable = {
@@ -395,8 +395,18 @@ void TOrderAlertForm::InitLayout()
 
 void TOrderAlertForm::FillStockTradeTypes()
 {
-    // The trade methods of the regular session; the session rules of the side buttons refill it.
-    FillFromTable(ComboBox003, StockTradeTypeTable, nullptr);
-    if (ComboBox003->ItemCount() > 0)
-        ComboBox003->SetItemIndex(0);
+    // The order form's rule over the session shown and the chosen account: an alert order goes out
+    // unattended, so it offers no method the session or the account would refuse then. The
+    // fixed-price session takes no account (no day trade).
+    EnsureConfigCovers();
+    auto* pair = StockSessionCode() == 'F' || ComboBoxAccount->ItemIndex() < 0
+        ? nullptr
+        : static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject());
+    FStockPanel->FillTradeTypes(pair, orderpanels::TradeTypeRule(*CfgCover), StockDayTradeMode);
+    // For those who follow the trace: the session, the methods it lists and the one chosen.
+    std::string listed = "[TOrderAlertForm] trade methods of " + ComboBox002->Text() + ":";
+    for (int i = 0; i < ComboBox003->ItemCount(); ++i)
+        listed += " " + ComboBox003->ItemText(i);
+    ::OutputDebugString((listed + " | " + ComboBox003->Text()).c_str());
+    FStockPanel->ComboBox003Change(ComboBox003);
 }

@@ -3,6 +3,7 @@
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/quotes/symbol.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace orderpanels {
 
@@ -41,6 +43,24 @@ bool Contains(const std::string& text, const std::string& part)
 
 
 } // namespace
+
+TTradeTypeRows& TradeTypeRows()
+{
+    static TTradeTypeRows rows = {{{"0", "現股"}, {"1", "融資"}, {"2", "融券"}, {"", ""}},
+                                  {{"0", "現股"}, {"1", "資代"}, {"2", "券代"}, {"3", "資自"}, {"4", "券自"}, {"", ""}},
+                                  {"7", "現沖賣"},
+                                  {"7", "現沖"}};
+    return rows;
+}
+
+TTradeTypeRule TradeTypeRule(const COrderCfgTypeCover& config)
+{
+    TTradeTypeRule rule;
+    rule.Agency = config.GetStockOCTP();
+    rule.OddLotDayTrade = config.GetCanBitsDayTrade();
+    rule.DayTrade = config.GetStockDayTrade();
+    return rule;
+}
 
 records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol)
 {
@@ -205,6 +225,33 @@ bool TStockPanel::PutMarketWord()
         return false;
     FocusPrice();
     return true;
+}
+
+void TStockPanel::FillTradeTypes(records::AccountPairRecord* pair, const TTradeTypeRule& rule,
+                                 std::int32_t& dayTradeMode)
+{
+    TComboBox* methods = controls_.TradeType;
+    if (!methods)
+        return;
+    const std::string remembered = methods->Text();
+    methods->Clear();
+    TTradeTypeRows& rows = TradeTypeRows();
+    TOpenCloseRow* table = rule.Agency ? rows.Agency : rows.Plain;
+    const bool oddLots = OddLotSession();
+    for (int i = 0; table[i].Code[0] != '\0'; ++i)
+        if (!oddLots || std::strcmp(table[i].Code, "0") == 0)
+            methods->AddItem(table[i].Name, &table[i]);
+    if (pair && (!oddLots || rule.OddLotDayTrade)) {
+        dayTradeMode = rule.DayTrade;
+        if (dayTradeMode == 0 && (TOrderAcct(TAcctPair(pair).GetOrderAccountRecord()).GetAuthority() & 0x8000u))
+            dayTradeMode = 1;
+        if (dayTradeMode == 1)
+            methods->AddItem(rows.DayTradeSell.Name, &rows.DayTradeSell);
+        else if (dayTradeMode == 2)
+            methods->AddItem(rows.DayTrade.Name, &rows.DayTrade);
+    }
+    const int index = methods->IndexOf(remembered);
+    methods->SetItemIndex(index >= 0 ? index : 0);
 }
 
 TStockOrderDraft TStockPanel::Draft() const

@@ -7,12 +7,15 @@
 #include "modules/tradepad/shared/ordercompose.h"
 #include "modules/tradepad/shared/orderprice.h"
 
+#include "common/orders/orderconfigcover.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace records {
+struct AccountPairRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
 }
@@ -106,6 +109,26 @@ TStockQuantityLimit StockQuantityLimit(const std::string& session, const std::st
 // The quantity an order carries: shares as typed, lots times the trading unit.
 long long StockOrderQuantity(long typed, const TStockQuantityLimit& limit, std::intptr_t unit);
 
+// The stock trade methods, one code row each: the plain table ("0" 現股, "1" 融資, "2" 融券), the
+// agency table of the configuration's StockOCTP ("0" 現股, "1" 資代, "2" 券代, "3" 資自, "4" 券自)
+// and the two day-trade rows of code "7", "現沖賣" (sell first) and "現沖". Each module keeps its
+// own copy, whose names a form may write in its language; the lists' items point at these rows.
+struct TTradeTypeRows {
+    TOpenCloseRow Plain[4];
+    TOpenCloseRow Agency[6];
+    TOpenCloseRow DayTradeSell;
+    TOpenCloseRow DayTrade;
+};
+TTradeTypeRows& TradeTypeRows();
+
+// The order configuration's part in the trade methods.
+struct TTradeTypeRule {
+    bool Agency = false; // StockOCTP: the agency table
+    bool OddLotDayTrade = false; // CanBitsDayTrade: odd lots may day-trade
+    std::int32_t DayTrade = 0; // StockDayTrade: 1 sell first, 2 day trade, 0 by the account
+};
+TTradeTypeRule TradeTypeRule(const COrderCfgTypeCover& config);
+
 // The quote record of an order symbol filed under any sub-exchange, or null.
 records::TQuoteSymbolRecord* AnySubExchangeQuote(records::SymbolRecord* symbol);
 
@@ -138,6 +161,13 @@ public:
     bool PutLimitWord(const std::string& word);
     bool PutLastPrice();
     bool PutMarketWord();
+
+    // The trade methods of the session shown for the account (none: no day trade): the rule's
+    // table (cash only in an odd-lot session) and, where day trade applies, the day-trade row of
+    // the configuration, or of the account's authority (bit 15: sell first) when it names none;
+    // dayTradeMode keeps the mode that decided it (unchanged where day trade does not apply). The
+    // method shown before stays chosen when listed, else the first.
+    void FillTradeTypes(records::AccountPairRecord* pair, const TTradeTypeRule& rule, std::int32_t& dayTradeMode);
 
     TStockOrderDraft Draft() const;
     // The price edit's price for an order of symbol in market (the limit names allowed).

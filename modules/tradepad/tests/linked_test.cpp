@@ -90,7 +90,7 @@ protected:
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=2,sno=TXFH4,flag=1,name=TXF03,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=4,sno=TXX,flag=1,name=X,") +
-            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO18000C4,flag=1,name=C,") +
+            QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO18000C4,flag=1,name=C,setm=202403,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=3,sno=TXO18000O4,flag=1,name=P,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20240102080000,");
         ASSERT_TRUE(server.Send(frames));
@@ -456,6 +456,56 @@ TEST_F(TradePadLinked, AnOptionRequestWithoutASideTakesTheSymbolsKind)
         EXPECT_EQ("55", Form->Edit202->Text());
     }
     Form->CurrentQuoteSymbol = nullptr;
+}
+
+// A call double-clicked on the T board after the option panel was left in 複式: the board's link
+// items (the key, the board's symbol, the order hint) bring it to the options tab's simple panel
+// every time, never to 證券 with an empty symbol.
+TEST_F(TradePadLinked, AnOptionFromTheTBoardReachesTheSimplePanelAfterComplexMode)
+{
+    Form = OpenWith({PairOf('M', "3000003")});
+    Form->BSConvertOn = true;
+    const auto showTab = [this](int tab) {
+        for (int i = 0; i < Form->PageControl1->PageCount(); ++i)
+            if (Form->PageControl1->Pages(i)->Tag() == tab) {
+                Form->PageControl1->Pages(i)->SetTabVisible(true);
+                Form->PageControl1->SetActivePageIndex(i);
+            }
+        Form->PageControl1Change(Form->PageControl1);
+        return Form->ActivePageNumber() == tab;
+    };
+    ASSERT_TRUE(showTab(3));
+    ASSERT_FALSE(Form->RadioButtonComplex->isHidden()) << "the shipped set-up offers 複式";
+    Form->RadioButtonComplex->click();
+    ASSERT_TRUE(Form->RadioButtonComplex->Checked());
+    ASSERT_TRUE(Form->PanelOptComplex->Visible());
+    // The trader goes on with stocks, then double-clicks a call on the board.
+    ASSERT_TRUE(showTab(0));
+
+    records::TQuoteSymbolRecord* call = Quote(2, 3, "TXO18000C4");
+    ASSERT_NE(call, nullptr);
+    MessageBoxRecorder boxes;
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE("double click " + std::to_string(click));
+        TSyncItem key{0, static_cast<std::int32_t>(sizeof call->Key), &call->Key};
+        TSyncBoardSymbol board;
+        board.Record = call;
+        TSyncItem boardItem{VNTR_SYNCBOARDSYMBOL, static_cast<std::int32_t>(sizeof board), &board};
+        TSyncBoardOrder order; // the call's last price
+        order.PriceField = 4;
+        TSyncItem hint{VNTR_SYNCORDERHINT, static_cast<std::int32_t>(sizeof order), &order};
+        for (TSyncItem* item : {&key, &boardItem, &hint})
+            Form->FLinks->ReceiveSyncItem(item);
+        Form->FLinks->ApplySymbolFromMessage(&Form->FLinks->LinkedSymbol);
+        EXPECT_EQ(3, Form->ActivePageNumber());
+        EXPECT_TRUE(Form->RadioButtonSimple->Checked());
+        EXPECT_TRUE(Form->PanelOption->Visible());
+        EXPECT_FALSE(Form->PanelStock->Visible());
+        EXPECT_EQ("202403", Form->ComboBox212->Text());
+        EXPECT_EQ("18000", Form->ComboBox213->Text());
+        EXPECT_EQ(call, Form->CurrentQuoteSymbol);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // From an order symbol (a restored state): the stock panel filled without a session tab, the

@@ -260,6 +260,47 @@ TEST_F(TradePadOptionPanel, AStrikeChangeSendsItsContractOnlyWithSyncAndNoTabCha
     }
 }
 
+// A month the user picks with Sync on sends the linked windows the contract the panel shows now
+// (the new month at its middle strike), not the one composed before from the month left.
+TEST_F(TradePadOptionPanel, AHandChangeOfTheMonthSendsTheContractNowShown)
+{
+    TTAccountForm* form = OpenForm();
+    PickTab(form, 3);
+    PickProduct(form, "台指選");
+    Store("Property", "Sync", "1");
+    const auto userPicks = [](TComboBox* combo, const std::string& text) {
+        const int index = combo->IndexOf(text);
+        ASSERT_GE(index, 0) << text;
+        combo->SetItemIndex(index);
+        Q_EMIT combo->activated(index);
+    };
+    const auto lastContract = [this]() -> std::string {
+        for (auto item = relay_->Items.rbegin(); item != relay_->Items.rend(); ++item)
+            if (item->first == 0)
+                return item->second;
+        return {};
+    };
+    const auto keyOf = [](const char* code) {
+        records::SymbolRecord* contract = OrderSymbol(2, code);
+        return contract ? std::string(reinterpret_cast<const char*>(&contract->Key), sizeof contract->Key)
+                        : std::string();
+    };
+    ASSERT_NO_FATAL_FAILURE(userPicks(form->ComboBox212, "202403"));
+    ASSERT_NO_FATAL_FAILURE(userPicks(form->ComboBox213, "18100"));
+    ASSERT_EQ(lastContract(), keyOf("TXO18100C4"));
+
+    relay_->Items.clear();
+    ASSERT_NO_FATAL_FAILURE(userPicks(form->ComboBox212, "202404"));
+    EXPECT_EQ(form->ComboBox213->Text(), "18000");
+    EXPECT_EQ(lastContract(), keyOf("TXO18000D4")) << "the month shown, not 202403's 18100";
+
+    // Back to the first month: its middle strike, at a strike index the month left had too.
+    relay_->Items.clear();
+    ASSERT_NO_FATAL_FAILURE(userPicks(form->ComboBox212, "202403"));
+    EXPECT_EQ(form->ComboBox213->Text(), "18000");
+    EXPECT_EQ(lastContract(), keyOf("TXO18000C4"));
+}
+
 // The market word typed into a price edit turns its own panel's condition to IOC and leaves the
 // other panel's condition alone.
 TEST_F(TradePadOptionPanel, AMarketWordTurnsOnlyItsOwnPanelsConditionToIoc)

@@ -3,6 +3,7 @@
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertorders.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,128 @@ TEST_F(AlertFormListsOk, OptionOfTheChosenMonthAndStrike)
     EXPECT_EQ('S', Log.order.Side);
     EXPECT_EQ(1u, Log.order.OrderQty);
     EXPECT_NE(std::string::npos, records::FieldString(Log.order.Price).find("150"));
+}
+
+// An alert order goes out unattended once its price is crossed: a day order (ROD) at the market
+// price, which the exchange refuses, is refused when it is defined, on the futures and the option
+// tab, in the order form's words; the same order with IOC is taken.
+TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
+{
+    const auto chooseCondition = [](TComboBox* conditions, const char* name) {
+        for (int i = 0; i < conditions->ItemCount(); ++i)
+            if (conditions->ItemText(i).rfind(name, 0) == 0)
+                conditions->SetItemIndex(i);
+    };
+    const auto futures = [&](TOrderAlertForm* form, const char* condition) {
+        form->RefreshTab(2);
+        form->ComboBox102B->Clear();
+        form->ComboBox102B->AddItem("TXF", FindProduct("TXF", 2));
+        form->ComboBox102B->SetItemIndex(0);
+        form->RefreshMonthLists();
+        form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
+        form->FutSide = 0;
+        form->FutQtyEdit->SetText("1");
+        form->FutPriceEdit->SetText("市價");
+        chooseCondition(form->FutConditionCombo, condition);
+    };
+    const auto option = [&](TOrderAlertForm* form) {
+        form->RefreshTab(3);
+        form->RefreshMonthLists();
+        form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
+        form->ComboBox212Change(form->ComboBox212);
+        form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
+        form->OptionSide = 0;
+        form->Edit201->SetText("1");
+        form->Edit202->SetText("市價");
+        chooseCondition(form->ComboBox203, "ROD");
+    };
+    struct TCase {
+        const char* Tab;
+        std::function<void(TOrderAlertForm*)> Fill;
+        const char* Refusal;
+    };
+    const TCase cases[] = {
+        {"futures", [&](TOrderAlertForm* form) { futures(form, "ROD"); }, "ROD 委託不可使用市價單。"},
+        {"option", option, "此商品的 ROD 委託不可使用市價。"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Tab);
+        plat::test::MessageBoxRecorder boxes(IDOK);
+        records::TQuoteSymbolRecord symbol = QuoteSymbol(2, 2, "TXFH4");
+        records::TriggerOrderRequest request = FuturesRequest();
+        bool stored = true;
+        Log = {};
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            c.Fill(form);
+            form->BtnOrder->Click();
+            stored = form->ModalResult() != 0;
+            form->Close();
+        }));
+        EXPECT_FALSE(stored);
+        ASSERT_GE(boxes.Count(), 1);
+        EXPECT_EQ(c.Refusal, boxes.Last().text);
+        EXPECT_EQ("委託條件錯誤", boxes.Last().caption);
+        EXPECT_NE(records::TriggerOrderDefined, Log.result);
+    }
+    Log = {};
+    ASSERT_NO_FATAL_FAILURE(Define([&](TOrderAlertForm* form) { futures(form, "IOC"); }));
+    EXPECT_EQ("TXFH4", records::FieldString(Log.order.Symbol));
+}
+
+// A time spread's price mark is read from the price as the order goes out (the formatted price),
+// as on the order form: "-5" is a difference below zero (mark 2); "-0.0" goes out as 0 (mark 1).
+class AlertFormSpreads : public AlertFormLists {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AlertFormLists::SetUp());
+        ASSERT_NO_FATAL_FAILURE(
+            PushList(2, 4, {Product("2", "2", "TXF", "台指"), Product("2", "5", "TXS", "台指價差")}));
+        ASSERT_NO_FATAL_FAILURE(Download(2, 5, {Contract("TXFH4/I4", "TXS", "202403/04", "20240320")}));
+    }
+    char LoginKind() const override { return 'F'; }
+};
+
+TEST_F(AlertFormSpreads, TheSpreadMarkIsReadFromThePriceAsItGoesOut)
+{
+    records::TSymbolKey key{};
+    key.exc = 2;
+    key.sexc = 0xFFFF;
+    records::PutField(key.sno, "TXFH4/I4");
+    records::SymbolRecord* spread = brokerlink::FindOrderSymbol(&key);
+    ASSERT_NE(nullptr, spread);
+    struct TCase {
+        const char* Price;
+        char Mark;
+    };
+    for (const TCase& c : {TCase{"-5", '2'}, TCase{"5", '1'}, TCase{"-0.0", '1'}}) {
+        SCOPED_TRACE(c.Price);
+        plat::test::MessageBoxRecorder boxes(IDOK);
+        records::TQuoteSymbolRecord symbol = QuoteSymbol(2, 2, "TXFH4");
+        records::TriggerOrderRequest request{};
+        records::PutField(request.Header.BranchCode, "9A95");
+        records::PutField(request.Header.AccountNo, "2222222");
+        request.Header.AccountType = 'F';
+        request.Order.Exchange = 2;
+        records::PutField(request.Order.Symbol, "TXFH4");
+        std::optional<records::TOrderInfoRecord> order;
+        ASSERT_TRUE(Prepare(&symbol, request, [&](TOrderAlertForm* form) {
+            form->RefreshTab(2);
+            ASSERT_FALSE(form->FutLayoutB());
+            form->ComboBox105->SetItemIndex(form->ComboBox105->IndexOf("時間價差"));
+            ASSERT_GE(form->ComboBox105->ItemIndex(), 0);
+            form->ComboBox102->Clear();
+            form->ComboBox102->SetItemIndex(form->ComboBox102->AddItem("TXFH4/I4", spread));
+            form->FutSide = 0;
+            form->FutQtyEdit->SetText("1");
+            form->FutPriceEdit->SetText(c.Price);
+            order = triggerpad::ComposeAlertOrder(*form, 2, nullptr, nullptr);
+            form->Close();
+        }));
+        ASSERT_TRUE(order.has_value()) << (boxes.Count() ? boxes.Last().text : std::string());
+        EXPECT_EQ(c.Mark, order->SpreadMark[0]);
+        EXPECT_EQ("01", std::string(order->CombinationCode, 2));
+    }
 }
 
 } // namespace

@@ -40,6 +40,9 @@ protected:
             {{"DefLot", "C", "2"}, {"DefPrc", "B", "18"}, {"DefPrc", "S", "14"}}));
     }
 
+    // Day trade by the account's authority: the trade methods list "現沖賣".
+    int LoginAuthority() const override { return 0x8000; }
+
     TColor SideColor(int side) const
     {
         const KMWCOLOR* colors = HostConfig->GetKMWCOLORPtr();
@@ -65,8 +68,8 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_EQ(kPressed, form->SideButtonHooks[0]->Color());
 
         // Day-trade sell first turns the side to sell, and a buy click then changes nothing.
-        static const TOpenCloseRow sellFirst = {"7", "現沖賣"};
-        form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("現沖賣", const_cast<TOpenCloseRow*>(&sellFirst)));
+        ASSERT_GE(form->ComboBox003->IndexOf("現沖賣"), 0);
+        form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf("現沖賣"));
         form->FStockPanel->ComboBox003Change(form->ComboBox003);
         EXPECT_EQ(1, form->StockSide);
         form->KVSpeedButton3->Click();

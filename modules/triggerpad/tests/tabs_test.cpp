@@ -16,6 +16,12 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 
+#include <QtGui/QColor>
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+
+#include <ostream>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +37,13 @@ std::vector<std::string> Items(const TComboBox* combo)
     for (int i = 0; i < combo->ItemCount(); ++i)
         items.push_back(combo->ItemText(i));
     return items;
+}
+
+// The face colour of a price button's glyph (its corner, beside the mark).
+QColor GlyphFace(const TSpeedButton* button)
+{
+    const QImage glyph = button->icon().pixmap(button->iconSize()).toImage();
+    return glyph.isNull() ? QColor() : glyph.pixelColor(0, 0);
 }
 
 // Moves to a tab as a click on it does.
@@ -96,12 +109,20 @@ TEST_F(AlertFormTabs, SessionsButtonsAndDefaultsFollowTheTab)
         form->FStockPanel->ComboBox002Change(form->ComboBox002);
         EXPECT_EQ("定盤價", form->Edit002->Text());
         EXPECT_TRUE(form->Edit002->ReadOnly());
-        for (TSpeedButton* b : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
+        for (TSpeedButton* b : {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7}) {
             EXPECT_TRUE(b->Down());
+            // Drawn for the fixed-price session: grey faces, no live colours.
+            EXPECT_EQ(QColor(128, 128, 128), GlyphFace(b)) << b->Name();
+        }
         EXPECT_FALSE(form->ComboBox005->Enabled());
         EXPECT_EQ(0, form->ComboBox005->ItemIndex());
         EXPECT_EQ("單位", form->Label17->Caption());
         EXPECT_FALSE(form->BtnMarket->Visible());
+        form->ComboBox002->SetItemIndex(0);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
+        EXPECT_EQ(QColor(255, 0, 0), GlyphFace(form->SpeedButton4)) << "the regular session's limit-up face";
+        form->ComboBox002->SetItemIndex(1);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
 
         // Futures: both market buttons; a default quantity of 0 leaves the typed one.
         form->FutQtyEdit->SetText("7");
@@ -198,8 +219,8 @@ TEST_F(AlertFormOddLotSessions, IntradayAndAfterHoursOddLots)
             int session;
             bool methods;
         };
-        // The trade method stays open for the intraday odd lot only (it lists several).
-        for (const TCase& c : {TCase{0, true}, TCase{1, false}}) {
+        // Odd lots trade cash only here (no odd-lot day trade): one method, closed.
+        for (const TCase& c : {TCase{0, false}, TCase{1, false}}) {
             SCOPED_TRACE(c.session);
             form->ComboBox003->SetItemIndex(2);
             form->ComboBox002->SetItemIndex(c.session);
@@ -212,6 +233,87 @@ TEST_F(AlertFormOddLotSessions, IntradayAndAfterHoursOddLots)
         }
     });
 }
+
+// ---- trade methods ----
+
+// The trade methods follow the session and the account as the order form's do: the account's
+// day-trade row (its authority's bit 15, or the configuration's StockDayTrade), cash only in the
+// odd-lot sessions unless CanBitsDayTrade, no day trade in the fixed-price session, and the method
+// chosen kept across a session change when the new list has it.
+struct TMethodCase {
+    const char* Name;
+    const char* StockDayTrade;
+    const char* CanBitsDayTrade;
+    int Authority;
+    const char* DayTradeRow; // "" when none
+};
+
+void PrintTo(const TMethodCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class AlertFormTradeMethods : public AlertFormTabs, public ::testing::WithParamInterface<TMethodCase> {
+protected:
+    std::vector<TIniEdit> Settings() const override
+    {
+        return {{"Property", "StkTradeMode", "1"},
+                {"Property", "StockDayTrade", GetParam().StockDayTrade},
+                {"Property", "CanBitsDayTrade", GetParam().CanBitsDayTrade}};
+    }
+    int LoginAuthority() const override { return GetParam().Authority; }
+};
+
+TEST_P(AlertFormTradeMethods, FollowTheSessionAndTheAccount)
+{
+    const bool oddLotDayTrade = std::string(GetParam().CanBitsDayTrade) == "1";
+    const std::string row = GetParam().DayTradeRow;
+    WithStockForm([&](TOrderAlertForm* form) {
+        std::vector<std::string> regular{"現股", "融資", "融券"};
+        const std::vector<std::string> fixed = regular;
+        if (!row.empty())
+            regular.push_back(row);
+        EXPECT_EQ(regular, Items(form->ComboBox003));
+
+        form->ComboBox003->SetItemIndex(2);
+        form->ComboBox002->SetItemIndex(1);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
+        EXPECT_EQ(fixed, Items(form->ComboBox003)) << "the fixed-price session takes no day trade";
+        EXPECT_EQ("融券", form->ComboBox003->Text()) << "the method chosen stays";
+        form->ComboBox002->SetItemIndex(0);
+        form->FStockPanel->ComboBox002Change(form->ComboBox002);
+        EXPECT_EQ(regular, Items(form->ComboBox003));
+        EXPECT_EQ("融券", form->ComboBox003->Text());
+
+        // A day trade: only "現沖賣" locks the side on sell.
+        if (!row.empty()) {
+            form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf(row));
+            form->FStockPanel->ComboBox003Change(form->ComboBox003);
+            form->KVSpeedButton3->Click();
+            EXPECT_EQ(row == "現沖賣" ? 1 : 0, form->StockSide) << row;
+        }
+
+        ClickTab(form, 6);
+        std::vector<std::string> oddLots{"現股"};
+        if (oddLotDayTrade && !row.empty())
+            oddLots.push_back(row);
+        for (int session : {0, 1}) {
+            SCOPED_TRACE(form->ComboBox002->ItemText(session));
+            form->ComboBox002->SetItemIndex(session);
+            form->FStockPanel->ComboBox002Change(form->ComboBox002);
+            EXPECT_EQ(oddLots, Items(form->ComboBox003)) << "no margin or short for odd lots";
+            EXPECT_EQ(session == 0 && oddLots.size() > 1, form->ComboBox003->Enabled());
+        }
+    });
+}
+
+// StockDayTrade 1 or 2 names the row; 0 leaves it to the account's authority.
+INSTANTIATE_TEST_SUITE_P(DayTrade, AlertFormTradeMethods,
+                         ::testing::Values(TMethodCase{"NoDayTrade", "0", "0", 0, ""},
+                                           TMethodCase{"ByTheAuthority", "0", "0", 0x8000, "現沖賣"},
+                                           TMethodCase{"SellFirstWithOddLots", "1", "1", 0, "現沖賣"},
+                                           TMethodCase{"DayTradeWithOddLots", "2", "1", 0, "現沖"}),
+                         [](const ::testing::TestParamInfo<TMethodCase>& info) { return info.param.Name; });
 
 // ---- window-link records ----
 
