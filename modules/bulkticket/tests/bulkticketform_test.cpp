@@ -527,7 +527,7 @@ TEST_F(BulkTicketVknWindow, TheInventoryCaptionAndTheSettingsButtonFollowTheirSe
         const char* caption;
         bool settingsShown;
     } cases[] = {
-        {"0", "0", "1", "庫存", true}, {"1", "0", "1", "部位", true},  {"0", "1", "1", "庫存", false},
+        {"0", "0", "1", "庫存", true}, {"1", "0", "1", "部位", true}, {"0", "1", "1", "庫存", false},
         {"1", "1", "0", "部位", true}, {"0", "1", "2", "庫存", true},
     };
     for (const Case& c : cases) {

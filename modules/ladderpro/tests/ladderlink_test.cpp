@@ -215,14 +215,16 @@ TEST_F(LadderOrderLink, ADeleteAtAPriceCancelsEveryOrderOfThatSideThereAndTheHin
         Push(1, {{9, "R0002"}, {10, "S0002"}, {14, "3"}, {15, "0"}, {38, "0"}, {16, " 98"}, {20, "090100"}}));
     ASSERT_NO_FATAL_FAILURE(
         Push(1, {{9, "R0003"}, {10, "S0003"}, {14, "2"}, {15, "0"}, {38, "0"}, {16, " 99"}, {20, "090200"}}));
-    ASSERT_NO_FATAL_FAILURE(Push(1, {{9, "R0004"}, {10, "S0004"}, {17, "S"}, {14, "4"}, {15, "0"}, {38, "0"},
-                                     {16, " 98"}, {20, "090300"}}));
-    ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "8" && form_->GridQuote->Cells(7, row) == "4"; }))
-        << form_->GridQuote->Cells(3, row) << " " << form_->GridQuote->Cells(7, row);
+    ASSERT_NO_FATAL_FAILURE(Push(
+        1, {{9, "R0004"}, {10, "S0004"}, {17, "S"}, {14, "4"}, {15, "0"}, {38, "0"}, {16, " 98"}, {20, "090300"}}));
+    ASSERT_TRUE(PumpUntil([&] {
+        return form_->GridQuote->Cells(3, row) == "8" && form_->GridQuote->Cells(7, row) == "4";
+    })) << form_->GridQuote->Cells(3, row)
+        << " " << form_->GridQuote->Cells(7, row);
     // One lot of the first fills at 09:30:01.25.
-    ASSERT_NO_FATAL_FAILURE(
-        Push(2, {{14, "5"}, {36, "1"}, {38, "1"}, {16, "S98"}, {20, "090000"}, {39, "09300125"}}));
-    ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "7(1)"; })) << form_->GridQuote->Cells(3, row);
+    ASSERT_NO_FATAL_FAILURE(Push(2, {{14, "5"}, {36, "1"}, {38, "1"}, {16, "S98"}, {20, "090000"}, {39, "09300125"}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "7(1)"; }))
+        << form_->GridQuote->Cells(3, row);
     const std::string hint =
         form_->BuildOrderHint("98", 'B', form_->GridQuote->Objects(4, row), form_->GridQuote->Objects(3, row));
     const std::size_t fills = hint.find(" ## 成交數量 : 1 ##");
