@@ -115,6 +115,9 @@ TEST_F(TicketKitEntrustment, StockBuyOfSymbolThatMayNotBeDayTraded)
     TOrderForm ticket = StockTicket("2330");
     Show(&ticket, [&](TFormEntrustment* t) {
         EXPECT_EQ("委託確認", t->Caption());
+        // The buttons name their keys.
+        EXPECT_EQ("確定送出（F12,＋）", t->BitBtn1->Caption());
+        EXPECT_EQ("取消（－, Esc）", t->BitBtn2->Caption());
         EXPECT_EQ("王小明", t->LabelName->Caption());
         EXPECT_EQ("9A95-2222222", t->LabelCSEQ->Caption());
         EXPECT_EQ("01/02", t->LabelBDate->Caption());
@@ -563,7 +566,7 @@ TEST_F(TicketKitEntrustment, LanguageChangeReloadsOpenTickets)
             EXPECT_TRUE(change(0x804));
             for (TFormEntrustment* t : tickettest::OpenTickets()) {
                 EXPECT_EQ("委托确认", t->LabelTitle->Caption());
-                EXPECT_EQ("确定送出", t->BitBtn1->Caption());
+                EXPECT_EQ("确定送出（F12,＋）", t->BitBtn1->Caption());
                 // The values go back to their placeholders until the next show.
                 EXPECT_EQ("--", t->LabelName->Caption());
             }
