@@ -465,9 +465,10 @@ TEST_F(QuickFlipLink, OwnOrdersShowInLotsAndDeletesGoByRowSideOrAll)
     ASSERT_TRUE(PumpUntil([&] { return Deletes() > before + 3; })) << "the space bar deletes all";
 }
 
-// The header and the 市價 rows through real presses of the mouse, as the trader clicks them: 全刪
-// deletes every working order of the symbol, and a 市價 row orders at market on either side.
-TEST_F(QuickFlipLink, RealClicksOnTheAllDeleteHeaderAndTheMarketRowsAct)
+// The header and the 市價 rows through real presses of the mouse, as the trader clicks them: 刪賣出
+// deletes the working sells, 全刪 every working order of the symbol, and a 市價 row orders at
+// market on either side.
+TEST_F(QuickFlipLink, RealClicksOnTheDeleteHeadersAndTheMarketRowsAct)
 {
     Enter("2330");
     form_->SetConfirmOrders(false);
@@ -497,9 +498,21 @@ TEST_F(QuickFlipLink, RealClicksOnTheAllDeleteHeaderAndTheMarketRowsAct)
     PushOrder("000001", 'B', 1000, "10.45");
     PushOrder("000002", 'S', 1000, "10.60");
     ASSERT_TRUE(PumpUntil([&] { return grid->Cells(0, grid->RowCount() - 1).rfind("1", 0) == 0; }));
+    // 刪賣出 deletes the sell only; 全刪 then the rest.
     const int before = Deletes();
+    press(4, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Deletes() == before + 1; })) << "刪賣出 sent nothing";
+    const auto deleted = [&](const char* number) {
+        int n = 0;
+        for (const auto& in : server_.Received())
+            n += in.body.find("6=D;") != std::string::npos &&
+                in.body.find(std::string("9=") + number + ";") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(1, deleted("000002"));
+    EXPECT_EQ(0, deleted("000001"));
     press(2, 0);
-    ASSERT_TRUE(PumpUntil([&] { return Deletes() > before; })) << "全刪 sent nothing";
+    ASSERT_TRUE(PumpUntil([&] { return deleted("000001") == 1; })) << "全刪 sent nothing";
 }
 
 } // namespace
