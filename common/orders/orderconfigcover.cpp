@@ -487,6 +487,11 @@ std::string COrderCfgTypeCover::GetVKNSheetName() const
     return FConfig->GetTextValue(VenderProperty, "VKNSheetName", "Palvenor Bulk Ticket", FConfigSet);
 }
 
+bool COrderCfgTypeCover::GetIsQERNVersion() const
+{
+    return FConfig->GetBoolValue(VenderCommand, "bIsQERNVersion", false, FConfigSet);
+}
+
 std::int32_t COrderCfgTypeCover::GetVKNModeType() const
 {
     return FConfig->GetIntValue(VenderProperty, "VKNModeType", 1, FConfigSet);

@@ -101,6 +101,8 @@ public:
     bool GetAccountCmptPlacement() const;
     bool GetIsIntFutTraderRoomVer() const;
     bool GetFCMPSShowDT() const;
+    // bIsQERNVersion: the batch window's inventory box is captioned "部位".
+    bool GetIsQERNVersion() const;
 
     // [VenderProperty]
     bool GetShowVKNBatchMode() const;

@@ -118,6 +118,7 @@ const TTabStyleHead OwnTabStyle = {"\xA7\x59\xAE\xC9\xA6\x5E\xB3\xF8", "BulkTick
 constexpr int kTabCount = 8;
 constexpr const char* ChaseCaption = "追價";
 constexpr const char* InventoryCaption = "庫存";
+constexpr const char* QernInventoryCaption = "部位";
 
 // The time-in-force tables: code and text, ended by an empty code.
 struct TTifEntry {
@@ -305,7 +306,8 @@ void TBulkTicketForm::InitForm(TBookKeepInterface* bookKeep, bool singleLine)
 
     panelButton->SetVisible(!singleLine_);
     if (cfgCover_->GetShowVKNBatchMode()) {
-        BitBtn2->SetVisible(false); // the vendor mode's import has no settings
+        if (cfgCover_->GetVKNModeType() == 1)
+            BitBtn2->SetVisible(false); // that mode's import asks for its workbook every time
         AmountPanel->SetVisible(true);
         LabelStock->SetVisible(false);
         LabelBits->SetVisible(false);
@@ -616,7 +618,8 @@ void TBulkTicketForm::LayoutTabs(int direction)
         ++position;
     }
     if (inventoryOn_) {
-        Sheet(position)->SetCaption(InventoryCaption);
+        Sheet(position)->SetCaption(cfgCover_ && cfgCover_->GetIsQERNVersion() ? QernInventoryCaption
+                                                                               : InventoryCaption);
         Sheet(position)->SetTag(records::BatchReservesKey);
         Sheet(position)->SetTabVisible(true);
         ++position;
@@ -803,24 +806,14 @@ void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
     for (void* item : box->Items())
         FreeRow(static_cast<TAG_BULKTICKETDATA*>(item));
     box->Clear();
-    void* lastItem = nullptr;
-    bool lastInBox = false;
+    // A holding gives one ticket per closing (the board lot, the odd lot, the margin and short
+    // closes), all for the same holding: every one goes in, since the box was emptied above and no
+    // holding of this transfer is in it yet.
     for (int i = 0; i < transfer->Tickets->Count(); ++i) {
         auto* ticket = static_cast<TOrderForm*>(transfer->Tickets->Items(i));
         void* reserve =
             transfer->ReserveItems && i < transfer->ReserveItems->Count() ? transfer->ReserveItems->Items(i) : nullptr;
         if (!ticket || !Admits(ticket->Side))
-            continue;
-        if (reserve != lastItem || i == 0) {
-            lastItem = reserve;
-            lastInBox = false;
-            for (void* r : box->Items())
-                if (static_cast<TAG_BULKTICKETDATA*>(r)->Extra == reserve && reserve) {
-                    lastInBox = true;
-                    break;
-                }
-        }
-        if (lastInBox)
             continue;
         auto* row = new TAG_BULKTICKETDATA{};
         row->Kind = 2;
@@ -828,7 +821,6 @@ void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
         row->Ticket = new TOrderForm(*ticket);
         row->Extra = reserve;
         box->Add(row);
-        lastInBox = reserve != nullptr;
         dirty_ = true;
     }
     ShowCurrentBox();

@@ -338,10 +338,14 @@ std::string TFormOrderList::FormatFillPrice(records::EntrustRecord* record) cons
     TFractionString fraction = symbol.GetFractionString();
     if (symbol.GetDenominator() > 1)
         return fraction.FormatValue(value);
+    // A symbol with no fraction text to make (decimal prices shown as they are): the server's
+    // text stands, with its own decimals.
+    if (!symbol.IsDisplayScalingActive())
+        return text;
     TTickBeat tick(symbol.GetTickBeatRecord());
     char printed[64];
     std::snprintf(printed, sizeof printed, "%.*f", tick.GetDecimalPoint(), value);
-    return printed;
+    return fraction.FormatText(printed);
 }
 
 void TFormOrderList::FillRow(records::EntrustRecord* record, int gridRow)

@@ -371,7 +371,7 @@ std::string TPointExpertForm::BuildOrderHint(const std::string& price, char side
             std::snprintf(line, sizeof line, " 單號 : %s, 數量 : %d, 種類 : %s, 條件 : %s, 時間 : %06d \n",
                           FormatOrderNo(order).c_str(), record->MatchedQty / unit,
                           TradeTypeText(order.GetProductClass(), order.GetTradeType()).c_str(),
-                          order.GetTimeInForce().bytes.c_str(), fill.GetTag20Time() / 1000);
+                          order.GetTimeInForce().bytes.c_str(), fill.GetTag39Time() / 1000);
             hint += line;
         }
     }

@@ -11,6 +11,7 @@
 #include "common/orders/orderconfigcover.h"
 #include "components/forms/formbuilder.h"
 
+#include "platform/core/atomicfile.h"
 #include "platform/core/datetime.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
@@ -460,9 +461,20 @@ void TFormBatchAccount::LoadAccounts()
             stored = accountfiles::LoadBatchAccounts(*path, id);
         } catch (const EInOutError& error) {
             plat::OutputDebugText(std::string("<BookKeep><BatchAccount>cannot read ") + error.what());
+            // Read as an empty list, the next save would replace the stored accounts: the file
+            // is kept aside and left as it is until the user chooses to overwrite it.
+            if (damagedFile_ != *path) {
+                damagedFile_ = *path;
+                const std::string copy = plat::KeepDamagedCopy(*path);
+                damagedNotice_ = "下單帳號檔 " + *path + " 已損壞，無法讀取" +
+                    (copy.empty() ? std::string() : "（損壞的檔案另存為 " + copy + "）");
+                damagedTold_ = false;
+            }
+            TellDamaged();
             return;
         }
     }
+    damagedFile_.clear();
     fileRead_ = true;
     for (accountfiles::TStoredBatchAccount& record : stored) {
         const std::string branch = FieldString(record.Login.CompanyCode);
@@ -491,16 +503,20 @@ void TFormBatchAccount::LoadAccounts()
         AddRow(static_cast<TBatchAcctEntry*>(item));
 }
 
-void TFormBatchAccount::SaveAccounts()
+std::string TFormBatchAccount::SaveAccounts(bool overwriteDamaged)
 {
     std::string id;
     const std::optional<std::string> path = BatchFilePath(receiver_, &id);
     if (!path)
-        return;
+        return "尚未登入下單帳號，下單帳號清單未儲存。";
+    if (!damagedFile_.empty() && damagedFile_ == *path && !overwriteDamaged) {
+        plat::OutputDebugText("<BookKeep><BatchAccount>the damaged batch file is kept as it is");
+        return "下單帳號檔 " + *path + " 已損壞，未覆寫，下單帳號清單未儲存。";
+    }
     const std::string folder = ExtractFileDir(*path);
     if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
         plat::OutputDebugText("<BookKeep><BatchAccount>cannot make the batch folder");
-        return;
+        return "無法建立資料夾 " + folder + "，下單帳號清單未儲存。";
     }
     std::vector<accountfiles::TStoredBatchAccount> records;
     for (int row = 1; row < AdvColumnGrid1->RowCount(); ++row) {
@@ -516,12 +532,24 @@ void TFormBatchAccount::SaveAccounts()
     const bool saved = accountfiles::SaveBatchAccounts(*path, id, records);
     for (auto& record : records)
         std::memset(record.Login.Password, 0, sizeof record.Login.Password);
-    if (!saved)
-        return;
+    if (!saved) {
+        plat::OutputDebugText("<BookKeep><BatchAccount>cannot write the batch file");
+        return "無法寫入下單帳號檔 " + *path + "，下單帳號清單未儲存。";
+    }
+    damagedFile_.clear();
     // A copy stamped with the time of the save; a second save in the same second replaces it.
     const std::string stamp = FormatDateTime("yyyymmdd-hhnnss", Now());
     if (const std::optional<std::string> copy = accountfiles::FileInFolder(folder, id + "_" + stamp + ".dat"))
         CopyFile(*path, *copy, FALSE);
+    return {};
+}
+
+void TFormBatchAccount::TellDamaged()
+{
+    if (damagedFile_.empty() || damagedTold_ || !isVisible())
+        return;
+    damagedTold_ = true;
+    Say(damagedNotice_.c_str(), AccountCaption);
 }
 
 void TFormBatchAccount::UpdateAccount(records::AccountRecord* account)
@@ -675,6 +703,8 @@ void TFormBatchAccount::FormShow()
     LoadLoginTypes();
     if (!OnLine())
         NotLoggedIn();
+    else
+        TellDamaged();
 }
 
 void TFormBatchAccount::ButtonAddAccountClick()
@@ -900,8 +930,22 @@ void TFormBatchAccount::ButtonMoveDownClick()
 
 void TFormBatchAccount::ButtonSaveClick()
 {
+    bool overwrite = false;
+    if (!damagedFile_.empty()) {
+        const std::string question = damagedNotice_ + "，是否以目前的清單覆寫？";
+        if (MessageBox(Handle(), question.c_str(), AccountCaption, MB_YESNO | MB_TOPMOST) != IDYES) {
+            Say("下單帳號清單未儲存。", AccountCaption);
+            return;
+        }
+        overwrite = true;
+    }
+    // Modified stays set when nothing was written, so closing still asks.
+    const std::string failure = SaveAccounts(overwrite);
+    if (!failure.empty()) {
+        Say(failure.c_str(), AccountCaption);
+        return;
+    }
     modified_ = false;
-    SaveAccounts();
     fileRead_ = true;
     Say("儲存完畢。", AccountCaption);
 }

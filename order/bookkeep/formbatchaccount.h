@@ -63,7 +63,11 @@ public:
     static void ListStoredBatchAccounts(TOrderMsgReceiver* receiver, TList* list);
 
     void LoadAccounts();
-    void SaveAccounts();
+    // Writes the grid's accounts to the batch file: "" when written, else why not (on screen).
+    // A file found damaged is overwritten only when overwriteDamaged is set.
+    std::string SaveAccounts(bool overwriteDamaged = false);
+    // The damaged batch file the last read found ("" none), kept beside it as "<file>.damaged".
+    const std::string& DamagedFile() const { return damagedFile_; }
     void UpdateAccount(records::AccountRecord* account);
     // UpdateAccount, then save even while hidden; the file is read first when it was not.
     void UpdateAndSave(records::AccountRecord* account);
@@ -116,6 +120,8 @@ private:
     std::string EntryLabel(const TBatchAcctEntry& entry) const;
     void Say(const char* text, const char* caption, HWND owner = 0) const;
     void NotLoggedIn();
+    // Tells the damaged file once, when the dialog is seen.
+    void TellDamaged();
     void FormShow();
     void KeyDown(WORD& key, TShiftState shift);
 
@@ -125,4 +131,8 @@ private:
     TList acctList_;
     bool modified_ = false;
     bool fileRead_ = false;
+    // A damaged file is kept as it is until the user chooses to overwrite it.
+    std::string damagedFile_;
+    std::string damagedNotice_;
+    bool damagedTold_ = false;
 };

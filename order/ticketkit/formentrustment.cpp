@@ -470,6 +470,9 @@ std::int32_t TFormEntrustment::ShowTicket(TOrderForm* ticket, std::int32_t showF
         StartForegroundTimer();
     else
         DetachFromForeground();
+    // The ticket itself holds the focus as it opens, not a button.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
     // A ticket freed while it shows (its owner going) answers "not confirmed".
     QPointer<TFormEntrustment> self(this);
     ShowModal();
@@ -568,7 +571,13 @@ void TFormEntrustment::FormShortCut(WORD key, TShiftState, bool& handled)
         break;
     case VK_RETURN:
     case VK_SPACE:
+        // They press the button the user moved the focus to; the ticket opens with the focus on
+        // none, so a key carried over from the order form confirms nothing.
         handled = true;
+        if (focusWidget() == BitBtn1)
+            BitBtn1Click();
+        else if (focusWidget() == BitBtn2)
+            BitBtn2Click();
         break;
     default:
         break;

@@ -131,11 +131,12 @@ TEST_F(BulkTicketWindow, ADirtyReloadSavesFirstAndTheBoxesSurviveARestart)
                   : std::string());
 }
 
-TEST_F(BulkTicketWindow, AnInventoryTransferBesideTheChaseBoxLeavesTheChaseBoxWhole)
+// A holding gives BookKeep's transfer one ticket per closing (board lot, odd lot, margin and
+// short closes): each becomes a row, so sending the box closes the whole holding.
+TEST_F(BulkTicketWindow, AnInventoryTransferKeepsEveryClosingTicketOfAHoldingAndLeavesTheChaseBoxWhole)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     TOrderForm buy = Ticket("2330", 'B');
-    TOrderForm sell = Ticket("2317", 'S');
     TList tickets, reports;
     tickets.Add(&buy);
     TBatchChaseRequest chase{&tickets, &reports};
@@ -143,19 +144,35 @@ TEST_F(BulkTicketWindow, AnInventoryTransferBesideTheChaseBoxLeavesTheChaseBoxWh
     AddToBox('A', buy);
     ASSERT_EQ(1, form_->Box(17)->Count());
 
+    TOrderForm lots = Ticket("2317", 'S');
+    lots.OrderQty = 3;
+    TOrderForm oddLot = Ticket("2317", 'S');
+    oddLot.ProductClass = 'C';
+    oddLot.OrderQty = 250;
+    TOrderForm marginClose = Ticket("2317", 'S');
+    marginClose.TradeType = '1';
+    marginClose.OrderQty = 2;
     int reserve1 = 0, reserve2 = 0;
     for (int round = 0; round < 2; ++round) {
         TList sold, items;
-        sold.Add(&sell);
-        sold.Add(&sell);
+        for (TOrderForm* t : {&lots, &oddLot, &marginClose}) {
+            sold.Add(t);
+            items.Add(&reserve1);
+        }
         sold.Add(&buy);
-        items.Add(&reserve1);
-        items.Add(&reserve1);
         items.Add(&reserve2);
         TReserveBatchTransfer transfer{&sold, 0, 0, {}, 2, &items};
         SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, BatchAddFromReserves, reinterpret_cast<LPARAM>(&transfer));
-        // One row per reserve item, replaced (not added to) by the second transfer.
-        EXPECT_EQ((std::vector<std::string>{"2317S", "2330B"}), Symbols(form_->Box(18)));
+        // Every ticket a row, replaced (not added to) by the second transfer.
+        ASSERT_EQ((std::vector<std::string>{"2317S", "2317S", "2317S", "2330B"}), Symbols(form_->Box(18)));
+        std::vector<int> quantities;
+        for (void* item : form_->Box(18)->Items()) {
+            auto* row = static_cast<TAG_BULKTICKETDATA*>(item);
+            quantities.push_back(row->Ticket->OrderQty);
+            EXPECT_EQ(2, row->Kind);
+        }
+        EXPECT_EQ((std::vector<int>{3, 250, 2, 1}), quantities);
+        EXPECT_EQ(&reserve1, static_cast<TAG_BULKTICKETDATA*>(form_->Box(18)->Items(2))->Extra);
     }
     EXPECT_EQ(1, form_->Box(17)->Count());
     EXPECT_EQ(1, form_->Box('A')->Count());
@@ -498,6 +515,31 @@ TEST_F(BulkTicketWindow, TheCountsSumTheShownBoxByClassAndSide)
 }
 
 class BulkTicketVknWindow : public BulkTicketWindow { };
+
+// The inventory tab's caption follows bIsQERNVersion; the vendor mode's 設定 goes only when its
+// import asks for the workbook every time (VKNModeType 1).
+TEST_F(BulkTicketVknWindow, TheInventoryCaptionAndTheSettingsButtonFollowTheirSettings)
+{
+    struct Case {
+        const char* qern;
+        const char* vkn;
+        const char* modeType;
+        const char* caption;
+        bool settingsShown;
+    } cases[] = {
+        {"0", "0", "1", "庫存", true}, {"1", "0", "1", "部位", true}, {"0", "1", "1", "庫存", false},
+        {"1", "1", "0", "部位", true}, {"0", "1", "2", "庫存", true},
+    };
+    for (const Case& c : cases) {
+        Close();
+        Setting("VenderCommand", "bIsQERNVersion", c.qern);
+        Setting("VenderProperty", "ShowVKNBatchMode", c.vkn);
+        Setting("VenderProperty", "VKNModeType", c.modeType);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        EXPECT_EQ(c.caption, Tabs()[1]) << c.qern << c.vkn << c.modeType;
+        EXPECT_EQ(c.settingsShown, form_->BitBtn2->isVisibleTo(form_)) << c.qern << c.vkn << c.modeType;
+    }
+}
 
 TEST_F(BulkTicketVknWindow, TheVknQuantitiesCoverEveryBoxAndTheAmountTheShownOne)
 {

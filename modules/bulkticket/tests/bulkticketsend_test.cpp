@@ -22,6 +22,7 @@
 
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -154,6 +155,50 @@ TEST_F(BulkTicketSend, CheckedRowsGoLastFirstInOneBatchAndAutoClearKeepsTheUnche
     EXPECT_EQ(nullptr, form_->advGridBatch->Objects(0, 2));
     EXPECT_TRUE(ClearSetting());
     EXPECT_FALSE(form_->Sending());
+}
+
+// A holding moved in from the inventory comes as BookKeep's closing tickets (the board lots, the
+// odd lot, the margin close): 庫存下單 sends every one of them in one batch, so the whole holding
+// closes.
+TEST_F(BulkTicketSend, AHoldingMovedInSendsEveryClosingTicketSoTheWholePositionCloses)
+{
+    // The inventory box alone: it sits at tab 0, where the transfer shows.
+    Setting("Property", "PacketOrderType", "16");
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    TOrderForm lots = Order("2330", 3);
+    lots.Side = 'S';
+    TOrderForm oddLot = Order("2330", 250, 'D');
+    oddLot.Side = 'S';
+    TOrderForm marginClose = Order("2330", 2);
+    marginClose.Side = 'S';
+    marginClose.TradeType = '1';
+    int holding = 0;
+    TList tickets, items;
+    for (TOrderForm* t : {&lots, &oddLot, &marginClose}) {
+        tickets.Add(t);
+        items.Add(&holding);
+    }
+    TReserveBatchTransfer transfer{&tickets, 0, 0, {}, 2, &items};
+    SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, BatchAddFromReserves, reinterpret_cast<LPARAM>(&transfer));
+    ASSERT_EQ(form_->Box(18), form_->CurrentBox());
+    EXPECT_EQ("庫存下單", form_->btnBulkTicket->Caption());
+    // The transfer ticks them all.
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), Flags(form_->Box(18)));
+    std::string count;
+    WhenListShows([&](TfrmBulkTicketList* list) {
+        count = list->LabelReportCount->Caption();
+        list->BtnYes->click();
+    });
+    form_->btnBulkTicketClick(nullptr);
+    EXPECT_EQ("您目前選擇  3筆委託做為下單，確定要委託下單嗎?", count);
+    ASSERT_TRUE(PumpUntil([&] { return Batches().size() == 1; })) << (shown_.empty() ? "" : shown_[0]);
+    const std::string batch = Batches()[0];
+    EXPECT_EQ(0u, batch.find("1=1;2=7;60=3;")) << batch;
+    std::vector<std::string> quantities = Values(batch, 14);
+    std::sort(quantities.begin(), quantities.end());
+    EXPECT_EQ((std::vector<std::string>{"2", "250", "3"}), quantities) << batch;
+    for (const std::string& side : Values(batch, 17))
+        EXPECT_EQ("S", side);
 }
 
 TEST_F(BulkTicketSend, AutoClearOffKeepsEveryRowCancelSendsNothingAndARowsOwnButtonSendsOnlyIt)

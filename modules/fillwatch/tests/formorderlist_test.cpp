@@ -4,7 +4,9 @@
 // bound, so the store's formatted texts are empty; the tests read the pop-up's own texts.
 #include "modules/fillwatch/formorderlist.h"
 
+#include "common/bindings/orderinterface.h"
 #include "common/records/orderrecords.h"
+#include "common/records/tradeinforecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
@@ -152,6 +154,38 @@ TEST_F(FormOrderListTest, PagesOverTheHistoryLatestFirst)
         EXPECT_EQ(std::size_t(perPage), Rows(form).size()) << n;
         form->Free();
     }
+}
+
+// The stop price of a history row: a decimal symbol shows the server's text as it came; only a
+// symbol whose prices are shown shifted is written again with its tick table's decimals.
+records::TTickBeatEntry stopTick{};
+records::SymbolRecord stopSymbol{};
+
+TEST_F(FormOrderListTest, TheStopPriceShowsAsTheServerWroteItUnlessTheSymbolShiftsItsPrices)
+{
+    stopSymbol.TickBeat = &stopTick;
+    brokerlink::FindOrderSymbol = [](const records::TSymbolKey*) { return &stopSymbol; };
+    struct Case {
+        std::uint8_t displayShift;
+        const char* stop;
+        const char* shown;
+    } cases[] = {
+        {0, "105.5", "105.5"},
+        {0, "17500", "17500"},
+        {0, "", ""},
+        {1, "105.5", "105.50"},
+    };
+    for (const Case& c : cases) {
+        stopTick.DecimalPoint = 2;
+        stopTick.DisplayDP = c.displayShift;
+        TReport report(1);
+        std::strcpy(report.main.Symbol, "2330");
+        std::strcpy(report.history[0]->StopPrice, c.stop);
+        TFormOrderList* form = Open(report);
+        EXPECT_EQ(c.shown, form->AdvColumnGrid1->Cells(8, 1)) << c.stop << " shift " << int(c.displayShift);
+        form->Free();
+    }
+    brokerlink::FindOrderSymbol = nullptr;
 }
 
 TEST_F(FormOrderListTest, HistoryComparesLatestFirstAndMissingRecordsLast)

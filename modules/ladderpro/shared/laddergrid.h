@@ -39,6 +39,8 @@ void BindLadderGrid(Window* window, TAdvStringGrid* grid, bool& onRows, std::fun
     grid->OnMouseDown = [window](TAdvStringGrid*, TMouseButton button, int x, int y) {
         window->GridQuoteMouseDown(button, x, y);
     };
+    PressHeaderAsRowZero(
+        grid, [window](bool right, int x, int y) { window->GridQuoteMouseDown(right ? mbRight : mbLeft, x, y); });
     HoldRowsUnderPointer(grid, onRows, std::move(follow));
     ScrollLadderByWheel(
         grid, [window] { window->GridQuoteMouseWheelUp(); }, [window] { window->GridQuoteMouseWheelDown(); });

@@ -24,6 +24,9 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <limits>
@@ -305,6 +308,42 @@ void ScrollLadderByWheel(TAdvStringGrid* grid, std::function<void()> up, std::fu
         else if (delta < 0)
             down();
     };
+}
+
+namespace {
+
+class HeaderPresses : public QObject {
+public:
+    HeaderPresses(TAdvStringGrid* grid, std::function<void(bool, int, int)> press)
+        : QObject(grid->horizontalHeader()->viewport()), grid_(grid), press_(std::move(press))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const Qt::MouseButton button = mouse->button();
+            if (button == Qt::LeftButton || button == Qt::RightButton) {
+                const QPoint p = static_cast<QWidget*>(watched)->mapTo(grid_, mouse->position().toPoint());
+                press_(button == Qt::RightButton, p.x(), p.y());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TAdvStringGrid* grid_;
+    std::function<void(bool, int, int)> press_;
+};
+
+} // namespace
+
+void PressHeaderAsRowZero(TAdvStringGrid* grid, std::function<void(bool right, int x, int y)> press)
+{
+    QWidget* header = grid->horizontalHeader()->viewport();
+    header->installEventFilter(new HeaderPresses(grid, std::move(press)));
 }
 
 bool PointerOnPriceRows(const TAdvStringGrid* grid)

@@ -102,6 +102,10 @@ void ShapeLadderGrid(TAdvColumnGrid* grid, const std::vector<TGridColumnItem>& c
 // The wheel moves the ladder: up or down a step, the event taken.
 void ScrollLadderByWheel(TAdvStringGrid* grid, std::function<void()> up, std::function<void()> down);
 
+// Presses on the header row reach press as the grid's own presses do (grid coordinates): the
+// header is a view of its own, and the ladder's header cells are buttons (全刪 and the like).
+void PressHeaderAsRowZero(TAdvStringGrid* grid, std::function<void(bool right, int x, int y)> press);
+
 // Whether the pointer is over the ladder's price rows (every row but the header and the footer).
 bool PointerOnPriceRows(const TAdvStringGrid* grid);
 

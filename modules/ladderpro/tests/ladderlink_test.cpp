@@ -129,7 +129,14 @@ protected:
                      {10, "S0001"}, {181, "LMT"}, {101, "ROD"}};
         if (std::none_of(extra.begin(), extra.end(), [](const auto& p) { return p.first == 6; }))
             report.emplace_back(6, "I");
-        report.insert(report.end(), extra.begin(), extra.end());
+        // An extra tag of the base replaces it (another order's keys).
+        for (const auto& [tag, value] : extra) {
+            auto same = std::find_if(report.begin(), report.end(), [&](const auto& p) { return p.first == tag; });
+            if (same != report.end())
+                same->second = value;
+            else
+                report.emplace_back(tag, value);
+        }
         ASSERT_TRUE(server_.SendRaw(
             OrderServer::Envelope(OrderServer::ReportBody(1, function, AccountOf('F', "7654321", 1 << 13), report))));
     }
@@ -194,6 +201,50 @@ TEST_F(LadderOrderLink, AClickSendsItsReportAndFillShowInTheRowAndAllDeleteGoesO
     // The delete report: nothing works at 98 any more, the two matched lots stay.
     ASSERT_NO_FATAL_FAILURE(Push(1, {{6, "D"}, {14, "5"}, {15, "3"}, {38, "2"}, {120, "0"}, {121, "3"}, {16, " 98"}}));
     ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "(2)"; })) << form_->GridQuote->Cells(3, row);
+}
+
+// A click in 刪買 of a row cancels every buy working there, and only those; the hint of a fill
+// gives the fill's own time (tag 39), not its order's.
+TEST_F(LadderOrderLink, ADeleteAtAPriceCancelsEveryOrderOfThatSideThereAndTheHintShowsTheFillTime)
+{
+    plat::test::MessageBoxRecorder boxes(IDYES);
+    const int row = RowOf("98");
+    ASSERT_GT(row, 0);
+    ASSERT_NO_FATAL_FAILURE(Push(1, {{14, "5"}, {15, "0"}, {38, "0"}, {16, " 98"}, {20, "090000"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Push(1, {{9, "R0002"}, {10, "S0002"}, {14, "3"}, {15, "0"}, {38, "0"}, {16, " 98"}, {20, "090100"}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Push(1, {{9, "R0003"}, {10, "S0003"}, {14, "2"}, {15, "0"}, {38, "0"}, {16, " 99"}, {20, "090200"}}));
+    ASSERT_NO_FATAL_FAILURE(Push(
+        1, {{9, "R0004"}, {10, "S0004"}, {17, "S"}, {14, "4"}, {15, "0"}, {38, "0"}, {16, " 98"}, {20, "090300"}}));
+    ASSERT_TRUE(PumpUntil([&] {
+        return form_->GridQuote->Cells(3, row) == "8" && form_->GridQuote->Cells(7, row) == "4";
+    })) << form_->GridQuote->Cells(3, row)
+        << " " << form_->GridQuote->Cells(7, row);
+    // One lot of the first fills at 09:30:01.25.
+    ASSERT_NO_FATAL_FAILURE(Push(2, {{14, "5"}, {36, "1"}, {38, "1"}, {16, "S98"}, {20, "090000"}, {39, "09300125"}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridQuote->Cells(3, row) == "7(1)"; }))
+        << form_->GridQuote->Cells(3, row);
+    const std::string hint =
+        form_->BuildOrderHint("98", 'B', form_->GridQuote->Objects(4, row), form_->GridQuote->Objects(3, row));
+    const std::size_t fills = hint.find(" ## 成交數量 : 1 ##");
+    ASSERT_NE(std::string::npos, fills) << hint;
+    EXPECT_NE(std::string::npos, hint.find("時間 : 093001", fills)) << hint;
+
+    Click(2, row);
+    ASSERT_TRUE(PumpUntil([&] { return Bodies("6=D;", "9=R0001;") == 1 && Bodies("6=D;", "9=R0002;") == 1; }));
+    const auto cancelled = [&](const char* key) { return Bodies("6=D;", key); };
+    // The other price and the other side keep theirs.
+    plat::test::PumpEvents();
+    EXPECT_EQ(0, cancelled("9=R0003;"));
+    EXPECT_EQ(0, cancelled("9=R0004;"));
+    // Deleting where nothing of a side works sends nothing.
+    const int sent = static_cast<int>(server_.Received().size());
+    const int other = RowOf("97");
+    ASSERT_GT(other, 0);
+    Click(2, other);
+    plat::test::PumpEvents();
+    EXPECT_EQ(sent, static_cast<int>(server_.Received().size()));
 }
 
 TEST_F(LadderOrderLink, WithTheLinkDownAClickSendsNothingAndArmsNothing)

@@ -34,6 +34,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -462,6 +463,56 @@ TEST_F(QuickFlipLink, OwnOrdersShowInLotsAndDeletesGoByRowSideOrAll)
     ASSERT_TRUE(PumpUntil([&] { return Deletes() == before + 2; })) << "the two buys, not the sell";
     QTest::keyClick(form_->GridQuote, Qt::Key_Space);
     ASSERT_TRUE(PumpUntil([&] { return Deletes() > before + 3; })) << "the space bar deletes all";
+}
+
+// The header and the 市價 rows through real presses of the mouse, as the trader clicks them: 刪賣出
+// deletes the working sells, 全刪 every working order of the symbol, and a 市價 row orders at
+// market on either side.
+TEST_F(QuickFlipLink, RealClicksOnTheDeleteHeadersAndTheMarketRowsAct)
+{
+    Enter("2330");
+    form_->SetConfirmOrders(false);
+    form_->SetConfirmDeletes(false);
+    form_->EditOrderQty->SetText("2");
+    TAdvStringGrid* grid = form_->GridQuote;
+    ASSERT_EQ("市價", grid->Cells(2, 1));
+    const int bottom = grid->RowCount() - 2;
+    ASSERT_EQ("市價", grid->Cells(2, bottom));
+    const auto press = [&](int col, int row) {
+        const TRect r = grid->CellRect(col, row);
+        const QPoint centre((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        QWidget* target = row == 0 ? grid->horizontalHeader()->viewport() : grid->viewport();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, centre));
+    };
+    press(1, 1);
+    press(3, bottom);
+    ASSERT_TRUE(PumpUntil([&] { return server_.NewOrders("2330").size() == 2; }));
+    std::vector<std::map<int, std::string>> orders = server_.NewOrders("2330");
+    EXPECT_EQ("B", orders[0][17]);
+    EXPECT_EQ("S0", orders[0][16]);
+    EXPECT_EQ("MKT", orders[0][181]);
+    EXPECT_EQ("S", orders[1][17]);
+    EXPECT_EQ("S0", orders[1][16]);
+    EXPECT_EQ("MKT", orders[1][181]);
+
+    PushOrder("000001", 'B', 1000, "10.45");
+    PushOrder("000002", 'S', 1000, "10.60");
+    ASSERT_TRUE(PumpUntil([&] { return grid->Cells(0, grid->RowCount() - 1).rfind("1", 0) == 0; }));
+    // 刪賣出 deletes the sell only; 全刪 then the rest.
+    const int before = Deletes();
+    press(4, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Deletes() == before + 1; })) << "刪賣出 sent nothing";
+    const auto deleted = [&](const char* number) {
+        int n = 0;
+        for (const auto& in : server_.Received())
+            n += in.body.find("6=D;") != std::string::npos &&
+                in.body.find(std::string("9=") + number + ";") != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(1, deleted("000002"));
+    EXPECT_EQ(0, deleted("000001"));
+    press(2, 0);
+    ASSERT_TRUE(PumpUntil([&] { return deleted("000001") == 1; })) << "全刪 sent nothing";
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_F(AlertFormStockOrders, RefusedWarnedOrStoredByKindPriceQuantityAndSession)
          "2",
          "700",
          {IDCANCEL},
-         {{kBeyondLimits, "價格格式錯誤。"}},
+         {{kBeyondLimits, "價格確認 - 700"}},
          false,
          nullptr,
          nullptr},

@@ -274,6 +274,73 @@ TEST_F(AccountDialogs, StoredStatusesAndTheFileReadBeforeAnEarlySave)
     EXPECT_EQ(form->AdvColumnGrid1->Cells(4, 2), "未登入");
 }
 
+// A damaged batch file is named on screen and kept aside as "<file>.damaged"; no save overwrites
+// it unless the user says so at 儲存, and a save that wrote nothing never says "儲存完畢。".
+TEST_F(AccountDialogs, ADamagedBatchFileIsToldKeptAndNotOverwrittenSilently)
+{
+    MessageBoxRecorder boxes(IDOK);
+    ForceDirectories(BatchFolder());
+    const std::string file = BatchFolder() + "9A951111111.dat";
+    const std::string damaged = "&\x20not a container at all";
+    {
+        std::ofstream(file, std::ios::binary) << damaged;
+    }
+    Accept('T', "0000021", "pw21");
+    TFormBatchAccount* form = Batch();
+    EXPECT_EQ(form->DamagedFile(), file);
+    EXPECT_EQ(ReadAll(file + ".damaged"), damaged);
+    form->Show();
+    EXPECT_TRUE(boxes.Saw("下單帳號檔 " + file + " 已損壞，無法讀取（損壞的檔案另存為 " + file + ".damaged）"));
+
+    // A save on a log-in result leaves the file as it was.
+    const records::AccountHeader main = Key("9A95", "1111111", 'F');
+    dialogs->BatchAcctUpdateAndSave(brokerlink::OrderAccount(&main));
+    EXPECT_EQ(ReadAll(file), damaged);
+
+    // 儲存 asks; No writes nothing and says so.
+    form->ComboBoxLoginType->SetItemIndex(1);
+    form->ComboBoxLoginTypeChange();
+    form->EditCSEQ->SetText("21");
+    form->EditPASSWD->SetText("pw21");
+    form->ButtonAddAccount->Click();
+    ASSERT_TRUE(PumpUntil([&] { return form->AdvColumnGrid1->RowCount() >= 2 && form->RowEntry(1); }));
+    boxes.Clear();
+    boxes.AnswerNext({IDNO});
+    form->ButtonSave->Click();
+    EXPECT_TRUE(boxes.Saw("是否以目前的清單覆寫？"));
+    EXPECT_TRUE(boxes.Saw("下單帳號清單未儲存。"));
+    EXPECT_FALSE(boxes.Saw("儲存完畢。"));
+    EXPECT_EQ(ReadAll(file), damaged);
+
+    // Yes overwrites; the damaged copy stays.
+    boxes.Clear();
+    boxes.AnswerNext({IDYES});
+    form->ButtonSave->Click();
+    EXPECT_TRUE(boxes.Saw("儲存完畢。"));
+    EXPECT_EQ(form->DamagedFile(), "");
+    const auto stored = accountfiles::LoadBatchAccounts(file, "9A951111111");
+    EXPECT_FALSE(stored.empty());
+    EXPECT_EQ(ReadAll(file + ".damaged"), damaged);
+}
+
+// A save that cannot make the batch folder says why and keeps the changes unsaved.
+TEST_F(AccountDialogs, ASaveThatWroteNothingSaysWhyInsteadOfSaved)
+{
+    MessageBoxRecorder boxes(IDOK);
+    ForceDirectories(plat::AppRoot() + "Order/Config");
+    {
+        // A file where the batch folder should be.
+        std::ofstream(plat::AppRoot() + "Order/Config/Batch") << "x";
+    }
+    TFormBatchAccount* form = Batch();
+    form->Show();
+    boxes.Clear();
+    form->ButtonSave->Click();
+    EXPECT_FALSE(boxes.Saw("儲存完畢。"));
+    EXPECT_TRUE(boxes.Saw("無法建立資料夾 " + plat::AppRoot() + "Order/Config/Batch，下單帳號清單未儲存。"))
+        << boxes.Last().text;
+}
+
 TEST_F(AccountDialogs, LeadingRowsCannotMoveAndNothingMovesAboveThem)
 {
     MessageBoxRecorder boxes(IDOK);

@@ -11,6 +11,7 @@
 #include "platform/ui/screen.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTextBrowser>
 
 namespace entrustment_test {
@@ -32,8 +33,8 @@ TEST_F(TicketKitEntrustment, NullTicketAnswersZeroAndShowsNothing)
     EXPECT_EQ(nullptr, *Registered);
 }
 
-// How the user answers, and what the export answers then. Enter and Space on the focused confirm
-// button are swallowed: the ticket stays open until a real answer comes.
+// How the user answers, and what the export answers then. Enter and Space press the button the
+// user moved the focus to; as the ticket opens no button has it, so they answer nothing.
 TEST_F(TicketKitEntrustment, AnswersByButtonAndKey)
 {
     struct TCase {
@@ -49,21 +50,37 @@ TEST_F(TicketKitEntrustment, AnswersByButtonAndKey)
         {"keypad -", [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_Minus, Qt::KeypadModifier); }, 2},
         {"Esc", [](TFormEntrustment* t) { QTest::keyClick(t, Qt::Key_Escape); }, 2},
         {"window frame", [](TFormEntrustment* t) { t->Close(); }, 2},
-        {"Enter and Space, then Esc",
+        {"Enter on the focused confirm button",
+         [](TFormEntrustment* t) {
+             QTest::keyClick(t, Qt::Key_Tab);
+             ASSERT_EQ(t->BitBtn1, t->focusWidget());
+             QTest::keyClick(t->BitBtn1, Qt::Key_Return);
+         },
+         1},
+        {"keypad Enter on the focused confirm button",
          [](TFormEntrustment* t) {
              t->BitBtn1->setFocus();
-             QTest::keyClick(t->BitBtn1, Qt::Key_Return);
              QTest::keyClick(t->BitBtn1, Qt::Key_Enter, Qt::KeypadModifier);
+         },
+         1},
+        {"Space on the focused confirm button",
+         [](TFormEntrustment* t) {
+             t->BitBtn1->setFocus();
              QTest::keyClick(t->BitBtn1, Qt::Key_Space);
-             plat::test::PumpEvents();
-             EXPECT_TRUE(t->isVisible());
-             EXPECT_EQ(2, t->Result());
-             QTest::keyClick(t, Qt::Key_Escape);
+         },
+         1},
+        {"Space on the focused cancel button",
+         [](TFormEntrustment* t) {
+             t->BitBtn2->setFocus();
+             QTest::keyClick(t->BitBtn2, Qt::Key_Space);
          },
          2},
-        {"Enter, then F12",
+        {"Enter and Space as the ticket opens, then F12",
          [](TFormEntrustment* t) {
-             QTest::keyClick(t, Qt::Key_Return);
+             EXPECT_NE(t->BitBtn1, QApplication::focusWidget());
+             EXPECT_NE(t->BitBtn2, QApplication::focusWidget());
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t, Qt::Key_Return);
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : t, Qt::Key_Space);
              plat::test::PumpEvents();
              EXPECT_TRUE(t->isVisible());
              QTest::keyClick(t, Qt::Key_F12);
@@ -98,6 +115,9 @@ TEST_F(TicketKitEntrustment, StockBuyOfSymbolThatMayNotBeDayTraded)
     TOrderForm ticket = StockTicket("2330");
     Show(&ticket, [&](TFormEntrustment* t) {
         EXPECT_EQ("委託確認", t->Caption());
+        // The buttons name their keys.
+        EXPECT_EQ("確定送出（F12,＋）", t->BitBtn1->Caption());
+        EXPECT_EQ("取消（－, Esc）", t->BitBtn2->Caption());
         EXPECT_EQ("王小明", t->LabelName->Caption());
         EXPECT_EQ("9A95-2222222", t->LabelCSEQ->Caption());
         EXPECT_EQ("01/02", t->LabelBDate->Caption());
@@ -546,7 +566,7 @@ TEST_F(TicketKitEntrustment, LanguageChangeReloadsOpenTickets)
             EXPECT_TRUE(change(0x804));
             for (TFormEntrustment* t : tickettest::OpenTickets()) {
                 EXPECT_EQ("委托确认", t->LabelTitle->Caption());
-                EXPECT_EQ("确定送出", t->BitBtn1->Caption());
+                EXPECT_EQ("确定送出（F12,＋）", t->BitBtn1->Caption());
                 // The values go back to their placeholders until the next show.
                 EXPECT_EQ("--", t->LabelName->Caption());
             }
