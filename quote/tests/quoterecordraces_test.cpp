@@ -73,8 +73,8 @@ TEST_F(QuoteRecordRaces, ARelationRecordReadWhileTheServerSendsItAgain)
     TQuoteSymbolRecord* put = store.CreateSymbol(TQuoteManager::MakeKey(2, 0xFFFF), "TXO17000P");
     std::memcpy(call->comn, "TXO", 4);
     // The last frame of the relations (count 0): linked and resolved each time.
-    const std::string relation =
-        "2,-1,TXO,Options,1,2,4,20240301,2:65535:TXO17000C:17000;2:65535:TXO17000P:17000,3,0,udlystk=2:65535:TXF:17000,";
+    const std::string relation = "2,-1,TXO,Options,1,2,4,20240301,2:65535:TXO17000C:17000;2:65535:TXO17000P:17000,3,0,"
+                                 "udlystk=2:65535:TXF:17000,";
     ASSERT_EQ(F9(8, 2, relation), 1);
     auto* record = static_cast<records::TRelInfoRecord*>(TSymbol(call).GetRelationData());
     ASSERT_NE(record, nullptr);
@@ -104,8 +104,7 @@ TEST_F(QuoteRecordRaces, ATickTableReadWhileItsVersionRelinksTheExchange)
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(static_cast<records::TTickBeatEntry*>(table)->DecimalPoint, 1);
 
-    Beside([&] { F9(12, 2, "exc=2,xtime=20240301080000,"); },
-           [&] { ASSERT_EQ(symbol.GetTickBeatEntry(), table); });
+    Beside([&] { F9(12, 2, "exc=2,xtime=20240301080000,"); }, [&] { ASSERT_EQ(symbol.GetTickBeatEntry(), table); });
 }
 
 } // namespace quoterecordraces_test
