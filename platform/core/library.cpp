@@ -258,10 +258,12 @@ std::vector<QPointer<QObject>> PendingSingleShotTimers()
 // runs that code. A thread's posted events are delivered in the order they were posted, so a
 // mark posted behind them arrives once every one posted before it has gone; a call delivered
 // meanwhile may have posted another of its own, so the mark goes round again until a round has
-// delivered no meta call at all. Without an application on this thread nothing can be pending.
+// delivered no meta call at all. A drain the application outlives goes with it, the library
+// left mapped to the end.
 class TPostedCallsDrain : public QObject {
 public:
-    explicit TPostedCallsDrain(std::function<void()> drained) : drained_(std::move(drained))
+    explicit TPostedCallsDrain(std::function<void()> drained)
+        : QObject(QCoreApplication::instance()), drained_(std::move(drained))
     {
         QCoreApplication::instance()->installEventFilter(this);
         PostMark();
