@@ -55,10 +55,12 @@ TStartWork::~TStartWork()
 
 void TStartWork::Finish()
 {
+    // An exit() called from a worker itself finishes the other one only.
+    const auto self = std::this_thread::get_id();
     FWorker.request_stop();
-    if (FWorker.joinable())
+    if (FWorker.joinable() && FWorker.get_id() != self)
         FWorker.join();
-    if (FFonts.joinable())
+    if (FFonts.joinable() && FFonts.get_id() != self)
         FFonts.join();
 }
 
