@@ -149,18 +149,20 @@ TQuoteKernel::TQuoteKernel(HWND parentWindow, const std::string& baseFolder)
 TQuoteKernel::~TQuoteKernel()
 {
     DestroyLogForm();
-    if (timerWindow_) {
-        KillTimer(timerWindow_, HeartbeatTimerId);
-        DestroyWindow(timerWindow_);
-        timerWindow_ = 0;
-    }
     Terminate();
+    stopping_ = true; // a wait of the notice thread on the windows ends
     // Threads that never ran end without their events.
     receiveThread_->Terminate();
     WakeReceiver();
     for (THandleThread* t : {noticeThread_.get(), frameThread_.get()})
         t->StopBy(stmQuitMessage);
     receiveThread_->StopBy(stmTerminate);
+    // The notice thread posts to the timer window and sets its timer: it goes once they have ended.
+    if (timerWindow_) {
+        KillTimer(timerWindow_, HeartbeatTimerId);
+        DestroyWindow(timerWindow_);
+        timerWindow_ = 0;
+    }
     converter_.reset();
     requests_.reset();
     stamps_.reset();

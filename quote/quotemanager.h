@@ -489,6 +489,10 @@ private:
     int Category(std::uint16_t exchange, const char* code, const char* text);
     int Property(std::uint16_t exchange, const char* code, const char* text);
     int Relation(std::uint16_t exchange, const char* code, const char* text);
+    // The symbol records a relation's underlying and a member name (the underlying kept as it is
+    // when the relation names none).
+    records::TQuoteSymbolRecord* ResolvedUnderlying(const records::TRelInfoRecord& relation);
+    records::TQuoteSymbolRecord* ResolvedMember(const records::TRelInfoMember& member);
     int TradeTables(std::uint16_t exchange, const char* code, const std::uint8_t* body, std::uint32_t n, int subtype);
     int TimeZoneInfo(std::uint16_t exchange, const char* code, const char* text);
     int SymbolInfo(std::uint16_t exchange, const char* code, const char* text, std::uint32_t n);

@@ -1052,17 +1052,37 @@ void TQuoteManager::LinkTimeZones(int exchange)
             }
 }
 
+TQuoteSymbolRecord* TQuoteManager::ResolvedUnderlying(const TRelInfoRecord& r)
+{
+    if (r.UnderlyingKey == 0xFFFFFFFFu || static_cast<std::int16_t>(r.UnderlyingKey & 0xFFFF) == -1)
+        return r.Underlying;
+    return LookupSymbol(r.UnderlyingKey, records::FieldString(r.UnderlyingCode).c_str());
+}
+
+TQuoteSymbolRecord* TQuoteManager::ResolvedMember(const TRelInfoMember& m)
+{
+    return LookupSymbol(MakeKey(static_cast<std::uint16_t>(m.Exchange), static_cast<std::uint16_t>(m.SubExchange)),
+                        records::FieldString(m.Code).c_str());
+}
+
 void TQuoteManager::ResolveRelations()
 {
+    // The windows read the links under the fields lock; only a link that changes is written.
     for (TRelInfoRecord* r : Relations()) {
-        if (r->UnderlyingKey != 0xFFFFFFFFu && static_cast<std::int16_t>(r->UnderlyingKey & 0xFFFF) != -1)
-            r->Underlying = LookupSymbol(r->UnderlyingKey, records::FieldString(r->UnderlyingCode).c_str());
+        TQuoteSymbolRecord* underlying = ResolvedUnderlying(*r);
+        if (underlying != r->Underlying) {
+            TLockGuard fields(recordFieldsLock_);
+            r->Underlying = underlying;
+        }
         for (std::int32_t i = 0; i < records::RecordListCount(r->Members); ++i) {
             auto* m = static_cast<TRelInfoMember*>(records::RecordListItem(r->Members, i));
-            if (m)
-                m->Record = LookupSymbol(
-                    MakeKey(static_cast<std::uint16_t>(m->Exchange), static_cast<std::uint16_t>(m->SubExchange)),
-                    records::FieldString(m->Code).c_str());
+            if (!m)
+                continue;
+            TQuoteSymbolRecord* record = ResolvedMember(*m);
+            if (record != m->Record) {
+                TLockGuard fields(recordFieldsLock_);
+                m->Record = record;
+            }
         }
     }
 }

@@ -470,38 +470,44 @@ int TQuoteManager::Relation(std::uint16_t, const char*, const char* text)
     if (!underlying.empty() && RelationPart(underlying, ue, us, values.UnderlyingCode, values.UnderlyingPrice))
         values.UnderlyingKey =
             static_cast<std::uint16_t>(ue) | (static_cast<std::uint32_t>(static_cast<std::uint16_t>(us)) << 16);
+    // The windows read a relation record under the fields lock: the record is rewritten under it
+    // in one step, its underlying and members already looked up, so no reader sees it half made.
+    values.Underlying = ResolvedUnderlying(values);
+    std::vector<TRelInfoMember> parsed;
+    Tokens entries(members);
+    while (auto entry = entries.Next(";")) {
+        TRelInfoMember m{};
+        if (!RelationPart(*entry, m.Exchange, m.SubExchange, m.Code, m.Price))
+            continue;
+        m.Record = ResolvedMember(m);
+        parsed.push_back(m);
+    }
     {
         std::lock_guard lock(referenceMutex_);
         auto it = std::find_if(relations_.begin(), relations_.end(), [&](const TRelInfoRecord* r) {
             return r->Exchange == values.Exchange && r->SubExchange == values.SubExchange &&
                 std::strncmp(r->Code, values.Code, sizeof r->Code) == 0;
         });
-        TRelInfoRecord* r = nullptr;
-        if (it != relations_.end()) {
-            r = *it;
+        TRelInfoRecord* r = it != relations_.end() ? *it : storefiles::NewRelation();
+        {
+            TLockGuard fields(recordFieldsLock_);
             for (std::int32_t i = 0; i < records::RecordListCount(r->Members); ++i)
                 std::free(r->Members->Items[i]);
             r->Members->Count = 0;
-        } else {
-            r = storefiles::NewRelation();
-            relations_.push_back(r);
-        }
-        records::TRecordList* list = r->Members;
-        std::memcpy(r, &values, offsetof(TRelInfoRecord, Underlying));
-        r->Underlying = nullptr;
-        r->Members = list;
-        Tokens entries(members);
-        while (auto entry = entries.Next(";")) {
-            TRelInfoMember m{};
-            if (!RelationPart(*entry, m.Exchange, m.SubExchange, m.Code, m.Price))
-                continue;
-            auto* added = static_cast<TRelInfoMember*>(std::malloc(sizeof(TRelInfoMember)));
-            if (!added || !records::RecordListAppend(list, added)) {
-                std::free(added);
-                break;
+            records::TRecordList* list = r->Members;
+            std::memcpy(r, &values, offsetof(TRelInfoRecord, Members));
+            r->Members = list;
+            for (const TRelInfoMember& m : parsed) {
+                auto* added = static_cast<TRelInfoMember*>(std::malloc(sizeof(TRelInfoMember)));
+                if (!added || !records::RecordListAppend(list, added)) {
+                    std::free(added);
+                    break;
+                }
+                *added = m;
             }
-            *added = m;
         }
+        if (it == relations_.end())
+            relations_.push_back(r);
         if (count <= 0) {
             std::stable_sort(relations_.begin(), relations_.end(),
                              [](const TRelInfoRecord* x, const TRelInfoRecord* y) { return x->seq < y->seq; });

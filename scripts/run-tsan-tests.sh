@@ -13,6 +13,8 @@
 # Also left out: the whole-terminal cases (*EndToEnd*), which run DeskHost and the market as programs
 # of their own on a virtual display and wait for its windows with deadlines set for a plain build;
 # and the layering and test-namespace checks, which read the sources and run none of our code.
+# The platform's message cases run one at a time, beside no other test (platform/CMakeLists.txt):
+# they hand posts from thread to thread tens of thousands of times within their deadline.
 #
 #   scripts/run-tsan-tests.sh [ctest options...]    (e.g. --repeat until-fail:5, -R '^host\.')
 #

@@ -430,16 +430,23 @@ CodePageText TSymbol::GetCommodityCode() const
     return Rec() ? FieldText(Rec()->comn) : CodePageText("-");
 }
 
+// The link sets a relation's tables and relation-info record under the fields lock.
 void* TSymbol::GetTickBeatEntry() const
 {
     const auto* relation = RelationOf(Rec());
-    return relation ? relation->TickSize : nullptr;
+    if (!relation)
+        return nullptr;
+    FieldsScope fields(*this);
+    return relation->TickSize;
 }
 
 void* TSymbol::GetRelationData() const
 {
     const auto* relation = RelationOf(Rec());
-    return relation ? relation->RelInfo : nullptr;
+    if (!relation)
+        return nullptr;
+    FieldsScope fields(*this);
+    return relation->RelInfo;
 }
 
 TQuoteSymbolRecord* TSymbol::GetBaseSymbolRecord() const
@@ -956,6 +963,7 @@ void TOptSym::LoadOption()
         const std::string code = FieldText(r->Key.sno).bytes;
         const std::size_t length = code.size();
         if (length >= 10) {
+            FieldsScope fields(*this); // the relation record is rewritten under it
             if (const auto* relation = static_cast<const records::TRelInfoRecord*>(GetRelationData())) {
                 const int decimals = relation->K2;
                 FStrike = std::strtol(code.substr(length - 7, 5).c_str(), nullptr, 10) / PowerOfTen(decimals);

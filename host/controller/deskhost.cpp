@@ -78,6 +78,9 @@ void NoteExitWithoutClose()
 {
     if (!g_leftInOrder)
         HostLog("The program ends without its close: the display went away (or it was ended from outside).");
+    // A start still at work ends before the objects it uses go with the process.
+    if (TStartWork* work = TStartWork::Current())
+        work->Finish();
 }
 
 bool IsFolder(const std::string& path)

@@ -1,5 +1,7 @@
 #include "host/controller/startwork.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QImageReader>
 
@@ -9,18 +11,37 @@ namespace {
 
 TStartWork* g_current = nullptr;
 
+// A worker's last act: its join, posted to the main thread. A post that outlives its start work
+// finds no current one (or another, whose workers it joins only once they have ended).
+void PostJoin(std::atomic<bool>& ended)
+{
+    ended = true;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app,
+            [] {
+                if (TStartWork* work = TStartWork::Current())
+                    work->JoinEnded();
+            },
+            Qt::QueuedConnection);
+}
+
 } // namespace
 
 TStartWork::TStartWork(std::string icon, std::string logo, std::function<void(std::stop_token)> last)
     : FIconPath(std::move(icon)), FLogoPath(std::move(logo)), FIcon(FIconPromise.get_future()),
       FLogo(FLogoPromise.get_future()), FLast(std::move(last))
 {
-    FFonts = std::jthread([] { (void)QFontDatabase::families(); });
+    FFonts = std::jthread([this] {
+        (void)QFontDatabase::families();
+        PostJoin(FFontsEnded);
+    });
     FWorker = std::jthread([this](std::stop_token stop) {
         FIconPromise.set_value(ReadAll(FIconPath));
         FLogoPromise.set_value(ReadOne(FLogoPath));
         if (FLast && !stop.stop_requested())
             FLast(stop);
+        PostJoin(FWorkerEnded);
     });
     g_current = this;
 }
@@ -34,10 +55,20 @@ TStartWork::~TStartWork()
 
 void TStartWork::Finish()
 {
+    // An exit() called from a worker itself finishes the other one only.
+    const auto self = std::this_thread::get_id();
     FWorker.request_stop();
-    if (FWorker.joinable())
+    if (FWorker.joinable() && FWorker.get_id() != self)
         FWorker.join();
-    if (FFonts.joinable())
+    if (FFonts.joinable() && FFonts.get_id() != self)
+        FFonts.join();
+}
+
+void TStartWork::JoinEnded()
+{
+    if (FWorkerEnded && FWorker.joinable())
+        FWorker.join();
+    if (FFontsEnded && FFonts.joinable())
         FFonts.join();
 }
 

@@ -5,10 +5,16 @@
 // program's icon and the start-up window's logo from their files (images, unlike pixmaps, may be
 // made on any thread; each is waited for where it is first needed), then runs the caller's own
 // last step, which is asked to stop when the start work is finished early.
+//
+// Each worker is joined on the main thread as soon as it has ended (it posts that join) and
+// the rest by Finish: the program's ends that skip the close (exit() from the window system's
+// plug-in, _exit after a second signal) find no ended worker left unjoined, and an exit() that
+// comes while one still runs calls Finish before the process's own objects go.
 #pragma once
 
 #include <QtGui/QImage>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <stop_token>
@@ -27,6 +33,8 @@ public:
     static TStartWork* Current();
     // Asks the last step to stop and waits for the worker.
     void Finish();
+    // Joins the workers that have ended (on the main thread).
+    void JoinEnded();
 
     // Every image of the file at path (an icon file holds several sizes); none when it cannot
     // be read. The path decoded beside the start is waited for, any other read here.
@@ -45,6 +53,8 @@ private:
     std::future<std::vector<QImage>> FIcon;
     std::future<QImage> FLogo;
     std::function<void(std::stop_token)> FLast;
+    std::atomic<bool> FFontsEnded{false};
+    std::atomic<bool> FWorkerEnded{false};
     std::jthread FFonts;
     std::jthread FWorker;
 };

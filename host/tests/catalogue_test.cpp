@@ -165,8 +165,10 @@ TEST_F(CatalogueTest, SetFolderReReadsOnlyForAnotherFolder)
     ASSERT_EQ(catalogue.GetLibraryCount(), 1);
     EXPECT_EQ(catalogue.GetLibrary(0)->ClassName, "TB");
     EXPECT_EQ(catalogue.GetCategoryCount(), 0);
-    // The library of the first folder was freed with its entry.
-    EXPECT_EQ(::GetModuleHandle((root.Path() + "ChildForms/module_initexec.so").c_str()), HMODULE(0));
+    // The library of the first folder was freed with its entry (unmapped once the calls posted
+    // before have gone).
+    EXPECT_TRUE(plat::test::PumpUntil(
+        [&] { return ::GetModuleHandle((root.Path() + "ChildForms/module_initexec.so").c_str()) == HMODULE(0); }));
 }
 
 TEST(ModuleError, NamesTheEntryPointAndTheFile)

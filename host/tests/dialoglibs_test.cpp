@@ -94,7 +94,8 @@ TEST_F(DialogBox, LibrariesLoadWhenAskedForOrLookedUpNotWithTheList)
         EXPECT_TRUE(mapped());
         EXPECT_NE(0u, box->FindDialog("CodeFinder")->Flags & 1u);
         box.reset();
-        EXPECT_FALSE(mapped());
+        // Unmapped once the calls posted before the free have gone.
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return !mapped(); }));
     }
 }
 

@@ -83,7 +83,9 @@ TEST_F(LibraryLoaderTest, ALibraryIsFreedWithItsObjectAndBindsTheContract)
         EXPECT_FALSE(library);
         EXPECT_NE(::GetModuleHandle((Folder() + "/module.so").c_str()), HMODULE(0));
     }
-    EXPECT_EQ(::GetModuleHandle((Folder() + "/module.so").c_str()), HMODULE(0));
+    // Unmapped once the calls posted before the free have gone.
+    EXPECT_TRUE(
+        plat::test::PumpUntil([&] { return ::GetModuleHandle((Folder() + "/module.so").c_str()) == HMODULE(0); }));
     EXPECT_FALSE(loader.Load("../outside.so"));
 }
 

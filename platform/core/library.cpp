@@ -11,10 +11,13 @@
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 
+#include <QtCore/QEvent>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
 #include <link.h>
 #include <map>
 #include <memory>
@@ -250,25 +253,84 @@ std::vector<QPointer<QObject>> PendingSingleShotTimers()
     return pending;
 }
 
-// The library's last reference is gone: it is unloaded now, or once the single-shot timers
-// pending now have ended, so that none of them runs code that is no longer there.
+// Qt 6 posts a zero-time shot and a queued call as a meta-call event that holds the function
+// object, whose code may be the library's: delivered, or dropped with its receiver, the event
+// runs that code. A thread's posted events are delivered in the order they were posted, so a
+// mark posted behind them arrives once every one posted before it has gone; a call delivered
+// meanwhile may have posted another of its own, so the mark goes round again until a round has
+// delivered no meta call at all. A drain the application outlives goes with it, the library
+// left mapped to the end.
+class TPostedCallsDrain : public QObject {
+public:
+    explicit TPostedCallsDrain(std::function<void()> drained)
+        : QObject(QCoreApplication::instance()), drained_(std::move(drained))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        PostMark();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            delivered_ = true;
+        return false;
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != MarkType())
+            return QObject::event(event);
+        if (delivered_) {
+            PostMark();
+            return true;
+        }
+        QCoreApplication::instance()->removeEventFilter(this);
+        std::function<void()> drained = std::move(drained_);
+        deleteLater();
+        drained();
+        return true;
+    }
+
+private:
+    static QEvent::Type MarkType()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void PostMark()
+    {
+        delivered_ = false;
+        QCoreApplication::postEvent(this, new QEvent(MarkType()));
+    }
+
+    std::function<void()> drained_;
+    bool delivered_ = false;
+};
+
+// The library's last reference is gone: it is unloaded once the single-shot timers pending now
+// have ended and the calls posted so far have been delivered or dropped, so that none of them
+// runs code that is no longer there (at once where no application runs on this thread).
 void CloseWhenTimersEnd(void* dl)
 {
-    std::vector<QPointer<QObject>> pending = PendingSingleShotTimers();
-    if (pending.empty()) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
         Close(dl);
         return;
     }
+    std::vector<QPointer<QObject>> pending = PendingSingleShotTimers();
     struct Waiting {
         void* dl;
         std::size_t left;
+        void End()
+        {
+            if (--left == 0)
+                Close(dl);
+        }
     };
-    auto waiting = std::make_shared<Waiting>(Waiting{dl, pending.size()});
+    auto waiting = std::make_shared<Waiting>(Waiting{dl, pending.size() + 1});
     for (const QPointer<QObject>& timer : pending)
-        QObject::connect(timer.data(), &QObject::destroyed, [waiting] {
-            if (--waiting->left == 0)
-                Close(waiting->dl);
-        });
+        QObject::connect(timer.data(), &QObject::destroyed, [waiting] { waiting->End(); });
+    new TPostedCallsDrain([waiting] { waiting->End(); });
 }
 } // namespace
 

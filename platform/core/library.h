@@ -48,10 +48,10 @@ PLAT_API std::string ResolveLibraryPath(const std::string& name);
 // free its windows from them.
 PLAT_API bool UnloadingLibrary();
 
-// FreeLibrary for a window module's library: at zero, while Qt single-shot timers are pending on
-// the calling thread (the GUI thread), the library stays until they have ended, since their
-// function objects may be its code. (Service libraries are torn down in their own order and keep
-// FreeLibrary's.)
+// FreeLibrary for a window module's library: at zero, on the GUI thread, the library stays until
+// the Qt single-shot timers pending then have ended and the calls posted until then (zero-time
+// shots, queued calls) have run or gone with their receivers, since their function objects may
+// be its code. (Service libraries are torn down in their own order and keep FreeLibrary's.)
 PLAT_API BOOL FreeModuleLibrary(HMODULE module);
 
 // The addresses a loaded library's (or the program's) segments take, from its handle: false when

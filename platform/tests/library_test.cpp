@@ -131,11 +131,48 @@ TEST_F(LibraryTest, ALibraryStaysUntilItsPendingSingleShotTimersHaveEnded)
         EXPECT_TRUE(plat::test::PumpUntil([&] { return !IsMapped(file); }, 10000));
         EXPECT_EQ(fired, windowGoes ? 0 : 1);
     }
-    // Without a pending timer the last free unloads at once.
+    // Without a pending timer the last free unloads once the calls posted before it have gone.
     const HMODULE module = LoadLibrary("CommonLib/Timers.so");
     ASSERT_NE(module, 0u);
     EXPECT_EQ(plat::FreeModuleLibrary(module), TRUE);
-    EXPECT_FALSE(IsMapped(file));
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return !IsMapped(file); }));
+}
+
+// Qt 6 posts a zero-time shot and a queued call as events holding their function objects, the
+// library's code: a window module's last free keeps the library until each has run, or gone
+// with its window, a call posted from inside one of them included.
+using PendingCallsBeforeUnload = LibraryTest;
+
+TEST_F(PendingCallsBeforeUnload, ZeroTimeShotsAndQueuedCallsRunOrGoBeforeTheLibrary)
+{
+    fs::copy_file(TestLib("singleshot.so"), root_ + "/CommonLib/Posts.so");
+    const std::string file = root_ + "/CommonLib/Posts.so";
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool windowGoes;
+        int ran;
+    } cases[] = {
+        {"two shots and a queued call", "singleshot_post", false, 3},
+        {"their window gone first: only the shot without one runs", "singleshot_post", true, 1},
+        {"a shot that posts a call", "singleshot_chain", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HMODULE module = LoadLibrary("CommonLib/Posts.so");
+        ASSERT_NE(module, 0u);
+        auto post = reinterpret_cast<void (*)(QObject*, int*)>(GetProcAddress(module, c.entry));
+        ASSERT_NE(post, nullptr);
+        auto window = std::make_unique<QObject>();
+        int ran = 0;
+        post(window.get(), &ran);
+        EXPECT_EQ(plat::FreeModuleLibrary(module), TRUE);
+        EXPECT_TRUE(IsMapped(file));
+        if (c.windowGoes)
+            window.reset();
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return !IsMapped(file); }));
+        EXPECT_EQ(ran, c.ran);
+    }
 }
 
 TEST_F(LibraryTest, MissingLibraryAndEntryPointGiveNullAndTheLastError)
