@@ -54,12 +54,15 @@ std::string SaveFailureText(const std::string& file, int errorCode)
 std::unique_ptr<TMemIniFile> FreshImage(const std::string& file)
 {
     auto ini = std::make_unique<TMemIniFile>(std::string());
-    ini->Rename(file, false);
+    ini->Rename(SaveTarget(file), false);
     return ini;
 }
 
 bool SaveHostFile(TMemIniFile& ini)
 {
+    // A file that could not be read at the start is not saved over.
+    if (const std::string target = SaveTarget(ini.FileName()); target != ini.FileName())
+        ini.Rename(target, false);
     return SaveHostFile(ini.FileName(), [&ini] { ini.UpdateFile(); });
 }
 

@@ -823,14 +823,6 @@ void TFormController::FinishFrames()
     FPopupViewsOpened = true;
     SetProcessStatus(1);
     HostLog("The start is complete.");
-    // What the start found damaged, told once its windows are up (and never holding them up).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!FSignalled && !Closing)
-                ShowDamagedNotices(TakeDamagedNotices());
-        },
-        Qt::QueuedConnection);
     if (!FPhase1Ran) {
         Application->ProcessMessages();
         if (Closing)
@@ -839,6 +831,16 @@ void TFormController::FinishFrames()
         RunPhaseOnce(1);
     }
     Hide();
+    // What the start found damaged, told once its windows (the log-ins of the phase above among
+    // them) are up and the start-up window is gone: queued only now, so that no pumping above
+    // opens the box before them and holds them up behind it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!FSignalled && !Closing)
+                ShowDamagedNotices(TakeDamagedNotices());
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormController::OnQuoteNotice(LPARAM notice)
@@ -1083,7 +1085,7 @@ LRESULT TFormController::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TFormController::LoadHostSettings()
 {
-    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值");
+    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值", nullptr, srEmptyIsDamage | srSavedLater);
     const TMemIniFile& ini = *read;
     SpeedMode = ini.ReadInteger("System", "SpeedMode", FSystemParam->SpeedMode);
     BlockErrorMessage = ini.ReadBool("System", "BlockErrorMessage", true);
