@@ -5,6 +5,7 @@
 #include "host/base/hostlog.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/savefailure.h"
 #include "platform/ui/messagebox.h"
 
 #include <cerrno>
@@ -77,6 +78,16 @@ bool SaveHostFile(const std::string& file, const std::function<void()>& save)
         Failed(file, EIO);
     }
     return false;
+}
+
+void ReportHostSaveFailure(const std::string& file, int errorCode)
+{
+    Failed(file, errorCode);
+}
+
+void InstallModuleSaveReporter()
+{
+    plat::SetSaveFailureReporter([](const std::string& file, int errorCode) { Failed(file, errorCode); });
 }
 
 std::vector<std::string> TakeSaveFailures()

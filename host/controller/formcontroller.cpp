@@ -401,6 +401,7 @@ void TFormController::InstallApplicationHooks()
     hooks.BlockErrorMessage = [this] { return BlockErrorMessage; };
     hooks.ClockText = [this] { return FormatDateTime("ampm hh:nn:ss", HostClock() / 86400.0); };
     InstallInputHooks(hooks);
+    InstallModuleSaveReporter();
 }
 
 bool TFormController::LoadLogo(const std::string& path)
@@ -1024,8 +1025,12 @@ void TFormController::RunShutdownSteps()
         SaveAndCloseFrames(*this, *FFrames, framesOpen, FPopupViewsOpened || framesOpen);
     }
     ShowStatus("Closing AutoRun Modules.");
+    // What a module throws as it goes (its own save failing included) is told, and the close
+    // goes on: it never leaves the program up without its frames.
     if (FAutoRun)
-        FAutoRun->StopPhase(0);
+        FAutoRun->StopPhase(0, [](TRunLib* item, const std::exception& e) {
+            HostLog("Stopping " + item->Name + " failed: " + std::string(e.what()));
+        });
 }
 
 void TFormController::FormDestroy()
