@@ -86,16 +86,24 @@ QString PlainText(const std::string& text)
 }
 
 // The window a box stands in front of: a modal dialog open now (the box's owner waits behind it,
-// or the box has none), else its owner's window, else the window the user works in. A box made
+// or the box has none), else the owner's dialog the user works in, else its owner's window, else
+// the window the user works in. A box made
 // the child of that window is kept in front of it by the window manager.
 QWidget* FrontParent(QWidget* owner)
 {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
         return modal;
-    if (owner)
-        return owner->window();
     QWidget* active = QApplication::activeWindow();
-    return active && active->isVisible() ? active : nullptr;
+    if (active && !active->isVisible())
+        active = nullptr;
+    if (!owner)
+        return active;
+    // A dialog of the owner's that the user works in stands above the owner: the box goes there.
+    QWidget* window = owner->window();
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w->window() == window)
+            return active;
+    return window;
 }
 
 // Whether a window that stays on top is shown (the start-up window, an announcement window): a
