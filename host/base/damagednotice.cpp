@@ -35,7 +35,7 @@ void ReportUnreadable(const std::string& path, int errorCode, const std::string&
 {
     std::string kept;
     // Only a file the program can see: in a folder it cannot even look into, a save fails anyway.
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         g_kept.insert(path);
         kept = savedLater ? "原檔案保留不動，離開時改存為 " + SaveTarget(path) + "。" : "原檔案保留不動。";
@@ -55,7 +55,7 @@ void ForgetKeptFiles()
 
 bool EmptyFile(const std::string& file)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 

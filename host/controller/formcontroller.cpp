@@ -1090,7 +1090,8 @@ LRESULT TFormController::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TFormController::LoadHostSettings()
 {
-    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值", nullptr, srEmptyIsDamage | srSavedLater);
+    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值", nullptr,
+                                       srEmptyIsDamage | srSavedLater);
     const TMemIniFile& ini = *read;
     SpeedMode = ini.ReadInteger("System", "SpeedMode", FSystemParam->SpeedMode);
     BlockErrorMessage = ini.ReadBool("System", "BlockErrorMessage", true);

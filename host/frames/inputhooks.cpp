@@ -272,9 +272,9 @@ void HandleHostException(TComponent* sender, const std::exception& error)
         show = true;
         toClose = Application->MainForm();
         message += "\n" +
-            (open->FileName().empty() ? std::string("不明原因檔案鎖住，建議重啟OS系統後再登入。")
-                                      : "無法讀取 " + open->FileName() + "（" +
-                     FileErrorReason(open->ErrorCode(), false) + "）。");
+            (open->FileName().empty()
+                 ? std::string("不明原因檔案鎖住，建議重啟OS系統後再登入。")
+                 : "無法讀取 " + open->FileName() + "（" + FileErrorReason(open->ErrorCode(), false) + "）。");
     } else if (dynamic_cast<const EOutOfMemory*>(&error) || dynamic_cast<const std::bad_alloc*>(&error)) {
         show = true;
         // The form that holds the sender goes; a form itself is no control of a form.

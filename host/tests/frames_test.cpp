@@ -506,8 +506,8 @@ TEST_F(InputHookTest, ExceptionsAreReportedByKind)
     EXPECT_TRUE(boxes.Last().text.find("不明原因檔案鎖住") != std::string::npos);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return closes == 1; }));
     // A file a module could not write is a failed save, named with its reason; the program stays.
-    HandleHostException(frame, EFOpenError("Cannot create file \"/r/Config/A.Ini\". Permission denied",
-                                           "/r/Config/A.Ini", EACCES));
+    HandleHostException(
+        frame, EFOpenError("Cannot create file \"/r/Config/A.Ini\". Permission denied", "/r/Config/A.Ini", EACCES));
     EXPECT_EQ(boxes.Count(), 3);
     EXPECT_NE(boxes.Last().text.find("無法儲存 /r/Config/A.Ini：沒有寫入權限"), std::string::npos) << boxes.Last().text;
     // One it could not read is named too (and the window closes as before).

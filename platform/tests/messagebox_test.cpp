@@ -314,7 +314,8 @@ TEST(MessageBox, ABoxStandsInFrontOfItsDialogAndOfWindowsOnTopAndIgnoresKeysUnse
         ASSERT_TRUE(PumpUntil([&] { return box->windowHandle()->isExposed(); }));
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
     });
-    EXPECT_EQ(MessageBox(form.Handle(), "價格格式錯誤。\n超過漲跌停價", "觸價下單", MB_OKCANCEL | MB_ICONWARNING), IDOK);
+    EXPECT_EQ(MessageBox(form.Handle(), "價格格式錯誤。\n超過漲跌停價", "觸價下單", MB_OKCANCEL | MB_ICONWARNING),
+              IDOK);
     EXPECT_TRUE(inFront);
     EXPECT_TRUE(onTop);
     EXPECT_TRUE(unseenIgnored);
