@@ -7,11 +7,14 @@
 #include "platform/core/meminifile.h"
 #include "platform/ui/messagebox.h"
 
+#include <set>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
 
 std::vector<std::string> g_notices;
+std::set<std::string> g_kept; // files that could not be read: never saved over
 
 void Notice(const std::string& line)
 {
@@ -28,9 +31,32 @@ void ReportDamagedFile(const std::string& file, const std::string& done)
            (copy.empty() ? std::string() : "損壞的檔案另存為 " + copy + "。"));
 }
 
-void ReportUnreadable(const std::string& path, int errorCode, const std::string& done)
+void ReportUnreadable(const std::string& path, int errorCode, const std::string& done, bool savedLater)
 {
-    Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。");
+    std::string kept;
+    // Only a file the program can see: in a folder it cannot even look into, a save fails anyway.
+    struct stat st { };
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        g_kept.insert(path);
+        kept = savedLater ? "原檔案保留不動，離開時改存為 " + SaveTarget(path) + "。" : "原檔案保留不動。";
+    }
+    Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。" + kept);
+}
+
+std::string SaveTarget(const std::string& file)
+{
+    return g_kept.count(file) ? file + ".new" : file;
+}
+
+void ForgetKeptFiles()
+{
+    g_kept.clear();
+}
+
+bool EmptyFile(const std::string& file)
+{
+    struct stat st { };
+    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 void ReportUnwritable(const std::string& path, int errorCode, const std::string& done)
@@ -38,18 +64,19 @@ void ReportUnwritable(const std::string& path, int errorCode, const std::string&
     Notice("無法寫入 " + path + "（" + FileErrorReason(errorCode, true) + "），" + done + "。");
 }
 
-std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told)
+std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told,
+                                              unsigned how)
 {
     bool reported = false;
     std::unique_ptr<TMemIniFile> ini;
     try {
         ini = std::make_unique<TMemIniFile>(file);
-        if (ini->Damaged()) {
+        if (ini->Damaged() || ((how & srEmptyIsDamage) && EmptyFile(file))) {
             ReportDamagedFile(file, done);
             reported = true;
         }
     } catch (const EFOpenError& e) {
-        ReportUnreadable(file, e.ErrorCode(), done);
+        ReportUnreadable(file, e.ErrorCode(), done, (how & srSavedLater) != 0);
         reported = true;
         ini = std::make_unique<TMemIniFile>(std::string());
     }

@@ -5,6 +5,7 @@
 #include "host/base/hostlog.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/savefailure.h"
 #include "platform/ui/messagebox.h"
 
 #include <cerrno>
@@ -54,12 +55,15 @@ std::string SaveFailureText(const std::string& file, int errorCode)
 std::unique_ptr<TMemIniFile> FreshImage(const std::string& file)
 {
     auto ini = std::make_unique<TMemIniFile>(std::string());
-    ini->Rename(file, false);
+    ini->Rename(SaveTarget(file), false);
     return ini;
 }
 
 bool SaveHostFile(TMemIniFile& ini)
 {
+    // A file that could not be read at the start is not saved over.
+    if (const std::string target = SaveTarget(ini.FileName()); target != ini.FileName())
+        ini.Rename(target, false);
     return SaveHostFile(ini.FileName(), [&ini] { ini.UpdateFile(); });
 }
 
@@ -74,6 +78,16 @@ bool SaveHostFile(const std::string& file, const std::function<void()>& save)
         Failed(file, EIO);
     }
     return false;
+}
+
+void ReportHostSaveFailure(const std::string& file, int errorCode)
+{
+    Failed(file, errorCode);
+}
+
+void InstallModuleSaveReporter()
+{
+    plat::SetSaveFailureReporter([](const std::string& file, int errorCode) { Failed(file, errorCode); });
 }
 
 std::vector<std::string> TakeSaveFailures()

@@ -31,6 +31,11 @@ bool SaveHostFile(TMemIniFile& ini);
 // Runs save, which writes file; false when it threw a file or stream error (told as for file).
 bool SaveHostFile(const std::string& file, const std::function<void()>& save);
 
+// Tells that file could not be saved (errorCode: errno) as the mode says.
+void ReportHostSaveFailure(const std::string& file, int errorCode);
+// The modules' saves (plat::SaveOrReport) are told as the host's own from now on.
+void InstallModuleSaveReporter();
+
 // The failures collected since the mode was Collect, and forgets them.
 std::vector<std::string> TakeSaveFailures();
 // One box of the lines, in front of every window (nothing for none).

@@ -4,6 +4,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/savefailure.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/application.h"
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -160,8 +162,9 @@ void TRunLib::Stop()
         }
     } else if (Kind == rkLibrary) {
         if (Functions.Terminate && Form) {
-            Functions.Terminate(Form);
-            Form = nullptr;
+            // Forgotten first: a form whose end threw is not ended twice.
+            TForm* form = std::exchange(Form, nullptr);
+            Functions.Terminate(form);
         }
     }
 }
@@ -254,11 +257,20 @@ int TAutoRun::RunPhaseFrom(std::uint8_t phase, int from, const std::function<boo
     return Count();
 }
 
-void TAutoRun::StopPhase(std::uint8_t phase)
+void TAutoRun::StopPhase(std::uint8_t phase, const std::function<void(TRunLib*, const std::exception&)>& failed)
 {
-    for (const auto& item : FItems)
-        if (phase == 0 || item->StopPhase == phase)
-            item->Stop();
+    for (const auto& item : FItems) {
+        if (phase != 0 && item->StopPhase != phase)
+            continue;
+        // A module's save that fails as it goes is told as the host's own saves are; anything
+        // else it throws stops no other item.
+        try {
+            plat::SaveOrReport(item->File, [&] { item->Stop(); });
+        } catch (const std::exception& e) {
+            if (failed)
+                failed(item.get(), e);
+        }
+    }
 }
 
 TRunLib* TAutoRun::FindItem(const std::string& name) const

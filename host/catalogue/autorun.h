@@ -9,6 +9,7 @@
 #include "platform/core/wintypes.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,7 +74,8 @@ public:
     // first); the answer true returns the index to go on from, and Count() means the phase is done.
     int RunPhaseFrom(std::uint8_t phase, int from, const std::function<bool()>& pause = {});
     // Phase 0 stops every item whatever its stop phase.
-    void StopPhase(std::uint8_t phase);
+    // failed hears of what an item threw as it stopped (the other items stop all the same).
+    void StopPhase(std::uint8_t phase, const std::function<void(TRunLib*, const std::exception&)>& failed = {});
     TRunLib* FindItem(const std::string& name) const;
     // Binds an announced main window to the program item of its process.
     bool AttachWindow(HWND window);

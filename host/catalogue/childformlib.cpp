@@ -41,6 +41,8 @@ void StubIfMissing(Proc& slot, Proc stub)
 }
 
 constexpr const char* kCatalogueRead = "視窗目錄以空白讀入，其中的視窗無法開啟";
+// The categories only group the windows in the lists: every window still opens.
+constexpr const char* kCategoriesRead = "視窗分類以空白讀入，各視窗仍可開啟，只是不再依分類列出";
 
 std::string CatalogueFile(const std::string& folder, const char* name)
 {
@@ -215,7 +217,7 @@ void TChildFormLib::ClearCategories()
 
 void TChildFormLib::LoadCategories()
 {
-    const auto read = ReadSettingsFile(CatalogueFile(FFolder, "Category.ini"), kCatalogueRead);
+    const auto read = ReadSettingsFile(CatalogueFile(FFolder, "Category.ini"), kCategoriesRead);
     const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);

@@ -401,6 +401,7 @@ void TFormController::InstallApplicationHooks()
     hooks.BlockErrorMessage = [this] { return BlockErrorMessage; };
     hooks.ClockText = [this] { return FormatDateTime("ampm hh:nn:ss", HostClock() / 86400.0); };
     InstallInputHooks(hooks);
+    InstallModuleSaveReporter();
 }
 
 bool TFormController::LoadLogo(const std::string& path)
@@ -823,14 +824,6 @@ void TFormController::FinishFrames()
     FPopupViewsOpened = true;
     SetProcessStatus(1);
     HostLog("The start is complete.");
-    // What the start found damaged, told once its windows are up (and never holding them up).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!FSignalled && !Closing)
-                ShowDamagedNotices(TakeDamagedNotices());
-        },
-        Qt::QueuedConnection);
     if (!FPhase1Ran) {
         Application->ProcessMessages();
         if (Closing)
@@ -839,6 +832,16 @@ void TFormController::FinishFrames()
         RunPhaseOnce(1);
     }
     Hide();
+    // What the start found damaged, told once its windows (the log-ins of the phase above among
+    // them) are up and the start-up window is gone: queued only now, so that no pumping above
+    // opens the box before them and holds them up behind it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!FSignalled && !Closing)
+                ShowDamagedNotices(TakeDamagedNotices());
+        },
+        Qt::QueuedConnection);
 }
 
 void TFormController::OnQuoteNotice(LPARAM notice)
@@ -1022,8 +1025,12 @@ void TFormController::RunShutdownSteps()
         SaveAndCloseFrames(*this, *FFrames, framesOpen, FPopupViewsOpened || framesOpen);
     }
     ShowStatus("Closing AutoRun Modules.");
+    // What a module throws as it goes (its own save failing included) is told, and the close
+    // goes on: it never leaves the program up without its frames.
     if (FAutoRun)
-        FAutoRun->StopPhase(0);
+        FAutoRun->StopPhase(0, [](TRunLib* item, const std::exception& e) {
+            HostLog("Stopping " + item->Name + " failed: " + std::string(e.what()));
+        });
 }
 
 void TFormController::FormDestroy()
@@ -1083,7 +1090,8 @@ LRESULT TFormController::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void TFormController::LoadHostSettings()
 {
-    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值");
+    const auto read = ReadSettingsFile(FSystemParam->RootPath("Config/DeskHost.ini"), "已改用預設值", nullptr,
+                                       srEmptyIsDamage | srSavedLater);
     const TMemIniFile& ini = *read;
     SpeedMode = ini.ReadInteger("System", "SpeedMode", FSystemParam->SpeedMode);
     BlockErrorMessage = ini.ReadBool("System", "BlockErrorMessage", true);

@@ -270,7 +270,8 @@ void TChildForms::Read()
     // The host writes its view files whole, each line ended: one without its header is no view
     // file, and one whose last line has no end was cut.
     const std::optional<std::string> bytes = plat::ReadWholeFile(plat::ResolvePath(own));
-    const bool noView = primary->Damaged() || (version == 0 && bytes && !bytes->empty());
+    // Every save writes the header: an empty file is a copy or a restore cut short, not an empty view.
+    const bool noView = primary->Damaged() || (version == 0 && bytes);
     const bool cut = !noView && bytes && !bytes->empty() && bytes->back() != '\n' && !seedMark;
     if (noView)
         ReportDamagedFile(own, "此檢視以空白開啟");

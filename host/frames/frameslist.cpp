@@ -105,7 +105,8 @@ TVantoro* TFramesList::FrameOf(TForm* form) const
 void TFramesList::LoadFrames(bool reload)
 {
     SyncFrameHost();
-    const auto read = ReadSettingsFile(FrameInfoFile(), "以一個預設的框架開啟");
+    const auto read =
+        ReadSettingsFile(FrameInfoFile(), "以一個預設的框架開啟", nullptr, srEmptyIsDamage | srSavedLater);
     TMemIniFile& ini = *read;
     layoutstamps::Note(FrameInfoFile());
     const TRect work = HostWorkArea();

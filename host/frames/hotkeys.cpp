@@ -148,19 +148,21 @@ void THotkeyList::LoadHotkeys(const std::string& rootFolder)
         read = std::make_unique<TMemIniFile>(plat::ResolvePath(file));
     } catch (const EFOpenError& e) {
         // The user's own keys cannot be read: the shipped ones, and the user's file left alone.
-        ReportUnreadable(file, e.ErrorCode(), "改用預設的快速鍵");
+        ReportUnreadable(file, e.ErrorCode(), "改用預設的快速鍵", false);
         writable = false;
         if (file != shipped && FileExists(shipped))
             read = std::make_unique<TMemIniFile>(plat::ResolvePath(shipped));
         else
             return;
     }
-    if (read->Damaged() && writable && FileExists(shipped)) {
+    // The host never writes an empty key file: an empty one is a copy or a restore cut short.
+    const bool damaged = read->Damaged() || EmptyFile(plat::ResolvePath(file));
+    if (damaged && writable && FileExists(shipped)) {
         // The user's keys are damaged: the shipped ones take their place in the user's file.
         ReportDamagedFile(file, "改用預設的快速鍵");
         read = std::make_unique<TMemIniFile>(plat::ResolvePath(shipped));
         read->Rename(plat::ResolvePath(file), false);
-    } else if (read->Damaged()) {
+    } else if (damaged) {
         ReportDamagedFile(file, "沒有可用的快速鍵");
         writable = false;
     }

@@ -1,5 +1,6 @@
 #include "host/frames/inputhooks.h"
 
+#include "common/base/fileerrortext.h"
 #include "host/base/langtext.h"
 #include "host/base/savereport.h"
 #include "host/frames/hotkeys.h"
@@ -259,10 +260,21 @@ void HandleHostException(TComponent* sender, const std::exception& error)
 
     bool show = false;
     QPointer<QWidget> toClose;
-    if (dynamic_cast<const EFOpenError*>(&error)) {
+    if (const auto* open = dynamic_cast<const EFOpenError*>(&error)) {
+        // A file that could not be written is a failed save, told as every save is (in the close:
+        // collected for its one box, and the close goes on); one that could not be read is named
+        // with its reason.
+        const bool writing = open->Message().rfind("Cannot create", 0) == 0;
+        if (!open->FileName().empty() && (writing || SaveReportMode() != TSaveReportMode::Tell)) {
+            ReportHostSaveFailure(open->FileName(), open->ErrorCode());
+            return;
+        }
         show = true;
         toClose = Application->MainForm();
-        message += "\n不明原因檔案鎖住，建議重啟OS系統後再登入。";
+        message += "\n" +
+            (open->FileName().empty()
+                 ? std::string("不明原因檔案鎖住，建議重啟OS系統後再登入。")
+                 : "無法讀取 " + open->FileName() + "（" + FileErrorReason(open->ErrorCode(), false) + "）。");
     } else if (dynamic_cast<const EOutOfMemory*>(&error) || dynamic_cast<const std::bad_alloc*>(&error)) {
         show = true;
         // The form that holds the sender goes; a form itself is no control of a form.

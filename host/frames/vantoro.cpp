@@ -521,7 +521,8 @@ void TVantoro::LoadFrameFile()
     FBands.clear();
     if (FFrameName.empty())
         return;
-    const auto read = ReadSettingsFile(FrameFileName(FFrameName), "此框架不顯示上次的工具列");
+    const auto read = ReadSettingsFile(FrameFileName(FFrameName), "此框架不顯示上次的工具列", nullptr,
+                                       srEmptyIsDamage | srSavedLater);
     const TMemIniFile& ini = *read;
     layoutstamps::Note(FrameFileName(FFrameName));
     const std::string groupName = ini.ReadString("System", "MultiView", FDefaultGroupName);

@@ -61,7 +61,7 @@ void TViewsGroup::Load()
 {
     const std::string file = Join(RootOfViews(), GroupsFile);
     if (FileExists(file)) {
-        const auto read = ReadSettingsFile(file, "改用預設的檢視群組");
+        const auto read = ReadSettingsFile(file, "改用預設的檢視群組", nullptr, srEmptyIsDamage | srSavedLater);
         const TMemIniFile& ini = *read;
         TStringList sections;
         ini.ReadSections(&sections);

@@ -19,7 +19,7 @@
 
 void OpenPopupViews(TLaunchRunner& runner, const std::string& file, TComponent* sender)
 {
-    const auto read = ReadSettingsFile(file, "不開啟上次的浮動視窗");
+    const auto read = ReadSettingsFile(file, "不開啟上次的浮動視窗", nullptr, srSavedLater);
     const TMemIniFile& ini = *read;
     TStringList sections;
     ini.ReadSections(&sections);

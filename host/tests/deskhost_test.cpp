@@ -181,7 +181,7 @@ TEST_F(DeskHostProgram, DamagedOrUnreadableFilesStartWithWhatCouldBeReadAndAreTo
          "已損壞，視窗目錄以空白讀入，其中的視窗無法開啟", true},
         {"an empty catalogue", "ChildForms/ChildForms.ini", "", "已損壞，其中沒有任何視窗，框架將是空的", true},
         {"the categories damaged", "ChildForms/Category.ini", RandomBytes(2048, 7),
-         "已損壞，視窗目錄以空白讀入，其中的視窗無法開啟", true},
+         "已損壞，視窗分類以空白讀入，各視窗仍可開啟，只是不再依分類列出", true},
         {"the user's hot keys damaged", "Config/Hotkey.ini", RandomBytes(1500, 9), "已損壞，改用預設的快速鍵", true},
         {"the frames damaged", "MultiFrame/FrameInfo.ini", RandomBytes(1024, 10), "已損壞，以一個預設的框架開啟", true},
         {"a system settings file damaged", "System/FileCtrl.ini", RandomBytes(1024, 8), "已損壞，已改用預設值", true},

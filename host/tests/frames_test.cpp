@@ -505,8 +505,18 @@ TEST_F(InputHookTest, ExceptionsAreReportedByKind)
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(boxes.Last().text.find("不明原因檔案鎖住") != std::string::npos);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return closes == 1; }));
+    // A file a module could not write is a failed save, named with its reason; the program stays.
+    HandleHostException(
+        frame, EFOpenError("Cannot create file \"/r/Config/A.Ini\". Permission denied", "/r/Config/A.Ini", EACCES));
+    EXPECT_EQ(boxes.Count(), 3);
+    EXPECT_NE(boxes.Last().text.find("無法儲存 /r/Config/A.Ini：沒有寫入權限"), std::string::npos) << boxes.Last().text;
+    // One it could not read is named too (and the window closes as before).
+    HandleHostException(frame, EFOpenError("Cannot open file \"/r/B.ini\". Permission denied", "/r/B.ini", EACCES));
+    EXPECT_EQ(boxes.Count(), 4);
+    EXPECT_NE(boxes.Last().text.find("無法讀取 /r/B.ini（沒有讀取權限）"), std::string::npos) << boxes.Last().text;
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return closes == 2; }));
     HandleHostException(nullptr, Exception("nobody"));
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 4);
 }
 
 TEST_F(InputHookTest, ModuleErrorOfAMessageGoesToTheHookAndTheFrameGoesOn)

@@ -19,6 +19,7 @@
 #include "platform/core/library.h"
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/savefailure.h"
 #include "platform/core/textcodec.h"
 
 #include <QtCore/QFile>
@@ -118,10 +119,11 @@ bool TMessageForm::EnsureInvestFile()
     if (!DirectoryExists(folder) && !ForceDirectories(folder))
         return false;
     investFile_ = folder + "/INVEST.ini";
-    TMemIniFile ini(investFile_);
-    if (noticeboard::EnsureInvestHead(ini, noticeboard::Texts()))
-        ini.UpdateFile();
-    return true;
+    return plat::SaveOrReport(investFile_, [&] {
+        TMemIniFile ini(investFile_);
+        if (noticeboard::EnsureInvestHead(ini, noticeboard::Texts()))
+            ini.UpdateFile();
+    });
 }
 
 void TMessageForm::UpdateInvestBoard(int n, const std::string& name,
@@ -132,12 +134,14 @@ void TMessageForm::UpdateInvestBoard(int n, const std::string& name,
     std::vector<records::TSymbolKey> keys;
     for (const records::TQuoteSymbolRecord* record : list)
         keys.push_back(record->Key);
-    {
+    const bool saved = plat::SaveOrReport(investFile_, [&] {
         TMemIniFile ini(investFile_);
         // The board file is the quote board's, in UTF-8; the name comes in the record's code page.
         noticeboard::UpdateInvestBoard(ini, n, QuoteTextToUtf8(name), keys, noticeboard::Texts());
         ini.UpdateFile();
-    }
+    });
+    if (!saved)
+        return;
     TList symbols;
     for (records::TQuoteSymbolRecord* record : list)
         symbols.Add(record);

@@ -4,7 +4,9 @@
 #include "common/bindings/vantoroplatform.h"
 #include "modules/noticeboard/messagesmallform.h"
 #include "modules/noticeboard/noticetexts.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/savefailure.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -88,7 +90,14 @@ void TMessageForm::ReadSettings()
     int height = system.ReadInteger("Config", "Height", ClientHeight());
     int left = system.ReadInteger("Config", "Left", Left());
     int top = system.ReadInteger("Config", "Top", Top());
-    TMemIniFile user(WithRoot(UserFile));
+    // A Config folder that cannot be read was told by the host at the start: the defaults then.
+    std::unique_ptr<TMemIniFile> read;
+    try {
+        read = std::make_unique<TMemIniFile>(WithRoot(UserFile));
+    } catch (const EFOpenError&) {
+        read = std::make_unique<TMemIniFile>(std::string());
+    }
+    const TMemIniFile& user = *read;
     width = user.ReadInteger("Config", "Width", width);
     height = user.ReadInteger("Config", "Height", height);
     left = user.ReadInteger("Config", "Left", left);
@@ -115,15 +124,20 @@ void TMessageForm::SaveSettings()
 {
     if (root_.empty())
         return;
-    TMemIniFile user(WithRoot(UserFile));
-    user.WriteInteger("Config", "Width", ClientWidth());
-    user.WriteInteger("Config", "Height", ClientHeight());
-    user.WriteInteger("Config", "Left", Left());
-    user.WriteInteger("Config", "Top", Top());
-    user.WriteString("System", SoundKey, soundFile_);
-    user.WriteBool("System", PopupKey, popupMode_);
-    user.WriteString("System", "Caption", captionText_);
-    user.UpdateFile();
+    // A save that fails is told by the program's reporter (in the close: with the others) and
+    // ends neither the window nor the close.
+    const std::string file = WithRoot(UserFile);
+    plat::SaveOrReport(file, [&] {
+        TMemIniFile user(file);
+        user.WriteInteger("Config", "Width", ClientWidth());
+        user.WriteInteger("Config", "Height", ClientHeight());
+        user.WriteInteger("Config", "Left", Left());
+        user.WriteInteger("Config", "Top", Top());
+        user.WriteString("System", SoundKey, soundFile_);
+        user.WriteBool("System", PopupKey, popupMode_);
+        user.WriteString("System", "Caption", captionText_);
+        user.UpdateFile();
+    });
 }
 
 int TMessageForm::ClientWidth() const

@@ -9,8 +9,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -114,6 +116,8 @@ TEST(MessageBox, ShownBoxIsAnsweredByItsButtonsAndEscape)
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
             if (!c.button) {
+                // A key reaches a box once it is on the screen.
+                PumpUntil([&] { return box->windowHandle() && box->windowHandle()->isExposed(); });
                 QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QCoreApplication::sendEvent(box, &esc);
                 return;
@@ -275,6 +279,47 @@ TEST(MessageBox, ApplicationBoxIsOwnedByTheApplicationWindow)
     EXPECT_EQ(Application->MessageBox("text", "caption", MB_OK), IDOK);
     EXPECT_NE(boxes.Last().owner, 0u);
     EXPECT_EQ(boxes.Last().owner, Application->Handle());
+}
+
+// A box comes up in front of what the user sees: the modal dialog that raised it (its owner's
+// form waits behind that dialog) is its parent, so the window manager keeps it above; with a
+// window shown that stays on top (the start-up window) the box stays on top too. A key typed
+// while no part of the box is on the screen answers nothing; once it shows, Return does.
+TEST(MessageBox, ABoxStandsInFrontOfItsDialogAndOfWindowsOnTopAndIgnoresKeysUnseen)
+{
+    MessageBoxRecorder showForReal(0);
+    TForm form;
+    form.resize(600, 400);
+    form.Show();
+    QDialog dialog(&form);
+    dialog.setWindowTitle(QStringLiteral("觸價下單"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QWidget startup(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    startup.resize(300, 80);
+    startup.show();
+    ASSERT_TRUE(PumpUntil([&] { return startup.windowHandle() && startup.windowHandle()->isExposed(); }));
+
+    bool inFront = false, onTop = false, unseenIgnored = false;
+    WhenBoxShows([&] {
+        QMessageBox* box = ShownBox();
+        ASSERT_NE(box, nullptr);
+        inFront = box->parentWidget() == &dialog && box->windowHandle() &&
+            box->windowHandle()->transientParent() == dialog.windowHandle();
+        onTop = (box->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+        if (!box->windowHandle()->isExposed()) {
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+            unseenIgnored = ShownBox() == box && box->isVisible();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return box->windowHandle()->isExposed(); }));
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MessageBox(form.Handle(), "價格格式錯誤。\n超過漲跌停價", "觸價下單", MB_OKCANCEL | MB_ICONWARNING),
+              IDOK);
+    EXPECT_TRUE(inFront);
+    EXPECT_TRUE(onTop);
+    EXPECT_TRUE(unseenIgnored);
+    EXPECT_EQ(ShownBox(), nullptr);
 }
 
 } // namespace messagebox_test

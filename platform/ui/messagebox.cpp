@@ -6,6 +6,7 @@
 #include "platform/ui/windowframe.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
@@ -84,11 +85,95 @@ QString PlainText(const std::string& text)
     return s;
 }
 
+// The window a box stands in front of: a modal dialog open now (the box's owner waits behind it,
+// or the box has none), else the owner's dialog the user works in, else its owner's window, else
+// the window the user works in. A box made
+// the child of that window is kept in front of it by the window manager.
+QWidget* FrontParent(QWidget* owner)
+{
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && !active->isVisible())
+        active = nullptr;
+    if (!owner)
+        return active;
+    // A dialog of the owner's that the user works in stands above the owner: the box goes there.
+    QWidget* window = owner->window();
+    for (QWidget* w = active; w; w = w->parentWidget())
+        if (w->window() == window)
+            return active;
+    return window;
+}
+
+// Whether a window that stays on top is shown (the start-up window, an announcement window): a
+// box then stays on top too, or it would open under them.
+bool StayOnTopShown(const QWidget* except)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+// Raises and activates the box as it shows, and drops every key and short-cut typed to it or to
+// its buttons while no part of it is on the screen: a key meant for a window above it must not
+// answer a box nobody has seen.
+class TBoxGuard : public QObject {
+public:
+    explicit TBoxGuard(QMessageBox* box) : QObject(box), box_(box) { }
+
+    void Watch()
+    {
+        box_->installEventFilter(this);
+        for (QWidget* child : box_->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched == box_) {
+                box_->raise();
+                box_->activateWindow();
+            }
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            if (!Seen()) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool Seen() const
+    {
+        const QWindow* window = box_->windowHandle();
+        return window && window->isExposed();
+    }
+
+    QMessageBox* box_;
+};
+
 int RunDialog(const std::shared_ptr<OpenBox>& entry)
 {
     const UINT flags = entry->info.flags;
     QWidget* owner = plat::WidgetOfHandle(entry->info.owner);
-    auto* box = new QMessageBox(owner);
+    QWidget* parent = FrontParent(owner);
+    auto* box = new QMessageBox(parent);
+    // A box of an owner goes with it, also when it stands in front of another window.
+    if (owner && parent != owner->window())
+        QObject::connect(owner, &QObject::destroyed, box, [box] { box->done(0); });
     box->setWindowTitle(QString::fromStdString(entry->info.caption));
     box->setTextFormat(Qt::PlainText);
     box->setText(PlainText(entry->info.text));
@@ -125,9 +210,8 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
     Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closeResult)
         frame |= Qt::WindowCloseButtonHint;
-    if (flags & (MB_TOPMOST | MB_SYSTEMMODAL))
+    if ((flags & (MB_TOPMOST | MB_SYSTEMMODAL)) || StayOnTopShown(box))
         frame |= Qt::WindowStaysOnTopHint;
-    box->setWindowFlags(frame);
     // Wide enough for its whole caption: the box sizes itself to its text otherwise, and the
     // window manager would cut the caption short.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
@@ -137,6 +221,9 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
     }
     box->setWindowModality(owner && !(flags & (MB_TASKMODAL | MB_SYSTEMMODAL)) ? Qt::WindowModal
                                                                                : Qt::ApplicationModal);
+    // After the modality: a box's modality sets its window flags anew (a window-modal box with a
+    // parent lost the flags above, staying on top among them).
+    box->setWindowFlags(frame);
 
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -144,6 +231,7 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
     }
     QPointer<QMessageBox> alive(box);
     plat::DropResizeHandle(box);
+    (new TBoxGuard(box))->Watch();
     box->exec();
 
     int result = 0;
