@@ -163,8 +163,13 @@ TChildForms::~TChildForms() = default;
 
 void TChildForms::SetRootFolder(const std::string& root)
 {
-    RootFolderOfViews() = JoinPath(root, "MultiFrame");
-    layoutstamps::Clear();
+    // Every view made sets the root: only a new root forgets what the host saw of the layout
+    // files (forgetting them with each view lost a layout imported while the program ran).
+    const std::string folder = JoinPath(root, "MultiFrame");
+    if (folder != RootFolderOfViews()) {
+        RootFolderOfViews() = folder;
+        layoutstamps::Clear();
+    }
     if (!DirectoryExists(RootFolderOfViews()))
         ForceDirectories(RootFolderOfViews());
 }
