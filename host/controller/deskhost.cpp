@@ -39,10 +39,10 @@ constexpr int ExitStartError = 2;
 
 // The application's folders, where its saves are made (and where a save cut short leaves its
 // temporary); the root's other folders are the user's.
-constexpr const char* kSaveFolders[] = {"System",    "Config",    "Update",     "Backup",   "MultiFrame",
-                                        "Icons",     "Graphics",  "Language",   "AutoRun",  "Dialogs",
-                                        "CommonLib", "CustomLib", "ChildForms", "MDIBand",  "Resource",
-                                        "Temp",      "Quote",     "Order",      "OrderInitialSetup", "Log"};
+constexpr const char* kSaveFolders[] = {
+    "System",   "Config",  "Update",  "Backup",    "MultiFrame",        "Icons",      "Graphics",
+    "Language", "AutoRun", "Dialogs", "CommonLib", "CustomLib",         "ChildForms", "MDIBand",
+    "Resource", "Temp",    "Quote",   "Order",     "OrderInitialSetup", "Log"};
 
 std::string InRoot(const std::string& root, const char* folder)
 {
@@ -115,8 +115,7 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     // and waited for before the log closes.
     const std::string iconPath = plat::ResolvePath(param.RootPath(param.Application.IconName));
     const std::string icon = FileExists(iconPath) ? iconPath : std::string();
-    TStartWork work(icon,
-                    plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),
+    TStartWork work(icon, plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),
                     [root = param.RootFolder, before = plat::FileClockNow()](std::stop_token stop) {
                         // Only where the program saves: the root's own files and its folders, never
                         // a folder of the user's beside them.

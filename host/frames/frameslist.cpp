@@ -50,7 +50,6 @@ bool NumberTaken(const std::string& name, const TForm* self)
     return false;
 }
 
-
 constexpr std::intptr_t StaleFrame = 4444;
 
 void SetItemFrame(QAction* item, TVantoro* frame)

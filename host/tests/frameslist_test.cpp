@@ -478,7 +478,8 @@ TEST_F(FramesListTest, TenFramesOneClosedARestartAndAnImportKeepEachFramesWindow
     frames->LoadFrames(false);
     ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 2; }));
     SaveAndCloseFrames(*Controller(), *frames, true, false);
-    EXPECT_EQ(listed(), (std::vector<std::pair<std::string, std::string>>{{"Vantoro", HexOf("imported0")},
-                                                                           {"Vantoro_1", HexOf("imported1")}}));
+    EXPECT_EQ(listed(),
+              (std::vector<std::pair<std::string, std::string>>{{"Vantoro", HexOf("imported0")},
+                                                                {"Vantoro_1", HexOf("imported1")}}));
 }
 } // namespace frameslist_test

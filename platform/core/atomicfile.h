@@ -35,10 +35,10 @@ PLAT_API bool IsSaveTemporary(std::string_view name);
 // temporaries last written before `before` go, so a walk beside this process's own saves (whose
 // temporaries are newer) leaves theirs alone; the walk ends early once `stop` is asked. Without
 // subFolders only the folder's own files are looked at.
-PLAT_API std::vector<std::string> RemoveSaveTemporaries(const std::string& folder,
-                                                        std::chrono::system_clock::time_point before =
-                                                            std::chrono::system_clock::time_point::max(),
-                                                        std::stop_token stop = {}, bool subFolders = true);
+PLAT_API std::vector<std::string>
+RemoveSaveTemporaries(const std::string& folder,
+                      std::chrono::system_clock::time_point before = std::chrono::system_clock::time_point::max(),
+                      std::stop_token stop = {}, bool subFolders = true);
 // Now as the file system stamps files: a file written after this call is never stamped before it
 // (file times come from the coarse clock, which can lag the precise one by a few milliseconds).
 PLAT_API std::chrono::system_clock::time_point FileClockNow();

@@ -430,8 +430,8 @@ TEST_F(ZipFileWindow, AWindowLeftOpenGoesWithItsLibrary)
     ASSERT_TRUE(root_.CopyFromBuildRoot("CustomLib/PackSwap.so"));
     const HMODULE library = LoadLibrary((root_.Path() + "CustomLib/PackSwap.so").c_str());
     ASSERT_NE(0u, library);
-    auto execute = reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(
-        GetProcAddress(library, "Execute"));
+    auto execute =
+        reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(GetProcAddress(library, "Execute"));
     ASSERT_NE(nullptr, execute);
     // The export window (the import one asks for its package first).
     QPointer<TForm> window = execute(nullptr, nullptr, "Flag=2", "");
