@@ -371,10 +371,8 @@ TEST_F(FramesListTest, TheTrayMenusFrameItemsReachTheirFrame)
 
 } // namespace
 
-} // namespace frameslist_test
-
-namespace frameslist_test {
 namespace {
+
 std::string HexOf(const std::string& text)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -389,6 +387,7 @@ std::string ViewOf(int i)
 {
     return i == 0 ? std::string("0.ini") : "0_" + std::to_string(i) + ".ini";
 }
+
 } // namespace
 
 // Ten frames, one closed by the window manager's close (no question: others stay), the close of
