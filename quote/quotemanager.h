@@ -230,7 +230,8 @@ public:
     void LoadSymbolFiles();
     void SaveSymbolFiles();
     void ReadSymbolFile(const std::string& fileName, TSymbolTable& table);
-    void WriteSymbolFile(const std::string& fileName, const TSymbolTable& table);
+    // False (errno set) when the file could not be written; the old file is left as it was.
+    bool WriteSymbolFile(const std::string& fileName, const TSymbolTable& table);
     void LoadDividends();
     void SaveDividends();
     void LoadCategories();

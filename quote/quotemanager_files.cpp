@@ -2,6 +2,7 @@
 // relation files, the reference lists with their finders and the linking passes over them.
 #include "quote/quotemanager.h"
 
+#include "common/base/fileerrortext.h"
 #include "common/quotes/format009.h"
 #include "common/records/codepagetext.h"
 #include "platform/core/atomicfile.h"
@@ -16,6 +17,7 @@
 #include "quote/storefiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -637,7 +639,7 @@ void TQuoteManager::ReadSymbolFile(const std::string& fileName, TSymbolTable& ta
     table.insert(table.end(), records.begin(), records.end());
 }
 
-void TQuoteManager::WriteSymbolFile(const std::string& fileName, const TSymbolTable& table)
+bool TQuoteManager::WriteSymbolFile(const std::string& fileName, const TSymbolTable& table)
 {
     std::string bytes;
     bytes.reserve(table.size() * sizeof(TQuoteSymbolRecord));
@@ -648,9 +650,9 @@ void TQuoteManager::WriteSymbolFile(const std::string& fileName, const TSymbolTa
             bytes.append(reinterpret_cast<const char*>(&image), sizeof image);
         }
     }
-    // A file that cannot be written must not be read back stale.
-    if (!plat::WriteFileAtomic(fileName, bytes))
-        DeleteFile(fileName);
+    // A file that cannot be written (a full disk) keeps what it held: the caller marks it stale,
+    // so that it is not read back as current.
+    return plat::WriteFileAtomic(fileName, bytes);
 }
 
 namespace {
@@ -722,10 +724,23 @@ void TQuoteManager::SaveSymbolFiles()
         Progress(1, text);
         const TSymbolTable table = CollectSymbols(static_cast<int>(exchange));
         const std::string file = SymbolFileName(folder, static_cast<int>(exchange));
-        if (table.empty())
+        if (table.empty()) {
             DeleteFile(file);
-        else
-            WriteSymbolFile(file, table);
+        } else if (!WriteSymbolFile(file, table)) {
+            const int error = errno;
+            // The old file stays; its exchange's symbol information is asked for in full at the
+            // next log-in (a version of "0"), and the start reads no file for a version it lacks.
+            {
+                std::lock_guard lock(versionsMutex_);
+                for (int i = 0; i < symbolInfo_->Count(); ++i)
+                    if (NumberOr(symbolInfo_->Names(i), 0) % 1000 == exchange)
+                        symbolInfo_->SetValueFromIndex(i, "0");
+            }
+            const std::string told = "無法儲存 " + file + "：" + FileErrorReason(error, true) +
+                "，保留原檔，下次登入時重新下載此市場的商品資料";
+            OutputDebugString(("<KVPLK><Symbols><" + told + ">").c_str());
+            std::fprintf(stderr, "PriceLink: %s\n", told.c_str());
+        }
     }
     symbolsChanged_ = false;
     symbolInfoFormat_ = SymbolInfoFormatCurrent;

@@ -48,11 +48,6 @@ std::string SaveTarget(const std::string& file)
     return g_kept.count(file) ? file + ".new" : file;
 }
 
-void ForgetKeptFiles()
-{
-    g_kept.clear();
-}
-
 bool EmptyFile(const std::string& file)
 {
     struct stat st { };

@@ -19,8 +19,6 @@ void ReportUnreadable(const std::string& path, int errorCode, const std::string&
 // Where a save of file goes: "<file>.new" for a file kept because it could not be read (what was
 // read in its place is no reason to lose it), else file itself.
 std::string SaveTarget(const std::string& file);
-// Forgets the files kept so far (a new run of the start, in tests).
-void ForgetKeptFiles();
 // A folder the program can read but not write (errorCode: errno); done as above.
 void ReportUnwritable(const std::string& path, int errorCode, const std::string& done);
 

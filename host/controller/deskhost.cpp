@@ -37,6 +37,18 @@ namespace {
 constexpr int ExitSecondInstance = 1;
 constexpr int ExitStartError = 2;
 
+// The application's folders, where its saves are made (and where a save cut short leaves its
+// temporary); the root's other folders are the user's.
+constexpr const char* kSaveFolders[] = {
+    "System",   "Config",  "Update",  "Backup",    "MultiFrame",        "Icons",      "Graphics",
+    "Language", "AutoRun", "Dialogs", "CommonLib", "CustomLib",         "ChildForms", "MDIBand",
+    "Resource", "Temp",    "Quote",   "Order",     "OrderInitialSetup", "Log"};
+
+std::string InRoot(const std::string& root, const char* folder)
+{
+    return !root.empty() && root.back() == '/' ? root + folder : root + "/" + folder;
+}
+
 bool IsSet(const char* variable)
 {
     const char* value = std::getenv(variable);
@@ -106,10 +118,16 @@ int RunHost(TInstanceChannel* channel, TSignalHandOff* handOff)
     // and waited for before the log closes.
     const std::string iconPath = plat::ResolvePath(param.RootPath(param.Application.IconName));
     const std::string icon = FileExists(iconPath) ? iconPath : std::string();
-    TStartWork work(icon,
-                    plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),
+    TStartWork work(icon, plat::ResolvePath(param.RootPath("Graphics/" + param.Application.LogoName)),
                     [root = param.RootFolder, before = plat::FileClockNow()](std::stop_token stop) {
-                        for (const std::string& file : plat::RemoveSaveTemporaries(root, before, stop))
+                        // Only where the program saves: the root's own files and its folders, never
+                        // a folder of the user's beside them.
+                        auto removed = plat::RemoveSaveTemporaries(root, before, stop, false);
+                        for (const char* folder : kSaveFolders) {
+                            auto more = plat::RemoveSaveTemporaries(InRoot(root, folder), before, stop);
+                            removed.insert(removed.end(), more.begin(), more.end());
+                        }
+                        for (const std::string& file : removed)
                             HostLog("Removed " + file + ", left by a save that was cut short.");
                     });
     for (const std::string& file : param.DamagedFiles)

@@ -16,6 +16,7 @@
 #include "platform/ui/form.h"
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -163,8 +164,13 @@ TChildForms::~TChildForms() = default;
 
 void TChildForms::SetRootFolder(const std::string& root)
 {
-    RootFolderOfViews() = JoinPath(root, "MultiFrame");
-    layoutstamps::Clear();
+    // Every view made sets the root: only a new root forgets what the host saw of the layout
+    // files (forgetting them with each view lost a layout imported while the program ran).
+    const std::string folder = JoinPath(root, "MultiFrame");
+    if (folder != RootFolderOfViews()) {
+        RootFolderOfViews() = folder;
+        layoutstamps::Clear();
+    }
     if (!DirectoryExists(RootFolderOfViews()))
         ForceDirectories(RootFolderOfViews());
 }
@@ -244,6 +250,10 @@ void TChildForms::Read()
     const std::string seedPath = JoinPath(FFolder, "Default/" + FFileName);
     const std::string atticPath = JoinPath(FFolder, "Default/Attic_" + FFileName);
     std::string own = JoinPath(FFolder, FFileName);
+    // A folder where the view file goes: the view opens without it and cannot be saved; the user
+    // is told now, not only when the close fails to save it.
+    if (DirectoryExists(own))
+        ReportUnreadable(own, EISDIR, "此檢視以空白開啟，離開時也無法儲存此檢視");
     std::string seed = FileExists(seedPath) ? seedPath : std::string();
     bool seedMark = false;
     if (!FileExists(own)) {

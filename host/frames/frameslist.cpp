@@ -16,6 +16,7 @@
 #include "platform/core/stringlist.h"
 #include "platform/core/sysutils.h"
 #include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messagebox.h"
 
 #include <QtGui/QAction>
@@ -26,6 +27,28 @@
 #include <cmath>
 
 namespace {
+
+// "Vantoro" or "Vantoro_<number>": the names the class library gives frames.
+bool IsNumberedFrameName(const std::string& name)
+{
+    const std::string base = "Vantoro";
+    if (name == base)
+        return true;
+    if (name.size() <= base.size() + 1 || name.compare(0, base.size() + 1, base + "_") != 0)
+        return false;
+    for (std::size_t i = base.size() + 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
+bool NumberTaken(const std::string& name, const TForm* self)
+{
+    for (TForm* form : plat::LiveForms())
+        if (form != self && dynamic_cast<TVantoro*>(form) && form->Name() == name)
+            return true;
+    return false;
+}
 
 constexpr std::intptr_t StaleFrame = 4444;
 
@@ -237,6 +260,11 @@ TVantoro* TFramesList::OpenFrame(TVantoroCreateInfo& info)
         return info.Existing;
     }
     auto* frame = CreateForm<TVantoro>(Application);
+    // A numbered frame from the list keeps its number while it is free: its view file and its
+    // frame file are named by it, and a frame that was closed before it (a gap in the numbers)
+    // must not hand it the closed frame's windows.
+    if (IsNumberedFrameName(info.MultiViewName) && !NumberTaken(info.MultiViewName, frame))
+        frame->SetName(info.MultiViewName);
     FFrames.push_back(frame);
     FrameAdded(frame);
     if (info.Bounds.Width() != 0 && info.Bounds.Height() != 0)

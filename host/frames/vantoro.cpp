@@ -439,6 +439,7 @@ void TVantoro::SetFrameName(const std::string& name)
     if (move) {
         MoveFileEx(FrameFileName(frameName), FrameFileName(Name()), 0); // never over an existing file
         FFrameName = Name();
+        layoutstamps::Note(FrameFileName(FFrameName)); // the host's own move: no import
     }
     SetFrameCaption(FCaptionBase.empty() ? Application->Title() : FCaptionBase);
 }

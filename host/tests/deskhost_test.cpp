@@ -283,8 +283,11 @@ TEST_F(DeskHostProgram, ALeftOverSaveAndALibraryThatIsNoneAreToldOrCleanedAtTheS
     root.Write("ChildForms/framesamplea.so", "not a library at all\n");
     // What saves cut short by a kill left: removed at the start; files that only look alike stay.
     const char* const leftovers[] = {"MultiFrame/FrameInfo.ini.tmpAb12Cd", "Order/Config/Batch/A.dat.tmpZZ99aa",
-                                     "Config/Hotkey.ini.copy-x1Y2z3"};
-    const char* const lookAlikes[] = {"Config/notes.tmp", "Config/a.tmp12345", "Config/b.tmp12345-"};
+                                     "Config/Hotkey.ini.copy-x1Y2z3", "MultiFrame/ViewsGroup.ini.part4711",
+                                     "Setup.ini.tmpQw12Er"};
+    // A user's own folder in the root is not the program's to clean, whatever its files' names.
+    const char* const lookAlikes[] = {"Config/notes.tmp",          "Config/a.tmp12345", "Config/b.tmp12345-",
+                                      "User/report.xls.tmpAb12Cd", "User/film.part2",   "Config/a.part"};
     for (const char* file : leftovers)
         root.Write(file, "half a save");
     for (const char* file : lookAlikes)

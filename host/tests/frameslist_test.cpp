@@ -6,6 +6,7 @@
 
 #include "host/base/hostmessages.h"
 #include "host/base/systemparam.h"
+#include "host/controller/shutdown.h"
 #include "host/frames/framehost.h"
 #include "host/frames/frameslist.h"
 #include "host/frames/vantoro.h"
@@ -370,4 +371,114 @@ TEST_F(FramesListTest, TheTrayMenusFrameItemsReachTheirFrame)
 
 } // namespace
 
+namespace {
+
+std::string HexOf(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 15]);
+    }
+    return hex;
+}
+std::string ViewOf(int i)
+{
+    return i == 0 ? std::string("0.ini") : "0_" + std::to_string(i) + ".ini";
+}
+
+} // namespace
+
+// Ten frames, one closed by the window manager's close (no question: others stay), the close of
+// the program, a restart: every frame comes back with its own windows, the list of frames and the
+// view files naming the same frames; then a layout imported while the program runs survives the
+// exit it asks for and comes up at the next start.
+TEST_F(FramesListTest, TenFramesOneClosedARestartAndAnImportKeepEachFramesWindows)
+{
+    // The views' group as a start reads it.
+    controller.reset();
+    root.Write("MultiFrame/ViewsGroup.ini", "[Palvenor]\nCaption=Desk\nViewPath=Palvenor\n");
+    controller = std::make_unique<ControllerScope>();
+    frames = dynamic_cast<TFramesList*>((*controller)->Frames());
+    ASSERT_NE(frames, nullptr);
+    (*controller)->SystemParam().WorkArea = Rect(0, 0, 1280, 984);
+    boxes.Clear(); // the stand-in root has no tray menu file
+    auto frameName = [](int i) { return i == 0 ? std::string("Vantoro") : "Vantoro_" + std::to_string(i); };
+    auto writeView = [&](int i, const std::string& state) {
+        root.Write("MultiFrame/Palvenor/" + ViewOf(i),
+                   "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
+                   "[Children.Property]\nBorderStyle=2\n[FormSampleA_1]\nClassName=TFormSampleA\nLeft=20\nTop=20\n"
+                   "Width=420\nHeight=260\nParam=" +
+                       HexOf(state) + "\n");
+    };
+    auto frameInfo = [&](const std::vector<int>& numbers) {
+        std::string text = "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n";
+        for (int i : numbers)
+            text += "[" + frameName(i) + "]\nClassName=TVantoro\nLeft=" + std::to_string(10 * i) +
+                "\nTop=10\nWidth=600\nHeight=400\n";
+        return text;
+    };
+    auto viewState = [&](int i) {
+        return TMemIniFile(root.Path() + "MultiFrame/Palvenor/" + ViewOf(i)).ReadString("FormSampleA_1", "Param", "");
+    };
+    // Each frame's number and the state its view file holds, as the list of frames names them.
+    auto listed = [&] {
+        std::vector<std::pair<std::string, std::string>> frames;
+        TMemIniFile ini(FrameInfo());
+        TStringList sections;
+        ini.ReadSections(&sections);
+        for (int s = 0; s < sections.Count(); ++s) {
+            if (sections[s] == "Common")
+                continue;
+            const std::string name = ini.ReadString(sections[s], "MultiViewName", sections[s]);
+            const std::size_t bar = name.find('_');
+            const int number = bar == std::string::npos ? 0 : std::stoi(name.substr(bar + 1));
+            frames.emplace_back(name, viewState(number));
+        }
+        return frames;
+    };
+    std::vector<int> all;
+    for (int i = 0; i < 10; ++i) {
+        all.push_back(i);
+        writeView(i, "f" + std::to_string(i));
+    }
+    root.Write("MultiFrame/FrameInfo.ini", frameInfo(all));
+    frames->LoadFrames(false);
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 10; }));
+    frames->FrameAt(3)->Close();
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 9; }));
+    EXPECT_EQ(boxes.Count(), 0);
+    SaveAndCloseFrames(*Controller(), *frames, true, false);
+
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i : {0, 1, 2, 4, 5, 6, 7, 8, 9})
+        expected.emplace_back(frameName(i), HexOf("f" + std::to_string(i)));
+    EXPECT_EQ(listed(), expected);
+    // The restart: nine frames, each with its own view, and the same again at its close.
+    frames->LoadFrames(false);
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 9; }));
+    for (int i = 0; i < frames->Count(); ++i)
+        EXPECT_EQ(frames->FrameAt(i)->FrameName(), expected[static_cast<std::size_t>(i)].first);
+    SaveAndCloseFrames(*Controller(), *frames, true, false);
+    EXPECT_EQ(listed(), expected);
+
+    // A layout of two frames imported while nine run, then the exit the import asks for.
+    frames->LoadFrames(false);
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 9; }));
+    const std::string imported = frameInfo({0, 1});
+    root.Write("MultiFrame/FrameInfo.ini", imported);
+    writeView(0, "imported0");
+    writeView(1, "imported1");
+    SaveAndCloseFrames(*Controller(), *frames, true, false);
+    EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), imported);
+    EXPECT_EQ(viewState(0), HexOf("imported0"));
+    EXPECT_EQ(viewState(1), HexOf("imported1"));
+    frames->LoadFrames(false);
+    ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 2; }));
+    SaveAndCloseFrames(*Controller(), *frames, true, false);
+    EXPECT_EQ(listed(),
+              (std::vector<std::pair<std::string, std::string>>{{"Vantoro", HexOf("imported0")},
+                                                                {"Vantoro_1", HexOf("imported1")}}));
+}
 } // namespace frameslist_test

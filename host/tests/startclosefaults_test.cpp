@@ -149,6 +149,27 @@ TEST_F(StartAndCloseUnderFaults, EmptyAndUnreadableFilesAreToldAndNothingIsOverw
     }
 }
 
+// A folder where the view file goes: the user is told at the start (not only by the close's
+// failed save), the view opens empty, and the folder stays as it is.
+TEST_F(StartAndCloseUnderFaults, AFolderWhereTheViewFileGoesIsToldAtTheStart)
+{
+    ProgramRoot root("viewfolder");
+    const std::string path = root.Path() + ViewFile;
+    ASSERT_TRUE(DeleteFile(path));
+    root.Write(std::string(ViewFile) + "/mine.txt", "a user's own file");
+    HostProcess run;
+    ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheStart(run, root));
+    const std::string line =
+        "無法讀取 " + path + "（同名的資料夾佔用了這個檔名），此檢視以空白開啟，離開時也無法儲存此檢視。";
+    EXPECT_TRUE(run.WaitFor([&] { return run.Errors().find(line) != std::string::npos; }, 10000)) << run.Errors();
+    EXPECT_EQ(Occurrences(root.HostLogText(), line), 1) << root.HostLogText();
+    run.Signal(SIGTERM);
+    ASSERT_TRUE(run.WaitForEnd()) << run.Errors();
+    EXPECT_EQ(run.ExitCode(), 0) << run.Errors();
+    EXPECT_EQ(root.Read(std::string(ViewFile) + "/mine.txt"), "a user's own file");
+}
+
 // The shipped auto-run modules, the message centre's window open, and Config read-only: a signal's
 // close names every file it could not save (the centre's own among them) and ends at once, well
 // before the cut-off that ends a close that hangs.

@@ -72,6 +72,7 @@ bool TCapiCom::SelectCertificate(const std::string& filter)
     }
     ++storeReads_;
     plat::StoreReadResult store = plat::ReadCertificateStore(folder_);
+    skipped_ = store.skipped;
     for (const std::string& line : store.skipped)
         OutputDebugString(("<BrokerLink.dll><CapiCom><Skipped><" + line + ">").c_str());
     if (store.error != 0) {

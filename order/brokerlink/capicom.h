@@ -36,6 +36,8 @@ public:
     // The first non-zero of the signing, selection and creation errors.
     std::int32_t GetErrorCode() const;
     const std::string& LastErrorText() const { return lastErrorText_; }
+    // The store's files the last selection passed over and why ("<file>：<why>").
+    const std::vector<std::string>& Skipped() const { return skipped_; }
     // The certificate chosen, when one is.
     const std::optional<plat::StoreCertificate>& Signer() const { return signer_; }
 
@@ -57,6 +59,7 @@ private:
     std::string filter_;
     bool filterSet_ = false;
     std::string lastErrorText_;
+    std::vector<std::string> skipped_;
     std::optional<plat::StoreCertificate> signer_;
     int storeReads_ = 0;
 };

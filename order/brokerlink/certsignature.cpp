@@ -341,6 +341,14 @@ bool TCertificateSignature::SignCapiCom(records::AccountRecord* account, const c
         SetAccountSignResult(account, error & 0xFFFF);
         std::string message;
         signtexts::CapiComText(error, message);
+        // The store's files that could not be used, each with why: a damaged certificate file
+        // is the usual reason no certificate is found.
+        if (!com->Skipped().empty()) {
+            message += "\n\n未能使用的憑證檔案：";
+            for (const std::string& line : com->Skipped())
+                message += "\n" + line;
+            message += "\n";
+        }
         SetMessage(message);
         ReportSignError();
         return false;

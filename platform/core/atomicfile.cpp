@@ -101,7 +101,16 @@ bool IsSaveTemporary(std::string_view name)
                 return false;
         return true;
     };
-    return stamped(".tmp") || stamped(".copy-");
+    if (stamped(".tmp") || stamped(".copy-"))
+        return true;
+    // A settings package's file as it is written, "<file>.part<process id>".
+    const std::size_t part = name.rfind(".part");
+    if (part == std::string_view::npos || part == 0 || part + 5 == name.size())
+        return false;
+    for (const char c : name.substr(part + 5))
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 std::chrono::system_clock::time_point FileClockNow()
@@ -113,13 +122,15 @@ std::chrono::system_clock::time_point FileClockNow()
 }
 
 std::vector<std::string> RemoveSaveTemporaries(const std::string& folder, std::chrono::system_clock::time_point before,
-                                               std::stop_token stop)
+                                               std::stop_token stop, bool subFolders)
 {
     namespace fs = std::filesystem;
     std::vector<std::string> removed;
     std::error_code ec;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
     for (const fs::recursive_directory_iterator end; !ec && it != end && !stop.stop_requested(); it.increment(ec)) {
+        if (!subFolders)
+            it.disable_recursion_pending();
         std::error_code typeError;
         if (!it->is_regular_file(typeError) || it->is_symlink(typeError))
             continue;

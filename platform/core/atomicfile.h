@@ -27,17 +27,18 @@ PLAT_API bool WriteFileAtomic(const std::string& path, std::string_view data);
 // the file cannot be read or the copy not written.
 PLAT_API std::string KeepDamagedCopy(const std::string& path);
 
-// Whether name is that of a temporary file an atomic save or a file copy makes beside its target
-// ("FrameInfo.ini.tmpA1b2C3", "x.dat.copy-A1b2C3").
+// Whether name is that of a temporary file an atomic save, a file copy or a settings package
+// makes beside its target ("FrameInfo.ini.tmpA1b2C3", "x.dat.copy-A1b2C3", "x.ini.part4711").
 PLAT_API bool IsSaveTemporary(std::string_view name);
 // Removes the temporaries that saves cut short by a kill left in folder and its sub-folders (links
 // are not followed); the paths removed. Only for a folder no other process saves into now. Only
 // temporaries last written before `before` go, so a walk beside this process's own saves (whose
-// temporaries are newer) leaves theirs alone; the walk ends early once `stop` is asked.
-PLAT_API std::vector<std::string> RemoveSaveTemporaries(const std::string& folder,
-                                                        std::chrono::system_clock::time_point before =
-                                                            std::chrono::system_clock::time_point::max(),
-                                                        std::stop_token stop = {});
+// temporaries are newer) leaves theirs alone; the walk ends early once `stop` is asked. Without
+// subFolders only the folder's own files are looked at.
+PLAT_API std::vector<std::string>
+RemoveSaveTemporaries(const std::string& folder,
+                      std::chrono::system_clock::time_point before = std::chrono::system_clock::time_point::max(),
+                      std::stop_token stop = {}, bool subFolders = true);
 // Now as the file system stamps files: a file written after this call is never stamped before it
 // (file times come from the coarse clock, which can lag the precise one by a few milliseconds).
 PLAT_API std::chrono::system_clock::time_point FileClockNow();

@@ -116,14 +116,14 @@ bool LoadFile(const std::string& folder, const std::string& name, X509*& cert, E
     const std::string bytes = ReadWhole(path);
     BIO* bio = BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size()));
     if (!bio) {
-        why = "out of memory";
+        why = "記憶體不足";
         return false;
     }
     if (EndsWith(name, ".p12") || EndsWith(name, ".pfx")) {
         PKCS12* p12 = d2i_PKCS12_bio(bio, nullptr);
         BIO_free(bio);
         if (!p12) {
-            why = "not a PKCS#12 file";
+            why = "不是 PKCS#12 憑證檔（檔案損壞或格式不符）";
             ERR_clear_error();
             return false;
         }
@@ -141,7 +141,7 @@ bool LoadFile(const std::string& folder, const std::string& name, X509*& cert, E
         std::fill(password.begin(), password.end(), '\0');
         PKCS12_free(p12);
         if (!ok || !cert) {
-            why = "the PKCS#12 file does not open with its password";
+            why = "密碼不符，無法開啟此 PKCS#12 憑證檔";
             ERR_clear_error();
             return false;
         }
@@ -149,7 +149,7 @@ bool LoadFile(const std::string& folder, const std::string& name, X509*& cert, E
         cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
         if (!cert) {
             BIO_free(bio);
-            why = "no certificate";
+            why = "檔案中沒有憑證（檔案損壞或格式不符）";
             ERR_clear_error();
             return false;
         }
@@ -443,7 +443,7 @@ StoreReadResult ReadCertificateStore(const std::string& folderIn)
     }
     if (!SafeOwner(st)) {
         r.error = EACCES;
-        r.skipped.push_back(folder + ": the folder is not the user's own or others may write to it");
+        r.skipped.push_back(folder + "：資料夾不屬於使用者本人，或其他人可以寫入");
         return r;
     }
     DIR* dir = opendir(folder.c_str());
@@ -462,18 +462,18 @@ StoreReadResult ReadCertificateStore(const std::string& folderIn)
     for (const std::string& name : names) {
         struct stat fs {};
         if (lstat((folder + name).c_str(), &fs) != 0 || !S_ISREG(fs.st_mode) || !SafeOwner(fs)) {
-            r.skipped.push_back(name + ": not a regular file of the user's own, or others may write to it");
+            r.skipped.push_back(name + "：不是使用者本人的一般檔案，或其他人可以寫入");
             continue;
         }
         if (static_cast<std::size_t>(fs.st_size) > MaxKeyFileBytes) {
-            r.skipped.push_back(name + ": larger than a certificate file can be");
+            r.skipped.push_back(name + "：檔案過大，不是憑證檔");
             continue;
         }
         X509* cert = nullptr;
         EVP_PKEY* key = nullptr;
         std::string why;
         if (!LoadFile(folder, name, cert, key, why)) {
-            r.skipped.push_back(name + ": " + why);
+            r.skipped.push_back(name + "：" + why);
             continue;
         }
         r.certificates.emplace_back(MakeData(cert, key, name));

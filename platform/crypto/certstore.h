@@ -49,7 +49,8 @@ struct StoreReadResult {
     // 0, or the system error (errno) that kept the folder from being read.
     int error = 0;
     std::vector<StoreCertificate> certificates;
-    // One line for each file that was skipped and why (never a key or password).
+    // One line for each file that was skipped and why, in Chinese for the user ("<file>：<why>";
+    // never a key or password).
     std::vector<std::string> skipped;
 };
 

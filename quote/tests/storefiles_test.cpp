@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace storefiles_test {
@@ -155,6 +157,39 @@ TEST_F(QuoteStoreFiles, VersionKeysAndWhatTheyLoad)
     // Setting a version without adding leaves a missing key missing.
     store->SetSymbolInfoVersion(9, -1, false, "1");
     EXPECT_EQ(store->SymbolInfoLines().size(), 4u);
+}
+
+// A symbol file that cannot be rewritten (a full disk, here a file-size limit) keeps what it held,
+// and its exchange's symbol information is asked for again: the next start does not read the
+// old file as the current one.
+TEST_F(QuoteStoreFiles, ASymbolFileThatCannotBeRewrittenIsKeptAndNotReadAsCurrent)
+{
+    root.Write("Quote/Config/Version.ini", "[SymbolInfo.20210702]\n000002=20240115083002\n");
+    Golden("symbols");
+    store->LoadStore();
+    ASSERT_EQ(store->CollectSymbols(2).size(), 1u);
+    for (const char* code : {"TXF1", "TXF2", "TXF3"})
+        ASSERT_NE(store->CreateSymbol(TQuoteManager::MakeKey(2, 0xFFFF), code), nullptr);
+    const std::string before = root.Read("Quote/Symbols/Exchange02.dat");
+    {
+        // Writes past 2000 bytes fail (four records take 4000).
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 2000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        store->SaveStore();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    }
+    EXPECT_EQ(root.Read("Quote/Symbols/Exchange02.dat"), before);
+    EXPECT_EQ(Ini("Quote/Config/Version.ini", {"SymbolInfo.20210702/000002"}), std::vector<std::string>{"0"});
+    Restart();
+    store->LoadStore();
+    EXPECT_TRUE(store->CollectSymbols(2).empty());
+    EXPECT_EQ(store->SymbolInfoVersion(2, -1), "0");
+    EXPECT_EQ(root.Read("Quote/Symbols/Exchange02.dat"), before);
 }
 
 TEST_F(QuoteStoreFiles, AnOldSymbolSectionLoadsNothingAndAsksForEverything)

@@ -3,6 +3,7 @@
 #include "common/bindings/bindingmacros.h"
 #include "common/forms/moduleframe.h"
 #include "platform/core/stringlist.h"
+#include "platform/ui/application.h"
 #include "transfer/packswap/zipfileform.h"
 
 #include <cstdlib>
@@ -41,8 +42,10 @@ VN_MODULE_API TForm* Execute(TComponent*, void*, const char* data, const char* p
     if (params)
         SplitParams(params, &list);
     const std::string caption = GetParamText(CL_NAME_INDEX, &list, "");
-    // Owned by the application, not by the launching frame; it frees itself on closing.
-    auto* window = new TZipFile(nullptr);
+    // Owned by the application, not by the launching frame; it frees itself on closing. Left
+    // open, it goes when the library is unloaded (the module frame frees what the application
+    // still holds of its classes), never later in the application's end when its code is gone.
+    auto* window = new TZipFile(Application);
     window->Start(FlagOf(data), caption);
     return window;
 }

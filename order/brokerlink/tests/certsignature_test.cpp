@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -346,6 +348,29 @@ TEST_F(SignerTest, TypeElevenSignatureVerifiesOutsideOverTheUtf16Text)
     EXPECT_NE("", signingTime(print1));
     EXPECT_NE(signingTime(print1), signingTime(print2));
     EXPECT_NE(std::string::npos, signingTime(print2).find(":01:00"));
+}
+
+// A damaged certificate file in the store is named in the box with why, in Chinese, when no
+// certificate is found.
+TEST_F(SignerTest, ADamagedCertificateFileIsNamedWhereNoCertificateIsFound)
+{
+    const std::string broken = My() + "broken.p12";
+    WriteFile(broken, "not a certificate at all");
+    chmod(broken.c_str(), 0600);
+    // The store is shared by the program's cases: the file goes whatever this one's end.
+    struct Remove {
+        std::string file;
+        ~Remove() { std::remove(file.c_str()); }
+    } remove{broken};
+    TCertificateSignature& s = Make(11);
+    records::AccountRecord none = Account("Z999999999");
+    std::string signature;
+    EXPECT_FALSE(s.SignOrder(&none, "x", signature));
+    ASSERT_EQ(1, boxes_.Count());
+    EXPECT_EQ(0u, boxes_.Last().text.find("找不到憑證。 (Code : -2138566654)"));
+    EXPECT_NE(std::string::npos,
+              boxes_.Last().text.find("未能使用的憑證檔案：\nbroken.p12：不是 PKCS#12 憑證檔（檔案損壞或格式不符）"))
+        << boxes_.Last().text;
 }
 
 TEST_F(SignerTest, TypeElevenFailuresWordTheFullCodeAndKeepTheLowBits)

@@ -423,6 +423,25 @@ TEST_F(ZipFileWindow, ImportRefusesNamesAndFilesThatAreNoPackage)
     EXPECT_TRUE(boxes_.Saw("Calling PackSwap.dll Error : No specifying whether the form to display."));
 }
 
+// A PackSwap window left open when the program ends: it goes with its library, before the
+// application object, whose end would otherwise free it into code no longer there.
+TEST_F(ZipFileWindow, AWindowLeftOpenGoesWithItsLibrary)
+{
+    ASSERT_TRUE(root_.CopyFromBuildRoot("CustomLib/PackSwap.so"));
+    const HMODULE library = LoadLibrary((root_.Path() + "CustomLib/PackSwap.so").c_str());
+    ASSERT_NE(0u, library);
+    auto execute =
+        reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(GetProcAddress(library, "Execute"));
+    ASSERT_NE(nullptr, execute);
+    // The export window (the import one asks for its package first).
+    QPointer<TForm> window = execute(nullptr, nullptr, "Flag=2", "");
+    ASSERT_FALSE(window.isNull());
+    window->Show();
+    plat::test::PumpEvents();
+    FreeLibrary(library);
+    EXPECT_TRUE(window.isNull());
+}
+
 } // namespace
 
 } // namespace packswap_test
