@@ -5,7 +5,8 @@
 // ends with nothing left: 剩餘量 0, not to be changed, the first 刪單成功 and the second 部分成交 (not
 // 全部成交). The market is killed and started again: the desk keeps its rows through the outage
 // and lists the same after the reconnect; then the terminal restarts and lists the same again.
-// Pictures: build/tests/e2e-<n>-daybook-<step>.png.
+// Through all of it the desk's 庫存, the quote board's and QuickFlip hold the two lots the second
+// buy left, at their cost. Pictures: build/tests/e2e-<n>-daybook-<step>.png.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,12 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
+        // The quote board above the order desk, QuickFlip beside them, an order form below.
+        SavedDesk({{"TFormCateView", {0, 0, 880, 250}},
+                   {"TTReportForm", {0, 255, 880, 305}},
+                   {"TFormFastTrader", {890, 0, 370, 560}},
+                   {"TTAccountForm", {0, 570, 1260, 300}}});
+        LadderOpenedToday();
     }
     void TearDown() override
     {
@@ -199,10 +205,30 @@ protected:
             return {};
         return out.substr(at, out.find('\n', at) - at);
     }
-    // The two lots the partly filled buy left, held at the 980 they cost.
+    // The two lots the partly filled buy left, held at the 980 they cost, and still held after the
+    // next quote tick (a later transfer of the other account's positions must not drop them).
     bool HoldsTheFill(std::size_t from = 0)
     {
-        return WaitFor([&] { return Positions(from).find(" 2330 現股 多 2 980") != std::string::npos; });
+        const auto held = [&] { return Positions(from).find(" 2330 現股 多 2 980") != std::string::npos; };
+        if (!WaitFor(held))
+            return false;
+        const std::size_t seen = Output().size();
+        return WaitFor([&] {
+                   const std::size_t tick = Output().find("[TFormFastTrader] board ", seen);
+                   return tick != std::string::npos &&
+                       Output().find("[TFormFastTrader] board ", tick + 1) != std::string::npos;
+               }) &&
+            held();
+    }
+    // The board's 庫存 and QuickFlip's position hold the same two lots: the board's row of 台積電
+    // with its 2 張, QuickFlip's 2 lots filled (成交) at the 980 they cost (均價).
+    bool BoardAndQuickFlipHoldTheFill()
+    {
+        return WaitFor([&] {
+            const std::string board = LastLine("[TickerWall] positions ");
+            return board.find("| 台積電 ") != std::string::npos && board.find(" 2 張 ") != std::string::npos &&
+                LastLine("[TFormFastTrader] position ").find(" 2 980.000 ") != std::string::npos;
+        });
     }
     void Steer(const std::string& lines)
     {
@@ -221,6 +247,16 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
     ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
     std::vector<std::string> rows;
     ASSERT_TRUE(WaitFor([&] { return Rows(rows); })) << Diagnostics();
+    // 2330 in QuickFlip; the board on its 庫存 tab.
+    ASSERT_EQ(Activate(frame), 0);
+    ASSERT_EQ(Click(frame.x + 890 + 4 + 70, frame.y + 25 + 41), 0);
+    ASSERT_EQ(Type("2330"), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TFormFastTrader] accounts 1 chosen") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_EQ(Click(frame.x + 198, frame.y + 40), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[TickerWall] positions ") != std::string::npos; }))
+        << Diagnostics();
 
     // Three lots resting at 960: cut by one, then the two left deleted.
     std::size_t mark = MarketLog().size();
@@ -244,6 +280,8 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
     })) << Diagnostics();
     ExpectTheDay(rows, "at the market");
     EXPECT_TRUE(HoldsTheFill()) << Positions() << Diagnostics();
+    EXPECT_TRUE(BoardAndQuickFlipHoldTheFill()) << LastLine("[TickerWall] positions ") << "\n"
+                                                << LastLine("[TFormFastTrader] position ") << Diagnostics();
     const std::vector<std::string> before = rows;
     EXPECT_TRUE(Shot(1, "daybook-day"));
 
@@ -264,6 +302,8 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
         << ::testing::PrintToString(rows);
     ExpectTheDay(rows, "after the market's restart");
     EXPECT_TRUE(HoldsTheFill(dropped)) << Positions() << Diagnostics();
+    EXPECT_TRUE(BoardAndQuickFlipHoldTheFill()) << LastLine("[TickerWall] positions ") << "\n"
+                                                << LastLine("[TFormFastTrader] position ") << Diagnostics();
     EXPECT_TRUE(Shot(3, "daybook-reconnected"));
 
     // The terminal restarted (its market with it, from the state it kept): the same rows again.
@@ -278,6 +318,8 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
         << ::testing::PrintToString(rows);
     ExpectTheDay(rows, "after the terminal's restart");
     EXPECT_TRUE(HoldsTheFill(started)) << Positions() << Diagnostics();
+    EXPECT_TRUE(BoardAndQuickFlipHoldTheFill()) << LastLine("[TickerWall] positions ") << "\n"
+                                                << LastLine("[TFormFastTrader] position ") << Diagnostics();
     EXPECT_TRUE(Shot(4, "daybook-restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
