@@ -251,7 +251,10 @@ std::int16_t TOrderKernel::HandleReserveData()
     const bool endMark = body_.Value(59) != nullptr;
     const bool ended = IntValue(body_.Value(59), 0) > 0 || (endMark && body_.Value(4) && body_.Value(5) && !hasSymbol);
     if (ended) {
-        if (!(IntValue(body_.Value(59), 0) > 0)) {
+        // An end that names its account ends that account's transfer: the account of the last
+        // data body is another's when this account had no positions, and moving that one's
+        // generation on would leave its positions behind as stale.
+        if (!(IntValue(body_.Value(59), 0) > 0) || (body_.Value(4) && body_.Value(5))) {
             PutValue(reserveKey_.BranchCode, body_.Value(4));
             PutValue(reserveKey_.AccountNo, body_.Value(5));
             reserveKey_.AccountType = CharValue(body_.Value(48));

@@ -99,9 +99,12 @@ TReserveFigures ReserveFiguresOf(const TStockPositionSummary& s)
     // The remaining long is what the account holds now, today's fills in: the current balance
     // (item 4) when the reserve tells it, else the earlier balance with today's buys and sells.
     // The earlier balance alone would leave today's purchases off the board.
-    f.CashLong = s.CashCurrentBuy > 0
-        ? s.CashCurrentBuy
-        : std::max<std::int32_t>(0, s.CashYesterday + s.CashBoughtToday - s.CashSoldToday);
+    // A holding the reserve tells by its odd shares' current balance has no whole lot besides what
+    // its own balance says: a lot bought and then sold in odd shares is no lot held.
+    const bool oddSharesTold = s.Cash3And13CurrentBuy > 0 || s.Cash3And13CurrentSell > 0;
+    f.CashLong = s.CashCurrentBuy > 0 ? s.CashCurrentBuy
+        : oddSharesTold               ? 0
+                        : std::max<std::int32_t>(0, s.CashYesterday + s.CashBoughtToday - s.CashSoldToday);
     f.DayTradeSell = s.Item14;
     f.CashBuyOrdered = s.CashItem1Buy;
     f.CashSellOrdered = s.CashItem1Sell;

@@ -209,6 +209,31 @@ TEST_F(ReserveSymbol, WholeLotsAndOddSharesRowsCostWhatTheHoldingCosts)
     records::FreeRecordList(reserve.Details);
 }
 
+// A lot bought today and 500 of its shares sold as odd lots: the reserve tells no whole lot held
+// (item 4 of kind 1 is 0) and 549 odd shares (with 49 bought as odd lots): no 現餘買 row, only
+// the 零股 row of 549 shares.
+TEST_F(ReserveSymbol, ALotSoldInOddSharesLeavesNoWholeLot)
+{
+    records::PositionDetail ds[] = {{1, '0', 'B', 2, 1000, 1065000, 0, 1},
+                                    {1, '0', 'B', 4, 0, 0, 0, 1},
+                                    {3, '0', 'B', 2, 49, 52185, 0, 1},
+                                    {3, '0', 'S', 2, 500, 532500, 0, 1},
+                                    {3, '0', 'B', 4, 549, 0, 0, 1}};
+    records::ReserveRecord reserve = Reserve(1, "2330", 1);
+    reserve.Details = records::NewRecordList();
+    for (records::PositionDetail& d : ds)
+        records::RecordListAppend(reserve.Details, &d);
+    TStockPositionSummary summary{};
+    ASSERT_TRUE(SummarizeStockPosition(&reserve, &summary));
+    const TReserveFigures f = ReserveFiguresOf(summary);
+    EXPECT_EQ(0, f.CashLong);
+    TReserveRow row{};
+    EXPECT_EQ(nullptr, BuildReserveRow(&reserve, 2, &f, &row, nullptr)) << "no 現餘買 row";
+    ASSERT_EQ(&tsmc.record, BuildReserveRow(&reserve, 12, &f, &row, nullptr));
+    EXPECT_EQ(549, row.Quantity);
+    records::FreeRecordList(reserve.Details);
+}
+
 TEST_F(ReserveSymbol, ASymbolNotFoundUnderItsSubExchangeIsTriedWithAny)
 {
     std::vector<std::string> calls;

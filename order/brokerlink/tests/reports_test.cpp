@@ -488,6 +488,21 @@ TEST_F(ReservePositions, ReserveTransfers)
     EXPECT_EQ(Count(NoticeKind(2, 106), reinterpret_cast<LPARAM>(futures_)), 1);
 }
 
+// The stock account's positions, then the futures account's transfer with no positions at all:
+// its end names its own account, and the stock account's positions stay current.
+TEST_F(ReservePositions, AnEmptyTransferOfAnotherAccountLeavesThePositions)
+{
+    Send(2, 6, "13=2330;32=1;11=0;60=1;64=4;17=B;65=2000;", "2222222", 'S');
+    Send(2, 6, "59=1;", "2222222", 'S');
+    Send(2, 6, "59=1;"); // the futures account's: nothing held
+    std::vector<void*> listed = kernel_->Lists().Snapshot(TOrderListKind::Reserves);
+    ASSERT_EQ(listed.size(), 1u);
+    auto* r = static_cast<records::ReserveRecord*>(listed[0]);
+    EXPECT_TRUE(ReserveOfAccount(r, stocks_));
+    EXPECT_EQ(stocks_->ReserveGeneration, 1);
+    EXPECT_EQ(futures_->ReserveGeneration, 1);
+}
+
 TEST_F(ReservePositions, OrderSymbolsTakeTheReservesFigures)
 {
     records::SymbolRecord* stock = kernel_->Reference().FindOrCreateSymbol(1, -1, "2330", 0);
