@@ -1,9 +1,11 @@
 // The principals the user acts for, end to end on a virtual display with the run command's start
 // script: after the order log-in both principals log in from "委任帳號管理" with their passwords
 // (kept with 儲存密碼), her stock order and his futures order go out from the order form with
-// their accounts and the local market fills them; the market is killed and started again, and
-// once the order link is back both principals log in again by themselves, without the
-// appointed-accounts window coming back. Pictures: build/tests/e2e-<n>-principals-<step>.png.
+// their accounts and the local market fills them; the market is killed, and the run command,
+// run again while the terminal runs, brings it back with what it kept and leaves it running;
+// once the links are back both principals log in again by themselves, without the
+// appointed-accounts window or the messages' centre coming back, and the terminal's end stops
+// that market. Pictures: build/tests/e2e-<n>-principals-<step>.png.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +35,9 @@ protected:
         e2e::TerminalRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        marketArgs = "--no-messages"; // the market's principals, which this test is about
+        // The market's principals, which this test is about, and its messages, whose centre must
+        // not open again when the market comes back.
+        marketArgs.clear();
         SavedDesk(e2e::BoardAboveOrderForm());
         // The futures products and months listed.
         AddOrderSettings("\n[VenderProperty]\nFutPanelShowMode=2\n");
@@ -104,6 +108,14 @@ protected:
 TEST_F(PrincipalOrdersEndToEnd, BothPrincipalsTradeAndLogInAgainAfterTheMarketComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn(true));
+    // The day's messages open their centre, which the trader closes.
+    XWindow centre;
+    ASSERT_TRUE(WaitForWindow("Vantoro  即時訊息", centre)) << Diagnostics();
+    ASSERT_TRUE(AtRest(centre)) << Diagnostics();
+    EXPECT_TRUE(PrincipalShot(0, "messages"));
+    ASSERT_TRUE(WaitFor([&] {
+        return Focus(centre, 5000) && Key("alt+F4") == 0 && PumpUntil([&] { return !Open("Vantoro  即時訊息"); }, 5000);
+    })) << Diagnostics();
     XWindow orderLogin;
     ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
     ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
@@ -221,7 +233,11 @@ TEST_F(PrincipalOrdersEndToEnd, BothPrincipalsTradeAndLogInAgainAfterTheMarketCo
         return Occurrences(MarketLog(), "order log-in of principal 9A95-0054321") > 0 &&
             Occurrences(MarketLog(), "order log-in of principal 9A95-0076543") > 0;
     })) << Diagnostics();
-    EXPECT_FALSE(PumpUntil([&] { return Open("委任帳號管理"); }, 8000)) << Diagnostics();
+    // The quote link is back too, and the market has sent it the day's messages again: neither
+    // the messages' centre nor the appointed accounts open again.
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("quote messages pushed") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_FALSE(PumpUntil([&] { return Open("委任帳號管理") || Open("Vantoro  即時訊息"); }, 8000)) << Diagnostics();
     EXPECT_TRUE(PrincipalShot(5, "back"));
 
     // The terminal's end stops the market brought back for it too.
