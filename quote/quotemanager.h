@@ -589,6 +589,10 @@ private:
     records::TMessageHead messageReceiving_;
     std::string messageBody_;
     std::size_t messageBodySize_ = 0;
+    // The message being received brought a body other than the one its file held.
+    bool messageBodyChanged_ = false;
+    // The ids of the messages received over the link since the start (frame thread).
+    std::vector<std::string> messagesHeard_;
     std::atomic<std::uint32_t> messageExpiry_{0};
     std::vector<std::unique_ptr<records::TRecommendSymbol>> recommend_; // sorted by key text
     std::vector<std::unique_ptr<records::TBrokerQuote>> brokerQuotes_;

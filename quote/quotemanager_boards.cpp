@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -1077,16 +1078,30 @@ int TQuoteManager::MessageFormat(std::uint16_t exchange, const std::uint8_t* bod
         if (file.empty()) {
             DebugLine("<KVPLK><F12-13><Refused message id.><%.64s>", IniValue(m.MsgId).c_str());
         } else {
+            std::ifstream held(file, std::ios::binary);
+            const std::string before((std::istreambuf_iterator<char>(held)), std::istreambuf_iterator<char>());
+            messageBodyChanged_ = !held || before != saved + "\r\n";
+            held.close();
             plat::WriteFileAtomic(file, saved + "\r\n");
         }
     }
     if (cnt < 0) {
         if (SafeMessageId(m.MsgId)) {
             TMessageHead* stored = FindMessageHead(m.MsgId);
+            // A message sent again as it came before (the server sends the day's messages
+            // after every log-in, a reconnect's too) is no news: its windows are not told
+            // again. What the last run kept is told once, as the first log-in brings it.
+            const bool heard = std::find(messagesHeard_.begin(), messagesHeard_.end(), m.MsgId) != messagesHeard_.end();
+            if (!heard)
+                messagesHeard_.push_back(m.MsgId);
+            bool news = true;
             if (!stored) {
                 messageHeads_.push_back(std::make_unique<TMessageHead>(m));
                 stored = messageHeads_.back().get();
             } else {
+                news = !heard || messageBodyChanged_ || stored->Sender != m.Sender || stored->xdSend != m.xdSend ||
+                    stored->Subject != m.Subject || stored->mExch != m.mExch || stored->MsgType != m.MsgType ||
+                    stored->dtExpire != m.dtExpire || stored->SubjectID != m.SubjectID || stored->Deleted != m.Deleted;
                 const bool modified = stored->Modified;
                 const bool hadRead = stored->HadRead;
                 *stored = m;
@@ -1095,12 +1110,14 @@ int TQuoteManager::MessageFormat(std::uint16_t exchange, const std::uint8_t* bod
                 stored->SetHadRead(m.HadRead);
             }
             WriteMessageHead(*stored);
-            PostNotice(reinterpret_cast<WPARAM>(stored), QuoteNotice(12, 13));
+            if (news)
+                PostNotice(reinterpret_cast<WPARAM>(stored), QuoteNotice(12, 13));
         } else if (!m.MsgId.empty() || !messageBody_.empty()) {
             DebugLine("<KVPLK><F12-13><Refused message id.><%.64s>", IniValue(m.MsgId).c_str());
         }
         messageBody_.clear();
         messageBodySize_ = 0;
+        messageBodyChanged_ = false;
         m = TMessageHead();
     } else if (cnt == 0) {
         m.mExch = exchange;

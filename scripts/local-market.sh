@@ -16,6 +16,7 @@ local_market_order_port=${VANTORO_LOCAL_MARKET_ORDER_PORT:-18002}
 local_market_cloud_port=${VANTORO_LOCAL_MARKET_CLOUD_PORT:-18003}
 local_market_pid=
 local_market_child=0 # 1 when this shell started the market (it can wait for it)
+local_market_program= # the market's program, as local_market_start was given it
 
 local_market_pid_file() {
   echo "$1/Temp/localmarket.pid"
@@ -147,6 +148,7 @@ local_market_start() {
     echo "The local market $program is missing: start with --no-local-market, or build it." >&2
     return 1
   fi
+  local_market_program=$program
   if earlier=$(local_market_earlier "$app" "$program"); then
     echo "Using the local market started earlier (pid $earlier, log $log)." >&2
     local_market_pid=$earlier
@@ -213,8 +215,11 @@ local_market_start() {
   return 1
 }
 
-# local_market_stop [application root]: stops the market this run uses and forgets its pid file.
+# local_market_stop [application root]: stops the market this run uses and forgets its pid file;
+# with the root, also the market a later start brought back for this run's terminal after its
+# own had gone (the pid file names it, running the same program).
 local_market_stop() {
+  local later
   if [ -n "$local_market_pid" ]; then
     if [ "$local_market_child" = 1 ]; then
       kill -TERM "$local_market_pid" 2>/dev/null || true
@@ -222,9 +227,14 @@ local_market_stop() {
     else
       local_market_end "$local_market_pid"
     fi
-    local_market_pid=
     if [ -n "${1:-}" ]; then
+      if [ -n "$local_market_program" ] && later=$(local_market_earlier "$1" "$local_market_program" 2> /dev/null) &&
+        [ "$later" != "$local_market_pid" ]; then
+        echo "Stopping the local market started again for this terminal (pid $later)." >&2
+        local_market_end "$later"
+      fi
       rm -f "$(local_market_pid_file "$1")"
     fi
+    local_market_pid=
   fi
 }

@@ -2,7 +2,10 @@
 # Starts the terminal from its application root (the build's, or VANTORO_APP_ROOT), against the
 # local market (scripts/local-market.sh) unless it is turned off or the application root's host
 # lists already name other servers; stops the market when the terminal ends (a market an earlier
-# run left running is used again). run-terminal.sh builds first and then comes here.
+# run left running is used again). While the terminal of the root runs already, only its market
+# is started again (when it is not running: it was killed or stopped), with what it kept, and left
+# running for that terminal, whose links come back to it by themselves; the terminal is brought
+# forward. run-terminal.sh builds first and then comes here.
 #   --no-local-market (or VANTORO_LOCAL_MARKET=0)   do not start the local market
 #   --signing   the local market's accounts sign their orders with the user's certificate store
 #   VANTORO_UPLOAD_PEER=1   also runs the uploader's service peer (build/bin/vantoro-uploadpeer) on
@@ -39,6 +42,35 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 # shellcheck source=local-market.sh
 . "$root/scripts/local-market.sh"
+
+# The pid of DeskHost running from this application root (its working folder), if one runs. Read
+# with the shell's own commands: the start waits on every program it starts.
+terminal_pid() {
+  local dir comm
+  for dir in /proc/[0-9]*; do
+    comm=
+    read -r comm 2>/dev/null < "$dir/comm" || continue
+    [ "$comm" = DeskHost ] && [ "$dir/cwd" -ef "$1" ] || continue
+    echo "${dir#/proc/}"
+    return 0
+  done
+  return 1
+}
+
+if running=$(terminal_pid "$app"); then
+  # A second terminal would only bring the first forward, and its market would go with this
+  # script: the market is brought back for the running terminal instead, and outlives this
+  # script (the terminal's own run stops it when the terminal ends).
+  if [ "$use_market" != "0" ] && ! local_market_other_hosts "$app"; then
+    [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
+    trap '' HUP
+    local_market_start "$app" "$build/bin/vantoro-localmarket" "$app/Temp/localmarket.log" || exit 1
+    echo "The terminal is already running (pid $running): the local market runs for it (pid $local_market_pid," \
+      "log $app/Temp/localmarket.log), and the terminal's links come back to it by themselves." >&2
+  fi
+  ./DeskHost ${args[@]+"${args[@]}"} || true
+  exit 0
+fi
 upload_peer_pid=
 if [ "${VANTORO_UPLOAD_PEER:-0}" = "1" ]; then
   upload_peer_port=${VANTORO_LOCAL_MARKET_QUOTE_PORT:-18001}

@@ -179,6 +179,35 @@ TEST_F(QuoteBoardsLink, PopupHintsAndMessagesReachTheirWindows)
     kernel->UnregisterWindow(TQuoteKernel::wkPopupHint, hints.Handle());
     ASSERT_TRUE(server.WaitUntil([&] { return Requests(12, 11).size() == 1; }));
     EXPECT_NE(Requests(12, 11)[0].text.find("enable=0,"), std::string::npos);
+
+    // The same message sent again (as a server sends the day's messages after a reconnect's
+    // log-in) is no news to the window; one changed in its head or its body is, as is a new one.
+    // A marker message after each: once its notice is in, the one before it was dealt with.
+    int marker = 0;
+    const auto sendThenMarker = [&](const std::string& frames) {
+        const int before = messages.Count(12, 13);
+        const std::string id = "MRK" + std::to_string(++marker);
+        ASSERT_TRUE(server.Send(frames + QuoteServer::MessageFrames(1, id, 6, "marker", "m", 7)));
+        ASSERT_TRUE(PumpUntil([&] {
+            return messages.Count(12, 13) > before &&
+                reinterpret_cast<records::TMessageHead*>(messages.Last())->MsgId == id;
+        }));
+    };
+    struct Case {
+        std::string frames;
+        int notices; // of the message itself
+    } cases[] = {
+        {QuoteServer::MessageFrames(1, "MSG42", 6, "Notice, sir", body, 7), 0},
+        {QuoteServer::MessageFrames(1, "MSG42", 6, "Notice, sir", body + " and a third", 7), 1},
+        {QuoteServer::MessageFrames(1, "MSG42", 6, "Notice again, sir", body + " and a third", 7), 1},
+        {QuoteServer::MessageFrames(1, "MSG43", 6, "Notice, sir", body, 7), 1},
+    };
+    for (const Case& c : cases) {
+        const int before = messages.Count(12, 13);
+        ASSERT_NO_FATAL_FAILURE(sendThenMarker(c.frames));
+        EXPECT_EQ(messages.Count(12, 13) - before - 1, c.notices) << c.frames;
+    }
+    EXPECT_EQ(root.Read("Quote/Message/MSG42.txt"), body + " and a third\r\n");
 }
 
 } // namespace boardslink_test

@@ -248,14 +248,15 @@ TEST_F(QuoteLinkUnderAttack, AMessageWhoseBodyRequestBringsItsHeadAgainIsAskedFo
         return f.kind == QuoteClientFrame::Request && f.format == 12 && f.subtype == 13 ? message : std::string();
     });
     server_.Send(message);
-    ASSERT_TRUE(PumpUntil([&] { return Count(12, 13) >= 2; }, 30000)) << State();
+    ASSERT_TRUE(PumpUntil([&] { return Count(12, 13) >= 1 && bodyRequests() >= 1; }, 30000)) << State();
     // Everything the echo brought has been dealt with once the probe answers.
     Probe("message echo");
     EXPECT_EQ(bodyRequests(), 1);
-    EXPECT_EQ(Count(12, 13), 2);
+    // The echo is the message as it came: no news to the window.
+    EXPECT_EQ(Count(12, 13), 1);
     // Another message is asked for in its turn.
     server_.Send(QuoteServer::MessageFrames(1, "ECHO2", 2, "echo", "<p>two</p>", 50));
-    ASSERT_TRUE(PumpUntil([&] { return Count(12, 13) >= 4; }, 30000)) << State();
+    ASSERT_TRUE(PumpUntil([&] { return Count(12, 13) >= 2 && bodyRequests() >= 2; }, 30000)) << State();
     Probe("message echo");
     EXPECT_EQ(bodyRequests(), 2);
     server_.SetResponder({});

@@ -1501,6 +1501,82 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     EXPECT_EQ(run("local_market_other_hosts $app && echo other"), "other\n");
 }
 
+// The run command while the terminal of its root runs and its market was killed: it starts the
+// market alone, says so, leaves it running and ends; the terminal's own run, ending, stops it.
+// The terminal is a stand-in of DeskHost's name running in the root.
+TEST(LocalMarketRunCommand, BringsAKilledMarketBackForTheRunningTerminal)
+{
+    const plat::test::OwnFolder folder(std::filesystem::temp_directory_path().string(), "localmarket-again");
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string app = folder.Path();
+    int quotePort = 0, orderPort = 0, cloudPort = 0;
+    {
+        plat::test::TcpListener a, b, c;
+        quotePort = a.Port();
+        orderPort = b.Port();
+        cloudPort = c.Port();
+    }
+    std::ofstream(app + "/DeskHost") << "#!/bin/sh\n[ \"${1:-}\" = hold ] && while :; do sleep 0.2; done\n"
+                                        "echo \"DeskHost: the terminal is already running\"\nexit 1\n";
+    std::filesystem::permissions(app + "/DeskHost", std::filesystem::perms::owner_all);
+    const auto shell = [](const std::string& command) {
+        std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+        std::string output;
+        char buffer[512];
+        while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        if (pipe)
+            ::pclose(pipe);
+        return output;
+    };
+    const int terminal =
+        std::atoi(shell("cd '" + app + "' && { ./DeskHost hold > /dev/null 2>&1 & echo $!; }").c_str());
+    ASSERT_GT(terminal, 0);
+    int market = 0;
+    // Nothing outlives the test, whatever step fails.
+    struct Ender {
+        const int& terminal;
+        const int& market;
+        ~Ender()
+        {
+            ::kill(terminal, SIGKILL);
+            if (market > 0)
+                ::kill(market, SIGKILL);
+        }
+    } ender{terminal, market};
+    const std::string environment = "VANTORO_APP_ROOT='" + app + "' VANTORO_BUILD_DIR='" +
+        std::filesystem::path(LOCALMARKET_PROGRAM).parent_path().parent_path().string() +
+        "' VANTORO_LOCAL_MARKET_QUOTE_PORT=" + std::to_string(quotePort) +
+        " VANTORO_LOCAL_MARKET_ORDER_PORT=" + std::to_string(orderPort) +
+        " VANTORO_LOCAL_MARKET_CLOUD_PORT=" + std::to_string(cloudPort) + " DISPLAY=${DISPLAY:-:99} ";
+    const std::string said =
+        shell(environment + "bash '" LOCALMARKET_SOURCE_ROOT "/scripts/start-terminal.sh' 2>&1; echo \"exit $?\"");
+    EXPECT_NE(said.find("The terminal is already running (pid "), std::string::npos) << said;
+    EXPECT_NE(said.find("): the local market runs for it (pid "), std::string::npos) << said;
+    EXPECT_NE(said.find("DeskHost: the terminal is already running"), std::string::npos) << said;
+    EXPECT_NE(said.find("exit 0"), std::string::npos) << said;
+    std::ifstream(app + "/Temp/localmarket.pid") >> market;
+    ASSERT_GT(market, 0) << said;
+    EXPECT_EQ(::kill(market, 0), 0) << "the market did not outlive the run command\n" << said;
+    EXPECT_NE(shell("cat '" + app + "/Temp/localmarket.log'").find("quotes on"), std::string::npos);
+
+    // The terminal's own run ends: its market had gone; the one brought back goes too.
+    std::ofstream(app + "/stop.sh") << "set -eu; . '" << LOCALMARKET_SCRIPT
+                                    << "'; local_market_quote_port=" << quotePort
+                                    << "; local_market_order_port=" << orderPort
+                                    << "; local_market_cloud_port=" << cloudPort
+                                    << "; local_market_pid=1999999999; local_market_child=1; local_market_program='"
+                                    << LOCALMARKET_PROGRAM << "'; local_market_stop '" << app << "'; echo done\n";
+    const std::string stopped = shell("bash '" + app + "/stop.sh'");
+    EXPECT_NE(stopped.find("Stopping the local market started again for this terminal (pid " + std::to_string(market)),
+              std::string::npos)
+        << stopped;
+    EXPECT_TRUE(plat::test::PumpUntil([&] { return Gone(market); }, 10000));
+    if (Gone(market))
+        market = 0; // its number may be another's by now
+    EXPECT_FALSE(std::filesystem::exists(app + "/Temp/localmarket.pid"));
+}
+
 // The fills' positions outlast the run: written to the state file when the market ends, read
 // when it starts again, and answered in the reserves; a line this market cannot place is left out.
 TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
