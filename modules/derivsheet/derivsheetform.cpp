@@ -424,9 +424,10 @@ void TDerivSheetForm::LoadSelections()
         issuers += " " + ComboBox2->ItemText(i);
     OutputDebugString(("[TDerivSheetForm] issuers:" + issuers).c_str());
     RebuildIssuerSymbols();
+    // The underlyings first: the search looks its underlying's board up among them.
+    RebuildUnderlyings();
     if (RestoreStep == 1 || RestoreStep == 2)
         AutoSearchNow();
-    RebuildUnderlyings();
 }
 
 void TDerivSheetForm::AutoSearchNow()

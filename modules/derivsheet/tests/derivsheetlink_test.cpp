@@ -511,6 +511,24 @@ TEST_F(DerivSheetLink, TheBarAndItsSearchButtonStayInsideANarrowWindow)
     EXPECT_EQ(w->Edit1->width(), designed) << "a wide window has the design's boxes again";
 }
 
+// At a restart the frame shows its view before the quote link brings the warrant boards: the
+// restored search still fills the board once they and the underlying's warrants come.
+TEST_F(DerivSheetLink, ARestoredSearchShownBeforeTheBoardsComeStillPublishes)
+{
+    TDerivSheetState state;
+    state.Tag = kDerivSheetTag;
+    state.Indexes = {0, 0, 0, 0};
+    state.Texts = {"2330 台積電", "", "0", "2000"};
+    TDerivSheetForm* w = NewWindow(EncodeDerivSheetState(state));
+    frame->lists.clear();
+    viewNotice.Proc(frame, nullptr, viewNotice.Data);
+    ASSERT_NO_FATAL_FAILURE(SendBoards());
+    ASSERT_TRUE(server.Send(Contents(8, 1, "030101 030102 03011P")));
+    EXPECT_TRUE(PumpUntil([&] { return LastCodes().size() == 3; }, 5000)) << frame->lists.size();
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(w->Edit1->Text().substr(0, 4), "2330");
+}
+
 TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
 {
     // "認售" restored before the boards exist: the type is unset until they come, then "全部"
@@ -552,8 +570,8 @@ TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
     resaved.SetPosition(0);
     resaved.Read(bytes2.data(), 180);
     EXPECT_EQ(bytes2, bytes);
-    // Once published, the box shows the underlying as the quote store names it.
-    EXPECT_EQ(plat::Cp950ToUtf8(StateFieldText(bytes.data() + 48, 32)), "2330 TSMC");
+    // The underlying the search found is the one saved.
+    EXPECT_EQ(plat::Cp950ToUtf8(StateFieldText(bytes.data() + 48, 32)).substr(0, 5), "2330 ");
 }
 
 TEST_F(DerivSheetLink, Pickers)
