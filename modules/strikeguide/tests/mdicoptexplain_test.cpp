@@ -411,7 +411,7 @@ TEST_F(StrikeGuideWindow, EveryFigureComesFromTheLegsPremiums)
     const std::string description = PackedByPython(
         "2 5 " + std::to_string(reinterpret_cast<std::uintptr_t>(call)) + " " +
         std::to_string(reinterpret_cast<std::uintptr_t>(put)) +
-        " 1 1 2 22479000 23521000 23000000 23000000 258000 263000 2 1 -521000 -1 -1 258.0 263.0");
+        " 1 1 2 22479000 23521000 23000000 23000000 258000 263000 2 1 -521000 -1 0 258.0 263.0");
     ASSERT_EQ(description.size(), sizeof(TStrategyDescription));
     frame->Publish(3 + 65536 * 2, description);
     TSyncNotice notice{frame->Handle(), 0, 0};
@@ -419,8 +419,11 @@ TEST_F(StrikeGuideWindow, EveryFigureComesFromTheLegsPremiums)
     EXPECT_EQ(Text(window->LabelStrategy), "策略:區間變盤");
     EXPECT_EQ(window->Cell(1, 5), "26050元");
     EXPECT_EQ(Text(window->LabelMaxLose00), "損失權利金 26050 元");
+    EXPECT_EQ(window->Cell(0, 6), "支付權利金"); // a bought straddle needs no margin
+    EXPECT_EQ(window->Cell(1, 6), "26050元");
     EXPECT_EQ(window->Cell(1, 2), "22479");
     EXPECT_EQ(window->Cell(1, 3), "23521");
+    modulewindows::Shot(window, "strikeguide-straddle.png");
 
     // Saved and restored, the figures stay those of the premiums saved.
     const std::string saved = Saved();
