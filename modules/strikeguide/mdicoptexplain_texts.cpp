@@ -333,9 +333,9 @@ void TMDICOptExplain::ExplainStrategy(int type)
         strategyLine(bull ? "策略:賣權多頭價差" : "策略:買權空頭價差");
         const std::string income = R();
         const double credit = held ? -net : rawQuote(1, fields::BID) - rawQuote(0, fields::ASK);
-        const double loss = held   ? spread - credit
-            : bull ? (strikes_[1] - strikes_[0]) - credit
-                   : std::abs(credit - std::abs(strikes_[1] - strikes_[0]));
+        const double loss = held ? spread - credit
+            : bull               ? (strikes_[1] - strikes_[0]) - credit
+                                 : std::abs(credit - std::abs(strikes_[1] - strikes_[0]));
         const std::string lossText = points(loss);
         lines(LabelMaxProfit00, "結算指數在 " + (bull ? kHighText + "以上" : kLowText + "以下"), LabelMaxProfit01,
               "獲利 " + income + u);

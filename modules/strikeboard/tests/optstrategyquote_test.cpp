@@ -111,7 +111,8 @@ TEST_F(StrikeBoardWindow, EachStrategyTakesItsLegsFromTheChainAroundTheMoney)
     // taken their own (older) states; and a leg's premium, with the figures, follows its trades.
     records::TQuoteSymbolRecord* bought = again->Legs()[0].record;
     bought->LAST = 333;
-    EXPECT_TRUE(PumpUntil([&] { return again->Description().Leg1Premium == TOption(bought).GetTradePremium(1); }, 5000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return again->Description().Leg1Premium == TOption(bought).GetTradePremium(1); }, 5000));
     bought->LAST = 334;
     ::SendMessage(again->Handle(), WM_QUOTEUPDATE, reinterpret_cast<WPARAM>(bought), 1);
     EXPECT_EQ(again->Legs()[0].premium, TOption(bought).GetTradePremium(1));

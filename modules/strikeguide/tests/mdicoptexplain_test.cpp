@@ -408,10 +408,10 @@ TEST_F(StrikeGuideWindow, EveryFigureComesFromTheLegsPremiums)
     Open();
     auto* call = m_.Option("23000", 'C', 256, 260, 258);
     auto* put = m_.Option("23000", 'P', 261, 265, 263);
-    const std::string description = PackedByPython(
-        "2 5 " + std::to_string(reinterpret_cast<std::uintptr_t>(call)) + " " +
-        std::to_string(reinterpret_cast<std::uintptr_t>(put)) +
-        " 1 1 2 22479000 23521000 23000000 23000000 258000 263000 2 1 -521000 -1 0 258.0 263.0");
+    const std::string description =
+        PackedByPython("2 5 " + std::to_string(reinterpret_cast<std::uintptr_t>(call)) + " " +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(put)) +
+                       " 1 1 2 22479000 23521000 23000000 23000000 258000 263000 2 1 -521000 -1 0 258.0 263.0");
     ASSERT_EQ(description.size(), sizeof(TStrategyDescription));
     frame->Publish(3 + 65536 * 2, description);
     TSyncNotice notice{frame->Handle(), 0, 0};
