@@ -1,5 +1,5 @@
 // CounterDetail's exports: the emerging stock's full broker list, one window that Execute reuses.
-// The window keeps no saved state.
+// The window keeps the symbol it shows.
 #include "modules/counterdetail/hotcfullinfor.h"
 
 #include "common/forms/moduleframeexports.h"

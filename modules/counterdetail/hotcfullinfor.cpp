@@ -12,7 +12,9 @@
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/core/debugoutput.h"
+#include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/core/textcodec.h"
 #include "common/base/launchparams.h"
@@ -298,6 +300,41 @@ void THotcFullInfor::ShowChosen(records::TQuoteSymbolRecord* record)
     }
     TSymbol symbol(record);
     ShowNote(Utf8(symbol.GetText(kFieldSymbol)) + " " + Utf8(symbol.GetText(kFieldName)) + " 不是興櫃股票，" + kTypeNote);
+}
+
+namespace {
+constexpr const char* kStateSection = "HotcFullInfor";
+} // namespace
+
+void THotcFullInfor::ImportParam(TStream* params)
+{
+    if (!params || params->Size() <= 0)
+        return;
+    TMemIniFile state("");
+    params->SetPosition(0);
+    state.LoadFromStream(params);
+    const std::string code = state.ReadString(kStateSection, "Code", "");
+    records::TSymbolKey key{};
+    if (code.empty() || code.size() >= sizeof key.sno)
+        return;
+    key.exc = static_cast<std::uint16_t>(state.ReadInteger(kStateSection, "Exchange", 1));
+    key.sexc = static_cast<std::uint16_t>(state.ReadInteger(kStateSection, "SubExchange", 0xFFFF));
+    std::memcpy(key.sno, code.data(), code.size());
+    // Restored before the quote link has the stock, the window shows it once the exchange's
+    // data come (LoadSymbol on their notice).
+    LoadSymbol(&key);
+}
+
+void THotcFullInfor::ExportParam(TStream* params)
+{
+    const std::string code(records::FieldView(key_.sno));
+    if (!params || code.empty())
+        return;
+    TMemIniFile state("");
+    state.WriteInteger(kStateSection, "Exchange", key_.exc);
+    state.WriteInteger(kStateSection, "SubExchange", key_.sexc);
+    state.WriteString(kStateSection, "Code", code);
+    state.SaveToStream(params);
 }
 
 void THotcFullInfor::OnSyncData(TSyncItem* item)

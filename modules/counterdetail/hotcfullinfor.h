@@ -18,6 +18,7 @@ class TBitBtn;
 class TOtcBroker;
 class TOtcSymbol;
 class TPanel;
+class TStream;
 class TSymbol;
 class TSyncCtrl;
 struct TSyncItem;
@@ -50,6 +51,10 @@ public:
     void LoadSymbol(const records::TSymbolKey* key);
     void ShowTradeRow();
     static std::string FormatQuoteTime(std::int32_t hhmmss);
+
+    // The symbol shown, kept across a restart of the frame that holds the window.
+    void ImportParam(TStream* params);
+    void ExportParam(TStream* params);
 
     const records::TSymbolKey& Key() const { return key_; }
     // The trade row (the number of ask rows + 1).

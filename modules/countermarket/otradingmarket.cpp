@@ -95,6 +95,8 @@ void TOTradingMarket::MDIChildCreate()
     AdvColumnGrid1->SetColumnReadOnly(1, true);
     registered_ = Handle();
     MDIChildResize();
+    // Placed in a frame (ChildCreate, never Execute) the window shows the index as it stands.
+    Refresh();
 }
 
 void TOTradingMarket::MDIChildDestroy()
@@ -191,6 +193,8 @@ void TOTradingMarket::Refresh()
     if (!IndexSymbol)
         return;
     for (int r = 0; r < kRows; ++r) {
+        // Each figure beside its label, whichever way the window was made.
+        AdvColumnGrid1->SetCells(0, r, kLabels[r]);
         double value = IndexSymbol->GetValue(kFields[r]);
         if (r == 0)
             value *= 1000; // the turnover comes in thousands
@@ -226,8 +230,18 @@ void TOTradingMarket::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
     if (format == 1) {
         if (wParam && reinterpret_cast<void*>(wParam) == IndexRecord())
             Refresh();
-    } else if (format == 9 && (subtype == 1 || subtype == 18) && (wParam & 0xFF) == 1) {
-        Refresh();
+    } else if ((format == 9 || format == 10 || format == 18) && (wParam & 0xFF) == 1) {
+        // A window placed before the quote link brought the index (a frame restored at start)
+        // finds it once the market's exchange data come and follows it from then on.
+        bool found = false;
+        if (!IndexRecord()) {
+            FindIndex();
+            found = IndexRecord() != nullptr;
+            if (found && registered_ && pricelink::RegisterSymbol)
+                pricelink::RegisterSymbol(registered_, IndexRecord());
+        }
+        if (found || (format == 9 && (subtype == 1 || subtype == 18)))
+            Refresh();
     }
 }
 

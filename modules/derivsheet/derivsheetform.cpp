@@ -27,6 +27,14 @@
 
 namespace {
 
+// The underlying a window without one searches.
+constexpr const char* kDefaultUnderlying = "2330 台積電";
+
+std::string UnderlyingCodeOf(const std::string& text)
+{
+    return text.substr(0, text.find(' '));
+}
+
 using TDerivSheetControlRow =
     formbuilder::TControlRow<TDerivSheetForm, TPanel, TLabel, TComboBox, TEdit, TSpeedButton, TBitBtn>;
 
@@ -424,9 +432,10 @@ void TDerivSheetForm::LoadSelections()
         issuers += " " + ComboBox2->ItemText(i);
     OutputDebugString(("[TDerivSheetForm] issuers:" + issuers).c_str());
     RebuildIssuerSymbols();
+    // The underlyings first: the search looks its underlying's board up among them.
+    RebuildUnderlyings();
     if (RestoreStep == 1 || RestoreStep == 2)
         AutoSearchNow();
-    RebuildUnderlyings();
 }
 
 void TDerivSheetForm::AutoSearchNow()
@@ -558,10 +567,17 @@ void TDerivSheetForm::SaveState(TStream* stream)
 void TDerivSheetForm::LoadState(TStream* stream)
 {
     if (!stream || stream->Size() == 0) {
+        // A new window searches, silently, the warrants of the underlying a restored window
+        // defaults to, over every strike: a range of 0 to 500 hid every warrant of a stock
+        // trading above it, and a search with nothing set only raised the issuer prompt as the
+        // window was placed.
+        FindUnderlyingBoard(UnderlyingCodeOf(kDefaultUnderlying));
+        SetEditText(Edit1, kDefaultUnderlying);
+        LastEdit = 1;
         ShowUnderlyingText();
-        SetEditText(Edit3, "0");
-        SetEditText(Edit4, "500");
-        AutoSearchNow();
+        SetEditText(Edit3, "");
+        SetEditText(Edit4, "");
+        Button1Click(kRestoreMarker);
         return;
     }
     std::string bytes(static_cast<std::size_t>(std::min<std::int64_t>(stream->Size(), kDerivSheetStateSize)), '\0');
@@ -583,8 +599,8 @@ void TDerivSheetForm::LoadState(TStream* stream)
         if (read.IndexesRead == 4 && read.TextsRead) {
             std::string underlying = plat::Cp950ToUtf8(state.Texts[0]);
             if (underlying.empty())
-                underlying = "2330 台積電";
-            FindUnderlyingBoard(underlying.substr(0, underlying.find(' ')));
+                underlying = kDefaultUnderlying;
+            FindUnderlyingBoard(UnderlyingCodeOf(underlying));
             SetEditText(Edit1, underlying);
             // The restored underlying is the box a search reads, as if it had been typed (a text
             // set from code fires no change of its own): the restore's search and a click on 搜尋

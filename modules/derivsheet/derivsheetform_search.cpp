@@ -238,6 +238,7 @@ void TDerivSheetForm::Button1Click(TComponent* sender)
 
 void TDerivSheetForm::Edit1Change(TComponent* sender)
 {
+    const bool waiting = PendingRefresh;
     PendingRefresh = false;
     if (Edit1->Text().empty())
         return;
@@ -251,6 +252,12 @@ void TDerivSheetForm::Edit1Change(TComponent* sender)
         if (publish)
             PublishResults(Results);
         LastUnderlyingText = Edit1->Text();
+        // A search run before the underlying's warrants came (a restart shows the view before
+        // the quote link brings the boards) runs again when they come, or its result is lost.
+        if ((waiting || publish) && UnderlyingSymbols.empty())
+            PendingRefresh = true;
+    } else if (waiting) {
+        PendingRefresh = true;
     }
     SetEditText(Edit2, "");
 }

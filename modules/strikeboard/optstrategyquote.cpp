@@ -11,6 +11,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/debugoutput.h"
 #include "platform/core/meminifile.h"
+#include "platform/core/messages.h"
 #include "platform/core/streams.h"
 #include "platform/core/textcodec.h"
 
@@ -25,6 +26,10 @@
 namespace {
 
 constexpr const char* kSection = "StrategyBoard";
+// Posted to itself once restored: the windows restored beside it (the explanation and the chart
+// of an option board) take their saved states after it, and would keep the premiums of the day
+// they were saved.
+constexpr UINT kDescribeAgain = WM_USER + 40;
 // The strategies by type, as the strategy buttons name them, for a language library that has
 // no names.
 constexpr const char* kTypeNames[17] = {"",         "大漲",         "大跌",         "不漲",         "不跌",
@@ -480,6 +485,20 @@ void TOptStrategyQuote::ImportParam(TStream* params)
     month_ = static_cast<std::uint32_t>(std::max(0, state.ReadInteger(kSection, "Month", 0)));
     LoadChain();
     ChooseStrategy(state.ReadInteger(kSection, "Strategy", 0));
+    if (type_)
+        PostMessage(Handle(), kDescribeAgain, 0, 0);
+}
+
+bool TOptStrategyQuote::LegPremiumMoved(const records::TQuoteSymbolRecord* record)
+{
+    for (const Leg& leg : legs_) {
+        if (!leg.record || leg.record != record)
+            continue;
+        const double now = TOption(leg.record).GetTradePremium(leg.side);
+        if (!(now == leg.premium) && !(std::isnan(now) && std::isnan(leg.premium)))
+            return true;
+    }
+    return false;
 }
 
 void TOptStrategyQuote::ExportParam(TStream* params)
@@ -497,10 +516,17 @@ LRESULT TOptStrategyQuote::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_QUOTEUPDATE:
-        // The chain arrives with the reference data; prices move with every trade.
+        // The chain arrives with the reference data; prices move with every trade, and a leg's
+        // premium with them: the figures and the linked windows follow it.
         if (chain_.empty() && LoadChain() && type_)
             ChooseStrategy(type_);
+        else if (LegPremiumMoved(reinterpret_cast<records::TQuoteSymbolRecord*>(wParam)))
+            Describe();
         update();
+        return 0;
+    case kDescribeAgain:
+        if (type_)
+            Describe();
         return 0;
     case VNTR_SYNCLINK:
         sync_->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));

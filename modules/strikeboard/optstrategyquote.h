@@ -86,6 +86,8 @@ private:
     void DrawStrategy(QPainter& painter, QRect& area);
     void DrawChain(QPainter& painter, const QRect& area);
     int RowOf(double strike) const;
+    // True when a leg on the record now trades at another premium than the one described.
+    bool LegPremiumMoved(const records::TQuoteSymbolRecord* record);
 
     std::string product_ = kDefaultProduct;
     // Every option of the product: month, strike, right.

@@ -294,13 +294,21 @@ void TMDICOptExplain::SetLeg(records::TQuoteSymbolRecord* record, int index)
         rights_[i] = OptionRightFromCode(std::string(records::FieldView(record->Key.sno)));
         (i == 0 ? LabelSymbol00 : LabelSymbol01)->SetCaption(text);
         if (premiums_[i] == 0)
-            premiums_[i] = ValueOrZero(leg.TSymbol::GetValue(fields::LAST));
+            premiums_[i] = TradePremium(static_cast<int>(i));
     }
     ShowSides();
     MDIChildResize();
     update();
     if (LegRecord(0))
         Recalculate();
+}
+
+double TMDICOptExplain::TradePremium(int index)
+{
+    TOption* leg = legs_[Leg(index)].get();
+    if (!leg || !leg->Record())
+        return 0;
+    return ValueOrZero(leg->GetTradePremium(sides_[Leg(index)] == 2 ? 2 : 1));
 }
 
 void TMDICOptExplain::ClearLegs()
@@ -342,7 +350,7 @@ void TMDICOptExplain::RefreshSingleLeg()
     ShowSides();
     type_ = 0;
     if (legs_[0] && legs_[0]->Record())
-        premiums_[0] = ValueOrZero(legs_[0]->TSymbol::GetValue(fields::LAST));
+        premiums_[0] = TradePremium(0);
     update();
     Recalculate();
 }
@@ -445,6 +453,10 @@ LRESULT TMDICOptExplain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             if (probe.IsOptionSymbol() && record != LegRecord(0)) {
                 ClearLegs();
                 type_ = -1;
+                // The figures of the position held before are not this option's.
+                lowBreakEven_ = highBreakEven_ = 0;
+                lossFigure_ = profitFigure_ = 0;
+                balances_ = {0, 0};
                 SetLeg(record, 0);
             }
         }
@@ -665,7 +677,9 @@ void TMDICOptExplain::LoadParam(TStream* params)
     sides_[0] = static_cast<std::uint8_t>(ini.ReadInteger("Data", "SymBS00", 0));
     sides_[1] = static_cast<std::uint8_t>(ini.ReadInteger("Data", "SymBS01", 0));
     premiums_[0] = ValueOrZero(ini.ReadFloat("Data", "Premium00", 0));
-    premiums_[1] = ValueOrZero(ini.ReadFloat("Data", "Premium01", 1));
+    // A missing premium is none for either leg, so that the leg takes its trade premium: 1 for
+    // leg B drew a premium of one point and moved every figure by it.
+    premiums_[1] = ValueOrZero(ini.ReadFloat("Data", "Premium01", 0));
 
     // A saved code longer than the key's code field names no symbol here.
     const auto find = [&](const char* idKey, const char* headKey) -> records::TQuoteSymbolRecord* {

@@ -108,6 +108,12 @@ private:
     void DrawPremium(class QPainter& painter, int index);
     double PremiumValue(int index, bool* live);
     double GetLegPrice(int index, int side);
+    // Both legs hold a premium above 0; their net cost in points (negative: a net income).
+    bool HeldPremiums() const;
+    double NetPremiumPaid() const;
+    // The premium a leg takes when it comes without one: its trade premium for the side, as the
+    // strategy board and the chart take it.
+    double TradePremium(int index);
     void Register(records::TQuoteSymbolRecord* record);
     void Unregister(records::TQuoteSymbolRecord* record);
     std::string Amount(double money, bool blank) const;

@@ -86,6 +86,22 @@ double TMDICOptExplain::GetLegPrice(int index, int side)
     return IsNoNumber(v) ? 0 : v;
 }
 
+bool TMDICOptExplain::HeldPremiums() const
+{
+    if (!LegRecord(0) || !(premiums_[0] > 0))
+        return false;
+    return !LegRecord(1) || premiums_[1] > 0;
+}
+
+double TMDICOptExplain::NetPremiumPaid() const
+{
+    double net = 0;
+    for (int i = 0; i < 2; ++i)
+        if (LegRecord(i))
+            net += (sides_[Leg(i)] == 2 ? -1 : 1) * premiums_[Leg(i)];
+    return net;
+}
+
 void TMDICOptExplain::ClearTexts()
 {
     const int rows = showGurantee_ ? 7 : 6;
@@ -215,9 +231,25 @@ void TMDICOptExplain::ExplainStrategy(int type)
     const auto value = [&](TOption* leg, int id) { return leg && leg->Record() ? leg->GetValue(id) : 0.0; };
     const std::string u = UnitText(false);
     const std::string ub = UnitText(true);
-    const auto P = [&] { return Amount(strategy.CalcPremiumCost(), false); };
-    const auto R = [&] { return Amount(strategy.CalcPremiumIncome(), false); };
-    const auto M = [&] { return Amount(strategy.CalcMaxProfit(), false); };
+    // The premiums drawn beside the legs (a description's, the saved ones or the trade premium
+    // the leg came with) are the ones every figure is worked from, so that the paragraphs, the
+    // table and the board or chart that sent the legs give one figure for one quantity. Only
+    // without them are the live quotes analysed.
+    const bool held = HeldPremiums();
+    const double net = held ? NetPremiumPaid() : 0;
+    const double spread = std::abs(strikes_[1] - strikes_[0]);
+    const auto money = [&](double pointsValue) {
+        return ratios_[0] != 0 ? std::trunc(pointsValue * ratios_[0]) : pointsValue;
+    };
+    const auto P = [&] { return Amount(held ? money(std::max(net, 0.0)) : strategy.CalcPremiumCost(), false); };
+    const auto R = [&] { return Amount(held ? money(std::max(-net, 0.0)) : strategy.CalcPremiumIncome(), false); };
+    const auto M = [&] { return Amount(held ? money(spread - net) : strategy.CalcMaxProfit(), false); };
+    // A single leg's break-even: its strike and the premium, above for a call, below for a put.
+    const auto breakEven = [&](int field) {
+        if (!held)
+            return FormatFloatText(value(a, field));
+        return FormatFloatText(rights_[0] == 2 ? strikes_[0] - premiums_[0] : strikes_[0] + premiums_[0]);
+    };
     const std::string kLowText = FormatFloatText(kLow);
     const std::string kHighText = FormatFloatText(kHigh);
     const auto rawQuote = [&](int index, int id) {
@@ -236,7 +268,7 @@ void TMDICOptExplain::ExplainStrategy(int type)
         break;
     case 1:
     case 2: {
-        const std::string be = FormatFloatText(value(a, kFieldTurnover));
+        const std::string be = breakEven(kFieldTurnover);
         const bool up = type == 1;
         strategyLine(up ? "策略:預期大漲" : "策略:預期大跌");
         const std::string cost = P();
@@ -252,7 +284,7 @@ void TMDICOptExplain::ExplainStrategy(int type)
     }
     case 3:
     case 4: {
-        const std::string be = FormatFloatText(value(a, kFieldTurnoverSell));
+        const std::string be = breakEven(kFieldTurnoverSell);
         const bool call = type == 3;
         strategyLine(call ? "策略:預期不漲" : "策略:預期不跌");
         const std::string income = R();
@@ -300,9 +332,10 @@ void TMDICOptExplain::ExplainStrategy(int type)
         const bool bull = type == 8;
         strategyLine(bull ? "策略:賣權多頭價差" : "策略:買權空頭價差");
         const std::string income = R();
-        const double credit = rawQuote(1, fields::BID) - rawQuote(0, fields::ASK);
-        const double loss =
-            bull ? (strikes_[1] - strikes_[0]) - credit : std::abs(credit - std::abs(strikes_[1] - strikes_[0]));
+        const double credit = held ? -net : rawQuote(1, fields::BID) - rawQuote(0, fields::ASK);
+        const double loss = held ? spread - credit
+            : bull               ? (strikes_[1] - strikes_[0]) - credit
+                                 : std::abs(credit - std::abs(strikes_[1] - strikes_[0]));
         const std::string lossText = points(loss);
         lines(LabelMaxProfit00, "結算指數在 " + (bull ? kHighText + "以上" : kLowText + "以下"), LabelMaxProfit01,
               "獲利 " + income + u);

@@ -16,6 +16,7 @@
 #include "platform/core/streams.h"
 #include "platform/core/stringlist.h"
 #include "platform/ui/application.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/screen.h"
 #include "testsupport/childfixtures.h"
 #include "testsupport/modulewindows.h"
@@ -371,7 +372,18 @@ TEST_F(CertMatrixShell, TheRealSearchAndPageViewShowInTheShell)
                 return e;
         return nullptr;
     };
+    // Placed, the search raises none of its boxes: it takes its default underlying. (The page
+    // view's boxes about the files this test root lacks are not the search's.)
+    std::vector<std::string> boxes;
+    const plat::MessageBoxAnswerer before = plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& info) {
+        if (info.caption == "提示" || info.caption == "權證專區 - 商品搜尋")
+            boxes.push_back(info.text);
+        return IDOK;
+    });
     TFormCertMatrix* shell = Launch("CL_NAME=權證看板&CL_WIDTH=870&CL_HEIGHT=640");
+    plat::test::PumpEvents();
+    plat::SetMessageBoxAnswerer(before);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     ASSERT_NE(shell, nullptr);
     ASSERT_TRUE(shell->Children()[0]->Live());
     ASSERT_TRUE(shell->Children()[1]->Live());

@@ -14,6 +14,7 @@
 #include "common/forms/moduleframe.h"
 #include "common/records/codepagetext.h"
 #include "components/forms/formbuilder.h"
+#include "platform/core/streams.h"
 #include "platform/ui/application.h"
 #include "testsupport/modulewindows.h"
 
@@ -32,6 +33,8 @@ namespace hotcfullinfor_test {
 
 extern "C" {
 TForm* Execute(TComponent* first, void* owner, const char* data, const char* params);
+void ImportParam(TForm* form, TStream* params, TStream* extra);
+void ExportParam(TForm* form, TStream* params);
 extern THotcFullInfor* _HotcFullInfor;
 }
 
@@ -230,6 +233,40 @@ TEST_F(CounterDetailWindow, PlacedAloneItSaysWhatToTypeAndShowsTheStockTyped)
         EXPECT_NE(Cell(placed, 0, 1).find("不是興櫃股票"), std::string::npos) << Cell(placed, 0, 1);
     }
     placed->Free();
+}
+
+// Placed in a frame, the window keeps the stock it shows across the frame's restart.
+TEST_F(CounterDetailWindow, ThePlacedWindowKeepsItsStockAcrossARestart)
+{
+    ASSERT_TRUE(server.Send(QuoteServer::BrokerQuoteFrame(1, "6488", "bs=ask,tt=93001,prc=20,vol=1000,sid=B1,")));
+    ASSERT_TRUE(PumpUntil([&] { return FindBrokerQuote("6488", "B1") != nullptr; }));
+    records::TSymbolKey key{1, 4, "6488"};
+    records::TQuoteSymbolRecord* record = pricelink::FindSymbol(&key);
+    ASSERT_NE(record, nullptr);
+    QPointer<THotcFullInfor> placed = CreateForm<THotcFullInfor>(frame);
+    placed->show();
+    ::SendMessage(placed->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(record));
+    TMemoryStream saved;
+    ExportParam(placed, &saved);
+    placed->Free();
+    plat::test::PumpEvents();
+
+    QPointer<THotcFullInfor> again = CreateForm<THotcFullInfor>(frame);
+    again->show();
+    saved.SetPosition(0);
+    ImportParam(again, &saved, nullptr);
+    EXPECT_EQ(std::string(records::FieldView(again->Key().sno)), "6488");
+    EXPECT_EQ(again->Key().sexc, 4);
+    EXPECT_EQ(Cell(again, 2, 1), "20");
+    // A window that never showed a stock saves nothing and restores as placed.
+    QPointer<THotcFullInfor> empty = CreateForm<THotcFullInfor>(frame);
+    TMemoryStream none;
+    ExportParam(empty, &none);
+    EXPECT_EQ(none.Size(), 0);
+    ImportParam(empty, &none, nullptr);
+    EXPECT_EQ(Cell(empty, 0, 1), "請輸入興櫃股票代碼，即列出其推薦券商的報價");
+    again->Free();
+    empty->Free();
 }
 
 TEST_F(CounterDetailWindow, LaunchListsThatOpenNothing)

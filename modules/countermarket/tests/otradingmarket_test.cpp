@@ -8,7 +8,9 @@
 #include "testsupport/otcquotelink.h"
 #include "modules/tickerwall/shared/basicboardobj.h"
 
+#include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
+#include "platform/core/messages.h"
 #include "platform/ui/application.h"
 #include "testsupport/modulewindows.h"
 
@@ -96,6 +98,35 @@ protected:
 
     TForm* frame = nullptr;
 };
+
+// Placed in a frame as the host restores it (ChildCreate, no Execute), before the quote link has
+// the index: every label with a figure ("--" until known), then the index's values once the
+// market's symbols and the index's update come.
+TEST_F(CounterMarketWindow, PlacedInAFrameItShowsLabelsAndFigures)
+{
+    auto* w = dynamic_cast<TOTradingMarket*>(ChildCreate(frame, 0));
+    ASSERT_NE(w, nullptr);
+    w->Show();
+    w->SetOuterSize(479, 320);
+    plat::test::PumpEvents();
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_FALSE(w->AdvColumnGrid1->Cells(0, row).empty()) << row;
+        EXPECT_EQ(w->AdvColumnGrid1->Cells(1, row), "--") << row;
+    }
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 4), "委託總賣進數量"); // the design's own label
+
+    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=IXOTC4,flag=1,name=OTC,") +
+                            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080001,")));
+    ASSERT_TRUE(PumpUntil([&] { return FindQuote(1, 0xFFFF, "IXOTC4") != nullptr; }));
+    // The exchange's data ready, as PriceLink tells the windows that follow the exchanges.
+    SendMessage(w->Handle(), WM_QUOTEUPDATE, 1, QuoteNotice(18, 1));
+    ASSERT_NE(w->IndexRecord(), nullptr);
+    ASSERT_TRUE(server.Send(Index(1234568, 1234567, 890)));
+    EXPECT_TRUE(PumpUntil([&] { return w->AdvColumnGrid1->Cells(1, 1) == "1,234,567"; }));
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 1), "成交總數量");
+    modulewindows::Shot(w, "countermarket-placed.png");
+    ChildDestroy(w);
+}
 
 TEST_F(CounterMarketWindow, FollowsTheIndex)
 {

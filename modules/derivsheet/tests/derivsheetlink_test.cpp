@@ -318,21 +318,15 @@ TEST_F(DerivSheetLink, BoardContentsFromTheServer)
     EXPECT_EQ(g_notices, (std::vector<std::string>{"20:1", "20:0", "20:0"}));
 }
 
-// The window's own searches ask for an issuer once, and never inside another box: a window
-// placed while the frame's set-up asks its closing question leaves that question alone. The
-// user's 搜尋 asks every time.
-TEST_F(DerivSheetLink, ItsOwnSearchAsksOnceAndNeverInsideAnotherBox)
+// A window placed (new, or inside another box's loop: the frame's set-up asking its closing
+// question) raises no box of its own: it searches the default underlying's warrants over every
+// strike, and the board under it shows 2330's warrants (strikes 1000 and 1100). The user's 搜尋
+// with nothing set asks for an issuer every time.
+TEST_F(DerivSheetLink, APlacedWindowRaisesNoBoxAndShowsTheDefaultUnderlyingsWarrants)
 {
     ASSERT_NO_FATAL_FAILURE(SendBoards());
     const std::string notice = "提示|請設定發行券商；\n或輸入標的商品、權證代碼!!";
     TDerivSheetForm* placedInside = nullptr;
-    plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& info) {
-        prompts.push_back(info.caption + "|" + info.text);
-        if (info.text == "leave?")
-            placedInside = NewWindow();
-        return IDOK;
-    });
-    // The placed window asks from the event loop: here, while the question is still open.
     plat::SetMessageBoxAnswerer([&](const plat::MessageBoxInfo& info) {
         prompts.push_back(info.caption + "|" + info.text);
         if (info.text == "leave?") {
@@ -344,17 +338,21 @@ TEST_F(DerivSheetLink, ItsOwnSearchAsksOnceAndNeverInsideAnotherBox)
     EXPECT_EQ(MessageBox(0, "leave?", "frame", MB_OKCANCEL), IDOK);
     ASSERT_NE(placedInside, nullptr);
     EXPECT_EQ(prompts, (std::vector<std::string>{"frame|leave?"}));
-    EXPECT_EQ(LastCodes(), (std::vector<std::string>{"-"}));
 
     prompts.clear();
+    frame->lists.clear();
     TDerivSheetForm* w = NewWindow();
-    EXPECT_TRUE(prompts.empty()) << "not from inside its making";
-    ASSERT_TRUE(PumpUntil([&] { return !prompts.empty(); }));
-    EXPECT_EQ(prompts, (std::vector<std::string>{notice}));
-    TMemoryStream empty;
-    w->ImportParam(&empty);
+    EXPECT_EQ(w->Edit1->Text().substr(0, 5), "2330 ");
+    EXPECT_EQ(w->Edit3->Text(), "");
+    EXPECT_EQ(w->Edit4->Text(), "");
+    ASSERT_TRUE(server.Send(Contents(8, 1, "030101 030102 03011P")));
+    EXPECT_TRUE(PumpUntil([&] { return LastCodes().size() == 3; }, 5000)) << frame->lists.size();
+    EXPECT_EQ(LastCodes(), (std::vector<std::string>{"030101", "030102", "03011P"}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(prompts.empty());
+    modulewindows::Shot(w, "derivsheet-new.png");
+    w->Edit1->SetText("");
+    w->Button1Click(w->Button1);
     w->Button1Click(w->Button1);
     EXPECT_EQ(prompts, (std::vector<std::string>{notice, notice}));
 }
@@ -362,10 +360,14 @@ TEST_F(DerivSheetLink, ItsOwnSearchAsksOnceAndNeverInsideAnotherBox)
 TEST_F(DerivSheetLink, SearchesAndPublishes)
 {
     ASSERT_NO_FATAL_FAILURE(SendBoards());
-    // A new window searches at once with 0 ~ 500 and, with nothing chosen, prompts.
+    // With nothing set, 搜尋 prompts and publishes the empty result.
     TDerivSheetForm* w = NewWindow();
-    EXPECT_EQ(w->Edit3->Text(), "0");
-    EXPECT_EQ(w->Edit4->Text(), "500");
+    w->Edit1->SetText("");
+    w->Edit3->SetText("0");
+    w->Edit3Change(w->Edit3);
+    w->Edit4->SetText("500");
+    w->Edit4Change(w->Edit4);
+    w->Button1Click(w->Button1);
     ASSERT_TRUE(PumpUntil([&] { return !prompts.empty(); }));
     EXPECT_EQ(prompts, (std::vector<std::string>{"提示|請設定發行券商；\n或輸入標的商品、權證代碼!!"}));
     EXPECT_EQ(LastCodes(), (std::vector<std::string>{"-"}));
@@ -511,6 +513,24 @@ TEST_F(DerivSheetLink, TheBarAndItsSearchButtonStayInsideANarrowWindow)
     EXPECT_EQ(w->Edit1->width(), designed) << "a wide window has the design's boxes again";
 }
 
+// At a restart the frame shows its view before the quote link brings the warrant boards: the
+// restored search still fills the board once they and the underlying's warrants come.
+TEST_F(DerivSheetLink, ARestoredSearchShownBeforeTheBoardsComeStillPublishes)
+{
+    TDerivSheetState state;
+    state.Tag = kDerivSheetTag;
+    state.Indexes = {0, 0, 0, 0};
+    state.Texts = {"2330 台積電", "", "0", "2000"};
+    TDerivSheetForm* w = NewWindow(EncodeDerivSheetState(state));
+    frame->lists.clear();
+    viewNotice.Proc(frame, nullptr, viewNotice.Data);
+    ASSERT_NO_FATAL_FAILURE(SendBoards());
+    ASSERT_TRUE(server.Send(Contents(8, 1, "030101 030102 03011P")));
+    EXPECT_TRUE(PumpUntil([&] { return LastCodes().size() == 3; }, 5000)) << frame->lists.size();
+    EXPECT_TRUE(prompts.empty());
+    EXPECT_EQ(w->Edit1->Text().substr(0, 4), "2330");
+}
+
 TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
 {
     // "認售" restored before the boards exist: the type is unset until they come, then "全部"
@@ -552,8 +572,8 @@ TEST_F(DerivSheetLink, StateRoundTripsAndRestoresWhenTheBoardsCome)
     resaved.SetPosition(0);
     resaved.Read(bytes2.data(), 180);
     EXPECT_EQ(bytes2, bytes);
-    // Once published, the box shows the underlying as the quote store names it.
-    EXPECT_EQ(plat::Cp950ToUtf8(StateFieldText(bytes.data() + 48, 32)), "2330 TSMC");
+    // The underlying the search found is the one saved.
+    EXPECT_EQ(plat::Cp950ToUtf8(StateFieldText(bytes.data() + 48, 32)).substr(0, 5), "2330 ");
 }
 
 TEST_F(DerivSheetLink, Pickers)

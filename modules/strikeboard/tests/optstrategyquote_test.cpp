@@ -7,7 +7,9 @@
 
 #include "common/options/option.h"
 #include "common/options/optstrategy.h"
+#include "common/contracts/quotenotices.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/messages.h"
 #include "platform/core/streams.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
@@ -105,6 +107,17 @@ TEST_F(StrikeBoardWindow, EachStrategyTakesItsLegsFromTheChainAroundTheMoney)
     EXPECT_EQ(again->StrategyType(), 7);
     ASSERT_EQ(again->Legs().size(), 2u);
     EXPECT_EQ(Code(again->Legs()[1].record), "TXO22900A7");
+    // Restored, the board describes its legs again once the windows restored beside it have
+    // taken their own (older) states; and a leg's premium, with the figures, follows its trades.
+    records::TQuoteSymbolRecord* bought = again->Legs()[0].record;
+    bought->LAST = 333;
+    EXPECT_TRUE(
+        PumpUntil([&] { return again->Description().Leg1Premium == TOption(bought).GetTradePremium(1); }, 5000));
+    bought->LAST = 334;
+    ::SendMessage(again->Handle(), WM_QUOTEUPDATE, reinterpret_cast<WPARAM>(bought), 1);
+    EXPECT_EQ(again->Legs()[0].premium, TOption(bought).GetTradePremium(1));
+    EXPECT_EQ(again->Description().Leg1Premium, again->Legs()[0].premium);
+    EXPECT_NEAR(again->Description().LossFigure / 1000.0, -(again->Legs()[0].premium - again->Legs()[1].premium), 0.01);
     // Another type than 1 to 16 clears the strategy.
     again->ChooseStrategy(kStrategyNone);
     EXPECT_TRUE(again->Legs().empty());

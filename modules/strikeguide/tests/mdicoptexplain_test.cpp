@@ -238,7 +238,8 @@ TEST_F(StrikeGuideWindow, ASingleCallFromTheHostIsExplained)
     Open();
     EXPECT_TRUE(window->ShowGurantee());
     EXPECT_FALSE(window->AllowBSChange());
-    auto* call = m_.Option("7000", 'C', 50, 52, 51);
+    // No trade yet: the bought call's premium is its ask.
+    auto* call = m_.Option("7000", 'C', 50, 52, NAN);
     ShowSymbol(call);
     ASSERT_EQ(window->LegRecord(0), call);
     EXPECT_EQ(window->StrategyType(), 1);
@@ -290,7 +291,8 @@ TEST_F(StrikeGuideWindow, SideClickTogglesAndTellsTheOwner)
     EXPECT_EQ(frame->sides[0], 2);
     EXPECT_EQ(window->StrategyType(), 3);
     EXPECT_EQ(Text(window->LabelStrategy), "策略:預期不漲");
-    EXPECT_EQ(Text(window->LabelMaxProfit00), "收取的權利金 900 元"); // bid 18 x 50
+    EXPECT_EQ(Text(window->LabelMaxProfit00), "收取的權利金 1500 元"); // its premium (last trade) 30 x 50
+    EXPECT_EQ(Text(window->LabelDue00), "7130 以下開始獲利");
     EXPECT_EQ(window->Cell(1, 5), "無限損失");
     EXPECT_EQ(window->Cell(0, 6), "所需保證金");
     EXPECT_EQ(window->Cell(1, 6), "42500元"); // 50 x 30 + (46000 - 50 x 100)
@@ -322,9 +324,10 @@ TEST_F(StrikeGuideWindow, TwoLegDescriptionAndItsFigures)
     EXPECT_EQ(Text(window->LabelSymBS01), "賣");
     EXPECT_EQ(Text(window->LabelStrategy), "策略:買權多頭價差");
     EXPECT_EQ(Text(window->LabelMaxProfit00), "結算指數在 7100以上");
-    EXPECT_EQ(Text(window->LabelMaxProfit01), "獲利 3300元"); // (200 - (152 - 18)) x 50
+    // From the description's premiums, not the quotes: (200 - (152 - 18.5)) x 50.
+    EXPECT_EQ(Text(window->LabelMaxProfit01), "獲利 3325元");
     EXPECT_EQ(Text(window->LabelMaxLose00), "結算指數在 6900以下");
-    EXPECT_EQ(Text(window->LabelMaxLose01), "損失 6700元"); // (152 - 18) x 50
+    EXPECT_EQ(Text(window->LabelMaxLose01), "損失 6675元"); // (152 - 18.5) x 50
     EXPECT_EQ(Text(window->LabelDue00), "高於 7032 以上獲利");
     EXPECT_EQ(window->Cell(1, 0), "6900");
     EXPECT_EQ(window->Cell(1, 1), "7100");
@@ -396,6 +399,46 @@ TEST_F(StrikeGuideWindow, FiguresAndTheBreakEvenParagraphFromSavedState)
     EXPECT_EQ(window->LegRecord(0), nullptr);
 }
 
+// The figures of a position come from the premiums the window draws beside its legs: a straddle
+// sent by the strategy board at its trade premiums (258 and 263, asks 260 and 265) loses 521
+// points, 26050 at 50 a point, in the table, the paragraph and the board's own loss figure; a
+// single call bought at its last trade (57, ask 58) breaks even where the chart puts it.
+TEST_F(StrikeGuideWindow, EveryFigureComesFromTheLegsPremiums)
+{
+    Open();
+    auto* call = m_.Option("23000", 'C', 256, 260, 258);
+    auto* put = m_.Option("23000", 'P', 261, 265, 263);
+    const std::string description =
+        PackedByPython("2 5 " + std::to_string(reinterpret_cast<std::uintptr_t>(call)) + " " +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(put)) +
+                       " 1 1 2 22479000 23521000 23000000 23000000 258000 263000 2 1 -521000 -1 0 258.0 263.0");
+    ASSERT_EQ(description.size(), sizeof(TStrategyDescription));
+    frame->Publish(3 + 65536 * 2, description);
+    TSyncNotice notice{frame->Handle(), 0, 0};
+    SendMessage(window->Handle(), VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_EQ(Text(window->LabelStrategy), "策略:區間變盤");
+    EXPECT_EQ(window->Cell(1, 5), "26050元");
+    EXPECT_EQ(Text(window->LabelMaxLose00), "損失權利金 26050 元");
+    EXPECT_EQ(window->Cell(0, 6), "支付權利金"); // a bought straddle needs no margin
+    EXPECT_EQ(window->Cell(1, 6), "26050元");
+    EXPECT_EQ(window->Cell(1, 2), "22479");
+    EXPECT_EQ(window->Cell(1, 3), "23521");
+    modulewindows::Shot(window, "strikeguide-straddle.png");
+
+    // Saved and restored, the figures stay those of the premiums saved.
+    const std::string saved = Saved();
+    Restore(saved);
+    EXPECT_EQ(window->Cell(1, 5), "26050元");
+
+    auto* single = m_.Option("23000", 'C', 56, 58, 57);
+    ShowSymbol(single);
+    EXPECT_EQ(window->PremiumTexts(0).first, "   57");
+    EXPECT_EQ(window->Cell(1, 2), "23057");
+    EXPECT_EQ(window->Cell(1, 3), ""); // the straddle's upper break-even went with it
+    EXPECT_EQ(Text(window->LabelDue00), "23057 以上開始獲利");
+    EXPECT_EQ(window->Cell(1, 5), "2850元");
+}
+
 TEST_F(StrikeGuideWindow, SavedStateRoundTripsThroughConfigparser)
 {
     Open();
@@ -415,17 +458,18 @@ TEST_F(StrikeGuideWindow, SavedStateRoundTripsThroughConfigparser)
     char line[512] = {};
     ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
     pclose(pipe);
-    EXPECT_EQ(std::string(line), "策略:預期大漲 7 2600元 1 50 TXO7000C 196610 False\n");
+    EXPECT_EQ(std::string(line), "策略:預期大漲 7 2550元 1 50 TXO7000C 196610 False\n");
 
     // Restored without a quote link the leg is not found: texts and figures come back alone; a
-    // code longer than the key's field is refused, and a missing Premium01 reads 1.
+    // code longer than the key's field is refused, and a missing Premium01 reads 0 (the leg then
+    // takes its trade premium), as a missing Premium00 does.
     Restore(saved + "\n");
     EXPECT_EQ(Text(window->LabelStrategy), "策略:預期大漲");
-    EXPECT_EQ(window->Cell(1, 5), "2600元");
+    EXPECT_EQ(window->Cell(1, 5), "2550元");
     EXPECT_EQ(window->LegRecord(0), nullptr);
     Restore("[StockList]\nStockID00=ABCDEFGHIJKLMNOPQRSTUVWXYZ\nStockEXH00=196610\n");
     EXPECT_EQ(window->LegRecord(0), nullptr);
-    EXPECT_NE(Saved().find("Premium01=1"), std::string::npos) << Saved();
+    EXPECT_NE(Saved().find("Premium01=0"), std::string::npos) << Saved();
 }
 
 } // namespace
