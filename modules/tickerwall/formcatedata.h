@@ -101,6 +101,11 @@ struct TFormKindContents;
 struct TFormKindContentsDeleter {
     void operator()(TFormKindContents* contents) const;
 };
+// What a T board's fills keep between fills of one chain (formcatedata_options.cpp).
+struct TOptionFillCache;
+struct TOptionFillCacheDeleter {
+    void operator()(TOptionFillCache* cache) const;
+};
 
 // One entry per quote field id: where the field is shown and which fields change with it.
 struct ColumnMapEntry {
@@ -201,10 +206,10 @@ public:
 
     // ---- the grid's pop-up menu and its commands (formcatedata_menu.cpp) ----
     std::unique_ptr<TPopupMenu> PopupMenu1;
-    TBoardMenuItem N1{"資料重整"}, N2{"編輯欄位"}, N3{"字型設定"}, N4{"預設字型"}, N6{"設定自選股"},
-        N10{"技術分析"}, N12{"警示設定"}, N13{"警示回報"}, N14{"加入自選股"}, N21{"欄位更新顯示"},
-        N27{"欄位排列"}, N30{"加入搶價下單"}, N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"},
-        MISave{"報價轉檔"}, FocusBoard{"焦點看盤"}, HighlightBoard{"微秒看盤"};
+    TBoardMenuItem N1{"資料重整"}, N2{"編輯欄位"}, N3{"字型設定"}, N4{"預設字型"}, N6{"設定自選股"}, N10{"技術分析"},
+        N12{"警示設定"}, N13{"警示回報"}, N14{"加入自選股"}, N21{"欄位更新顯示"}, N27{"欄位排列"}, N30{"加入搶價下單"},
+        N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"}, MISave{"報價轉檔"}, FocusBoard{"焦點看盤"},
+        HighlightBoard{"微秒看盤"};
     TBoardMenuItem MenuLine1{"-"}, MenuLine2{"-"}, MenuLine3{"-"}, MenuLine4{"-"};
     // The most symbols the board's DDE service may serve (999: no limit; 0 hides the DDE items)
     // and TrendLab's entry with the host.
@@ -902,6 +907,22 @@ protected:
     QTimer* refreshTimer_ = nullptr;
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
     std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
+    std::unique_ptr<TOptionFillCache, TOptionFillCacheDeleter> optionFill_;
+    TOptionFillCache& OptionFill();
+    // The record whose cells are being written (a row's block, a strike board column): the
+    // working symbol is loaded for it once, not once a cell (CellsOfRecord).
+    records::TQuoteSymbolRecord* cellsRecord_ = nullptr;
+    class CellsOfRecord {
+    public:
+        CellsOfRecord(TFormCateData& form, records::TQuoteSymbolRecord* record);
+        ~CellsOfRecord() { form_.cellsRecord_ = saved_; }
+        CellsOfRecord(const CellsOfRecord&) = delete;
+        CellsOfRecord& operator=(const CellsOfRecord&) = delete;
+
+    private:
+        TFormCateData& form_;
+        records::TQuoteSymbolRecord* saved_;
+    };
     TFormBoardObjects& BoardObjects();
     // The loader a kind gets (the kind table's; tests put their own in its place).
     virtual std::unique_ptr<TBoardLoader> MakeLoader(int kind);

@@ -146,6 +146,7 @@ void TFormCateData::FillStrikeBoardColumn(int column)
     if (!record)
         return;
     const TOptionChain::Refresh refresh(*OptionChain, &record, 1);
+    const CellsOfRecord cells(*this, record);
     const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);
     for (int r = 1; r < grid->RowCount(); ++r) {
         const auto* def = centre < grid->ColCount() ? static_cast<TBoardColumn*>(grid->Objects(centre, r)) : nullptr;
@@ -153,8 +154,10 @@ void TFormCateData::FillStrikeBoardColumn(int column)
             continue;
         const int id = def->Field->Id;
         const std::string text = GetCellText(record, id);
-        if (grid->Cells(column, r) != text)
-            grid->SetCells(column, r, text);
+        // A text the cell already holds was measured when it was written.
+        if (grid->Cells(column, r) == text)
+            continue;
+        grid->SetCells(column, r, text);
         const std::string measured = (id == fields::NET || id == fields::NETPCT) ? SignedChangeText(record, id) : text;
         if (grid->TextWiderThan(measured, grid->ColWidths(column) - 5))
             grid->SetColWidths(column, grid->TextWidth(measured) + 5);

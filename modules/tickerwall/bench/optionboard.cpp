@@ -13,7 +13,9 @@
 // Each run's ratios are the medians of its turns' ratios. Not part of the test run.
 //
 //   bench/bench_tickerwall_optionboard [runs, default 3] [--beside-numpy PYTHON SCRIPT] [--json PREFIX]
+//                                      [--only cells|refresh|strike SECONDS]
 //
+// --only runs one of the passes alone for that long and prints its rate (for a profiler).
 // --json writes each run's figures to PREFIX.run<N>.json (Google Benchmark's layout) for
 // scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
 // application root.
@@ -128,10 +130,15 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int runs = 3;
-    std::string jsonPrefix, python, script;
+    std::string jsonPrefix, python, script, only;
+    double onlySeconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
             jsonPrefix = argv[++i];
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 2 < argc) {
+            only = argv[i + 1];
+            onlySeconds = std::atof(argv[i + 2]);
+            i += 2;
         } else if (std::strcmp(argv[i], "--beside-numpy") == 0 && i + 2 < argc) {
             python = argv[i + 1];
             script = argv[i + 2];
@@ -288,6 +295,13 @@ int main(int argc, char** argv)
         return columns.size();
     };
 
+    if (!only.empty()) {
+        const std::function<std::size_t()> pass = only == "cells" ? std::function<std::size_t()>(cells)
+            : only == "refresh"                                   ? std::function<std::size_t()>(refresh)
+                                                                  : std::function<std::size_t()>(strike);
+        std::printf("%s alone: %.3g options/s\n", only.c_str(), OptionsPerSecond(pass, onlySeconds));
+        runs = 0;
+    }
     std::unique_ptr<optionbench::NumpyReference> numpy;
     if (!python.empty()) {
         numpy = std::make_unique<optionbench::NumpyReference>(python, script);
@@ -340,10 +354,12 @@ int main(int argc, char** argv)
                 std::fclose(out);
             }
     }
-    std::printf("median of %d runs: numpy %.3g options/s;", runs, Median(runRates[3]));
-    for (int k = 0; k < 3; ++k)
-        std::printf(" %s %.3g options/s (%.3fx numpy)%s", names[k], Median(runRates[std::size_t(k)]),
-                    Median(runRatios[std::size_t(k)]), k < 2 ? "," : "\n");
+    if (runs > 0) {
+        std::printf("median of %d runs: numpy %.3g options/s;", runs, Median(runRates[3]));
+        for (int k = 0; k < 3; ++k)
+            std::printf(" %s %.3g options/s (%.3fx numpy)%s", names[k], Median(runRates[std::size_t(k)]),
+                        Median(runRatios[std::size_t(k)]), k < 2 ? "," : "\n");
+    }
     if (sink == 0)
         std::printf("(no cell text)\n");
     delete sboard;
