@@ -6,7 +6,7 @@
 #include "common/options/optionpricing.h"
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
-#include "common/options/bench/numpyreference.h"
+#include "testsupport/numpyreference.h"
 
 #include <benchmark/benchmark.h>
 

@@ -26,7 +26,7 @@
 #include "common/bindings/quoteinterface.h"
 #include "common/contracts/quotenotices.h"
 #include "common/net/connectmanager.h"
-#include "common/options/bench/numpyreference.h"
+#include "testsupport/numpyreference.h"
 #include "common/options/optionchain.h"
 #include "common/quotes/symbol.h"
 #include "common/records/quoterecords.h"

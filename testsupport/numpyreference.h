@@ -1,6 +1,6 @@
-// The numpy/scipy reference of the option chain benchmarks (optionchain_reference.py --serve) as
-// a child process: ours and numpy's turns alternate within one run, so that a moment of a busy
-// machine moves both alike.
+// The numpy/scipy reference of the option chain benchmarks (common/options/bench/
+// optionchain_reference.py --serve) as a child process: ours and numpy's turns alternate within
+// one run, so that a moment of a busy machine moves both alike. Header only.
 #pragma once
 
 #include <fcntl.h>
