@@ -16,8 +16,6 @@ namespace {
 bool PrintFixedFast(double value, int decimals, bool trimZeros, bool plusSign, std::string& out)
 {
     static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr std::uint64_t kWhole[] = {1,      10,      100,      1000,      10000,
-                                               100000, 1000000, 10000000, 100000000, 1000000000};
     if (decimals < 0 || decimals > 9)
         return false;
     const bool negative = std::signbit(value);
