@@ -102,13 +102,18 @@ void TFormCateData::BuildStrikeBoard()
     std::vector<records::TQuoteSymbolRecord*> chain(calls.begin(), calls.end());
     chain.insert(chain.end(), puts.begin(), puts.end());
     const TOptionChain::Refresh refresh(*OptionChain, chain.data(), chain.size());
+    // Each month's settlement month, read once for all the options placed.
+    std::vector<std::string> settles;
+    for (const MonthItem& m : months) {
+        WorkOptSym->Attach(m.Option);
+        settles.push_back(WorkOptSym->GetText(fields::SETMON).bytes);
+    }
     auto place = [&](const TSymbolList& list, bool call) {
         for (records::TQuoteSymbolRecord* option : list) {
             WorkOptSym->Attach(option);
             const std::string month = WorkOptSym->GetText(fields::SETMON).bytes;
             for (int i = 0; i < count; ++i) {
-                WorkOptSym->Attach(months[std::size_t(i)].Option);
-                if (WorkOptSym->GetText(fields::SETMON).bytes != month)
+                if (settles[std::size_t(i)] != month)
                     continue;
                 const int c = call ? count - 1 - i : count + 1 + i;
                 WorkSymbol2->Attach(option);
