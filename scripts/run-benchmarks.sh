@@ -458,6 +458,8 @@ def fmt(v):
         return "%.0f" % v
     if abs(v) >= 10:
         return "%.1f" % v
+    if v != 0 and abs(v) < 0.1:
+        return "%.3f" % v  # a small ratio keeps its figure
     return "%.2f" % v
 
 def spread(values, suffix=""):
