@@ -1,6 +1,7 @@
 #include "common/options/option.h"
 
 #include "common/options/optionpricing.h"
+#include "common/quotes/fixedtext.h"
 #include "common/quotes/relinfo.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/folders.h"
@@ -565,88 +566,11 @@ records::CodePageText TOption::GetText(int id)
     return OptionFigureText(value, decimals, FTrimZeros);
 }
 
-namespace {
-
-// value with the given decimals exactly as "%.*f" prints it, when that can be told from the
-// value scaled in double precision: the scaled value is off the exact one by half a unit in its
-// last place at most, so only one that close to halfway between two last digits needs the
-// exact print. False when it does, or the figure is too large for the fast way.
-bool PrintFixedFast(double value, int decimals, char* out, std::size_t room, std::size_t& length)
-{
-    static constexpr double kScale[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    static constexpr std::uint64_t kWhole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-                                                1000000000};
-    if (decimals < 0 || decimals > 9)
-        return false;
-    const bool negative = std::signbit(value);
-    const double scaled = std::fabs(value) * kScale[decimals];
-    if (!(scaled < 4503599627370496.0)) // 2^52: every double below has its fraction exact
-        return false;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    const double doubt = scaled * 0x1p-52 + 0x1p-1074;
-    if (std::fabs(fraction - 0.5) <= doubt)
-        return false;
-    const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    const std::uint64_t integral = units / kWhole[decimals];
-    std::uint64_t fractional = units % kWhole[decimals];
-    char digits[24];
-    int n = 0;
-    std::uint64_t v = integral;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    const std::size_t needed = std::size_t(negative) + std::size_t(n) + (decimals ? std::size_t(decimals) + 1 : 0);
-    if (needed > room)
-        return false;
-    char* p = out;
-    if (negative)
-        *p++ = '-';
-    while (n)
-        *p++ = digits[--n];
-    if (decimals) {
-        *p++ = '.';
-        for (int i = decimals - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + fractional % 10);
-            fractional /= 10;
-        }
-        p += decimals;
-    }
-    length = std::size_t(p - out);
-    return true;
-}
-
-} // namespace
-
 records::CodePageText OptionFigureText(double value, int decimals, bool trimZeros)
 {
-    // Every figure a board shows fits the buffer; a board prints thousands a refresh, and the
-    // fast way prints what "%.*f" prints without its exact arithmetic.
-    char shown[64];
-    std::size_t length = 0;
-    std::string text;
-    if (PrintFixedFast(value, decimals, shown, sizeof shown, length)) {
-        text.assign(shown, length);
-    } else {
-        const int printed = std::snprintf(shown, sizeof shown, "%.*f", decimals, value);
-        if (printed >= 0 && static_cast<std::size_t>(printed) < sizeof shown) {
-            text.assign(shown, static_cast<std::size_t>(printed));
-        } else {
-            text.assign(static_cast<std::size_t>(std::max(printed, 0)), '\0');
-            std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
-        }
-    }
-    if (trimZeros && decimals > 0) {
-        // As TrimTrailingZeros: the zeros after the point, and the point with them.
-        std::size_t end = text.size();
-        while (end > 0 && text[end - 1] == '0')
-            --end;
-        if (end > 0 && text[end - 1] == '.')
-            --end;
-        text.resize(end);
-    }
-    return records::CodePageText(std::move(text));
+    records::CodePageText shown;
+    PrintFixed(shown.bytes, value, decimals, trimZeros);
+    return shown;
 }
 
 std::int32_t TOption::GetContractMultiplier() const

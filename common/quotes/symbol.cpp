@@ -1,5 +1,6 @@
 #include "common/quotes/symbol.h"
 
+#include "common/quotes/fixedtext.h"
 #include "common/quotes/relinfo.h"
 #include "common/quotes/symbolfields.h"
 #include "common/records/quoterecords.h"
@@ -679,16 +680,11 @@ CodePageText TSymbol::DecimalText(int id, double value, int decimals, bool trim)
         value *= PowerOfTen(FDisplayShift);
         decimals = std::max(0, decimals - int(FDisplayShift));
     }
-    std::string text;
-    if ((id == fields::NET || id == fields::NETPCT) && SignStyle == 1)
-        text = Printf("%+.*f", decimals, value);
-    else if ((id == fields::NET || id == fields::NETPCT) && SignStyle == 2)
-        text = Printf("%.*f", decimals, std::fabs(value));
-    else
-        text = Printf("%.*f", decimals, value);
-    if (trim && decimals > 0)
-        text = TrimTrailingZeros(text);
-    return CodePageText(text);
+    const bool change = id == fields::NET || id == fields::NETPCT;
+    CodePageText text;
+    PrintFixed(text.bytes, change && SignStyle == 2 ? std::fabs(value) : value, decimals, trim,
+               change && SignStyle == 1);
+    return text;
 }
 
 CodePageText TSymbol::GetText(int id)

@@ -101,6 +101,11 @@ struct TFormKindContents;
 struct TFormKindContentsDeleter {
     void operator()(TFormKindContents* contents) const;
 };
+// What a T board's fills keep between fills of one chain (formcatedata_options.cpp).
+struct TOptionFillCache;
+struct TOptionFillCacheDeleter {
+    void operator()(TOptionFillCache* cache) const;
+};
 
 // One entry per quote field id: where the field is shown and which fields change with it.
 struct ColumnMapEntry {
@@ -902,6 +907,22 @@ protected:
     QTimer* refreshTimer_ = nullptr;
     std::unique_ptr<TFormBoardObjects, TFormBoardObjectsDeleter> boardObjects_;
     std::unique_ptr<TFormKindContents, TFormKindContentsDeleter> kindContents_;
+    std::unique_ptr<TOptionFillCache, TOptionFillCacheDeleter> optionFill_;
+    TOptionFillCache& OptionFill();
+    // The record whose cells are being written (a row's block, a strike board column): the
+    // working symbol is loaded for it once, not once a cell (CellsOfRecord).
+    records::TQuoteSymbolRecord* cellsRecord_ = nullptr;
+    class CellsOfRecord {
+    public:
+        CellsOfRecord(TFormCateData& form, records::TQuoteSymbolRecord* record);
+        ~CellsOfRecord() { form_.cellsRecord_ = saved_; }
+        CellsOfRecord(const CellsOfRecord&) = delete;
+        CellsOfRecord& operator=(const CellsOfRecord&) = delete;
+
+    private:
+        TFormCateData& form_;
+        records::TQuoteSymbolRecord* saved_;
+    };
     TFormBoardObjects& BoardObjects();
     // The loader a kind gets (the kind table's; tests put their own in its place).
     virtual std::unique_ptr<TBoardLoader> MakeLoader(int kind);

@@ -49,12 +49,18 @@ constexpr TColor kDeferred = 0x3C3C3C;
 constexpr TColor kFuturesState = 0x131313;
 
 // Quote texts are code page 950; the common case, plain ASCII, needs no conversion.
-std::string QuoteDisplay(const records::CodePageText& text)
+std::string QuoteDisplay(records::CodePageText&& text)
 {
     for (unsigned char c : text.bytes)
         if (c >= 0x80)
             return plat::Cp950ToUtf8(text.bytes);
-    return text.bytes;
+    return std::move(text.bytes);
+}
+
+// The option model's fields that the chain answers from the record itself.
+bool ChainField(int id)
+{
+    return (id >= 481 && id <= 491) || (id >= 493 && id <= 495) || id == 497;
 }
 
 // The digits of a non-negative whole number with a comma every three.
@@ -167,9 +173,16 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
     if (!record)
         return "--";
     TSymbol& symbol = *WorkSymbol;
-    symbol.Attach(record);
-    const std::string code = CodeOf(symbol);
     const bool trim = !N19.Checked;
+    // An implied volatility that no volatility fits is 0, which prints as "--" too.
+    if (ChainField(fieldId)) {
+        symbol.SetTrimZeros(trim);
+        return QuoteDisplay(OptionChain->GetText(record, fieldId));
+    }
+    // The cells of one record written together load its symbol once.
+    if (cellsRecord_ != record || symbol.Record() != record)
+        symbol.Attach(record);
+    const std::string code = CodeOf(symbol);
     symbol.SetTrimZeros(trim);
     const bool special = code == "999999" || code == "999998";
 
@@ -351,9 +364,6 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
             return "--";
         return WarrantFieldText(record, fieldId);
     }
-    // An implied volatility that no volatility fits is 0, which prints as "--" too.
-    if ((fieldId >= 481 && fieldId <= 491) || (fieldId >= 493 && fieldId <= 495) || fieldId == 497)
-        return QuoteDisplay(OptionChain->GetText(record, fieldId));
     return QuoteDisplay(symbol.GetText(fieldId));
 }
 
@@ -532,10 +542,18 @@ void TFormCateData::UpdateFieldCell(TAdvStringGrid* grid, int side, bool volume,
         grid->SetFlashedCell(column, row, 2);
 }
 
+TFormCateData::CellsOfRecord::CellsOfRecord(TFormCateData& form, records::TQuoteSymbolRecord* record)
+    : form_(form), saved_(form.cellsRecord_)
+{
+    form.WorkSymbol->Attach(record);
+    form.cellsRecord_ = record;
+}
+
 void TFormCateData::UpdateRowCells(records::TQuoteSymbolRecord* record, int firstColumn,
                                    const TFieldChangeList* changes, TAdvStringGrid* grid, int row)
 {
     grid->SetObjects(firstColumn, row, record);
+    const CellsOfRecord cells(*this, record);
     if (changes) {
         for (std::int16_t id : changes->Ids) {
             if (id < 0 || id >= kColumnMapSize)

@@ -22,6 +22,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/core/list.h"
+#include "platform/core/namedlock.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/application.h"
@@ -36,6 +37,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+
+#include <QtGui/QFont>
 
 namespace bk = boardkind;
 
@@ -386,6 +390,56 @@ void TFormCateData::ApplyOptionLabels()
         BuildBoard(CurrentTitle);
 }
 
+// What the fills of one chain keep: each option's strike, found once a chain (the option's
+// symbol loaded once, not twice a fill), and the widths of the texts the fills measure.
+struct TOptionFillCache {
+    // The chain the strikes were found for: its calls, puts and strike texts as they were.
+    TSymbolList Calls, Puts;
+    std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>> Strikes;
+    // Each call's and put's strike: the first StrikeTexts entry of its strike text (-1: none);
+    // each StrikeTexts entry's likewise, and its strike cell's text.
+    std::vector<int> CallStrike, PutStrike, StrikeFirst;
+    std::vector<std::string> StrikeCells;
+    // The row each strike shows in, for one fill.
+    std::vector<int> RowOfStrike;
+    // Texts' widths in the grid's font they were measured in.
+    QFont Font;
+    std::unordered_map<std::string, int> Widths;
+};
+
+void TOptionFillCacheDeleter::operator()(TOptionFillCache* cache) const
+{
+    delete cache;
+}
+
+TOptionFillCache& TFormCateData::OptionFill()
+{
+    if (!optionFill_)
+        optionFill_.reset(new TOptionFillCache);
+    return *optionFill_;
+}
+
+namespace {
+
+// The text's width in the grid's font, measured once a text and font.
+int CachedTextWidth(TOptionFillCache& cache, TAdvStringGrid* grid, const std::string& text)
+{
+    if (cache.Font != grid->font()) {
+        cache.Font = grid->font();
+        cache.Widths.clear();
+    }
+    const auto found = cache.Widths.find(text);
+    if (found != cache.Widths.end())
+        return found->second;
+    if (cache.Widths.size() >= 4096)
+        cache.Widths.clear();
+    const int width = grid->TextWidth(text);
+    cache.Widths.emplace(text, width);
+    return width;
+}
+
+} // namespace
+
 void TFormCateData::FitHeaderWidths(TAdvStringGrid* grid, int spacing)
 {
     if (!grid || grid->RowCount() < 1)
@@ -393,7 +447,7 @@ void TFormCateData::FitHeaderWidths(TAdvStringGrid* grid, int spacing)
     for (int c = 0; c < grid->ColCount(); ++c) {
         const std::string text = grid->Cells(c, 0);
         // The open-interest caption is drawn with a wider glyph run than it measures.
-        const int need = grid->TextWidth(text) + spacing + (text == "未平倉" ? 6 : 0);
+        const int need = CachedTextWidth(OptionFill(), grid, text) + spacing + (text == "未平倉" ? 6 : 0);
         const int have = grid->ColWidths(c);
         if (have < need) {
             grid->setFixedWidth(grid->width() + need - have);
@@ -616,6 +670,31 @@ void TFormCateData::FillOptionChain()
     AtmCall = AtmPut = nullptr;
     StrikeTexts2.clear();
     ScrollPosition = std::max(ScrollPosition, 0);
+    TOptionFillCache& cache = OptionFill();
+    if (cache.Calls != CallSymbols || cache.Puts != PutSymbols || cache.Strikes != StrikeTexts) {
+        // A new chain: each option's strike text, as its symbol reads it, to the strikes'.
+        cache.Calls = CallSymbols;
+        cache.Puts = PutSymbols;
+        cache.Strikes = StrikeTexts;
+        std::unordered_map<std::string, int> firstOf;
+        cache.StrikeFirst.clear();
+        cache.StrikeCells.clear();
+        for (std::size_t i = 0; i < StrikeTexts.size(); ++i) {
+            cache.StrikeFirst.push_back(firstOf.emplace(StrikeTexts[i].first, int(i)).first->second);
+            WorkOptSym->Attach(StrikeTexts[i].second);
+            cache.StrikeCells.push_back(plat::Cp950ToUtf8(WorkOptSym->GetStrikeText().bytes));
+        }
+        for (const bool call : {true, false}) {
+            std::vector<int>& strikes = call ? cache.CallStrike : cache.PutStrike;
+            strikes.clear();
+            for (records::TQuoteSymbolRecord* record : call ? CallSymbols : PutSymbols) {
+                WorkOptSym->Attach(record);
+                const auto found = firstOf.find(WorkOptSym->GetStrikeText().bytes);
+                strikes.push_back(found == firstOf.end() ? -1 : found->second);
+            }
+        }
+    }
+    cache.RowOfStrike.assign(StrikeTexts.size(), -1);
     const int strikeColumn = ColumnCount;
     for (int r = 1; r <= VisibleStrikeRows && r < grid->RowCount(); ++r) {
         const std::size_t at = std::size_t(ScrollPosition + r - 1);
@@ -624,8 +703,10 @@ void TFormCateData::FillOptionChain()
         grid->SetObjects(0, r, nullptr);
         grid->SetObjects(strikeColumn, r, nullptr);
         StrikeTexts2.push_back(StrikeTexts[at]);
-        WorkOptSym->Attach(StrikeTexts[at].second);
-        grid->SetCells(strikeColumn, r, plat::Cp950ToUtf8(WorkOptSym->GetStrikeText().bytes));
+        // Row r shows the strike; a text shown twice is the first row's.
+        if (int& row = cache.RowOfStrike[std::size_t(cache.StrikeFirst[at])]; row < 0)
+            row = r;
+        grid->SetCells(strikeColumn, r, cache.StrikeCells[at]);
     }
     // Rows past the chain's end show nothing.
     for (int r = int(StrikeTexts2.size()) + 1; r < grid->RowCount(); ++r)
@@ -633,7 +714,8 @@ void TFormCateData::FillOptionChain()
             grid->SetCells(c, r, "");
     int strikeWidth = grid->ColWidths(strikeColumn);
     for (int r = 0; r < grid->RowCount(); ++r)
-        strikeWidth = std::max(strikeWidth, grid->TextWidth(grid->Cells(strikeColumn, r)) + ColumnSpacing + 4);
+        strikeWidth =
+            std::max(strikeWidth, CachedTextWidth(cache, grid, grid->Cells(strikeColumn, r)) + ColumnSpacing + 4);
     grid->SetColWidths(strikeColumn, strikeWidth);
 
     RegListOld = RegList;
@@ -643,35 +725,40 @@ void TFormCateData::FillOptionChain()
         if (ColumnCount + 1 < grid->ColCount())
             grid->SetObjects(ColumnCount + 1, r, nullptr);
     }
-    auto rowOf = [&](records::TQuoteSymbolRecord* record) {
-        WorkOptSym->Attach(record);
-        const std::string strike = WorkOptSym->GetStrikeText().bytes;
-        for (std::size_t i = 0; i < StrikeTexts2.size(); ++i)
-            if (StrikeTexts2[i].first == strike)
-                return int(i) + 1;
-        return -1;
-    };
     // The rows shown, calls then puts; the chain they make is priced in one pass before the
     // cells read it.
     std::vector<std::pair<records::TQuoteSymbolRecord*, int>> shown[2];
     std::vector<records::TQuoteSymbolRecord*> priced;
-    for (const bool call : {true, false})
-        for (records::TQuoteSymbolRecord* record : call ? CallSymbols : PutSymbols)
-            if (const int row = rowOf(record); row >= 0) {
-                shown[call ? 0 : 1].emplace_back(record, row);
-                priced.push_back(record);
+    for (const bool call : {true, false}) {
+        const TSymbolList& list = call ? CallSymbols : PutSymbols;
+        const std::vector<int>& strikes = call ? cache.CallStrike : cache.PutStrike;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (const int row = strikes[i] < 0 ? -1 : cache.RowOfStrike[std::size_t(strikes[i])]; row >= 0) {
+                shown[call ? 0 : 1].emplace_back(list[i], row);
+                priced.push_back(list[i]);
             }
+    }
+    // The rows' update counters, read under one hold of the fields' lock.
+    std::vector<std::uint32_t> counters(priced.size());
+    {
+        TLockGuard fields(SymbolRecordFieldsLock());
+        for (std::size_t i = 0; i < priced.size(); ++i)
+            counters[i] = priced[i] ? priced[i]->UpdateCount : 0;
+    }
     const TOptionChain::Refresh refresh(*OptionChain, priced.data(), priced.size());
+    std::size_t next = 0;
     auto fillSide = [&](const std::vector<std::pair<records::TQuoteSymbolRecord*, int>>& list, bool call) {
         const int firstColumn = call ? 0 : ColumnCount + 1;
         for (const auto& [record, row] : list) {
-            WorkOptSym->Attach(record);
-            if (!FirstShow && static_cast<std::int32_t>(WorkOptSym->GetStrike()) == AtmStrike)
-                (call ? AtmCall : AtmPut) = record;
-            WorkSymbol2->Attach(record);
+            if (!FirstShow) {
+                WorkOptSym->Attach(record);
+                if (static_cast<std::int32_t>(WorkOptSym->GetStrike()) == AtmStrike)
+                    (call ? AtmCall : AtmPut) = record;
+            }
             if (std::uint32_t* stamp =
                     RowStamp(call ? std::size_t(row) : std::size_t(ColumnCount) * 100 + 100 + std::size_t(row)))
-                *stamp = WorkSymbol2->GetUpdateCounter();
+                *stamp = counters[next];
+            ++next;
             if (firstColumn < grid->ColCount())
                 UpdateRowCells(record, firstColumn, nullptr, grid, row);
             RegList.push_back(record);
@@ -683,7 +770,8 @@ void TFormCateData::FillOptionChain()
         LinkAtmPair();
         FirstShow = true;
     }
-    if (Register)
+    // The same rows keep their registrations: only a changed window registers and releases.
+    if (Register && RegList != RegListOld)
         Register->ReplaceList(&RegListOld, &RegList);
     FitOptionBoard(false);
 }

@@ -102,13 +102,18 @@ void TFormCateData::BuildStrikeBoard()
     std::vector<records::TQuoteSymbolRecord*> chain(calls.begin(), calls.end());
     chain.insert(chain.end(), puts.begin(), puts.end());
     const TOptionChain::Refresh refresh(*OptionChain, chain.data(), chain.size());
+    // Each month's settlement month, read once for all the options placed.
+    std::vector<std::string> settles;
+    for (const MonthItem& m : months) {
+        WorkOptSym->Attach(m.Option);
+        settles.push_back(WorkOptSym->GetText(fields::SETMON).bytes);
+    }
     auto place = [&](const TSymbolList& list, bool call) {
         for (records::TQuoteSymbolRecord* option : list) {
             WorkOptSym->Attach(option);
             const std::string month = WorkOptSym->GetText(fields::SETMON).bytes;
             for (int i = 0; i < count; ++i) {
-                WorkOptSym->Attach(months[std::size_t(i)].Option);
-                if (WorkOptSym->GetText(fields::SETMON).bytes != month)
+                if (settles[std::size_t(i)] != month)
                     continue;
                 const int c = call ? count - 1 - i : count + 1 + i;
                 WorkSymbol2->Attach(option);
@@ -146,6 +151,7 @@ void TFormCateData::FillStrikeBoardColumn(int column)
     if (!record)
         return;
     const TOptionChain::Refresh refresh(*OptionChain, &record, 1);
+    const CellsOfRecord cells(*this, record);
     const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);
     for (int r = 1; r < grid->RowCount(); ++r) {
         const auto* def = centre < grid->ColCount() ? static_cast<TBoardColumn*>(grid->Objects(centre, r)) : nullptr;
@@ -153,8 +159,10 @@ void TFormCateData::FillStrikeBoardColumn(int column)
             continue;
         const int id = def->Field->Id;
         const std::string text = GetCellText(record, id);
-        if (grid->Cells(column, r) != text)
-            grid->SetCells(column, r, text);
+        // A text the cell already holds was measured when it was written.
+        if (grid->Cells(column, r) == text)
+            continue;
+        grid->SetCells(column, r, text);
         const std::string measured = (id == fields::NET || id == fields::NETPCT) ? SignedChangeText(record, id) : text;
         if (grid->TextWiderThan(measured, grid->ColWidths(column) - 5))
             grid->SetColWidths(column, grid->TextWidth(measured) + 5);

@@ -6,13 +6,9 @@
 #include "common/options/optionpricing.h"
 #include "common/records/quoterecords.h"
 #include "common/records/tradeinforecords.h"
+#include "testsupport/numpyreference.h"
 
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,8 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -259,62 +253,6 @@ void BM_ChainAsTheBoardRefreshes(benchmark::State& state)
 }
 BENCHMARK(BM_ChainAsTheBoardRefreshes)->ArgName("texts")->Arg(0)->Arg(1);
 
-// optionchain_reference.py --serve as a child process: a number of seconds written a line, the
-// options/s of a turn that long read back.
-class NumpyReference {
-public:
-    NumpyReference(const std::string& python, const std::string& script)
-    {
-        int toChild[2], fromChild[2];
-        if (::pipe2(toChild, O_CLOEXEC) != 0)
-            return;
-        if (::pipe2(fromChild, O_CLOEXEC) != 0) {
-            ::close(toChild[0]);
-            ::close(toChild[1]);
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-        std::string serve = "--serve";
-        char* argv[] = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()), serve.data(), nullptr};
-        if (posix_spawnp(&pid_, python.c_str(), &actions, nullptr, argv, environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        requests_ = toChild[1];
-        answers_ = ::fdopen(fromChild[0], "r");
-    }
-    NumpyReference(const NumpyReference&) = delete;
-    NumpyReference& operator=(const NumpyReference&) = delete;
-    ~NumpyReference()
-    {
-        if (requests_ >= 0)
-            ::close(requests_); // the reference's input ends, and so does it
-        if (answers_)
-            std::fclose(answers_);
-        if (pid_ > 0)
-            ::waitpid(pid_, nullptr, 0);
-    }
-
-    // Options/s of numpy's turn of at least the given time; 0 when the reference did not answer.
-    double Turn(double seconds)
-    {
-        char line[64];
-        if (pid_ <= 0 || !answers_ || ::dprintf(requests_, "%.4f\n", seconds) < 0 ||
-            !std::fgets(line, sizeof line, answers_))
-            return 0;
-        return std::strtod(line, nullptr);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int requests_ = -1;
-    std::FILE* answers_ = nullptr;
-};
-
 // Options/s of passes made for at least the given time.
 template <class Pass>
 double OptionsPerSecond(Pass& pass, double seconds)
@@ -347,7 +285,7 @@ void BM_ChainBesideNumpy(benchmark::State& state, const std::string& python, con
 {
     constexpr int kTurns = 25;
     constexpr double kTurnSeconds = 0.04;
-    NumpyReference numpy(python, script);
+    optionbench::NumpyReference numpy(python, script);
     KernelPass kernel;
     BoardRefreshes board(false);
     OptionsPerSecond(kernel, kTurnSeconds);

@@ -546,6 +546,98 @@ TEST_F(OptionBoardLink, TheModelColumnsShowWhatEachOptionPrices)
     EXPECT_GT(compare("strike board", true), 2 * 6);
 }
 
+// A T board's fills keep what a chain does not change between them (each option's strike, the
+// registrations, the texts' widths) and still write what did: the model figures after the
+// underlying moved, a quote that arrived meanwhile, and another month's chain whose strikes
+// differ; a fill of the same rows registers and releases nothing.
+TEST_F(OptionBoardLink, EachFillWritesWhatChangedSinceTheLast)
+{
+    root.Write("CustomLib/FieldDefine.ini",
+               "[OPTION]\nYItemCount=4\nYItem000=BLACKSCHOLES\nYItem001=DELTA\n"
+               "YItem002=LAST\nYItem003=VOLUME\n");
+    ASSERT_NO_FATAL_FAILURE(ServeChain(Strikes(17800, 18300, 100)));
+    // A second month of two strikes that the first has not.
+    std::string frames;
+    int n = 100;
+    for (int strike : {18050, 18150})
+        for (bool call : {true, false})
+            frames += QuoteServer::TextFrame(
+                2, "0", 9, 16,
+                "cnt=" + std::to_string(++n) + ",exc=2,sexc=3,sno=TXO" + std::to_string(strike) + (call ? "B6" : "N6") +
+                    ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260218,setm=202602,eprc=" + std::to_string(strike) +
+                    ",poc=" + (call ? "C" : "P") + ",");
+    frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260105080001,");
+    ASSERT_TRUE(server.Send(frames));
+    ASSERT_TRUE(PumpUntil([&] { return Symbol("TXO18150N6") != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(SetLast(18050));
+    ShowOptionBoard(1600, 300);
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 6 && !form->AdvColumnGrid1->Cells(0, 1).empty(); }))
+        << Loaded();
+    TAdvStringGrid* g = form->AdvColumnGrid1;
+    auto columnOf = [&](const char* key, bool put) {
+        for (int c = put ? form->ColumnCount + 1 : 0; c < (put ? g->ColCount() : form->ColumnCount); ++c)
+            if (auto* def = static_cast<TBoardColumn*>(g->Objects(c, 0)); def && std::string(def->FieldKey) == key)
+                return c;
+        return -1;
+    };
+    // Every model cell against a fresh option of its record.
+    auto modelsMatch = [&](const char* when) {
+        for (int r = 1; r < g->RowCount(); ++r)
+            for (bool put : {false, true}) {
+                auto* record =
+                    static_cast<records::TQuoteSymbolRecord*>(g->Objects(put ? form->ColumnCount + 1 : 0, r));
+                if (!record)
+                    continue;
+                TOption fresh(record);
+                for (const char* key : {"BLACKSCHOLES", "DELTA"}) {
+                    const int c = columnOf(key, put);
+                    ASSERT_GE(c, 0) << key;
+                    EXPECT_EQ(fresh.GetText(static_cast<TBoardColumn*>(g->Objects(c, 0))->Field->Id).bytes,
+                              g->Cells(c, r))
+                        << when << ": " << record->Key.sno << " " << key;
+                }
+            }
+    };
+    modelsMatch("first fill");
+    const std::string before = g->Cells(columnOf("DELTA", false), 3);
+
+    // The underlying moves and a put trades, with no notice to the board: its next fill shows both.
+    ASSERT_NO_FATAL_FAILURE(SetLast(18170));
+    ASSERT_TRUE(server.Send(QuoteServer::RealTimeFrame(2, OptionCode(18100, false), 0, QuoteServer::Field(4, 4321u))));
+    TSymbol put;
+    put.Attach(Symbol(OptionCode(18100, false)));
+    ASSERT_TRUE(PumpUntil([&] { return put.GetValue(4) == 4321; }));
+    server.ClearFrames();
+    form->FillOptionChain();
+    EXPECT_NE(before, g->Cells(columnOf("DELTA", false), 3)) << "the model figures moved with the underlying";
+    modelsMatch("after the move");
+    int row = 1;
+    while (row < g->RowCount() && PutAt(row) != OptionCode(18100, false))
+        ++row;
+    ASSERT_LT(row, g->RowCount());
+    EXPECT_EQ("4321", g->Cells(columnOf("LAST", true), row));
+    EXPECT_GE(g->ColWidths(columnOf("LAST", true)), g->TextWidth("4321")) << "the wider text fits its column";
+    // The same rows again register nothing: the next subscriptions are the month's own.
+    form->FillOptionChain();
+
+    // The second month: other strikes, other rows.
+    form->ComboBox2->SetItemIndex(1 - form->ComboBox2->ItemIndex());
+    form->ComboBox2Change();
+    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 2; })) << Loaded();
+    EXPECT_EQ("18050", StrikeAt(1));
+    EXPECT_EQ("18150", StrikeAt(2));
+    EXPECT_EQ("TXO18050B6", CallAt(1));
+    EXPECT_EQ("TXO18150N6", PutAt(2));
+    EXPECT_EQ("", StrikeAt(3)) << "rows past the chain show nothing";
+    modelsMatch("second month");
+    ASSERT_TRUE(PumpUntil([&] { return Subscribed().count("TXO18150N6") == 1; }));
+    for (const QuoteSubscription& s : server.Subscriptions())
+        if (s.kind == 1 && s.action == 0 && s.code.rfind("TXO", 0) == 0) {
+            const std::string month = s.code.substr(s.code.size() - 2);
+            EXPECT_TRUE(month == "B6" || month == "N6") << "a fill of the same rows subscribed " << s.code << " again";
+        }
+}
+
 // The at-the-money pair goes to the linked windows on the first fill after a (re)load only.
 struct PairCountingForm : TFormCateData {
     using TFormCateData::TFormCateData;
