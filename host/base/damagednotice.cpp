@@ -28,6 +28,11 @@ void ReportDamagedFile(const std::string& file, const std::string& done)
            (copy.empty() ? std::string() : "損壞的檔案另存為 " + copy + "。"));
 }
 
+void ReportRefusedSetting(const std::string& text)
+{
+    Notice(text);
+}
+
 void ReportUnreadable(const std::string& path, int errorCode, const std::string& done)
 {
     Notice("無法讀取 " + path + "（" + FileErrorReason(errorCode, false) + "），" + done + "。");

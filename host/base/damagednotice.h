@@ -17,6 +17,9 @@ void ReportUnreadable(const std::string& path, int errorCode, const std::string&
 // A folder the program can read but not write (errorCode: errno); done as above.
 void ReportUnwritable(const std::string& path, int errorCode, const std::string& done);
 
+// A setting refused for safety (a path that leaves its folder); text says which and what was done.
+void ReportRefusedSetting(const std::string& text);
+
 // The settings file as it could be read: one that cannot be read, or that holds no text, is told
 // with done and read as empty (told set then).
 std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told = nullptr);
