@@ -4,6 +4,7 @@
 // tables, products, categories, exchange information), and orders sent through its send path
 // are filled by the market and show in the accounts' positions and amounts.
 #include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarket/approot.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"
