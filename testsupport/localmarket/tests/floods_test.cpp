@@ -245,6 +245,32 @@ TEST_F(LocalMarketFloods, EveryPortServesAgainAfterTheDescriptorsRanOut)
     EXPECT_NE(cloud.ReadUntil("</result>", 10000).find("HTTP/1.1 200"), std::string::npos) << "the cloud port";
 }
 
+// The cloud service's queries carry no password: the market's user changes its lists only while
+// it is logged in at the market, and anyone else never.
+using LocalMarketCloud = LocalMarketFloods;
+
+TEST_F(LocalMarketCloud, ListsChangeOnlyWhileTheirUserIsLoggedIn)
+{
+    const std::string set = "/quote_product_service.jsp?Source=NET&Type=set_group&Param=EACCOUNT%3DDEMO%26GROUP_NO%3D1"
+                            "%26GROUP%5FNAME%3DA%26PRODUCTS%3D";
+    const std::string query = "/quote_product_service.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO";
+    EXPECT_NE(market_->Cloud().Answer(set).find("not logged in"), std::string::npos);
+    EXPECT_NE(market_->Cloud().Answer(query).find("group_count=\"0\""), std::string::npos);
+    {
+        RawClient orders;
+        ASSERT_TRUE(orders.Connect(market_->OrderPort()));
+        ASSERT_TRUE(orders.Send(plat::test::OrderServer::Envelope("1=9;2=1;48= ;28=demo;47=demo1234;")));
+        ASSERT_NE(orders.ReadUntil("8=FIX4.3", 10000).find("8=FIX4.3"), std::string::npos);
+        ASSERT_TRUE(
+            PumpUntil([&] { return market_->Cloud().Answer(set).find("<message></message>") != std::string::npos; }));
+        EXPECT_NE(market_->Cloud().Answer(query).find("group_count=\"1\""), std::string::npos);
+        const std::string other =
+            "/quote_product_service.jsp?Source=NET&Type=set_group&Param=EACCOUNT%3DOTHER%26GROUP_NO%3D1";
+        EXPECT_NE(market_->Cloud().Answer(other).find("not logged in"), std::string::npos);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return market_->Cloud().Answer(set).find("not logged in") != std::string::npos; }));
+}
+
 } // namespace
 
 } // namespace floods_test
