@@ -7,11 +7,13 @@
 #include "testsupport/connectionhub.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
+#include "testsupport/tcplistener.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -269,6 +271,42 @@ TEST_F(LocalMarketCloud, ListsChangeOnlyWhileTheirUserIsLoggedIn)
         EXPECT_NE(market_->Cloud().Answer(other).find("not logged in"), std::string::npos);
     }
     EXPECT_TRUE(PumpUntil([&] { return market_->Cloud().Answer(set).find("not logged in") != std::string::npos; }));
+}
+
+// Clients that stop reading, each under its own limit: what waits for all of them together stays
+// bounded (the largest waiting are let go once the total is past its limit), and a client that
+// reads is still served.
+TEST(ConnectionHubBudget, TheOutputOfStalledClientsIsBoundedInTotal)
+{
+    plat::test::TcpListener listener;
+    std::unique_ptr<plat::test::ConnectionHub> hub;
+    plat::test::ConnectionHub::Handlers echo;
+    echo.received = [&](int id, std::string& pending) {
+        hub->Send(id, pending);
+        pending.clear();
+    };
+    hub = std::make_unique<plat::test::ConnectionHub>(listener, echo);
+    hub->Start();
+    constexpr int kStalled = 4; // each could hold 64 MB: 256 MB in all
+    std::vector<std::unique_ptr<RawClient>> stalled;
+    for (int i = 0; i < kStalled; ++i) {
+        stalled.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(stalled.back()->Connect(listener.Port()));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return hub->Count() == kStalled; }));
+    const std::size_t before = plat::test::ConnectionHub::QueuedTotal();
+    const std::string block(std::size_t(2) << 20, 'x');
+    std::size_t most = 0;
+    for (int id : hub->Open())
+        while (hub->Send(id, block))
+            most = std::max(most, plat::test::ConnectionHub::QueuedTotal() - before);
+    EXPECT_LE(most, plat::test::ConnectionHub::kTotalOutputLimit + 2 * block.size());
+    RawClient reader;
+    ASSERT_TRUE(reader.Connect(listener.Port()));
+    ASSERT_TRUE(reader.Send("ping"));
+    EXPECT_EQ(reader.ReadUntil("ping", 10000), "ping");
+    hub.reset();
+    EXPECT_EQ(plat::test::ConnectionHub::QueuedTotal(), before) << "what the hub held is given back";
 }
 
 } // namespace
