@@ -525,7 +525,10 @@ void TVantoro::LoadFrameFile()
     const TMemIniFile& ini = *read;
     layoutstamps::Note(FrameFileName(FFrameName));
     const std::string groupName = ini.ReadString("System", "MultiView", FDefaultGroupName);
-    const int bandCount = ini.ReadInteger("System", "BandCount", 0);
+    // Every band has a section of its own: a count beyond the file's sections names none.
+    TStringList sections;
+    ini.ReadSections(&sections);
+    const int bandCount = std::min(ini.ReadInteger("System", "BandCount", 0), sections.Count());
     TMultiViewData* group = nullptr;
     if (TViewsGroup* groups = FrameHost().ViewsGroup) {
         group = groups->Find(groupName);
