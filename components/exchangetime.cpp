@@ -4,6 +4,7 @@
 #include "platform/core/folders.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -284,6 +285,19 @@ bool ttkExchangeTime::MergeTime(SymbolPointer first, SymbolPointer second)
             }
             AddRange(next, *start, *end);
         }
+    }
+    // A time in a break counts back from the next session's start, so a break is never longer
+    // than the sessions before it; a table that makes one is refused (its counts would fall
+    // before the axis).
+    int before = 0;
+    for (std::size_t i = 0; error.empty() && i < next.size(); ++i) {
+        if (i > 0 && minutesOfDay(next[i].start) - minutesOfDay(next[i - 1].end) > before) {
+            char text[96];
+            std::snprintf(text, sizeof text, "the break %04d-%04d is longer than the sessions before it",
+                          next[i - 1].end, next[i].start);
+            error = text;
+        }
+        before += minutesBetween(next[i].start, next[i].end);
     }
     if (error.empty())
         ranges_ = std::move(next);

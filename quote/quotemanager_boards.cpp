@@ -1481,7 +1481,11 @@ void TQuoteManager::LoadRecommendSymbols()
                 symbol->Brokers.push_back({lines.Strings(j), nullptr});
         }
     }
-    // A quote is kept only while its symbol and its broker are still listed.
+    // A quote is kept only while its symbol and its broker are still listed. Every line is linked
+    // afresh: a line left pointing at a quote this drops would be written through later.
+    for (auto& symbol : recommend_)
+        for (TBrokerLine& line : symbol->Brokers)
+            line.Quote = nullptr;
     std::vector<std::unique_ptr<TBrokerQuote>> kept;
     for (auto& q : brokerQuotes_) {
         TRecommendSymbol* symbol = FindRecommendSymbol(q->Key.exc, q->Key.sexc, q->Key.sno);

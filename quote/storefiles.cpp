@@ -386,6 +386,9 @@ void FreeHistory(records::THistRecord* r)
 records::THistRecord* DecodeHistory(std::string_view bytes, std::uint8_t kind)
 {
     records::THistRecord* r = NewHistory();
+    // The kind asked for decides, also for a file too short to hold a header: written back, the
+    // record must read as the same kind.
+    r->Kind = kind;
     try {
         if (bytes.size() < HistoryHeadSize)
             return r;

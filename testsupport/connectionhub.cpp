@@ -21,6 +21,10 @@ constexpr std::uint64_t kWakeTag = ~std::uint64_t(0);
 // What one connection may read in one turn before the others get theirs.
 constexpr std::size_t kReadTurn = 256 * 1024;
 
+// Output queued for the clients of every hub of the process.
+std::atomic<std::size_t> gQueuedTotal{0};
+std::atomic<int> gOutOfDescriptors{0};
+
 // Ends a connection in order: the peer reads the end of the stream. What it sent and nobody read
 // is taken first, or the close would reset the link instead.
 void CloseInOrder(int fd)
@@ -43,8 +47,30 @@ struct ConnectionHub::Connection {
     bool watchingOutput = false;
     bool closing = false;
     bool reset = false;
+    std::size_t counted = 0; // of the queued output, what gQueuedTotal holds
     std::string in; // hub thread only
+
+    // Brings the process's total up to date with what waits now (under the lock).
+    void Account()
+    {
+        const std::size_t now = out.size() - outAt;
+        if (now >= counted)
+            gQueuedTotal += now - counted;
+        else
+            gQueuedTotal -= counted - now;
+        counted = now;
+    }
 };
+
+std::size_t ConnectionHub::QueuedTotal()
+{
+    return gQueuedTotal.load();
+}
+
+int ConnectionHub::OutOfDescriptors()
+{
+    return gOutOfDescriptors.load();
+}
 
 ConnectionHub::ConnectionHub(TcpListener& listener, Handlers handlers, std::size_t outputLimit)
     : listenFd_(listener.Handle()), handlers_(std::move(handlers)), outputLimit_(outputLimit)
@@ -90,6 +116,9 @@ ConnectionHub::~ConnectionHub()
         std::lock_guard lock(c->mutex);
         CloseInOrder(c->fd);
         c->fd = -1;
+        c->out.clear();
+        c->outAt = 0;
+        c->Account();
     }
     ::close(wakeFd_);
     ::close(pollFd_);
@@ -165,7 +194,9 @@ bool ConnectionHub::Send(int id, std::string_view bytes)
         bytes.remove_prefix(sent);
     }
     c->out.append(bytes);
-    if (c->out.size() - c->outAt > outputLimit_) {
+    c->Account();
+    const std::size_t waiting = c->out.size() - c->outAt;
+    if (waiting > outputLimit_ || (waiting > kFairShare && gQueuedTotal.load() > kTotalOutputLimit)) {
         // A client that stopped reading is let go rather than kept in memory without end.
         c->closing = c->reset = true;
         Request(id);
@@ -206,7 +237,11 @@ void ConnectionHub::Run()
 {
     epoll_event events[64];
     while (!stopping_) {
-        const int n = ::epoll_wait(pollFd_, events, 64, -1);
+        // Out of descriptors: they may be freed by anyone in the process, not only by a
+        // connection of ours ending, so the hub looks again after a while.
+        const int n = ::epoll_wait(pollFd_, events, 64, acceptPaused_ ? kAcceptRetryMs : -1);
+        if (acceptPaused_ && std::chrono::steady_clock::now() - pausedAt_ >= std::chrono::milliseconds(kAcceptRetryMs))
+            ResumeAccept();
         for (int i = 0; i < n && !stopping_; ++i) {
             const std::uint64_t tag = events[i].data.u64;
             if (tag == kWakeTag) {
@@ -234,6 +269,8 @@ void ConnectionHub::AcceptAll()
                 // Out of descriptors: the waiting connections are taken once one of ours ends.
                 ::epoll_ctl(pollFd_, EPOLL_CTL_DEL, listenFd_, nullptr);
                 acceptPaused_ = true;
+                pausedAt_ = std::chrono::steady_clock::now();
+                ++gOutOfDescriptors;
             }
             return;
         }
@@ -310,6 +347,7 @@ void ConnectionHub::Flush(const std::shared_ptr<Connection>& c)
             c->out.erase(0, c->outAt);
             c->outAt = 0;
         }
+        c->Account();
         done = c->closing && (c->reset || c->out.empty());
     }
     if (done)
@@ -336,6 +374,17 @@ void ConnectionHub::ServeRequests()
         }
 }
 
+void ConnectionHub::ResumeAccept()
+{
+    if (!acceptPaused_)
+        return;
+    epoll_event listen{};
+    listen.events = EPOLLIN;
+    listen.data.u64 = kListenerTag;
+    ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, listenFd_, &listen);
+    acceptPaused_ = false;
+}
+
 void ConnectionHub::Finish(const std::shared_ptr<Connection>& c)
 {
     {
@@ -355,15 +404,11 @@ void ConnectionHub::Finish(const std::shared_ptr<Connection>& c)
         }
         c->fd = -1;
         c->out.clear();
+        c->out.shrink_to_fit();
         c->outAt = 0;
+        c->Account();
     }
-    if (acceptPaused_) {
-        epoll_event listen{};
-        listen.events = EPOLLIN;
-        listen.data.u64 = kListenerTag;
-        ::epoll_ctl(pollFd_, EPOLL_CTL_ADD, listenFd_, &listen);
-        acceptPaused_ = false;
-    }
+    ResumeAccept();
     if (handlers_.closed)
         handlers_.closed(c->id);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -38,6 +39,16 @@ public:
 
     // What may wait for a client that does not read before it is reset.
     static constexpr std::size_t kDefaultOutputLimit = std::size_t(64) << 20;
+    // What may wait for all the clients of the process's hubs together: past it, a client with
+    // more than kFairShare waiting is reset as it gets more.
+    static constexpr std::size_t kTotalOutputLimit = std::size_t(128) << 20;
+    static constexpr std::size_t kFairShare = std::size_t(1) << 20;
+    static std::size_t QueuedTotal();
+    // How long the hub waits before it tries to take connections again after the process ran out
+    // of descriptors (a connection of its own ending tries at once).
+    static constexpr int kAcceptRetryMs = 100;
+    // How often a hub of the process found no descriptor for a connection it was to take.
+    static int OutOfDescriptors();
 
     // Serves the listener's connections from Start until Stop (or destruction); the listener
     // must outlive the hub. The handlers may reach the hub through the owner's pointer to it:
@@ -73,6 +84,7 @@ private:
     void Read(const std::shared_ptr<Connection>& c);
     void Flush(const std::shared_ptr<Connection>& c);
     void Finish(const std::shared_ptr<Connection>& c);
+    void ResumeAccept();
     void ServeRequests();
     void Request(int id); // the hub's thread looks at the connection next
     void Watch(Connection& c, bool output); // under the connection's lock
@@ -85,7 +97,8 @@ private:
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
     std::atomic<int> accepted_{0};
-    bool acceptPaused_ = false; // hub thread: out of descriptors until a connection ends
+    bool acceptPaused_ = false; // hub thread: out of descriptors until a connection ends or a retry
+    std::chrono::steady_clock::time_point pausedAt_; // hub thread
     mutable std::mutex mutex_;
     std::map<int, std::shared_ptr<Connection>> connections_;
     std::vector<int> requests_;

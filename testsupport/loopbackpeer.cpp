@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 
 namespace plat::test {
 
@@ -16,7 +17,12 @@ void ReceiveUntilClosed(TcpSocket& socket, const std::function<void(std::string&
         if (got <= 0)
             break;
         pending.append(buffer, static_cast<std::size_t>(got));
-        consume(pending);
+        // A consumer that throws refuses the stream: reading ends, as the hub ends the connection.
+        try {
+            consume(pending);
+        } catch (const std::exception&) {
+            break;
+        }
     }
 }
 

@@ -282,7 +282,7 @@ void OrderServer::Reply(const std::string& contains, std::vector<std::string> bo
 std::vector<OrderServer::Inbound> OrderServer::Received() const
 {
     std::lock_guard lock(mutex_);
-    return received_;
+    return {received_.begin(), received_.end()};
 }
 
 std::vector<std::map<int, std::string>> OrderServer::NewOrders(const std::string& symbol) const
@@ -301,7 +301,7 @@ std::vector<std::map<int, std::string>> OrderServer::NewOrders(const std::string
 std::size_t OrderServer::ReceivedCount() const
 {
     std::lock_guard lock(mutex_);
-    return received_.size();
+    return receivedCount_;
 }
 
 int OrderServer::CountContaining(const std::string& text) const
@@ -441,6 +441,12 @@ void OrderServer::Take(const std::string& env, int connection)
         // envelope's arrival, never the one before.
         lastArrivalNs_ = arrived;
         received_.push_back(in);
+        ++receivedCount_;
+        receivedBytes_ += in.envelope.size() + in.body.size();
+        while (!received_.empty() && (received_.size() > kKeptEnvelopes || receivedBytes_ > kKeptBytes)) {
+            receivedBytes_ -= received_.front().envelope.size() + received_.front().body.size();
+            received_.pop_front();
+        }
     }
     if (responder) {
         std::vector<std::string> more = responder(in);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,9 +180,14 @@ public:
     void SetConnectionClosed(std::function<void(int connection)> closed);
     int Connections() const { return connections_.load(); }
     int Disconnections() const { return disconnections_.load(); }
+    // The most recent envelopes (kKeptEnvelopes of them, kKeptBytes of text): a client that
+    // floods the server costs no memory without end.
+    static constexpr std::size_t kKeptEnvelopes = 4096;
+    static constexpr std::size_t kKeptBytes = std::size_t(4) << 20;
     std::vector<Inbound> Received() const;
     // The new-order bodies (6=I) read for a symbol, each as its tags and values.
     std::vector<std::map<int, std::string>> NewOrders(const std::string& symbol) const;
+    // Every envelope read, also those no longer kept.
     std::size_t ReceivedCount() const;
     // Bodies received that contain the text.
     int CountContaining(const std::string& text) const;
@@ -210,7 +216,9 @@ private:
     std::vector<std::thread> readers_;
     std::vector<std::thread::id> endedReaders_; // joined at the next connection
     std::function<void(int)> connectionClosed_;
-    std::vector<Inbound> received_;
+    std::deque<Inbound> received_;
+    std::size_t receivedBytes_ = 0;
+    std::size_t receivedCount_ = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> replies_;
     Responder responder_;
     std::vector<Login> logins_;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -334,7 +335,7 @@ void QuoteServer::ServeLogins(QuoteLoginScript script)
 std::vector<QuoteLogin> QuoteServer::Logins() const
 {
     std::lock_guard lock(mutex_);
-    return logins_;
+    return {logins_.begin(), logins_.end()};
 }
 
 std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
@@ -353,6 +354,8 @@ std::string QuoteServer::LoginReply(const QuoteClientFrame& frame)
         {
             std::lock_guard lock(mutex_);
             logins_.push_back(*login);
+            if (logins_.size() > kKeptFrames)
+                logins_.pop_front();
         }
         const std::vector<std::string>& i = login->items;
         accepted = login->plain.size() > 0 && login->plain.back() == ',' && i.size() == 10 && i[0] == script.user &&
@@ -458,6 +461,7 @@ void QuoteServer::Ended(int connection)
     {
         std::lock_guard lock(mutex_);
         loggedIn_.erase(std::remove(loggedIn_.begin(), loggedIn_.end(), connection), loggedIn_.end());
+        scanned_.erase(connection);
         closed = connectionClosed_;
         changed_.notify_all();
     }
@@ -489,6 +493,15 @@ void QuoteServer::Parse(std::string& pending, int connection)
 {
     std::size_t pos = 0;
     std::vector<QuoteClientFrame> parsed;
+    // A frame that did not end at the last read is looked at again only where new bytes came.
+    std::size_t resume = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = scanned_.find(connection); it != scanned_.end()) {
+            resume = it->second;
+            scanned_.erase(it);
+        }
+    }
     for (;;) {
         const std::size_t start = pending.find('\xFF', pos);
         if (start == std::string::npos) {
@@ -506,14 +519,20 @@ void QuoteServer::Parse(std::string& pending, int connection)
         }
         // A request ends with EF FE, a news request with F0 FE.
         std::size_t end = std::string::npos;
-        for (std::size_t i = start + 1; i + 1 < pending.size(); ++i) {
+        for (std::size_t i = start + std::max<std::size_t>(1, start == 0 ? resume : 0); i + 1 < pending.size(); ++i) {
             if ((pending[i] == '\xEF' || pending[i] == '\xF0') && pending[i + 1] == '\xFE') {
                 end = i;
                 break;
             }
         }
+        resume = 0;
         if (end == std::string::npos) {
-            pos = start; // incomplete: wait for more
+            // No client frame is this long: the connection ends rather than hold it.
+            if (pending.size() - start > kMaxPendingFrame)
+                throw std::length_error("unterminated quote frame");
+            pos = start; // incomplete: wait for more, from where the look ended
+            std::lock_guard lock(mutex_);
+            scanned_[connection] = std::max<std::size_t>(1, pending.size() - start - 1);
             break;
         }
         QuoteClientFrame f;
@@ -549,7 +568,15 @@ void QuoteServer::Parse(std::string& pending, int connection)
     {
         std::lock_guard lock(mutex_);
         responder = responder_;
-        frames_.insert(frames_.end(), parsed.begin(), parsed.end());
+        for (const QuoteClientFrame& f : parsed) {
+            heartbeats_ += f.kind == QuoteClientFrame::Heartbeat;
+            framesBytes_ += f.bytes.size() + f.text.size();
+            frames_.push_back(f);
+        }
+        while (!frames_.empty() && (frames_.size() > kKeptFrames || framesBytes_ > kKeptBytes)) {
+            framesBytes_ -= frames_.front().bytes.size() + frames_.front().text.size();
+            frames_.pop_front();
+        }
         changed_.notify_all();
     }
     for (const QuoteClientFrame& f : parsed) {
@@ -673,7 +700,7 @@ std::shared_ptr<TcpSocket> QuoteServer::TakeClient(std::thread& reader)
 std::vector<QuoteClientFrame> QuoteServer::Frames() const
 {
     std::lock_guard lock(mutex_);
-    return frames_;
+    return {frames_.begin(), frames_.end()};
 }
 
 std::vector<QuoteSubscription> QuoteServer::Subscriptions() const
@@ -688,9 +715,7 @@ std::vector<QuoteSubscription> QuoteServer::Subscriptions() const
 int QuoteServer::Heartbeats() const
 {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(frames_.begin(), frames_.end(), [](const QuoteClientFrame& f) {
-        return f.kind == QuoteClientFrame::Heartbeat;
-    }));
+    return heartbeats_;
 }
 
 bool QuoteServer::WaitUntil(const std::function<bool()>& pred, int deadlineMs) const
@@ -716,6 +741,8 @@ void QuoteServer::ClearFrames()
 {
     std::lock_guard lock(mutex_);
     frames_.clear();
+    framesBytes_ = 0;
+    heartbeats_ = 0;
 }
 
 void QuoteServer::SetResponder(Responder responder)

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -191,6 +193,12 @@ public:
     void Reset();
 
     // ---- what the client sent ------------------------------------------------------------
+    // The most recent frames and log-ins are kept (kKeptFrames of them, kKeptBytes of text), so
+    // that a client flooding the server costs no memory without end; a frame that has not ended
+    // after kMaxPendingFrame bytes ends its connection.
+    static constexpr std::size_t kKeptFrames = 4096;
+    static constexpr std::size_t kKeptBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxPendingFrame = std::size_t(1) << 20;
     std::vector<QuoteClientFrame> Frames() const;
     std::vector<QuoteSubscription> Subscriptions() const;
     int Heartbeats() const;
@@ -266,10 +274,14 @@ private:
     std::vector<int> loggedIn_;
     std::function<void(int)> connectionClosed_;
     std::atomic<int> connections_{0};
-    std::vector<QuoteClientFrame> frames_;
+    std::deque<QuoteClientFrame> frames_;
+    std::size_t framesBytes_ = 0;
+    int heartbeats_ = 0;
+    // Per connection, how far into its pending frame the end was looked for already.
+    std::map<int, std::size_t> scanned_;
     Responder responder_;
     std::optional<QuoteLoginScript> loginScript_;
-    std::vector<QuoteLogin> logins_;
+    std::deque<QuoteLogin> logins_;
     std::atomic<int> loginsAccepted_{0};
     std::mutex sendMutex_;
 

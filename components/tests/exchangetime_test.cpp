@@ -230,6 +230,23 @@ TEST_F(ExchangeTimeFile, MalformedSessionsLeaveAnEmptyAxisOnce)
     EXPECT_EQ(clock.getSymbolTimeEnd(nullptr), 0);
 }
 
+// A break longer than the sessions before it would count a time in it from before the axis's
+// start (a negative minute): such a table is refused, one whose break fits is taken.
+TEST_F(ExchangeTimeFile, ABreakLongerThanTheSessionsBeforeItIsRefused)
+{
+    root.Write("cfg/exTime.DAT", "NK,2,000700,010000,111500,142500,\nNT,2,000700,060000,111500,142500,\n");
+    ttkExchangeTime clock;
+    const rec_symbol0 nk = Symbol(dexNK);
+    EXPECT_FALSE(clock.MergeTime(&nk, nullptr));
+    EXPECT_TRUE(clock.Ranges().empty());
+    EXPECT_NE(clock.MergeError().find("the break 0100-1115"), std::string::npos) << clock.MergeError();
+    EXPECT_EQ(clock.get_count_after_start(900), 0);
+    const rec_symbol0 nt = Symbol(dexNT);
+    ASSERT_TRUE(clock.MergeTime(&nt, nullptr)) << clock.MergeError();
+    EXPECT_GE(clock.get_count_after_start(600 + 1), 0);
+    EXPECT_EQ(clock.get_count_after_start(1115), minutesBetween(7, 600));
+}
+
 } // namespace
 
 } // namespace exchangetime_test

@@ -31,6 +31,11 @@ void ReportDamagedFile(const std::string& file, const std::string& done)
            (copy.empty() ? std::string() : "損壞的檔案另存為 " + copy + "。"));
 }
 
+void ReportRefusedSetting(const std::string& text)
+{
+    Notice(text);
+}
+
 void ReportUnreadable(const std::string& path, int errorCode, const std::string& done, bool savedLater)
 {
     std::string kept;

@@ -27,6 +27,9 @@ enum TSettingsRead : unsigned {
     srEmptyIsDamage = 1, // every save of it writes something: an empty file is told as damaged
     srSavedLater = 2, // the program saves it again: one that cannot be read is saved beside it
 };
+
+// A setting refused for safety (a path that leaves its folder); text says which and what was done.
+void ReportRefusedSetting(const std::string& text);
 // The settings file as it could be read: one that cannot be read, or that holds no text, is told
 // with done and read as empty (told set then); how: TSettingsRead flags.
 std::unique_ptr<TMemIniFile> ReadSettingsFile(const std::string& file, const std::string& done, bool* told = nullptr,

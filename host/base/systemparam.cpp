@@ -1,5 +1,7 @@
 #include "host/base/systemparam.h"
 
+#include "host/base/damagednotice.h"
+
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
@@ -12,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -140,8 +143,13 @@ void TSystemParam::FixSettings()
 
 void TSystemParam::LoadDesktopPicture()
 {
-    const std::string path = plat::ResolvePath(RootPath("Graphics/" + DesktopPictureName));
-    if (!FileExists(path) || !qApp) {
+    // The picture is named by a settings file: it is taken from the Graphics folder only.
+    const std::optional<std::string> inside = plat::SafeJoin(RootPath("Graphics"), DesktopPictureName);
+    if (!inside && !DesktopPictureName.empty())
+        ReportRefusedSetting("桌面圖片 " + DesktopPictureName + " 不在 " + RootPath("Graphics") +
+                             " 之內，為安全起見不顯示。");
+    const std::string path = inside.value_or(std::string());
+    if (path.empty() || !FileExists(path) || !qApp) {
         DesktopPicture.reset();
         return;
     }

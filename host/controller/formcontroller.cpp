@@ -1112,7 +1112,18 @@ void TFormController::LoadGroupColours()
 {
     TMemIniFile ini(FSystemParam->RootPath("System/SystemColor.ini"));
     g_groupColours.push_back(0);
-    const int count = ini.ReadInteger("ViewSelection", "GroupCount", 4);
+    // A count read from the file keeps to the colours it can hold: no more than its keys (or the
+    // four of the default), and never a colour a number.
+    constexpr int kMostGroupColours = 256;
+    TStringList keys;
+    ini.ReadSection("ViewSelection", &keys);
+    int count = ini.ReadInteger("ViewSelection", "GroupCount", 4);
+    if (count > kMostGroupColours) {
+        ReportRefusedSetting("檔案 " + ini.FileName() + " 的群組數 " + std::to_string(count) + " 超過上限 " +
+                             std::to_string(kMostGroupColours) + "，已改用預設的群組顏色。");
+        count = 4;
+    }
+    count = std::min(count, std::max(4, keys.Count()));
     for (int i = 0; i < count; ++i) {
         char key[32];
         std::snprintf(key, sizeof key, "GroupItem%02d", i);

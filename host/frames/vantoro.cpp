@@ -38,6 +38,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace {
@@ -527,7 +529,17 @@ void TVantoro::LoadFrameFile()
     const TMemIniFile& ini = *read;
     layoutstamps::Note(FrameFileName(FFrameName));
     const std::string groupName = ini.ReadString("System", "MultiView", FDefaultGroupName);
-    const int bandCount = ini.ReadInteger("System", "BandCount", 0);
+    // Every band has a section of its own: a count beyond the highest band section names none.
+    TStringList sections;
+    ini.ReadSections(&sections);
+    int bandSections = 0;
+    for (int i = 0; i < sections.Count(); ++i) {
+        const std::string section = sections[i];
+        if (section.size() > 8 && section.size() <= 14 && section.compare(0, 8, "BandItem") == 0 &&
+            std::all_of(section.begin() + 8, section.end(), [](unsigned char c) { return std::isdigit(c); }))
+            bandSections = std::max(bandSections, std::stoi(section.substr(8)) + 1);
+    }
+    const int bandCount = std::min(ini.ReadInteger("System", "BandCount", 0), bandSections);
     TMultiViewData* group = nullptr;
     if (TViewsGroup* groups = FrameHost().ViewsGroup) {
         group = groups->Find(groupName);

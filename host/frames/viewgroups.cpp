@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -23,6 +24,17 @@ std::string& RootOfViews()
 std::string Join(const std::string& folder, const std::string& name)
 {
     return IncludeTrailingPathDelimiter(folder) + name;
+}
+
+// A group's folder named by the list (a package may have brought it) stays inside the views root:
+// a name with "..", an absolute path or a link out of the root is refused and the group dropped.
+std::optional<std::string> GroupFolder(const std::string& section, const std::string& name)
+{
+    std::optional<std::string> folder = plat::SafeJoin(RootOfViews(), name);
+    if (!folder)
+        ReportRefusedSetting("檢視群組 " + section + " 的資料夾 " + name + " 不在 " + RootOfViews() +
+                             " 之內，為安全起見已略過此群組。");
+    return folder;
 }
 
 } // namespace
@@ -71,7 +83,11 @@ void TViewsGroup::Load()
             group->Name = section;
             group->Caption = ini.ReadString(section, "Caption", section);
             group->Description = ini.ReadString(section, "Description", section);
-            group->ViewPath = Join(RootOfViews(), ini.ReadString(section, "ViewPath", "Default"));
+            const std::optional<std::string> folder =
+                GroupFolder(section, ini.ReadString(section, "ViewPath", "Default"));
+            if (!folder)
+                continue;
+            group->ViewPath = *folder;
             group->ViewCol = ini.ReadInteger(section, "ViewCol", 2);
             group->ViewRow = ini.ReadInteger(section, "ViewRow", 2);
             group->ViewCount = ini.ReadInteger(section, "ViewCount", 4);
@@ -108,11 +124,18 @@ void TViewsGroup::AddGroup(const TMultiViewData* record)
 {
     if (!record || record->Name.empty())
         return;
+    std::string folder = record->ViewPath;
+    if (folder.empty()) {
+        const std::optional<std::string> inside = GroupFolder(record->Name, record->Name);
+        if (!inside)
+            return;
+        folder = *inside;
+    }
     auto group = std::make_unique<TMultiViewData>(std::string());
     group->Name = record->Name;
     group->Caption = record->Caption.empty() ? record->Name : record->Caption;
     group->Description = record->Description.empty() ? record->Name : record->Description;
-    group->ViewPath = record->ViewPath.empty() ? Join(RootOfViews(), record->Name) : record->ViewPath;
+    group->ViewPath = folder;
     group->ViewCol = std::max(1, record->ViewCol);
     group->ViewRow = std::max(1, record->ViewRow);
     group->ViewCount = std::max(1, record->ViewCount);

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <functional>
 
@@ -283,6 +285,32 @@ TEST_F(ControllerTest, AuthorizationBitsShowTheTrayItems)
         EXPECT_EQ(controller->CreateMultiView->isVisible(), c.multiView) << c.bits;
         EXPECT_EQ(controller->Request->isVisible(), c.tools) << c.bits;
         EXPECT_EQ(controller->Debug->isVisible(), c.tools) << c.bits;
+    }
+}
+
+// A colour count no file holds reads no colour a number: too many is refused and told, more
+// than the keys reads the keys there are.
+TEST_F(ControllerTest, GroupColourCountsKeepToTheFile)
+{
+    const struct {
+        const char* count;
+        std::size_t colours;
+        bool told;
+    } cases[] = {{"2000000000", 5, true}, {"200", 5, false}}; // the section's four keys, and the 0 before them
+    for (const auto& c : cases) {
+        root.Write("System/SystemColor.ini",
+                   std::string("[ViewSelection]\nGroupCount=") + c.count +
+                       "\nGroupItem00=1\nGroupItem01=2\nGroupItem02=3\n");
+        TakeDamagedNotices();
+        ControllerScope controller;
+        EXPECT_EQ(GroupColours().size(), c.colours) << c.count;
+        const std::vector<std::string> notices = TakeDamagedNotices();
+        EXPECT_EQ(std::any_of(notices.begin(), notices.end(),
+                              [](const std::string& n) {
+                                  return n.find("的群組數 2000000000 超過上限 256") != std::string::npos;
+                              }),
+                  c.told)
+            << c.count;
     }
 }
 

@@ -83,6 +83,13 @@ TEST_F(FrameFormTest, NamesAndDefaultGroups)
     EXPECT_FALSE(FileExists(root.Path() + "MultiFrame/Vantoro_3.ini"));
     EXPECT_TRUE(FileExists(root.Path() + "MultiFrame/Vantoro_1.ini"));
 
+    // A count far beyond the band sections reads the bands there are, at once.
+    root.Write("MultiFrame/Vantoro_4.ini",
+               "[System]\nMultiView=Night\nBandCount=2000000000\n[BandItem00]\nName=Menu\n[BandItem07]\nName=Clock\n");
+    TVantoro* fourth = OpenFrame("Vantoro_4");
+    ASSERT_EQ(fourth->Bands().size(), 2u);
+    EXPECT_EQ(fourth->Bands()[1]->BandItemName, "BandItem07");
+
     TVantoro* third = OpenFrame("Vantoro_Trading");
     EXPECT_EQ(third->FrameName(), "Vantoro_Trading");
     EXPECT_EQ(third->DefaultGroupName(), "Trading");

@@ -1,6 +1,7 @@
 // The host configuration: System.ini and FileCtrl.ini with their defaults and fixes, the
 // deployment identifier derived from the instance name, title and version from the registry,
 // and the desktop picture.
+#include "host/base/damagednotice.h"
 #include "host/base/systemparam.h"
 #include "platform/core/registry.h"
 #include "testsupport/testkit.h"
@@ -130,6 +131,25 @@ TEST(SystemParam, DesktopPictureWithAndWithoutMask)
     const TSystemParam masked;
     ASSERT_NE(masked.DesktopPicture, nullptr);
     EXPECT_FALSE(masked.DesktopPicture->mask().isNull());
+}
+
+// The picture's name comes from a settings file: one outside the Graphics folder is refused and
+// told, and nothing is read from there.
+TEST(SystemParam, ADesktopPictureOutsideTheGraphicsFolderIsRefused)
+{
+    plat::test::TempAppRoot root;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(picture.save(QString::fromStdString(root.Path() + "outside.bmp"), "BMP"));
+    TakeDamagedNotices();
+    for (const std::string& name : {std::string("../outside.bmp"), root.Path() + "outside.bmp"}) {
+        root.Write("System/System.ini", "[DesktopPicture]\nFileName=" + name + "\n");
+        const TSystemParam param;
+        EXPECT_EQ(param.DesktopPicture, nullptr) << name;
+        const std::vector<std::string> notices = TakeDamagedNotices();
+        ASSERT_EQ(notices.size(), 1u) << name;
+        EXPECT_NE(notices[0].find("桌面圖片 " + name + " 不在"), std::string::npos) << notices[0];
+    }
 }
 
 TEST(SystemParam, InstanceNameIsCutWithoutSplittingACharacter)

@@ -1,5 +1,6 @@
 // View groups, their view items and forks, read from fixture files.
 #include "common/base/multiview.h"
+#include "host/base/damagednotice.h"
 #include "host/frames/viewgroups.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
@@ -7,6 +8,8 @@
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace viewgroups_test {
 
@@ -156,6 +159,50 @@ TEST_F(ViewGroupsTest, AttendantsWithoutRecordAnswerTheirMarks)
     TForkItem fork;
     EXPECT_EQ(fork.GetShortName(), "0");
     EXPECT_EQ(fork.GetParams(), nullptr);
+}
+
+// A view list a package brought names folders outside the root: each such group is refused, told
+// in Chinese, and nothing is made outside; the group that stays inside loads.
+TEST(HostileSettingsPaths, ViewPathsOutOfTheViewsRootAreRefused)
+{
+    namespace fs = std::filesystem;
+    plat::test::TempAppRoot root;
+    const fs::path base = fs::path(root.Path()).parent_path();
+    const std::string escape = base.string() + "-escaped";
+    const std::string absolute = base.string() + "-absolute";
+    fs::create_directories(escape + "-link");
+    fs::create_directories(root.Path() + "MultiFrame");
+    fs::create_directory_symlink(escape + "-link", root.Path() + "MultiFrame/Out");
+    const std::string name = base.filename().string();
+    const std::string list = "[Up]\nViewPath=../../" + name + "-escaped/V\n[Abs]\nViewPath=" + absolute +
+        "/V\n[Back]\nViewPath=..\\..\\" + name + "-back\n[Link]\nViewPath=Out/V\n[Kept]\nViewPath=Kept\n";
+    root.Write("MultiFrame/ViewsGroup.ini", list);
+    TakeDamagedNotices();
+    TViewsGroup groups(root.Path());
+    ASSERT_EQ(groups.Count(), 1);
+    EXPECT_EQ(groups.Get(0)->Name, "Kept");
+    EXPECT_TRUE(DirectoryExists(root.Path() + "MultiFrame/Kept"));
+    EXPECT_FALSE(fs::exists(escape));
+    EXPECT_FALSE(fs::exists(absolute));
+    EXPECT_FALSE(fs::exists(base.string() + "-back"));
+    EXPECT_FALSE(fs::exists(escape + "-link/V"));
+    const std::vector<std::string> notices = TakeDamagedNotices();
+    ASSERT_EQ(notices.size(), 4u);
+    for (const char* name : {"Up", "Abs", "Back", "Link"})
+        EXPECT_NE(std::find_if(notices.begin(), notices.end(),
+                               [&](const std::string& line) {
+                                   return line.find("檢視群組 " + std::string(name) + " ") == 0 &&
+                                       line.find("已略過此群組") != std::string::npos;
+                               }),
+                  notices.end())
+            << name;
+
+    TMultiViewData added("");
+    added.Name = "../Loose";
+    groups.AddGroup(&added);
+    EXPECT_EQ(groups.Count(), 1);
+    EXPECT_FALSE(fs::exists(root.Path() + "Loose"));
+    fs::remove_all(escape + "-link");
 }
 
 } // namespace

@@ -24,6 +24,10 @@ std::string StateFieldText(const char* field, int width)
 bool StateFieldNumber(const char* field, int width, int& value)
 {
     const std::string text = StateFieldText(field, width);
+    // The writer ends every field inside it: one filled to its last byte ("-233" in four) is
+    // none of ours, and would not write back as it read.
+    if (text.size() >= static_cast<std::size_t>(width))
+        return false;
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && text[i] == '-') {

@@ -33,5 +33,6 @@ std::string EncodeDerivSheetState(const TDerivSheetState& state);
 TDerivSheetDecode DecodeDerivSheetState(const std::string& bytes, TDerivSheetState& state);
 // A field's text: the bytes before its first zero, inside the field.
 std::string StateFieldText(const char* field, int width);
-// A number field: an optional "-" and at most three digits before the zero; false otherwise.
+// A number field: an optional "-" and at most three digits before the zero, which lies inside
+// the field; false otherwise.
 bool StateFieldNumber(const char* field, int width, int& value);

@@ -44,7 +44,8 @@ template <std::size_t N>
 bool PutWhole(char (&field)[N], const std::string& text)
 {
     std::memset(field, 0, N);
-    if (text.size() >= N)
+    // A zero byte inside would end the text early and leave the rest behind its end.
+    if (text.size() >= N || text.find('\0') != std::string::npos)
         return false;
     std::memcpy(field, text.data(), text.size());
     return true;

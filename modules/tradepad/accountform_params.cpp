@@ -287,9 +287,11 @@ void TTAccountForm::ImportParam(TStream* params)
         params->SetPosition(0);
         bytes.resize(static_cast<std::size_t>(params->Read(bytes.data(), static_cast<int>(size))));
     }
+    // A byte-order mark says UTF-8, but a file that then is none is read as the code page's, as
+    // one without the mark: its texts must come out whole characters either way.
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         bytes.erase(0, 3);
-    else if (!IsUtf8(bytes))
+    if (!IsUtf8(bytes))
         bytes = plat::Cp950ToUtf8(bytes);
 
     if (!bytes.empty()) {

@@ -96,7 +96,7 @@ LRESULT TOrderFormMessages::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case VNTR_SYNCLINK:
         form_.FLinks->HandleLinkNotice(lParam);
         return 0;
-    case form_.ScaleNoticeMessage:
+    case TTAccountForm::ScaleNoticeMessage:
         if (wParam == 1)
             form_.FScaleOrderBar->LoadScaleItems();
         return 0;

@@ -31,13 +31,15 @@ void PutText(char (&field)[N], std::size_t limit, const CodePageText& text)
     PutText(field, limit, std::string_view(text.bytes));
 }
 
-// A text of a field: up to its first zero byte, never past limit bytes nor the field's end.
+// A text of a field: up to its first zero byte, never past limit bytes nor the field's end, read
+// as PutText writes it (a half character at its end is no part of it), so that an entry saved
+// and loaded again is the entry that was loaded.
 template <std::size_t N>
 CodePageText GetText(const char (&field)[N], std::size_t limit = N)
 {
     if (limit > N)
         limit = N;
-    return CodePageText(records::FieldString(field, limit));
+    return CodePageText(plat::Cp950CutToWidth(records::FieldString(field, limit), limit));
 }
 
 bool IsNameCharacter(unsigned char c)
@@ -227,8 +229,9 @@ int AppendBatchEntries(std::string_view bytes, TList& list, const TBatchEntryFil
             DecodeCurrent(r, *ticket);
             std::memcpy(entry->Text, r.Text, 19);
         }
-        // The entry text ends inside its field whatever the file held.
+        // The entry text ends inside its field whatever the file held, on a whole character.
         entry->Text[19] = 0;
+        PutText(entry->Text, 19, std::string(records::FieldView(entry->Text)));
         if (!old && entry->Kind > 2)
             continue;
         entry->Ticket = ticket.get();

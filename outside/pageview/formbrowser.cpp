@@ -24,6 +24,7 @@ TFormBrowser::TFormBrowser(TComponent* owner) : TForm(owner)
     layout->setContentsMargins(0, 0, 0, 0);
     WebBrowser1 = new plat::TWebView(this);
     WebBrowser1->setObjectName("WebBrowser1");
+    WebBrowser1->SetLocalRoot(plat::AppRoot());
     layout->addWidget(WebBrowser1);
     OnClose = [](TCloseAction& action) { action = caFree; };
 }
@@ -92,6 +93,8 @@ bool TFormBrowser::ShowPage(const std::string& address)
         shown = WebBrowser1->Navigate(address);
     else if (const std::string file = PageFileOf(address); !file.empty())
         shown = WebBrowser1->NavigateLocal(file);
+    else if (!address.empty() && !plat::TWebView::IsLoadableUrl(address))
+        WebBrowser1->ShowRefusedPage(address); // a named page outside the root: said, never blank
     if (shown)
         OutputDebugString(("[TFormBrowser] page " + WebBrowser1->LocationURL()).c_str());
     return shown;

@@ -3,6 +3,7 @@
 // it); the web address it shows is kept in its state. The web view records what it is asked for.
 #include "outside/pageview/formbrowser.h"
 
+#include "platform/core/folders.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/streams.h"
 #include "platform/web/webview.h"
@@ -71,10 +72,38 @@ TEST_F(PageViewPlaced, ShowsItsSavedPageElseTheInstallationsPageInsideTheRoot)
     // Neither a script address nor a file outside the root is opened.
     for (const char* local : {"../" , "../../etc/passwd", "javascript:alert(1)", "Help/none.html"}) {
         root.Write("System/PageView.ini", std::string("[Page]\nAddress=javascript:x\nLocalPage=") + local + "\n");
-        EXPECT_TRUE(Restored("").empty()) << local;
+        for (const std::string& asked : Restored(""))
+            EXPECT_EQ(asked.rfind("refused:", 0), 0u) << local << ": " << asked;
     }
     root.Write("System/PageView.ini", "[Page]\nLocalPage=secret.html\n");
     EXPECT_EQ(Restored("[PageView]\nAddress=file:///etc/passwd\n").size(), 1u) << "a page of the root itself";
+}
+
+// A page the settings name outside the root is refused, and the window says so instead of
+// staying blank; the page of the root shown after it replaces the refusal.
+using HostileSettingsPaths = PageViewPlaced;
+
+TEST_F(HostileSettingsPaths, PageViewPagesOutsideTheRootAreRefusedAndSaid)
+{
+    root.Write("Help/index.html", "<p>help</p>");
+    for (const char* local : {"../outside.html", "../../etc/passwd"}) {
+        root.Write("System/PageView.ini", std::string("[Page]\nLocalPage=") + local + "\n");
+        auto* form = new pageview::TFormBrowser(nullptr);
+        TMemoryStream stream;
+        form->ImportParam(&stream);
+        EXPECT_EQ(form->WebBrowser1->Recorded(), std::vector<std::string>{std::string("refused:") + local});
+        EXPECT_NE(form->WebBrowser1->RefusalShown().find("不在應用程式資料夾"), std::string::npos)
+            << form->WebBrowser1->RefusalShown();
+        EXPECT_EQ(form->WebBrowser1->LocalRoot(), plat::AppRoot());
+        delete form;
+    }
+    root.Write("System/PageView.ini", "[Page]\nAddress=../outside.html\nLocalPage=Help/index.html\n");
+    auto* form = new pageview::TFormBrowser(nullptr);
+    TMemoryStream stream;
+    form->ImportParam(&stream);
+    EXPECT_EQ(form->WebBrowser1->Recorded().back(), "file://" + root.Path() + "Help/index.html");
+    EXPECT_EQ(form->WebBrowser1->RefusalShown(), "");
+    delete form;
 }
 
 } // namespace

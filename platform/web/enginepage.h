@@ -27,6 +27,8 @@ public:
     // Runs code in the view's own script world (viewWorld) or in the page's; done, when given,
     // gets the result on the GUI thread.
     virtual void Run(const QString& code, bool viewWorld, std::function<void(const QVariant&)> done) = 0;
+    // Shows a document of the view's own in place of the page.
+    virtual void ShowHtml(const QString& html) = 0;
 
     // The engine's page for the view, the engine's module loaded on first use; null in a build
     // without the engine or when its module does not load.

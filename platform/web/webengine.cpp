@@ -12,6 +12,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -166,6 +168,22 @@ private:
     TWebView* view_;
 };
 
+// Every request of a view's page (sub-resources, frames, a script's XMLHttpRequest and fetch)
+// for a file outside the view's local root is blocked: a local page reads only the application's
+// own files. Called on the GUI thread; the page and so this filter live no longer than the view.
+class LocalRootFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    LocalRootFilter(TWebView* view, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), view_(view) { }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!view_->LocalFileAllowed(info.requestUrl()))
+            info.block(true);
+    }
+
+private:
+    TWebView* view_;
+};
+
 // The engine's page: its navigation requests pass the view's handler.
 class WebPageHook : public QWebEnginePage {
 public:
@@ -174,11 +192,18 @@ public:
         auto* channel = new QWebChannel(this);
         channel->registerObject(QStringLiteral("view"), new PageChannelObject(view, channel));
         setWebChannel(channel, kViewWorld);
+        setUrlRequestInterceptor(new LocalRootFilter(view, this));
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
+        if (!view_->LocalFileAllowed(url)) {
+            // A refused page says so in place of the page; a refused frame stays empty.
+            if (isMainFrame)
+                view_->ShowRefusedPage(url.toLocalFile().toStdString());
+            return false;
+        }
         // A sub-frame's document is not the one shown: it is given no origin.
         const std::string origin = isMainFrame ? view_->DocumentOrigin() : std::string();
         return view_->AskBeforeNavigate(url.toString().toStdString(), origin);
@@ -201,6 +226,7 @@ public:
     QWidget* Widget() override { return view; }
     void Load(const QUrl& url) override { view->setUrl(url); }
     QUrl Url() const override { return page->url(); }
+    void ShowHtml(const QString& html) override { page->setHtml(html, QUrl(QStringLiteral("about:blank"))); }
     void Run(const QString& code, bool viewWorld, std::function<void(const QVariant&)> done) override
     {
         const quint32 world = viewWorld ? quint32(kViewWorld) : quint32(QWebEngineScript::MainWorld);

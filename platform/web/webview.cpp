@@ -1,5 +1,7 @@
 #include "platform/web/webview.h"
 
+#include "platform/core/fileutils.h"
+#include "platform/core/folders.h"
 #include "platform/ui/desktopstate.h"
 #include "platform/web/enginepage.h"
 
@@ -74,6 +76,7 @@ TWebView::TWebView(QWidget* parent, Engine engine) : QWidget(parent)
     if (engine == Engine::Auto)
         engine = EngineAvailable() ? Engine::Chromium : Engine::Fallback;
     engine_ = engine;
+    localRoot_ = AppRoot();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (engine_ == Engine::Chromium) {
@@ -147,6 +150,11 @@ bool TWebView::NavigateLocal(const std::string& path)
     if (path.empty() || !file.isFile())
         return false;
     const QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+    if (!LocalFileAllowed(url)) {
+        ShowRefusedPage(file.absoluteFilePath().toStdString());
+        return false;
+    }
+    refusal_.clear();
     location_ = url.toString().toStdString();
     switch (engine_) {
     case Engine::Chromium:
@@ -164,6 +172,46 @@ bool TWebView::NavigateLocal(const std::string& path)
         Reached(location_);
         Completed(location_, true);
         return true;
+    }
+}
+
+void TWebView::SetLocalRoot(const std::string& folder)
+{
+    localRoot_ = folder;
+}
+
+bool TWebView::LocalFileAllowed(const QUrl& url) const
+{
+    if (!url.isLocalFile() && url.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0)
+        return true;
+    // A file address with a host names another machine's file: never one of the application's.
+    if (!url.host().isEmpty() && url.host() != QStringLiteral("localhost"))
+        return false;
+    const std::string path = url.toLocalFile().toStdString();
+    return !localRoot_.empty() && !path.empty() && IsInsideFolder(localRoot_, path);
+}
+
+void TWebView::ShowRefusedPage(const std::string& path)
+{
+    refusal_ = "網頁 " + path + " 不在應用程式資料夾 " + localRoot_ + " 之內，為安全起見不顯示。";
+    switch (engine_) {
+    case Engine::Chromium: {
+        // Shown after the engine's call that refused the page has returned (it may be inside it).
+        const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                                            "<body style=\"font-family:sans-serif;margin:2em\"><p id=\"refused\">%1</p>"
+                                            "</body></html>")
+                                 .arg(QString::fromStdString(refusal_).toHtmlEscaped());
+        QMetaObject::invokeMethod(
+            this, [this, html] { page_->ShowHtml(html); }, Qt::QueuedConnection);
+        break;
+    }
+    case Engine::Recording:
+        recorded_.push_back("refused:" + path);
+        break;
+    default:
+        address_->setText(QString::fromStdString(refusal_));
+        open_->setEnabled(false);
+        break;
     }
 }
 

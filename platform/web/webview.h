@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QUrl;
 class QPushButton;
 
 namespace plat {
@@ -32,9 +33,20 @@ public:
     // Loads the address; false (and nothing loaded) for an address that is not http(s) or
     // about:blank.
     bool Navigate(const std::string& url);
-    // Loads a page file of the application's own (the caller keeps it inside its folder);
-    // false for a path that is not an existing file.
+    // Loads a page file of the application's own; false for a path that is not an existing file,
+    // and for one outside the local root, which the view then says it refused.
     bool NavigateLocal(const std::string& path);
+    // The folder local pages and everything they load must lie in (the application root unless
+    // set): a file address outside it is refused, whether a page navigates to it, embeds it or
+    // asks for it from a script.
+    void SetLocalRoot(const std::string& folder);
+    const std::string& LocalRoot() const { return localRoot_; }
+    // Whether a file address lies inside the local root (an address of another scheme: true).
+    bool LocalFileAllowed(const QUrl& url) const;
+    // Shows, in place of a page, that the local page at path was refused and why.
+    void ShowRefusedPage(const std::string& path);
+    // The last refusal shown (empty while none).
+    const std::string& RefusalShown() const { return refusal_; }
     // The address shown now (the last one asked for until the engine reports where it went).
     std::string LocationURL() const { return location_; }
     Engine ActiveEngine() const { return engine_; }
@@ -110,6 +122,8 @@ private:
 
     Engine engine_ = Engine::Fallback;
     std::string location_;
+    std::string localRoot_;
+    std::string refusal_;
     std::vector<std::string> recorded_;
     std::unique_ptr<Page> page_;
     QLabel* address_ = nullptr;

@@ -449,6 +449,24 @@ TEST_F(BoardsFixture, BrokerQuotesWhoseBrokerLeftAreDroppedAtLoad)
     EXPECT_EQ(symbol->Brokers[0].Quote, quotes[0]);
 }
 
+// Quotes the server gave before the recommendation list is read again stay with their lines: a
+// line pointing at a quote the reload dropped took the next clearing frame into freed memory.
+TEST_F(BoardsFixture, AReloadedListKeepsEveryLineOnALiveQuote)
+{
+    EXPECT_EQ(F19(7, "6488", "bs=bid,tt=93000,prc=12.5,vol=3,sid=B1,sid=B2,"), 1);
+    store->LoadRecommendSymbols();
+    TRecommendSymbol* symbol = store->FindRecommendSymbol(7, 4, "6488");
+    ASSERT_NE(symbol, nullptr);
+    const std::vector<records::TBrokerQuote*> quotes = store->BrokerQuotes();
+    for (const records::TBrokerLine& line : symbol->Brokers) {
+        EXPECT_TRUE(!line.Quote || std::find(quotes.begin(), quotes.end(), line.Quote) != quotes.end()) << line.Line;
+    }
+    ASSERT_EQ(quotes.size(), 2u);
+    EXPECT_EQ(symbol->Brokers[0].Quote, quotes[0]);
+    F19(7, "6488", "bs=bid,clr=Y,");
+    EXPECT_STREQ(quotes[0]->BidPrice, "");
+}
+
 // ---- keyed lists ---------------------------------------------------------------------------------
 
 TEST_F(BoardsFixture, KeyedListsRoundTripAndAMissingFileAsksAgain)

@@ -428,4 +428,19 @@ TEST_F(QuoteStoreFiles, AnAbortedLoadLeavesEveryFileItDidNotLoadAsItWas)
     }
 }
 
+// A history file too short for its header reads as an empty record of the kind asked for, and
+// what it writes back reads the same: the kind came back as 0 from the short file only.
+TEST(StoreFileCodecs, AShortHistoryFileKeepsTheKindAskedFor)
+{
+    for (const std::string& bytes : {std::string(), std::string(20, '\x01')}) {
+        records::THistRecord* r = storefiles::DecodeHistory(bytes, 3);
+        EXPECT_EQ(r->Kind, 3);
+        const std::string once = storefiles::EncodeHistory(*r);
+        records::THistRecord* again = storefiles::DecodeHistory(once, 3);
+        EXPECT_EQ(storefiles::EncodeHistory(*again), once);
+        storefiles::FreeHistory(r);
+        storefiles::FreeHistory(again);
+    }
+}
+
 } // namespace storefiles_test

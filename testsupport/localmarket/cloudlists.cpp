@@ -183,6 +183,13 @@ std::string CloudLists::Answer(const std::string& target)
         const int no = std::atoi(fields["GROUP_NO"].c_str());
         if (user.empty() || no < 1 || no > 6)
             return "<result><message>bad group</message></result>";
+        // The service's queries carry no password: only a user logged in at the market now may
+        // change its lists.
+        if (loggedIn_ && !loggedIn_(user)) {
+            if (log_)
+                log_("cloud " + type->second + " " + user + " refused: not logged in");
+            return "<result><message>not logged in</message></result>";
+        }
         auto& store = type->second == "set_group_bak" ? backups_ : groups_;
         store[user][no] = {fields["GROUP_NAME"], fields["PRODUCTS"]};
         if (log_)
@@ -197,6 +204,12 @@ std::string CloudLists::Answer(const std::string& target)
         return Dataset(store[user]);
     }
     return "<result><message>unknown type</message></result>";
+}
+
+void CloudLists::SetLoggedIn(std::function<bool(const std::string& user)> loggedIn)
+{
+    std::lock_guard lock(mutex_);
+    loggedIn_ = std::move(loggedIn);
 }
 
 std::string CloudLists::Reply(const std::string& request)

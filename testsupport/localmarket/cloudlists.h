@@ -35,6 +35,9 @@ public:
 
     // The answer to one request target (path and query), for the server and for tests.
     std::string Answer(const std::string& target);
+    // Who may change lists: a set_group for a user it does not hold logged in is refused (the
+    // queries stay open). Without it every user may.
+    void SetLoggedIn(std::function<bool(const std::string& user)> loggedIn);
 
 private:
     // The reply to the request that pending holds once it is whole (or too long to be one);
@@ -47,6 +50,7 @@ private:
     std::function<void(const std::string&)> log_;
     std::mutex mutex_;
     std::map<std::string, Groups> groups_, backups_;
+    std::function<bool(const std::string&)> loggedIn_;
     std::unique_ptr<plat::test::ConnectionHub> hub_;
 };
 

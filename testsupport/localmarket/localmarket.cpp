@@ -22,6 +22,14 @@ namespace localmarket {
 
 namespace {
 
+// A user id as the services spell it: case does not matter.
+bool SameUser(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
 std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);
@@ -155,6 +163,18 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         error_ = ListenFailure(options_.cloudPort, cloud_->ListenError(), "cloud watch-list service", "--cloud-port");
         return;
     }
+    // The watch lists of the market's user change only while that user is logged in here.
+    cloud_->SetLoggedIn([this](const std::string& user) {
+        if (!SameUser(user, market_->Settings().user))
+            return false;
+        {
+            std::lock_guard lock(orderClientsMutex_);
+            if (!orderClients_.empty())
+                return true;
+        }
+        const std::vector<int> open = quote_->OpenConnections();
+        return std::any_of(open.begin(), open.end(), [this](int c) { return quote_->LoggedIn(c); });
+    });
 
     plat::test::QuoteLoginScript script;
     script.user = s.user;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
 namespace packswap {
@@ -94,11 +95,35 @@ private:
     std::string path_;
 };
 
-bool ReadPackage(const std::string& package, std::uint8_t key, std::vector<std::uint8_t>* bytes)
+bool Fail(std::string* error, const std::string& why)
 {
-    if (!ReadFile(package, kMaxPackageBytes, bytes))
-        return false;
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool ReadPackage(const std::string& package, std::uint8_t key, std::vector<std::uint8_t>* bytes, std::string* error)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(package, ec);
+    if (!ec && size > kMaxPackageBytes)
+        return Fail(error, "檔案 " + package + " 超過 64 MB，不是設定套件。");
+    if (ec || !ReadFile(package, kMaxPackageBytes, bytes))
+        return Fail(error, "無法讀取檔案 " + package + "。");
     Scramble(*bytes, key);
+    return true;
+}
+
+// The archive of a package, or nothing (error set) for a file that is no zip once unscrambled.
+bool OpenPackage(const std::string& package, std::uint8_t key, std::unique_ptr<zipfile::TZipReader>* reader,
+                 std::string* error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (!ReadPackage(package, key, &bytes, error))
+        return false;
+    *reader = std::make_unique<zipfile::TZipReader>(std::move(bytes));
+    if (!(*reader)->Valid())
+        return Fail(error, "檔案 " + package + " 不是設定套件（解開後不是 zip 壓縮檔），無法匯入。");
     return true;
 }
 
@@ -239,16 +264,13 @@ bool ExportPackage(const std::string& root, const std::vector<const TItemRecord*
     return true;
 }
 
-bool ListPackage(const std::string& package, std::uint8_t key, std::vector<std::string>* names)
+bool ListPackage(const std::string& package, std::uint8_t key, std::vector<std::string>* names, std::string* error)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadPackage(package, key, &bytes))
-        return false;
-    zipfile::TZipReader reader(std::move(bytes));
-    if (!reader.Valid())
+    std::unique_ptr<zipfile::TZipReader> reader;
+    if (!OpenPackage(package, key, &reader, error))
         return false;
     names->clear();
-    for (const auto& e : reader.Entries())
+    for (const auto& e : reader->Entries())
         if (!e.directory && !e.link && !e.name.empty())
             names->push_back(e.name);
     return true;
@@ -257,33 +279,35 @@ bool ListPackage(const std::string& package, std::uint8_t key, std::vector<std::
 bool ImportPackage(const std::string& root, const std::vector<const TItemRecord*>& items, const std::string& package,
                    std::uint8_t key, ImportResult* result, std::string* error)
 {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadPackage(package, key, &bytes)) {
-        if (error)
-            *error = "cannot read " + package;
+    std::unique_ptr<zipfile::TZipReader> opened;
+    if (!OpenPackage(package, key, &opened, error))
         return false;
-    }
-    zipfile::TZipReader reader(std::move(bytes));
-    if (!reader.Valid()) {
-        if (error)
-            *error = package + " is no package";
-        return false;
-    }
+    const zipfile::TZipReader& reader = *opened;
     for (const TItemRecord* item : items) {
         const int index = reader.Find(item->FileName);
         const std::string path = ItemPath(root, *item);
         std::vector<std::uint8_t> content;
-        if (index < 0 || path.empty() || !reader.Read(index, kMaxEntryBytes, &content)) {
-            result->refused.push_back(item->FileName);
+        if (path.empty()) {
+            result->refused.push_back({item, "它的位置不在應用程式資料夾之內"});
+            continue;
+        }
+        if (index < 0 || reader.Entries()[static_cast<std::size_t>(index)].link ||
+            reader.Entries()[static_cast<std::size_t>(index)].directory) {
+            result->refused.push_back({item, "套件中沒有這個檔案 " + item->FileName});
+            continue;
+        }
+        if (!reader.Read(index, kMaxEntryBytes, &content)) {
+            result->refused.push_back({item, "套件中的 " + item->FileName + " 超過 16 MB 或已損壞"});
             continue;
         }
         std::error_code ec;
         fs::create_directories(fs::path(path).parent_path(), ec);
         // A link planted where the file goes would carry the write elsewhere: replace the link.
         if (!ReplaceFile(path, content)) {
-            result->refused.push_back(item->FileName);
+            result->refused.push_back({item, "無法寫入 " + path});
             continue;
         }
+        result->imported.push_back(item);
         ++result->restored;
         std::string upper = item->FileName;
         std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });

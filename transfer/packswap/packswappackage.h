@@ -49,15 +49,24 @@ bool ExportPackage(const std::string& root, const std::vector<const TItemRecord*
                    std::uint8_t key, std::string* error);
 
 // The names of the regular files a package holds (links and folders are left out); false when
-// the file cannot be read, is too large or is no archive.
-bool ListPackage(const std::string& package, std::uint8_t key, std::vector<std::string>* names);
+// the file cannot be read, is too large or is no archive, with why in error (Chinese, for the
+// user: a file that is no zip once unscrambled is named as such).
+bool ListPackage(const std::string& package, std::uint8_t key, std::vector<std::string>* names,
+                 std::string* error = nullptr);
 
 struct ImportResult {
     int restored = 0;
     bool profile = false; // "PROFIL.INI" in any case was among them
-    std::vector<std::string> refused;
+    std::vector<const TItemRecord*> imported;
+    // An item not written, and why (Chinese, for the user).
+    struct Refusal {
+        const TItemRecord* item;
+        std::string reason;
+    };
+    std::vector<Refusal> refused;
 };
-// Extracts the entry of each item's FileName to the item's file.
+// Extracts the entry of each item's FileName to the item's file; false (error as for
+// ListPackage) when the package itself cannot be used.
 bool ImportPackage(const std::string& root, const std::vector<const TItemRecord*>& items, const std::string& package,
                    std::uint8_t key, ImportResult* result, std::string* error);
 

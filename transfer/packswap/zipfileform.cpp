@@ -45,6 +45,12 @@ std::string DefaultChooser(TZipFile* form, bool save, const std::string& folder)
     return chosen.toStdString();
 }
 
+// An item as the user knows it: its caption in the list, else its file.
+std::string ItemName(const packswap::TItemRecord& item)
+{
+    return item.Name.empty() ? item.FileName : item.Name;
+}
+
 std::string WithSlash(std::string path)
 {
     if (!path.empty() && path.back() != '/')
@@ -201,8 +207,9 @@ void TZipFile::EnterImport()
         return;
     }
     std::vector<std::string> names;
-    if (!packswap::ListPackage(name, key_, &names)) {
-        Message("輸入錯誤 請輸入正確的檔名");
+    std::string error;
+    if (!packswap::ListPackage(name, key_, &names, &error)) {
+        Message(error);
         package_.clear();
         return;
     }
@@ -306,7 +313,19 @@ void TZipFile::ImportConfirm()
         Message("匯入失敗: " + error);
         return;
     }
-    Message("匯入項目成功，有些項目必須於程式重啟後才會套用。  \n   建議:立刻手動重啟程式");
+    // What was written and what was not, item by item: a refusal never reads as a success.
+    std::string refused;
+    for (const auto& [item, reason] : result.refused)
+        refused += "\n" + ItemName(*item) + "：" + reason;
+    if (result.restored == 0) {
+        Message("匯入失敗，沒有匯入任何項目：" + refused);
+        return;
+    }
+    std::string imported;
+    for (const packswap::TItemRecord* item : result.imported)
+        imported += (imported.empty() ? "" : "、") + ItemName(*item);
+    Message("匯入項目成功：" + imported + (refused.empty() ? "" : "\n未匯入的項目：" + refused) +
+            "\n有些項目必須於程式重啟後才會套用。  \n   建議:立刻手動重啟程式");
     if (result.profile) {
         if (tilebankbinding::SaveProfilToXML)
             tilebankbinding::SaveProfilToXML();

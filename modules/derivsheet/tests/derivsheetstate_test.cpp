@@ -69,8 +69,9 @@ TEST(DerivSheetState, ReadsOnlyInsideFields)
         bool number;
         int value;
     };
-    const Case cases[] = {{"12", true, 12}, {"-1", true, -1},   {"", false, 0},    {"1a", false, 0},
-                          {"-", false, 0},  {"999", true, 999}, {"1234", false, 0}};
+    const Case cases[] = {
+        {"12", true, 12},   {"-1", true, -1},   {"", false, 0},    {"1a", false, 0}, {"-", false, 0},
+        {"999", true, 999}, {"1234", false, 0}, {"-233", false, 0}}; // a field without its zero writes back as "-23"
     for (const Case& c : cases) {
         char field[4] = {};
         std::memcpy(field, c.field, std::min<std::size_t>(std::strlen(c.field), 4));

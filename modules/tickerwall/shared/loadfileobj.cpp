@@ -5,6 +5,7 @@
 #include "common/contracts/tilebankentries.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/library.h"
 #include "platform/core/meminifile.h"
@@ -128,10 +129,26 @@ std::string BoardKindName(std::int32_t kind)
     }
 }
 
-std::vector<TBoardFileBoard> boardfile::ReadBoards(const TMemIniFile& ini)
+std::optional<int> boardfile::HeadCount(const TMemIniFile& ini, int fallback, std::string* refusal)
+{
+    const int count = ini.ReadInteger("Head", "cCount", fallback);
+    if (count <= kMaxBoards)
+        return std::max(0, count);
+    const std::string text = "看板檔 " + ini.FileName() + " 的看板數 " + std::to_string(count) + " 超過上限 " +
+        std::to_string(kMaxBoards) + "，檔案可能已損壞，未載入其中的看板。";
+    OutputDebugString(("<TickerWall><BoardFile><" + text + ">").c_str());
+    if (refusal)
+        *refusal = text;
+    return std::nullopt;
+}
+
+std::vector<TBoardFileBoard> boardfile::ReadBoards(const TMemIniFile& ini, std::string* refusal)
 {
     std::vector<TBoardFileBoard> boards;
-    const int count = std::min(ini.ReadInteger("Head", "cCount", 0), HeadNameBound(ini));
+    const std::optional<int> headCount = HeadCount(ini, 0, refusal);
+    if (!headCount)
+        return boards;
+    const int count = std::min(*headCount, HeadNameBound(ini));
     TStringList keys;
     for (int n = 0; n < count; ++n) {
         TBoardFileBoard board;
@@ -242,11 +259,12 @@ void TLoadFileObj::Reload()
 {
     FEntries.clear();
     FSymbolsMissing = false;
+    FRefusal.clear();
     const std::string path = FilePath();
     if (path.empty() || !FileExists(path))
         return;
     const TMemIniFile ini(path);
-    const std::vector<TBoardFileBoard> boards = boardfile::ReadBoards(ini);
+    const std::vector<TBoardFileBoard> boards = boardfile::ReadBoards(ini, &FRefusal);
     for (std::size_t n = 0; n < boards.size(); ++n) {
         const TBoardFileBoard& board = boards[n];
         if (!board.Tag || board.Section.size() > boardfile::kMaxSectionName)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,14 @@ inline constexpr std::size_t kMaxCode = 19;
 inline constexpr std::size_t kMaxSectionName = 255; // below 256 characters
 inline constexpr int kMaxItemKeys = 1000;
 inline constexpr std::int32_t kCloudIndex = 999;
+// More boards than a board strip could ever show: a file that counts more is refused whole.
+inline constexpr int kMaxBoards = 1000;
+// "Head"/"cCount" (fallback when absent), or nothing for a count above kMaxBoards, with the
+// refusal, naming the file, in refusal (logged as well).
+std::optional<int> HeadCount(const TMemIniFile& ini, int fallback, std::string* refusal = nullptr);
 // Every board of a board file in "Head" order (a board whose bTag is false included: the
-// caller drops it but counts it). Also the fuzz target's way in.
-std::vector<TBoardFileBoard> ReadBoards(const TMemIniFile& ini);
+// caller drops it but counts it); none for a refused count. Also the fuzz target's way in.
+std::vector<TBoardFileBoard> ReadBoards(const TMemIniFile& ini, std::string* refusal = nullptr);
 } // namespace boardfile
 
 // The board kind name of a kind ("PROFILE" for 6); empty for a kind without one.
@@ -76,6 +82,8 @@ public:
     void ApplyBoardChange(TBoardNotice* record);
 
     bool IsSymbolsMissing() const { return FSymbolsMissing; }
+    // Why the last read took no board from the file (empty when it was read).
+    const std::string& Refusal() const { return FRefusal; }
     std::int32_t GetBoardKind() const { return FBoardKind; }
     const std::string& GetBoardName() const { return FBoardName; }
     const std::string& GetFileName() const { return FFileName; }
@@ -97,6 +105,7 @@ protected:
     HMODULE TileBankModule() const { return FTileBank; }
 
     bool FSymbolsMissing = false;
+    std::string FRefusal;
     std::int32_t FBoardKind = 0;
     std::string FBoardName;
     std::string FRootFolder;

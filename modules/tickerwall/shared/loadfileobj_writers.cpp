@@ -99,7 +99,7 @@ void TLoadFileObj::SaveProfileSymbols(TLoadFileObj* board, std::int32_t group, c
     if (path.empty())
         return;
     TMemIniFile ini(path);
-    const int count = ini.ReadInteger("Head", "cCount", 0);
+    const int count = boardfile::HeadCount(ini, 0).value_or(0);
     ini.WriteString("Head", "cWhichKind", "PROFILE");
     if (count <= 0)
         return;
@@ -142,7 +142,7 @@ std::int32_t TLoadFileObj::SaveSelectionBoard(TLoadFileObj* board, std::int32_t 
     if (path.empty())
         return -1;
     TMemIniFile ini(path);
-    const int count = ini.ReadInteger("Head", "cCount", 0);
+    const int count = boardfile::HeadCount(ini, 0).value_or(0);
     ini.WriteString("Head", "cWhichKind", "SELECTION");
     if (count <= 0)
         return -1;

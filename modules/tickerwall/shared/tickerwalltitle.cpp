@@ -1,6 +1,7 @@
 #include "modules/tickerwall/shared/tickerwalltitle.h"
 
 #include "modules/tickerwall/shared/basicboardobj.h"
+#include "modules/tickerwall/shared/loadfileobj.h"
 
 #include "common/bindings/quoteinterface.h"
 #include "common/bindings/vantoroplatform.h"
@@ -266,7 +267,7 @@ void TTickerWallTitle::Load()
             if (!FileExists(profilePath))
                 continue;
             TMemIniFile profile(profilePath);
-            selfCount = profile.ReadInteger("Head", "cCount", 4);
+            selfCount = boardfile::HeadCount(profile, 4).value_or(0);
             expanded = true;
             for (int k = 0; k < selfCount && !full(name); ++k) {
                 auto* title = new TBoardTitle;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -153,10 +155,37 @@ TEST_F(BoardFiles, OutsideInputLimits)
     EXPECT_TRUE(board.IsSymbolsMissing());
     // The record TileBank gets carries 39 bytes of the caption.
     EXPECT_EQ(std::string(39, 'c'), board.FindItemData(3)->SourceTag);
-    // A huge cCount reads only the boards "Head" names.
-    WriteBoard("INVEST.ini", "[Head]\ncCount=2000000000\ncName_0=P\n[P]\nbTag=1\n");
+    // A count above what "Head" names reads only the boards it names.
+    WriteBoard("INVEST.ini", "[Head]\ncCount=900\ncName_0=P\n[P]\nbTag=1\n");
     board.ReloadIfKind(8);
     EXPECT_EQ(std::vector<std::string>{"0:"}, Items(board));
+}
+
+// A board list (a package may bring one) whose count no strip could show is refused whole, named,
+// without a record a number: a 3,000,000 bound took some 300 MB and 2,000,000,000 all memory.
+using HostileSettingsPaths = BoardFileFixture;
+
+TEST_F(HostileSettingsPaths, BoardListsWithHugeCountsAreRefusedNamingTheFile)
+{
+    struct rusage usage { };
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    for (const char* head : {"cCount=2000000000\ncName_0=P\ncName_2999999=P",
+                             "cCount=2000000000\ncName_0=P\ncName_1999999999=P", "cCount=1001\ncName_0=P"}) {
+        WriteBoard("PROFIL.ini", std::string("[Head]\n") + head + "\n[P]\ncName=甲\nbTag=1\n");
+        TProfileObj profile(nullptr, RecordNotice, false);
+        EXPECT_TRUE(Items(profile).empty()) << head;
+        EXPECT_NE(profile.Refusal().find(root.Path() + "ChildForms/TickerWall/AllBoard/PROFIL.ini"), std::string::npos)
+            << profile.Refusal();
+        EXPECT_NE(profile.Refusal().find("超過上限 1000"), std::string::npos) << profile.Refusal();
+    }
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 64 * 1024) << "peak resident KB grew";
+
+    WriteBoard("PROFIL.ini", "[Head]\ncCount=1000\ncName_999=P\n[P]\ncName=甲\nbTag=1\n");
+    TProfileObj profile(nullptr, RecordNotice, false);
+    EXPECT_EQ(std::vector<std::string>{"999:甲"}, Items(profile)) << "the limit itself is read";
+    EXPECT_EQ("", profile.Refusal());
 }
 
 TEST_F(BoardFiles, ReloadByKindAndTheFileOfThePositionBoard)

@@ -7,6 +7,7 @@
 #include "platform/core/streams.h"
 #include "platform/core/utf8.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtapplication.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ TTAccountForm* Pad()
         static char name[] = "fuzz_tradepad_importparam";
         static char* argv[] = {name, nullptr};
         static plat::QtApplication app(argc, argv);
+        // A restored state the form refuses says so in a box: answered, as nobody is there to.
+        plat::SetMessageBoxAnswerer([](const plat::MessageBoxInfo&) { return IDOK; });
         TTAccountForm* created = CreateForm<TTAccountForm>(nullptr);
         created->ComboBox1->AddItem(FixtureAccount);
         return created;

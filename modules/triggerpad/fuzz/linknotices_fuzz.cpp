@@ -67,13 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
         TAG_MYCOPYDATA record{};
-        std::memcpy(&record, body.data(), std::min(body.size(), sizeof record));
+        if (!body.empty()) // an empty body's data() may be null, which memcpy must never get
+            std::memcpy(&record, body.data(), std::min(body.size(), sizeof record));
         form->Perform(WM_BOOKKEEPSETUP, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&record));
         break;
     }
     default: {
         TOrderFormSymbolMessage message{};
-        std::memcpy(&message, body.data(), std::min(body.size(), offsetof(TOrderFormSymbolMessage, Strategy)));
+        if (!body.empty())
+            std::memcpy(&message, body.data(), std::min(body.size(), offsetof(TOrderFormSymbolMessage, Strategy)));
         message.Strategy = nullptr;
         form->Perform(WM_ORDERFORMSYMBOL, 0, reinterpret_cast<LPARAM>(&message));
         break;

@@ -459,6 +459,41 @@ TEST_F(BatchFileWorld, BatchCodesCountOnInBase36)
     EXPECT_EQ("KEEP00", std::string(out)) << "a sequence past seven digits wraps, so the code fits 12 bytes";
 }
 
+// A text that ends in half a double-byte character is read as the writer would write it: a
+// symbol that is only such a half is empty at the first load already (and its new order
+// dropped), not at the load after a save, and what a load gives saves and loads back the same.
+TEST(BatchFileTexts, HalfCharactersAreReadAsTheyWouldBeWritten)
+{
+    TBatchFileRecord kept{};
+    kept.Kind = 2;
+    std::memcpy(kept.Text, "page\xB1", 5);
+    std::memcpy(kept.Symbol, "2330\xB1", 5);
+    TBatchFileRecord half = kept;
+    half.Kind = 0;
+    std::memset(half.Symbol, 0, sizeof half.Symbol);
+    half.Symbol[0] = '\xB1';
+    std::string bytes(reinterpret_cast<const char*>(&kept), sizeof kept);
+    bytes.append(reinterpret_cast<const char*>(&half), sizeof half);
+    auto load = [](std::string_view image, TList& list) {
+        return AppendBatchEntries(image, list, [](records::TAG_BULKTICKETDATA& entry) {
+            return entry.Kind != 0 || !entry.Ticket->Symbol.empty();
+        });
+    };
+    TList first;
+    EXPECT_EQ(load(bytes, first), 1);
+    ASSERT_EQ(first.Count(), 1);
+    const auto* entry = static_cast<const records::TAG_BULKTICKETDATA*>(first.Items(0));
+    EXPECT_EQ(entry->Ticket->Symbol, "2330");
+    EXPECT_STREQ(entry->Text, "page");
+    const std::string image = EncodeBatchFile(first);
+    TList second;
+    EXPECT_EQ(load(image, second), 1);
+    EXPECT_EQ(EncodeBatchFile(second), image);
+    for (TList* list : {&first, &second})
+        for (void* e : list->Items())
+            FreeBatchEntry(static_cast<records::TAG_BULKTICKETDATA*>(e));
+}
+
 } // namespace
 
 } // namespace batchfiles_test

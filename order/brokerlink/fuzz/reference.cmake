@@ -17,6 +17,8 @@ set(_reference_fuzz_reference_files
 set(_reference_fuzz_risk_template
   ${CMAKE_CURRENT_SOURCE_DIR}/../riskmanager.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/../riskdata.cpp
+  ${PROJECT_SOURCE_DIR}/common/orders/riskalarm.cpp
+  ${PROJECT_SOURCE_DIR}/common/base/attendant.cpp
   ${PROJECT_SOURCE_DIR}/common/base/charsetconverter.cpp)
 
 foreach(_t reference_files risk_template)

@@ -69,6 +69,7 @@ TEST(WebView, LoadsAPageFileOfItsOwnButNoFolderOrMissingFile)
     const std::string page = folder.path().toStdString() + "/help page.html";
     std::ofstream(page) << "<p>help</p>";
     plat::TWebView view(nullptr, plat::TWebView::Engine::Recording);
+    view.SetLocalRoot(folder.path().toStdString());
     EXPECT_FALSE(view.NavigateLocal(folder.path().toStdString()));
     EXPECT_FALSE(view.NavigateLocal(page + ".missing"));
     EXPECT_FALSE(view.NavigateLocal(""));
@@ -78,9 +79,45 @@ TEST(WebView, LoadsAPageFileOfItsOwnButNoFolderOrMissingFile)
 
     // Without the engine the page's path is shown; the desktop's browser takes no local file.
     plat::TWebView fallback(nullptr, plat::TWebView::Engine::Fallback);
+    fallback.SetLocalRoot(folder.path().toStdString());
     ASSERT_TRUE(fallback.NavigateLocal(page));
     EXPECT_EQ(fallback.findChild<QLabel*>("WebAddress")->text().toStdString(), page);
     EXPECT_FALSE(fallback.findChild<QPushButton*>("WebOpenInBrowser")->isEnabled());
+}
+
+// Local pages lie inside the view's root (the application's unless set): a page file outside it,
+// or reached through a link out of it, is refused and the view says so instead of staying blank.
+TEST(HostileSettingsPaths, LocalPagesOutsideTheRootAreRefusedAndSaid)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    std::filesystem::create_directories(base + "/root");
+    std::ofstream(base + "/root/page.html") << "<p>inside</p>";
+    std::ofstream(base + "/outside.html") << "<p>outside</p>";
+    std::filesystem::create_symlink(base + "/outside.html", base + "/root/link.html");
+    for (const auto engine : {plat::TWebView::Engine::Recording, plat::TWebView::Engine::Fallback}) {
+        plat::TWebView view(nullptr, engine);
+        view.SetLocalRoot(base + "/root");
+        EXPECT_TRUE(view.NavigateLocal(base + "/root/page.html"));
+        EXPECT_EQ("", view.RefusalShown());
+        for (const std::string& path :
+             {base + "/outside.html", base + "/root/../outside.html", base + "/root/link.html"}) {
+            EXPECT_FALSE(view.NavigateLocal(path)) << path;
+            EXPECT_NE(view.RefusalShown().find("不在應用程式資料夾 " + base + "/root 之內"), std::string::npos)
+                << view.RefusalShown();
+        }
+        if (engine == plat::TWebView::Engine::Fallback)
+            EXPECT_EQ(view.findChild<QLabel*>("WebAddress")->text().toStdString(), view.RefusalShown());
+        else
+            EXPECT_EQ(view.Recorded().back(), "refused:" + base + "/root/link.html");
+    }
+    plat::TWebView view(nullptr, plat::TWebView::Engine::Recording);
+    view.SetLocalRoot(base + "/root");
+    EXPECT_TRUE(view.LocalFileAllowed(QUrl::fromLocalFile(QString::fromStdString(base + "/root/page.html"))));
+    EXPECT_FALSE(view.LocalFileAllowed(QUrl("file:///etc/hostname")));
+    EXPECT_FALSE(view.LocalFileAllowed(QUrl("file://elsewhere" + QString::fromStdString(base) + "/root/page.html")));
+    EXPECT_TRUE(view.LocalFileAllowed(QUrl("https://help.example/x")));
 }
 
 TEST(WebView, FallbackOffersTheAddressToTheDesktopBrowser)
@@ -182,7 +219,7 @@ TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
     server.waitForFinished(10000);
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 3 tests"), std::string::npos) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 4 tests"), std::string::npos) << output;
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
@@ -334,6 +371,69 @@ TEST(WebViewEngineChild, APagesOwnScriptCannotSpeakForTheView)
     run("document.body.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,clientX:12,clientY:34,button:2})); 'ok'");
     EXPECT_TRUE(plat::test::PumpUntil([&] { return !events.empty(); }, 20000));
     EXPECT_EQ(std::vector<std::string>{"mousedown 12,34"}, events);
+}
+
+// A local page of the root asks, from its script, for files outside the root and one inside; it
+// frames one outside, and then navigates to one: the outside ones are refused, the refused page
+// says so, and the inside one is read.
+TEST(WebViewEngineChild, ALocalPageReadsNoFileOutsideTheRoot)
+{
+    if (!std::getenv("VANTORO_WEB_CHILD_URL"))
+        GTEST_SKIP() << "run by WebViewEngine on a virtual display";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    std::filesystem::create_directories(base + "/root");
+    std::ofstream(base + "/secret.txt") << "secret";
+    std::ofstream(base + "/root/own.txt") << "own";
+    std::ofstream(base + "/root/page.html")
+        << "<html><body><iframe id=\"f\" src=\"file://" << base << "/secret.txt\"></iframe><script>\n"
+        << "window.results = {};\n"
+        << "function get(name, url) { try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send();\n"
+        << "  window.results[name] = x.status + ':' + x.responseText; } catch (e) { window.results[name] = 'refused'; "
+           "} }\n"
+        << "get('hostname', 'file:///etc/hostname'); get('secret', 'file://" << base << "/secret.txt');\n"
+        << "get('own', 'own.txt');\n"
+        << "</script></body></html>";
+    plat::TWebView view(nullptr);
+    ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
+    view.SetLocalRoot(base + "/root");
+    bool loaded = false;
+    view.OnDocumentComplete = [&](const std::string&, bool ok) { loaded = loaded || ok; };
+    view.resize(640, 400);
+    view.show();
+    ASSERT_TRUE(view.NavigateLocal(base + "/root/page.html"));
+    ASSERT_TRUE(plat::test::PumpUntil([&] { return loaded; }, 120000));
+    auto run = [&](const std::string& code) {
+        std::string result;
+        bool done = false;
+        view.RunPageScript(code, [&](const std::string& r) {
+            result = r;
+            done = true;
+        });
+        EXPECT_TRUE(plat::test::PumpUntil([&] { return done; }, 20000)) << code;
+        return result;
+    };
+    const std::string results = run("JSON.stringify(window.results)");
+    EXPECT_EQ(results.find(":secret"), std::string::npos) << results;
+    EXPECT_NE(results.find("\"own\":\"200:own\""), std::string::npos) << results;
+    EXPECT_EQ(results.find("\"hostname\":\"200"), std::string::npos) << results;
+    std::string framed;
+    for (int i = 0; i < 3; ++i) // the frame's load may end after the page's
+        framed = run("(function(){try{var d=document.getElementById('f').contentDocument;"
+                     "return d&&d.body?d.body.innerText:'';}catch(e){return 'cross';}})()");
+    EXPECT_EQ(framed.find("secret"), std::string::npos) << framed;
+
+    run("window.location.href = 'file://" + base + "/secret.txt'; 'ok'");
+    std::string said;
+    EXPECT_TRUE(plat::test::PumpUntil(
+        [&] {
+            said = run("(function(){var e=document.getElementById('refused');return e?e.textContent:'';})()");
+            return !said.empty();
+        },
+        60000));
+    EXPECT_NE(said.find("不在應用程式資料夾"), std::string::npos) << said;
+    EXPECT_EQ(said, view.RefusalShown());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // are filled by the market and show in the accounts' positions and amounts.
 #include "testsupport/localmarket/approot.h"
 #include "testsupport/localmarket/localmarket.h"
+#include "testsupport/localmarket/approot.h"
 
 #include "common/bindings/bindingtypes.h"
 #include "common/contracts/ordernotices.h"

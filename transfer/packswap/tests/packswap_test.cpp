@@ -406,7 +406,8 @@ TEST_F(ZipFileWindow, ImportRefusesNamesAndFilesThatAreNoPackage)
         {root_.Path() + "User/missing", "輸入錯誤 請輸入正確的檔名"},
         {root_.Path() + "User/notes.txt", "輸入錯誤 請勿輸入 . 或 其他副檔名"},
         {root_.Path() + "User/.vqx", "輸入錯誤 請輸入檔名 檔名並不是副檔名"},
-        {root_.Path() + "User/notes", "輸入錯誤 請輸入正確的檔名"},
+        {root_.Path() + "User/notes",
+         "檔案 " + root_.Path() + "User/notes.vqx 不是設定套件（解開後不是 zip 壓縮檔），無法匯入。"},
     };
     for (const auto& [name, message] : cases) {
         boxes_.Clear();
@@ -440,6 +441,43 @@ TEST_F(ZipFileWindow, AWindowLeftOpenGoesWithItsLibrary)
     plat::test::PumpEvents();
     FreeLibrary(library);
     EXPECT_TRUE(window.isNull());
+}
+
+// An import tells item by item what it wrote and what it refused and why: a package whose only
+// chosen item is refused says it imported nothing and keeps the window; beside an item that
+// imports, the refused one is named with its reason.
+using HostileSettingsPaths = ZipFileWindow;
+
+TEST_F(HostileSettingsPaths, RefusedPackageItemsAreSaid)
+{
+    const std::string zip = root_.Path() + "big.zip";
+    plat::test::RunPythonText("",
+                              "import zipfile,sys\n"
+                              "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
+                              "z.writestr('PROFIL.ini', b'\\0'*(17<<20))\n"
+                              "z.writestr('ViewsGroup.ini', '[Packed]\\n')\n"
+                              "z.close()\n",
+                              {zip});
+    chosen_ = Scrambled(zip);
+    const std::string board = root_.Read("ChildForms/TickerWall/AllBoard/PROFIL.ini");
+    const std::string refusal = "自選看盤：套件中的 PROFIL.ini 超過 16 MB 或已損壞";
+    Open(1);
+    window_->SetItemChecked(Find("自選看盤"), true);
+    window_->BitBtn3Click(window_->BitBtn3);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(boxes_.Saw("匯入失敗，沒有匯入任何項目：\n" + refusal));
+    EXPECT_FALSE(boxes_.Saw("匯入項目成功"));
+    ASSERT_TRUE(window_) << "nothing was imported: the window stays for another choice";
+    EXPECT_EQ(board, root_.Read("ChildForms/TickerWall/AllBoard/PROFIL.ini"));
+
+    boxes_.Clear();
+    window_->SetItemChecked(Find("視窗配置"), true);
+    window_->BitBtn3Click(window_->BitBtn3);
+    plat::test::PumpEvents();
+    EXPECT_TRUE(
+        boxes_.Saw("匯入項目成功：視窗配置\n未匯入的項目：\n" + refusal + "\n有些項目必須於程式重啟後才會套用。"));
+    EXPECT_EQ("[Packed]\n", root_.Read("MultiFrame/ViewsGroup.ini"));
+    EXPECT_FALSE(window_);
 }
 
 } // namespace
