@@ -10,15 +10,13 @@
 // Chinese, on the desk, in the order pop-up and in the order log, and never sent again.
 // Pictures: build/tests/e2e-<n>-workingorders-<step>.png.
 #include "endtoendfixture.h"
+#include "reportdesk.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,19 +28,9 @@ namespace fs = std::filesystem;
 using e2e::Occurrences;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
+using reportdesk::Cells;
 
-// One row of the desk as it shows it: time, number, account, symbol, side, price, quantity,
-// filled, left, status, reason, and "可刪改" when it can be changed.
-std::vector<std::string> Cells(const std::string& row)
-{
-    std::vector<std::string> cells;
-    std::stringstream split(row);
-    for (std::string cell; std::getline(split, cell, '|');)
-        cells.push_back(cell);
-    return cells;
-}
-
-class WorkingOrdersEndToEnd : public e2e::DeskRun {
+class WorkingOrdersEndToEnd : public reportdesk::ReportDeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-workingorders"; }
 
@@ -58,85 +46,11 @@ protected:
         SavedDesk({{"TTReportForm", {0, 0, 1260, 560}}, {"TTAccountForm", {0, 570, 1260, 300}}});
     }
 
-    void TearDown() override
-    {
-        e2e::TerminalRun::TearDown();
-        market.Stop();
-    }
-
-    void ActivateFrame()
-    {
-        for (const XWindow& w : desktop.Windows())
-            if (w.id == frame.id) {
-                ASSERT_EQ(Activate(w), 0);
-            }
-    }
-
-    // The desk's rows as it last traced them (since the output's offset from).
-    bool Rows(std::vector<std::string>& rows, std::size_t from = 0)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("[TTReportForm] list ");
-        if (at == std::string::npos || at < from)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        rows.clear();
-        std::stringstream split(line.substr(line.find(':') + 1));
-        for (std::string row; std::getline(split, row, ';');)
-            if (row.size() > 1)
-                rows.push_back(row.substr(1));
-        return true;
-    }
+    // The desk's rows as it last traced them (since the output's offset from), live ones even
+    // when a stale list came after them.
+    bool Rows(std::vector<std::string>& rows, std::size_t from = 0) { return Traced("list ", rows, from, false); }
     // The rows the desk keeps, greyed, while the link is down, as it last traced them.
-    bool StaleRows(std::vector<std::string>& rows)
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("[TTReportForm] stale list ");
-        if (at == std::string::npos || out.find("[TTReportForm] list ", at) != std::string::npos)
-            return false;
-        const std::string line = out.substr(at, out.find('\n', at) - at);
-        rows.clear();
-        std::stringstream split(line.substr(line.find(':') + 1));
-        for (std::string row; std::getline(split, row, ';');)
-            if (row.size() > 1)
-                rows.push_back(row.substr(1));
-        return true;
-    }
-    // The same rows but for whether they can be changed.
-    static bool SameCells(const std::vector<std::string>& a, const std::vector<std::string>& b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            std::vector<std::string> x = Cells(a[i]), y = Cells(b[i]);
-            if (!x.empty())
-                x.pop_back();
-            if (!y.empty())
-                y.pop_back();
-            if (x != y)
-                return false;
-        }
-        return true;
-    }
-    // Where the desk's first row and its buttons lie.
-    bool Layout()
-    {
-        const std::string out = Output();
-        const std::size_t at = out.rfind("[TTReportForm] rows ");
-        if (at == std::string::npos)
-            return false;
-        const std::size_t where = out.find(" rows at ", at);
-        return where != std::string::npos &&
-            std::sscanf(out.c_str() + where, " rows at %d,%d height %d buttons at %d,%d", &rowX, &rowY, &rowHeight,
-                        &buttonsX, &buttonsY) == 5;
-    }
-    // Clicks the desk's row of that index (0 the top one).
-    void ClickRow(int index)
-    {
-        ASSERT_TRUE(Layout()) << Diagnostics();
-        ActivateFrame();
-        ASSERT_EQ(Click(rowX + 120, rowY + index * rowHeight + rowHeight / 2), 0);
-    }
+    bool StaleRows(std::vector<std::string>& rows) { return Traced("stale list ", rows); }
     // The row whose cells hold the text (the symbol, the price), or -1.
     static int RowOf(const std::vector<std::string>& rows, const std::string& symbol, const std::string& price)
     {
@@ -146,29 +60,6 @@ protected:
                 return static_cast<int>(i);
         }
         return -1;
-    }
-    bool LogHas(const std::string& text, std::size_t from = 0)
-    {
-        return WaitFor([&] { return MarketLog().find(text, from) != std::string::npos; });
-    }
-
-    // Clicks the field at the frame's offset and types the text over what it held.
-    void TypeAt(int x, int y, const std::string& text)
-    {
-        ASSERT_EQ(Click(frame.x + x, frame.y + y), 0);
-        ASSERT_EQ(Key("ctrl+a"), 0);
-        ASSERT_EQ(Type(text), 0);
-    }
-    // A stock order from the order form's stock tab: lots at the price, confirmed on its ticket.
-    void StockOrder(const std::string& lots, const std::string& price)
-    {
-        ASSERT_NO_FATAL_FAILURE(ActivateFrame());
-        ASSERT_NO_FATAL_FAILURE(TypeAt(574, 623, "2330"));
-        ASSERT_EQ(Key("Tab"), 0);
-        ASSERT_NO_FATAL_FAILURE(TypeAt(808, 622, lots));
-        ASSERT_NO_FATAL_FAILURE(TypeAt(975, 622, price));
-        ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
-        ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     }
     // The account box's account of that place in its list (0 the stock account, 1 the futures
     // account), clicked in the list it opens; tried again until the box shows another account (a
@@ -208,20 +99,6 @@ protected:
         ASSERT_EQ(Activate(ticket), 0);
         ASSERT_EQ(Key("F12"), 0);
     }
-    // The desk's change dialog (its caption), with the keys typed, confirmed with F12.
-    void InDialog(const char* caption, const std::vector<std::string>& typed)
-    {
-        ASSERT_NO_FATAL_FAILURE(TypeInDialog(caption, typed));
-        ASSERT_EQ(Key("F12"), 0);
-    }
-    // The control file's lines, given to the market whole.
-    void Steer(const std::string& lines)
-    {
-        const std::string file = root + "Temp/localmarket-control.txt";
-        std::ofstream(file + ".tmp") << lines;
-        fs::rename(file + ".tmp", file);
-    }
-
     // The market this run uses, ended with the signal; started again with its command line.
     void KillMarket(int signal) { ASSERT_NO_FATAL_FAILURE(market.End(signal)); }
     void StartMarketAgain()
@@ -257,8 +134,6 @@ protected:
         return text;
     }
 
-    e2e::MarketRelaunch market{root};
-    int rowX = 0, rowY = 0, rowHeight = 0, buttonsX = 0, buttonsY = 0;
 };
 
 } // namespace
