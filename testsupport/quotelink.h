@@ -5,17 +5,14 @@
 #pragma once
 
 #include "common/bindings/quoteinterface.h"
-#include "common/contracts/quotenotices.h"
-#include "common/net/connectmanager.h"
-#include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
 #include "platform/core/namedlock.h"
+#include "testsupport/quotelinklogin.h"
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,21 +25,9 @@ protected:
     {
         quote = std::make_unique<TQuoteInterface>(appRoot + "/CommonLib");
         ASSERT_NE(pricelink::Execute, nullptr);
-        main = plat::CreateMessageTarget([this](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-            if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-                ++loggedIn;
-            return 0;
-        });
-        pricelink::SetParentHandle(main);
-        pricelink::OpenAcctInfo(main);
-        pricelink::Execute();
-        pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-        ASSERT_TRUE(server.WaitForClient(1));
-        records::TQuoteLoginRecord login{};
-        std::strcpy(login.UserId, "user01");
-        std::strcpy(login.Password, "pw123");
-        std::strcpy(login.Software, "SW01");
-        ASSERT_TRUE(plat::test::PumpUntil([&] { return pricelink::LoginServer(&login) == 0; }));
+        main = QuoteLoginTarget(loggedIn);
+        ASSERT_TRUE(ConnectQuoteLink(main, server));
+        ASSERT_TRUE(SendQuoteLogin());
         ASSERT_TRUE(plat::test::PumpUntil([&] { return loggedIn > 0; }));
     }
 

@@ -15,6 +15,7 @@
 // --json writes each run's figures to PREFIX.run<N>.json (Google Benchmark's layout) for
 // scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
 // application root.
+#include "modules/tickerwall/bench/benchquotelink.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/formeasyboard.h"
@@ -87,18 +88,6 @@ double Percentile(std::vector<double>& v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
 }
 
-// The application root the build lays out (where PriceLink is), unless the environment names one.
-std::string AppRoot()
-{
-    if (const char* root = std::getenv("VANTORO_APP_ROOT"); root && *root)
-        return root;
-#ifdef VANTORO_BUILD_APP_ROOT
-    return VANTORO_BUILD_APP_ROOT;
-#else
-    return "app";
-#endif
-}
-
 struct RunFigures {
     double busy = 0; // GUI thread CPU over wall
     double cellsPerUpdate = 0;
@@ -143,7 +132,7 @@ int main(int argc, char** argv)
     plat::QtApplication app(argc, argv);
     plat::test::InitTestKit();
     // The temporary root below copies from the build's root, which it finds in the environment.
-    const std::string appRoot = AppRoot();
+    const std::string appRoot = benchquotelink::AppRoot();
     setenv("VANTORO_APP_ROOT", appRoot.c_str(), 1);
     plat::test::TempAppRoot root;
     // The shipped column sets: without them the board has no columns, every update is dropped
@@ -159,28 +148,10 @@ int main(int argc, char** argv)
     script.exchanges = {1, 2};
     script.tradeDate = 20260310;
     server.ServeLogins(script);
-    TQuoteInterface quote(appRoot + "/CommonLib");
-    if (!pricelink::Execute) {
-        std::fprintf(stderr, "PriceLink not found under %s/CommonLib\n", appRoot.c_str());
+    benchquotelink::LoggedInQuoteLink quote(appRoot);
+    if (!quote.Found())
         return 1;
-    }
-    int loggedIn = 0;
-    HWND main = plat::CreateMessageTarget([&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-        if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-            ++loggedIn;
-        return 0;
-    });
-    pricelink::SetParentHandle(main);
-    pricelink::OpenAcctInfo(main);
-    pricelink::Execute();
-    pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-    server.WaitForClient(1);
-    records::TQuoteLoginRecord login{};
-    std::strcpy(login.UserId, "user01");
-    std::strcpy(login.Password, "pw123");
-    std::strcpy(login.Software, "SW01");
-    plat::test::PumpUntil([&] { return pricelink::LoginServer(&login) == 0; });
-    plat::test::PumpUntil([&] { return loggedIn > 0; });
+    quote.LogIn(server);
 
     std::string frames;
     for (int i = 0; i < kSymbols; ++i)
@@ -615,9 +586,7 @@ int main(int argc, char** argv)
         delete tform;
         tframe.reset();
     }
-    pricelink::CloseAcctInfo(main);
-    pricelink::Terminate();
-    DestroyWindow(main);
+    quote.Close();
     plat::test::ShutdownTestKit();
     return 0;
 }

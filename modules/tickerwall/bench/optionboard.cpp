@@ -19,6 +19,7 @@
 // --json writes each run's figures to PREFIX.run<N>.json (Google Benchmark's layout) for
 // scripts/run-benchmarks.sh. PriceLink is loaded from VANTORO_APP_ROOT, else from the build's
 // application root.
+#include "modules/tickerwall/bench/benchquotelink.h"
 #include "modules/tickerwall/boardcolumn.h"
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/tickerwalltitle.h"
@@ -78,17 +79,6 @@ double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
-}
-
-std::string AppRoot()
-{
-    if (const char* root = std::getenv("VANTORO_APP_ROOT"); root && *root)
-        return root;
-#ifdef VANTORO_BUILD_APP_ROOT
-    return VANTORO_BUILD_APP_ROOT;
-#else
-    return "app";
-#endif
 }
 
 // Options/s of passes made for at least the given time.
@@ -154,7 +144,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN); // a reference that has ended is an answer missing, not our end
     plat::QtApplication app(argc, argv);
     plat::test::InitTestKit();
-    const std::string appRoot = AppRoot();
+    const std::string appRoot = benchquotelink::AppRoot();
     setenv("VANTORO_APP_ROOT", appRoot.c_str(), 1);
     plat::test::TempAppRoot root;
     root.Write("CustomLib/FieldDefine.ini",
@@ -166,28 +156,10 @@ int main(int argc, char** argv)
     login.exchanges = {2, 12};
     login.tradeDate = 20260310;
     server.ServeLogins(login);
-    TQuoteInterface quote(appRoot + "/CommonLib");
-    if (!pricelink::Execute) {
-        std::fprintf(stderr, "PriceLink not found under %s/CommonLib\n", appRoot.c_str());
+    benchquotelink::LoggedInQuoteLink quote(appRoot);
+    if (!quote.Found())
         return 1;
-    }
-    int loggedIn = 0;
-    HWND main = plat::CreateMessageTarget([&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
-        if (m == WM_QUOTEUPDATE && l == QuoteNotice(14, 25))
-            ++loggedIn;
-        return 0;
-    });
-    pricelink::SetParentHandle(main);
-    pricelink::OpenAcctInfo(main);
-    pricelink::Execute();
-    pricelink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server.Port()));
-    server.WaitForClient(1);
-    records::TQuoteLoginRecord user{};
-    std::strcpy(user.UserId, "user01");
-    std::strcpy(user.Password, "pw123");
-    std::strcpy(user.Software, "SW01");
-    plat::test::PumpUntil([&] { return pricelink::LoginServer(&user) == 0; });
-    plat::test::PumpUntil([&] { return loggedIn > 0; });
+    quote.LogIn(server);
 
     // The futures month, two months of the chain, the option relation naming the futures as the
     // underlying, and a price for the futures and a quote for every option.
@@ -364,9 +336,7 @@ int main(int argc, char** argv)
         std::printf("(no cell text)\n");
     delete sboard;
     delete tboard;
-    pricelink::CloseAcctInfo(main);
-    pricelink::Terminate();
-    DestroyWindow(main);
+    quote.Close();
     plat::test::ShutdownTestKit();
     return 0;
 }
