@@ -839,6 +839,23 @@ protected:
         EXPECT_TRUE(StatusGone()) << Diagnostics();
     }
 
+    // The order log-in from the tray menu, up to the market's state window gone: the state window
+    // shows for a few seconds, and the appointed-accounts dialog, when the log-in opens it, is
+    // closed.
+    void OrderLogInPastTheStateWindow()
+    {
+        XWindow orderLogin;
+        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
+        XWindow status;
+        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
+        XWindow appointed;
+        if (WaitForWindow("委任帳號管理", appointed)) {
+            ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+        }
+        ASSERT_TRUE(StatusGone()) << Diagnostics();
+    }
+
     // The order log-in from the tray menu: the market's state window shows, the order form's
     // account box changes to the accounts, and the appointed-accounts dialog is closed.
     void OrderLogInTillTheAccountShows()
@@ -972,6 +989,41 @@ protected:
             << Diagnostics();
     }
     QRgb buyColour = 0;
+
+    // A round-lot order typed on the order form's stock tab and walked with Enter: the symbol in
+    // its box (the unit line beside the price changes once the form knows it), Enter to the lots,
+    // typed over what the box held, Enter to the price, Enter. The ticket it opens is the caller's.
+    void WalkRoundLot(const std::string& symbol, const std::string& lots, const std::string& price)
+    {
+        const QPoint symbolBox(frame.x + 574, frame.y + 623);
+        const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
+        const QImage before = Screen();
+        ASSERT_EQ(Click(symbolBox.x(), symbolBox.y()), 0);
+        ASSERT_EQ(Type(symbol), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        EXPECT_TRUE(Changes(before, unitLine)) << Diagnostics();
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_EQ(Key("ctrl+a"), 0);
+        ASSERT_EQ(Type(lots), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_EQ(Type(price), 0);
+        ASSERT_EQ(Key("Return"), 0);
+    }
+
+    // The symbol typed into the box of the fast day-trade window at 890 on the desk (70 pixels into
+    // the window and 41 below its title), clicked that many times first, until the window has
+    // chosen the stock account for it.
+    void FastTraderSymbol(const std::string& symbol, int clicks)
+    {
+        ASSERT_EQ(Activate(frame), 0);
+        for (int i = 0; i < clicks; ++i)
+            ASSERT_EQ(Click(frame.x + 890 + 4 + 70, frame.y + 25 + 41), 0);
+        ASSERT_EQ(Type(symbol), 0);
+        ASSERT_EQ(Key("Return"), 0);
+        ASSERT_TRUE(WaitFor([&] {
+            return Output().find("[TFormFastTrader] accounts 1 chosen (證券)9A95-0012345") != std::string::npos;
+        })) << Diagnostics();
+    }
 
     // The order form's account box on the desk of a board above an order form.
     QRect AccountBox() const { return {frame.x + 6, frame.y + 636, 232, 22}; }

@@ -44,21 +44,7 @@ protected:
         return desktop.Shot(e2e::ShotFile("orderroads2-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    // The order log-in from the tray, up to the market's state window gone; the appointed-accounts
-    // dialog the log-in opens is closed.
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        XWindow status;
-        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
-        XWindow appointed;
-        if (WaitForWindow("委任帳號管理", appointed)) {
-            ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-        }
-        ASSERT_TRUE(StatusGone()) << Diagnostics();
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInPastTheStateWindow()); }
 };
 
 // Both ladders list their market's account of the demonstration user (and no "沒有可使用策略搶價功能
@@ -91,17 +77,9 @@ TEST_F(OrderRoadsEndToEnd2, TheFastDayTradeWindowsMarketRowAndAllDeleteHeaderAct
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
-    // The symbol box, 70 pixels into the window and 41 below its title.
-    // The first click brings the window forward among the desk's, the second puts the focus in
-    // the box.
-    ASSERT_EQ(Activate(frame), 0);
-    ASSERT_EQ(Click(frame.x + 890 + 4 + 70, frame.y + 25 + 41), 0);
-    ASSERT_EQ(Click(frame.x + 890 + 4 + 70, frame.y + 25 + 41), 0);
-    ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Return"), 0);
-    ASSERT_TRUE(WaitFor([&] {
-        return Output().find("[TFormFastTrader] accounts 1 chosen (證券)9A95-0012345") != std::string::npos;
-    })) << Diagnostics();
+    // The first click on the symbol box brings the window forward among the desk's, the second
+    // puts the focus in the box.
+    ASSERT_NO_FATAL_FAILURE(FastTraderSymbol("2330", 2));
     // Where the ladder's first row is on the screen, and its cells' size.
     int gx = 0, gy = 0, cw = 0, ch = 0;
     ASSERT_TRUE(WaitFor([&] {

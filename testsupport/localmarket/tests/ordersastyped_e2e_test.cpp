@@ -78,24 +78,12 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const auto farPut = [&](int strike) {
         return "TXO" + std::to_string(strike) + static_cast<char>(december ? 'M' : near[3] + 13) + nextYear;
     };
-    const QPoint symbolBox(frame.x + 574, frame.y + 623);
-    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
     const QPoint oddLotTab(frame.x + 145, frame.y + 626);
     const QPoint sessionBox(frame.x + 348, frame.y + 623);
     const QRect panelArea(frame.x + 250, frame.y + 610, 750, 40);
 
     // 1. A round-lot buy, walked with Enter: 1 lot of 2330 at 1100 goes out as 1000 shares.
-    QImage before = Screen();
-    ASSERT_EQ(Click(symbolBox.x(), symbolBox.y()), 0);
-    ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Return"), 0);
-    EXPECT_TRUE(Changes(before, unitLine)) << Diagnostics();
-    ASSERT_EQ(Key("Return"), 0);
-    ASSERT_EQ(Key("ctrl+a"), 0);
-    ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Key("Return"), 0);
-    ASSERT_EQ(Type("1100"), 0);
-    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_NO_FATAL_FAILURE(WalkRoundLot("2330", "1", "1100"));
     std::string line = Send("委託確認", 2, "stock-buy");
     EXPECT_NE(line.find("class C 2330 B 1000 at [S1100] LMT"), std::string::npos) << line;
 
@@ -103,7 +91,7 @@ TEST_F(OrdersAsTypedEndToEnd, EveryOrderKindReachesTheMarketAsTyped)
     const QPoint stockBuy(frame.x + 280, frame.y + 623);
     const QPoint stockSell(frame.x + 280, frame.y + 650);
     const QPoint orderButton(frame.x + 1074, frame.y + 624);
-    before = Screen();
+    QImage before = Screen();
     ASSERT_FALSE(before.isNull());
     buyColour = before.pixel(frame.x + 600, frame.y + 700);
     ASSERT_NO_FATAL_FAILURE(ChooseSide(stockSell, true));

@@ -55,22 +55,7 @@ protected:
         return desktop.Shot(e2e::ShotFile("positions-" + std::to_string(step) + "-" + name + ".png"));
     }
 
-    // The order log-in from the tray menu's third item, up to the market's log of it; the
-    // appointed-accounts dialog the log-in opens is closed.
-    void OrderLogIn()
-    {
-        XWindow orderLogin;
-        ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
-        ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
-        // The market's state window shows for a few seconds; it goes before the test goes on.
-        XWindow status;
-        EXPECT_TRUE(WaitForWindow("股市狀態", status)) << Diagnostics();
-        XWindow appointed;
-        if (WaitForWindow("委任帳號管理", appointed)) {
-            ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
-        }
-        ASSERT_TRUE(StatusGone()) << Diagnostics();
-    }
+    void OrderLogIn() { ASSERT_NO_FATAL_FAILURE(OrderLogInPastTheStateWindow()); }
 };
 
 // Reads "a,b" into two numbers.
@@ -85,13 +70,7 @@ TEST_F(PositionsEndToEnd, FillsShowAlikeInTheBoardQuickFlipAndTheWatchWhoseStopL
     ASSERT_NO_FATAL_FAILURE(OrderLogIn());
 
     // 1. 2330 in the fast day-trade window, before anything is bought: its account and a ladder.
-    ASSERT_EQ(Activate(frame), 0);
-    ASSERT_EQ(Click(frame.x + 890 + 4 + 70, frame.y + 25 + 41), 0);
-    ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Return"), 0);
-    ASSERT_TRUE(WaitFor([&] {
-        return Output().find("[TFormFastTrader] accounts 1 chosen (證券)9A95-0012345") != std::string::npos;
-    })) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(FastTraderSymbol("2330", 1));
 
     // 2. The board's 庫存 tab: the account's positions, none yet. The board traces the page's
     // rows before it paints them: the picture of the empty page is the first whose first row

@@ -148,19 +148,7 @@ TEST_F(PrincipalOrdersEndToEnd, BothPrincipalsTradeAndLogInAgainAfterTheMarketCo
     ASSERT_FALSE(before.isNull());
     buyColour = before.pixel(frame.x + 600, frame.y + 700);
     ASSERT_NO_FATAL_FAILURE(PickAccount(2, 0));
-    const QPoint symbolBox(frame.x + 574, frame.y + 623);
-    const QRect unitLine(frame.x + 1120, frame.y + 634, 130, 22);
-    before = Screen();
-    ASSERT_EQ(Click(symbolBox.x(), symbolBox.y()), 0);
-    ASSERT_EQ(Type("2330"), 0);
-    ASSERT_EQ(Key("Return"), 0);
-    EXPECT_TRUE(Changes(before, unitLine)) << Diagnostics();
-    ASSERT_EQ(Key("Return"), 0);
-    ASSERT_EQ(Key("ctrl+a"), 0);
-    ASSERT_EQ(Type("1"), 0);
-    ASSERT_EQ(Key("Return"), 0);
-    ASSERT_EQ(Type("1165"), 0);
-    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_NO_FATAL_FAILURE(WalkRoundLot("2330", "1", "1165"));
     std::string line = SendTicket("委託確認", 3, "principals-stock");
     EXPECT_NE(line.find("class C 2330 B 1000 at [S1165] LMT"), std::string::npos) << line;
     EXPECT_TRUE(WaitFor([&] {
