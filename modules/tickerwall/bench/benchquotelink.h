@@ -9,9 +9,12 @@
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace benchquotelink {
 
@@ -42,10 +45,15 @@ public:
         std::fprintf(stderr, "PriceLink not found under %s/CommonLib\n", appRoot_.c_str());
         return false;
     }
-    // Connected to the server and logged in; a wait that runs out leaves the run to find the
-    // figures missing.
-    void LogIn(plat::test::QuoteServer& server)
+    // The server told to accept the log-in and push the exchanges' class information of the
+    // trade date, the link connected to it and logged in; a wait that runs out leaves the run to
+    // find the figures missing.
+    void LogIn(plat::test::QuoteServer& server, std::vector<int> exchanges, std::uint32_t tradeDate)
     {
+        plat::test::QuoteLoginScript script;
+        script.exchanges = std::move(exchanges);
+        script.tradeDate = tradeDate;
+        server.ServeLogins(script);
         main_ = plat::test::QuoteLoginTarget(loggedIn_);
         plat::test::ConnectQuoteLink(main_, server);
         plat::test::SendQuoteLogin();

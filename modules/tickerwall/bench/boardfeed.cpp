@@ -144,14 +144,10 @@ int main(int argc, char** argv)
     plat::test::MessageBoxRecorder boxes;
 
     QuoteServer server;
-    plat::test::QuoteLoginScript script;
-    script.exchanges = {1, 2};
-    script.tradeDate = 20260310;
-    server.ServeLogins(script);
     benchquotelink::LoggedInQuoteLink quote(appRoot);
     if (!quote.Found())
         return 1;
-    quote.LogIn(server);
+    quote.LogIn(server, {1, 2}, 20260310);
 
     std::string frames;
     for (int i = 0; i < kSymbols; ++i)

@@ -152,14 +152,10 @@ int main(int argc, char** argv)
     plat::test::MessageBoxRecorder boxes;
 
     QuoteServer server;
-    plat::test::QuoteLoginScript login;
-    login.exchanges = {2, 12};
-    login.tradeDate = 20260310;
-    server.ServeLogins(login);
     benchquotelink::LoggedInQuoteLink quote(appRoot);
     if (!quote.Found())
         return 1;
-    quote.LogIn(server);
+    quote.LogIn(server, {2, 12}, 20260310);
 
     // The futures month, two months of the chain, the option relation naming the futures as the
     // underlying, and a price for the futures and a quote for every option.
