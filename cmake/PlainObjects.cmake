@@ -1,11 +1,12 @@
-# An AddressSanitizer build beside a plain build of the same tree (VANTORO_PLAIN_BUILD, the plain build's
-# folder) takes from that build the objects it would compile the same way: those of the targets
-# that are not instrumented (the test programs, the test kit, the test libraries). Their sources
-# compile there as here, at the test sources' own optimisation and without the sanitizers'
-# options, so each is compiled once for both builds; the sanitized build only links them with its
-# instrumented libraries and the sanitizers' run-time. Written after every target is made: the
-# targets' sources become those objects, and the list of them goes to plain-objects.txt, which
-# scripts/run-sanitized-tests.sh brings up to date in the plain build before it builds here.
+# An AddressSanitizer build beside a plain build of the same tree (VANTORO_PLAIN_BUILD, the plain
+# build's folder) takes from that build the objects it would compile the same way: those of the
+# targets that are not instrumented (the test programs, the test kit, the test libraries). Their
+# sources compile there as here, at the test sources' own optimisation and without the
+# sanitizers' options, so each is compiled once for both builds; the sanitized build only links
+# them with its instrumented libraries and the sanitizers' run-time. Written after every target is
+# made: the targets' sources become those objects, and the list of them goes to
+# plain-objects.txt, which scripts/run-sanitized-tests.sh brings up to date in the plain build
+# before it builds here.
 set(VANTORO_PLAIN_BUILD "" CACHE PATH
   "A sanitized build's plain build of the same tree, whose objects of the uninstrumented targets it links")
 
