@@ -1,11 +1,12 @@
-# A sanitized build beside a plain build of the same tree (VANTORO_PLAIN_BUILD, the plain build's
-# folder) takes from that build the objects it would compile the same way: those of the targets
-# that are not instrumented (the test programs, the test kit, the test libraries). Their sources
-# compile there as here, at the test sources' own optimisation and without the sanitizers'
-# options, so each is compiled once for both builds; the sanitized build only links them with its
-# instrumented libraries and the sanitizers' run-time. Written after every target is made: the
-# targets' sources become those objects, and the list of them goes to plain-objects.txt, which
-# scripts/run-sanitized-tests.sh brings up to date in the plain build before it builds here.
+# An AddressSanitizer build beside a plain build of the same tree (VANTORO_PLAIN_BUILD, the plain
+# build's folder) takes from that build the objects it would compile the same way: those of the
+# targets that are not instrumented (the test programs, the test kit, the test libraries). Their
+# sources compile there as here, at the test sources' own optimisation and without the
+# sanitizers' options, so each is compiled once for both builds; the sanitized build only links
+# them with its instrumented libraries and the sanitizers' run-time. Written after every target is
+# made: the targets' sources become those objects, and the list of them goes to
+# plain-objects.txt, which scripts/run-sanitized-tests.sh brings up to date in the plain build
+# before it builds here.
 set(VANTORO_PLAIN_BUILD "" CACHE PATH
   "A sanitized build's plain build of the same tree, whose objects of the uninstrumented targets it links")
 
@@ -47,7 +48,7 @@ endfunction()
 # Whether the uninstrumented targets take their objects from a plain build (nothing of theirs is
 # compiled here, so they need no precompiled header).
 function(vantoro_links_plain_objects out)
-  if(NOT VANTORO_SANITIZE STREQUAL "" AND VANTORO_PLAIN_BUILD AND _vantoro_plain_build_fits)
+  if(VANTORO_SANITIZE STREQUAL "address" AND VANTORO_PLAIN_BUILD AND _vantoro_plain_build_fits)
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -56,8 +57,9 @@ endfunction()
 
 # The plain build must be one of this tree, compiled by the same compiler with the same settings
 # of everything its objects' code depends on; else everything is compiled here, as ever.
+# ThreadSanitizer instruments every target (cmake/Toolchain.cmake): nothing is taken there.
 set(_vantoro_plain_build_fits FALSE)
-if(NOT VANTORO_SANITIZE STREQUAL "" AND VANTORO_PLAIN_BUILD)
+if(VANTORO_SANITIZE STREQUAL "address" AND VANTORO_PLAIN_BUILD)
   set(_same CMAKE_HOME_DIRECTORY CMAKE_CXX_COMPILER CMAKE_C_COMPILER CMAKE_BUILD_TYPE CMAKE_CXX_FLAGS
     VANTORO_TEST_OPTIMIZE VANTORO_TESTS WITH_WEBENGINE VANTORO_VERSION)
   set(_why "")

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -483,7 +484,8 @@ TEST_F(QuoteKernel, EveryUpdateOfABurstReachesEachWindowInOrder)
         std::thread thread;
         WorkerWindow()
         {
-            thread = std::thread([this] {
+            std::promise<void> made;
+            thread = std::thread([this, &made] {
                 hwnd = plat::CreateMessageTarget([this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
                     if (m == WM_QUOTEUPDATE) {
                         got.push_back({h, w, l});
@@ -491,13 +493,13 @@ TEST_F(QuoteKernel, EveryUpdateOfABurstReachesEachWindowInOrder)
                     }
                     return 0;
                 });
+                made.set_value();
                 MSG msg{};
                 while (GetMessage(&msg, 0, 0, 0) > 0)
                     DispatchMessage(&msg);
                 DestroyWindow(hwnd.load());
             });
-            while (!hwnd.load())
-                std::this_thread::yield();
+            made.get_future().wait();
         }
         void Stop()
         {
