@@ -219,35 +219,10 @@ TEST_F(DeskHostProgram, SettingsFoldersItCannotReadAreToldAtTheStartAndAtTheClos
     for (const char* folder : {"Config", "Quote/Config"})
         ASSERT_TRUE(ForceDirectories(root.Path() + folder));
     HostProcess run;
-    QStringList arguments;
-    std::string program = hosttest::DeskHostProgram();
     QProcessEnvironment environment = HostProcess::Environment(root);
-    std::unique_ptr<plat::test::OwnFolder> copy;
-    if (::geteuid() == 0) {
-        // Folder permissions bind no superuser: the program runs as nobody, in a root it may use,
-        // from a copy of it and of its libraries in a folder anyone may enter (the build may sit
-        // in a folder only its owner enters: root's home, a mktemp folder).
-        copy = std::make_unique<plat::test::OwnFolder>("/tmp", "vantoro-anyone");
-        ASSERT_FALSE(copy->Path().empty());
-        const std::filesystem::path built(program);
-        ASSERT_TRUE(hosttest::CopyFile(program, copy->Path() + "/DeskHost"));
-        std::error_code ec;
-        std::filesystem::copy(built.parent_path() / "lib", copy->Path() + "/lib",
-                              std::filesystem::copy_options::recursive, ec);
-        ASSERT_FALSE(ec) << ec.message();
-        ASSERT_EQ(std::system(("chmod -R a+rX '" + copy->Path() + "'").c_str()), 0);
-        program = copy->Path() + "/DeskHost";
-        // Found before the build's own run path.
-        environment.insert("LD_LIBRARY_PATH", QString::fromStdString(copy->Path() + "/lib"));
-        std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
-        ASSERT_EQ(std::system(("chmod -R a+rwX '" + root.Path() + "'").c_str()), 0);
-        const std::string probe = "setpriv --reuid=65534 --regid=65534 --clear-groups test -x '" + program +
-            "' -a -w '" + root.Path() + "' >/dev/null 2>&1";
-        if (std::system(probe.c_str()) != 0)
-            GTEST_SKIP() << "user 65534 cannot be switched to here, or cannot reach " << root.Path();
-        arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(program)};
-        program = "setpriv";
-    }
+    hosttest::TRunAsNobody nobody;
+    if (const std::string why = nobody.Prepare(root.Path(), environment); !why.empty())
+        GTEST_SKIP() << why;
     // Config cannot be read at all; Quote/Config can be read but not written.
     ::chmod((root.Path() + "Config").c_str(), 0);
     ::chmod((root.Path() + "Quote/Config").c_str(), 0555);
@@ -260,7 +235,7 @@ TEST_F(DeskHostProgram, SettingsFoldersItCannotReadAreToldAtTheStartAndAtTheClos
                 ::chmod((root.Path() + folder).c_str(), 0755);
         }
     } restore{root};
-    ASSERT_TRUE(run.Start(root.Path(), environment, program, arguments));
+    ASSERT_TRUE(run.Start(root.Path(), environment, nobody.program, nobody.arguments));
     const std::string told = "（沒有讀取權限），以預設設定啟動，離開時也無法儲存其中的設定";
     EXPECT_TRUE(run.WaitFor([&] {
         return (run.Errors().find("無法寫入 " + root.Path() +

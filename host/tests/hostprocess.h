@@ -9,6 +9,7 @@
 #include "host/tests/hosttestkit.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
+#include "testsupport/ownfolders.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -176,6 +178,48 @@ private:
     QProcess FProcess;
     std::string FErrors;
     std::string FOutput;
+};
+
+// As root, file modes bind nothing: a case about them runs the program as nobody (65534), from a
+// copy of it and of its libraries in a folder anyone may enter (the build may sit in a folder
+// only its owner enters: root's home, a mktemp folder), in a root made open to that user. As
+// another user the program runs as it is. An empty text when it can run; else why not.
+struct TRunAsNobody {
+    std::string program = DeskHostProgram();
+    QStringList arguments;
+    std::unique_ptr<plat::test::OwnFolder> copy;
+
+    std::string Prepare(const std::string& rootPath, QProcessEnvironment& environment)
+    {
+        if (::geteuid() != 0)
+            return {};
+        copy = std::make_unique<plat::test::OwnFolder>("/tmp", "vantoro-anyone");
+        if (copy->Path().empty())
+            return "no folder for the program's copy";
+        const std::filesystem::path built(program);
+        if (!CopyFile(program, copy->Path() + "/DeskHost"))
+            return "the program cannot be copied";
+        std::error_code ec;
+        std::filesystem::copy(built.parent_path() / "lib", copy->Path() + "/lib",
+                              std::filesystem::copy_options::recursive, ec);
+        if (ec)
+            return "the libraries cannot be copied: " + ec.message();
+        if (std::system(("chmod -R a+rX '" + copy->Path() + "'").c_str()) != 0)
+            return "the copy cannot be opened to others";
+        const std::string copied = copy->Path() + "/DeskHost";
+        // Found before the build's own run path.
+        environment.insert("LD_LIBRARY_PATH", QString::fromStdString(copy->Path() + "/lib"));
+        std::filesystem::permissions(rootPath, std::filesystem::perms::all, ec);
+        if (std::system(("chmod -R a+rwX '" + rootPath + "'").c_str()) != 0)
+            return "the root cannot be opened to others";
+        const std::string probe = "setpriv --reuid=65534 --regid=65534 --clear-groups test -x '" + copied +
+            "' -a -w '" + rootPath + "' >/dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0)
+            return "user 65534 cannot be switched to here, or cannot reach " + rootPath;
+        arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(copied)};
+        program = "setpriv";
+        return {};
+    }
 };
 
 // How often text occurs in all.

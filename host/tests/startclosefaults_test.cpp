@@ -37,24 +37,6 @@ void WaitForTheStart(HostProcess& run, const ProgramRoot& root)
     ASSERT_TRUE(run.Running()) << run.Errors();
 }
 
-// File modes bind no superuser: as root the program runs as nobody, in a root it may use. False
-// when this machine cannot.
-bool StartAsAUser(HostProcess& run, const ProgramRoot& root)
-{
-    std::string program = hosttest::DeskHostProgram();
-    QStringList arguments;
-    if (::geteuid() == 0) {
-        if (std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true >/dev/null 2>&1") != 0)
-            return false;
-        std::filesystem::permissions(root.Path(), std::filesystem::perms::all);
-        if (std::system(("chmod -R a+rwX '" + root.Path() + "'").c_str()) != 0)
-            return false;
-        arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", QString::fromStdString(program)};
-        program = "setpriv";
-    }
-    return run.Start(root.Path(), HostProcess::Environment(root), program, arguments);
-}
-
 // The program with the root's folder bound read-only in a mount namespace of its own; false when
 // this machine lets no process have one.
 bool StartWithAReadOnlyFolder(HostProcess& run, const ProgramRoot& root, const char* folder,
@@ -118,17 +100,19 @@ TEST_F(StartAndCloseUnderFaults, EmptyAndUnreadableFilesAreToldAndNothingIsOverw
             c.unreadable ? (FileExists(path) ? root.Read(c.file) : std::string("[Keep]\nMine=1\n")) : std::string();
         root.Write(c.file, before);
         HostProcess run;
+        // File modes bind no superuser: as root the program runs as nobody.
+        hosttest::TRunAsNobody nobody;
+        QProcessEnvironment environment = HostProcess::Environment(root);
         if (c.unreadable) {
-            if (!StartAsAUser(run, root))
-                GTEST_SKIP() << "cannot run as another user here";
+            if (const std::string why = nobody.Prepare(root.Path(), environment); !why.empty())
+                GTEST_SKIP() << why;
             ::chmod(path.c_str(), 0);
         }
         struct Restore {
             std::string path;
             ~Restore() { ::chmod(path.c_str(), 0644); }
         } restore{path};
-        if (!c.unreadable)
-            ASSERT_TRUE(run.Start(root.Path(), HostProcess::Environment(root)));
+        ASSERT_TRUE(run.Start(root.Path(), environment, nobody.program, nobody.arguments));
         ASSERT_NO_FATAL_FAILURE(WaitForTheStart(run, root));
         const std::string line =
             (c.unreadable ? "無法讀取 " : "檔案 ") + path + c.told + (c.savedBeside ? path + ".new。" : std::string());

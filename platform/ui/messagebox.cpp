@@ -128,6 +128,10 @@ public:
         box_->installEventFilter(this);
         for (QWidget* child : box_->findChildren<QWidget*>())
             child->installEventFilter(this);
+        // A window that stays on top and shows while a box that stays on top is up would come
+        // above it (the later one wins among them): the box is raised again.
+        if (box_->windowFlags() & Qt::WindowStaysOnTopHint)
+            qApp->installEventFilter(this);
     }
 
 protected:
@@ -138,13 +142,17 @@ protected:
             if (watched == box_) {
                 box_->raise();
                 box_->activateWindow();
+            } else if (auto* w = qobject_cast<QWidget*>(watched);
+                       w && w->isWindow() && w != box_ && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
+                       box_->isVisible()) {
+                QMetaObject::invokeMethod(box_, [box = box_] { box->raise(); }, Qt::QueuedConnection);
             }
             break;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
-            if (!Seen()) {
+            if (Own(watched) && !Seen()) {
                 event->accept();
                 return true;
             }
@@ -156,6 +164,12 @@ protected:
     }
 
 private:
+    // The box or one of its buttons (the application's events pass here too).
+    bool Own(QObject* watched) const
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        return w && (w == box_ || box_->isAncestorOf(w));
+    }
     bool Seen() const
     {
         const QWindow* window = box_->windowHandle();
@@ -169,7 +183,10 @@ int RunDialog(const std::shared_ptr<OpenBox>& entry)
 {
     const UINT flags = entry->info.flags;
     QWidget* owner = plat::WidgetOfHandle(entry->info.owner);
-    QWidget* parent = FrontParent(owner);
+    // A topmost box of no window stands on its own: made the child of whatever window is active,
+    // the window manager would keep it in that window's layer, under the windows that stay on top.
+    const bool standsAlone = !owner && (flags & (MB_TOPMOST | MB_SYSTEMMODAL));
+    QWidget* parent = standsAlone ? nullptr : FrontParent(owner);
     auto* box = new QMessageBox(parent);
     // A box of an owner goes with it, also when it stands in front of another window.
     if (owner && parent != owner->window())

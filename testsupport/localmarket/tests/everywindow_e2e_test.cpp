@@ -97,13 +97,14 @@ const Row Rows[] = {
     {"BrokerPick", Road::SetUp, 0, false},
     {"CounterDetail", Road::SetUp, 0, false, false, "[THotcFullInfor] 6488 brokers: ", Act::Type, "6488"},
     {"CounterMarket", Road::SetUp, 0, false},
-    // The warrant search asks for its issuer with a notice as it opens, inside CertMatrix too.
-    {"DerivSheet", Road::SetUp, 0, false, true, "[TDerivSheetForm] issuers: 元大 凱基 富邦"},
+    // The warrant search opens on its default underlying's warrants without a box, inside
+    // CertMatrix too.
+    {"DerivSheet", Road::SetUp, 0, false, false, "[TDerivSheetForm] issuers: 元大 凱基 富邦"},
     {"StrikeGuide", Road::SetUp, 0, false, false, "[TMDICOptExplain] explains %C: 策略:預期大漲", Act::Type, "%C"},
     {"SpreadKeys", Road::SetUp, 0, false, false, "[TMDICSpreadKeys] strategy 1 sent", Act::FirstButton},
     {"StrikeStrip", Road::SetUp, 0, true},
     {"KinPrices", Road::SetUp, 0, false, false, "[TWarrantBoardForm] warrants 4"},
-    {"CertMatrix", Road::SetUp, 0, false, true,
+    {"CertMatrix", Road::SetUp, 0, false, false,
      "[TDerivSheetForm] published 2: 030101 03012P|[TFormCateView] warrant list shown: 2", Act::WarrantSearch},
     // Placed from the catalogue the option board selects its first strategy: the board takes its
     // legs from the chain and the chart and the explanation beside it follow.
