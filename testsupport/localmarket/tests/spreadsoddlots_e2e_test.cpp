@@ -312,21 +312,22 @@ TEST_F(SpreadsAndOddLotsEndToEnd, OddLotsInBothSessionsShowAsTheSharesHeldAtOneC
         if (odd.shares != 999)
             continue;
         // 1,049 shares held: a whole lot and 49 odd shares, the desk's one row in shares, the
-        // board's two rows of lots and shares, all at the one cost (the market's average to the
-        // cent; the board shows a decimal less).
-        const double cost = std::round(boughtMoney / bought * 100) / 100;
+        // board's two rows of lots and shares, all at the one cost (the average of the buys, which
+        // the desk shows to three decimals and the board to one less).
+        const double cost = boughtMoney / bought;
         EXPECT_TRUE(deskShows(" 2330 現股 多 1,049股 ")) << desk << Diagnostics();
-        EXPECT_NEAR(cost, costAfter(desk, " 2330 現股 多 1,049股 "), 0.001) << desk;
+        EXPECT_NEAR(cost, costAfter(desk, " 2330 現股 多 1,049股 "), 0.0006) << desk;
         EXPECT_TRUE(boardShows({"| 台積電 現餘買 1 張 ", "| 台積電 零股 49 股 "})) << board << Diagnostics();
         EXPECT_NEAR(cost, costAfter(board, "| 台積電 現餘買 1 張 "), 0.051) << board;
         EXPECT_NEAR(cost, costAfter(board, "| 台積電 零股 49 股 "), 0.051) << board;
         EXPECT_TRUE(Shot(step, "oddlots-mixed"));
     }
 
-    // After the sale 549 shares are held, at the same cost: no whole lot is left on the board.
-    const double cost = std::round(boughtMoney / bought * 100) / 100;
+    // After the sale 549 shares are held, at the same cost (a sale leaves the average of what is
+    // held as it was): no whole lot is left on the board.
+    const double cost = boughtMoney / bought;
     EXPECT_TRUE(deskShows(" 2330 現股 多 549股 ")) << desk << Diagnostics();
-    EXPECT_NEAR(cost, costAfter(desk, " 2330 現股 多 549股 "), 0.001) << desk;
+    EXPECT_NEAR(cost, costAfter(desk, " 2330 現股 多 549股 "), 0.0006) << desk;
     EXPECT_TRUE(boardShows({"| 台積電 零股 549 股 "})) << board << Diagnostics();
     EXPECT_EQ(board.find("現餘買"), std::string::npos) << board;
     EXPECT_NEAR(cost, costAfter(board, "| 台積電 零股 549 股 "), 0.051) << board;
