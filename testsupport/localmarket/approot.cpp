@@ -30,10 +30,13 @@ std::string ReadWholeFile(const fs::path& file)
 void LayOutAppRoot(const fs::path& build, const fs::path& shipped, const fs::path& to)
 {
     fs::create_directories(to);
+    // Other tests run beside from the build's root, and a save there leaves a temporary file for
+    // a moment: the walk reads no more of an entry than its name, and one gone meanwhile is passed.
     for (auto e = fs::recursive_directory_iterator(build); e != fs::recursive_directory_iterator(); ++e) {
-        const fs::path relative = fs::relative(e->path(), build);
+        const fs::path relative = e->path().lexically_relative(build);
         const fs::path target = to / relative;
-        if (e->is_directory()) {
+        std::error_code gone;
+        if (e->is_directory(gone)) {
             if (relative.filename() == "Log" || relative == "Temp") {
                 e.disable_recursion_pending();
                 continue;
