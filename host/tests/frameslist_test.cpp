@@ -373,16 +373,6 @@ TEST_F(FramesListTest, TheTrayMenusFrameItemsReachTheirFrame)
 
 namespace {
 
-std::string HexOf(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex.push_back(digits[c >> 4]);
-        hex.push_back(digits[c & 15]);
-    }
-    return hex;
-}
 std::string ViewOf(int i)
 {
     return i == 0 ? std::string("0.ini") : "0_" + std::to_string(i) + ".ini";
@@ -410,7 +400,7 @@ TEST_F(FramesListTest, TenFramesOneClosedARestartAndAnImportKeepEachFramesWindow
                    "[Common]\nFileHeader=KVTR_MDI_FRAMEWORK\nVersion=1\nClientWidth=1280\nClientHeight=1024\n"
                    "[Children.Property]\nBorderStyle=2\n[FormSampleA_1]\nClassName=TFormSampleA\nLeft=20\nTop=20\n"
                    "Width=420\nHeight=260\nParam=" +
-                       HexOf(state) + "\n");
+                       hosttest::Hex(state) + "\n");
     };
     auto frameInfo = [&](const std::vector<int>& numbers) {
         std::string text = "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n";
@@ -453,7 +443,7 @@ TEST_F(FramesListTest, TenFramesOneClosedARestartAndAnImportKeepEachFramesWindow
 
     std::vector<std::pair<std::string, std::string>> expected;
     for (int i : {0, 1, 2, 4, 5, 6, 7, 8, 9})
-        expected.emplace_back(frameName(i), HexOf("f" + std::to_string(i)));
+        expected.emplace_back(frameName(i), hosttest::Hex("f" + std::to_string(i)));
     EXPECT_EQ(listed(), expected);
     // The restart: nine frames, each with its own view, and the same again at its close.
     frames->LoadFrames(false);
@@ -472,13 +462,13 @@ TEST_F(FramesListTest, TenFramesOneClosedARestartAndAnImportKeepEachFramesWindow
     writeView(1, "imported1");
     SaveAndCloseFrames(*Controller(), *frames, true, false);
     EXPECT_EQ(root.Read("MultiFrame/FrameInfo.ini"), imported);
-    EXPECT_EQ(viewState(0), HexOf("imported0"));
-    EXPECT_EQ(viewState(1), HexOf("imported1"));
+    EXPECT_EQ(viewState(0), hosttest::Hex("imported0"));
+    EXPECT_EQ(viewState(1), hosttest::Hex("imported1"));
     frames->LoadFrames(false);
     ASSERT_TRUE(PumpUntil([&] { return frames->Count() == 2; }));
     SaveAndCloseFrames(*Controller(), *frames, true, false);
     EXPECT_EQ(listed(),
-              (std::vector<std::pair<std::string, std::string>>{{"Vantoro", HexOf("imported0")},
-                                                                {"Vantoro_1", HexOf("imported1")}}));
+              (std::vector<std::pair<std::string, std::string>>{{"Vantoro", hosttest::Hex("imported0")},
+                                                                {"Vantoro_1", hosttest::Hex("imported1")}}));
 }
 } // namespace frameslist_test

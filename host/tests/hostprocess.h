@@ -29,17 +29,6 @@ namespace hosttest {
 // Deadlines that only a failure reaches.
 inline constexpr int ProcessDeadlineMs = 60000;
 
-inline std::string Hex(const std::string& text)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex.push_back(digits[c >> 4]);
-        hex.push_back(digits[c & 15]);
-    }
-    return hex;
-}
-
 inline std::string DeskHostProgram()
 {
     const char* program = std::getenv("VANTORO_DESKHOST");

@@ -18,6 +18,18 @@
 
 namespace hosttest {
 
+// A text as the hexadecimal digits of its bytes, as the views store a window's state.
+inline std::string Hex(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 15]);
+    }
+    return hex;
+}
+
 inline std::string TestLibrary(const std::string& name)
 {
     const char* folder = std::getenv("VANTORO_TEST_LIBS");
