@@ -562,6 +562,9 @@ TEST_F(AccountDialogs, PrincipalsComeBackAfterALinkThatEndedBeforeThemAndTheOpen
     ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == again + 1; }));
     auto* back = static_cast<records::AccountItemRecord*>(form->AdvColumnGrid1->Objects(0, 1));
     ASSERT_TRUE(PumpUntil([&] { return back && TAcctItem(back).GetLinkedEntry(); }));
+    // The row is refilled when the log-in's answer has reached the window, a moment after the
+    // server counted the log-in.
+    PumpUntil([&] { return form->AdvColumnGrid1->Cells(4, 1) == "登入成功"; });
     for (int i = 0; i < 20; ++i)
         PumpEvents();
     EXPECT_TRUE(form->isVisible());
