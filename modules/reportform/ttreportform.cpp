@@ -10,6 +10,7 @@
 #include "common/contracts/quotenotices.h"
 #include "common/forms/moduleframe.h"
 #include "common/orders/entrust.h"
+#include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
 #include "common/orders/orderform.h"
 #include "common/orders/positionsummary.h"
@@ -67,7 +68,9 @@ const TReportControlRow ControlRows[] = {
     {"BtnCancel", &TTReportForm::BtnCancel, "PanelTop", 348, 3, 64, 26, "Caption=刪單", "OnClick=BtnCancelClick"},
     {"BtnCancelAll", &TTReportForm::BtnCancelAll, "PanelTop", 416, 3, 84, 26, "Caption=全部刪單",
      "OnClick=BtnCancelAllClick"},
-    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 510, 8, 340, 18, "Caption=", ""},
+    {"BtnToBatch", &TTReportForm::BtnToBatch, "PanelTop", 510, 3, 96, 26, "Caption=庫存轉批次\nVisible=False",
+     "OnClick=BtnToBatchClick"},
+    {"LabelCount", &TTReportForm::LabelCount, "PanelTop", 612, 8, 240, 18, "Caption=", ""},
     {"PageControl1", &TTReportForm::PageControl1, "ReportForm", 0, 32, 860, 24, "", ""},
     {"GridOrders", &TTReportForm::GridOrders, "ReportForm", 0, 56, 860, 220, "", ""},
     {"GridFills", &TTReportForm::GridFills, "ReportForm", 0, 56, 860, 220, "", ""},
@@ -259,7 +262,8 @@ TTReportForm::TTReportForm(TComponent* owner) : TMDIChild(owner), menu_(std::mak
                                              formbuilder::Handler("BtnChangePriceClick", &TTReportForm::BtnChangePriceClick),
                                              formbuilder::Handler("BtnChangeQtyClick", &TTReportForm::BtnChangeQtyClick),
                                              formbuilder::Handler("BtnCancelClick", &TTReportForm::BtnCancelClick),
-                                             formbuilder::Handler("BtnCancelAllClick", &TTReportForm::BtnCancelAllClick)));
+                                             formbuilder::Handler("BtnCancelAllClick", &TTReportForm::BtnCancelAllClick),
+                                             formbuilder::Handler("BtnToBatchClick", &TTReportForm::BtnToBatchClick)));
     PageControl1->AddPage("委託");
     PageControl1->AddPage("成交");
     PageControl1->AddPage("庫存");
@@ -636,7 +640,8 @@ void TTReportForm::RefreshPositions()
         else
             accounts = accounts_;
         // The quote of a symbol and its last price (NaN without one).
-        const auto quoteOf = [&](records::TSymbolKey key, double& last, std::int32_t& decimals) {
+        const auto quoteOf = [&](records::TSymbolKey key, double& last,
+                                 std::int32_t& decimals) -> records::TQuoteSymbolRecord* {
             records::TQuoteSymbolRecord* quote = nullptr;
             if (QuoteLookup) {
                 quote = QuoteLookup(key);
@@ -655,6 +660,7 @@ void TTReportForm::RefreshPositions()
                 if (!QuoteLookup && std::find(quotes.begin(), quotes.end(), quote) == quotes.end())
                     quotes.push_back(quote);
             }
+            return quote;
         };
         TRealisedBook realised;
         for (records::AccountRecord* a : accounts) {
@@ -681,7 +687,7 @@ void TTReportForm::RefreshPositions()
                 }
                 double last = 0;
                 std::int32_t decimals = 0;
-                quoteOf(key, last, decimals);
+                records::TQuoteSymbolRecord* quote = quoteOf(key, last, decimals);
                 TPositionRow row;
                 row.Account = AccountText(a);
                 row.Symbol = symbol;
@@ -704,6 +710,9 @@ void TTReportForm::RefreshPositions()
                     points.push_back(point);
                 };
                 if (reserve->Exchange == 1) {
+                    row.Reserve = reserve;
+                    row.OrderSymbol = order;
+                    row.Quote = quote;
                     TStockPositionSummary s{};
                     SummarizeStockPosition(reserve, &s);
                     const std::int32_t unit = order ? std::max<std::int32_t>(1, TOrdSym(order).GetTradeUnit()) : 1;
@@ -919,6 +928,13 @@ void TTReportForm::TracePositions()
         for (int c = 0; c < kPositionColumns; ++c)
             line += " " + GridPositions->Cells(c, r);
     }
+    // Where the rows (their check boxes in the first column) and 庫存轉批次 lie on the screen.
+    const QPoint rows = GridPositions->viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint button = BtnToBatch->mapToGlobal(QPoint(0, 0));
+    char where[160];
+    std::snprintf(where, sizeof where, " rows at %d,%d height %d to batch at %d,%d%s", rows.x(), rows.y(),
+                  GridPositions->RowHeights(1), button.x(), button.y(), BtnToBatch->isVisible() ? "" : " hidden");
+    line += where;
     if (line != lastPositionsTrace_) {
         lastPositionsTrace_ = line;
         OutputDebugString(line.c_str());
@@ -928,12 +944,24 @@ void TTReportForm::TracePositions()
 void TTReportForm::FillPositionRows()
 {
     TAdvStringGrid* g = GridPositions;
+    // The rows are rebuilt on every quote and fill: a holding the user ticked stays ticked.
+    std::vector<std::string> ticked;
+    for (int r = 1; r < g->RowCount(); ++r)
+        if (bool on = false; g->GetCheckBoxState(0, r, on) && on)
+            ticked.push_back(g->Cells(0, r) + "|" + g->Cells(1, r) + "|" + g->Cells(2, r));
+    for (int r = 1; r < g->RowCount(); ++r)
+        g->RemoveCheckBox(0, r);
     g->SetRowCount(std::max<int>(2, static_cast<int>(positions_.size()) + 1));
     for (int c = 0; c < kPositionColumns; ++c)
         g->SetCells(c, 1, "");
+    const bool toBatch = InventoryBoxOn();
     int r = 1;
     for (const TPositionRow& p : positions_) {
         g->SetCells(0, r, p.Account);
+        if (toBatch && p.Reserve && p.OrderSymbol && p.Quantity > 0) {
+            const std::string key = p.Account + "|" + p.Symbol + "|" + p.Kind;
+            g->AddCheckBox(0, r, std::find(ticked.begin(), ticked.end(), key) != ticked.end());
+        }
         g->SetCells(1, r, p.Symbol);
         g->SetCells(2, r, p.Kind);
         g->SetCells(3, r, p.Side == 'B' ? "多" : p.Side == 'S' ? "空" : "--");
@@ -1135,6 +1163,7 @@ void TTReportForm::UpdateButtons()
 void TTReportForm::PageControl1Change(TComponent*)
 {
     const int tab = PageControl1->ActivePageIndex();
+    BtnToBatch->SetVisible(tab == PositionsTab && InventoryBoxOn());
     GridOrders->setVisible(tab == OrdersTab);
     GridFills->setVisible(tab == FillsTab);
     GridPositions->setVisible(tab == PositionsTab);
@@ -1148,6 +1177,54 @@ void TTReportForm::ShowStatus(const std::string& text)
 {
     PanelStatus->SetCaption(text);
     OutputDebugString(("[TTReportForm] " + text).c_str());
+}
+
+bool TTReportForm::InventoryBoxOn() const
+{
+    return (COrderCfgTypeCover(1).GetPacketOrderType() & 16) != 0;
+}
+
+void TTReportForm::BtnToBatchClick(TComponent*)
+{
+    if (!bookKeep_ || !bookkeep::TranReserveToBatchClip)
+        return;
+    const std::vector<TForm*> forms = plat::LiveForms();
+    if (std::none_of(forms.begin(), forms.end(), [](TForm* f) { return f->Name() == "BulkTicketForm"; })) {
+        ShowStatus("請先開啟批次下單匣，再將庫存轉入。");
+        return;
+    }
+    // BookKeep makes every closing ticket of a holding from one row (the board lots, the odd
+    // shares, the margin and short closes), so a holding ticked on two of its rows (現股 and 融資)
+    // goes once. Nothing ticked gives BookKeep's own no-ticket message.
+    TAdvStringGrid transfer;
+    transfer.hide();
+    transfer.SetTag(3);
+    transfer.SetColCount(4);
+    transfer.SetRowCount(0);
+    std::vector<const TPositionRow*> holdings;
+    for (int r = 1; r < GridPositions->RowCount() && r - 1 < static_cast<int>(positions_.size()); ++r) {
+        const TPositionRow& p = positions_[static_cast<std::size_t>(r - 1)];
+        bool on = false;
+        if (!GridPositions->GetCheckBoxState(0, r, on) || !on || !p.Reserve || !p.OrderSymbol || !p.Quote)
+            continue;
+        if (std::none_of(holdings.begin(), holdings.end(),
+                         [&](const TPositionRow* h) { return h->Reserve == p.Reserve; }))
+            holdings.push_back(&p);
+    }
+    transfer.SetRowCount(static_cast<int>(holdings.size()));
+    for (int r = 0; r < static_cast<int>(holdings.size()); ++r) {
+        const TPositionRow& h = *holdings[static_cast<std::size_t>(r)];
+        transfer.AddCheckBox(0, r, true);
+        transfer.SetObjects(0, r, h.OrderSymbol);
+        transfer.SetObjects(1, r, h.Reserve);
+        // The odd shares are priced from the stock's own quote.
+        transfer.SetObjects(2, r, h.Quote);
+        transfer.SetObjects(3, r, h.Quote);
+    }
+    // BookKeep relays the tickets to the batch windows registered with it, in one synchronous call.
+    bookkeep::TranReserveToBatchClip(&transfer, bookKeep_->GetHandle());
+    if (!holdings.empty())
+        ShowStatus("已將 " + std::to_string(holdings.size()) + " 筆庫存轉入批次下單匣。");
 }
 
 std::string TTReportForm::StatusText() const

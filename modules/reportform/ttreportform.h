@@ -47,6 +47,8 @@ namespace records {
 struct AccountRecord;
 struct EntrustRecord;
 struct ReportEntry;
+struct ReserveRecord;
+struct SymbolRecord;
 struct TModDelRequest;
 struct TQuoteSymbolRecord;
 struct TSymbolKey;
@@ -77,6 +79,11 @@ public:
         double Unrealised = 0;
         double Realised = 0;
         std::int32_t Decimals = 0;
+        // A stock holding's reserve, order symbol and quote, which BookKeep turns into the
+        // holding's closing tickets for the batch window; null elsewhere.
+        records::ReserveRecord* Reserve = nullptr;
+        records::SymbolRecord* OrderSymbol = nullptr;
+        records::TQuoteSymbolRecord* Quote = nullptr;
     };
 
     explicit TTReportForm(TComponent* owner);
@@ -88,6 +95,7 @@ public:
     TBitBtn* BtnChangeQty = nullptr;
     TBitBtn* BtnCancel = nullptr;
     TBitBtn* BtnCancelAll = nullptr;
+    TBitBtn* BtnToBatch = nullptr;
     TLabel* LabelCount = nullptr;
     TPageControl* PageControl1 = nullptr;
     TAdvStringGrid* GridOrders = nullptr;
@@ -100,6 +108,8 @@ public:
     void BtnChangeQtyClick(TComponent* sender);
     void BtnCancelClick(TComponent* sender);
     void BtnCancelAllClick(TComponent* sender);
+    // The ticked stock holdings of the 庫存 tab, each whole, to the batch window's 庫存 box.
+    void BtnToBatchClick(TComponent* sender);
     void PageControl1Change(TComponent* sender);
 
     // The module frame's calls.
@@ -147,6 +157,8 @@ private:
     void FollowQuotes(std::vector<records::TQuoteSymbolRecord*> records);
     void QuoteNotice(WPARAM record, LPARAM kind);
     void TracePositions();
+    // The batch window has a 庫存 box to take holdings (the broker's batch setting).
+    bool InventoryBoxOn() const;
     std::vector<records::AccountRecord*> ListAccounts() const;
     std::string OrderPriceText(records::ReportEntry* node) const;
     void WatchFills();

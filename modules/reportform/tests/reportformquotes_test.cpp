@@ -3,7 +3,14 @@
 // trades; a closed window lets the quotes go.
 #include "modules/reportform/ttreportform.h"
 
+#include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/contracts/ordernotices.h"
+#include "common/orders/orderform.h"
+#include "platform/core/list.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/forms/moduleframe.h"
 #include "common/records/orderrecords.h"
@@ -17,10 +24,15 @@
 #include "testsupport/quoteserver.h"
 #include "testsupport/testkit.h"
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace reportformquotes_test {
 
@@ -129,6 +141,100 @@ TEST_F(ReportFormQuotes, LastPriceAndUnrealisedProfitFollowTheMarket)
     form_->Free();
     form_ = nullptr;
     EXPECT_TRUE(PumpUntil([&] { return Subscriptions(-1) > released; }));
+}
+
+// The batch window as BookKeep relays to it (the batch windows' name): the closing tickets it was
+// handed from the 庫存 tab, read while the sender's records live.
+class TBatchWindow : public TForm {
+public:
+    TBatchWindow() : TForm(nullptr) { SetName("BulkTicketForm"); }
+
+    LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_BOOKKEEPBATCHADD && wParam == BatchAddFromReserves && lParam) {
+            const auto* transfer = reinterpret_cast<const TReserveBatchTransfer*>(lParam);
+            ++Transfers;
+            for (int i = 0; i < transfer->Tickets->Count(); ++i) {
+                const auto* t = static_cast<const TOrderForm*>(transfer->Tickets->Items(i));
+                Tickets.push_back(std::string{t->ProductClass, t->Side, t->TradeType, ' '} + t->Symbol.bytes + " " +
+                                  std::to_string(t->OrderQty) + " " + t->Price.bytes);
+            }
+            return 0;
+        }
+        return TForm::WndProc(msg, wParam, lParam);
+    }
+
+    int Transfers = 0;
+    std::vector<std::string> Tickets;
+};
+
+// A holding of 2330 from earlier days, 2,000 shares in whole lots, 250 odd shares and 1,000 on
+// margin, ticked on its 現股 and 融資 rows with the mouse and moved with 庫存轉批次: the batch
+// window gets every closing ticket of the holding once (the board lots, the odd lot, the margin
+// sale), at the last price. Without a batch window open the window says so and hands nothing;
+// where the broker's batch setting gives the batch window no 庫存 box the button is not offered.
+TEST_F(ReportFormQuotes, TickedHoldingsGoWholeToTheBatchWindow)
+{
+    Store("Property", "PacketOrderType", "16");
+    plat::test::MessageBoxRecorder boxes(IDOK);
+    form_ = CreateForm<TTReportForm>(nullptr);
+    form_->resize(900, 320);
+    form_->Show();
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    EXPECT_TRUE(form_->BtnToBatch->isVisible());
+    EXPECT_EQ("庫存轉批次", form_->BtnToBatch->Caption());
+    ASSERT_TRUE(server_.PushPositions(
+        6, AccountOf('T', "1111111"),
+        {{{51, "1"}, {32, "1"}, {13, "2330"}, {11, "0"}, {79, "NTD"}, {60, "3"}, {64, "0"}, {17, "B"}, {65, "2000"},
+          {64, "4"}, {17, "B"}, {65, "2000"}, {64, "5"}, {17, "B"}, {65, "10.20"}},
+         {{51, "1"}, {32, "3"}, {13, "2330"}, {11, "0"}, {79, "NTD"}, {60, "2"}, {64, "0"}, {17, "B"}, {65, "250"},
+          {64, "4"}, {17, "B"}, {65, "250"}},
+         {{51, "1"}, {32, "1"}, {13, "2330"}, {11, "1"}, {79, "NTD"}, {60, "2"}, {64, "0"}, {17, "B"}, {65, "1000"},
+          {64, "4"}, {17, "B"}, {65, "1000"}}}));
+    TAdvStringGrid* g = form_->GridPositions;
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 2; })) << form_->ShownPositions().size();
+    // Each row's box ticked with the mouse; the ticks stay through the next refresh.
+    for (int r = 1; r <= 2; ++r) {
+        const TRect cell = g->CellRect(0, r);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->viewport()->mapFrom(g, QPoint(cell.Left + 8, (cell.Top + cell.Bottom) / 2)));
+        bool on = false;
+        EXPECT_TRUE(g->GetCheckBoxState(0, r, on) && on) << r;
+    }
+    SendQuote(1060, 1100);
+    ASSERT_TRUE(PumpUntil([&] { return g->Cells(6, 1) == "10.60"; })) << g->Cells(6, 1);
+    for (int r = 1; r <= 2; ++r) {
+        bool on = false;
+        EXPECT_TRUE(g->GetCheckBoxState(0, r, on) && on) << r;
+    }
+
+    form_->BtnToBatch->Click();
+    EXPECT_EQ("請先開啟批次下單匣，再將庫存轉入。", form_->StatusText());
+
+    auto* batch = new TBatchWindow();
+    auto link = std::make_unique<TBookKeepInterface>(batch, nullptr);
+    form_->BtnToBatch->Click();
+    EXPECT_EQ(1, batch->Transfers);
+    std::vector<std::string> tickets = batch->Tickets;
+    std::sort(tickets.begin(), tickets.end());
+    EXPECT_EQ((std::vector<std::string>{"CS0 2330 2000 10.60", "CS1 2330 1000 10.60", "DS0 2330 250 10.60"}), tickets);
+    EXPECT_EQ("已將 1 筆庫存轉入批次下單匣。", form_->StatusText());
+    EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
+
+    // Nothing ticked: BookKeep's own word that no ticket was made, and nothing handed over.
+    for (int r = 1; r <= 2; ++r)
+        g->SetCheckBoxState(0, r, false);
+    form_->BtnToBatch->Click();
+    EXPECT_EQ(1, batch->Transfers);
+    EXPECT_EQ(1, boxes.Count());
+    link->RemoveFormPtr(batch);
+    link.reset();
+    batch->Free();
+
+    Store("Property", "PacketOrderType", "0");
+    form_->PageControl1Change(form_->PageControl1);
+    EXPECT_FALSE(form_->BtnToBatch->isVisible());
 }
 
 } // namespace
