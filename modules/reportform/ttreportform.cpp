@@ -954,7 +954,9 @@ void TTReportForm::FillPositionRows()
     g->SetRowCount(std::max<int>(2, static_cast<int>(positions_.size()) + 1));
     for (int c = 0; c < kPositionColumns; ++c)
         g->SetCells(c, 1, "");
+    // The broker's batch setting may arrive after the tab was opened.
     const bool toBatch = InventoryBoxOn();
+    BtnToBatch->SetVisible(toBatch && PageControl1->ActivePageIndex() == PositionsTab);
     int r = 1;
     for (const TPositionRow& p : positions_) {
         g->SetCells(0, r, p.Account);

@@ -334,6 +334,13 @@ bool TOrderMsgReceiver::TransEntrustA(TOrderForm* ticket, void* reserve, records
     const auto subExchange = static_cast<std::int16_t>(key.sexc);
     if (subExchange < 2) {
         records::TQuoteSymbolRecord* quote = pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+        if (!quote && pricelink::FindSymbol) {
+            // The quote store may file the stock under another market kind than the order
+            // symbols: its quote of any kind, as the order windows find it.
+            records::TSymbolKey any = key;
+            any.sexc = 0xFFFF;
+            quote = pricelink::FindSymbol(&any);
+        }
         if (!quote)
             return false;
         std::string price;

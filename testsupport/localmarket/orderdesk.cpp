@@ -970,9 +970,11 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         // theirs; the shares beyond whole lots go with the odd lots below, at the same price.
         std::int64_t oddHeld = 0;
         std::string average;
+        // The earlier shares beyond whole lots are the odd lots' (market kind 3), as the held ones.
+        const std::int64_t earlierOdd = cash ? h.earlier % kSharesPerLot : 0;
         if (cash) {
-            if (h.earlier)
-                detail(0, 'B', h.earlier, 0);
+            if (h.earlier - earlierOdd)
+                detail(0, 'B', h.earlier - earlierOdd, 0);
             const std::int64_t held = h.earlier + h.bought - h.sold;
             const std::int64_t everBought = h.earlier + h.bought;
             if (held > 0 && everBought > 0)
@@ -1022,12 +1024,15 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
         };
         // The odd lots (market kind 3): their session's orders and fills of the day and the odd
         // shares held, told again as 0 once they are gone so that no earlier figure stays.
-        const bool odd = cash && (oddHeld != 0 || oddOrdered[0] || oddOrdered[1] || h.oddBought || h.oddSold);
+        const bool odd =
+            cash && (oddHeld != 0 || earlierOdd != 0 || oddOrdered[0] || oddOrdered[1] || h.oddBought || h.oddSold);
         if (count == 0 && !odd)
             continue;
         if (count > 0)
             send(in.kind == 'S' ? "1" : in.kind == 'F' ? "7" : "8");
         if (odd) {
+            if (earlierOdd)
+                detail(0, 'B', earlierOdd, 0);
             if (oddOrdered[0])
                 detail(1, 'B', oddOrdered[0], 0);
             if (oddOrdered[1])

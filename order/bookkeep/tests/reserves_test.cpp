@@ -276,6 +276,13 @@ TEST_F(ReserveWorld, ReserveItemsBecomeClosingTickets)
     quote.record.LAST = 585;
     ASSERT_TRUE(receiver->TransEntrustA(&ticket, &stockItem.record, &stock));
     EXPECT_EQ(" " + TSymbol(&quote.record).GetText(4).bytes, ticket.Price.bytes);
+    // The quote store files the stock under another market kind than the order symbols.
+    Quote otherKind(1, 1, "2330");
+    otherKind.record.LAST = 590;
+    quotes = {&otherKind};
+    ASSERT_TRUE(receiver->TransEntrustA(&ticket, &stockItem.record, &stock));
+    EXPECT_EQ(" " + TSymbol(&otherKind.record).GetText(4).bytes, ticket.Price.bytes);
+    quotes = {&quote};
 
     Reserve optionItem('F', 2, "TXO17000L6");
     records::SymbolRecord option = OrderSymbol(2, 3, "TXO17000L6");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -159,6 +161,85 @@ TEST_F(OrderRoadsEndToEnd, TheAlertFormsTradeMethodsFollowTheSession)
         << Diagnostics();
     Changes(before, QRect(alert.x, alert.y + 40, alert.width, 50));
     EXPECT_TRUE(RoadsShot(13, "alert-odd-lots"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// Holdings from earlier days moved whole to the batch window: 2,250 shares of 2330 (two lots and
+// 250 odd shares) and two lots of 2317 bought on margin, ticked on the order desk's 庫存 tab and
+// moved with 庫存轉批次, arrive in the batch window's 庫存 box as their three closing tickets (the
+// board lots, the odd lot, the margin sale); 庫存下單 sends them and the market's fills close the
+// whole holding. This case lays its own desk: the order desk beside the batch window, under the
+// broker's batch setting that gives the batch window its 庫存 box.
+TEST_F(OrderRoadsEndToEnd, HoldingsMovedWholeToTheBatchWindowCloseWhole)
+{
+    SavedDesk({{"TTReportForm", {0, 0, 750, 560}}, {"TBulkTicketForm", {760, 0, 500, 560}}});
+    AddOrderSettings("\n[Property]\nPacketOrderType=16\n");
+    const std::string data = home + "market.ini";
+    std::string text = e2e::ReadText(LOCALMARKET_SOURCE_ROOT "/testsupport/localmarket/localmarket.ini");
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    std::ofstream(data) << text << "[Holdings]\n2330=0,2250,1000\n2317=1,2000,200\n";
+    marketArgs += " --data " + data;
+
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInPastTheStateWindow());
+    // The desk's 庫存 tab (the third tab, whose place the desk traces).
+    int tabX = 0, tabY = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string line = LastLine("[TTReportForm] rows ");
+        const std::size_t at = line.find(" tabs at ");
+        int fx = 0, fy = 0;
+        return at != std::string::npos && std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &tabX, &tabY) == 4 &&
+            tabX > 0;
+    })) << Diagnostics();
+    ASSERT_EQ(Click(tabX, tabY), 0);
+    // "<account> <symbol> <kind> ..." rows, then where the rows and 庫存轉批次 lie.
+    const auto rowsShow = [&](const std::string& what) { return LastLine("[TTReportForm] positions ").find(what) != std::string::npos; };
+    ASSERT_TRUE(WaitFor([&] {
+        return rowsShow(" 2330 現股 多 2,250股 ") && rowsShow(" 2317 融資 多 2 ") && !rowsShow(" hidden");
+    }))
+        << LastLine("[TTReportForm] positions ") << Diagnostics();
+    int rowX = 0, rowY = 0, rowHeight = 0, buttonX = 0, buttonY = 0;
+    const std::string positions = LastLine("[TTReportForm] positions ");
+    const std::size_t where = positions.find(" rows at ");
+    ASSERT_NE(where, std::string::npos) << positions;
+    ASSERT_EQ(std::sscanf(positions.c_str() + where, " rows at %d,%d height %d to batch at %d,%d", &rowX, &rowY,
+                          &rowHeight, &buttonX, &buttonY),
+              5)
+        << positions;
+    ASSERT_EQ(positions.find(" hidden"), std::string::npos) << "庫存轉批次 is not offered: " << positions;
+    EXPECT_TRUE(RoadsShot(21, "desk-holdings"));
+
+    // Both rows' boxes ticked, then 庫存轉批次.
+    for (int row = 0; row < 2; ++row)
+        ASSERT_EQ(Click(rowX + 9, rowY + row * rowHeight + rowHeight / 2), 0);
+    ASSERT_EQ(Click(buttonX + 48, buttonY + 13), 0);
+    EXPECT_TRUE(WaitFor([&] { return Output().find("已將 2 筆庫存轉入批次下單匣") != std::string::npos; }))
+        << Diagnostics();
+    const std::string inBox = "inventory rows 3:";
+    ASSERT_TRUE(WaitFor([&] { return LastLine("[TBulkTicketForm] box ").rfind(inBox, 0) == 0; }))
+        << LastLine("[TBulkTicketForm] box ") << Diagnostics();
+    EXPECT_TRUE(RoadsShot(22, "batch-inventory-box"));
+
+    // 庫存下單 at the right of the batch window's bottom row, then 確認批次下單 on the list.
+    ASSERT_EQ(Click(frame.x + 1160, frame.y + 549), 0);
+    XWindow list;
+    ASSERT_TRUE(WaitForWindow("下單委託清單", list)) << Diagnostics();
+    EXPECT_TRUE(RoadsShot(23, "batch-list"));
+    ASSERT_EQ(Click(list.x + 280, list.y + 404), 0);
+    // The board lots and the margin sale in the regular session's class, the odd lot in the odd
+    // lots' (L under the shipped trade mode), each filled.
+    for (const char* order : {"received: class C 2330 S 2000 ", "received: class L 2330 S 250 ",
+                              "received: class C 2317 S 2000 "})
+        EXPECT_TRUE(WaitFor([&] { return MarketLog().find(order) != std::string::npos; })) << order << "\n"
+                                                                                           << MarketLog();
+    for (const char* fill : {"filled: 2330 S 2000 at ", "filled: 2330 S 250 at ", "filled: 2317 S 2000 at "})
+        EXPECT_TRUE(WaitFor([&] { return MarketLog().find(fill) != std::string::npos; })) << fill << "\n"
+                                                                                         << MarketLog();
+    // Nothing is held any more: the desk's rows of both holdings hold 0.
+    EXPECT_TRUE(WaitFor([&] { return !rowsShow(" 2330 現股 多 ") && !rowsShow(" 2317 融資 多 "); }))
+        << LastLine("[TTReportForm] positions ") << Diagnostics();
+    EXPECT_TRUE(RoadsShot(24, "holdings-closed"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
