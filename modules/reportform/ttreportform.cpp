@@ -663,6 +663,7 @@ void TTReportForm::RefreshPositions()
             return quote;
         };
         TRealisedBook realised;
+        std::vector<std::string> unknownCost;
         for (records::AccountRecord* a : accounts) {
             std::vector<records::ReserveRecord*> reserves;
             if (brokerlink::ListHoldLedger)
@@ -748,8 +749,16 @@ void TTReportForm::RefreshPositions()
                     const TDayFills today = DayFillsOf(reserve, true);
                     const double earlierCost =
                         EarlierCostOf(earlier, cash.Cost, static_cast<double>(today.Bought), today.BoughtAmount);
-                    realised.Open(BookKey(row.Account, symbol, 'S'), earlier,
-                                  std::isnan(earlierCost) ? 0 : earlierCost);
+                    const std::string cashBook = BookKey(row.Account, symbol, 'S');
+                    double opening = earlierCost;
+                    if (!std::isnan(opening))
+                        earlierCosts_[cashBook] = opening;
+                    else if (const auto known = earlierCosts_.find(cashBook); known != earlierCosts_.end())
+                        opening = known->second;
+                    // Without any cost of those shares what their sale realised is not known.
+                    if (earlier != 0 && std::isnan(opening))
+                        unknownCost.push_back(cashBook);
+                    realised.Open(cashBook, earlier, std::isnan(opening) ? 0 : opening);
                     const double creditBefore = static_cast<double>(s.MarginYesterday) - s.ShortYesterday;
                     realised.Open(BookKey(row.Account, symbol, 'M'), creditBefore,
                                   creditBefore > 0 ? s.Item7CashMargin : s.Item7Short);
@@ -852,7 +861,9 @@ void TTReportForm::RefreshPositions()
             p.AverageCost = cost->second.Cost();
             p.Unrealised = cost->second.Unrealised(p.LastPrice, points[i]);
         }
-        for (const auto& [book, profit] : realised.Realised()) {
+        for (auto [book, profit] : realised.Realised()) {
+            if (std::find(unknownCost.begin(), unknownCost.end(), book) != unknownCost.end())
+                profit = std::numeric_limits<double>::quiet_NaN();
             const auto at = std::find(books.begin(), books.end(), book);
             if (at != books.end()) {
                 positions_[static_cast<std::size_t>(at - books.begin())].Realised = profit;

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,9 @@ private:
     std::vector<records::TQuoteSymbolRecord*> followed_;
     bool quoteRefreshQueued_ = false;
     int reservesRead_ = 0;
+    // The cost of each cash holding's shares from earlier days as last told: once they are sold
+    // the server tells it no more, and the day's realised profit still needs it.
+    std::map<std::string, double> earlierCosts_;
     // The accounts whose fills make the order link ask for their positions again.
     std::vector<records::AccountRecord*> watched_;
 };

@@ -864,6 +864,41 @@ TEST_F(ReportFormWindow, PositionsTabCostIsThatOfTheSharesStillHeld)
     EXPECT_EQ("12,000", g->Cells(8, 1));
 }
 
+// A lot of 2330 from earlier days at 600, sold whole today at 612: the sale realised 12,000 at
+// the cost the window last saw, though the server no longer tells a cost once nothing is held;
+// a window that never saw the cost shows the profit as unknown, not the whole proceeds.
+TEST_F(ReportFormWindow, AnEarlierHoldingSoldWholeRealisesAtItsLastCost)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    TAdvStringGrid* g = form_->GridPositions;
+    ASSERT_TRUE(server_.PushPositions(
+        6, AccountOf('T', "2222222"),
+        {{{51, "1"}, {32, "1"}, {13, "2330"}, {11, "0"}, {79, "NTD"}, {60, "3"}, {64, "0"}, {17, "B"}, {65, "1000"},
+          {64, "4"}, {17, "B"}, {65, "1000"}, {64, "5"}, {17, "B"}, {65, "600"}}}));
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 1 && g->Cells(4, 1) == "1"; }))
+        << form_->ShownPositions().size();
+    ASSERT_NO_FATAL_FAILURE(Filled("E0001", "2330", "C", "S", "1000", "612", "100000"));
+    const Pairs sold = {{51, "1"}, {32, "1"},    {13, "2330"},   {11, "0"}, {79, "NTD"}, {60, "3"},
+                        {64, "0"}, {17, "B"},    {65, "1000"},   {64, "2"}, {17, "S"},   {65, "1000"},
+                        {66, "612000"}, {64, "4"}, {17, "B"}, {65, "0"}};
+    ASSERT_TRUE(server_.PushPositions(34, AccountOf('T', "2222222"), {sold}));
+    ASSERT_TRUE(PumpUntil([&] { return g->Cells(4, 1) == "0"; })) << g->Cells(4, 1);
+    EXPECT_EQ("12,000", g->Cells(8, 1));
+
+    // A window opened after the sale never saw the cost.
+    form_->Free();
+    form_ = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Open(1));
+    form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
+    form_->PageControl1Change(form_->PageControl1);
+    g = form_->GridPositions;
+    ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 1 && g->Cells(4, 1) == "0"; }))
+        << form_->ShownPositions().size();
+    EXPECT_EQ("--", g->Cells(8, 1));
+}
+
 // A vertical spread sold on its first leg and bought on its second, filled on both: its order's
 // row shows both contracts and both sides, a line each, and each leg's fill is a row of its own
 // with its contract, side and price. A holding of whole lots and odd shares (1,000 under market
