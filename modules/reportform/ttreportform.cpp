@@ -75,8 +75,7 @@ const TReportControlRow ControlRows[] = {
     {"GridOrders", &TTReportForm::GridOrders, "ReportForm", 0, 56, 860, 220, "", ""},
     {"GridFills", &TTReportForm::GridFills, "ReportForm", 0, 56, 860, 220, "", ""},
     {"GridPositions", &TTReportForm::GridPositions, "ReportForm", 0, 56, 860, 220, "", ""},
-    {"PanelStatus", &TTReportForm::PanelStatus, "ReportForm", 0, 276, 860, 22, "BevelOuter=bvLowered\nCaption=",
-     ""},
+    {"PanelStatus", &TTReportForm::PanelStatus, "ReportForm", 0, 276, 860, 22, "BevelOuter=bvLowered\nCaption=", ""},
 };
 
 constexpr const char* kClassName = "TTReportForm";
@@ -257,13 +256,14 @@ TTReportForm::TTReportForm(TComponent* owner) : TMDIChild(owner), menu_(std::mak
     SetName("ReportForm");
     SetCaption("委託成交回報");
     resize(860, 298);
-    formbuilder::Build(this, "ReportForm", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("cbbAcctChange", &TTReportForm::cbbAcctChange),
-                                             formbuilder::Handler("BtnChangePriceClick", &TTReportForm::BtnChangePriceClick),
-                                             formbuilder::Handler("BtnChangeQtyClick", &TTReportForm::BtnChangeQtyClick),
-                                             formbuilder::Handler("BtnCancelClick", &TTReportForm::BtnCancelClick),
-                                             formbuilder::Handler("BtnCancelAllClick", &TTReportForm::BtnCancelAllClick),
-                                             formbuilder::Handler("BtnToBatchClick", &TTReportForm::BtnToBatchClick)));
+    formbuilder::Build(
+        this, "ReportForm", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("cbbAcctChange", &TTReportForm::cbbAcctChange),
+                              formbuilder::Handler("BtnChangePriceClick", &TTReportForm::BtnChangePriceClick),
+                              formbuilder::Handler("BtnChangeQtyClick", &TTReportForm::BtnChangeQtyClick),
+                              formbuilder::Handler("BtnCancelClick", &TTReportForm::BtnCancelClick),
+                              formbuilder::Handler("BtnCancelAllClick", &TTReportForm::BtnCancelAllClick),
+                              formbuilder::Handler("BtnToBatchClick", &TTReportForm::BtnToBatchClick)));
     PageControl1->AddPage("委託");
     PageControl1->AddPage("成交");
     PageControl1->AddPage("庫存");

@@ -873,16 +873,28 @@ TEST_F(ReportFormWindow, AnEarlierHoldingSoldWholeRealisesAtItsLastCost)
     form_->PageControl1->SetActivePageIndex(TTReportForm::PositionsTab);
     form_->PageControl1Change(form_->PageControl1);
     TAdvStringGrid* g = form_->GridPositions;
-    ASSERT_TRUE(server_.PushPositions(
-        6, AccountOf('T', "2222222"),
-        {{{51, "1"}, {32, "1"}, {13, "2330"}, {11, "0"}, {79, "NTD"}, {60, "3"}, {64, "0"}, {17, "B"}, {65, "1000"},
-          {64, "4"}, {17, "B"}, {65, "1000"}, {64, "5"}, {17, "B"}, {65, "600"}}}));
+    ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "2222222"),
+                                      {{{51, "1"},
+                                        {32, "1"},
+                                        {13, "2330"},
+                                        {11, "0"},
+                                        {79, "NTD"},
+                                        {60, "3"},
+                                        {64, "0"},
+                                        {17, "B"},
+                                        {65, "1000"},
+                                        {64, "4"},
+                                        {17, "B"},
+                                        {65, "1000"},
+                                        {64, "5"},
+                                        {17, "B"},
+                                        {65, "600"}}}));
     ASSERT_TRUE(PumpUntil([&] { return form_->ShownPositions().size() == 1 && g->Cells(4, 1) == "1"; }))
         << form_->ShownPositions().size();
     ASSERT_NO_FATAL_FAILURE(Filled("E0001", "2330", "C", "S", "1000", "612", "100000"));
-    const Pairs sold = {{51, "1"}, {32, "1"},    {13, "2330"},   {11, "0"}, {79, "NTD"}, {60, "3"},
-                        {64, "0"}, {17, "B"},    {65, "1000"},   {64, "2"}, {17, "S"},   {65, "1000"},
-                        {66, "612000"}, {64, "4"}, {17, "B"}, {65, "0"}};
+    const Pairs sold = {{51, "1"},      {32, "1"}, {13, "2330"}, {11, "0"}, {79, "NTD"}, {60, "3"},
+                        {64, "0"},      {17, "B"}, {65, "1000"}, {64, "2"}, {17, "S"},   {65, "1000"},
+                        {66, "612000"}, {64, "4"}, {17, "B"},    {65, "0"}};
     ASSERT_TRUE(server_.PushPositions(34, AccountOf('T', "2222222"), {sold}));
     ASSERT_TRUE(PumpUntil([&] { return g->Cells(4, 1) == "0"; })) << g->Cells(4, 1);
     EXPECT_EQ("12,000", g->Cells(8, 1));

@@ -189,16 +189,18 @@ TEST_F(OrderRoadsEndToEnd, HoldingsMovedWholeToTheBatchWindowCloseWhole)
         const std::string line = LastLine("[TTReportForm] rows ");
         const std::size_t at = line.find(" tabs at ");
         int fx = 0, fy = 0;
-        return at != std::string::npos && std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &tabX, &tabY) == 4 &&
-            tabX > 0;
+        return at != std::string::npos &&
+            std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &tabX, &tabY) == 4 && tabX > 0;
     })) << Diagnostics();
     ASSERT_EQ(Click(tabX, tabY), 0);
     // "<account> <symbol> <kind> ..." rows, then where the rows and 庫存轉批次 lie.
-    const auto rowsShow = [&](const std::string& what) { return LastLine("[TTReportForm] positions ").find(what) != std::string::npos; };
+    const auto rowsShow = [&](const std::string& what) {
+        return LastLine("[TTReportForm] positions ").find(what) != std::string::npos;
+    };
     ASSERT_TRUE(WaitFor([&] {
         return rowsShow(" 2330 現股 多 2,250股 ") && rowsShow(" 2317 融資 多 2 ") && !rowsShow(" hidden");
-    }))
-        << LastLine("[TTReportForm] positions ") << Diagnostics();
+    })) << LastLine("[TTReportForm] positions ")
+        << Diagnostics();
     int rowX = 0, rowY = 0, rowHeight = 0, buttonX = 0, buttonY = 0;
     const std::string positions = LastLine("[TTReportForm] positions ");
     const std::size_t where = positions.find(" rows at ");
@@ -229,13 +231,13 @@ TEST_F(OrderRoadsEndToEnd, HoldingsMovedWholeToTheBatchWindowCloseWhole)
     ASSERT_EQ(Click(list.x + 280, list.y + 404), 0);
     // The board lots and the margin sale in the regular session's class, the odd lot in the odd
     // lots' (L under the shipped trade mode), each filled.
-    for (const char* order : {"received: class C 2330 S 2000 ", "received: class L 2330 S 250 ",
-                              "received: class C 2317 S 2000 "})
+    for (const char* order :
+         {"received: class C 2330 S 2000 ", "received: class L 2330 S 250 ", "received: class C 2317 S 2000 "})
         EXPECT_TRUE(WaitFor([&] { return MarketLog().find(order) != std::string::npos; })) << order << "\n"
                                                                                            << MarketLog();
     for (const char* fill : {"filled: 2330 S 2000 at ", "filled: 2330 S 250 at ", "filled: 2317 S 2000 at "})
         EXPECT_TRUE(WaitFor([&] { return MarketLog().find(fill) != std::string::npos; })) << fill << "\n"
-                                                                                         << MarketLog();
+                                                                                          << MarketLog();
     // Nothing is held any more: the desk's rows of both holdings hold 0.
     EXPECT_TRUE(WaitFor([&] { return !rowsShow(" 2330 現股 多 ") && !rowsShow(" 2317 融資 多 "); }))
         << LastLine("[TTReportForm] positions ") << Diagnostics();
