@@ -1,6 +1,7 @@
 // The 庫存 tab over the real quote link: the positions' symbols are registered with PriceLink for
 // the window, so their last price and unrealised profit follow the loopback test quote server's
-// trades; a closed window lets the quotes go.
+// trades; a closed window lets the quotes go. Its stock holdings, ticked, go to the batch window
+// as BookKeep's closing tickets, priced from those quotes.
 #include "modules/reportform/ttreportform.h"
 
 #include "common/bindings/bookkeepinterface.h"

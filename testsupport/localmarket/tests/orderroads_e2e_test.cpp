@@ -1,7 +1,9 @@
 // The roads of an order between windows, end to end on a virtual display with the run command's
 // start script: the order form's option month changed by hand with window sync on tells the linked
 // windows the contract it now shows; after the option panel was in 複式, a call from the linked
-// board still reaches the order form's options tab. Pictures: build/tests/e2e-<n>-roads-<step>.png.
+// board still reaches the order form's options tab; holdings ticked on the order desk's 庫存 tab
+// reach the batch window's 庫存 box as all their closing tickets, which close them at the market.
+// Pictures: build/tests/e2e-<n>-roads-<step>.png.
 #include "endtoendfixture.h"
 
 #include <gtest/gtest.h>
