@@ -5,8 +5,8 @@
 // unrealised profit at it, and the day's realised profit from the fills, re-read on every fill,
 // position notice and quote of a position's symbol. Stock holdings ticked there go whole to the
 // batch window's 庫存 box (庫存轉批次), where the broker's batch setting gives it one. BookKeep
-// relays every order notice (WM_USER+1) and the window rebuilds its rows from BrokerLink's order report list, for all accounts or the one
-// chosen. The selected order is changed (price or quantity) or cancelled through TicketKit's
+// relays every order notice (WM_USER+1) and the window rebuilds its rows from BrokerLink's order
+// report list, for all accounts or the one chosen. The selected order is changed (price or quantity) or cancelled through TicketKit's
 // change dialog in report mode (the library routes it to the stock change form, the one-order
 // dialog or the general dialog); the window sends only what the dialog confirmed. A price
 // change the dialog turns into a delete and a new order leaves the new order in BookKeep's
