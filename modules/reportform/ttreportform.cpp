@@ -427,6 +427,7 @@ void TTReportForm::FormCreate()
 {
     bookKeep_ = std::make_unique<TBookKeepInterface>(this, moduleframe::ModuleApplication());
     ticketKit_ = std::make_unique<TTicketKitInterface>();
+    orderSettings_ = std::make_unique<COrderCfgTypeCover>(1);
     setUp_ = true;
     LoadAccounts();
     RefreshOrders();
@@ -445,6 +446,7 @@ void TTReportForm::FormDestroy()
         bookKeep_.reset();
     }
     ticketKit_.reset();
+    orderSettings_.reset();
     shown_.clear();
     fills_.clear();
     positions_.clear();
@@ -1194,7 +1196,7 @@ void TTReportForm::ShowStatus(const std::string& text)
 
 bool TTReportForm::InventoryBoxOn() const
 {
-    return (COrderCfgTypeCover(1).GetPacketOrderType() & 16) != 0;
+    return orderSettings_ && (orderSettings_->GetPacketOrderType() & 16) != 0;
 }
 
 void TTReportForm::BtnToBatchClick(TComponent*)

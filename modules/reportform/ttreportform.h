@@ -33,6 +33,7 @@
 
 class TAdvStringGrid;
 class TBitBtn;
+class COrderCfgTypeCover;
 class TBookKeepInterface;
 class TComboBox;
 class TLabel;
@@ -183,6 +184,7 @@ private:
 
     std::unique_ptr<TBookKeepInterface> bookKeep_;
     std::unique_ptr<TTicketKitInterface> ticketKit_;
+    std::unique_ptr<COrderCfgTypeCover> orderSettings_;
     std::unique_ptr<TPopupMenu> menu_;
     std::vector<std::unique_ptr<TMenuItem>> menuItems_;
     std::vector<records::AccountRecord*> accounts_;
