@@ -1232,9 +1232,10 @@ void TTReportForm::BtnToBatchClick(TComponent*)
         transfer.AddCheckBox(0, r, true);
         transfer.SetObjects(0, r, h.OrderSymbol);
         transfer.SetObjects(1, r, h.Reserve);
-        // The odd shares are priced from the stock's own quote.
+        // The odd shares are priced from the stock's odd-lot quote, or from its own without one.
+        records::TQuoteSymbolRecord* oddLots = TSymbol(h.Quote).GetBaseSymbolRecord();
         transfer.SetObjects(2, r, h.Quote);
-        transfer.SetObjects(3, r, h.Quote);
+        transfer.SetObjects(3, r, oddLots ? oddLots : h.Quote);
     }
     // BookKeep relays the tickets to the batch windows registered with it, in one synchronous call.
     bookkeep::TranReserveToBatchClip(&transfer, bookKeep_->GetHandle());

@@ -57,6 +57,7 @@ protected:
         ASSERT_TRUE(quoteServer_.Send(
             QuoteServer::TextFrame(1, "0", 9, 16,
                                    "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=2,exc=1,sexc=0,sno=_2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,")));
         ASSERT_TRUE(PumpUntil([&] { return Quote() != nullptr; }));
         SendQuote(1050, 1000);
@@ -78,10 +79,10 @@ protected:
         return pricelink::FindSymbol(&key);
     }
     // A trade of 2330: last price in cents, total volume.
-    void SendQuote(std::uint32_t last, std::uint32_t volume)
+    void SendQuote(std::uint32_t last, std::uint32_t volume, const char* code = "2330")
     {
         ASSERT_TRUE(quoteServer_.Send(QuoteServer::RealTimeFrame(
-            1, "2330", 2,
+            1, code, 2,
             QuoteServer::Field(4, last, 4) + QuoteServer::Field(5, 1045, 4) + QuoteServer::Field(43, 1155, 4) +
                 QuoteServer::Field(44, 945, 4) + QuoteServer::Field(8, volume, 4))));
     }
@@ -172,8 +173,9 @@ public:
 // A holding of 2330 from earlier days, 2,000 shares in whole lots, 250 odd shares and 1,000 on
 // margin, ticked on its 現股 and 融資 rows with the mouse and moved with 庫存轉批次: the batch
 // window gets every closing ticket of the holding once (the board lots, the odd lot, the margin
-// sale), at the last price. Without a batch window open the window says so and hands nothing;
-// where the broker's batch setting gives the batch window no 庫存 box the button is not offered.
+// sale) at the last price, the odd lot at the odd lots' own. Without a batch window open the
+// window says so and hands nothing; where the broker's batch setting gives the batch window no 庫存
+// box the button is not offered.
 TEST_F(ReportFormQuotes, TickedHoldingsGoWholeToTheBatchWindow)
 {
     Store("Property", "PacketOrderType", "16");
@@ -237,6 +239,14 @@ TEST_F(ReportFormQuotes, TickedHoldingsGoWholeToTheBatchWindow)
     }
     SendQuote(1060, 1100);
     ASSERT_TRUE(PumpUntil([&] { return g->Cells(6, 1) == "10.60"; })) << g->Cells(6, 1);
+    // The odd lots trade apart, at 10.55.
+    SendQuote(1055, 3, "_2330");
+    ASSERT_TRUE(PumpUntil([&] {
+        records::TSymbolKey key{1, 0xFFFF, {}};
+        std::strcpy(key.sno, "_2330");
+        const records::TQuoteSymbolRecord* odd = pricelink::FindSymbol(&key);
+        return odd && odd->LAST > 10.5;
+    }));
     for (int r = 1; r <= 2; ++r) {
         bool on = false;
         EXPECT_TRUE(g->GetCheckBoxState(0, r, on) && on) << r;
@@ -251,7 +261,7 @@ TEST_F(ReportFormQuotes, TickedHoldingsGoWholeToTheBatchWindow)
     EXPECT_EQ(1, batch->Transfers);
     std::vector<std::string> tickets = batch->Tickets;
     std::sort(tickets.begin(), tickets.end());
-    EXPECT_EQ((std::vector<std::string>{"CS0 2330 2000 10.60", "CS1 2330 1000 10.60", "DS0 2330 250 10.60"}), tickets);
+    EXPECT_EQ((std::vector<std::string>{"CS0 2330 2000 10.60", "CS1 2330 1000 10.60", "DS0 2330 250 10.55"}), tickets);
     EXPECT_EQ("已將 1 筆庫存轉入批次下單匣。", form_->StatusText());
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
 
