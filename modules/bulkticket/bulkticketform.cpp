@@ -796,7 +796,9 @@ void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
     auto* transfer = reinterpret_cast<const TReserveBatchTransfer*>(lParam);
     if (!transfer || !transfer->Tickets)
         return;
-    PageControles1->SetActivePageIndex(0);
+    // The 庫存 tab, after 追價 when the chase box is on: the select-all below must tick the
+    // holdings just moved in, not the chase box's orders.
+    PageControles1->SetActivePageIndex(chaseOn_ && inventoryOn_ ? 1 : 0);
     PageControles1Change(PageControles1);
     // Only the inventory box's rows are replaced: the chase box and the lettered boxes, one of
     // which may sit at tab 0, keep theirs.
@@ -825,6 +827,9 @@ void TBulkTicketForm::AddInventoryRows(WPARAM, LPARAM lParam)
     }
     ShowCurrentBox();
     const int key = ActiveBoxKey();
+    // Without a 庫存 tab the shown box holds other orders, which the transfer must not tick.
+    if (key != records::BatchReservesKey)
+        return;
     if (SelectAll(key))
         selectAll_[key] = false;
     advGridBatchButtonClick(advGridBatch, 0, 0);

@@ -132,7 +132,8 @@ TEST_F(BulkTicketWindow, ADirtyReloadSavesFirstAndTheBoxesSurviveARestart)
 }
 
 // A holding gives BookKeep's transfer one ticket per closing (board lot, odd lot, margin and
-// short closes): each becomes a row, so sending the box closes the whole holding.
+// short closes): each becomes a row, so sending the box closes the whole holding. With the chase
+// box before it, the transfer shows the 庫存 box and ticks its rows, not the chase box's.
 TEST_F(BulkTicketWindow, AnInventoryTransferKeepsEveryClosingTicketOfAHoldingAndLeavesTheChaseBoxWhole)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -173,9 +174,39 @@ TEST_F(BulkTicketWindow, AnInventoryTransferKeepsEveryClosingTicketOfAHoldingAnd
         }
         EXPECT_EQ((std::vector<int>{3, 250, 2, 1}), quantities);
         EXPECT_EQ(&reserve1, static_cast<TAG_BULKTICKETDATA*>(form_->Box(18)->Items(2))->Extra);
+        // The 庫存 tab (after 追價) shows them, all ticked; the chase row stays unticked.
+        EXPECT_EQ(form_->Box(18), form_->CurrentBox());
+        EXPECT_EQ(1, form_->PageControles1->ActivePageIndex());
+        EXPECT_EQ("庫存下單", form_->btnBulkTicket->Caption());
+        for (void* item : form_->Box(18)->Items())
+            EXPECT_EQ(1, static_cast<TAG_BULKTICKETDATA*>(item)->Flag);
+        EXPECT_EQ(0, static_cast<TAG_BULKTICKETDATA*>(form_->Box(17)->Items(0))->Flag);
     }
     EXPECT_EQ(1, form_->Box(17)->Count());
     EXPECT_EQ(1, form_->Box('A')->Count());
+}
+
+// Without a 庫存 box (the chase box alone at tab 0) a transfer ticks none of the shown box's rows.
+TEST_F(BulkTicketWindow, AnInventoryTransferWithoutItsBoxTicksNoOtherRows)
+{
+    Setting("Property", "PacketOrderType", "8");
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    TOrderForm buy = Ticket("2330", 'B');
+    TList tickets, reports;
+    tickets.Add(&buy);
+    TBatchChaseRequest chase{&tickets, &reports};
+    SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, (WPARAM(2) << 16) | 2, reinterpret_cast<LPARAM>(&chase));
+    ASSERT_EQ(1, form_->Box(17)->Count());
+    TOrderForm lots = Ticket("2317", 'S');
+    int reserve = 0;
+    TList sold, items;
+    sold.Add(&lots);
+    items.Add(&reserve);
+    TReserveBatchTransfer transfer{&sold, 0, 0, {}, 2, &items};
+    SendMessage(form_->Handle(), WM_BOOKKEEPBATCHADD, BatchAddFromReserves, reinterpret_cast<LPARAM>(&transfer));
+    EXPECT_EQ(form_->Box(17), form_->CurrentBox());
+    EXPECT_EQ(0, static_cast<TAG_BULKTICKETDATA*>(form_->Box(17)->Items(0))->Flag);
+    EXPECT_EQ(1, form_->Box(18)->Count());
 }
 
 TEST_F(BulkTicketWindow, GridEventsSelectDeleteAndChangeThePrice)
