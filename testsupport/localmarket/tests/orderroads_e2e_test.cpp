@@ -171,11 +171,11 @@ TEST_F(OrderRoadsEndToEnd, TheAlertFormsTradeMethodsFollowTheSession)
 // moved with 庫存轉批次, arrive in the batch window's 庫存 box as their three closing tickets (the
 // board lots, the odd lot, the margin sale); 庫存下單 sends them and the market's fills close the
 // whole holding. This case lays its own desk: the order desk beside the batch window, under the
-// broker's batch setting that gives the batch window its 庫存 box.
+// broker's batch setting that gives the batch window its 追價 and 庫存 boxes.
 TEST_F(OrderRoadsEndToEnd, HoldingsMovedWholeToTheBatchWindowCloseWhole)
 {
     SavedDesk({{"TTReportForm", {0, 0, 750, 560}}, {"TBulkTicketForm", {760, 0, 500, 560}}});
-    AddOrderSettings("\n[Property]\nPacketOrderType=16\n");
+    AddOrderSettings("\n[Property]\nPacketOrderType=24\n");
     const std::string data = home + "market.ini";
     std::string text = e2e::ReadText(LOCALMARKET_SOURCE_ROOT "/testsupport/localmarket/localmarket.ini");
     if (!text.empty() && text.back() != '\n')
