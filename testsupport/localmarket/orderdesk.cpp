@@ -915,8 +915,9 @@ bool OrderDesk::TakeHoldingLocked(const std::string& line, bool replace)
         rest.clear();
         fields >> rest;
     }
-    if (rest == "odd" && (!(fields >> oddBought >> oddSold >> oddBoughtAmount >> oddSoldAmount) || oddBought < 0 ||
-                          oddSold < 0 || oddBought > bought || oddSold > sold))
+    if (rest == "odd" &&
+        (!(fields >> oddBought >> oddSold >> oddBoughtAmount >> oddSoldAmount) || oddBought < 0 || oddSold < 0 ||
+         oddBought > bought || oddSold > sold))
         return false;
     if ((!rest.empty() && rest != "odd") || (fields >> rest))
         return false;

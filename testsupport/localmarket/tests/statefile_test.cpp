@@ -85,7 +85,8 @@ protected:
     std::unique_ptr<OrderDesk> Desk(std::size_t compactAbove = OrderDesk::kCompactAbove)
     {
         auto desk = std::make_unique<OrderDesk>(market_->TheMarket(), market_->Desk().Accounts(), kTradeDate);
-        desk->KeepStateIn(file_, [this](const std::string& line) { log_.push_back(line); }, compactAbove);
+        desk->KeepStateIn(
+            file_, [this](const std::string& line) { log_.push_back(line); }, compactAbove);
         return desk;
     }
     // A batch of count stock orders: every third rests at the limit down, the others fill at once.
@@ -131,9 +132,9 @@ TEST_F(LocalMarketStateFile, ARestartAfterManyOrdersGivesTheSameState)
             last = now;
         }
         // A bull call spread that fills at once, and the walk filling resting orders at the limit down.
-        const std::vector<std::string> combo = desk->Handle(
-            "1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=O;13=TXO22900A7;14=1;16=S40;17=S;181=LMT;101=ROD;"
-            "102=INPSS0101S;103=O_TXO22800A7_B_1;195=C1;94=AKVT;");
+        const std::vector<std::string> combo =
+            desk->Handle("1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=O;13=TXO22900A7;14=1;16=S40;17=S;181=LMT;101=ROD;"
+                         "102=INPSS0101S;103=O_TXO22800A7_B_1;195=C1;94=AKVT;");
         ASSERT_EQ(3u, combo.size());
         lastNo = std::atoi(Tag(combo[0], 9).c_str());
         const std::optional<std::size_t> stock = market_->TheMarket().Find("2330");
