@@ -471,6 +471,10 @@ bool TNewsManager::ParseDateTime(const std::string& text, std::uint32_t& date, s
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6)
         return false;
+    // A field out of its range is no time (and a year of seven digits would overflow the date).
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
+        s > 59)
+        return false;
     date = static_cast<std::uint32_t>(y * 10000 + mo * 100 + d);
     time = static_cast<std::uint32_t>(h * 10000 + mi * 100 + s);
     return true;

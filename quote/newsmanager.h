@@ -78,8 +78,8 @@ public:
     // Reads one slot of a ".nhl" file without the lock; false when it is missing or empty.
     bool ReadSlot(std::uint32_t newsId, records::TNewsHeader& header) const;
 
-    // "%d-%d-%d %d:%d:%d" into yyyymmdd and hhmmss; false for a text of 17 characters or fewer
-    // or without six numbers.
+    // "%d-%d-%d %d:%d:%d" into yyyymmdd and hhmmss; false for a text of 17 characters or fewer,
+    // without six numbers or with one out of its range.
     static bool ParseDateTime(const std::string& text, std::uint32_t& date, std::uint32_t& time);
 
 private:

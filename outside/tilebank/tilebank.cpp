@@ -332,6 +332,9 @@ static bool UsableName(const std::string& name)
     return true;
 }
 
+// The most boards a board file holds, as the quote boards read it.
+constexpr int kMaxProfileBoards = 1000;
+
 // The group into AllBoard/PROFIL.ini of the application root, in the board file format the
 // self-edited board content reads: its section (added to "Head" when new) with caption, index
 // and list section, and the list section with one "exchange,sub-exchange,code" item a symbol.
@@ -344,6 +347,13 @@ static bool WriteProfileGroup(const TBoardNotice& board)
     const std::string path = plat::AppRoot() + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
     TMemIniFile ini(path);
     const int count = std::max(0, ini.ReadInteger("Head", "cCount", 0));
+    // The quote boards refuse a file of more boards than that (a damaged or hostile count, up to
+    // 2,000,000,000): the group is not added to it, and the search below stays that short.
+    if (count > kMaxProfileBoards) {
+        LogCall("看板檔 " + path + " 的看板數 " + std::to_string(count) + " 超過上限 " +
+                std::to_string(kMaxProfileBoards) + "，檔案可能已損壞，未寫入看板 " + section + "。");
+        return false;
+    }
     int number = -1;
     for (int n = 0; n < count && number < 0; ++n)
         if (ini.ReadString("Head", "cName_" + std::to_string(n), "") == section)

@@ -121,6 +121,10 @@ TEST_F(QuoteNewsStore, MessagesMissingAFieldAreRefused)
         {2, "100", "TW,2024-01-19 09:30:05"}, // no title
         {2, "100", "TW,2024-1-9 9:3:5,Short"}, // a date text of 17 characters
         {2, "100", "TW,yesterday morning!!,Title"},
+        {2, "100", "TW,2022024-01-19 09:30:05,Title"}, // a year that overflowed the date
+        {2, "100", "TW,2024-13-19 09:30:05,Title"},
+        {2, "100", "TW,2024-01-19 24:30:05,Title"},
+        {2, "100", "TW,2024-01-19 09:30:-5,Title"},
         {2, "abc", "TW,2024-01-19 09:30:05,Title"},
         {3, "TW", "1,2"}, // no name
         {1, "100", "x"}, // no part number

@@ -135,16 +135,12 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
     desk_ = std::make_unique<OrderDesk>(*market_, std::vector<OrderDesk::Account>{stock, futures}, options_.tradeDate,
                                         principals_);
     if (!options_.state.empty()) {
-        std::ifstream kept(options_.state);
-        const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
-        const int taken = desk_->AddHoldings(text);
-        if (taken > 0 && options_.log)
-            options_.log("positions kept from the last run: " + std::to_string(taken));
-        // The day's orders and fills, when the last run was of the same day.
-        const int day = desk_->AddDay(text);
-        if (day > 0 && options_.log)
-            options_.log("orders and reports kept from the last run: " + std::to_string(day));
-        desk_->KeepStateIn(options_.state);
+        // The positions, and the day's orders and fills when the last run was of the same day.
+        const OrderDesk::KeptState kept = desk_->KeepStateIn(options_.state, options_.log);
+        if (kept.holdings > 0 && options_.log)
+            options_.log("positions kept from the last run: " + std::to_string(kept.holdings));
+        if (kept.day > 0 && options_.log)
+            options_.log("orders and reports kept from the last run: " + std::to_string(kept.day));
     }
     orderReference_ = std::make_unique<OrderReference>(*market_, desk_->Accounts(), options_.tradeDate, principals_);
 

@@ -68,8 +68,10 @@ struct Options {
     // servers' threads.
     std::function<void(const std::string&)> log;
     // The file that keeps the accounts' holdings, and the day's orders and reports, from one run
-    // to the next: read at start, rewritten after every order, change, delete and fill (a market
-    // killed at any moment loses none of them) and at the end; empty: nothing is kept.
+    // to the next: read at start and written whole, then each order, change, delete and fill
+    // appended to it as a record, synced (a market killed at any moment loses none of them, and a
+    // record a kill cut off is skipped with a line to the log), written whole again when it has
+    // grown and at the end; empty: nothing is kept.
     std::string state;
     // A file a test writes to move prices on demand: each line "price CODE VALUE" makes the next
     // update a trade of that instrument at that price (within the day's limits); "price CODE

@@ -3,12 +3,18 @@
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
+#include <string_view>
+#include <unistd.h>
 
 namespace localmarket {
 
@@ -110,15 +116,44 @@ std::vector<std::string> OrderDesk::Handle(const std::string& body, bool loggedI
 
 void OrderDesk::KeepReports(const std::vector<std::string>& bodies)
 {
-    bool kept = false;
-    for (const std::string& body : bodies)
-        if (body.rfind("1=1;2=1;", 0) == 0 || body.rfind("1=1;2=2;", 0) == 0)
-            if (const std::size_t a = AccountOf(OrderServer::Split(body)); a < accounts_.size()) {
-                reports_.emplace_back(a, body);
-                kept = true;
-            }
-    if (kept && !stateFile_.empty())
-        SaveStateLocked(stateFile_);
+    // The record of the change: the orders the reports name as they are now, the holdings their
+    // fills moved, then the reports.
+    std::vector<const Order*> orders;
+    std::vector<const Holding*> holdings;
+    std::string reports;
+    for (const std::string& body : bodies) {
+        const bool fill = body.rfind("1=1;2=2;", 0) == 0;
+        if (!fill && body.rfind("1=1;2=1;", 0) != 0)
+            continue;
+        const Pairs p = OrderServer::Split(body);
+        const std::size_t a = AccountOf(p);
+        if (a >= accounts_.size())
+            continue;
+        reports_.emplace_back(a, body);
+        if (stateFile_.empty())
+            continue;
+        reports += ReportLineLocked(a, body);
+        if (const std::string no = Value(p, 9); !no.empty())
+            for (auto o = orders_.rbegin(); o != orders_.rend(); ++o)
+                if (o->orderNo == no && o->account == a) {
+                    if (std::find(orders.begin(), orders.end(), &*o) == orders.end())
+                        orders.push_back(&*o);
+                    break;
+                }
+        if (const std::optional<std::size_t> instrument = fill ? market_.Find(Value(p, 13)) : std::nullopt)
+            for (const Holding& h : holdings_)
+                if (h.account == a && h.instrument == *instrument &&
+                    std::find(holdings.begin(), holdings.end(), &h) == holdings.end())
+                    holdings.push_back(&h);
+    }
+    if (reports.empty())
+        return;
+    std::string lines;
+    for (const Order* o : orders)
+        lines += OrderLinesLocked(*o);
+    for (const Holding* h : holdings)
+        lines += HoldingLineLocked(*h);
+    AppendStateLocked(lines + reports);
 }
 
 std::vector<std::string> OrderDesk::Answer(const std::string& body, bool loggedIn, bool signatureOk)
@@ -827,24 +862,28 @@ std::string OrderDesk::HoldingsText()
 std::string OrderDesk::HoldingsTextLocked() const
 {
     std::string text;
-    for (const Holding& h : holdings_) {
-        if (h.bought == 0 && h.sold == 0)
-            continue;
-        char line[256];
-        std::snprintf(line, sizeof line, "%s %s %lld %lld %.17g %.17g", accounts_[h.account].account.c_str(),
-                      market_.Get(h.instrument).code.c_str(), static_cast<long long>(h.bought),
-                      static_cast<long long>(h.sold), h.boughtAmount, h.soldAmount);
-        text += line;
-        if (h.tradeType != '0')
-            text += std::string(" ") + h.tradeType;
-        if (h.oddBought || h.oddSold) {
-            std::snprintf(line, sizeof line, " odd %lld %lld %.17g %.17g", static_cast<long long>(h.oddBought),
-                          static_cast<long long>(h.oddSold), h.oddBoughtAmount, h.oddSoldAmount);
-            text += line;
-        }
-        text += "\n";
-    }
+    for (const Holding& h : holdings_)
+        text += HoldingLineLocked(h);
     return text;
+}
+
+std::string OrderDesk::HoldingLineLocked(const Holding& h) const
+{
+    if (h.bought == 0 && h.sold == 0)
+        return {};
+    char line[256];
+    std::snprintf(line, sizeof line, "%s %s %lld %lld %.17g %.17g", accounts_[h.account].account.c_str(),
+                  market_.Get(h.instrument).code.c_str(), static_cast<long long>(h.bought),
+                  static_cast<long long>(h.sold), h.boughtAmount, h.soldAmount);
+    std::string text = line;
+    if (h.tradeType != '0')
+        text += std::string(" ") + h.tradeType;
+    if (h.oddBought || h.oddSold) {
+        std::snprintf(line, sizeof line, " odd %lld %lld %.17g %.17g", static_cast<long long>(h.oddBought),
+                      static_cast<long long>(h.oddSold), h.oddBoughtAmount, h.oddSoldAmount);
+        text += line;
+    }
+    return text + "\n";
 }
 
 int OrderDesk::AddHoldings(const std::string& text)
@@ -853,46 +892,55 @@ int OrderDesk::AddHoldings(const std::string& text)
     std::istringstream in(text);
     std::string line;
     int taken = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string account, code, type, rest;
-        long long bought = 0, sold = 0;
-        double boughtAmount = 0, soldAmount = 0;
-        if (!(fields >> account >> code >> bought >> sold >> boughtAmount >> soldAmount) || bought < 0 || sold < 0)
-            continue;
-        // A margin or short holding names its trade type next, one with odd-lot fills those last.
-        long long oddBought = 0, oddSold = 0;
-        double oddBoughtAmount = 0, oddSoldAmount = 0;
-        if (fields >> rest && rest != "odd") {
-            type = rest;
-            if (type.size() != 1 || (type != "1" && type != "2"))
-                continue;
-            rest.clear();
-            fields >> rest;
-        }
-        if (rest == "odd" && (!(fields >> oddBought >> oddSold >> oddBoughtAmount >> oddSoldAmount) || oddBought < 0 ||
-                              oddSold < 0 || oddBought > bought || oddSold > sold))
-            continue;
-        if ((!rest.empty() && rest != "odd") || (fields >> rest))
-            continue;
-        std::size_t a = 0;
-        while (a < accounts_.size() && accounts_[a].account != account)
-            ++a;
-        const std::optional<std::size_t> instrument = market_.Find(code);
-        if (a == accounts_.size() || !instrument)
-            continue;
-        Holding& h = HoldingOf(a, *instrument, type.empty() ? '0' : type[0]);
-        h.bought += bought;
-        h.sold += sold;
-        h.boughtAmount += boughtAmount;
-        h.soldAmount += soldAmount;
-        h.oddBought += oddBought;
-        h.oddSold += oddSold;
-        h.oddBoughtAmount += oddBoughtAmount;
-        h.oddSoldAmount += oddSoldAmount;
-        ++taken;
-    }
+    while (std::getline(in, line))
+        taken += TakeHoldingLocked(line, false);
     return taken;
+}
+
+bool OrderDesk::TakeHoldingLocked(const std::string& line, bool replace)
+{
+    std::istringstream fields(line);
+    std::string account, code, type, rest;
+    long long bought = 0, sold = 0;
+    double boughtAmount = 0, soldAmount = 0;
+    if (!(fields >> account >> code >> bought >> sold >> boughtAmount >> soldAmount) || bought < 0 || sold < 0)
+        return false;
+    // A margin or short holding names its trade type next, one with odd-lot fills those last.
+    long long oddBought = 0, oddSold = 0;
+    double oddBoughtAmount = 0, oddSoldAmount = 0;
+    if (fields >> rest && rest != "odd") {
+        type = rest;
+        if (type.size() != 1 || (type != "1" && type != "2"))
+            return false;
+        rest.clear();
+        fields >> rest;
+    }
+    if (rest == "odd" &&
+        (!(fields >> oddBought >> oddSold >> oddBoughtAmount >> oddSoldAmount) || oddBought < 0 || oddSold < 0 ||
+         oddBought > bought || oddSold > sold))
+        return false;
+    if ((!rest.empty() && rest != "odd") || (fields >> rest))
+        return false;
+    std::size_t a = 0;
+    while (a < accounts_.size() && accounts_[a].account != account)
+        ++a;
+    const std::optional<std::size_t> instrument = market_.Find(code);
+    if (a == accounts_.size() || !instrument)
+        return false;
+    Holding& h = HoldingOf(a, *instrument, type.empty() ? '0' : type[0]);
+    if (replace) {
+        h.bought = h.sold = h.oddBought = h.oddSold = 0;
+        h.boughtAmount = h.soldAmount = h.oddBoughtAmount = h.oddSoldAmount = 0;
+    }
+    h.bought += bought;
+    h.sold += sold;
+    h.boughtAmount += boughtAmount;
+    h.soldAmount += soldAmount;
+    h.oddBought += oddBought;
+    h.oddSold += oddSold;
+    h.oddBoughtAmount += oddBoughtAmount;
+    h.oddSoldAmount += oddSoldAmount;
+    return true;
 }
 
 std::size_t OrderDesk::AccountOf(const Pairs& p) const
@@ -1252,16 +1300,131 @@ std::optional<std::string> Unword(const std::string& word)
 
 } // namespace
 
+namespace {
+
+// The state file's first line; a file without it is of an earlier run, whose lines are taken as
+// they stand. After it each record is its lines and an "end" line with their hash, so that a
+// record cut off or damaged is known and skipped.
+const char* const kStateHeader = "localmarket state 2\n";
+
+std::uint64_t Fnv1a(std::string_view bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string Record(const std::string& lines)
+{
+    char end[32];
+    std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(lines)));
+    return lines + end;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string ParentFolder(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+} // namespace
+
+OrderDesk::~OrderDesk()
+{
+    if (stateFd_ >= 0)
+        ::close(stateFd_);
+}
+
 std::string OrderDesk::DayText()
 {
     std::lock_guard lock(mutex_);
     return DayTextLocked();
 }
 
-void OrderDesk::KeepStateIn(const std::string& file)
+void OrderDesk::StateNote(const std::string& line) const
+{
+    if (stateLog_)
+        stateLog_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+OrderDesk::KeptState OrderDesk::KeepStateIn(const std::string& file, std::function<void(const std::string&)> log,
+                                            std::size_t compactAbove)
 {
     std::lock_guard lock(mutex_);
+    stateLog_ = std::move(log);
+    compactAbove_ = compactAbove;
+    KeptState kept;
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool sameDay = false;
+    const auto take = [&](const std::string& line) {
+        if (TakeHoldingLocked(line, true))
+            ++kept.holdings;
+        else if (TakeDayLineLocked(line, sameDay))
+            ++kept.day;
+    };
+    const std::string_view header = kStateHeader;
+    if (text.rfind(header, 0) != 0) {
+        // An earlier run's file: its lines as they stand.
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            take(line);
+    } else {
+        std::size_t record = header.size(); // where the record being read begins
+        int recordLine = 2;
+        int lineNo = 1;
+        for (std::size_t at = header.size(); at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                break; // cut off: told below
+            ++lineNo;
+            const std::string_view line(text.data() + at, end - at);
+            at = end + 1;
+            if (line.rfind("end ", 0) != 0)
+                continue;
+            const std::string_view lines(text.data() + record, line.data() - (text.data() + record));
+            char hash[24];
+            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(lines)));
+            if (line.substr(4) == hash) {
+                std::istringstream in{std::string(lines)};
+                for (std::string l; std::getline(in, l);)
+                    take(l);
+            } else {
+                StateNote("state file " + file + ": the record of lines " + std::to_string(recordLine) + " to " +
+                          std::to_string(lineNo) + " is damaged: skipped");
+            }
+            record = at;
+            recordLine = lineNo + 1;
+        }
+        if (record < text.size())
+            StateNote("state file " + file + ": the last record (from line " + std::to_string(recordLine) + ", " +
+                      std::to_string(text.size() - record) + " bytes) was cut off: skipped");
+    }
     stateFile_ = file;
+    // Written whole again at once: what follows is appended to a file that ends with a whole record.
+    SaveStateLocked(file);
+    return kept;
 }
 
 bool OrderDesk::SaveState(const std::string& file)
@@ -1270,42 +1433,103 @@ bool OrderDesk::SaveState(const std::string& file)
     return SaveStateLocked(file);
 }
 
-bool OrderDesk::SaveStateLocked(const std::string& file) const
+bool OrderDesk::SaveStateLocked(const std::string& file)
 {
     if (file.empty())
         return false;
-    // Written beside the file and renamed over it, so that a run ended half-way through the
-    // write keeps the last whole state.
+    // Written beside the file, synced and renamed over it, so that a run ended half-way through
+    // the write keeps the last whole state.
+    const std::string whole = kStateHeader + Record(HoldingsTextLocked() + DayTextLocked());
     const std::string temporary = file + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << HoldingsTextLocked() << DayTextLocked();
-        if (!out.flush())
-            return false;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0 && WriteAll(fd, whole) && ::fsync(fd) == 0;
+    const int error = written ? 0 : errno;
+    if (fd >= 0)
+        ::close(fd);
+    written = written && std::rename(temporary.c_str(), file.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        if (file == stateFile_ && !stateFailing_)
+            StateNote("state file " + file + ": cannot be written (" + std::strerror(error ? error : errno) +
+                      "): the market's state is not kept until it can");
+        if (file == stateFile_)
+            stateFailing_ = true;
+        return false;
     }
-    return std::rename(temporary.c_str(), file.c_str()) == 0;
+    // The rename itself is kept once the folder is synced.
+    if (const int folder = ::open(ParentFolder(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    if (file != stateFile_)
+        return true;
+    if (stateFd_ >= 0)
+        ::close(stateFd_);
+    stateFd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    stateWhole_ = whole.size();
+    stateAppended_ = 0;
+    if (stateFailing_ && stateFd_ >= 0)
+        StateNote("state file " + file + ": written again");
+    stateFailing_ = stateFd_ < 0;
+    return true;
+}
+
+void OrderDesk::AppendStateLocked(const std::string& lines)
+{
+    if (stateFile_.empty())
+        return;
+    if (stateFd_ < 0 || stateAppended_ > std::max(compactAbove_, stateWhole_)) {
+        // Nothing open to append to, or the appended records have outgrown the whole state.
+        SaveStateLocked(stateFile_);
+        return;
+    }
+    const std::string record = Record(lines);
+    if (WriteAll(stateFd_, record) && ::fdatasync(stateFd_) == 0) {
+        stateAppended_ += record.size();
+        return;
+    }
+    // A record only partly written (a full disk) is cut away, and the state written whole at the
+    // next change: no later record follows a broken one.
+    const int error = errno;
+    [[maybe_unused]] const int cut = ::ftruncate(stateFd_, static_cast<off_t>(stateWhole_ + stateAppended_));
+    ::close(stateFd_);
+    stateFd_ = -1;
+    if (!stateFailing_)
+        StateNote("state file " + stateFile_ + ": a record cannot be written (" + std::strerror(error) +
+                  "): the state is written whole at the next change");
+    stateFailing_ = true;
+}
+
+std::string OrderDesk::OrderLinesLocked(const Order& o) const
+{
+    const Account& a = accounts_[o.account];
+    std::ostringstream out;
+    out << "order " << a.account << ' ' << a.type << ' ' << market_.Get(o.instrument).code << ' ' << Word(o.orderNo)
+        << ' ' << Word(o.sheetNo) << ' ' << Word(o.clientKey) << ' ' << o.side << ' ' << o.tradeType << ' '
+        << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' ' << Word(o.priceText) << ' '
+        << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' ' << Word(o.orderKind) << ' ' << o.quantity << ' '
+        << o.matched << ' ' << o.cancelled << ' ' << o.fills << '\n';
+    // A combination's second leg follows its order.
+    if (o.legInstrument != kNoLeg)
+        out << "leg " << a.account << ' ' << a.type << ' ' << Word(o.orderNo) << ' '
+            << market_.Get(o.legInstrument).code << ' ' << o.legSide << ' ' << Word(o.compound) << ' '
+            << Word(o.secondLeg) << '\n';
+    return out.str();
+}
+
+std::string OrderDesk::ReportLineLocked(std::size_t account, const std::string& body) const
+{
+    return "report " + accounts_[account].account + ' ' + accounts_[account].type + ' ' + Word(body) + '\n';
 }
 
 std::string OrderDesk::DayTextLocked() const
 {
-    std::ostringstream out;
-    out << "day " << tradeDate_ << '\n';
-    for (const Order& o : orders_) {
-        const Account& a = accounts_[o.account];
-        out << "order " << a.account << ' ' << a.type << ' ' << market_.Get(o.instrument).code << ' ' << Word(o.orderNo)
-            << ' ' << Word(o.sheetNo) << ' ' << Word(o.clientKey) << ' ' << o.side << ' ' << o.tradeType << ' '
-            << o.productClass << ' ' << (o.market ? 1 : 0) << ' ' << o.price << ' ' << Word(o.priceText) << ' '
-            << Word(o.priceType) << ' ' << Word(o.timeInForce) << ' ' << Word(o.orderKind) << ' ' << o.quantity << ' '
-            << o.matched << ' ' << o.cancelled << ' ' << o.fills << '\n';
-        // A combination's second leg follows its order.
-        if (o.legInstrument != kNoLeg)
-            out << "leg " << a.account << ' ' << a.type << ' ' << Word(o.orderNo) << ' '
-                << market_.Get(o.legInstrument).code << ' ' << o.legSide << ' ' << Word(o.compound) << ' '
-                << Word(o.secondLeg) << '\n';
-    }
+    std::string text = "day " + std::to_string(tradeDate_) + '\n';
+    for (const Order& o : orders_)
+        text += OrderLinesLocked(o);
     for (const auto& [account, body] : reports_)
-        out << "report " << accounts_[account].account << ' ' << accounts_[account].type << ' ' << Word(body) << '\n';
-    return out.str();
+        text += ReportLineLocked(account, body);
+    return text;
 }
 
 int OrderDesk::AddDay(const std::string& text)
@@ -1316,91 +1540,107 @@ int OrderDesk::AddDay(const std::string& text)
     int taken = 0;
     // Only the orders and fills of a run of the same trade day are taken.
     bool sameDay = false;
-    auto accountOf = [this](const std::string& number, const std::string& type) {
+    while (std::getline(in, line))
+        taken += TakeDayLineLocked(line, sameDay);
+    return taken;
+}
+
+bool OrderDesk::TakeDayLineLocked(const std::string& line, bool& sameDay)
+{
+    const auto accountOf = [this](const std::string& number, const std::string& type) {
         std::size_t a = 0;
         while (a < accounts_.size() &&
                (accounts_[a].account != number || type.size() != 1 || accounts_[a].type != type[0]))
             ++a;
         return a;
     };
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string what, number, type, rest;
-        if (line.rfind("day ", 0) == 0) {
-            std::uint32_t date = 0;
-            sameDay = (fields >> what >> date) && !(fields >> rest) && date == tradeDate_;
-            continue;
-        }
-        if (!sameDay || !(fields >> what >> number >> type))
-            continue;
-        const std::size_t a = accountOf(number, type);
-        if (a == accounts_.size())
-            continue;
-        if (what == "report" || what == "fill") {
-            std::string word;
-            std::optional<std::string> body;
-            if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) ||
-                (body->rfind("1=1;2=2;", 0) != 0 && (what == "fill" || body->rfind("1=1;2=1;", 0) != 0)))
-                continue;
-            reports_.emplace_back(a, *body);
-            ++taken;
-            continue;
-        }
-        if (what == "leg") {
-            std::string orderNo, code, compound, secondLeg;
-            char side = 0;
-            if (!(fields >> orderNo >> code >> side >> compound >> secondLeg) || (fields >> rest) ||
-                (side != 'B' && side != 'S') || orders_.empty())
-                continue;
-            Order& o = orders_.back();
-            const std::optional<std::size_t> leg = market_.Find(code);
-            const auto no = Unword(orderNo), contract = Unword(compound), text = Unword(secondLeg);
-            if (!leg || !no || !contract || !text || o.account != a || o.orderNo != *no)
-                continue;
-            o.legInstrument = *leg;
-            o.legSide = side;
-            o.compound = *contract;
-            o.secondLeg = *text;
-            ++taken;
-            continue;
-        }
-        if (what != "order")
-            continue;
-        std::string code, orderNo, sheetNo, clientKey, priceText, priceType, timeInForce, orderKind;
-        char side = 0, tradeType = 0, productClass = 0;
-        int market = 0;
-        long long price = 0;
-        Order o;
-        if (!(fields >> code >> orderNo >> sheetNo >> clientKey >> side >> tradeType >> productClass >> market >>
-              price >> priceText >> priceType >> timeInForce >> orderKind >> o.quantity >> o.matched >> o.cancelled >>
-              o.fills) ||
-            (fields >> rest) || (side != 'B' && side != 'S') || o.quantity < 0 || o.matched < 0 || o.cancelled < 0 ||
-            o.matched > o.quantity)
-            continue;
-        const std::optional<std::size_t> instrument = market_.Find(code);
-        const auto no = Unword(orderNo), sheet = Unword(sheetNo), key = Unword(clientKey), shown = Unword(priceText),
-                   kind = Unword(priceType), force = Unword(timeInForce), tag = Unword(orderKind);
-        if (!instrument || !no || !sheet || !key || !shown || !kind || !force || !tag)
-            continue;
-        o.instrument = *instrument;
-        o.account = a;
-        o.orderNo = *no;
-        o.sheetNo = *sheet;
-        o.clientKey = *key;
-        o.side = side;
-        o.tradeType = tradeType;
-        o.productClass = productClass;
-        o.market = market != 0;
-        o.price = price;
-        o.priceText = *shown;
-        o.priceType = *kind;
-        o.timeInForce = *force;
-        o.orderKind = *tag;
-        nextNumber_ = std::max(nextNumber_, std::atoi(o.orderNo.c_str()) + 1);
-        orders_.push_back(std::move(o));
-        ++taken;
+    const auto orderOf = [this](std::size_t account, const std::string& number) -> Order* {
+        for (auto o = orders_.rbegin(); o != orders_.rend(); ++o)
+            if (o->account == account && o->orderNo == number)
+                return &*o;
+        return nullptr;
+    };
+    std::istringstream fields(line);
+    std::string what, number, type, rest;
+    if (line.rfind("day ", 0) == 0) {
+        std::uint32_t date = 0;
+        sameDay = (fields >> what >> date) && !(fields >> rest) && date == tradeDate_;
+        return false;
     }
-    return taken;
+    if (!sameDay || !(fields >> what >> number >> type))
+        return false;
+    const std::size_t a = accountOf(number, type);
+    if (a == accounts_.size())
+        return false;
+    if (what == "report" || what == "fill") {
+        std::string word;
+        std::optional<std::string> body;
+        if (!(fields >> word) || (fields >> rest) || !(body = Unword(word)) ||
+            (body->rfind("1=1;2=2;", 0) != 0 && (what == "fill" || body->rfind("1=1;2=1;", 0) != 0)))
+            return false;
+        reports_.emplace_back(a, *body);
+        return true;
+    }
+    if (what == "leg") {
+        std::string orderNo, code, compound, secondLeg;
+        char side = 0;
+        if (!(fields >> orderNo >> code >> side >> compound >> secondLeg) || (fields >> rest) ||
+            (side != 'B' && side != 'S'))
+            return false;
+        const std::optional<std::size_t> leg = market_.Find(code);
+        const auto no = Unword(orderNo), contract = Unword(compound), text = Unword(secondLeg);
+        Order* o = no ? orderOf(a, *no) : nullptr;
+        if (!leg || !o || !contract || !text)
+            return false;
+        o->legInstrument = *leg;
+        o->legSide = side;
+        o->compound = *contract;
+        o->secondLeg = *text;
+        return true;
+    }
+    if (what != "order")
+        return false;
+    std::string code, orderNo, sheetNo, clientKey, priceText, priceType, timeInForce, orderKind;
+    char side = 0, tradeType = 0, productClass = 0;
+    int market = 0;
+    long long price = 0;
+    Order o;
+    if (!(fields >> code >> orderNo >> sheetNo >> clientKey >> side >> tradeType >> productClass >> market >> price >>
+          priceText >> priceType >> timeInForce >> orderKind >> o.quantity >> o.matched >> o.cancelled >> o.fills) ||
+        (fields >> rest) || (side != 'B' && side != 'S') || o.quantity < 0 || o.matched < 0 || o.cancelled < 0 ||
+        o.matched > o.quantity)
+        return false;
+    const std::optional<std::size_t> instrument = market_.Find(code);
+    const auto no = Unword(orderNo), sheet = Unword(sheetNo), key = Unword(clientKey), shown = Unword(priceText),
+               kind = Unword(priceType), force = Unword(timeInForce), tag = Unword(orderKind);
+    if (!instrument || !no || !sheet || !key || !shown || !kind || !force || !tag)
+        return false;
+    o.instrument = *instrument;
+    o.account = a;
+    o.orderNo = *no;
+    o.sheetNo = *sheet;
+    o.clientKey = *key;
+    o.side = side;
+    o.tradeType = tradeType;
+    o.productClass = productClass;
+    o.market = market != 0;
+    o.price = price;
+    o.priceText = *shown;
+    o.priceType = *kind;
+    o.timeInForce = *force;
+    o.orderKind = *tag;
+    nextNumber_ = std::max(nextNumber_, std::atoi(o.orderNo.c_str()) + 1);
+    // A later line of an order already taken is the order as it is now (its second leg stays).
+    if (Order* earlier = orderOf(a, o.orderNo); earlier && earlier->instrument == o.instrument) {
+        o.legInstrument = earlier->legInstrument;
+        o.legSide = earlier->legSide;
+        o.compound = earlier->compound;
+        o.secondLeg = earlier->secondLeg;
+        *earlier = std::move(o);
+    } else {
+        orders_.push_back(std::move(o));
+    }
+    return true;
 }
 
 } // namespace localmarket

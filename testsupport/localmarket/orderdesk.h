@@ -30,6 +30,7 @@
 #include "testsupport/localmarket/market.h"
 #include "testsupport/orderserver.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // principal logs in by itself, so the user's log-in and its day's reports leave them out).
     OrderDesk(Market& market, std::vector<Account> accounts, std::uint32_t tradeDate,
               std::vector<Account> principals = {});
+    ~OrderDesk();
+    OrderDesk(const OrderDesk&) = delete;
+    OrderDesk& operator=(const OrderDesk&) = delete;
 
     // The user's own accounts.
     const std::vector<Account>& Accounts() const { return own_; }
@@ -66,11 +70,25 @@ public:
     // that the trade crosses fill no more than that many shares or contracts between them (a
     // part fill); the rest of them stays working.
     std::vector<std::string> OnTrade(const Trade& trade, int bound = 0);
-    // The file the market keeps its state in (the holdings, then the day's orders and reports):
-    // written whole after every change the desk makes, so that a market killed at any moment
-    // starts again where it was; empty: none.
-    void KeepStateIn(const std::string& file);
-    // Writes the state to the file now; false when it could not be written whole.
+    // What KeepStateIn took from the file.
+    struct KeptState {
+        int holdings = 0; // holding lines
+        int day = 0; // the day's order, leg and report lines
+    };
+    // Past this many bytes appended (and past the size of the whole state) the state file is
+    // written whole again.
+    static constexpr std::size_t kCompactAbove = std::size_t(1) << 20;
+    // Keeps the market's state (the holdings, then the day's orders and reports) in the file: what
+    // it holds is read back now (of the day's orders only those of this trade day) and the file is
+    // written whole again; from then on each change the desk makes (an order answered, a fill) is
+    // appended to it as one record, synced before its answers go out, so that a market killed at
+    // any moment starts again where it was. A record cut off by a kill, or damaged, is skipped when
+    // the file is read, with a line to log, and only it is lost. The file is written whole again
+    // once what was appended is more than compactAbove bytes and more than the whole state.
+    // log: where the skipped records and failed writes are told (standard error when empty).
+    KeptState KeepStateIn(const std::string& file, std::function<void(const std::string&)> log = {},
+                          std::size_t compactAbove = kCompactAbove);
+    // Writes the whole state to the file now, synced; false when it could not be written whole.
     bool SaveState(const std::string& file);
 
     // What the fills made of one account's position in one instrument.
@@ -175,7 +193,23 @@ private:
     void KeepReports(const std::vector<std::string>& bodies);
     std::string HoldingsTextLocked() const;
     std::string DayTextLocked() const;
-    bool SaveStateLocked(const std::string& file) const;
+    // One holding's line of the holdings text (empty for one that has no fills), an order's line
+    // (and its second leg's), a report's line, as the day's text writes them.
+    std::string HoldingLineLocked(const Holding& h) const;
+    std::string OrderLinesLocked(const Order& o) const;
+    std::string ReportLineLocked(std::size_t account, const std::string& body) const;
+    // Takes one line of the holdings text: added to the holding it names, or (replace) in place of
+    // what it held. False for a line that is no holding or names what this market lacks.
+    bool TakeHoldingLocked(const std::string& line, bool replace);
+    // Takes one line of the day's text: a "day" line sets sameDay, an order line of that day adds
+    // the order or replaces the one of its number, a leg line completes its order, a report line
+    // is added. False for a line not taken.
+    bool TakeDayLineLocked(const std::string& line, bool& sameDay);
+    bool SaveStateLocked(const std::string& file);
+    // Appends one record of the lines to the state file and syncs it (written whole instead when
+    // the file is not open for appending, or has grown past its bound).
+    void AppendStateLocked(const std::string& lines);
+    void StateNote(const std::string& line) const;
     std::vector<std::string> Batch(const Pairs& p, bool loggedIn, bool signatureOk);
     std::vector<std::string> NewOrder(const Pairs& p);
     std::vector<std::string> ChangeOrDelete(const Pairs& p, char function);
@@ -232,7 +266,15 @@ private:
     int nextNumber_ = 1;
     // The day's order and fill reports as they went out, with the account each is of.
     std::vector<std::pair<std::size_t, std::string>> reports_;
+    // The state file, its descriptor open for appending (-1 until it has been written whole), the
+    // size it was last written whole at and what was appended since.
     std::string stateFile_;
+    int stateFd_ = -1;
+    std::size_t stateWhole_ = 0;
+    std::size_t stateAppended_ = 0;
+    std::size_t compactAbove_ = kCompactAbove;
+    bool stateFailing_ = false;
+    std::function<void(const std::string&)> stateLog_;
 
     // One condition batch as the client sent it.
     struct Condition {

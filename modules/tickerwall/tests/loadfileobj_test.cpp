@@ -20,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -261,6 +262,37 @@ struct Update {
         record.List = &symbols;
     }
 };
+
+// TileBank adds a self-edited board to the profile board file only when the file's count is one
+// the boards read: a hostile count is refused at once, naming the file, which stays as it was
+// (the search of the file's names went up to the count, two thousand million reads).
+TEST_F(HostileSettingsPaths, TheSelfEditedBoardIsNotAddedToAFileOfTooManyBoards)
+{
+    ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/TileBank.so"));
+    HMODULE bank = LoadLibrary((root.Path() + "CommonLib/TileBank.dll").c_str());
+    ASSERT_NE(0u, bank);
+    auto save = reinterpret_cast<std::int32_t (*)(std::int32_t, void*)>(GetProcAddress(bank, "SaveBoardToFile"));
+    auto log = reinterpret_cast<const char* (*)(bool)>(GetProcAddress(bank, "TileBankNoticeLog"));
+    ASSERT_TRUE(save && log);
+    const std::string path = root.Path() + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
+    Update group("PROFILE", 3, "G3", {&stocks[0]});
+    for (const char* count : {"2000000000", "1001"}) {
+        const std::string text = std::string("[Head]\ncCount=") + count + "\ncName_0=P\n[P]\ncName=甲\nbTag=1\n";
+        WriteBoard("PROFIL.ini", text);
+        log(true);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(0, save(6, &group.record)) << count;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << count;
+        EXPECT_EQ(text, root.Read("ChildForms/TickerWall/AllBoard/PROFIL.ini")) << count;
+        const std::string said = log(true);
+        EXPECT_NE(said.find("看板檔 " + path + " 的看板數 " + count + " 超過上限 1000"), std::string::npos) << said;
+    }
+    // At the limit the board is added.
+    WriteBoard("PROFIL.ini", "[Head]\ncCount=1000\ncName_0=P\n[P]\ncName=甲\nbTag=1\n");
+    EXPECT_EQ(1, save(6, &group.record));
+    EXPECT_NE(root.Read("ChildForms/TickerWall/AllBoard/PROFIL.ini").find("cName_1000=G3"), std::string::npos);
+    FreeLibrary(bank);
+}
 
 TEST_F(TileBankBoards, BoardUpdatesAndTheCloudList)
 {

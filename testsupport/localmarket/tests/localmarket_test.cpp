@@ -1595,9 +1595,10 @@ TEST(LocalMarketState, PositionsAreKeptFromOneRunToTheNext)
         ASSERT_FALSE(market.Desk().Holdings().empty()) << answers.size();
     }
     const std::string file = root.Read("localmarket-positions.txt");
-    ASSERT_EQ(0u, file.rfind("0012345 2330 ", 0)) << file;
-    const std::string kept = file.substr(0, file.find('\n') + 1);
-    root.Write("localmarket-positions.txt", file + "0012345 NOSUCH 1 0 1 0\n0012345 2317 x\n0099999 2317 1 0 1 0\n");
+    ASSERT_EQ(0u, file.rfind("localmarket state 2\n0012345 2330 ", 0)) << file;
+    const std::string kept = file.substr(file.find('\n') + 1, file.find('\n', file.find('\n') + 1) - file.find('\n'));
+    // A file as earlier runs wrote it (its lines without records), with lines this market lacks.
+    root.Write("localmarket-positions.txt", kept + "0012345 NOSUCH 1 0 1 0\n0012345 2317 x\n0099999 2317 1 0 1 0\n");
 
     LocalMarket again(o);
     ASSERT_TRUE(again.Ok()) << again.Error();
