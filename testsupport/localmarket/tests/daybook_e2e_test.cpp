@@ -116,14 +116,32 @@ protected:
                }) &&
             held();
     }
+    // The last line after the marker, if it was traced since the offset.
+    std::string LineSince(const std::string& marker, std::size_t from)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(marker);
+        return at == std::string::npos || at < from ? std::string() : LastLine(marker);
+    }
+    // Through the outage QuickFlip keeps the position it showed and the board its rows, both
+    // greyed: their "stale" traces since the offset, QuickFlip's the same as its last live one.
+    bool QuickFlipAndBoardKeep(const std::string& position, const std::string& boardRow, std::size_t from)
+    {
+        return WaitFor([&] {
+            return LineSince("[TFormFastTrader] stale position ", from) == position &&
+                LineSince("[TickerWall] stale positions ", from).find(boardRow) != std::string::npos;
+        });
+    }
     // The board's 庫存 and QuickFlip's position hold the same two lots: the board's row of 台積電
-    // with its 2 張, QuickFlip's 2 lots filled (成交) at the 980 they cost (均價).
+    // with its 2 張, QuickFlip's 2 lots filled (成交) at the 980 they cost (均價); QuickFlip's
+    // ladder has no working order of either side (a phantom remainder would show there).
     bool BoardAndQuickFlipHoldTheFill()
     {
         return WaitFor([&] {
             const std::string board = LastLine("[TickerWall] positions ");
             return board.find("| 台積電 ") != std::string::npos && board.find(" 2 張 ") != std::string::npos &&
-                LastLine("[TFormFastTrader] position ").find(" 2 980.000 ") != std::string::npos;
+                LastLine("[TFormFastTrader] position ").find(" 2 980.000 ") != std::string::npos &&
+                LastLine("[TFormFastTrader] orders ").rfind("0/0 ", 0) == 0;
         });
     }
     // 2330 in QuickFlip; the board on its 庫存 tab.
@@ -351,17 +369,23 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
     EXPECT_TRUE(FillsAsWorked(worked, fills)) << ::testing::PrintToString(fills) << Diagnostics();
     EXPECT_TRUE(HoldsTheFill()) << Positions() << Diagnostics();
     EXPECT_TRUE(BoardAndQuickFlipHoldTheFill()) << LastLine("[TickerWall] positions ") << "\n"
-                                                << LastLine("[TFormFastTrader] position ") << Diagnostics();
+                                                << LastLine("[TFormFastTrader] position ") << "\n"
+                                                << LastLine("[TFormFastTrader] orders ") << Diagnostics();
     const std::vector<std::string> before = rows;
     EXPECT_TRUE(Shot(1, "daybook-day"));
 
     // The market killed: the desk keeps its rows; started again: the same rows from its replay.
     const int logIns = Occurrences(MarketLog(), "order log-in of ");
+    const std::string positionBefore = LastLine("[TFormFastTrader] position ");
+    const std::size_t killed = Output().size();
     ASSERT_NO_FATAL_FAILURE(market.End(SIGKILL));
     std::vector<std::string> kept;
     ASSERT_TRUE(WaitFor([&] { return Traced("stale list ", kept) && SameCells(kept, before); }))
         << ::testing::PrintToString(kept) << Diagnostics();
     EXPECT_TRUE(FillsAsWorked(worked, fills, "stale fills ")) << ::testing::PrintToString(fills) << Diagnostics();
+    EXPECT_TRUE(QuickFlipAndBoardKeep(positionBefore, " 2 張 ", killed))
+        << LastLine("[TFormFastTrader] stale position ") << "\nbefore: " << positionBefore << "\n"
+        << LastLine("[TickerWall] stale positions ") << Diagnostics();
     EXPECT_TRUE(Shot(2, "daybook-market-down"));
     const std::size_t dropped = Output().size();
     ASSERT_TRUE(market.StartAgain([&](const std::function<bool()>& condition) { return WaitFor(condition); }))
@@ -375,7 +399,8 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
     EXPECT_TRUE(FillsAsWorked(worked, fills, "fills ", dropped)) << ::testing::PrintToString(fills) << Diagnostics();
     EXPECT_TRUE(HoldsTheFill(dropped)) << Positions() << Diagnostics();
     EXPECT_TRUE(BoardAndQuickFlipHoldTheFill()) << LastLine("[TickerWall] positions ") << "\n"
-                                                << LastLine("[TFormFastTrader] position ") << Diagnostics();
+                                                << LastLine("[TFormFastTrader] position ") << "\n"
+                                                << LastLine("[TFormFastTrader] orders ") << Diagnostics();
     EXPECT_TRUE(Shot(3, "daybook-reconnected"));
 
     // The terminal restarted (its market with it, from the state it kept): the same rows again.
@@ -392,7 +417,8 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
     EXPECT_TRUE(FillsAsWorked(worked, fills, "fills ", started)) << ::testing::PrintToString(fills) << Diagnostics();
     EXPECT_TRUE(HoldsTheFill(started)) << Positions() << Diagnostics();
     EXPECT_TRUE(BoardAndQuickFlipHoldTheFill()) << LastLine("[TickerWall] positions ") << "\n"
-                                                << LastLine("[TFormFastTrader] position ") << Diagnostics();
+                                                << LastLine("[TFormFastTrader] position ") << "\n"
+                                                << LastLine("[TFormFastTrader] orders ") << Diagnostics();
     EXPECT_TRUE(Shot(4, "daybook-restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
@@ -537,6 +563,9 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
         for (std::size_t i = 0; i < rows.size() && i < std::size(orders); ++i) {
             const std::vector<std::string> c = Cells(rows[i]);
             ASSERT_GT(c.size(), 11u) << rows[i];
+            // 時間 the order's own, newest first.
+            if (i > 0)
+                EXPECT_LE(c[0], Cells(rows[i - 1])[0]) << rows[i - 1] << "\n" << rows[i];
             EXPECT_EQ(orders[i].symbol, c[3]) << rows[i];
             EXPECT_EQ(orders[i].side, c[4]) << rows[i];
             EXPECT_EQ(orders[i].quantity, c[6]) << rows[i];
@@ -584,7 +613,7 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
         std::string net, earlier, today, filled, average, profit;
         HoldingRow now{};
         EXPECT_TRUE(WaitFor([&] {
-            quickflip = LastLine("[TFormFastTrader] position ");
+            quickflip = LineSince("[TFormFastTrader] position ", from);
             std::istringstream fields(quickflip);
             if (!(fields >> net >> earlier >> today >> filled >> average >> profit) || net != "+549股")
                 return false;
@@ -599,7 +628,7 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
 
         // The board's 庫存: 549 odd shares at the same cost, no whole lot.
         EXPECT_TRUE(WaitFor([&] {
-            board = LastLine("[TickerWall] positions ");
+            board = LineSince("[TickerWall] positions ", from);
             return board.find("| 台積電 零股 549 股 ") != std::string::npos;
         })) << board
             << Diagnostics();
@@ -617,6 +646,8 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
     // same from its replay.
     const int logIns = Occurrences(MarketLog(), "order log-in of ");
     const std::string positionsBefore = LastLine("[TTReportForm] positions ");
+    const std::string quickflipBefore = LastLine("[TFormFastTrader] position ");
+    const std::size_t killed = Output().size();
     ASSERT_NO_FATAL_FAILURE(market.End(SIGKILL));
     std::vector<std::string> kept, fillsKept;
     EXPECT_TRUE(WaitFor([&] {
@@ -627,6 +658,9 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
         << "\n"
         << ::testing::PrintToString(fillsKept) << "\n"
         << LastLine("[TTReportForm] stale positions ") << "\nbefore: " << positionsBefore << Diagnostics();
+    EXPECT_TRUE(QuickFlipAndBoardKeep(quickflipBefore, "| 台積電 零股 549 股 ", killed))
+        << LastLine("[TFormFastTrader] stale position ") << "\nbefore: " << quickflipBefore << "\n"
+        << LastLine("[TickerWall] stale positions ") << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(ShootTabs(step, "daybook-book-market-down"));
     const std::size_t dropped = Output().size();
     ASSERT_TRUE(market.StartAgain([&](const std::function<bool()>& condition) { return WaitFor(condition); }))
