@@ -564,8 +564,9 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
             const std::vector<std::string> c = Cells(rows[i]);
             ASSERT_GT(c.size(), 11u) << rows[i];
             // 時間 the order's own, newest first.
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(c[0], Cells(rows[i - 1])[0]) << rows[i - 1] << "\n" << rows[i];
+            }
             EXPECT_EQ(orders[i].symbol, c[3]) << rows[i];
             EXPECT_EQ(orders[i].side, c[4]) << rows[i];
             EXPECT_EQ(orders[i].quantity, c[6]) << rows[i];
