@@ -1039,8 +1039,8 @@ void TTReportForm::TraceFills()
             cells += GridFills->Cells(c, r) + "|";
         cells += ";";
     }
-    const std::string line = std::string("[TTReportForm] ") + (stale_ ? "stale fills " : "fills ") +
-        std::to_string(kept) + ":" + cells;
+    const std::string line =
+        std::string("[TTReportForm] ") + (stale_ ? "stale fills " : "fills ") + std::to_string(kept) + ":" + cells;
     if (line != lastFillsTrace_) {
         lastFillsTrace_ = line;
         OutputDebugString(line.c_str());

@@ -241,8 +241,11 @@ protected:
             if (!previous.empty() && c[0] > previous)
                 newestFirst = false;
             previous = c[0];
-            fills.push_back(FillText(c[3], c[4] == "買" ? 'B' : c[4] == "賣" ? 'S' : '?', std::atoi(c[6].c_str()),
-                                     std::atof(c[5].c_str())));
+            fills.push_back(FillText(c[3],
+                                     c[4] == "買"       ? 'B'
+                                         : c[4] == "賣" ? 'S'
+                                                        : '?',
+                                     std::atoi(c[6].c_str()), std::atof(c[5].c_str())));
         }
         return true;
     }
@@ -281,8 +284,8 @@ protected:
         const std::string line = LastLine("[TTReportForm] rows ");
         const std::size_t at = line.find(" tabs at ");
         int fx = 0, fy = 0, px = 0, py = 0;
-        if (at == std::string::npos || std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &px, &py) != 4 ||
-            px <= 0)
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &px, &py) != 4 || px <= 0)
             return false;
         fills = {fx, fy};
         positions = {px, py};
@@ -558,8 +561,8 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
         struct Order {
             std::string symbol, side, quantity;
         };
-        const Order orders[] = {{spreadSymbol, spreadSides, "1"}, {"2330", "買", "49"}, {"2330", "賣", "500"},
-                                {"2330", "買", "1000"}};
+        const Order orders[] = {
+            {spreadSymbol, spreadSides, "1"}, {"2330", "買", "49"}, {"2330", "賣", "500"}, {"2330", "買", "1000"}};
         for (std::size_t i = 0; i < rows.size() && i < std::size(orders); ++i) {
             const std::vector<std::string> c = Cells(rows[i]);
             ASSERT_GT(c.size(), 11u) << rows[i];
