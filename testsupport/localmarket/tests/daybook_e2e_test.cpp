@@ -28,6 +28,15 @@ namespace daybook_e2e_test {
 using e2e::Occurrences;
 using reportdesk::Cells;
 
+// The strike and call/put of an option code as its name writes them: TXO22800A7 is C22800, a
+// month letter after L a put.
+std::string StrikeText(const std::string& code)
+{
+    if (code.size() < 10)
+        return code;
+    return std::string(code[8] > 'L' ? "P" : "C") + code.substr(3, 5);
+}
+
 class DayBookEndToEnd : public reportdesk::ReportDeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-daybook"; }
@@ -123,12 +132,25 @@ protected:
         const std::size_t at = out.rfind(marker);
         return at == std::string::npos || at < from ? std::string() : LastLine(marker);
     }
+    // The last trace under the stale heading since the offset reads as the last one under the live
+    // heading before it (what the window showed when the link went; a tick may come between a
+    // test's look and the kill).
+    bool KeptAsShown(const std::string& live, const std::string& stale, std::size_t from)
+    {
+        const std::string out = Output();
+        const std::size_t at = out.rfind(stale);
+        if (at == std::string::npos || at < from)
+            return false;
+        const std::size_t shown = out.rfind(live, at);
+        const auto rest = [&](std::size_t p, std::size_t n) { return out.substr(p + n, out.find('\n', p) - p - n); };
+        return shown != std::string::npos && rest(at, stale.size()) == rest(shown, live.size());
+    }
     // Through the outage QuickFlip keeps the position it showed and the board its rows, both
-    // greyed: their "stale" traces since the offset, QuickFlip's the same as its last live one.
-    bool QuickFlipAndBoardKeep(const std::string& position, const std::string& boardRow, std::size_t from)
+    // greyed.
+    bool QuickFlipAndBoardKeep(const std::string& boardRow, std::size_t from)
     {
         return WaitFor([&] {
-            return LineSince("[TFormFastTrader] stale position ", from) == position &&
+            return KeptAsShown("[TFormFastTrader] position ", "[TFormFastTrader] stale position ", from) &&
                 LineSince("[TickerWall] stale positions ", from).find(boardRow) != std::string::npos;
         });
     }
@@ -379,15 +401,15 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
 
     // The market killed: the desk keeps its rows; started again: the same rows from its replay.
     const int logIns = Occurrences(MarketLog(), "order log-in of ");
-    const std::string positionBefore = LastLine("[TFormFastTrader] position ");
     const std::size_t killed = Output().size();
     ASSERT_NO_FATAL_FAILURE(market.End(SIGKILL));
     std::vector<std::string> kept;
     ASSERT_TRUE(WaitFor([&] { return Traced("stale list ", kept) && SameCells(kept, before); }))
         << ::testing::PrintToString(kept) << Diagnostics();
     EXPECT_TRUE(FillsAsWorked(worked, fills, "stale fills ")) << ::testing::PrintToString(fills) << Diagnostics();
-    EXPECT_TRUE(QuickFlipAndBoardKeep(positionBefore, " 2 張 ", killed))
-        << LastLine("[TFormFastTrader] stale position ") << "\nbefore: " << positionBefore << "\n"
+    EXPECT_TRUE(QuickFlipAndBoardKeep(" 2 張 ", killed))
+        << LastLine("[TFormFastTrader] stale position ") << "\nbefore: " << LastLine("[TFormFastTrader] position ")
+        << "\n"
         << LastLine("[TickerWall] stale positions ") << Diagnostics();
     EXPECT_TRUE(Shot(2, "daybook-market-down"));
     const std::size_t dropped = Output().size();
@@ -553,7 +575,7 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
         std::string(firstSide == 'B' ? "買" : "賣") + "/" + (secondSide == 'B' ? "買" : "賣");
 
     // Every list as worked out, from the traces since the offset.
-    const auto expectTheBook = [&](const char* when, std::size_t from) {
+    const auto expectTheBook = [&](const char* when, std::size_t from, const std::string& tag) {
         SCOPED_TRACE(when);
         // 委託: newest first, each filled whole with nothing left and not to be changed.
         EXPECT_TRUE(WaitFor([&] { return Rows(rows, from) && rows.size() == 4; }))
@@ -638,8 +660,47 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
             << Diagnostics();
         EXPECT_NEAR(stock.cost, NumberAfter(board, "| 台積電 零股 549 股 "), 0.051) << board;
         EXPECT_EQ(std::string::npos, board.find("現餘買")) << "no whole lot is held: " << board;
+
+        // The board's 庫存 of the futures account, chosen in its box: each leg one contract
+        // bought (買) or sold (賣) at its fill; then the stock account again.
+        const QPoint boardAccounts(frame.x + 112, frame.y + 61); // its drop-down button
+        std::size_t picked = Output().size();
+        ASSERT_NO_FATAL_FAILURE(PickRow(boardAccounts, 1));
+        const auto legOnBoard = [](const std::string& line, const std::string& code, char side, double& cost) {
+            std::stringstream rows(line);
+            for (std::string row; std::getline(rows, row, '|');) {
+                if (row.find(StrikeText(code)) == std::string::npos)
+                    continue;
+                std::istringstream fields(row);
+                std::vector<std::string> words;
+                for (std::string w; fields >> w;)
+                    words.push_back(w);
+                const auto at = std::find(words.begin(), words.end(), side == 'B' ? "買" : "賣");
+                if (at == words.end() || words.end() - at < 4 || at[1] != "1")
+                    continue;
+                cost = std::atof(at[3].c_str());
+                return true;
+            }
+            return false;
+        };
+        double legCosts[2] = {0, 0};
+        EXPECT_TRUE(WaitFor([&] {
+            board = LineSince("[TickerWall] positions ", picked);
+            return legOnBoard(board, firstCode, firstSide, legCosts[0]) &&
+                legOnBoard(board, secondCode, secondSide, legCosts[1]);
+        })) << board
+            << Diagnostics();
+        EXPECT_NEAR(first.cost, legCosts[0], 0.051) << board;
+        EXPECT_NEAR(second.cost, legCosts[1], 0.051) << board;
+        EXPECT_TRUE(Shot(step++, "daybook-book-" + tag + "-board-futures"));
+        picked = Output().size();
+        ASSERT_NO_FATAL_FAILURE(PickRow(boardAccounts, 0));
+        EXPECT_TRUE(WaitFor([&] {
+            return LineSince("[TickerWall] positions ", picked).find("| 台積電 零股 549 股 ") != std::string::npos;
+        })) << LastLine("[TickerWall] positions ")
+            << Diagnostics();
     };
-    expectTheBook("at the market", 0);
+    expectTheBook("at the market", 0, "day");
     ASSERT_NO_FATAL_FAILURE(ShootTabs(step, "daybook-book"));
     std::vector<std::string> before, fillsBefore;
     ASSERT_TRUE(Rows(before));
@@ -649,28 +710,28 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
     // The market killed: the desk keeps its rows, fills and holdings, greyed; started again: the
     // same from its replay.
     const int logIns = Occurrences(MarketLog(), "order log-in of ");
-    const std::string positionsBefore = LastLine("[TTReportForm] positions ");
-    const std::string quickflipBefore = LastLine("[TFormFastTrader] position ");
     const std::size_t killed = Output().size();
     ASSERT_NO_FATAL_FAILURE(market.End(SIGKILL));
     std::vector<std::string> kept, fillsKept;
     EXPECT_TRUE(WaitFor([&] {
         return Traced("stale list ", kept) && SameCells(kept, before) &&
             TracedFills("stale fills ", fillsKept, newestFirst) && fillsKept == fillsBefore &&
-            LastLine("[TTReportForm] stale positions ") == positionsBefore;
+            KeptAsShown("[TTReportForm] positions ", "[TTReportForm] stale positions ", killed);
     })) << ::testing::PrintToString(kept)
         << "\n"
         << ::testing::PrintToString(fillsKept) << "\n"
-        << LastLine("[TTReportForm] stale positions ") << "\nbefore: " << positionsBefore << Diagnostics();
-    EXPECT_TRUE(QuickFlipAndBoardKeep(quickflipBefore, "| 台積電 零股 549 股 ", killed))
-        << LastLine("[TFormFastTrader] stale position ") << "\nbefore: " << quickflipBefore << "\n"
+        << LastLine("[TTReportForm] stale positions ") << "\nbefore: " << LastLine("[TTReportForm] positions ")
+        << Diagnostics();
+    EXPECT_TRUE(QuickFlipAndBoardKeep("| 台積電 零股 549 股 ", killed))
+        << LastLine("[TFormFastTrader] stale position ") << "\nbefore: " << LastLine("[TFormFastTrader] position ")
+        << "\n"
         << LastLine("[TickerWall] stale positions ") << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(ShootTabs(step, "daybook-book-market-down"));
     const std::size_t dropped = Output().size();
     ASSERT_TRUE(market.StartAgain([&](const std::function<bool()>& condition) { return WaitFor(condition); }))
         << Diagnostics();
     ASSERT_TRUE(WaitFor([&] { return Occurrences(MarketLog(), "order log-in of ") > logIns; })) << Diagnostics();
-    expectTheBook("after the market's restart", dropped);
+    expectTheBook("after the market's restart", dropped, "reconnected");
     ASSERT_NO_FATAL_FAILURE(ShootTabs(step, "daybook-book-reconnected"));
 
     // The terminal restarted (its market with it, from the state it kept).
@@ -679,7 +740,7 @@ TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMark
     ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain(true));
     const std::size_t started = Output().size();
     ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
-    expectTheBook("after the terminal's restart", started);
+    expectTheBook("after the terminal's restart", started, "restarted");
     ASSERT_NO_FATAL_FAILURE(ShootTabs(step, "daybook-book-restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
