@@ -6,8 +6,9 @@
 // 全部成交). The market is killed and started again: the desk keeps its rows through the outage
 // and lists the same after the reconnect; then the terminal restarts and lists the same again.
 // Through all of it the desk's 成交 lists the one fill, and its 庫存, the quote board's and QuickFlip
-// hold the two lots it left, at their cost. A second case trades round and odd lots and an option
-// spread on two accounts through the same restarts. Pictures: build/tests/e2e-<n>-daybook-<step>.png.
+// hold the two lots it left, at their cost, QuickFlip with no working order. A second case trades
+// round and odd lots and an option spread on two accounts through the same restarts. Pictures:
+// build/tests/e2e-<n>-daybook-<step>.png.
 #include "endtoendfixture.h"
 #include "reportdesk.h"
 
@@ -451,13 +452,15 @@ TEST_F(DayBookEndToEnd, CutAndDeletedOrdersKeepNothingLeftThroughARestartOfTheMa
 // A trader's day on two accounts, then the market killed and started again, then the terminal
 // restarted. On the stock account a round lot of 2330 bought above the market, then on the
 // odd-lot tab, the market steered higher, 500 shares sold below it and, the market steered lower,
-// 49 bought above it: 549 shares held. On the futures account a vertical spread of options, filled on both legs. The
-// figures are worked out here from the market's logged fills: every order ended filled with
-// nothing left; every fill in 成交 with its own leg's side and price; 549 shares at the moving
-// cost of the shares still held (not the average of every share bought), the sale's profit against
-// it realised and the rest at the last price unrealised, in the desk's 庫存, the board's and
-// QuickFlip (whose 損益 is the day's cash and what is held at the last price); each leg a
-// contract long or short at its fill. After each step every list shows the same.
+// 49 bought above it: 549 shares held. On the futures account a vertical spread of options,
+// filled on both legs. The figures are worked out here from the market's logged fills: every
+// order ended filled with nothing left; every fill in 成交 with its own leg's side and price; 549
+// shares at the moving cost of the shares still held (not the average of every share bought), the
+// sale's profit against it realised and the rest at the last price unrealised, in the desk's
+// 庫存, the board's and QuickFlip (whose 損益 is the day's cash and what is held at the last
+// price); each leg a contract long or short at its fill, in the desk's 庫存 and on the board's of
+// the futures account. Through the outage every list keeps what it showed, greyed; after each
+// step every list shows the same.
 TEST_F(DayBookEndToEnd, ADaysStocksOddLotsAndSpreadAddUpThroughARestartOfTheMarketAndTheTerminal)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn(true));
