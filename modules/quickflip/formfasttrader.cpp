@@ -218,9 +218,12 @@ void TFormFastTrader::SetupGrids()
     GridPosition->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridPosition->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridPosition->OnResize = [this](TAdvStringGrid*) { GridPositionResize(); };
-    GridPosition->OnGetCellColor = [](TAdvStringGrid*, int, int col, TGridDrawState, TCellBrush& brush, TCellFont&) {
+    GridPosition->OnGetCellColor = [this](TAdvStringGrid*, int, int col, TGridDrawState, TCellBrush& brush,
+                                          TCellFont& font) {
         if (col == 0 || col == 2)
             brush.Color = clSkyBlue;
+        else if (PositionKept())
+            font.Color = clGray;
     };
     GridPosition->OnGetAlignment = [](TAdvStringGrid*, int, int col, TAlignment& h, TVAlignment&) {
         h = col == 0 || col == 2 ? taCenter : taRightJustify;
@@ -718,10 +721,24 @@ TMovingCost TFormFastTrader::DayBook() const
     return book;
 }
 
+bool TFormFastTrader::PositionKept() const
+{
+    return positionKept_ && symbol_ && std::memcmp(&keptKey_, &symbol_->Key, sizeof keptKey_) == 0;
+}
+
 void TFormFastTrader::RefreshPosition()
 {
     if (!symbol_)
         return;
+    // The link's positions went with it: what was shown stays (greyed) rather than reading flat.
+    if (PositionKept()) {
+        Trace("stale position " + GridPosition->Cells(3, 0) + " " + GridPosition->Cells(1, 3) + " " +
+                  GridPosition->Cells(3, 3) + " " + GridPosition->Cells(1, 0) + " " + GridPosition->Cells(3, 2) + " " +
+                  GridPosition->Cells(1, 2),
+              &lastPositionTrace_);
+        GridPosition->viewport()->update();
+        return;
+    }
     const records::ReserveRecord* reserve = ladder::SummarizeHolderPositions(reserves_, *symbol_);
     const TStockPositionSummary& s = symbol_->StockPosition;
     const std::int32_t unit = TradeUnit();
@@ -833,8 +850,12 @@ void TFormFastTrader::OnOrderNotice(WPARAM wParam, LPARAM lParam)
     case 2:
         if (function == 2)
             RefreshSymbolLabels();
-        else if ((function == 6 || function == 106) && (marker || function == 106))
+        else if ((function == 6 || function == 106) && (marker || function == 106)) {
+            // The account's positions are in again after an outage: they replace what was kept.
+            if (account_ && (!brokerlink::OnLine || brokerlink::OnLine()))
+                positionKept_ = false;
             ReloadReserves();
+        }
         break;
     case 9:
         if ((function == 1 && marker) || function == 11) {
@@ -848,6 +869,10 @@ void TFormFastTrader::OnOrderNotice(WPARAM wParam, LPARAM lParam)
         break;
     case 1001:
         if (function == 2) {
+            if (symbol_ && !positionKept_) {
+                positionKept_ = true;
+                keptKey_ = symbol_->Key;
+            }
             LoadAccounts();
             ReloadOrders();
         }

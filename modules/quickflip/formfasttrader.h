@@ -213,6 +213,9 @@ public:
     bool ShowMatchQty() const { return showMatchQty_; }
     bool TopMost() const { return topMost_; }
     bool LadderAnchored() const { return ladderAnchored_; }
+    // Through an order link's outage the position cells keep what they showed, greyed, until the
+    // link's positions are in again.
+    bool PositionKept() const;
     bool ConfirmOrders() const { return confirmOrders_; }
     bool ConfirmDeletes() const { return confirmDeletes_; }
     const int* SavedRect() const { return savedRect_; }
@@ -272,4 +275,7 @@ private:
     std::string lastBoardTrace_;
     std::string lastOrdersTrace_;
     std::string lastPositionTrace_;
+    // The symbol whose position is kept through an outage (none while the link is up).
+    bool positionKept_ = false;
+    records::TSymbolKey keptKey_{};
 };

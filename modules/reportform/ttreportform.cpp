@@ -934,8 +934,8 @@ void TTReportForm::TracePositions()
 {
     if (!plat::DebugOutputEnabled())
         return;
-    std::string line = "[TTReportForm] positions " + std::to_string(positions_.size()) + " of " +
-        std::to_string(reservesRead_) + " reserves";
+    std::string line = std::string("[TTReportForm] ") + (stale_ ? "stale positions " : "positions ") +
+        std::to_string(positions_.size()) + " of " + std::to_string(reservesRead_) + " reserves";
     for (int r = 1; r <= static_cast<int>(positions_.size()); ++r) {
         line += " |";
         for (int c = 0; c < kPositionColumns; ++c)
@@ -989,6 +989,17 @@ void TTReportForm::FillPositionRows()
     }
 }
 
+namespace {
+
+// A cell on a trace's one line: a combination's legs, one a line in the grid, joined by "/".
+std::string TraceCell(std::string cell)
+{
+    std::replace(cell.begin(), cell.end(), '\n', '/');
+    return cell;
+}
+
+} // namespace
+
 // What the list shows, traced when it changes: the count and the top order (number, price,
 // quantity, what is left, the status letter), and where the list, the buttons and the fills and
 // positions tabs lie.
@@ -1019,6 +1030,7 @@ void TTReportForm::TraceRows()
         lastTrace_ = line;
         OutputDebugString(line);
     }
+    TraceFills();
     // Every row as the grid shows it (time, number, account, symbol, side, price, quantity, filled,
     // left, status, reason), with whether it can be changed; through an outage the rows kept,
     // none of which can.
@@ -1031,7 +1043,7 @@ void TTReportForm::TraceRows()
             ++kept;
             cells += " ";
             for (int c = 0; c < kOrderColumns; ++c)
-                cells += GridOrders->Cells(c, r) + "|";
+                cells += TraceCell(GridOrders->Cells(c, r)) + "|";
             cells += "-;";
         }
         const std::string list = "[TTReportForm] stale list " + std::to_string(kept) + ":" + cells;
@@ -1045,13 +1057,36 @@ void TTReportForm::TraceRows()
     for (int r = 1; r <= static_cast<int>(shown_.size()); ++r) {
         list += " ";
         for (int c = 0; c < kOrderColumns; ++c)
-            list += GridOrders->Cells(c, r) + "|";
+            list += TraceCell(GridOrders->Cells(c, r)) + "|";
         list += Modifiable(shown_[static_cast<std::size_t>(r - 1)]) ? "可刪改" : "-";
         list += ";";
     }
     if (list != lastListTrace_) {
         lastListTrace_ = list;
         OutputDebugString(list.c_str());
+    }
+}
+
+// The 成交 tab as the grid shows it (time, number, account, symbol, side, price, quantity), traced
+// when it changes; through an outage the rows kept, under "stale fills".
+void TTReportForm::TraceFills()
+{
+    std::string cells;
+    int kept = 0;
+    for (int r = 1; r < GridFills->RowCount(); ++r) {
+        if (GridFills->Cells(0, r).empty() && GridFills->Cells(1, r).empty())
+            continue;
+        ++kept;
+        cells += " ";
+        for (int c = 0; c < kFillColumns; ++c)
+            cells += GridFills->Cells(c, r) + "|";
+        cells += ";";
+    }
+    const std::string line =
+        std::string("[TTReportForm] ") + (stale_ ? "stale fills " : "fills ") + std::to_string(kept) + ":" + cells;
+    if (line != lastFillsTrace_) {
+        lastFillsTrace_ = line;
+        OutputDebugString(line.c_str());
     }
 }
 
@@ -1589,6 +1624,7 @@ void TTReportForm::OrderNotice(WPARAM kind, LPARAM record)
         for (TAdvStringGrid* grid : {GridOrders, GridFills, GridPositions})
             grid->viewport()->update();
         TraceRows();
+        TracePositions();
     }
 }
 

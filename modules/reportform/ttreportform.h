@@ -181,6 +181,7 @@ private:
     void FocusQuantityWhenShown(int tries);
     void DropReentries();
     void TraceRows();
+    void TraceFills();
 
     std::unique_ptr<TBookKeepInterface> bookKeep_;
     std::unique_ptr<TTicketKitInterface> ticketKit_;
@@ -203,6 +204,7 @@ private:
     std::string lastTrace_;
     std::string lastListTrace_;
     std::string lastPositionsTrace_;
+    std::string lastFillsTrace_;
     std::string lastCombinationTrace_;
     // The quote records of the positions shown, registered with the quote link for this window.
     std::vector<records::TQuoteSymbolRecord*> followed_;

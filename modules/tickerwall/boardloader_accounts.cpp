@@ -47,6 +47,10 @@ void TReserveBoard::ContentChanged(int type)
 void TReserveBoard::BoardMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     // Only the reserve notices of the order library are relayed here.
-    if (msg == kRelayMessage && (wParam & 0xFFFF) == 2 && lParam == -1 && ((wParam >> 16) == 6 || (wParam >> 16) == 34))
+    if (msg == kRelayMessage && (wParam & 0xFFFF) == 2 && lParam == -1 &&
+        ((wParam >> 16) == 6 || (wParam >> 16) == 34)) {
+        // The positions are in: they replace what an outage kept, though none be held.
+        Form.ReserveStale = false;
         Form.RefreshReserveBoard();
+    }
 }

@@ -440,6 +440,9 @@ public:
     std::vector<TReserveSymbol*> ReserveRows;
     // The reserve rows as last written to the debug output.
     std::string lastReserveTrace_;
+    // The reserve rows kept, greyed, through the order link's outage until the chosen account's
+    // positions are in again.
+    bool ReserveStale = false;
     std::vector<void*> Billboards;
     // The billboard opened for the form's window.
     void* ShownBillboard = nullptr;
@@ -759,6 +762,7 @@ public:
     // The reserve board's rows of the account chosen in cmbAccount (moving the reserve queries
     // to that account).
     virtual void RefreshReserveBoard();
+    void TraceReserveRows();
     // NEWPOSITION: the account pairs in cmbAccount, the running reserve queries' pair chosen;
     // any other kind: the box hidden and emptied. Then the reserve rows.
     void ShowAccountSelector(int kind);

@@ -181,6 +181,37 @@ void TFormCateData::ShowAccountSelector(int kind)
 void TFormCateData::RefreshReserveBoard()
 {
     TFormBoardObjects& objects = BoardObjects();
+    // Through the order link's outage the rows stay as they stood, greyed, until the chosen
+    // account's positions are in again: the link's records (and its reserve queries) went with
+    // it, and an empty board would read as nothing held.
+    const bool linkDown = brokerlink::OnLine && !brokerlink::OnLine();
+    if (linkDown)
+        objects.ReserveAccount = nullptr;
+    if (BoardKind != bk::NEWPOSITION)
+        ReserveStale = false;
+    else if (linkDown && !ReserveRows.empty())
+        ReserveStale = true;
+    if (ReserveStale) {
+        auto* chosen = cmbAccount && cmbAccount->ItemCount() > 0 && cmbAccount->ItemIndex() >= 0
+            ? static_cast<records::AccountPairRecord*>(cmbAccount->SelectedObject())
+            : nullptr;
+        if (!linkDown && chosen) {
+            if (chosen != objects.ReserveAccount) {
+                objects.ReserveAccount = chosen;
+                QueryReserves(chosen, true);
+            }
+            std::vector<records::ReserveRecord*> reserves;
+            if (brokerlink::ListHoldLedger)
+                brokerlink::ListHoldLedger(&CollectReserve, TAcctPair(chosen).GetOrderAccountRecord(), &reserves);
+            ReserveStale = reserves.empty();
+        }
+        if (ReserveStale) {
+            RefreshRows();
+            AdvColumnGrid1->viewport()->update();
+            TraceReserveRows();
+            return;
+        }
+    }
     FreeReserveSymbols(objects.ReserveSymbols);
     ReserveRows.clear();
     auto* account = cmbAccount && cmbAccount->ItemCount() > 0 && cmbAccount->ItemIndex() >= 0
@@ -258,8 +289,15 @@ void TFormCateData::RefreshReserveBoard()
     }
     LayoutRows(true);
     RefreshRows();
-    // What the board shows, for the debug output: the number of positions, and each row's cells.
-    std::string trace = "[TickerWall] positions " + std::to_string(ReserveRows.size());
+    TraceReserveRows();
+}
+
+// What the board shows, for the debug output: the number of positions (kept through an outage:
+// "stale positions"), and each row's cells.
+void TFormCateData::TraceReserveRows()
+{
+    std::string trace = std::string("[TickerWall] ") + (ReserveStale ? "stale positions " : "positions ") +
+        std::to_string(ReserveRows.size());
     TAdvColumnGrid* grid = AdvColumnGrid1;
     for (int r = 1; r < grid->RowCount() && static_cast<std::size_t>(r) <= ReserveRows.size(); ++r) {
         trace += " |";

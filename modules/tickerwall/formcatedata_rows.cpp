@@ -553,6 +553,8 @@ void TFormCateData::AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& 
         return;
     }
     GetCellColors(grid, 0, static_cast<records::TQuoteSymbolRecord*>(grid->Objects(0, row)), font, brush, column, row);
+    if (ReserveStale && BoardKind == bk::NEWPOSITION)
+        font.Color = clGray;
 }
 
 void TFormCateData::AdvColumnGrid1StockFormat(int row, int column, bool& first, bool& second)

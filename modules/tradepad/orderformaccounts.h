@@ -117,10 +117,14 @@ private:
     // The four lists read again from the order link.
     void ReadAccountLists();
     // What the trader had chosen and typed when the order link dropped (the account, its tab
-    // and the edits' texts), put back by the account reload of the log-in that follows.
+    // and the edits' texts), put back by the account reload of the log-in that follows; a
+    // principal's account, listed only once the principal has logged in again after the user,
+    // by the reload that lists it (then only the account and its tab). Another account chosen
+    // in the meantime replaces it.
     struct TKeptEntries;
     void KeepEntries();
     void PutBackKeptEntries();
+    void ForgetReplacedKeptEntries();
 
     TTAccountForm& form_;
     std::unique_ptr<TKeptEntries> keptEntries_;

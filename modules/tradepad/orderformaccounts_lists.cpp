@@ -38,6 +38,10 @@ struct TOrderFormAccounts::TKeptEntries {
     std::string Account;
     int Page = -1;
     std::vector<std::pair<QPointer<QLineEdit>, QString>> Texts;
+    // Set when the account was not listed at the log-in's list end (a principal's, whose log-in
+    // follows): the pair the form chose instead. A choice of another since then replaces it.
+    bool Waiting = false;
+    void* Instead = nullptr;
 };
 
 TOrderFormAccounts::TOrderFormAccounts(TTAccountForm& form) : form_(form) { }
@@ -106,8 +110,10 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
             const records::AccountHeader& key = account.GetAccountKey();
             records::AccountPairRecord* pair =
                 brokerlink::OrderAcctPair ? brokerlink::OrderAcctPair(reinterpret_cast<const char*>(&key)) : nullptr;
-            if (!pair || TAcctPair(pair).GetGroupId().empty())
+            if (!pair || TAcctPair(pair).GetGroupId().empty()) {
                 FillAccountCombos(0);
+                PutBackKeptEntries();
+            }
         }
         break;
     case 2:
@@ -130,6 +136,7 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
             ~Restore() { flag = previous; }
         } restore{form_.FocusMovesOn, focusMoves};
         ReloadAccountLists();
+        PutBackKeptEntries();
         if (pairs.empty()) {
             if (auto* owner = dynamic_cast<TForm*>(form_.Owner())) {
                 if (brokerlink::Disconnect)
@@ -161,6 +168,9 @@ void TOrderFormAccounts::OnLinkNotice(WPARAM wParam, LPARAM)
 
 void TOrderFormAccounts::KeepEntries()
 {
+    ForgetReplacedKeptEntries();
+    if (keptEntries_)
+        return; // still waiting for its account since the drop before
     if (form_.ComboBox1->ItemIndex() < 0 || form_.ComboBox1->Tag() == 0)
         return;
     keptEntries_ = std::make_unique<TKeptEntries>();
@@ -171,14 +181,25 @@ void TOrderFormAccounts::KeepEntries()
         keptEntries_->Texts.emplace_back(edit, edit->text());
 }
 
+void TOrderFormAccounts::ForgetReplacedKeptEntries()
+{
+    if (keptEntries_ && keptEntries_->Waiting && form_.ComboBox1->ItemIndex() >= 0 &&
+        form_.ComboBox1->SelectedObject() != keptEntries_->Instead)
+        keptEntries_.reset();
+}
+
 void TOrderFormAccounts::PutBackKeptEntries()
 {
     if (!keptEntries_)
         return;
+    const int account = form_.ComboBox1->IndexOf(keptEntries_->Account);
+    if (account < 0) {
+        // Not logged in again yet: the reload's own choice stands until the account is listed.
+        keptEntries_->Waiting = true;
+        keptEntries_->Instead = form_.ComboBox1->SelectedObject();
+        return;
+    }
     const std::unique_ptr<TKeptEntries> kept = std::move(keptEntries_);
-    const int account = form_.ComboBox1->IndexOf(kept->Account);
-    if (account < 0)
-        return; // that account is not logged in again: the reload's own choice stands
     if (form_.ComboBox1->ItemIndex() != account) {
         form_.ComboBox1->SetItemIndex(account);
         ComboBox1Change(form_.ComboBox1);
@@ -193,6 +214,8 @@ void TOrderFormAccounts::PutBackKeptEntries()
                 break;
             }
     }
+    if (kept->Waiting)
+        return; // the user may have typed since the list end: only the account and its tab
     // The link's symbol records went with the drop: the stock symbol is looked up again by its
     // text, as leaving the box does, when the link knows it (so that no question comes up).
     const std::string typed = Trim(form_.ComboBox004->Text());
@@ -228,6 +251,7 @@ void TOrderFormAccounts::ExchangeInfoChanged(records::ExchangeInfoRecord* record
 
 void TOrderFormAccounts::FillAccountCombos(std::int32_t)
 {
+    ForgetReplacedKeptEntries();
     const std::int32_t sorting = form_.CfgCover ? form_.CfgCover->GetAccountSortingType() : 0;
     if (sorting == 1) {
         std::stable_sort(AccountPairs.begin(), AccountPairs.end(),

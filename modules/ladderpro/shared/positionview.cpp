@@ -138,7 +138,10 @@ double FloatingProfit(std::uint32_t pointValue, double reference, const TFutures
 
 std::string GroupedWhole(double value)
 {
-    const std::string plain = Format("%.*f", value, 0);
+    // A loss that rounds to nothing (a short's -0 at its own price) reads 0, not -0.
+    std::string plain = Format("%.*f", value, 0);
+    if (plain == "-0")
+        plain = "0";
     const std::size_t first = !plain.empty() && (plain[0] == '-' || plain[0] == '+') ? 1 : 0;
     std::string out = plain.substr(0, first);
     const std::size_t digits = plain.size() - first;

@@ -324,6 +324,68 @@ TEST_F(QuickFlipLink, TwoThreeThreeZeroShowsItsBoardAndALadderOnTheLastPrice)
     EXPECT_NE(nullptr, form_->Account());
 }
 
+// Through an order link's outage the position keeps what it showed, greyed, rather than reading
+// flat; the link's positions replace it once it is back.
+TEST_F(QuickFlipLink, ThePositionStaysGreyedThroughAnOutageUntilThePositionsAreBack)
+{
+    Enter("2330");
+    ASSERT_NE(nullptr, form_->Account());
+    const auto pushBought = [&](const char* shares, const char* amount) {
+        ASSERT_TRUE(server_.PushPositions(6, AccountOf('T', "1111111"),
+                                          {{{51, "1"},
+                                            {32, "1"},
+                                            {13, "2330"},
+                                            {11, "0"},
+                                            {79, "NTD"},
+                                            {60, "2"},
+                                            {64, "2"},
+                                            {17, "B"},
+                                            {65, shares},
+                                            {66, amount},
+                                            {64, "4"},
+                                            {17, "B"},
+                                            {65, shares},
+                                            {66, "0"}}}));
+    };
+    ASSERT_NO_FATAL_FAILURE(pushBought("2500", "26300.00"));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(3, 0) == "+2,500股"; }));
+    const auto cells = [&] {
+        return std::vector<std::string>{form_->GridPosition->Cells(3, 0), form_->GridPosition->Cells(3, 3),
+                                        form_->GridPosition->Cells(1, 0), form_->GridPosition->Cells(3, 2),
+                                        form_->GridPosition->Cells(1, 2)};
+    };
+    const std::vector<std::string> shown = cells();
+    EXPECT_EQ("-50", shown[4]) << "2,500 × 10.50 − 26,300";
+    const auto grey = [&](int col, int row) {
+        TCellBrush brush;
+        TCellFont font;
+        form_->GridPosition->CellColors(col, row, 0, brush, font);
+        return font.Color == clGray;
+    };
+    EXPECT_FALSE(grey(3, 0));
+
+    server_.Drop();
+    ASSERT_TRUE(PumpUntil([&] { return !brokerlink::OnLine() && form_->Account() == nullptr; }));
+    // A trade meanwhile moves nothing kept.
+    SendQuote(1060, 1300);
+    EXPECT_EQ(shown, cells()) << "the position read flat while the link was down";
+    EXPECT_TRUE(grey(3, 0));
+    EXPECT_TRUE(grey(1, 2));
+    EXPECT_FALSE(grey(0, 0)) << "the labels stay as they are";
+
+    // Back and logged in: the link's positions replace what was kept.
+    const int announced = Count(NoticeKind(1001, 1), 0);
+    brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+    ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > announced && server_.ClientConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(LogInAndWait('T', "1111111"));
+    ASSERT_TRUE(PumpUntil([&] { return form_->Account() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(pushBought("3000", "31560.00"));
+    ASSERT_TRUE(PumpUntil([&] { return form_->GridPosition->Cells(3, 0) == "+3"; }))
+        << form_->GridPosition->Cells(3, 0);
+    EXPECT_FALSE(grey(3, 0));
+    EXPECT_EQ("240", form_->GridPosition->Cells(1, 2)) << "3,000 × 10.60 − 31,560";
+}
+
 TEST_F(QuickFlipLink, ClicksSendMarketAndLimitOrdersInLotsOfTheUnit)
 {
     Enter("2330");

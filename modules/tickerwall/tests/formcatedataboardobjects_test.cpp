@@ -133,6 +133,80 @@ TEST_F(BoardObjectHooks, TheReserveBoardListsTheChosenAccountsRows)
     records::FreeRecordList(reserve.Details);
 }
 
+// Through the order link's outage the rows stay as they stood, greyed, with nothing asked of the
+// accounts that went with the link; once the link is back they give way to the chosen account's
+// positions as soon as there are any.
+TEST_F(BoardObjectHooks, TheReserveRowsStayGreyedThroughAnOutageUntilThePositionsAreIn)
+{
+    BrokerStandIn broker;
+    static bool online = true;
+    online = true;
+    brokerlink::OnLine = [] { return online; };
+    records::PositionDetail detail{};
+    detail.TradeType = '0';
+    detail.Side = 'B';
+    detail.ItemCode = 0;
+    detail.Value = 3000;
+    detail.InUse = 1;
+    records::ReserveRecord reserve{};
+    reserve.Exchange = 1;
+    reserve.SubExchange = 0;
+    std::strcpy(reserve.Symbol, "2330");
+    reserve.Details = records::NewRecordList();
+    records::RecordListAppend(reserve.Details, &detail);
+    broker.reserves = {&reserve};
+    records::AccountPairRecord pair{};
+    pair.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1001));
+    form->BoardKind = bk::NEWPOSITION;
+    form->cmbAccount->AddItem("9A95 1234567", &pair);
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    ASSERT_EQ(1u, form->ReserveRows.size());
+    const auto grey = [&] {
+        TCellBrush brush;
+        TCellFont font;
+        form->AdvColumnGrid1->CellColors(1, 1, 0, brush, font);
+        return font.Color == clGray;
+    };
+    EXPECT_FALSE(grey());
+
+    // The link drops: its accounts and reserves go.
+    online = false;
+    broker.reserves.clear();
+    broker.queries.clear();
+    form->cmbAccount->Clear();
+    form->RefreshReserveBoard();
+    ASSERT_EQ(1u, form->ReserveRows.size()) << "the board emptied while the link was down";
+    EXPECT_EQ(std::vector<records::TQuoteSymbolRecord*>{&tsmc}, form->RowItems);
+    EXPECT_EQ("3", form->ReserveRowText(form->ReserveRows[0], fields::POSITION_QTY));
+    EXPECT_TRUE(form->ReserveStale);
+    EXPECT_TRUE(grey());
+    EXPECT_TRUE(broker.queries.empty()) << "nothing is asked of the accounts that went with the link";
+
+    // Back, the account listed again, its positions not yet in: still as kept.
+    online = true;
+    records::AccountPairRecord again{};
+    again.OwnAccount = reinterpret_cast<records::AccountRecord*>(std::uintptr_t(0x1003));
+    form->cmbAccount->AddItem("9A95 1234567", &again);
+    form->cmbAccount->SetItemIndex(0);
+    form->RefreshReserveBoard();
+    ASSERT_EQ(1u, form->ReserveRows.size());
+    EXPECT_TRUE(form->ReserveStale);
+    EXPECT_EQ((std::vector<std::string>{"order on 3", "match on 3"}), broker.queries);
+
+    // The positions are in: the board is the link's once more.
+    detail.Value = 2000;
+    broker.reserves = {&reserve};
+    form->RefreshReserveBoard();
+    ASSERT_EQ(1u, form->ReserveRows.size());
+    EXPECT_FALSE(form->ReserveStale);
+    EXPECT_EQ("2", form->ReserveRowText(form->ReserveRows[0], fields::POSITION_QTY));
+    EXPECT_FALSE(grey());
+    EXPECT_EQ((std::vector<std::string>{"order on 3", "match on 3"}), broker.queries) << "asked once";
+    brokerlink::OnLine = nullptr;
+    records::FreeRecordList(reserve.Details);
+}
+
 TEST_F(BoardObjectHooks, AlertStateTextsComeFromTheAlarmLibrarysConditions)
 {
     EXPECT_EQ("", form->GetAlarmStateText(&tsmc)) << "no alert board yet";

@@ -3,7 +3,8 @@
 // written again as it was (the golden text per tab, read back by Python's configparser), the
 // exchange-16 symbol written without the quote code's leading "2" and found again by it, an
 // expired contract that stops the restore after the account, the combination's legs restored and
-// its caption reaching the hosting owner.
+// its caption reaching the hosting owner; what the user chose kept through a dropped link, a
+// principal's account until the principal has logged in again.
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -420,6 +422,93 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
     EXPECT_EQ(form->LabelTradeUnit->Caption(), unit);
     EXPECT_EQ(form->PendingState.PageIndex, -1);
 }
+
+// A reconnect after which the principal (stock account 3333333) logs in again after the user.
+struct PrincipalReturn {
+    const char* name;
+    int drops; // the link drops this often before the principal logs in again
+    bool pickByHand; // the user picks the own stock account after the last drop
+};
+
+void PrintTo(const PrincipalReturn& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class TradePadPrincipalReturn : public TradePadTradeContents, public ::testing::WithParamInterface<PrincipalReturn> {
+protected:
+    void LogInPrincipal(TTAccountForm* form)
+    {
+        server_.AcceptLogin({'T', "9A95", "3333333", "", "pw3", {AccountOf('T', "3333333")}, 0, ""});
+        records::TOrderLoginRecord login{};
+        std::strcpy(login.CompanyCode, "9A95");
+        std::strcpy(login.AccountNo, "3333333");
+        std::strcpy(login.Password, "pw3");
+        login.LoginKind = 'T';
+        ASSERT_EQ(brokerlink::LoginOrderServer(&login), 1);
+        ASSERT_TRUE(PumpUntil([&] { return !AccountText(form, "3333333").empty(); }));
+    }
+
+    static void UserPicks(TTAccountForm* form, const std::string& text)
+    {
+        const int index = form->ComboBox1->IndexOf(text);
+        ASSERT_GE(index, 0) << text;
+        form->ComboBox1->SetItemIndex(index);
+        Q_EMIT form->ComboBox1->activated(index);
+    }
+};
+
+// After a reconnect the principal logs in after the user's own list has come: the principal's
+// account chosen before the drop is chosen again once it is listed (only the account and its tab:
+// what the user typed since stays), also after a second drop before it came; a hand pick after
+// the drop replaces it.
+TEST_P(TradePadPrincipalReturn, ThePrincipalsAccountComesBackWhenItIsListedAgain)
+{
+    const PrincipalReturn& c = GetParam();
+    TTAccountForm* form = OpenHosted();
+    form->FAccounts->ReloadAccountLists();
+    ASSERT_NO_FATAL_FAILURE(LogInPrincipal(form));
+    const std::string principal = AccountText(form, "3333333");
+    ASSERT_NO_FATAL_FAILURE(UserPicks(form, principal));
+    ASSERT_EQ(form->ComboBox1->Text(), principal);
+    const int page = form->ActivePageNumber();
+    form->FutPriceEdit->SetText("17000");
+
+    for (int drop = 0; drop < c.drops; ++drop) {
+        server_.Drop();
+        ASSERT_TRUE(PumpUntil([&] { return !brokerlink::OnLine() && form->ComboBox1->ItemCount() == 0; }));
+        const int announced = Count(NoticeKind(1001, 1), 0);
+        brokerlink::Connecter()->ConnectTo("127.0.0.1", static_cast<std::uint16_t>(server_.Port()));
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(1001, 1), 0) > announced && server_.ClientConnected(); }));
+        // The user's own accounts come first, without the principal's.
+        const int lists = Count(NoticeKind(9, 1), -1);
+        ASSERT_NO_FATAL_FAILURE(LogIn());
+        ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > lists && form->ComboBox1->ItemCount() > 0; }));
+        ASSERT_EQ(AccountText(form, "3333333"), "");
+    }
+    const std::string fallback = form->ComboBox1->Text();
+    ASSERT_NE(form->ActivePageNumber(), page) << fallback;
+    const std::string stock = AccountText(form, "2222222");
+    if (c.pickByHand) {
+        ASSERT_NO_FATAL_FAILURE(UserPicks(form, stock));
+    }
+    // Typed on the tab the list end chose.
+    form->FutPriceEdit->SetText("17100");
+
+    ASSERT_NO_FATAL_FAILURE(LogInPrincipal(form));
+    if (c.pickByHand) {
+        EXPECT_EQ(form->ComboBox1->Text(), stock);
+    } else {
+        EXPECT_EQ(form->ComboBox1->Text(), principal) << "instead of " << fallback;
+        EXPECT_EQ(form->ActivePageNumber(), page);
+        EXPECT_EQ(form->FutPriceEdit->Text(), "17100");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, TradePadPrincipalReturn,
+                         ::testing::Values(PrincipalReturn{"OneDrop", 1, false}, PrincipalReturn{"TwoDrops", 2, false},
+                                           PrincipalReturn{"AHandPick", 1, true}),
+                         [](const ::testing::TestParamInfo<PrincipalReturn>& info) { return info.param.name; });
 
 } // namespace
 

@@ -192,6 +192,12 @@ TEST(FloatingProfit, SidesColoursAndGroupedTexts)
     EXPECT_EQ(ladder::GroupedWhole(ladder::FloatingProfit(200, 18050, s)), "-500");
     EXPECT_EQ(ladder::ProfitColour(-500), 0x008000u);
     EXPECT_EQ(ladder::ProfitColour(0), 0u);
+    // A short at its own price, or a loss under half a dollar, is nothing lost.
+    s.AvgShortPrice = 18050;
+    EXPECT_EQ(ladder::GroupedWhole(ladder::FloatingProfit(200, 18050, s)), "0");
+    EXPECT_EQ(ladder::GroupedWhole(-0.0), "0");
+    EXPECT_EQ(ladder::GroupedWhole(-0.4), "0");
+    EXPECT_EQ(ladder::GroupedWhole(-0.6), "-1");
     // A day of 2 000 000 contracts at a point value of 4 000 000 000 passes 32 bits many times.
     s = {};
     s.NetLong = 2000000;
