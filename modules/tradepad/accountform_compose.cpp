@@ -49,6 +49,11 @@ public:
     {
         return form_.ShowOrderBox(text, caption, flags, quiet);
     }
+    // This window's questions outside continuous trading belong to no window.
+    int AskAlone(const std::string& text, const std::string& caption, UINT flags) override
+    {
+        return MessageBox(0, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    }
     std::string SetupValues(BYTE kind, const char* key) override
     {
         form_.EnsureBookKeep();

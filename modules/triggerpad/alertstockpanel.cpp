@@ -103,28 +103,11 @@ orderpanels::TStockControls StockControls(const TOrderAlertForm& f)
     return controls;
 }
 
-// Where this form's stock tab differs from the order form's: any session text with "定" is the
-// fixed-price one; the market button serves the regular session only; a price word leaves the
-// focus where it is; the last price needs a quote; the trade methods are code rows only; each
-// glyph takes its neighbour's size (limit up that of last, last that of limit down, limit down
-// and market that of limit up).
-orderpanels::TStockPanelStyle AlertStyle(const orderpanels::TStockControls& controls)
-{
-    orderpanels::TStockPanelStyle style;
-    style.FixedMark = "定";
-    style.MarketRule = orderpanels::TMarketButtonRule::RegularSessionOnly;
-    style.FocusAfterLimitWord = false;
-    style.FocusOnlyWhenShown = false;
-    style.LastNeedsQuote = true;
-    style.TradeTypeFromText = false;
-    style.GlyphSizeOf = {controls.Last, controls.LimitDown, controls.LimitUp, controls.LimitUp};
-    return style;
-}
 
 } // namespace
 
 TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form)
-    : TStockPanel(StockControls(form), AlertStyle(StockControls(form))), form_(form)
+    : TStockPanel(StockControls(form), orderpanels::AlertFormStockStyle(StockControls(form))), form_(form)
 {
     // A symbol typed but not yet resolved is resolved before a price word.
     SetSymbolResolver([this] {

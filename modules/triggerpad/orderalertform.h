@@ -46,6 +46,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -422,10 +423,14 @@ public:
     int FormBox(const std::string& text, const std::string& caption, UINT flags);
 
     // OK's ticket (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
-    // 3 options, 4 foreign futures, 6 odd lot; composed by triggerpad::ComposeAlertOrder) into
-    // ticket, the account copied into Header. False after a refusal (its message shown) or when
-    // the order data store could not fill the ticket.
+    // 3 options, 4 foreign futures, 6 odd lot; ComposeTabOrder) into ticket, the account copied
+    // into Header. False after a refusal (its message shown) or when the order data store could
+    // not fill the ticket.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
+    // The order of the tab of kind for the pair and its order account, composed by the order
+    // form's shared tabs under this form's style; none after a refusal (its message shown).
+    std::optional<records::TOrderInfoRecord> ComposeTabOrder(int kind, records::AccountPairRecord* pair,
+                                                             records::AccountRecord* account);
     // The prices: their words, pick-up, default prices and the amount check (alertprices*.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertPrices> FPrices;

@@ -1,12 +1,18 @@
-// The alert-order form's OK: the order of the active panel (composed by triggerpad::
-// ComposeAlertOrder) made a ticket and stored in the request copy (nothing is sent from here),
-// and the risk-consent gate that keeps an account without a signed consent from defining alert
-// orders.
+// The alert-order form's OK: the order of the active tab, composed by the order form's shared
+// tabs under this form's style, made a ticket and stored in the request copy (nothing is sent
+// from here), and the risk-consent gate that keeps an account without a signed consent from
+// defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertorders.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
@@ -26,6 +32,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -34,7 +41,167 @@ namespace {
 constexpr std::uint32_t kRiskConsentMark = 0x800;
 constexpr TColor kConsentGrey = 0x808080;
 
+// The futures tab over the controls of the layout shown.
+orderpanels::TFuturesPanel FuturesPanel(const TOrderAlertForm& f)
+{
+    const bool layoutB = f.FutLayoutB();
+    orderpanels::TFuturesControls controls;
+    controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
+    controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
+    controls.Condition = f.FutConditionCombo;
+    controls.Position = f.FutPositionCombo;
+    controls.Quantity = f.FutQtyEdit;
+    controls.Price = f.FutPriceEdit;
+    return orderpanels::TFuturesPanel(controls, orderpanels::AlertFormFuturesStyle());
+}
+
+// The single-option tab over its controls.
+orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TOptionControls controls;
+    controls.Product = f.ComboBox200;
+    controls.Month = f.ComboBox212;
+    controls.Position = f.ComboBox202;
+    controls.Condition = f.ComboBox203;
+    controls.Quantity = f.Edit201;
+    controls.Price = f.Edit202;
+    // This form's lists are code rows only, and its option price is formatted against the chosen
+    // contract.
+    orderpanels::TOptionPanelStyle style;
+    style.CodesFromText = false;
+    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+    return orderpanels::TOptionPanel(controls, style);
+}
+
+// The foreign futures tab over its controls.
+orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TForeignFuturesControls controls;
+    controls.OrderType = f.ComboBox304;
+    controls.Method = f.ComboBox306;
+    controls.Contract = f.ComboBox303;
+    controls.StopType = f.ComboBox305;
+    controls.Price = f.Edit303;
+    controls.PriceNumerator = f.Edit305;
+    controls.StopPrice = f.Edit304;
+    controls.StopNumerator = f.Edit306;
+    return orderpanels::TForeignFuturesPanel(controls, orderpanels::AlertFormForeignFuturesStyle());
+}
+
+// What the shared tabs' composing asks of this form. Where this form words a refusal itself (an
+// undefined side, a stock quantity out of range) it keeps its words; the rest are the language
+// library's, the shipped words standing in where the library is not installed.
+class TAlertComposeWindow final : public orderpanels::TComposeWindow {
+public:
+    TAlertComposeWindow(TOrderAlertForm& form, records::AccountRecord* account) : form_(form), account_(account) { }
+
+    std::string Text(std::int32_t number) override
+    {
+        static const std::map<std::int32_t, const char*> own = {{30176, "買賣別尚未設定"},
+                                                                {30177, "下單訊息 - 買賣別索引值錯誤"},
+                                                                {20025, "輸入數量需介於 1 ~ %d ！"},
+                                                                {30184, "下單訊息 - 數量錯誤，不可下單！"}};
+        static const std::map<std::int32_t, const char*> shipped = {{155, "ROD 委託不可使用市價單。"},
+                                                                    {156, "ROD 委託不可使用範圍市價單。"},
+                                                                    {157, "委託條件錯誤"},
+                                                                    {158, "此商品的 ROD 委託不可使用市價。"},
+                                                                    {159, "此商品的 ROD 委託不可使用範圍市價。"}};
+        if (const auto found = own.find(number); found != own.end())
+            return found->second;
+        if (const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr; text && *text)
+            return text;
+        const auto fallback = shipped.find(number);
+        return fallback == shipped.end() ? std::string() : fallback->second;
+    }
+    int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) override
+    {
+        if (quiet)
+            return form_.ShowOrderMessage(text, caption) ? 0 : IDOK;
+        return MessageBox(form_.Handle(), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    }
+    std::string SetupValues(BYTE kind, const char* key) override
+    {
+        form_.EnsureBookKeep();
+        return form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(kind, key) : std::string();
+    }
+    records::AccountRecord* User() override { return account_; }
+
+private:
+    TOrderAlertForm& form_;
+    records::AccountRecord* account_;
+};
+
 } // namespace
+
+std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int kind, records::AccountPairRecord* pair,
+                                                                          records::AccountRecord* account)
+{
+    records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+    r.AccountPair = pair;
+    r.Account = account;
+    TAlertComposeWindow window(*this, account);
+    bool composed = false;
+    switch (kind) {
+    case 0:
+    case 6: {
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = StockSide;
+        inputs.ResolveSymbol = [this](char session, std::string& code) {
+            return FSymbols->ResolveStockSymbol(ComboBox004, session ? session : 'C', code);
+        };
+        inputs.AmountWithinLimit = [this] { return FPrices->CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001); };
+        composed = FStockPanel->Order(window, inputs, r);
+        break;
+    }
+    case 2: {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = FutSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return FutLayoutB() ? FSymbols->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                                : FSymbols->ResolveContractSymbol(ComboBox102, code);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) {
+            return CheckContractQuantity(FutQtyEdit, 'T', quantity);
+        };
+        const orderpanels::TFuturesPanel panel = FuturesPanel(*this);
+        composed = panel.Order(window, inputs, r);
+        if (composed)
+            SetTag(panel.Draft().Spread() ? 1 : 0);
+        break;
+    }
+    case 3: {
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = OptionSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return FSymbols->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSide, ComboBox213);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) { return CheckContractQuantity(Edit201, 'O', quantity); };
+        composed = OptionPanel(*this).Order(window, inputs, r);
+        break;
+    }
+    case 4: {
+        // The foreign tab's exchange, product and contract lists come with their own handlers;
+        // until a contract is chosen there the tab composes nothing.
+        if (ComboBox300->ItemIndex() < 0 || ComboBox304->ItemIndex() < 0)
+            return std::nullopt;
+        orderpanels::TDerivativeOrderInputs inputs;
+        inputs.Side = ForeignSide;
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return ComboBox302->Text().find_first_not_of(" \t") != std::string::npos &&
+                FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
+        };
+        inputs.CheckQuantity = [this](std::string& quantity) { return CheckContractQuantity(Edit301, 'S', quantity); };
+        composed = ForeignFuturesPanel(*this).Order(window, inputs, r);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (!composed)
+        return std::nullopt;
+    r.OrderKind[0] = 'T';
+    return r;
+}
 
 bool TOrderAlertForm::NeedsRiskConsent()
 {
@@ -153,7 +320,7 @@ bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::Accoun
     if (!ticket || kind < 0)
         return false;
     EnsureBookKeep();
-    std::optional<records::TOrderInfoRecord> order = triggerpad::ComposeAlertOrder(*this, kind, pair, account);
+    std::optional<records::TOrderInfoRecord> order = ComposeTabOrder(kind, pair, account);
     if (!order)
         return false;
     if (account) {

@@ -37,7 +37,13 @@ struct TForeignFuturesPanelStyle {
     // A list item without a code row gives its text's first word as its code, and an order type
     // without a code its shown text.
     bool CodesFromText = true;
+    // A stop-limit order's price type is the stop price's; else the price's.
+    bool StopLimitPriceType = true;
 };
+
+// The alert-order form's style: its lists are code rows only, and a stop-limit order keeps its
+// price's type.
+TForeignFuturesPanelStyle AlertFormForeignFuturesStyle();
 
 struct TForeignFuturesDraft {
     std::string Method;

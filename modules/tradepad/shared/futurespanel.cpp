@@ -94,4 +94,12 @@ bool TFuturesPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& 
     return true;
 }
 
+TFuturesPanelStyle AlertFormFuturesStyle()
+{
+    TFuturesPanelStyle style;
+    style.CodesFromText = false;
+    style.NoKindMark = " ";
+    return style;
+}
+
 } // namespace orderpanels

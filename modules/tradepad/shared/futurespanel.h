@@ -36,6 +36,10 @@ struct TFuturesPanelStyle {
     std::string NoKindMark;
 };
 
+// The alert-order form's style: its lists are code rows only, and an order without a kind
+// carries a blank in its attribute.
+TFuturesPanelStyle AlertFormFuturesStyle();
+
 struct TFuturesOrderDraft {
     std::string Kind;
     records::SymbolRecord* Symbol = nullptr;

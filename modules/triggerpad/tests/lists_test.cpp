@@ -3,7 +3,6 @@
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertorders.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -368,7 +367,7 @@ TEST_F(AlertFormSpreads, TheSpreadMarkIsReadFromThePriceAsItGoesOut)
             form->FutSide = 0;
             form->FutQtyEdit->SetText("1");
             form->FutPriceEdit->SetText(c.Price);
-            order = triggerpad::ComposeAlertOrder(*form, 2, nullptr, nullptr);
+            order = form->ComposeTabOrder(2, nullptr, nullptr);
             form->Close();
         }));
         ASSERT_TRUE(order.has_value()) << (boxes.Count() ? boxes.Last().text : std::string());
