@@ -131,8 +131,9 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = FuturesSide;
         inputs.ResolveSymbol = [this](std::string& code) {
-            return FutLayoutB() ? FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                                : FSymbolResolver->ResolveFuturesProduct(ComboBox102, code);
+            return FutLayoutB()
+                ? FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
+                : FSymbolResolver->ResolveFuturesProduct(ComboBox102, code);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(FutQtyEdit, 'T', quantity);
@@ -154,7 +155,8 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = OptionSideIndex;
         inputs.ResolveSymbol = [this](std::string& code) {
-            return FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213);
+            return FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex,
+                                                        ComboBox213);
         };
         inputs.CheckQuantity = [this](std::string& quantity) {
             return CheckDerivativeQuantity(Edit201, 'O', quantity);
@@ -178,10 +180,10 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     if (page == TabSheet6) {
         orderpanels::TDerivativeOrderInputs inputs;
         inputs.Side = ForeignOptionSideIndex;
-        inputs.ResolveSymbol = [this](std::string& code) { return FSymbolResolver->ResolveForeignOptionSymbol(code, true); };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(edt601, 'S', quantity);
+        inputs.ResolveSymbol = [this](std::string& code) {
+            return FSymbolResolver->ResolveForeignOptionSymbol(code, true);
         };
+        inputs.CheckQuantity = [this](std::string& quantity) { return CheckDerivativeQuantity(edt601, 'S', quantity); };
         return ForeignOptionPanel().Order(ComposeWindow(), inputs, record);
     }
     return false;

@@ -103,7 +103,6 @@ orderpanels::TStockControls StockControls(const TOrderAlertForm& f)
     return controls;
 }
 
-
 } // namespace
 
 TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form)

@@ -59,7 +59,7 @@ struct RiskHintRecord;
 struct SymbolRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
-}
+} // namespace records
 
 class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
@@ -101,7 +101,7 @@ class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
 class TAlertFuturesPanel;
-}
+} // namespace triggerpad
 
 class TOrderAlertForm : public TMDIChild {
 public:
@@ -501,7 +501,6 @@ public:
     std::unique_ptr<triggerpad::TAlertInput> FInput;
     // The focus on to the next control in the tab order (back with forward false).
     void NextControl(bool forward) { focusNextPrevChild(forward); }
-
 
     // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
     // the item operations of each tab.

@@ -149,7 +149,9 @@ std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int ki
         inputs.ResolveSymbol = [this](char session, std::string& code) {
             return FSymbols->ResolveStockSymbol(ComboBox004, session ? session : 'C', code);
         };
-        inputs.AmountWithinLimit = [this] { return FPrices->CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001); };
+        inputs.AmountWithinLimit = [this] {
+            return FPrices->CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001);
+        };
         composed = FStockPanel->Order(window, inputs, r);
         break;
     }
@@ -253,8 +255,9 @@ records::AccountPairRecord* TOrderAlertForm::SelectedPair() const
 {
     if (ComboBoxAccount->Tag())
         return reinterpret_cast<records::AccountPairRecord*>(ComboBoxAccount->Tag());
-    return ComboBoxAccount->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject())
-                                             : nullptr;
+    return ComboBoxAccount->ItemIndex() >= 0
+        ? static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject())
+        : nullptr;
 }
 
 void TOrderAlertForm::BtnOrderClick(TComponent*)

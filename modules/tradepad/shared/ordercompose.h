@@ -19,7 +19,7 @@ namespace records {
 struct AccountRecord;
 struct ExchangeInfoRecord;
 struct SymbolRecord;
-}
+} // namespace records
 
 namespace orderpanels {
 

@@ -41,7 +41,6 @@ bool Contains(const std::string& text, const std::string& part)
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
-
 } // namespace
 
 // The alert-order form's stock tab, where it differs from the order form's: any session text with "定" is the
@@ -167,8 +166,8 @@ void TStockPanel::PaintPriceButtons(bool live, const TPriceMarks& marks, const s
             return;
     }
     const bool oddLots = live && controls_.Session && Contains(controls_.Session->Text(), oddLotMark);
-    const QColor faces[4] = {live ? LimitUpFace : GreyFace, live ? LastFace : GreyFace,
-                             live ? LimitDownFace : GreyFace, live && !oddLots ? MarketFace : GreyFace};
+    const QColor faces[4] = {live ? LimitUpFace : GreyFace, live ? LastFace : GreyFace, live ? LimitDownFace : GreyFace,
+                             live && !oddLots ? MarketFace : GreyFace};
     const std::string* texts[4] = {&marks.LimitUp, &marks.Last, &marks.LimitDown, &marks.Market};
     const int height = controls_.Quantity ? controls_.Quantity->Height() : buttons[0]->Height();
     for (TSpeedButton* button : buttons)
@@ -191,8 +190,8 @@ records::TQuoteSymbolRecord* TStockPanel::CurrentQuote()
 void TStockPanel::FocusPrice()
 {
     TEdit* price = controls_.Price;
-    const bool focusable = style_.FocusOnlyWhenShown ? price->isVisible() && price->isEnabled()
-                                                     : price->Visible() && price->Enabled();
+    const bool focusable =
+        style_.FocusOnlyWhenShown ? price->isVisible() && price->isEnabled() : price->Visible() && price->Enabled();
     if (focusable)
         price->SetFocus();
 }
@@ -365,8 +364,7 @@ bool TStockPanel::CheckTypedPrice(TComposeWindow& window) const
     return true;
 }
 
-bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
-                        records::TOrderInfoRecord& r) const
+bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const
 {
     const TStockOrderDraft entries = Draft();
     const std::string& mode = entries.Session;
@@ -420,8 +418,9 @@ bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
         const UINT flags = MB_OKCANCEL | style_.SessionQuestionIcon;
         const std::string condition = records::FieldString(r.TimeInForce);
         if ((condition == "IOC" || condition == "FOK") &&
-            window.AskAlone("非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
-                            "下單訊息 - 證券商品委託條件檢查", flags) != IDOK) {
+            window.AskAlone(
+                "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
+                "下單訊息 - 證券商品委託條件檢查", flags) != IDOK) {
             controls_.Condition->SetFocus();
             return false;
         }

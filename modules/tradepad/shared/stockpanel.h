@@ -19,7 +19,7 @@ namespace records {
 struct AccountPairRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
-}
+} // namespace records
 
 class QColor;
 class TComboBox;
@@ -113,13 +113,13 @@ struct TPriceMarks {
 
 // The stock order the tab's entries make, before any check.
 struct TStockOrderDraft {
-    std::string Session;   // "C" regular, "F" fixed price, "D" odd lots after the close, "L" odd lots
+    std::string Session; // "C" regular, "F" fixed price, "D" odd lots after the close, "L" odd lots
     std::string TradeType; // the trade method's code (Big-5 bytes)
     records::SymbolRecord* Symbol = nullptr;
     std::string SymbolText;
     std::string Quantity; // as typed
-    std::string Price;    // as typed
-    int Condition = -1;   // 0 ROD, 1 IOC, 2 FOK; -1 none chosen
+    std::string Price; // as typed
+    int Condition = -1; // 0 ROD, 1 IOC, 2 FOK; -1 none chosen
 
     char SessionLetter() const { return Session.empty() ? 0 : Session[0]; }
     bool OddLots() const { return Session == "D" || Session == "L"; }

@@ -209,11 +209,37 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
         {"limit", TStyle::OrderForm, 'C', 0, "2", "610", 1, false, {}, {}, true, " 610", "LMT", "ROD", "2000"},
         {"limit", TStyle::AlertForm, 'C', 0, "2", "610", 1, false, {}, {}, true, " 610", "LMT", "ROD", "2000"},
         // Outside continuous trading an IOC and a market order are asked about, once each.
-        {"ioc asked", TStyle::OrderForm, 'C', 1, "1", "610", 3, false, {IDOK}, {conditionQuestion}, true, " 610", "LMT",
-         "IOC", "1000"},
+        {"ioc asked",
+         TStyle::OrderForm,
+         'C',
+         1,
+         "1",
+         "610",
+         3,
+         false,
+         {IDOK},
+         {conditionQuestion},
+         true,
+         " 610",
+         "LMT",
+         "IOC",
+         "1000"},
         {"ioc declined", TStyle::AlertForm, 'C', 1, "1", "610", 3, false, {IDCANCEL}, {conditionQuestion}, false},
-        {"market asked", TStyle::OrderForm, 'C', 0, "1", "市價", 3, false, {IDOK}, {marketQuestion}, true, "S0", "MKT",
-         "ROD", "1000"},
+        {"market asked",
+         TStyle::OrderForm,
+         'C',
+         0,
+         "1",
+         "市價",
+         3,
+         false,
+         {IDOK},
+         {marketQuestion},
+         true,
+         "S0",
+         "MKT",
+         "ROD",
+         "1000"},
         {"market declined", TStyle::AlertForm, 'C', 0, "1", "市價", 3, false, {IDCANCEL}, {marketQuestion}, false},
         // The alert form checks the typed price first and sends 0 as the reference price's word.
         {"bad price", TStyle::AlertForm, 'C', 0, "1", "6x", 1, false, {}, {priceCaption + " (輸入價位：6x)"}, false},
@@ -243,9 +269,9 @@ TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
         answers_.Exchange.SessionState = static_cast<std::uint8_t>(c.sessionState);
         answers_.NewListing = c.newListing;
         const orderpanels::TStockControls controls = w.Controls();
-        const orderpanels::TStockPanel tab(controls, c.style == TStyle::AlertForm
-                                                         ? orderpanels::AlertFormStockStyle(controls)
-                                                         : orderpanels::TStockPanelStyle{});
+        const orderpanels::TStockPanel tab(controls,
+                                           c.style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                        : orderpanels::TStockPanelStyle{});
         TRecordingWindow window;
         window.Answers = c.answers;
         orderpanels::TStockOrderInputs inputs;
@@ -295,8 +321,9 @@ TEST_F(TabComposeStore, AZeroPriceIsRefusedByTheAlertFormsPreCheckOnly)
         w.price.SetText("0");
         answers_.Exchange.SessionState = 1;
         const orderpanels::TStockControls controls = w.Controls();
-        const orderpanels::TStockPanel tab(controls, style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
-                                                                                : orderpanels::TStockPanelStyle{});
+        const orderpanels::TStockPanel tab(controls,
+                                           style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                      : orderpanels::TStockPanelStyle{});
         TRecordingWindow window;
         orderpanels::TStockOrderInputs inputs;
         inputs.Side = 1;
@@ -331,8 +358,9 @@ TEST_F(TabComposeStore, TheStockTabWithoutAResolvedSymbolOrSide)
         w.quantity.SetText("1");
         w.price.SetText("610");
         const orderpanels::TStockControls controls = w.Controls();
-        const orderpanels::TStockPanel tab(controls, style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
-                                                                                : orderpanels::TStockPanelStyle{});
+        const orderpanels::TStockPanel tab(controls,
+                                           style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                      : orderpanels::TStockPanelStyle{});
         TRecordingWindow window;
         orderpanels::TStockOrderInputs inputs;
         inputs.Side = -1;
@@ -403,10 +431,8 @@ struct TFuturesCase {
 TEST_F(TabComposeStore, TheFuturesTabsOrderIsOneRoadForBothWindows)
 {
     const TFuturesCase cases[] = {
-        {"limit", 0, 0, "22000", true, nullptr, '1'},
-        {"market rod", 0, 0, "市價", false, "#155", 0},
-        {"market ioc", 0, 1, "市價", true, nullptr, '1'},
-        {"spread above", 1, 0, "35", true, nullptr, '1'},
+        {"limit", 0, 0, "22000", true, nullptr, '1'},      {"market rod", 0, 0, "市價", false, "#155", 0},
+        {"market ioc", 0, 1, "市價", true, nullptr, '1'},  {"spread above", 1, 0, "35", true, nullptr, '1'},
         {"spread below", 1, 0, "-35", true, nullptr, '2'},
     };
     for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
@@ -420,9 +446,9 @@ TEST_F(TabComposeStore, TheFuturesTabsOrderIsOneRoadForBothWindows)
             w.condition.SetItemIndex(c.condition);
             w.quantity.SetText("1");
             w.price.SetText(c.price);
-            const orderpanels::TFuturesPanel tab(w.Controls(), style == TStyle::AlertForm
-                                                                  ? orderpanels::AlertFormFuturesStyle()
-                                                                  : orderpanels::TFuturesPanelStyle{});
+            const orderpanels::TFuturesPanel tab(w.Controls(),
+                                                 style == TStyle::AlertForm ? orderpanels::AlertFormFuturesStyle()
+                                                                            : orderpanels::TFuturesPanelStyle{});
             TRecordingWindow window;
             orderpanels::TDerivativeOrderInputs inputs;
             inputs.Side = 0;
@@ -451,7 +477,8 @@ TEST_F(TabComposeStore, TheFuturesTabsOrderIsOneRoadForBothWindows)
             EXPECT_EQ(records::FieldString(r.CombinationCode), c.kind == 1 ? "01" : "00");
             EXPECT_EQ(r.OrderSymbol, &contract);
             // Not a day trade, the automatic position, the kind and the combination.
-            EXPECT_EQ(records::FieldString(r.Attribute), std::string("IN0  9") + (c.kind == 1 ? "201" : "100") +
+            EXPECT_EQ(records::FieldString(r.Attribute),
+                      std::string("IN0  9") + (c.kind == 1 ? "201" : "100") +
                           (c.kind == 1 ? std::string(1, c.spreadMark) : std::string(1, '1')));
         }
 }
@@ -491,9 +518,10 @@ TEST_F(TabComposeStore, TheForeignStopLimitOrderUnderEachWindowsStyle)
             controls.PriceNumerator = &numerator;
             controls.StopPrice = &stopPrice;
             controls.StopNumerator = &stopNumerator;
-            const orderpanels::TForeignFuturesPanel tab(controls, style == TStyle::AlertForm
-                                                                      ? orderpanels::AlertFormForeignFuturesStyle()
-                                                                      : orderpanels::TForeignFuturesPanelStyle{});
+            const orderpanels::TForeignFuturesPanel tab(controls,
+                                                        style == TStyle::AlertForm
+                                                            ? orderpanels::AlertFormForeignFuturesStyle()
+                                                            : orderpanels::TForeignFuturesPanelStyle{});
             TRecordingWindow window;
             orderpanels::TDerivativeOrderInputs inputs;
             inputs.Side = 1;

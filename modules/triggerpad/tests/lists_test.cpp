@@ -48,21 +48,17 @@ protected:
                                          {Product("2", "2", "TXF", "台指"), Product("2", "2", "GTF", "櫃買"),
                                           Product("2", "3", "TXO", "台指選"), stockOptions, noTable}));
         // Two live months out of order and one that ended before the trade date.
-        ASSERT_NO_FATAL_FAILURE(Download(2, 2,
-                                         {Contract("TXFH4", "TXF", "202403", "20240320"),
-                                          Contract("TXFG4", "TXF", "202402", "20240221"),
-                                          Contract("TXFF4", "TXF", "202401", "20231231"),
-                                          Contract("GTFF4", "GTF", "202401", "20231231")}));
+        ASSERT_NO_FATAL_FAILURE(
+            Download(2, 2,
+                     {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFG4", "TXF", "202402", "20240221"),
+                      Contract("TXFF4", "TXF", "202401", "20231231"), Contract("GTFF4", "GTF", "202401", "20231231")}));
         // A monthly series with strikes out of text order, a put, a weekly series and an ended month.
-        ASSERT_NO_FATAL_FAILURE(Download(2, 3,
-                                         {Option("TXO10000C4", "202403", "10000", "C"),
-                                          Option("TXO09500C4", "202403", "9500", "C"),
-                                          Option("TXO09750C4", "202403", "9750", "C"),
-                                          Option("TXO10000O4", "202403", "10000", "P"),
-                                          Option("TX210000C4", "202403W2", "10000", "C"),
-                                          Option("TX210200C4", "202403W2", "10200", "C"),
-                                          Option("TXO10000D4", "202404", "10000", "C"),
-                                          OptionEnded("TXO10000A4", "202401", "10000")}));
+        ASSERT_NO_FATAL_FAILURE(
+            Download(2, 3,
+                     {Option("TXO10000C4", "202403", "10000", "C"), Option("TXO09500C4", "202403", "9500", "C"),
+                      Option("TXO09750C4", "202403", "9750", "C"), Option("TXO10000O4", "202403", "10000", "P"),
+                      Option("TX210000C4", "202403W2", "10000", "C"), Option("TX210200C4", "202403W2", "10200", "C"),
+                      Option("TXO10000D4", "202404", "10000", "C"), OptionEnded("TXO10000A4", "202401", "10000")}));
     }
 
     static Pairs OptionEnded(const char* code, const char* month, const char* strike)
@@ -73,7 +69,6 @@ protected:
                 value = "20231231";
         return p;
     }
-
 };
 
 TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
@@ -128,7 +123,6 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         form->ComboBox201->SetItemIndex(1);
         form->FillOptionProducts();
         EXPECT_EQ((std::vector<std::string>{"台積電選"}), Texts(form->ComboBox200));
-
     });
 }
 
