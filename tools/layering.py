@@ -401,6 +401,78 @@ def non_core_qt_headers(root, path):
                 yield number, m.group(1)
 
 
+# A class whose members spread over several sources names them in its header: each
+# <family>_<group>.cpp beside <family>.h is named there (by its file name, its stem or a pattern
+# such as "<family>_*.cpp"), and every such source the header names exists. Headers of other
+# owners that miss sources, until their owners name them:
+HEADER_MAP_KNOWN = {
+    "modules/bulkticket/shared/reportgrid.h",
+    "modules/tickerwall/boardloader.h",
+    "order/brokerlink/certfamilies.h",
+}
+
+
+def header_map_violations(root, sources):
+    present = set(sources)
+    found = []
+    for header in sources:
+        if not header.endswith(".h"):
+            continue
+        folder, name = os.path.split(header)
+        family = name[:-2]
+        with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for named in sorted(set(re.findall(r"\b(" + re.escape(family) + r"_[a-z0-9_]+\.cpp)\b", text))):
+            if os.path.join(folder, named).replace(os.sep, "/") not in present:
+                found.append(f"{header}: names {named}, which is not there")
+        if header in HEADER_MAP_KNOWN:
+            continue
+        patterns = re.findall(r"\b(" + re.escape(family) + r"_?[a-z0-9_]*)\*\.cpp", text)
+        for source in sources:
+            sfolder, sname = os.path.split(source)
+            stem = sname[:-4]
+            if (sfolder != folder or not sname.endswith(".cpp") or not stem.startswith(family + "_")
+                    or stem.endswith("_test")):
+                continue
+            if stem not in text and not any(stem.startswith(p) for p in patterns):
+                found.append(f"{header}: does not name {sname}, which holds members of its class")
+    return found
+
+
+# Greps of habits the tree keeps:
+# - a record's fixed text field is read through records::FieldString/FieldView
+#   (common/records/codepagetext.h), not an open-coded std::string(f, strnlen(f, sizeof f)); the
+#   copies still open-coded in code may not grow in number;
+# - a comment says what a step does, never a bare step number ("// 3.", "// 1, 2.");
+# - the order windows' shared tabs show their boxes through their window (TComposeWindow), never
+#   as a box of no window that their tests cannot see.
+FIXED_FIELD_READ = re.compile(r"strnlen\(\s*([^,]+?)\s*,\s*sizeof\s*\(?\s*\1\s*\)?\s*\)")
+FIXED_FIELD_READS_AT_MOST = 56
+BARE_STEP_COMMENT = re.compile(r"^\s*//\s*(step\s*)?\d+(\s*,\s*\d+)*\s*[.)]?\s*$", re.IGNORECASE)
+OWNERLESS_BOX = re.compile(r"\bMessageBox\(\s*(0|nullptr|NULL)\s*,")
+OWNERLESS_BOX_FOLDERS = ("modules/tradepad/shared/",)
+
+
+def habit_violations(root, sources):
+    found = []
+    fixed_reads = []
+    for source in sources:
+        testing = unit_of(source)[1] or source.startswith("testsupport/")
+        with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if BARE_STEP_COMMENT.match(line):
+                    found.append(f"{source}:{number}: a bare step number; say what the step does")
+                if source.startswith(OWNERLESS_BOX_FOLDERS) and OWNERLESS_BOX.search(line):
+                    found.append(f"{source}:{number}: a box of no window in a shared tab; ask the window")
+                if (not testing and source != "common/records/codepagetext.h"
+                        and FIXED_FIELD_READ.search(line)):
+                    fixed_reads.append(f"{source}:{number}")
+    if len(fixed_reads) > FIXED_FIELD_READS_AT_MOST:
+        found.append(f"{len(fixed_reads)} open-coded fixed-field reads, more than {FIXED_FIELD_READS_AT_MOST}: "
+                     "read the new ones through records::FieldString/FieldView: " + ", ".join(fixed_reads))
+    return found, len(fixed_reads)
+
+
 def read_allowlist(path):
     entries = []
     if os.path.exists(path):
@@ -556,6 +628,10 @@ def main():
                         cycle_host.add((sa, sb))
 
     violations += link_violations(root)
+    sources = list(source_files(root))
+    violations += header_map_violations(root, sources)
+    habits, fixed_reads = habit_violations(root, sources)
+    violations += habits
     built_notes = []
     if args.built:
         found, built_notes = built_violations(os.path.abspath(args.built))
@@ -586,6 +662,8 @@ def main():
             print(f"  and every library of {args.start_maps}")
         for note in built_notes:
             print(f"  ({note})")
+    print(f"Open-coded fixed-field reads in code: {fixed_reads} (at most {FIXED_FIELD_READS_AT_MOST}); "
+          f"headers of other owners that miss their sources: {', '.join(sorted(HEADER_MAP_KNOWN))}")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
     print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)
     print_graph("Include graph between common/'s libraries (code, not tests):", common_edges, common_tolerated)

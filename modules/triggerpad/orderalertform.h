@@ -16,7 +16,8 @@
 //   orderalertform_lists.cpp      the product, month and strike lists
 //   alertsymbols*.cpp             symbol resolution and a quote symbol applied to the panel of its
 //                                 market (triggerpad::TAlertSymbols)
-//   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
+//   orderalertform_compose.cpp    the order of the active tab by the shared tabs, OK and the
+//                                 risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
 //   alertmessages.cpp             linked windows' messages, owner caption, tab moves, layout B
 //                                 (triggerpad::TAlertMessages)
@@ -29,6 +30,8 @@
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
 //   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
+//   orderalertform_clear.cpp      the clear button: the active tab's items the order set-up names
+//   orderalertform_container.cpp  the order requests of a container that embeds the form
 #pragma once
 
 #include "common/contracts/linkmessages.h"
