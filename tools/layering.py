@@ -5,6 +5,11 @@ common/'s libraries, and fails on an include the rules below do not allow or on 
 the graphs.
 
     tools/layering.py [--root DIR] [--allowlist FILE] [--prune] [--built APPROOT] [--start-maps FILE]
+    tools/layering.py [--root DIR] --layers FOLDER
+
+--layers ranks the families of one folder's files (a header with its sources) by their includes
+among themselves and prints the layers, the include arrows and those of them that run up
+(families that include each other in a ring).
 
 With --built, the server links' libraries in APPROOT/CommonLib are checked as built too: their
 NEEDED lists (readelf -d) may name no widget library; and every library the start loads before the
@@ -553,6 +558,69 @@ for _pattern, _rule in RULES:
         _rule.setdefault("deny", []).append("host/")
 
 
+def folder_layers(root, folder):
+    """The families of folder's files (a header with its sources, accountform.h with
+    accountform*.cpp; not the tests) ranked by their includes among themselves: a family that
+    includes none of the others is layer 1, any other one layer above the highest it includes;
+    families that include each other in a ring share one layer, and the arrows of the ring count as
+    running up."""
+    prefix = folder.rstrip("/") + "/"
+
+    def family(path):
+        sub, name = os.path.split(path)
+        return sub + "/" + os.path.splitext(name)[0].split("_")[0]
+
+    paths = [f for f in source_files(root) if f.startswith(prefix) and not unit_of(f)[1]]
+    files = sorted({family(f) for f in paths})
+    edges = {f: set() for f in files}
+    for path in paths:
+        for _, target in includes(root, path):
+            if target.startswith(prefix) and not unit_of(target)[1] and family(target) != family(path):
+                edges[family(path)].add(family(target))
+    edges = {f: sorted(v) for f, v in edges.items()}
+    # Rings: Tarjan's strongly connected components.
+    index, low, stack, on, ring, counter = {}, {}, [], set(), {}, [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on.add(v)
+        for w in edges[v]:
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                ring[w] = v
+                if w == v:
+                    break
+
+    sys.setrecursionlimit(max(10000, sys.getrecursionlimit()))
+    for f in files:
+        if f not in index:
+            visit(f)
+    layer = {}
+
+    def rank(r):
+        if r in layer:
+            return layer[r]
+        layer[r] = 1  # guards the ring's own arrows
+        below = [rank(ring[t]) for f in files if ring[f] == r for t in edges[f] if ring[t] != r]
+        layer[r] = 1 + max(below, default=0)
+        return layer[r]
+
+    for f in files:
+        rank(ring[f])
+    arrows = sum(len(v) for v in edges.values())
+    up = sum(1 for f in files for t in edges[f] if ring[t] == ring[f])
+    return {f: layer[ring[f]] for f in files}, arrows, up
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -561,8 +629,16 @@ def main():
     parser.add_argument("--prune", action="store_true", help="remove allow-list entries that no longer occur")
     parser.add_argument("--built", help="the application root whose built server links are checked too")
     parser.add_argument("--start-maps", help="the libraries a traced start had mapped at its log-in window")
+    parser.add_argument("--layers", metavar="FOLDER", help="only rank the files of FOLDER by their includes")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
+    if args.layers:
+        ranks, arrows, up = folder_layers(root, args.layers)
+        for f in sorted(ranks, key=lambda f: (ranks[f], f)):
+            print(f"  {ranks[f]:2}  {f}")
+        print(f"{args.layers}: {len(ranks)} families in {max(ranks.values(), default=0)} layers, {arrows} include "
+              f"arrows between them, {up} of them in rings (running up)")
+        return 0
 
     allow = read_allowlist(args.allowlist)
     allow_set = set(allow)
