@@ -47,6 +47,7 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/foreignoptionpanel.h"
@@ -107,6 +108,7 @@ class TPanelClear;
 class TFuturesTab;
 class TStockTab;
 class TEmergingTab;
+class TCustomTabSheetes;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -471,12 +473,9 @@ public:
     TItemList ForeignOptionPuts;
     TItemList CallContracts;
     TItemList PutContracts;
-    std::int32_t StockSide = -1;
-    std::int32_t EmergingSide = 0;
-    std::int32_t FuturesSide = -1;
+    // The stock, emerging, futures and option tabs keep their sides (orderpanels::TProductTab).
     std::int32_t ForeignFuturesSide = -1;
     std::int32_t ForeignExchangeIndex = -1;
-    std::int32_t OptionSideIndex = -1;
     std::int32_t ForeignOptionSideIndex = -1;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
@@ -643,6 +642,9 @@ public:
     // True when the ticket was filled; false after a refusal (a message was shown, or nothing
     // for a missing selection).
     bool ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair);
+    // The product tab of page (the stock tab for both stock pages, the option tab for the simple
+    // and complex panels), or null for a tab that composes in the form (the foreign markets).
+    orderpanels::TProductTab* ProductTab(TCustomTabSheetes* page) const;
     // The composition without the hand-over: zero-fills the record and fills it from the active
     // tab; false after a refusal.
     bool FillOrderInfo(records::TOrderInfoRecord& record, records::AccountRecord* account,

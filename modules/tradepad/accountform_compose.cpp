@@ -7,6 +7,9 @@
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 
@@ -109,60 +112,8 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
     if (!page)
         return false;
-    if (page == TabSheet1 || page == TabSheet7) {
-        orderpanels::TStockOrderInputs inputs;
-        inputs.Side = StockSide;
-        inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return FSymbolResolver->ResolveStockSymbol(ComboBox004, session, code);
-        };
-        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
-        return FStockPanel->Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet5) {
-        orderpanels::TStockOrderInputs inputs;
-        inputs.Side = EmergingSide;
-        inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return FEmergingTab->ResolveEmergingSymbol(cbbName1, session, code);
-        };
-        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1); };
-        return EmergingPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet2) {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = FuturesSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FutLayoutB()
-                ? FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                : FSymbolResolver->ResolveFuturesProduct(ComboBox102, code);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(FutQtyEdit, 'T', quantity);
-        };
-        return FuturesPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet3 && RadioButtonSimple && !RadioButtonSimple->Checked()) {
-        orderpanels::TComplexOrderInputs inputs;
-        inputs.SideCode = [this](TComboBox* sides, std::string& code) { return GetComboSideCode(sides, code); };
-        inputs.LegSymbol = [this](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
-            return FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, month, false, code, callPut, strike);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(Edit501, 'O', quantity);
-        };
-        return ComplexOptionPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet3) {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = OptionSideIndex;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex,
-                                                        ComboBox213);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(Edit201, 'O', quantity);
-        };
-        return OptionPanel().Order(ComposeWindow(), inputs, record);
-    }
+    if (orderpanels::TProductTab* tab = ProductTab(page))
+        return tab->Compose(ComposeWindow(), record);
     if (page == TabSheet4) {
         if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
             return false;
@@ -187,6 +138,21 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
         return ForeignOptionPanel().Order(ComposeWindow(), inputs, record);
     }
     return false;
+}
+
+orderpanels::TProductTab* TTAccountForm::ProductTab(TCustomTabSheetes* page) const
+{
+    if (!page)
+        return nullptr;
+    if (page == TabSheet1 || page == TabSheet7)
+        return FStockTab.get();
+    if (page == TabSheet5)
+        return FEmergingTab.get();
+    if (page == TabSheet2)
+        return FFuturesTab.get();
+    if (page == TabSheet3)
+        return FOptionTab.get();
+    return nullptr;
 }
 
 // ---- entry routines ----

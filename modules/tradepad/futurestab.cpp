@@ -1,6 +1,8 @@
 // The futures tab's handlers and product lists: panel A (kind, a typed or picked contract) and
 // panel B (kind, group, product and contract month).
 #include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
@@ -561,3 +563,19 @@ void TFuturesTab::ComboBox103Change(TComponent*)
 // A click in a futures price edit changes nothing: the reference prices open from the arrow keys
 // and the price button.
 void TFuturesTab::Edit102Click(TComponent*) { }
+
+bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.FutLayoutB()
+            ? f.FSymbolResolver->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 1, code, f.ComboBox105B)
+            : f.FSymbolResolver->ResolveFuturesProduct(f.ComboBox102, code);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) {
+        return f.CheckDerivativeQuantity(f.FutQtyEdit, 'T', quantity);
+    };
+    return f.FuturesPanel().Order(window, inputs, r);
+}

@@ -3,6 +3,8 @@
 // box's day-trade item and the price labels.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include <string>
 #include <vector>
 
@@ -17,9 +19,12 @@ struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 
-class TFuturesTab {
+class TFuturesTab final : public orderpanels::TProductTab {
 public:
     explicit TFuturesTab(TTAccountForm& form);
+
+    // The futures order of the layout shown, a spread's second leg with it.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
 
     // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
     // case, the two bytes of a double-byte character as they stand.

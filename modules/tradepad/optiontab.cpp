@@ -1,6 +1,8 @@
 // The single option tab's handlers: product, month and strike, the option price edits the complex
 // and foreign option panels share, and both option panels' product groups.
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
@@ -18,6 +20,7 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
@@ -108,7 +111,7 @@ void TOptionTab::ComboBox213Change(TComponent*)
     // from another window put there.
     if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth == 0) {
         std::string code;
-        if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, f.OptionSideIndex, f.ComboBox213)) {
+        if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213)) {
             auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox212->Tag());
             if (symbol && f.SyncOut) {
                 f.SyncOut->ClearData();
@@ -195,4 +198,27 @@ void TOptionTab::FillOptionProductGroups()
     if (f.ComboBox500->ItemCount() > 0)
         f.ComboBox500->SetItemIndex(0);
     f.FComplexOptionPanel->ProductChanged(f.ComboBox500);
+}
+
+bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    if (f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
+        orderpanels::TComplexOrderInputs inputs;
+        inputs.SideCode = [&f](TComboBox* sides, std::string& code) { return f.GetComboSideCode(sides, code); };
+        inputs.LegSymbol = [&f](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
+            return f.FSymbolResolver->ComposeOptionLegSymbol(f.ComboBox500, month, false, code, callPut, strike);
+        };
+        inputs.CheckQuantity = [&f](std::string& quantity) {
+            return f.CheckDerivativeQuantity(f.Edit501, 'O', quantity);
+        };
+        return f.ComplexOptionPanel().Order(window, inputs, r);
+    }
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [this, &f](std::string& code) {
+        return f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, false, code, Side, f.ComboBox213);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckDerivativeQuantity(f.Edit201, 'O', quantity); };
+    return f.OptionPanel().Order(window, inputs, r);
 }

@@ -4,6 +4,8 @@
 // strategies' legs (optiontab_conditions.cpp).
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,9 +17,12 @@ namespace records {
 struct ProductRecord;
 }
 
-class TOptionTab {
+class TOptionTab final : public orderpanels::TProductTab {
 public:
     explicit TOptionTab(TTAccountForm& form);
+
+    // The single-option order, or the complex panel's two-leg order while it is chosen.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
 
     // The product changed: its months (the month kept where the product lists it, the default
     // month after a clear), then the default quantity.

@@ -2,6 +2,7 @@
 // trading unit, the price-type buttons, the drawing of its rows and the stock symbol's choice from
 // its list.
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 
 #include "modules/tradepad/accountform.h"
@@ -523,4 +524,16 @@ void TStockTab::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
     const QLineEdit* edit = f.ComboBox004->lineEdit();
     if ((!edit || !edit->hasSelectedText()) && f.FTexts->ClearStockHints(false))
         f.ComboBox004->SetTag(0);
+}
+
+bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    orderpanels::TStockOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](char session, std::string& code) {
+        return f.FSymbolResolver->ResolveStockSymbol(f.ComboBox004, session, code);
+    };
+    inputs.AmountWithinLimit = [&f] { return f.CheckPriceEntry(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001); };
+    return f.FStockPanel->Order(window, inputs, r);
 }
