@@ -3,15 +3,20 @@
 // the tab's handlers straight to it; it reaches the tab's controls through the form.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 class TComponent;
 class TOrderAlertForm;
 struct TLinkedOptionStrategy;
 
 namespace triggerpad {
 
-class TAlertOptionPanel {
+class TAlertOptionPanel final : public orderpanels::TProductTab {
 public:
     explicit TAlertOptionPanel(TOrderAlertForm& form) : form_(form) { }
+
+    // The single-option order, its price against the chosen contract.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     TAlertOptionPanel(const TAlertOptionPanel&) = delete;
     TAlertOptionPanel& operator=(const TAlertOptionPanel&) = delete;
 

@@ -380,13 +380,13 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kStockBuyHook, button->Tag());
-        form_.StockSide = static_cast<int>(button->Tag());
+        Side = static_cast<int>(button->Tag());
     }
-    form_.PanelStock->SetColor(form_.FSides->GetSideColor(form_.StockSide, false));
+    form_.PanelStock->SetColor(form_.FSides->GetSideColor(Side, false));
     form_.FSides->PaintAroundPanel(form_.PanelStock->Color());
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
         form_.Edit002->SetText(form_.FPrices->GetDefaultOrderPrice(
-            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()), form_.StockSide == 1 ? 'S' : 'B'));
+            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()), Side == 1 ? 'S' : 'B'));
     form_.PageControl1->repaint();
 }
 
@@ -488,6 +488,20 @@ void TAlertStockPanel::ComboBox003Change(TComponent*)
         form_.FHints->ShowStockRiskNotes();
     else
         form_.FInput->HandleQuoteRelay();
+}
+
+bool TAlertStockPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TOrderAlertForm& f = form_;
+    orderpanels::TStockOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](char session, std::string& code) {
+        return f.FSymbols->ResolveStockSymbol(f.ComboBox004, session ? session : 'C', code);
+    };
+    inputs.AmountWithinLimit = [&f] {
+        return f.FPrices->CheckOrderAmount(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001);
+    };
+    return Order(window, inputs, r);
 }
 
 } // namespace triggerpad

@@ -352,13 +352,9 @@ public:
     // The current symbol slot.
     records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
 
-    // Five current choices: stock side, futures side, option side (0 to 3), product, session.
-    int StockSide = -1;
+    // The product and session chosen (each tab keeps its side, orderpanels::TProductTab).
     // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
     std::int32_t StockDayTradeMode = 0;
-    int ForeignSide = -1;
-    int FutSide = -1;
-    int OptionSide = -1;
     int ProductChoice = -1;
     int SessionChoice = -1;
     int ReportedTab = -1;

@@ -3,6 +3,9 @@
 // from here), and the risk-consent gate that keeps an account without a signed consent from
 // defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -40,53 +43,6 @@ namespace {
 
 constexpr std::uint32_t kRiskConsentMark = 0x800;
 constexpr TColor kConsentGrey = 0x808080;
-
-// The futures tab over the controls of the layout shown.
-orderpanels::TFuturesPanel FuturesPanel(const TOrderAlertForm& f)
-{
-    const bool layoutB = f.FutLayoutB();
-    orderpanels::TFuturesControls controls;
-    controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
-    controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
-    controls.Condition = f.FutConditionCombo;
-    controls.Position = f.FutPositionCombo;
-    controls.Quantity = f.FutQtyEdit;
-    controls.Price = f.FutPriceEdit;
-    return orderpanels::TFuturesPanel(controls, orderpanels::AlertFormFuturesStyle());
-}
-
-// The single-option tab over its controls.
-orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
-{
-    orderpanels::TOptionControls controls;
-    controls.Product = f.ComboBox200;
-    controls.Month = f.ComboBox212;
-    controls.Position = f.ComboBox202;
-    controls.Condition = f.ComboBox203;
-    controls.Quantity = f.Edit201;
-    controls.Price = f.Edit202;
-    // This form's lists are code rows only, and its option price is formatted against the chosen
-    // contract.
-    orderpanels::TOptionPanelStyle style;
-    style.CodesFromText = false;
-    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
-    return orderpanels::TOptionPanel(controls, style);
-}
-
-// The foreign futures tab over its controls.
-orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
-{
-    orderpanels::TForeignFuturesControls controls;
-    controls.OrderType = f.ComboBox304;
-    controls.Method = f.ComboBox306;
-    controls.Contract = f.ComboBox303;
-    controls.StopType = f.ComboBox305;
-    controls.Price = f.Edit303;
-    controls.PriceNumerator = f.Edit305;
-    controls.StopPrice = f.Edit304;
-    controls.StopNumerator = f.Edit306;
-    return orderpanels::TForeignFuturesPanel(controls, orderpanels::AlertFormForeignFuturesStyle());
-}
 
 // What the shared tabs' composing asks of this form. Where this form words a refusal itself (an
 // undefined side, a stock quantity out of range) it keeps its words; the rest are the language
@@ -140,65 +96,25 @@ std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int ki
     r.AccountPair = pair;
     r.Account = account;
     TAlertComposeWindow window(*this, account);
-    bool composed = false;
+    orderpanels::TProductTab* tab = nullptr;
     switch (kind) {
     case 0:
-    case 6: {
-        orderpanels::TStockOrderInputs inputs;
-        inputs.Side = StockSide;
-        inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return FSymbols->ResolveStockSymbol(ComboBox004, session ? session : 'C', code);
-        };
-        inputs.AmountWithinLimit = [this] {
-            return FPrices->CheckOrderAmount(ComboBox002, ComboBox004, Edit002, Edit001);
-        };
-        composed = FStockPanel->Order(window, inputs, r);
+    case 6:
+        tab = FStockPanel.get();
         break;
-    }
-    case 2: {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = FutSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FutLayoutB() ? FSymbols->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                                : FSymbols->ResolveContractSymbol(ComboBox102, code);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckContractQuantity(FutQtyEdit, 'T', quantity);
-        };
-        const orderpanels::TFuturesPanel panel = FuturesPanel(*this);
-        composed = panel.Order(window, inputs, r);
-        if (composed)
-            SetTag(panel.Draft().Spread() ? 1 : 0);
+    case 2:
+        tab = FFuturesPanel.get();
         break;
-    }
-    case 3: {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = OptionSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FSymbols->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSide, ComboBox213);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) { return CheckContractQuantity(Edit201, 'O', quantity); };
-        composed = OptionPanel(*this).Order(window, inputs, r);
+    case 3:
+        tab = FOptionPanel.get();
         break;
-    }
-    case 4: {
-        // The foreign tab's exchange, product and contract lists come with their own handlers;
-        // until a contract is chosen there the tab composes nothing.
-        if (ComboBox300->ItemIndex() < 0 || ComboBox304->ItemIndex() < 0)
-            return std::nullopt;
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = ForeignSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return ComboBox302->Text().find_first_not_of(" \t") != std::string::npos &&
-                FSymbols->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) { return CheckContractQuantity(Edit301, 'S', quantity); };
-        composed = ForeignFuturesPanel(*this).Order(window, inputs, r);
+    case 4:
+        tab = FForeignPanel.get();
         break;
-    }
     default:
         return std::nullopt;
     }
+    const bool composed = tab && tab->Compose(window, r);
     if (!composed)
         return std::nullopt;
     r.OrderKind[0] = 'T';

@@ -217,7 +217,7 @@ TEST_F(AlertFormListsOk, FuturesContractOfTheChosenMonth)
         form->RefreshMonthLists();
         ASSERT_EQ(2, form->ComboBox103->ItemCount());
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
-        form->FutSide = 0;
+        form->FFuturesPanel->Side = 0;
         form->FutQtyEdit->SetText("2");
         form->FutPriceEdit->SetText("18000");
     }));
@@ -238,7 +238,7 @@ TEST_F(AlertFormListsOk, OptionOfTheChosenMonthAndStrike)
         form->ComboBox212Change(form->ComboBox212);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
         // A sell put.
-        form->OptionSide = 3;
+        form->FOptionPanel->Side = 3;
         form->Edit201->SetText("1");
         form->Edit202->SetText("150");
     }));
@@ -265,7 +265,7 @@ TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
         form->ComboBox102B->SetItemIndex(0);
         form->RefreshMonthLists();
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
-        form->FutSide = 0;
+        form->FFuturesPanel->Side = 0;
         form->FutQtyEdit->SetText("1");
         form->FutPriceEdit->SetText("市價");
         chooseCondition(form->FutConditionCombo, condition);
@@ -276,7 +276,7 @@ TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
         form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
         form->ComboBox212Change(form->ComboBox212);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
-        form->OptionSide = 0;
+        form->FOptionPanel->Side = 0;
         form->Edit201->SetText("1");
         form->Edit202->SetText("市價");
         chooseCondition(form->ComboBox203, "ROD");
@@ -358,7 +358,7 @@ TEST_F(AlertFormSpreads, TheSpreadMarkIsReadFromThePriceAsItGoesOut)
             ASSERT_GE(form->ComboBox105->ItemIndex(), 0);
             form->ComboBox102->Clear();
             form->ComboBox102->SetItemIndex(form->ComboBox102->AddItem("TXFH4/I4", spread));
-            form->FutSide = 0;
+            form->FFuturesPanel->Side = 0;
             form->FutQtyEdit->SetText("1");
             form->FutPriceEdit->SetText(c.Price);
             order = form->ComposeTabOrder(2, nullptr, nullptr);
