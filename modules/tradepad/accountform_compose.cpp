@@ -1,9 +1,9 @@
 // Order composition: the order-information record of the active tab, with the entry checks of
 // its market, handed to the order data store to fill the ticket. This source holds the entry
-// point (the stock and odd-lot tabs' orders are their panel's), the entry routines (sides,
-// quantities, holder) and the emerging tab;
-// accountform_compose_derivatives.cpp the futures and option tabs, accountform_compose_foreign.cpp
-// the foreign markets.
+// point (each product tab composes its own order, orderpanels::TProductTab), the entry routines
+// (sides, quantities, holder) and the emerging panel;
+// accountform_compose_derivatives.cpp the futures and option panels, accountform_compose_foreign.cpp
+// the foreign ones.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/emergingtab.h"
@@ -109,35 +109,8 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     record = orderpanels::NewOrderRecord();
     record.Account = account;
     record.AccountPair = pair;
-    TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
-    if (!page)
-        return false;
-    if (orderpanels::TProductTab* tab = ProductTab(page))
-        return tab->Compose(ComposeWindow(), record);
-    if (page == TabSheet4) {
-        if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
-            return false;
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = ForeignFuturesSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return ComboBox302 && !ComboBox302->Text().empty() &&
-                FSymbolResolver->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(Edit301, 'S', quantity);
-        };
-        return ForeignFuturesPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet6) {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = ForeignOptionSideIndex;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FSymbolResolver->ResolveForeignOptionSymbol(code, true);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) { return CheckDerivativeQuantity(edt601, 'S', quantity); };
-        return ForeignOptionPanel().Order(ComposeWindow(), inputs, record);
-    }
-    return false;
+    orderpanels::TProductTab* tab = ProductTab(PageControl1 ? PageControl1->ActivePage() : nullptr);
+    return tab && tab->Compose(ComposeWindow(), record);
 }
 
 orderpanels::TProductTab* TTAccountForm::ProductTab(TCustomTabSheetes* page) const
@@ -152,6 +125,10 @@ orderpanels::TProductTab* TTAccountForm::ProductTab(TCustomTabSheetes* page) con
         return FFuturesTab.get();
     if (page == TabSheet3)
         return FOptionTab.get();
+    if (page == TabSheet4)
+        return FForeignFuturesTab.get();
+    if (page == TabSheet6)
+        return FForeignOptionTab.get();
     return nullptr;
 }
 

@@ -141,8 +141,8 @@ void TTAccountForm::InitLayout()
         FutSellButton = KVSpeedButton8A;
         PanelFutureB->SetVisible(false);
     }
-    FStockTab->Side = FEmergingTab->Side = FFuturesTab->Side = ForeignFuturesSide = 0;
-    ForeignExchangeIndex = FOptionTab->Side = ForeignOptionSideIndex = 0;
+    FStockTab->Side = FEmergingTab->Side = FFuturesTab->Side = FForeignFuturesTab->Side = 0;
+    ForeignExchangeIndex = FOptionTab->Side = FForeignOptionTab->Side = 0;
     Panel3->SetVisible(false);
     Panel3->SetParent(Panel4);
     PageControl1->setParent(Panel4);

@@ -262,7 +262,7 @@ bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>& lines,
         return false;
     symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
     const std::string orderType = SelectedCode(ComboBox304).empty() ? ComboBox304->Text() : SelectedCode(ComboBox304);
-    lines.push_back("BSTYPE=" + std::to_string(ForeignFuturesSide));
+    lines.push_back("BSTYPE=" + std::to_string(FForeignFuturesTab->Side));
     lines.push_back("OrdType=" + SelectedCode(ComboBox306));
     lines.push_back("Fordt=" + FirstCharText(orderType));
     lines.push_back("TouchPriceType=" + std::to_string(ComboBox305->ItemIndex()));

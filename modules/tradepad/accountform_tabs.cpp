@@ -250,10 +250,11 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
             const std::function<void()>&) {
              f.pnlINTOPT->SetVisible(true);
              f.pnlINTOPT->raise();
-             f.FSideButtons->PaintSideColors(f.pnlINTOPT, f.FSideButtons->GetSideColor(f.ForeignOptionSideIndex, true));
+             f.FSideButtons->PaintSideColors(f.pnlINTOPT,
+                                             f.FSideButtons->GetSideColor(f.FForeignOptionTab->Side, true));
              TBitBtn* const sides[] = {f.spbtnBC, f.spbtnBP, f.spbtnSC, f.spbtnSP};
-             if (f.ForeignOptionSideIndex >= 0 && f.ForeignOptionSideIndex < 4)
-                 sides[f.ForeignOptionSideIndex]->Click();
+             if (f.FForeignOptionTab->Side >= 0 && f.FForeignOptionTab->Side < 4)
+                 sides[f.FForeignOptionTab->Side]->Click();
              for (TComboBox* combo : {f.cbx620, f.cbx600})
                  if (combo->ItemCount() > 0)
                      combo->SetItemIndex(0);

@@ -502,7 +502,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
     f.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
     f.UpdateCurrentExchange();
     if (r.side == 0 || r.side == 1) {
-        f.ForeignFuturesSide = r.side;
+        f.FForeignFuturesTab->Side = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
         f.FSideButtons->RadioButton9Click(button);

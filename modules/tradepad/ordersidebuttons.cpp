@@ -198,18 +198,18 @@ void TOrderSideButtons::RadioButton9Click(TComponent* sender)
 {
     if (!OrderLinkOnLine() || !sender)
         return;
-    form_.ForeignFuturesSide = static_cast<std::int32_t>(sender->Tag());
+    form_.FForeignFuturesTab->Side = static_cast<std::int32_t>(sender->Tag());
     if (sender == form_.RadioButton9 && !form_.RadioButton9->Checked())
         form_.RadioButton9->SetChecked(true);
-    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.ForeignFuturesSide, false));
-    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignFuturesSide < 0)
+    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.FForeignFuturesTab->Side, false));
+    if (form_.ComboBox302->ItemCount() == 0 || form_.FForeignFuturesTab->Side < 0)
         return;
     // The contract the boxes show is resolved (and tagged) quietly before its price is read.
     form_.FSymbolResolver->ShowPriceTable(form_.SBtnRefPriceI301->Tag(), false, false);
     if (!form_.Edit303->Text().empty())
         return;
     records::SymbolRecord* symbol = TagSymbol(form_.ComboBox303);
-    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.ForeignFuturesSide));
+    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.FForeignFuturesTab->Side));
     if (text.empty())
         return;
     // A 32nds price is split into its whole part and its fraction.

@@ -249,7 +249,7 @@ TEST_F(TradePadSetup, AllDefaultsGiveAHostedFormItsStandardLayout)
     EXPECT_FALSE(form->BtnBulkTicket->Visible());
     EXPECT_TRUE(form->PasswordConfirmed);
     EXPECT_EQ(form->FStockTab->Side, 0);
-    EXPECT_EQ(form->ForeignOptionSideIndex, 0);
+    EXPECT_EQ(form->FForeignOptionTab->Side, 0);
     EXPECT_EQ(form->CurrentOrdSym != nullptr, true);
     // The tab pages carry the page numbers every group uses.
     EXPECT_EQ(form->TabSheet5->Tag(), 1);

@@ -502,7 +502,7 @@ TEST_F(TradePadCompose, RefusalsWordedOrSilentByMarket)
     crude.Key.exc = 9;
     records::PutField(crude.Key.sno, "CLK4");
     form->ForeignExchangeIndex = 0;
-    form->ForeignFuturesSide = 0;
+    form->FForeignFuturesTab->Side = 0;
     Choose(form->ComboBox304, "SLO", &slo);
     Choose(form->ComboBox302, "CL");
     Choose(form->ComboBox303, "202405 CL", &crude);

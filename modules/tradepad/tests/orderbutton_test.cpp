@@ -381,7 +381,7 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     EXPECT_EQ(1, presses);
     EXPECT_TRUE(form->RadioButton10->Checked());
     EXPECT_FALSE(form->RadioButton9->Checked());
-    EXPECT_EQ(1, form->ForeignFuturesSide);
+    EXPECT_EQ(1, form->FForeignFuturesTab->Side);
 
     // Emerging: the side box turns to sell before the order button (the stock buttons would
     // leave it on buy).
