@@ -143,7 +143,7 @@ void TAlertInput::StockQuantityStep()
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!form_.CheckStockQuantity(form_.ComboBox002, form_.Edit001, text))
+    if (!form_.CheckStockQuantity(text))
         return;
     form_.NextControl(true);
     if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)

@@ -413,7 +413,9 @@ public:
     bool ShowOrderMessage(const std::string& text, const std::string& caption);
     bool SideCode(int side, std::string& out);
     bool OptionSideCode(int side, std::string& out);
-    bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
+    // The stock tab's quantity within the order set-up's limit of its session, refused with this
+    // form's message; out the quantity the order carries.
+    bool CheckStockQuantity(std::string& out);
     bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
 
     // Symbol resolution and a quote symbol applied to the panels (alertsymbols.h).
@@ -430,6 +432,8 @@ public:
     // form's shared tabs under this form's style; none after a refusal (its message shown).
     std::optional<records::TOrderInfoRecord> ComposeTabOrder(int kind, records::AccountPairRecord* pair,
                                                              records::AccountRecord* account);
+    // What the shared tabs ask of this form while they compose for account (null: none).
+    std::unique_ptr<orderpanels::TComposeWindow> MakeComposeWindow(records::AccountRecord* account);
     // The prices: their words, pick-up, default prices and the amount check (alertprices*.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertPrices> FPrices;

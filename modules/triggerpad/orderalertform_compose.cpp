@@ -89,13 +89,18 @@ private:
 
 } // namespace
 
+std::unique_ptr<orderpanels::TComposeWindow> TOrderAlertForm::MakeComposeWindow(records::AccountRecord* account)
+{
+    return std::make_unique<TAlertComposeWindow>(*this, account);
+}
+
 std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int kind, records::AccountPairRecord* pair,
                                                                           records::AccountRecord* account)
 {
     records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
     r.AccountPair = pair;
     r.Account = account;
-    TAlertComposeWindow window(*this, account);
+    const std::unique_ptr<orderpanels::TComposeWindow> window = MakeComposeWindow(account);
     orderpanels::TProductTab* tab = nullptr;
     switch (kind) {
     case 0:
@@ -114,7 +119,7 @@ std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int ki
     default:
         return std::nullopt;
     }
-    const bool composed = tab && tab->Compose(window, r);
+    const bool composed = tab && tab->Compose(*window, r);
     if (!composed)
         return std::nullopt;
     r.OrderKind[0] = 'T';
