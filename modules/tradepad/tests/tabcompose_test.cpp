@@ -386,6 +386,39 @@ TEST_F(TabComposeStore, TheStockTabWithoutAResolvedSymbolOrSide)
     }
 }
 
+// A symbol without a trading unit of its own trades in lots of 1000 in both windows: a unit of 0
+// would send an order of 0 shares.
+TEST_F(TabComposeStore, ASymbolWithoutATradingUnitTradesInThousands)
+{
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "alert form" : "order form");
+        TStockWidgets w;
+        records::SymbolRecord symbol{};
+        symbol.TradeUnit = 0;
+        w.session.SetItemIndex(0);
+        w.condition.SetItemIndex(0);
+        w.quantity.SetText("2");
+        w.price.SetText("610");
+        answers_.Exchange.SessionState = 1;
+        const orderpanels::TStockControls controls = w.Controls();
+        const orderpanels::TStockPanel tab(controls,
+                                           style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                      : orderpanels::TStockPanelStyle{});
+        TRecordingWindow window;
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = 0;
+        inputs.ResolveSymbol = [&](char, std::string& code) {
+            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            code = "9999";
+            return true;
+        };
+        MessageBoxRecorder ruleBoxes(IDOK);
+        records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+        ASSERT_TRUE(tab.Order(window, inputs, r));
+        EXPECT_EQ(records::FieldString(r.Quantity), "2000");
+    }
+}
+
 // The futures tab's controls as plain widgets.
 struct TFuturesWidgets {
     TComboBox kind, product, condition, position;
