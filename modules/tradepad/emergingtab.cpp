@@ -2,6 +2,8 @@
 // emerging stock (a listed code is offered to the securities tab), the recommended brokers of the
 // stock and the price entry.
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/ordersymbolresolver.h"
@@ -28,6 +30,8 @@
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/debugoutput.h"
+#include "platform/ui/updown.h"
+#include "platform/ui/checkbox.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -396,4 +400,43 @@ bool TEmergingTab::Compose(orderpanels::TComposeWindow& window, records::TOrderI
     };
     inputs.AmountWithinLimit = [&f] { return f.CheckPriceEntry(f.cbbShare1, f.cbbName1, f.edtPrice1, f.edtUnit1); };
     return f.EmergingPanel().Order(window, inputs, r);
+}
+
+void TEmergingTab::Clear(TClearCause cause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (cause == TClearCause::AfterOrder) {
+        if (mask & 1) {
+            f.cbbName1->SetText(std::string());
+            f.cbbName1->SetTag(0);
+            f.FTexts->ResetEmergingQuoteLine(false);
+            f.FEmergingTab->ResetRecommendedBrokers();
+        }
+        if (mask & 2)
+            kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
+                                 f.cbbShare1->ItemIndex() == 0       ? "C"
+                                     : f.cbbShare1->ItemIndex() == 1 ? "D"
+                                                                     : nullptr);
+        if ((mask & 4) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
+            f.edtPrice1->SetText(std::string());
+        return;
+    }
+    if (mask & 1)
+        kit.ResetComboToFirst(f.cbbBS1, true);
+    if (mask & 2)
+        kit.ResetComboToFirst(f.cbbShare1, true);
+    if (mask & 8) {
+        f.cbbName1->SetText(std::string());
+        f.cbbName1->SetTag(0);
+        f.FEmergingTab->ResetRecommendedBrokers();
+        f.FTexts->ResetEmergingQuoteLine(false);
+    }
+    if (mask & 16)
+        kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
+                             f.cbbShare1->ItemIndex() == 0       ? "C"
+                                 : f.cbbShare1->ItemIndex() == 1 ? "D"
+                                                                 : nullptr);
+    if ((mask & 32) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
+        f.edtPrice1->SetText(std::string());
 }

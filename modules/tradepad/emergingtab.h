@@ -20,6 +20,8 @@ public:
 
     // The emerging-stock order of the tab's panel.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
     // The typed code of combo as an emerging stock of the session letter: its order symbol into
     // combo's Tag and its code (code page 950) into code; false after a message.

@@ -14,6 +14,8 @@ public:
     // The foreign futures order; nothing until the tab's lists have chosen an exchange and an
     // order type.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
 private:
     TTAccountForm& form_;
@@ -25,6 +27,8 @@ public:
 
     // The foreign option order of the contract the tab's lists resolve.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
 private:
     TTAccountForm& form_;

@@ -23,6 +23,8 @@ public:
 
     // The single-option order, or the complex panel's two-leg order while it is chosen.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
     // The product changed: its months (the month kept where the product lists it, the default
     // month after a clear), then the default quantity.
@@ -57,5 +59,8 @@ public:
     void SetupStrategyLegs(TComponent* sender);
 
 private:
+    // The clear button's masks of the complex and the simple panel.
+    void ClearComplex(int mask);
+    void ClearSimple(int mask);
     TTAccountForm& form_;
 };

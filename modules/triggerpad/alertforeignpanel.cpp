@@ -2,6 +2,10 @@
 // types, conditions and methods from the order link's categories and field references, the side
 // choice and the foreign contract of an applied symbol.
 #include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/foreignpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
@@ -24,6 +28,7 @@
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
+#include "platform/ui/updown.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -425,6 +430,27 @@ bool TAlertForeignPanel::Compose(orderpanels::TComposeWindow& window, records::T
     };
     inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.Edit301, 'S', quantity); };
     return ForeignFuturesPanel(f).Order(window, inputs, r);
+}
+
+void TAlertForeignPanel::Clear(TClearCause, int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01) {
+        const std::string method = f.ComboBox306->Text();
+        f.SelectComboItem(f.ComboBox300, 0, nullptr);
+        f.SelectComboItem(f.ComboBox302, 0, nullptr);
+        f.SelectComboItem(f.ComboBox303, 0, nullptr);
+        f.SelectNamedItem(f.ComboBox306, method, nullptr);
+    }
+    if (bits & 0x02)
+        f.PutDefaultQuantity('S', f.Edit301, f.UpDown301);
+    if (bits & 0x04)
+        for (TEdit* edit : {f.Edit303, f.Edit304, f.Edit305, f.Edit306})
+            edit->SetText(std::string());
+    if (bits & 0x08)
+        f.SelectNamedItem(f.ComboBox306, "自動", nullptr);
+    if (bits & 0x10)
+        f.SelectComboItem(f.ComboBox304, 0, nullptr);
 }
 
 } // namespace triggerpad

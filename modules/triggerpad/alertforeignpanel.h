@@ -27,6 +27,8 @@ public:
 
     // The foreign futures order, nothing until the tab's lists have chosen a contract.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
     TAlertForeignPanel(const TAlertForeignPanel&) = delete;
     TAlertForeignPanel& operator=(const TAlertForeignPanel&) = delete;
 

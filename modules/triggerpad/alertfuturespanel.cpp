@@ -1,6 +1,8 @@
 // The alert-order form's futures tab: the side buttons, the product typed into the first
 // layout's product box and the quantity edits' limits.
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/tradepad/shared/futurespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
@@ -22,6 +24,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -209,6 +212,38 @@ bool TAlertFuturesPanel::Compose(orderpanels::TComposeWindow& window, records::T
     // A spread's order goes out with the form marked.
     f.SetTag(panel.Draft().Spread() ? 1 : 0);
     return true;
+}
+
+void TAlertFuturesPanel::Clear(TClearCause, int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01)
+        f.FFuturesPanel->KVSpeedButton7Click(f.FutBuyButton);
+    if (bits & 0x02) {
+        f.SelectComboItem(f.ComboBox105B, 0, nullptr);
+        f.SelectComboItem(f.ComboBox105, 0, nullptr);
+    }
+    if (bits & 0x08) {
+        f.ComboBox102->SetText(std::string());
+        f.ComboBox102->SetTag(0);
+        f.SelectComboItem(f.ComboBox102B, 0, nullptr);
+        f.SelectComboItem(f.ComboBox103, 0, nullptr);
+    }
+    if (bits & 0x10)
+        f.PutDefaultQuantity('T', f.FutQtyEdit, f.FutUpDown);
+    if (bits & 0x20) {
+        f.Edit102A->SetText(std::string());
+        f.Edit102B->SetText(std::string());
+    }
+    if (bits & 0x40) {
+        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultFutStoreType() : nullptr;
+        f.SelectNamedItem(f.FutPositionCombo, row ? std::string(row->Name) : std::string(), nullptr);
+    }
+    if (bits & 0x80)
+        f.SelectComboItem(f.FutConditionCombo, 0, nullptr);
+    TComboBox* product = f.FutLayoutB() ? f.ComboBox102B : f.ComboBox102;
+    if (product->isVisibleTo(&f) && product->isEnabled())
+        product->SetFocus();
 }
 
 } // namespace triggerpad

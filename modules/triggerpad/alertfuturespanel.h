@@ -16,6 +16,8 @@ public:
 
     // The futures order of the layout shown, composed by the order form's futures panel.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
     TAlertFuturesPanel(const TAlertFuturesPanel&) = delete;
     TAlertFuturesPanel& operator=(const TAlertFuturesPanel&) = delete;
 

@@ -2,6 +2,9 @@
 // handlers, and an option strategy another window sends (one leg fills this tab, two legs the
 // complex tab).
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alerthints.h"
 #include "modules/tradepad/shared/optionpanel.h"
 #include "modules/triggerpad/alertsymbols.h"
 
@@ -454,6 +457,76 @@ bool TAlertOptionPanel::Compose(orderpanels::TComposeWindow& window, records::TO
     };
     inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.Edit201, 'O', quantity); };
     return OptionPanel(f).Order(window, inputs, r);
+}
+
+void TAlertOptionPanel::Clear(TClearCause, int bits)
+{
+    if (form_.RadioButtonComplex->Checked())
+        ClearComplex(bits);
+    else
+        ClearSimple(bits, true);
+}
+
+void TAlertOptionPanel::ClearComplex(int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01)
+        f.SelectComboItem(f.ComboBox511, 0, nullptr);
+    if (bits & 0x04) {
+        f.SelectComboItem(f.ComboBox500, 0, nullptr);
+        if (f.ComboBox512->ItemCount() > 0)
+            f.SelectDefaultMonth(f.ComboBox512);
+        f.SelectMiddleStrike(f.ComboBox513);
+        if (f.ComboBox522->ItemCount() > 0)
+            f.SelectDefaultMonth(f.ComboBox522);
+        f.SelectMiddleStrike(f.ComboBox523);
+    }
+    if (bits & 0x08)
+        f.PutDefaultQuantity('O', f.Edit501, f.UpDown501);
+    if (bits & 0x10)
+        f.Edit502->SetText(std::string());
+    if (bits & 0x20) {
+        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultOptCxStoreType() : nullptr;
+        f.SelectNamedItem(f.ComboBox502, row ? std::string(row->Name) : std::string(), nullptr);
+    }
+    if (bits & 0x40)
+        f.SelectComboItem(f.ComboBox503, 0, nullptr);
+    if (bits & 0x02) {
+        // Back to the simple panel, which then takes the same items but the mode.
+        f.RadioButtonSimple->SetChecked(true);
+        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+        ClearSimple(bits, false);
+    }
+}
+
+void TAlertOptionPanel::ClearSimple(int bits, bool withMode)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01)
+        f.FOptionPanel->SpeedButton16Click(f.SpeedButton16);
+    if (bits & 0x04) {
+        f.ClearingItems = true;
+        f.SelectComboItem(f.ComboBox200, 0, nullptr);
+        f.ClearingItems = true;
+        f.SelectComboItem(f.ComboBox212, f.ComboBox212->ItemIndex(), &TOrderAlertForm::ComboBox212Change);
+        f.ClearingItems = true;
+        f.SelectComboItem(f.ComboBox213, f.ComboBox213->ItemIndex(), nullptr);
+        if (f.ComboBox212->ItemCount() > 0)
+            f.SelectDefaultMonth(f.ComboBox212);
+        f.SelectMiddleStrike(f.ComboBox213);
+    }
+    if (bits & 0x08)
+        f.PutDefaultQuantity('O', f.Edit201, f.UpDown201);
+    if (bits & 0x10)
+        f.Edit202->SetText(std::string());
+    if (bits & 0x20) {
+        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultOptStoreType() : nullptr;
+        f.SelectNamedItem(f.ComboBox202, row ? std::string(row->Name) : std::string(), nullptr);
+    }
+    if (bits & 0x40)
+        f.SelectComboItem(f.ComboBox203, 0, nullptr);
+    if (withMode && (bits & 0x02))
+        f.RadioButtonSimpleClick(f.RadioButtonSimple);
 }
 
 } // namespace triggerpad

@@ -2,6 +2,8 @@
 // symbol entry and recent list, its sessions and trade methods, its side buttons and the hint lines
 // under it (quote, risk control and the detailed risk line).
 #include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -502,6 +504,41 @@ bool TAlertStockPanel::Compose(orderpanels::TComposeWindow& window, records::TOr
         return f.FPrices->CheckOrderAmount(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001);
     };
     return Order(window, inputs, r);
+}
+
+void TAlertStockPanel::Clear(TClearCause, int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x02) {
+        f.ClearingItems = true;
+        if (f.ComboBox002->ItemCount() > 0)
+            f.ComboBox002->SetItemIndex(0);
+        f.FStockPanel->ComboBox002Change(f.ComboBox002);
+    }
+    if (bits & 0x04) {
+        if (f.ComboBox003->ItemCount() > 0)
+            f.ComboBox003->SetItemIndex(0);
+        f.FStockPanel->ComboBox003Change(f.ComboBox003);
+    }
+    // A day-trade sell keeps its side.
+    if ((bits & 0x01) && f.ComboBox003->Text() != "現沖賣")
+        f.FStockPanel->KVSpeedButton3Click(f.KVSpeedButton3);
+    if (bits & 0x08) {
+        f.ComboBox004->SetText(std::string());
+        f.ComboBox004->SetTag(0);
+        f.FHints->ClearStockHints(false);
+    }
+    const int session = f.ComboBox002->ItemIndex();
+    if (bits & 0x10) {
+        const char market = session == 0 ? 'C' : session == 1 ? 'F' : session == 2 || session == 3 ? 'D' : 0;
+        f.PutDefaultQuantity(market, f.Edit001, f.UpDown001);
+    }
+    if (bits & 0x20) {
+        if (session == 1)
+            f.Edit002->SetText("定盤價");
+        else if (session == 0 || session == 2 || session == 3)
+            f.Edit002->SetText(std::string());
+    }
 }
 
 } // namespace triggerpad

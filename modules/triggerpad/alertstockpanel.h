@@ -32,6 +32,8 @@ public:
 
     // The stock or odd-lot order under this form's style.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
 
     // The limit-up and limit-down buttons put their words.
     void PutLimitUp();

@@ -505,14 +505,9 @@ public:
     // The focus on to the next control in the tab order (back with forward false).
     void NextControl(bool forward) { focusNextPrevChild(forward); }
 
-    // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
-    // the item operations of each tab.
+    // The clear button: the set-up's bit set of the page's product family (0xFF for "all"); the
+    // active tab clears its items (orderpanels::TProductTab::Clear).
     int ClearSetting(int page);
-    void ClearStockPanel(int bits);
-    void ClearFuturesPanel(int bits);
-    void ClearComplexOptionPanel(int bits);
-    void ClearOptionPanel(int bits, bool withMode);
-    void ClearForeignPanel(int bits);
     // Selects item index (item 0 when out of range) and runs change (else the combo's OnChange);
     // an empty list gets an empty text.
     void SelectComboItem(TComboBox* combo, int index, void (TOrderAlertForm::*change)(TComponent*));

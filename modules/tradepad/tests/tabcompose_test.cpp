@@ -194,10 +194,10 @@ struct TStockCase {
     std::vector<int> answers;
     std::vector<std::string> captions; // of every box, in order
     bool composed;
-    const char* code; // the price code sent
-    const char* priceType;
-    const char* timeInForce;
-    const char* quantity;
+    const char* code = ""; // the price code sent
+    const char* priceType = "";
+    const char* timeInForce = "";
+    const char* quantity = "";
 };
 
 TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
