@@ -15,6 +15,7 @@ packages=(
   fluxbox xdotool x11-utils
   lhasa jlha-utils openssl tinyproxy
   python3-pil
+  clang-format-14 # the format step (scripts/format-check.sh): Debian 12's, the version .clang-format is kept for
   python3-openpyxl python3-xlwt python3-xlrd unrtf # the spreadsheet and export tests' fixtures and readers
   gnumeric # ssconvert reads the quote board's exported workbooks back in its tests
   python3-numpy python3-scipy # the option chain benchmark's reference (scripts/run-benchmarks.sh)

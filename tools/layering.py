@@ -5,6 +5,11 @@ common/'s libraries, and fails on an include the rules below do not allow or on 
 the graphs.
 
     tools/layering.py [--root DIR] [--allowlist FILE] [--prune] [--built APPROOT] [--start-maps FILE]
+    tools/layering.py [--root DIR] --layers FOLDER
+
+--layers ranks the families of one folder's files (a header with its sources) by their includes
+among themselves and prints the layers, the include arrows and those of them that run up
+(families that include each other in a ring).
 
 With --built, the server links' libraries in APPROOT/CommonLib are checked as built too: their
 NEEDED lists (readelf -d) may name no widget library; and every library the start loads before the
@@ -401,6 +406,78 @@ def non_core_qt_headers(root, path):
                 yield number, m.group(1)
 
 
+# A class whose members spread over several sources names them in its header: each
+# <family>_<group>.cpp beside <family>.h is named there (by its file name, its stem or a pattern
+# such as "<family>_*.cpp"), and every such source the header names exists. Headers of other
+# owners that miss sources, until their owners name them:
+HEADER_MAP_KNOWN = {
+    "modules/bulkticket/shared/reportgrid.h",
+    "modules/tickerwall/boardloader.h",
+    "order/brokerlink/certfamilies.h",
+}
+
+
+def header_map_violations(root, sources):
+    present = set(sources)
+    found = []
+    for header in sources:
+        if not header.endswith(".h"):
+            continue
+        folder, name = os.path.split(header)
+        family = name[:-2]
+        with open(os.path.join(root, header), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for named in sorted(set(re.findall(r"\b(" + re.escape(family) + r"_[a-z0-9_]+\.cpp)\b", text))):
+            if os.path.join(folder, named).replace(os.sep, "/") not in present:
+                found.append(f"{header}: names {named}, which is not there")
+        if header in HEADER_MAP_KNOWN:
+            continue
+        patterns = re.findall(r"\b(" + re.escape(family) + r"_?[a-z0-9_]*)\*\.cpp", text)
+        for source in sources:
+            sfolder, sname = os.path.split(source)
+            stem = sname[:-4]
+            if (sfolder != folder or not sname.endswith(".cpp") or not stem.startswith(family + "_")
+                    or stem.endswith("_test")):
+                continue
+            if stem not in text and not any(stem.startswith(p) for p in patterns):
+                found.append(f"{header}: does not name {sname}, which holds members of its class")
+    return found
+
+
+# Greps of habits the tree keeps:
+# - a record's fixed text field is read through records::FieldString/FieldView
+#   (common/records/codepagetext.h), not an open-coded std::string(f, strnlen(f, sizeof f)); the
+#   copies still open-coded in code may not grow in number;
+# - a comment says what a step does, never a bare step number ("// 3.", "// 1, 2.");
+# - the order windows' shared tabs show their boxes through their window (TComposeWindow), never
+#   as a box of no window that their tests cannot see.
+FIXED_FIELD_READ = re.compile(r"strnlen\(\s*([^,]+?)\s*,\s*sizeof\s*\(?\s*\1\s*\)?\s*\)")
+FIXED_FIELD_READS_AT_MOST = 56
+BARE_STEP_COMMENT = re.compile(r"^\s*//\s*(step\s*)?\d+(\s*,\s*\d+)*\s*[.)]?\s*$", re.IGNORECASE)
+OWNERLESS_BOX = re.compile(r"\bMessageBox\(\s*(0|nullptr|NULL)\s*,")
+OWNERLESS_BOX_FOLDERS = ("modules/tradepad/shared/",)
+
+
+def habit_violations(root, sources):
+    found = []
+    fixed_reads = []
+    for source in sources:
+        testing = unit_of(source)[1] or source.startswith("testsupport/")
+        with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if BARE_STEP_COMMENT.match(line):
+                    found.append(f"{source}:{number}: a bare step number; say what the step does")
+                if source.startswith(OWNERLESS_BOX_FOLDERS) and OWNERLESS_BOX.search(line):
+                    found.append(f"{source}:{number}: a box of no window in a shared tab; ask the window")
+                if (not testing and source != "common/records/codepagetext.h"
+                        and FIXED_FIELD_READ.search(line)):
+                    fixed_reads.append(f"{source}:{number}")
+    if len(fixed_reads) > FIXED_FIELD_READS_AT_MOST:
+        found.append(f"{len(fixed_reads)} open-coded fixed-field reads, more than {FIXED_FIELD_READS_AT_MOST}: "
+                     "read the new ones through records::FieldString/FieldView: " + ", ".join(fixed_reads))
+    return found, len(fixed_reads)
+
+
 def read_allowlist(path):
     entries = []
     if os.path.exists(path):
@@ -481,6 +558,69 @@ for _pattern, _rule in RULES:
         _rule.setdefault("deny", []).append("host/")
 
 
+def folder_layers(root, folder):
+    """The families of folder's files (a header with its sources, accountform.h with
+    accountform*.cpp; not the tests) ranked by their includes among themselves: a family that
+    includes none of the others is layer 1, any other one layer above the highest it includes;
+    families that include each other in a ring share one layer, and the arrows of the ring count as
+    running up."""
+    prefix = folder.rstrip("/") + "/"
+
+    def family(path):
+        sub, name = os.path.split(path)
+        return sub + "/" + os.path.splitext(name)[0].split("_")[0]
+
+    paths = [f for f in source_files(root) if f.startswith(prefix) and not unit_of(f)[1]]
+    files = sorted({family(f) for f in paths})
+    edges = {f: set() for f in files}
+    for path in paths:
+        for _, target in includes(root, path):
+            if target.startswith(prefix) and not unit_of(target)[1] and family(target) != family(path):
+                edges[family(path)].add(family(target))
+    edges = {f: sorted(v) for f, v in edges.items()}
+    # Rings: Tarjan's strongly connected components.
+    index, low, stack, on, ring, counter = {}, {}, [], set(), {}, [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on.add(v)
+        for w in edges[v]:
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            while True:
+                w = stack.pop()
+                on.discard(w)
+                ring[w] = v
+                if w == v:
+                    break
+
+    sys.setrecursionlimit(max(10000, sys.getrecursionlimit()))
+    for f in files:
+        if f not in index:
+            visit(f)
+    layer = {}
+
+    def rank(r):
+        if r in layer:
+            return layer[r]
+        layer[r] = 1  # guards the ring's own arrows
+        below = [rank(ring[t]) for f in files if ring[f] == r for t in edges[f] if ring[t] != r]
+        layer[r] = 1 + max(below, default=0)
+        return layer[r]
+
+    for f in files:
+        rank(ring[f])
+    arrows = sum(len(v) for v in edges.values())
+    up = sum(1 for f in files for t in edges[f] if ring[t] == ring[f])
+    return {f: layer[ring[f]] for f in files}, arrows, up
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -489,8 +629,16 @@ def main():
     parser.add_argument("--prune", action="store_true", help="remove allow-list entries that no longer occur")
     parser.add_argument("--built", help="the application root whose built server links are checked too")
     parser.add_argument("--start-maps", help="the libraries a traced start had mapped at its log-in window")
+    parser.add_argument("--layers", metavar="FOLDER", help="only rank the files of FOLDER by their includes")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
+    if args.layers:
+        ranks, arrows, up = folder_layers(root, args.layers)
+        for f in sorted(ranks, key=lambda f: (ranks[f], f)):
+            print(f"  {ranks[f]:2}  {f}")
+        print(f"{args.layers}: {len(ranks)} families in {max(ranks.values(), default=0)} layers, {arrows} include "
+              f"arrows between them, {up} of them in rings (running up)")
+        return 0
 
     allow = read_allowlist(args.allowlist)
     allow_set = set(allow)
@@ -556,6 +704,10 @@ def main():
                         cycle_host.add((sa, sb))
 
     violations += link_violations(root)
+    sources = list(source_files(root))
+    violations += header_map_violations(root, sources)
+    habits, fixed_reads = habit_violations(root, sources)
+    violations += habits
     built_notes = []
     if args.built:
         found, built_notes = built_violations(os.path.abspath(args.built))
@@ -586,6 +738,8 @@ def main():
             print(f"  and every library of {args.start_maps}")
         for note in built_notes:
             print(f"  ({note})")
+    print(f"Open-coded fixed-field reads in code: {fixed_reads} (at most {FIXED_FIELD_READS_AT_MOST}); "
+          f"headers of other owners that miss their sources: {', '.join(sorted(HEADER_MAP_KNOWN))}")
     print_graph("Include graph between top-level folders (code, not tests):", top_edges, top_tolerated)
     print_graph("Include graph between host/'s sub-folders (\"host\" is host/ itself):", host_edges, host_tolerated)
     print_graph("Include graph between common/'s libraries (code, not tests):", common_edges, common_tolerated)

@@ -47,6 +47,8 @@
 #include "common/records/optpolicy.h"
 #include "common/records/recordtypes.h"
 #include "mdichild/mdichild.h"
+#include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/shared/producttab.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/complexpanel.h"
 #include "modules/tradepad/shared/foreignoptionpanel.h"
@@ -107,6 +109,7 @@ class TPanelClear;
 class TFuturesTab;
 class TStockTab;
 class TEmergingTab;
+class TCustomTabSheetes;
 class TPageControles;
 class TPanel;
 class TRadioButton;
@@ -471,13 +474,8 @@ public:
     TItemList ForeignOptionPuts;
     TItemList CallContracts;
     TItemList PutContracts;
-    std::int32_t StockSide = -1;
-    std::int32_t EmergingSide = 0;
-    std::int32_t FuturesSide = -1;
-    std::int32_t ForeignFuturesSide = -1;
+    // The product tabs keep their sides (orderpanels::TProductTab).
     std::int32_t ForeignExchangeIndex = -1;
-    std::int32_t OptionSideIndex = -1;
-    std::int32_t ForeignOptionSideIndex = -1;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
     std::unique_ptr<TSyncCtrl> SyncIn;
@@ -643,6 +641,9 @@ public:
     // True when the ticket was filled; false after a refusal (a message was shown, or nothing
     // for a missing selection).
     bool ComposeOrder(TOrderForm* ticket, records::AccountRecord* account, records::AccountPairRecord* pair);
+    // The product tab of page (the stock tab for both stock pages, the option tab for the simple
+    // and complex panels), or null for a page that is none.
+    orderpanels::TProductTab* ProductTab(TCustomTabSheetes* page) const;
     // The composition without the hand-over: zero-fills the record and fills it from the active
     // tab; false after a refusal.
     bool FillOrderInfo(records::TOrderInfoRecord& record, records::AccountRecord* account,
@@ -811,9 +812,13 @@ public:
                                                   &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
     std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices = MakeComplexServices(*this);
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
+    // The foreign product tabs, made with the form: the foreign option panel's lists below hold
+    // its tab's side.
+    std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(*this);
+    std::unique_ptr<TForeignOptionTab> FForeignOptionTab = std::make_unique<TForeignOptionTab>(*this);
     // The same for the foreign option panel (its handlers are bound to FForeignOptionPanel).
     orderpanels::TForeignOptionLists ForeignOptionLists{&ForeignOptionContracts, &ForeignOptionCalls,
-                                                        &ForeignOptionPuts, &ForeignOptionSideIndex};
+                                                        &ForeignOptionPuts, &FForeignOptionTab->Side};
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 

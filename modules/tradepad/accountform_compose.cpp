@@ -1,12 +1,15 @@
 // Order composition: the order-information record of the active tab, with the entry checks of
 // its market, handed to the order data store to fill the ticket. This source holds the entry
-// point (the stock and odd-lot tabs' orders are their panel's), the entry routines (sides,
-// quantities, holder) and the emerging tab;
-// accountform_compose_derivatives.cpp the futures and option tabs, accountform_compose_foreign.cpp
-// the foreign markets.
+// point (each product tab composes its own order, orderpanels::TProductTab), the entry routines
+// (sides, quantities, holder) and the emerging panel;
+// accountform_compose_derivatives.cpp the futures and option panels, accountform_compose_foreign.cpp
+// the foreign ones.
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/composeslots.h"
 #include "modules/tradepad/shared/emergingpanel.h"
 
@@ -48,6 +51,11 @@ public:
     int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) override
     {
         return form_.ShowOrderBox(text, caption, flags, quiet);
+    }
+    // This window's questions outside continuous trading belong to no window.
+    int AskAlone(const std::string& text, const std::string& caption, UINT flags) override
+    {
+        return MessageBox(0, text.c_str(), caption.c_str(), flags | MB_TOPMOST);
     }
     std::string SetupValues(BYTE kind, const char* key) override
     {
@@ -101,85 +109,27 @@ bool TTAccountForm::FillOrderInfo(records::TOrderInfoRecord& record, records::Ac
     record = orderpanels::NewOrderRecord();
     record.Account = account;
     record.AccountPair = pair;
-    TCustomTabSheetes* page = PageControl1 ? PageControl1->ActivePage() : nullptr;
+    orderpanels::TProductTab* tab = ProductTab(PageControl1 ? PageControl1->ActivePage() : nullptr);
+    return tab && tab->Compose(ComposeWindow(), record);
+}
+
+orderpanels::TProductTab* TTAccountForm::ProductTab(TCustomTabSheetes* page) const
+{
     if (!page)
-        return false;
-    if (page == TabSheet1 || page == TabSheet7) {
-        orderpanels::TStockOrderInputs inputs;
-        inputs.Side = StockSide;
-        inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return FSymbolResolver->ResolveStockSymbol(ComboBox004, session, code);
-        };
-        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(ComboBox002, ComboBox004, Edit002, Edit001); };
-        return FStockPanel->Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet5) {
-        orderpanels::TStockOrderInputs inputs;
-        inputs.Side = EmergingSide;
-        inputs.ResolveSymbol = [this](char session, std::string& code) {
-            return FEmergingTab->ResolveEmergingSymbol(cbbName1, session, code);
-        };
-        inputs.AmountWithinLimit = [this] { return CheckPriceEntry(cbbShare1, cbbName1, edtPrice1, edtUnit1); };
-        return EmergingPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet2) {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = FuturesSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FutLayoutB() ? FSymbolResolver->ComposeFuturesSymbol(ComboBox102B, ComboBox103, 1, code, ComboBox105B)
-                                : FSymbolResolver->ResolveFuturesProduct(ComboBox102, code);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(FutQtyEdit, 'T', quantity);
-        };
-        return FuturesPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet3 && RadioButtonSimple && !RadioButtonSimple->Checked()) {
-        orderpanels::TComplexOrderInputs inputs;
-        inputs.SideCode = [this](TComboBox* sides, std::string& code) { return GetComboSideCode(sides, code); };
-        inputs.LegSymbol = [this](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
-            return FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, month, false, code, callPut, strike);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(Edit501, 'O', quantity);
-        };
-        return ComplexOptionPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet3) {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = OptionSideIndex;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, false, code, OptionSideIndex, ComboBox213);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(Edit201, 'O', quantity);
-        };
-        return OptionPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet4) {
-        if (ForeignExchangeIndex < 0 || !ComboBox304 || ComboBox304->ItemIndex() < 0)
-            return false;
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = ForeignFuturesSide;
-        inputs.ResolveSymbol = [this](std::string& code) {
-            return ComboBox302 && !ComboBox302->Text().empty() &&
-                FSymbolResolver->ResolveComboSymbol(ComboBox303, ComboBox303->Text(), code);
-        };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(Edit301, 'S', quantity);
-        };
-        return ForeignFuturesPanel().Order(ComposeWindow(), inputs, record);
-    }
-    if (page == TabSheet6) {
-        orderpanels::TDerivativeOrderInputs inputs;
-        inputs.Side = ForeignOptionSideIndex;
-        inputs.ResolveSymbol = [this](std::string& code) { return FSymbolResolver->ResolveForeignOptionSymbol(code, true); };
-        inputs.CheckQuantity = [this](std::string& quantity) {
-            return CheckDerivativeQuantity(edt601, 'S', quantity);
-        };
-        return ForeignOptionPanel().Order(ComposeWindow(), inputs, record);
-    }
-    return false;
+        return nullptr;
+    if (page == TabSheet1 || page == TabSheet7)
+        return FStockTab.get();
+    if (page == TabSheet5)
+        return FEmergingTab.get();
+    if (page == TabSheet2)
+        return FFuturesTab.get();
+    if (page == TabSheet3)
+        return FOptionTab.get();
+    if (page == TabSheet4)
+        return FForeignFuturesTab.get();
+    if (page == TabSheet6)
+        return FForeignOptionTab.get();
+    return nullptr;
 }
 
 // ---- entry routines ----

@@ -1,6 +1,9 @@
 // The order button, the road from the panels to an order that leaves the terminal, and the check
 // that the chosen account may trade on the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -91,7 +94,7 @@ bool TTAccountForm::ConfirmCoveredSide(int page)
     // Only while the stock panels preset no side and the side cover is still up.
     if ((page != 0 && page != 1 && page != 6) || !UnselectBuySellOn || !PanelUnselectBuySell->Visible())
         return true;
-    const std::int32_t side = page == 1 ? EmergingSide : StockSide;
+    const std::int32_t side = page == 1 ? FEmergingTab->Side : FStockTab->Side;
     const std::string caption = LanguageText(31170);
     if (side != 0 && side != 1) {
         ShowOrderBox("請先選擇買賣別。", caption, MB_OK, false);
@@ -296,7 +299,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             focus(CfgCover && CfgCover->GetNTCMode() == 1 ? static_cast<QWidget*>(cbbShare1) : cbbBS1);
             break;
         case 2:
-            focus(FuturesSide == 1 ? FutSellButton : FutBuyButton);
+            focus(FFuturesTab->Side == 1 ? FutSellButton : FutBuyButton);
             break;
         case 3:
             if (RadioButtonSimple->Checked())
@@ -316,7 +319,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             break;
         case 0:
         case 6:
-            focus(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
+            focus(FStockTab->Side == 1 ? KVSpeedButton4 : KVSpeedButton3);
             break;
         default:
             break;

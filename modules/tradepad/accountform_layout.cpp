@@ -1,5 +1,7 @@
 // The one-time set-up of the order form and the read of the order set-up values.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/orderformkeys.h"
@@ -139,8 +141,8 @@ void TTAccountForm::InitLayout()
         FutSellButton = KVSpeedButton8A;
         PanelFutureB->SetVisible(false);
     }
-    StockSide = EmergingSide = FuturesSide = ForeignFuturesSide = 0;
-    ForeignExchangeIndex = OptionSideIndex = ForeignOptionSideIndex = 0;
+    FStockTab->Side = FEmergingTab->Side = FFuturesTab->Side = FForeignFuturesTab->Side = 0;
+    ForeignExchangeIndex = FOptionTab->Side = FForeignOptionTab->Side = 0;
     Panel3->SetVisible(false);
     Panel3->SetParent(Panel4);
     PageControl1->setParent(Panel4);

@@ -2,6 +2,9 @@
 // file. Written as UTF-8; a stream that is not UTF-8 is a view file of older versions, written
 // in code page 950, and is read as that.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -129,7 +132,7 @@ void TTAccountForm::WriteTradeContents(std::string& text)
     switch (pageIndex) {
     case 0:
     case 6:
-        add("BSTYPE=", std::to_string(StockSide));
+        add("BSTYPE=", std::to_string(FStockTab->Side));
         add("StkTradeType=", FirstCharText(SelectedCode(ComboBox002)));
         add("StkOpenCloseV1=", FirstCharText(SelectedCode(ComboBox003)));
         add("Count=", Edit001->Text());
@@ -191,7 +194,7 @@ bool TTAccountForm::WriteFuturesContents(std::vector<std::string>& lines, record
     } else {
         symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox102->Tag());
     }
-    lines.push_back("BSTYPE=" + std::to_string(FuturesSide));
+    lines.push_back("BSTYPE=" + std::to_string(FFuturesTab->Side));
     lines.push_back("FutCombineOrd=" + FirstCharText(SelectedCode(orderKind)));
     lines.push_back("OrdType=" + FirstCharText(SelectedCode(FutOpenCloseBox)));
     lines.push_back("FutOrdCondition=" + FirstCharText(SelectedCode(FutConditionBox)));
@@ -210,10 +213,10 @@ bool TTAccountForm::WriteOptionContents(std::vector<std::string>& lines, records
         if (!ComboBox200->SelectedObject() && ComboBox200->ItemCount() > 0)
             ComboBox200->SetItemIndex(0);
         std::string code;
-        if (!FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, OptionSideIndex, ComboBox213))
+        if (!FSymbolResolver->ComposeOptionSymbol(ComboBox200, ComboBox212, true, code, FOptionTab->Side, ComboBox213))
             return true;
         symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox213->Tag());
-        lines.push_back("BSTYPE=" + std::to_string(OptionSideIndex));
+        lines.push_back("BSTYPE=" + std::to_string(FOptionTab->Side));
         lines.push_back("OptOpenClose=" + FirstCharText(SelectedCode(ComboBox202)));
         lines.push_back("Fordt=" + FirstCharText(SelectedCode(ComboBox203)));
         lines.push_back("Count=" + Edit201->Text());
@@ -259,7 +262,7 @@ bool TTAccountForm::WriteForeignFuturesContents(std::vector<std::string>& lines,
         return false;
     symbol = reinterpret_cast<records::SymbolRecord*>(ComboBox303->Tag());
     const std::string orderType = SelectedCode(ComboBox304).empty() ? ComboBox304->Text() : SelectedCode(ComboBox304);
-    lines.push_back("BSTYPE=" + std::to_string(ForeignFuturesSide));
+    lines.push_back("BSTYPE=" + std::to_string(FForeignFuturesTab->Side));
     lines.push_back("OrdType=" + SelectedCode(ComboBox306));
     lines.push_back("Fordt=" + FirstCharText(orderType));
     lines.push_back("TouchPriceType=" + std::to_string(ComboBox305->ItemIndex()));

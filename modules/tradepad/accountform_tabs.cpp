@@ -1,5 +1,7 @@
 // The product tabs and their input panels, and the exchange record of the active tab.
 #include "modules/tradepad/accountform.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/foreignorderlists.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformsync.h"
@@ -175,7 +177,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.BtnOrderFast->SetVisible(false);
              f.BtnMktToLmt->SetVisible(false);
              f.LabelTradeUnit->SetVisible(true);
-             f.PaintPanelsBySide(f.PanelNtcStk, f.EmergingSide);
+             f.PaintPanelsBySide(f.PanelNtcStk, f.FEmergingTab->Side);
              return f.PanelNtcStk;
          }},
         {2,
@@ -185,12 +187,12 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
              f.PanelMargin->SetVisible(margin);
              f.BtnOrderFast->SetVisible(market);
              f.BtnMktToLmt->SetVisible(toLimit);
-             f.FSideButtons->PaintSideColors(f.FutPanel, f.FSideButtons->GetSideColor(f.FuturesSide, false));
+             f.FSideButtons->PaintSideColors(f.FutPanel, f.FSideButtons->GetSideColor(f.FFuturesTab->Side, false));
              cond();
              if (f.CheckBoxCond->Visible())
                  f.CheckBoxCond->SetLeft(2 * f.BtnOrderFast->Left() + f.BtnOrderFast->Width() - f.BtnRefresh->Left() -
                                          f.BtnRefresh->Width());
-             f.FSideButtons->KVSpeedButton7Click(f.FuturesSide == 0 ? f.FutBuyButton : f.FutSellButton);
+             f.FSideButtons->KVSpeedButton7Click(f.FFuturesTab->Side == 0 ? f.FutBuyButton : f.FutSellButton);
              f.FSideButtons->NotifyOwnerCaption(2);
              return f.FutPanel;
          }},
@@ -203,10 +205,10 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
                  panel = f.PanelOption;
                  panel->SetVisible(true);
                  panel->raise();
-                 f.FSideButtons->PaintSideColors(panel, f.FSideButtons->GetSideColor(f.OptionSideIndex, true));
+                 f.FSideButtons->PaintSideColors(panel, f.FSideButtons->GetSideColor(f.FOptionTab->Side, true));
                  TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
-                 if (f.OptionSideIndex >= 0 && f.OptionSideIndex < 4)
-                     sides[f.OptionSideIndex]->Click();
+                 if (f.FOptionTab->Side >= 0 && f.FOptionTab->Side < 4)
+                     sides[f.FOptionTab->Side]->Click();
                  f.FOptionTab->ComboBox200Change(f.ComboBox200);
              } else {
                  panel = f.PanelOptComplex;
@@ -248,10 +250,11 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
             const std::function<void()>&) {
              f.pnlINTOPT->SetVisible(true);
              f.pnlINTOPT->raise();
-             f.FSideButtons->PaintSideColors(f.pnlINTOPT, f.FSideButtons->GetSideColor(f.ForeignOptionSideIndex, true));
+             f.FSideButtons->PaintSideColors(f.pnlINTOPT,
+                                             f.FSideButtons->GetSideColor(f.FForeignOptionTab->Side, true));
              TBitBtn* const sides[] = {f.spbtnBC, f.spbtnBP, f.spbtnSC, f.spbtnSP};
-             if (f.ForeignOptionSideIndex >= 0 && f.ForeignOptionSideIndex < 4)
-                 sides[f.ForeignOptionSideIndex]->Click();
+             if (f.FForeignOptionTab->Side >= 0 && f.FForeignOptionTab->Side < 4)
+                 sides[f.FForeignOptionTab->Side]->Click();
              for (TComboBox* combo : {f.cbx620, f.cbx600})
                  if (combo->ItemCount() > 0)
                      combo->SetItemIndex(0);
@@ -271,7 +274,7 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
         BtnOrderFast->SetVisible(regular && CfgCover->GetEnableStockFunction20200323() &&
                                  !CfgCover->GetCeilFloorButton());
         BtnMktToLmt->SetVisible(false);
-        FSideButtons->KVSpeedButton3Click(StockSide != 0 ? KVSpeedButton4 : KVSpeedButton3);
+        FSideButtons->KVSpeedButton3Click(FStockTab->Side != 0 ? KVSpeedButton4 : KVSpeedButton3);
         PanelButton->SetColor(PanelStock->Color());
         hideCondition();
         LabelTradeUnit->SetVisible(true);

@@ -2,6 +2,9 @@
 // emerging stock (a listed code is offered to the securities tab), the recommended brokers of the
 // stock and the price entry.
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
@@ -27,6 +30,8 @@
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/debugoutput.h"
+#include "platform/ui/updown.h"
+#include "platform/ui/checkbox.h"
 #include "platform/core/sysutils.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
@@ -85,7 +90,11 @@ bool IsAuCode(const records::SymbolRecord* symbol)
 
 } // namespace
 
-TEmergingTab::TEmergingTab(TTAccountForm& form) : form_(form) { }
+TEmergingTab::TEmergingTab(TTAccountForm& form) : form_(form)
+{
+    // The emerging tab starts on buy.
+    Side = 0;
+}
 
 bool TEmergingTab::ResolveEmergingSymbol(TComboBox* combo, char letter, std::string& code)
 {
@@ -148,16 +157,16 @@ void TEmergingTab::cbbBS1Change(TComponent*)
     if (!OrderLinkOnLine())
         return;
     const char side = RowLetter(f.cbbBS1);
-    f.EmergingSide = side == 'S' ? 1 : 0;
+    Side = side == 'S' ? 1 : 0;
     if ((side == 'B' || side == 'S') && f.SideButtonHooks[0] && f.SideButtonHooks[1]) {
         const TColor pressed = static_cast<TColor>(140 | (140 << 8) | (140 << 16));
         f.SideButtonHooks[0]->SetColor(side == 'B' ? pressed : clBtnFace);
         f.SideButtonHooks[1]->SetColor(side == 'S' ? pressed : clBtnFace);
     }
-    f.PaintPanelsBySide(f.PanelNtcStk, f.EmergingSide);
+    f.PaintPanelsBySide(f.PanelNtcStk, Side);
     if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FKeepQuantityOnce)
-        f.edtPrice1->SetText(f.FSideButtons->GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()),
-                                                    f.EmergingSide == 1 ? 'S' : 'B'));
+        f.edtPrice1->SetText(f.FSideButtons->GetDefaultOrderPrice(
+            reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()), Side == 1 ? 'S' : 'B'));
 }
 
 void TEmergingTab::cbbShare1Change(TComponent*)
@@ -379,4 +388,55 @@ void TEmergingTab::ResetRecommendedBrokers()
     f.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
     f.cbbHolder1->AddItem("000T 全市場", f.RecommendInfos.back().get());
     f.cbbHolder1->SetItemIndex(0);
+}
+
+bool TEmergingTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    orderpanels::TStockOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [this](char session, std::string& code) {
+        return ResolveEmergingSymbol(form_.cbbName1, session, code);
+    };
+    inputs.AmountWithinLimit = [&f] { return f.CheckPriceEntry(f.cbbShare1, f.cbbName1, f.edtPrice1, f.edtUnit1); };
+    return f.EmergingPanel().Order(window, inputs, r);
+}
+
+void TEmergingTab::Clear(TClearCause cause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (cause == TClearCause::AfterOrder) {
+        if (mask & 1) {
+            f.cbbName1->SetText(std::string());
+            f.cbbName1->SetTag(0);
+            f.FTexts->ResetEmergingQuoteLine(false);
+            f.FEmergingTab->ResetRecommendedBrokers();
+        }
+        if (mask & 2)
+            kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
+                                 f.cbbShare1->ItemIndex() == 0       ? "C"
+                                     : f.cbbShare1->ItemIndex() == 1 ? "D"
+                                                                     : nullptr);
+        if ((mask & 4) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
+            f.edtPrice1->SetText(std::string());
+        return;
+    }
+    if (mask & 1)
+        kit.ResetComboToFirst(f.cbbBS1, true);
+    if (mask & 2)
+        kit.ResetComboToFirst(f.cbbShare1, true);
+    if (mask & 8) {
+        f.cbbName1->SetText(std::string());
+        f.cbbName1->SetTag(0);
+        f.FEmergingTab->ResetRecommendedBrokers();
+        f.FTexts->ResetEmergingQuoteLine(false);
+    }
+    if (mask & 16)
+        kit.PutClearQuantity(f.edtUnit1, f.udNtcQty,
+                             f.cbbShare1->ItemIndex() == 0       ? "C"
+                                 : f.cbbShare1->ItemIndex() == 1 ? "D"
+                                                                 : nullptr);
+    if ((mask & 32) && (f.cbbShare1->ItemIndex() == 0 || f.cbbShare1->ItemIndex() == 1))
+        f.edtPrice1->SetText(std::string());
 }

@@ -2,6 +2,8 @@
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include <string>
 
 class TComboBox;
@@ -12,9 +14,14 @@ namespace records {
 struct TSymbolKey;
 }
 
-class TEmergingTab {
+class TEmergingTab final : public orderpanels::TProductTab {
 public:
     explicit TEmergingTab(TTAccountForm& form);
+
+    // The emerging-stock order of the tab's panel.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
     // The typed code of combo as an emerging stock of the session letter: its order symbol into
     // combo's Tag and its code (code page 950) into code; false after a message.

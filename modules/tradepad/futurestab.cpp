@@ -1,6 +1,13 @@
 // The futures tab's handlers and product lists: panel A (kind, a typed or picked contract) and
 // panel B (kind, group, product and contract month).
 #include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/orderproductlists.h"
@@ -20,6 +27,9 @@
 #include "common/records/orderrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/sysutils.h"
+#include "platform/ui/updown.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/buttons.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
@@ -561,3 +571,62 @@ void TFuturesTab::ComboBox103Change(TComponent*)
 // A click in a futures price edit changes nothing: the reference prices open from the arrow keys
 // and the price button.
 void TFuturesTab::Edit102Click(TComponent*) { }
+
+bool TFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.FutLayoutB()
+            ? f.FSymbolResolver->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 1, code, f.ComboBox105B)
+            : f.FSymbolResolver->ResolveFuturesProduct(f.ComboBox102, code);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) {
+        return f.CheckDerivativeQuantity(f.FutQtyEdit, 'T', quantity);
+    };
+    return f.FuturesPanel().Order(window, inputs, r);
+}
+
+void TFuturesTab::Clear(TClearCause cause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (cause == TClearCause::AfterOrder) {
+        ClearRows(mask);
+        return;
+    }
+    if (mask & 1)
+        f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
+    if (mask & 2) {
+        kit.ResetComboToFirst(f.ComboBox105B, false);
+        kit.ResetComboToFirst(f.ComboBox105, false);
+    }
+    if (mask & 4)
+        kit.ResetComboToFirst(f.ComboBox107B, false);
+    // The button's next five rows are the order's five.
+    ClearRows(mask >> 3);
+}
+
+void TFuturesTab::ClearRows(int rows)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (rows & 1) {
+        f.ComboBox102->SetText(std::string());
+        f.ComboBox102->SetTag(0);
+        kit.ResetComboToFirst(f.ComboBox102B, true);
+        kit.ResetComboToFirst(f.ComboBox103, true);
+    }
+    if (rows & 2)
+        kit.PutClearQuantity(f.FutQtyEdit, f.FutQtyUpDown, "T");
+    if (rows & 4) {
+        f.Edit102A->SetText(std::string());
+        f.Edit102B->SetText(std::string());
+    }
+    if (rows & 8)
+        kit.ResetComboToText(f.FutOpenCloseBox,
+                             f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultFutStoreType()) : nullptr, true);
+    if (rows & 16)
+        kit.ResetComboToFirst(f.FutConditionBox, true);
+}

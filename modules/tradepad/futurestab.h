@@ -3,6 +3,8 @@
 // box's day-trade item and the price labels.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include <string>
 #include <vector>
 
@@ -17,9 +19,14 @@ struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
 
-class TFuturesTab {
+class TFuturesTab final : public orderpanels::TProductTab {
 public:
     explicit TFuturesTab(TTAccountForm& form);
+
+    // The futures order of the layout shown, a spread's second leg with it.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
     // The lookup code of a typed contract (CP950): up to the first blank, ASCII letters in upper
     // case, the two bytes of a double-byte character as they stand.
@@ -54,6 +61,8 @@ public:
     void Edit102Click(TComponent* sender);
 
 private:
+    // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
+    void ClearRows(int rows);
     // The contract codes to type for a futures product code, or empty when it is none.
     std::string ContractsOfProductCode(const std::string& code, bool spread);
     // The day-trade row ("Y") of the position combo, its item's index (-1 absent), shown or not.

@@ -1,6 +1,11 @@
 // The single option tab's handlers: product, month and strike, the option price edits the complex
 // and foreign option panels share, and both option panels' product groups.
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/shared/complexpanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
@@ -18,6 +23,9 @@
 #include "common/records/codepagetext.h"
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/updown.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 
@@ -108,7 +116,7 @@ void TOptionTab::ComboBox213Change(TComponent*)
     // from another window put there.
     if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth == 0) {
         std::string code;
-        if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, f.OptionSideIndex, f.ComboBox213)) {
+        if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213)) {
             auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox212->Tag());
             if (symbol && f.SyncOut) {
                 f.SyncOut->ClearData();
@@ -195,4 +203,132 @@ void TOptionTab::FillOptionProductGroups()
     if (f.ComboBox500->ItemCount() > 0)
         f.ComboBox500->SetItemIndex(0);
     f.FComplexOptionPanel->ProductChanged(f.ComboBox500);
+}
+
+bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    if (f.RadioButtonSimple && !f.RadioButtonSimple->Checked()) {
+        orderpanels::TComplexOrderInputs inputs;
+        inputs.SideCode = [&f](TComboBox* sides, std::string& code) { return f.GetComboSideCode(sides, code); };
+        inputs.LegSymbol = [&f](TComboBox* month, TComboBox* callPut, TComboBox* strike, std::string& code) {
+            return f.FSymbolResolver->ComposeOptionLegSymbol(f.ComboBox500, month, false, code, callPut, strike);
+        };
+        inputs.CheckQuantity = [&f](std::string& quantity) {
+            return f.CheckDerivativeQuantity(f.Edit501, 'O', quantity);
+        };
+        return f.ComplexOptionPanel().Order(window, inputs, r);
+    }
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [this, &f](std::string& code) {
+        return f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, false, code, Side, f.ComboBox213);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckDerivativeQuantity(f.Edit201, 'O', quantity); };
+    return f.OptionPanel().Order(window, inputs, r);
+}
+
+void TOptionTab::Clear(TClearCause cause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (cause == TClearCause::AfterOrder) {
+        if (f.RadioButtonComplex->Checked()) {
+            if (mask & 1)
+                kit.ResetComboToFirst(f.ComboBox500, true);
+            if (mask & 2)
+                kit.PutClearQuantity(f.Edit501, f.UpDown501, "O");
+            if (mask & 4)
+                f.Edit502->SetText(std::string());
+            if (mask & 8)
+                kit.ResetComboToText(
+                    f.ComboBox502, f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptCxStoreType()) : nullptr,
+                    true);
+            if (mask & 16)
+                kit.ResetComboToFirst(f.ComboBox503, true);
+        } else {
+            if (mask & 1) {
+                kit.ResetComboToFirst(f.ComboBox200, true);
+                kit.ReselectCombo(f.ComboBox212);
+                kit.ReselectCombo(f.ComboBox213);
+            }
+            if (mask & 2)
+                kit.PutClearQuantity(f.Edit201, f.UpDown201, "O");
+            if (mask & 4)
+                f.Edit202->SetText(std::string());
+            if (mask & 8)
+                kit.ResetComboToText(f.ComboBox202,
+                                     f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptStoreType()) : nullptr,
+                                     true);
+            if (mask & 16)
+                kit.ResetComboToFirst(f.ComboBox203, true);
+        }
+        return;
+    }
+    if (f.RadioButtonComplex->Checked()) {
+        ClearComplex(mask);
+        if (mask & 2) {
+            f.RadioButtonSimple->SetChecked(true);
+            f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
+            // The simple panel's rows follow, all but its own switch.
+            ClearSimple(mask & ~2);
+        }
+    } else {
+        ClearSimple(mask);
+    }
+}
+
+void TOptionTab::ClearComplex(int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (mask & 1)
+        kit.ResetComboToFirst(f.ComboBox511, false);
+    if (mask & 4) {
+        kit.ResetComboToFirst(f.ComboBox500, true);
+        for (auto [months, strikes] :
+             {std::pair{f.ComboBox512, f.ComboBox513}, std::pair{f.ComboBox522, f.ComboBox523}}) {
+            if (months->ItemCount() > 0)
+                orderpanels::SelectDefaultMonth(months);
+            TPanelClear::SelectMiddleEntry(strikes);
+        }
+    }
+    if (mask & 8)
+        kit.PutClearQuantity(f.Edit501, f.UpDown501, "O");
+    if (mask & 16)
+        f.Edit502->SetText(std::string());
+    if (mask & 32)
+        kit.ResetComboToText(f.ComboBox502,
+                             f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptCxStoreType()) : nullptr, true);
+    if (mask & 64)
+        kit.ResetComboToFirst(f.ComboBox503, true);
+}
+
+void TOptionTab::ClearSimple(int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (mask & 1)
+        f.FSideButtons->SpeedButton16Click(f.SpeedButton16);
+    if (mask & 4) {
+        kit.ResetComboToFirst(f.ComboBox200, true);
+        kit.ReselectCombo(f.ComboBox212);
+        kit.ReselectCombo(f.ComboBox213);
+        if (f.ComboBox212->ItemCount() > 0)
+            orderpanels::SelectDefaultMonth(f.ComboBox212);
+        TPanelClear::SelectMiddleEntry(f.ComboBox213);
+    }
+    if (mask & 8)
+        kit.PutClearQuantity(f.Edit201, f.UpDown201, "O");
+    if (mask & 16)
+        f.Edit202->SetText(std::string());
+    if (mask & 32)
+        kit.ResetComboToText(f.ComboBox202,
+                             f.CfgCover ? TPanelClear::RowName(f.CfgCover->GetDefaultOptStoreType()) : nullptr, true);
+    if (mask & 64)
+        kit.ResetComboToFirst(f.ComboBox203, true);
+    if (mask & 2) {
+        f.RadioButtonSimple->SetChecked(true);
+        f.FOptionTab->RadioButtonSimpleClick(f.RadioButtonSimple);
+    }
 }

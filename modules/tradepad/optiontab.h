@@ -4,6 +4,8 @@
 // strategies' legs (optiontab_conditions.cpp).
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,9 +17,14 @@ namespace records {
 struct ProductRecord;
 }
 
-class TOptionTab {
+class TOptionTab final : public orderpanels::TProductTab {
 public:
     explicit TOptionTab(TTAccountForm& form);
+
+    // The single-option order, or the complex panel's two-leg order while it is chosen.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
     // The product changed: its months (the month kept where the product lists it, the default
     // month after a clear), then the default quantity.
@@ -52,5 +59,8 @@ public:
     void SetupStrategyLegs(TComponent* sender);
 
 private:
+    // The clear button's masks of the complex and the simple panel.
+    void ClearComplex(int mask);
+    void ClearSimple(int mask);
     TTAccountForm& form_;
 };

@@ -200,7 +200,7 @@ void TOrderFormAccounts::PressOptionSideButton(char letter, std::int32_t side, b
     const bool call = letter <= 'L';
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
-    form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
+    form_.FOptionTab->Side = static_cast<std::int32_t>(button->Tag());
     form_.FSideButtons->SpeedButton16Click(button);
 }
 
@@ -290,7 +290,7 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PanelOptComplex->SetVisible(false);
         if (!form_.PanelOption->Visible()) {
             form_.PanelOption->raise();
-            form_.PanelOption->SetColor(form_.FSideButtons->GetSideColor(form_.OptionSideIndex, true));
+            form_.PanelOption->SetColor(form_.FSideButtons->GetSideColor(form_.FOptionTab->Side, true));
             form_.PanelOption->SetVisible(true);
         }
         const TColor color = form_.PanelOption->Color();
@@ -303,8 +303,8 @@ void TOrderFormAccounts::ApplyOptionStrategy(void* block)
         form_.PanelOption->Repaint();
         form_.PageControl1->repaint();
         TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
-        if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4)
-            form_.FSideButtons->SpeedButton16Click(sides[form_.OptionSideIndex]);
+        if (form_.FOptionTab->Side >= 0 && form_.FOptionTab->Side < 4)
+            form_.FSideButtons->SpeedButton16Click(sides[form_.FOptionTab->Side]);
         form_.FOptionTab->ComboBox200Change(form_.ComboBox200);
         form_.RadioButtonSimple->SetChecked(true);
         form_.UpdateCurrentExchange();
@@ -406,7 +406,7 @@ void TOrderFormAccounts::ApplySimpleStrategyLeg(void* block)
     const bool call = legs->Leg1CallPut == kLegCall;
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
-    form_.OptionSideIndex = static_cast<std::int32_t>(button->Tag());
+    form_.FOptionTab->Side = static_cast<std::int32_t>(button->Tag());
     form_.FSideButtons->PaintOptionSide();
     const LegText leg = ReadLeg(legs->Leg1Record);
     const std::string commodity =

@@ -2,6 +2,7 @@
 // for and the chosen batch letter, goes to BookKeep's message window, which hands it to the
 // batch-order windows; the batch settings button; and the price words ("漲停", "平盤", "跌停") a
 // batch order may carry on the stock tabs.
+// Its members are in orderformbatch.cpp and, for the price words, orderformbatch_price.cpp.
 #pragma once
 
 #include <string>

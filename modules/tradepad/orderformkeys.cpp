@@ -2,6 +2,8 @@
 // moves between the panel fields by the focused control, then the hot keys
 // (orderformkeys_hotkeys.cpp).
 #include "modules/tradepad/orderformkeys.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "modules/tradepad/accountform.h"
 
@@ -102,10 +104,14 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
     const bool enter = vk == VK_RETURN, left = vk == VK_LEFT, up = vk == VK_UP, right = vk == VK_RIGHT,
                down = vk == VK_DOWN;
     const auto stockSideButton = [this]() -> QWidget* {
-        return form_.StockSide == 0 ? form_.KVSpeedButton3 : form_.StockSide == 1 ? form_.KVSpeedButton4 : nullptr;
+        return form_.FStockTab->Side == 0 ? form_.KVSpeedButton3
+            : form_.FStockTab->Side == 1  ? form_.KVSpeedButton4
+                                          : nullptr;
     };
     const auto futuresSideButton = [this]() -> QWidget* {
-        return form_.FuturesSide == 0 ? form_.FutBuyButton : form_.FuturesSide == 1 ? form_.FutSellButton : nullptr;
+        return form_.FFuturesTab->Side == 0 ? form_.FutBuyButton
+            : form_.FFuturesTab->Side == 1  ? form_.FutSellButton
+                                            : nullptr;
     };
     TComboBox* orderKind = form_.FutLayoutB() ? form_.ComboBox105B : form_.ComboBox105;
 

@@ -33,7 +33,7 @@ void TOrderFormKeys::SideHotKey(TWMKey* key, bool* handled)
     if (page == 4)
         form_.FSideButtons->RadioButton9Click(buy ? form_.RadioButton9 : form_.RadioButton10);
     else
-        form_.ForeignFuturesSide = buy ? 0 : 1;
+        form_.FForeignFuturesTab->Side = buy ? 0 : 1;
     form_.BtnOrder->Click();
 }
 

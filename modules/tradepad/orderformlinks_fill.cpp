@@ -346,7 +346,7 @@ bool OptionFromProduct(TTAccountForm& f, TFillContext& c, records::SymbolRecord*
         const std::string_view code = records::FieldView(c.key.sno);
         const char letter = code.size() >= 2 ? code[code.size() - 2] : 0;
         const bool put = letter >= 'M' && letter <= 'X';
-        const bool sell = f.OptionSideIndex == 2 || f.OptionSideIndex == 3;
+        const bool sell = f.FOptionTab->Side == 2 || f.FOptionTab->Side == 3;
         TBitBtn* const sides[] = {f.SpeedButton16, f.SpeedButton17, f.SpeedButton18, f.SpeedButton19};
         f.FSideButtons->SpeedButton17Click(sides[(sell ? 2 : 0) + (put ? 1 : 0)]);
     }

@@ -208,7 +208,7 @@ void TOrderFormLinks::ApplyLinkedStockOrder(std::int32_t value, records::Account
     form_.PageControl1->SetTag(1);
     form_.PageControl1Change(form_.PageControl1);
 
-    form_.StockSide = kind->sell ? 1 : 0;
+    form_.FStockTab->Side = kind->sell ? 1 : 0;
     if (kind->page == 6)
         form_.FStockTab->SelectDefaultStockSession();
     else
@@ -240,11 +240,11 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     if (mode == 0 || !symbol)
         return;
     if (value == 1 || value == 103 || value == 110) {
-        form_.EmergingSide = 1;
+        form_.FEmergingTab->Side = 1;
         if (mode == 1)
             form_.cbbShare1->SetItemIndex(form_.cbbShare1->ItemCount() >= 2 ? 1 : -1);
     } else if (value == 3 || value == 5 || value == 10) {
-        form_.EmergingSide = 1;
+        form_.FEmergingTab->Side = 1;
         if (mode == 1)
             SelectRow(form_.cbbShare1, 0);
     } else {
@@ -253,7 +253,7 @@ void TOrderFormLinks::ApplyLinkedEmergingOrder(std::int32_t value, records::Acco
     RememberTab(form_);
     form_.PageControl1->SetActivePage(form_.TabSheet5);
     form_.PageControl1Change(form_.PageControl1);
-    SelectRow(form_.cbbBS1, form_.EmergingSide);
+    SelectRow(form_.cbbBS1, form_.FEmergingTab->Side);
     form_.FEmergingTab->cbbBS1Change(form_.cbbBS1);
 
     form_.FSync->BroadcastOrderData(true);
@@ -297,7 +297,7 @@ void ShowTab(TTAccountForm& f, TTabSheetes* sheet)
 bool FuturesTail(TTAccountForm& f, TDerivativeRequest& r)
 {
     if (r.side == 0 || r.side == 1) {
-        f.FuturesSide = r.side;
+        f.FFuturesTab->Side = r.side;
         if (r.side == 0)
             f.FSideButtons->KVSpeedButton7Click(f.FutBuyButton);
         else
@@ -502,7 +502,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
     f.ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(r.symbol));
     f.UpdateCurrentExchange();
     if (r.side == 0 || r.side == 1) {
-        f.ForeignFuturesSide = r.side;
+        f.FForeignFuturesTab->Side = r.side;
         TRadioButton* button = r.side == 0 ? f.RadioButton9 : f.RadioButton10;
         button->SetChecked(true);
         f.FSideButtons->RadioButton9Click(button);

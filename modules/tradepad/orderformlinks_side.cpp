@@ -1,6 +1,8 @@
 // The side and price of a linked window's request, pressed and written into the panel its symbol
 // went to.
 #include "modules/tradepad/orderformlinks.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/emergingtab.h"
 
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersidebuttons.h"
@@ -67,8 +69,8 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
     const std::uint16_t sub = key.sexc;
     if (key.exc == 1 && sub == 4) {
         if (side == 1 || side == 2) {
-            form_.EmergingSide = side == 1 ? 0 : 1;
-            form_.PaintPanelsBySide(form_.PanelNtcStk, form_.EmergingSide);
+            form_.FEmergingTab->Side = side == 1 ? 0 : 1;
+            form_.PaintPanelsBySide(form_.PanelNtcStk, form_.FEmergingTab->Side);
         }
         price = form_.edtPrice1;
     } else if (key.exc == 1) {
@@ -97,10 +99,10 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
             button = put ? form_.SpeedButton19 : form_.SpeedButton18;
         else if (put)
             button =
-                form_.OptionSideIndex == 2 || form_.OptionSideIndex == 3 ? form_.SpeedButton19 : form_.SpeedButton17;
-        else if (form_.OptionSideIndex == 1)
+                form_.FOptionTab->Side == 2 || form_.FOptionTab->Side == 3 ? form_.SpeedButton19 : form_.SpeedButton17;
+        else if (form_.FOptionTab->Side == 1)
             button = form_.SpeedButton16;
-        else if (form_.OptionSideIndex == 2 || form_.OptionSideIndex == 3)
+        else if (form_.FOptionTab->Side == 2 || form_.FOptionTab->Side == 3)
             button = form_.SpeedButton18;
         if (button)
             form_.FSideButtons->SpeedButton17Click(button);

@@ -1,6 +1,7 @@
 // The margin trial: the "試算" button asks the broker's margin gateway what the order composed on
 // the futures or options tab would tie up, and the panel shows the margin or the premium.
 #include "modules/tradepad/orderformmargin.h"
+#include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 
@@ -158,8 +159,8 @@ void TOrderFormMargin::SendMarginQuery()
             price = "0";
         }
         std::string code;
-        if (!form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSideIndex,
-                                       form_.ComboBox213))
+        if (!form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code,
+                                                        form_.FOptionTab->Side, form_.ComboBox213))
             return;
         auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag());
         if (!symbol)
@@ -167,9 +168,9 @@ void TOrderFormMargin::SendMarginQuery()
         static const char* const Sides[4][2] = {{"B", "C"}, {"B", "P"}, {"S", "C"}, {"S", "P"}};
         const TOrdSym sym(symbol);
         TOptionLeg leg;
-        if (form_.OptionSideIndex >= 0 && form_.OptionSideIndex < 4) {
-            leg.bs = Sides[form_.OptionSideIndex][0];
-            leg.poc = Sides[form_.OptionSideIndex][1];
+        if (form_.FOptionTab->Side >= 0 && form_.FOptionTab->Side < 4) {
+            leg.bs = Sides[form_.FOptionTab->Side][0];
+            leg.poc = Sides[form_.FOptionTab->Side][1];
         }
         leg.eprc = Text(sym.GetStrikeText());
         leg.setm = Text(sym.GetContractMonthText());

@@ -460,7 +460,7 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
         const std::intptr_t before = form_.ComboBox212->Tag();
         std::string code;
         const bool composed = form_.FSymbolResolver->ComposeOptionSymbol(
-            form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSideIndex, form_.ComboBox213);
+            form_.ComboBox200, form_.ComboBox212, true, code, form_.FOptionTab->Side, form_.ComboBox213);
         auto* symbol = composed ? reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag()) : nullptr;
         const bool changed = form_.ComboBox213->ItemIndex() != rememberedIndex || form_.ComboBox212->Tag() != before;
         if (symbol && changed && form_.SyncOut) {

@@ -1,5 +1,7 @@
 // Side, market-price and range-market buttons.
 #include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/shared/orderpanels.h"
 
@@ -143,16 +145,16 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
     }
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         MarkSideFaces(form_.SideButtonHooks[0].get(), form_.SideButtonHooks[1].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.StockSide);
+        SetSideFromButton(button, form_.FStockTab->Side);
     }
     if (form_.ActivePageNumber() == 1) {
-        form_.EmergingSide = form_.StockSide;
-        PaintSideColors(form_.PanelNtcStk, GetSideColor(form_.EmergingSide, false));
+        form_.FEmergingTab->Side = form_.FStockTab->Side;
+        PaintSideColors(form_.PanelNtcStk, GetSideColor(form_.FEmergingTab->Side, false));
     } else {
-        PaintSideColors(form_.PanelStock, GetSideColor(form_.StockSide, false));
+        PaintSideColors(form_.PanelStock, GetSideColor(form_.FStockTab->Side, false));
     }
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
-        form_.Edit002->SetText(GetDefaultOrderPrice(TagSymbol(form_.ComboBox004), SideLetter(form_.StockSide)));
+        form_.Edit002->SetText(GetDefaultOrderPrice(TagSymbol(form_.ComboBox004), SideLetter(form_.FStockTab->Side)));
     form_.PageControl1->repaint();
 }
 
@@ -162,9 +164,9 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         MarkSideFaces(form_.SideButtonHooks[2].get(), form_.SideButtonHooks[3].get(), button->Tag() != 0);
-        SetSideFromButton(button, form_.FuturesSide);
+        SetSideFromButton(button, form_.FFuturesTab->Side);
     }
-    PaintSideColors(form_.FutPanel, GetSideColor(form_.FuturesSide, false));
+    PaintSideColors(form_.FutPanel, GetSideColor(form_.FFuturesTab->Side, false));
     // The price box of the layout in use takes the default price of its contract when empty.
     TComboBox* contract = form_.ComboBox102;
     if (form_.FutLayoutB()) {
@@ -178,7 +180,7 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
         return;
     }
     if (form_.FutPriceEdit->Text().empty())
-        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FuturesSide)));
+        form_.FutPriceEdit->SetText(GetDefaultOrderPrice(TagSymbol(contract), SideLetter(form_.FFuturesTab->Side)));
 }
 
 // The stock sell button: the stock side handler tells buy from sell by the pressed button.
@@ -196,18 +198,18 @@ void TOrderSideButtons::RadioButton9Click(TComponent* sender)
 {
     if (!OrderLinkOnLine() || !sender)
         return;
-    form_.ForeignFuturesSide = static_cast<std::int32_t>(sender->Tag());
+    form_.FForeignFuturesTab->Side = static_cast<std::int32_t>(sender->Tag());
     if (sender == form_.RadioButton9 && !form_.RadioButton9->Checked())
         form_.RadioButton9->SetChecked(true);
-    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.ForeignFuturesSide, false));
-    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignFuturesSide < 0)
+    PaintSideColors(form_.PanelIntFut, GetSideColor(form_.FForeignFuturesTab->Side, false));
+    if (form_.ComboBox302->ItemCount() == 0 || form_.FForeignFuturesTab->Side < 0)
         return;
     // The contract the boxes show is resolved (and tagged) quietly before its price is read.
     form_.FSymbolResolver->ShowPriceTable(form_.SBtnRefPriceI301->Tag(), false, false);
     if (!form_.Edit303->Text().empty())
         return;
     records::SymbolRecord* symbol = TagSymbol(form_.ComboBox303);
-    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.ForeignFuturesSide));
+    const std::string text = GetDefaultOrderPrice(symbol, SideLetter(form_.FForeignFuturesTab->Side));
     if (text.empty())
         return;
     // A 32nds price is split into its whole part and its fraction.

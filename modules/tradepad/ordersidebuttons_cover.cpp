@@ -100,14 +100,14 @@ void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
     TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18, form_.SpeedButton19};
     const bool onOptions = form_.ActivePageNumber() == 3;
     if (sender) {
-        form_.OptionSideIndex = static_cast<std::int32_t>(sender->Tag());
+        form_.FOptionTab->Side = static_cast<std::int32_t>(sender->Tag());
         // The option side buttons' hooks follow the stock and futures ones (4 to 7).
         for (int i = 0; i < 4; ++i)
             if (CBITBTNCOLORHOOK* hook = form_.SideButtonHooks[static_cast<std::size_t>(4 + i)].get())
                 hook->SetColor(sides[i] == sender ? PressedOptionFace : clBtnFace);
-    } else if (form_.OptionSideIndex == -1) {
+    } else if (form_.FOptionTab->Side == -1) {
         // A refresh on a fresh form starts on buy call.
-        form_.OptionSideIndex = 0;
+        form_.FOptionTab->Side = 0;
         if (onOptions)
             PaintOptionSide();
         return;
@@ -120,7 +120,7 @@ void TOrderSideButtons::SpeedButton16Click(TComponent* sender)
         if (form_.Edit202->Text().empty())
             form_.Edit202->SetText(
                 GetDefaultOrderPrice(reinterpret_cast<records::SymbolRecord*>(form_.ComboBox213->Tag()),
-                                     form_.OptionSideIndex < 2 ? 'B' : 'S'));
+                                     form_.FOptionTab->Side < 2 ? 'B' : 'S'));
     }
 }
 
@@ -131,7 +131,7 @@ void TOrderSideButtons::PaintOptionSide()
         form_.FComplexOptionPanel->PaintLegColors();
         return;
     }
-    const TColor color = GetSideColor(form_.OptionSideIndex, true);
+    const TColor color = GetSideColor(form_.FOptionTab->Side, true);
     form_.PanelOption->SetColor(color);
     form_.Panel3->SetColor(color);
     form_.Panel4->SetColor(color);
@@ -197,8 +197,8 @@ void TOrderSideButtons::NotifyOwnerCaption(std::int32_t tab)
         break;
     case 3:
         if (form_.RadioButtonSimple->Checked()) {
-            if (form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSideIndex,
-                                          form_.ComboBox213))
+            if (form_.FSymbolResolver->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
+                                                           form_.FOptionTab->Side, form_.ComboBox213))
                 text += named(tagSymbol(form_.ComboBox212));
         } else {
             text += ComplexCaptionText();

@@ -32,53 +32,45 @@ void TOrderSideButtons::AttachSideButtonHooks()
     TBitBtn* const buttons[12] = {form_.KVSpeedButton3, form_.KVSpeedButton4, form_.FutBuyButton,  form_.FutSellButton,
                                   form_.SpeedButton16,  form_.SpeedButton17,  form_.SpeedButton18, form_.SpeedButton19,
                                   form_.spbtnBC,        form_.spbtnBP,        form_.spbtnSC,       form_.spbtnSP};
-    for (std::size_t i = 0; i < form_.SideButtonHooks.size(); ++i)
-        form_.SideButtonHooks[i]->Attach(buttons[i]);
-    for (std::size_t i = 0; i < form_.SideButtonHooks.size(); ++i) {
-        const bool selected = i == 0 || i == 2 || i == 4 || i == 8;
-        form_.SideButtonHooks[i]->SetColor(selected ? ordercolors::SelectedSideFace : clBtnFace);
-    }
+    // Stock buy, futures buy, buy call and the foreign option's buy call to begin with.
+    ordercolors::AttachSideButtonHooks(form_.SideButtonHooks.data(), buttons, form_.SideButtonHooks.size(),
+                                       {0, 2, 4, 8});
 }
 
 void TOrderSideButtons::LoadColors()
 {
-    const TColor* colors = ordercolors::FilledColorRecord(form_.OrderConfig.get(), form_.BookKeepLink.get()).Slots;
-
-    plat::ApplyControlColors(&form_, colors[0], clDefault, true);
-    ordercolors::ApplyEntryColors(&form_, colors);
-    QWidget* const repainted[] = {form_.FutQtyEdit,
-                                  form_.FutPriceEdit,
-                                  form_.Edit303,
-                                  form_.Edit304,
-                                  form_.Edit305,
-                                  form_.Edit306,
-                                  form_.Edit301,
-                                  form_.Edit201,
-                                  form_.Edit202,
-                                  form_.Edit001,
-                                  form_.Edit002,
-                                  form_.Edit501,
-                                  form_.Edit502,
-                                  form_.RadioButtonSimple,
-                                  form_.RadioButtonComplex,
-                                  form_.PanelComplex,
-                                  form_.Panel4,
-                                  form_.PanelButton,
-                                  form_.Panel5,
-                                  form_.StopLostBefPanel,
-                                  form_.PanelCndOrder,
-                                  form_.PanelOptComplex,
-                                  form_.PanelOption,
-                                  form_.PanelIntFut,
-                                  form_.PanelStock,
-                                  form_.PanelNtcStk,
-                                  form_.FutPanel,
-                                  form_.Panel3,
-                                  form_.PanelAccount,
-                                  form_.PageControl1,
-                                  &form_};
-    for (QWidget* widget : repainted)
-        RepaintWindow(widget);
+    ordercolors::LoadFormColors(&form_, form_.OrderConfig.get(), form_.BookKeepLink.get(),
+                                {form_.FutQtyEdit,
+                                 form_.FutPriceEdit,
+                                 form_.Edit303,
+                                 form_.Edit304,
+                                 form_.Edit305,
+                                 form_.Edit306,
+                                 form_.Edit301,
+                                 form_.Edit201,
+                                 form_.Edit202,
+                                 form_.Edit001,
+                                 form_.Edit002,
+                                 form_.Edit501,
+                                 form_.Edit502,
+                                 form_.RadioButtonSimple,
+                                 form_.RadioButtonComplex,
+                                 form_.PanelComplex,
+                                 form_.Panel4,
+                                 form_.PanelButton,
+                                 form_.Panel5,
+                                 form_.StopLostBefPanel,
+                                 form_.PanelCndOrder,
+                                 form_.PanelOptComplex,
+                                 form_.PanelOption,
+                                 form_.PanelIntFut,
+                                 form_.PanelStock,
+                                 form_.PanelNtcStk,
+                                 form_.FutPanel,
+                                 form_.Panel3,
+                                 form_.PanelAccount,
+                                 form_.PageControl1,
+                                 &form_});
     if (form_.Edit1->Visible())
         RepaintWindow(form_.Edit1);
 }

@@ -1,6 +1,8 @@
 // The reference-price table and the price pick-up list of the order tickets library beside each
 // price box ("▼" and the arrow keys): the panel's symbol, exchange record and tick-size entry.
 #include "modules/tradepad/ordersymbolresolver.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/accountform.h"
 #include "modules/tradepad/emergingtab.h"
 #include "modules/tradepad/quantityedits.h"
@@ -81,7 +83,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
     std::string code;
     switch (kind) {
     case 0: {
-        side = form_.StockSide == 0 ? 'B' : form_.StockSide == 1 ? 'S' : 0;
+        side = form_.FStockTab->Side == 0 ? 'B' : form_.FStockTab->Side == 1 ? 'S' : 0;
         const std::string session = orderpanels::SelectedListCode(form_.ComboBox002, false);
         letter = session.empty() ? 0 : session[0];
         // The fixed-price session has no table of prices.
@@ -123,7 +125,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
             letter = 'O';
             if (form_.RadioButtonSimple->Checked()) {
                 priceEdit = form_.Edit202;
-                if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.OptionSideIndex,
+                if (!ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code, form_.FOptionTab->Side,
                                          form_.ComboBox213))
                     return;
                 symbol = TagSymbol(form_.ComboBox212);
@@ -188,7 +190,7 @@ void TOrderSymbolResolver::ShowPriceTable(std::intptr_t kind, bool show, bool pi
         break;
     }
     case 7: {
-        side = form_.EmergingSide == 1 ? 'S' : 'B';
+        side = form_.FEmergingTab->Side == 1 ? 'S' : 'B';
         letter = 'E';
         priceEdit = form_.edtPrice1;
         if (!form_.FEmergingTab->ResolveEmergingSymbol(form_.cbbName1, letter, code))

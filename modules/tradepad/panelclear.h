@@ -1,9 +1,10 @@
-// The clears of the order form's product panels: after an order (by the order set-up's
-// clear-after-order masks) and by the clear button (its own masks); each clears the active tab's
-// panel by its mask's bits.
+// The clears of the order form's product tabs: after an order (by the order set-up's
+// clear-after-order masks) and by the clear button (its own masks); the active tab clears its
+// items by its mask's bits, with the routines this component keeps for them.
 #pragma once
 
 class TComboBox;
+struct TOpenCloseRow;
 class TComponent;
 class TEdit;
 class TTAccountForm;
@@ -18,24 +19,19 @@ public:
     // The clear button (or another control as sender, which says nothing for a mask of 0).
     void BtnClearClick(TComponent* sender);
 
-private:
-    // The clear button's masks of each panel.
-    void ClearStockPanel(int mask);
-    void ClearComplexPanel(int mask);
-    void ClearSimpleOptionPanel(int mask);
-    void ClearForeignFuturesPanel(int mask);
-    // The foreign option panel's bits 1 to 16 (the clear button's contract rows also go back to
-    // the default month and the middle strike: defaultContract).
-    void ClearForeignOptionPanel(int mask, bool defaultContract);
-    // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).
-    void ClearFuturesRows(int rows);
-    // A default quantity of 0 leaves the edit empty; a combo reset marked keep spares the next
-    // quantity.
+    // The routines the tabs' clears share. A default quantity of 0 leaves the edit empty; a combo
+    // reset marked keep spares the next quantity.
     void PutClearQuantity(TEdit* edit, TUpDown* upDown, const char* lotKey);
     void ResetComboToText(TComboBox* combo, const char* text, bool keep);
     void ResetComboToFirst(TComboBox* combo, bool keep);
     void ReselectCombo(TComboBox* combo);
     static void SelectMiddleEntry(TComboBox* combo);
+    // The selected code row's first letter, 0 without one.
+    static char RowLetter(const TComboBox* combo);
+    // The stock default-quantity class of the selected session: "L" trades with the "D" lot.
+    static const char* SessionLotKey(const TComboBox* session);
+    static const char* RowName(const TOpenCloseRow* row);
 
+private:
     TTAccountForm& form_;
 };

@@ -2,6 +2,10 @@
 // trading unit, the price-type buttons, the drawing of its rows and the stock symbol's choice from
 // its list.
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderproductlists.h"
 
 #include "modules/tradepad/accountform.h"
@@ -28,6 +32,7 @@
 #include "common/records/quoterecords.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
+#include "platform/ui/checkbox.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -523,4 +528,64 @@ void TStockTab::ComboBox004KeyUp(TComponent*, WORD&, TShiftState)
     const QLineEdit* edit = f.ComboBox004->lineEdit();
     if ((!edit || !edit->hasSelectedText()) && f.FTexts->ClearStockHints(false))
         f.ComboBox004->SetTag(0);
+}
+
+bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    orderpanels::TStockOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](char session, std::string& code) {
+        return f.FSymbolResolver->ResolveStockSymbol(f.ComboBox004, session, code);
+    };
+    inputs.AmountWithinLimit = [&f] { return f.CheckPriceEntry(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001); };
+    return f.FStockPanel->Order(window, inputs, r);
+}
+
+void TStockTab::Clear(TClearCause cause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (cause == TClearCause::AfterOrder) {
+        if (mask & 1) {
+            f.ComboBox004->SetText(std::string());
+            f.ComboBox004->SetTag(0);
+            f.FTexts->ClearStockHints(false);
+        }
+        if (mask & 2)
+            kit.PutClearQuantity(f.Edit001, f.UpDown001, TPanelClear::SessionLotKey(f.ComboBox002));
+        if (mask & 4) {
+            f.Edit002->SetText(std::string());
+            if (TPanelClear::RowLetter(f.ComboBox002) == 'F')
+                f.Edit002->SetText(f.LanguageText(3373));
+        }
+        return;
+    }
+
+    if (mask & 2) {
+        f.FKeepQuantityOnce = true;
+        if (f.ComboBox002->ItemCount() > 0)
+            f.ComboBox002->SetItemIndex(0);
+        f.FStockTab->ComboBox002Change(f.ComboBox002);
+    }
+    if (mask & 4) {
+        if (f.ComboBox003->ItemCount() > 0)
+            f.ComboBox003->SetItemIndex(0);
+        f.FStockTab->ComboBox003Change(f.ComboBox003);
+    }
+    // The day-trade sell method trades one side only: its side stays.
+    if ((mask & 1) && f.ComboBox003->Text() != f.LanguageText(171))
+        f.FSideButtons->KVSpeedButton3Click(f.KVSpeedButton3);
+    if (mask & 8) {
+        f.ComboBox004->SetText(std::string());
+        f.ComboBox004->SetTag(0);
+        f.FTexts->ClearStockHints(false);
+    }
+    if (mask & 16)
+        kit.PutClearQuantity(f.Edit001, f.UpDown001, TPanelClear::SessionLotKey(f.ComboBox002));
+    if (mask & 32) {
+        f.Edit002->SetText(std::string());
+        if (f.ComboBox002->ItemCount() > 0 && TPanelClear::RowLetter(f.ComboBox002) == 'F')
+            f.Edit002->SetText(f.LanguageText(3373));
+    }
 }

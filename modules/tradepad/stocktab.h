@@ -5,6 +5,8 @@
 // choice from its list.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
 
@@ -20,9 +22,14 @@ namespace orderpanels {
 class TStockPanel;
 }
 
-class TStockTab {
+class TStockTab final : public orderpanels::TProductTab {
 public:
     explicit TStockTab(TTAccountForm& form);
+
+    // The stock or odd-lot order of the stock tab's panel, resolved and amount-checked by the form.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int mask) override;
 
     // The stock panel over the form's stock controls (the price buttons' words are its own).
     static std::unique_ptr<orderpanels::TStockPanel> MakePanel(TTAccountForm& form);

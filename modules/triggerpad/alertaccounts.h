@@ -3,6 +3,8 @@
 // notices of accounts, reference data, exchange information and the connection, and the first
 // futures layout's order kind (single futures or calendar spreads). It works on the form's
 // controls and account lists, and keeps the tab it repaints next.
+// Its members: alertaccounts.cpp the strip, the search and the notices; alertaccounts_lists.cpp
+// the account lists; alertaccounts_tabs.cpp the tabs an account may trade.
 #pragma once
 
 #include "platform/core/wintypes.h"

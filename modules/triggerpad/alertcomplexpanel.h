@@ -3,6 +3,8 @@
 // couples the legs from the first leg's side, a leg change refills the legs' lists, a product
 // heading locks the legs' panel), with the tab's kinds, strategies and conditions. The form makes
 // it with its option lists and binds the tab's handlers straight to it.
+// Its members: alertcomplexpanel.cpp the legs and their lists; alertcomplexpanel_kinds.cpp the
+// kinds, strategies and option conditions.
 #pragma once
 
 #include "modules/tradepad/shared/complexpanel.h"

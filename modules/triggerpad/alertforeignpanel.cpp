@@ -2,6 +2,11 @@
 // types, conditions and methods from the order link's categories and field references, the side
 // choice and the foreign contract of an applied symbol.
 #include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/tradepad/shared/foreignpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -23,6 +28,7 @@
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "components/controls/pages.h"
 #include "platform/core/sysutils.h"
+#include "platform/ui/updown.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
@@ -55,6 +61,25 @@ void SelectTextOrFirst(TComboBox* combo, const std::string& text)
 } // namespace
 
 namespace triggerpad {
+
+namespace {
+
+// The foreign futures tab over its controls.
+orderpanels::TForeignFuturesPanel ForeignFuturesPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TForeignFuturesControls controls;
+    controls.OrderType = f.ComboBox304;
+    controls.Method = f.ComboBox306;
+    controls.Contract = f.ComboBox303;
+    controls.StopType = f.ComboBox305;
+    controls.Price = f.Edit303;
+    controls.PriceNumerator = f.Edit305;
+    controls.StopPrice = f.Edit304;
+    controls.StopNumerator = f.Edit306;
+    return orderpanels::TForeignFuturesPanel(controls, orderpanels::AlertFormForeignFuturesStyle());
+}
+
+} // namespace
 
 void TAlertForeignPanel::LoadForeignExchanges()
 {
@@ -366,19 +391,19 @@ void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
     auto* radio = dynamic_cast<TRadioButton*>(sender);
     if (!radio)
         return;
-    form_.ForeignSide = static_cast<int>(radio->Tag());
+    Side = static_cast<int>(radio->Tag());
     if (!radio->Checked())
         radio->SetChecked(true);
     form_.EnsureConfigCovers();
-    form_.PanelIntFut->SetColor(form_.FSides->GetSideColor(form_.ForeignSide, false));
+    form_.PanelIntFut->SetColor(form_.FSides->GetSideColor(Side, false));
     form_.FSides->PaintOrderPanels(form_.PanelIntFut->Color());
     form_.PageControl1->repaint();
-    if (form_.ComboBox302->ItemCount() == 0 || form_.ForeignSide < 0)
+    if (form_.ComboBox302->ItemCount() == 0 || Side < 0)
         return;
     form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceI301->Tag()), false, false);
     auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
     if (form_.Edit303->Text().empty()) {
-        form_.Edit303->SetText(form_.FPrices->GetDefaultOrderPrice(contract, form_.ForeignSide == 1 ? 'S' : 'B'));
+        form_.Edit303->SetText(form_.FPrices->GetDefaultOrderPrice(contract, Side == 1 ? 'S' : 'B'));
         return;
     }
     form_.EnsureBookKeep();
@@ -388,6 +413,44 @@ void TAlertForeignPanel::RadioButton9Click(TComponent* sender)
         form_.Edit303->SetText(whole);
         form_.Edit305->SetText(numerator);
     }
+}
+
+bool TAlertForeignPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TOrderAlertForm& f = form_;
+    // The tab's exchange, product and contract lists come with their own handlers; until a
+    // contract is chosen there the tab composes nothing.
+    if (f.ComboBox300->ItemIndex() < 0 || f.ComboBox304->ItemIndex() < 0)
+        return false;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.ComboBox302->Text().find_first_not_of(" \t") != std::string::npos &&
+            f.FSymbols->ResolveComboSymbol(f.ComboBox303, f.ComboBox303->Text(), code);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.Edit301, 'S', quantity); };
+    return ForeignFuturesPanel(f).Order(window, inputs, r);
+}
+
+void TAlertForeignPanel::Clear(TClearCause, int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01) {
+        const std::string method = f.ComboBox306->Text();
+        f.SelectComboItem(f.ComboBox300, 0, nullptr);
+        f.SelectComboItem(f.ComboBox302, 0, nullptr);
+        f.SelectComboItem(f.ComboBox303, 0, nullptr);
+        f.SelectNamedItem(f.ComboBox306, method, nullptr);
+    }
+    if (bits & 0x02)
+        f.PutDefaultQuantity('S', f.Edit301, f.UpDown301);
+    if (bits & 0x04)
+        for (TEdit* edit : {f.Edit303, f.Edit304, f.Edit305, f.Edit306})
+            edit->SetText(std::string());
+    if (bits & 0x08)
+        f.SelectNamedItem(f.ComboBox306, "自動", nullptr);
+    if (bits & 0x10)
+        f.SelectComboItem(f.ComboBox304, 0, nullptr);
 }
 
 } // namespace triggerpad

@@ -4,6 +4,8 @@
 // the form.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,9 +21,14 @@ struct SymbolRecord;
 
 namespace triggerpad {
 
-class TAlertForeignPanel {
+class TAlertForeignPanel final : public orderpanels::TProductTab {
 public:
     explicit TAlertForeignPanel(TOrderAlertForm& form) : form_(form) { }
+
+    // The foreign futures order, nothing until the tab's lists have chosen a contract.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
     TAlertForeignPanel(const TAlertForeignPanel&) = delete;
     TAlertForeignPanel& operator=(const TAlertForeignPanel&) = delete;
 

@@ -1,6 +1,9 @@
 // The alert-order form's futures tab: the side buttons, the product typed into the first
 // layout's product box and the quantity edits' limits.
 #include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -21,6 +24,7 @@
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/shared/ordersymbols.h"
 #include "platform/core/textcodec.h"
+#include "platform/ui/checkbox.h"
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -64,6 +68,24 @@ constexpr std::size_t kFuturesBuyHook = 2;
 } // namespace
 
 namespace triggerpad {
+
+namespace {
+
+// The futures tab over the controls of the layout shown.
+orderpanels::TFuturesPanel FuturesPanel(const TOrderAlertForm& f)
+{
+    const bool layoutB = f.FutLayoutB();
+    orderpanels::TFuturesControls controls;
+    controls.Kind = layoutB ? f.ComboBox105B : f.ComboBox105;
+    controls.Product = layoutB ? f.ComboBox102B : f.ComboBox102;
+    controls.Condition = f.FutConditionCombo;
+    controls.Position = f.FutPositionCombo;
+    controls.Quantity = f.FutQtyEdit;
+    controls.Price = f.FutPriceEdit;
+    return orderpanels::TFuturesPanel(controls, orderpanels::AlertFormFuturesStyle());
+}
+
+} // namespace
 
 void TAlertFuturesPanel::ComboBox102Exit(TComponent*)
 {
@@ -150,13 +172,13 @@ void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kFuturesBuyHook, button->Tag());
-        form_.FutSide = static_cast<int>(button->Tag());
+        Side = static_cast<int>(button->Tag());
     }
-    form_.FutPanel->SetColor(form_.FSides->GetSideColor(form_.FutSide, false));
+    form_.FutPanel->SetColor(form_.FSides->GetSideColor(Side, false));
     form_.FSides->PaintAroundPanel(form_.FutPanel->Color());
     form_.FutPanel->repaint();
     form_.PageControl1->repaint();
-    const char side = form_.FutSide == 1 ? 'S' : 'B';
+    const char side = Side == 1 ? 'S' : 'B';
     if (!form_.FutLayoutB()) {
         if (form_.ComboBox102->ItemCount() > 0 && form_.FutPriceEdit->Text().empty())
             form_.FutPriceEdit->SetText(form_.FPrices->GetDefaultOrderPrice(
@@ -173,5 +195,55 @@ void TAlertFuturesPanel::KVSpeedButton7Click(TComponent* sender)
 }
 
 void TAlertFuturesPanel::Edit102Click(TComponent*) { }
+
+bool TAlertFuturesPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TOrderAlertForm& f = form_;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.FutLayoutB() ? f.FSymbols->ComposeFuturesSymbol(f.ComboBox102B, f.ComboBox103, 1, code, f.ComboBox105B)
+                              : f.FSymbols->ResolveContractSymbol(f.ComboBox102, code);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.FutQtyEdit, 'T', quantity); };
+    const orderpanels::TFuturesPanel panel = FuturesPanel(f);
+    if (!panel.Order(window, inputs, r))
+        return false;
+    // A spread's order goes out with the form marked.
+    f.SetTag(panel.Draft().Spread() ? 1 : 0);
+    return true;
+}
+
+void TAlertFuturesPanel::Clear(TClearCause, int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01)
+        f.FFuturesPanel->KVSpeedButton7Click(f.FutBuyButton);
+    if (bits & 0x02) {
+        f.SelectComboItem(f.ComboBox105B, 0, nullptr);
+        f.SelectComboItem(f.ComboBox105, 0, nullptr);
+    }
+    if (bits & 0x08) {
+        f.ComboBox102->SetText(std::string());
+        f.ComboBox102->SetTag(0);
+        f.SelectComboItem(f.ComboBox102B, 0, nullptr);
+        f.SelectComboItem(f.ComboBox103, 0, nullptr);
+    }
+    if (bits & 0x10)
+        f.PutDefaultQuantity('T', f.FutQtyEdit, f.FutUpDown);
+    if (bits & 0x20) {
+        f.Edit102A->SetText(std::string());
+        f.Edit102B->SetText(std::string());
+    }
+    if (bits & 0x40) {
+        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultFutStoreType() : nullptr;
+        f.SelectNamedItem(f.FutPositionCombo, row ? std::string(row->Name) : std::string(), nullptr);
+    }
+    if (bits & 0x80)
+        f.SelectComboItem(f.FutConditionCombo, 0, nullptr);
+    TComboBox* product = f.FutLayoutB() ? f.ComboBox102B : f.ComboBox102;
+    if (product->isVisibleTo(&f) && product->isEnabled())
+        product->SetFocus();
+}
 
 } // namespace triggerpad

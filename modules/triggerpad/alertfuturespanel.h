@@ -3,14 +3,21 @@
 // it; it reaches the tab's controls through the form.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 class TComponent;
 class TOrderAlertForm;
 
 namespace triggerpad {
 
-class TAlertFuturesPanel {
+class TAlertFuturesPanel final : public orderpanels::TProductTab {
 public:
     explicit TAlertFuturesPanel(TOrderAlertForm& form) : form_(form) { }
+
+    // The futures order of the layout shown, composed by the order form's futures panel.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
     TAlertFuturesPanel(const TAlertFuturesPanel&) = delete;
     TAlertFuturesPanel& operator=(const TAlertFuturesPanel&) = delete;
 

@@ -2,6 +2,8 @@
 // (their clearing, the line the HintType setting chooses, the order server's risk notes for the
 // symbol), the question about the symbol's active risk alarms before the user goes on, and the
 // colours of the side buttons and the controls, filled from BookKeep's named colours.
+// Its members: alerthints.cpp the hint lines and the risk question; alerthints_colors.cpp the
+// colours.
 #pragma once
 
 class TOrderAlertForm;

@@ -21,52 +21,42 @@ void TAlertHints::AttachColorHooks()
 {
     TBitBtn* const buttons[8] = {form_.KVSpeedButton3, form_.KVSpeedButton4, form_.FutBuyButton,  form_.FutSellButton,
                                  form_.SpeedButton16,  form_.SpeedButton17,  form_.SpeedButton18, form_.SpeedButton19};
-    for (std::size_t i = 0; i < form_.SideButtonHooks.size(); ++i)
-        form_.SideButtonHooks[i]->Attach(buttons[i]);
     // The pressed side is grey: stock buy, futures buy and buy call to begin with.
-    for (std::size_t i = 0; i < form_.SideButtonHooks.size(); ++i) {
-        const bool pressed = i == 0 || i == 2 || i == 4;
-        form_.SideButtonHooks[i]->SetColor(pressed ? ordercolors::SelectedSideFace : clBtnFace);
-    }
+    ordercolors::AttachSideButtonHooks(form_.SideButtonHooks.data(), buttons, form_.SideButtonHooks.size(), {0, 2, 4});
 }
 
 void TAlertHints::LoadColors()
 {
-    const TColor* colors = ordercolors::FilledColorRecord(form_.OrderConfig.get(), form_.BookKeepLink.get()).Slots;
-    plat::ApplyControlColors(&form_, colors[0], clDefault, true);
-    ordercolors::ApplyEntryColors(&form_, colors);
-    QWidget* const repainted[] = {form_.FutQtyEdit,
-                                  form_.FutPriceEdit,
-                                  form_.Edit303,
-                                  form_.Edit304,
-                                  form_.Edit305,
-                                  form_.Edit306,
-                                  form_.Edit301,
-                                  form_.Edit201,
-                                  form_.Edit202,
-                                  form_.Edit001,
-                                  form_.Edit002,
-                                  form_.Edit501,
-                                  form_.Edit502,
-                                  form_.RadioButtonSimple,
-                                  form_.RadioButtonComplex,
-                                  form_.PanelComplex,
-                                  form_.PanelOrder,
-                                  form_.PanelButton,
-                                  form_.Panel5,
-                                  form_.StopLostBefPanel,
-                                  form_.PanelOptComplex,
-                                  form_.PanelOption,
-                                  form_.PanelIntFut,
-                                  form_.PanelStock,
-                                  form_.FutPanel,
-                                  form_.Panel3,
-                                  form_.PanelTop,
-                                  form_.PageControl1,
-                                  &form_};
-    for (QWidget* widget : repainted)
-        if (widget)
-            widget->repaint();
+    ordercolors::LoadFormColors(&form_, form_.OrderConfig.get(), form_.BookKeepLink.get(),
+                                {form_.FutQtyEdit,
+                                 form_.FutPriceEdit,
+                                 form_.Edit303,
+                                 form_.Edit304,
+                                 form_.Edit305,
+                                 form_.Edit306,
+                                 form_.Edit301,
+                                 form_.Edit201,
+                                 form_.Edit202,
+                                 form_.Edit001,
+                                 form_.Edit002,
+                                 form_.Edit501,
+                                 form_.Edit502,
+                                 form_.RadioButtonSimple,
+                                 form_.RadioButtonComplex,
+                                 form_.PanelComplex,
+                                 form_.PanelOrder,
+                                 form_.PanelButton,
+                                 form_.Panel5,
+                                 form_.StopLostBefPanel,
+                                 form_.PanelOptComplex,
+                                 form_.PanelOption,
+                                 form_.PanelIntFut,
+                                 form_.PanelStock,
+                                 form_.FutPanel,
+                                 form_.Panel3,
+                                 form_.PanelTop,
+                                 form_.PageControl1,
+                                 &form_});
 }
 
 } // namespace triggerpad

@@ -4,6 +4,8 @@
 // form swallows, and the window procedure: the messages the form answers (BookKeep's set-up
 // notices and quote relay, the order-server client's notices, the symbol and account messages of
 // linked windows and hosts, the window-link items), every other one to the form's inherited own.
+// Its members: alertinput_keys.cpp the keys and short cuts; alertinput_wndproc.cpp the window
+// procedure.
 #pragma once
 
 #include "platform/core/wintypes.h"

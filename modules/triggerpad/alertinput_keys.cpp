@@ -4,6 +4,7 @@
 // container, the tab ring of F12, and the wheel, which the form swallows so that a turn never
 // changes a list or a price by accident.
 #include "modules/triggerpad/alertinput.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertmessages.h"
 
 #include "modules/triggerpad/orderalertform.h"
@@ -142,7 +143,7 @@ void TAlertInput::StockQuantityStep()
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!form_.CheckStockQuantity(form_.ComboBox002, form_.Edit001, text))
+    if (!form_.CheckStockQuantity(text))
         return;
     form_.NextControl(true);
     if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)
@@ -397,11 +398,11 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
         if (focused == form_.ComboBoxAccount) {
             if (!left) {
                 if (!form_.PanelStock->isHidden())
-                    Focus(form_.StockSide == 1 ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
+                    Focus(form_.FStockPanel->Side == 1 ? form_.KVSpeedButton4 : form_.KVSpeedButton3);
                 else if (!form_.PanelFutureA->isHidden())
-                    Focus(form_.FutSide == 1 ? form_.KVSpeedButton8A : form_.KVSpeedButton7A);
+                    Focus(form_.FFuturesPanel->Side == 1 ? form_.KVSpeedButton8A : form_.KVSpeedButton7A);
                 else if (!form_.PanelFutureB->isHidden())
-                    Focus(form_.FutSide == 1 ? form_.KVSpeedButton8B : form_.KVSpeedButton7B);
+                    Focus(form_.FFuturesPanel->Side == 1 ? form_.KVSpeedButton8B : form_.KVSpeedButton7B);
                 else if (!form_.PanelOption->isHidden() || !form_.PanelOptComplex->isHidden()) {
                     if (form_.Panel3->Visible())
                         Focus(form_.RadioButtonSimple->Checked() ? static_cast<QWidget*>(form_.RadioButtonSimple)
@@ -412,11 +413,11 @@ void TAlertInput::ShortCutEvent(TWMKey* message, bool* handled)
                     pass();
             }
         } else if (focused == form_.ComboBox002) {
-            left ? Focus(form_.StockSide == 1 ? form_.KVSpeedButton4 : form_.KVSpeedButton3) : pass();
+            left ? Focus(form_.FStockPanel->Side == 1 ? form_.KVSpeedButton4 : form_.KVSpeedButton3) : pass();
         } else if (focused == form_.ComboBox105) {
-            left ? Focus(form_.FutSide == 1 ? form_.KVSpeedButton8A : form_.KVSpeedButton7A) : pass();
+            left ? Focus(form_.FFuturesPanel->Side == 1 ? form_.KVSpeedButton8A : form_.KVSpeedButton7A) : pass();
         } else if (focused == form_.ComboBox105B) {
-            left ? Focus(form_.FutSide == 1 ? form_.KVSpeedButton8B : form_.KVSpeedButton7B) : pass();
+            left ? Focus(form_.FFuturesPanel->Side == 1 ? form_.KVSpeedButton8B : form_.KVSpeedButton7B) : pass();
         } else if (focused == form_.ComboBox514) {
             right ? Focus(FirstUsable({form_.ComboBox521, form_.ComboBox522, form_.ComboBox523}, form_.ComboBox524))
                   : pass();

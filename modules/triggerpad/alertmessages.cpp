@@ -208,8 +208,8 @@ void TAlertMessages::NotifyOwnerCaption(int tab)
             return;
         }
         std::string code;
-        if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code, form_.OptionSide,
-                                                 form_.ComboBox213)) {
+        if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, true, code,
+                                                 form_.FOptionPanel->Side, form_.ComboBox213)) {
             send();
             return;
         }
@@ -488,7 +488,7 @@ void TAlertMessages::PressOptionSideButton(char callOrPut, int side, bool mapSid
     if (mapSide)
         side = side > 1 ? 1 : 0;
     TBitBtn* button = OptionSideButton(callOrPut >= 'M', side == 1 ? 1 : 0);
-    form_.OptionSide = static_cast<int>(button->Tag());
+    form_.FOptionPanel->Side = static_cast<int>(button->Tag());
     form_.FOptionPanel->RefreshOptionStrikes(button, 1);
 }
 

@@ -2,6 +2,11 @@
 // handlers, and an option strategy another window sends (one leg fills this tab, two legs the
 // complex tab).
 #include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alerthints.h"
+#include "modules/tradepad/shared/optionpanel.h"
+#include "modules/triggerpad/alertsymbols.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertmessages.h"
@@ -79,20 +84,42 @@ std::intptr_t RememberedOptionProductTag = 0;
 
 namespace triggerpad {
 
+namespace {
+
+// The single-option tab over its controls.
+orderpanels::TOptionPanel OptionPanel(const TOrderAlertForm& f)
+{
+    orderpanels::TOptionControls controls;
+    controls.Product = f.ComboBox200;
+    controls.Month = f.ComboBox212;
+    controls.Position = f.ComboBox202;
+    controls.Condition = f.ComboBox203;
+    controls.Quantity = f.Edit201;
+    controls.Price = f.Edit202;
+    // This form's lists are code rows only, and its option price is formatted against the chosen
+    // contract.
+    orderpanels::TOptionPanelStyle style;
+    style.CodesFromText = false;
+    style.PriceSymbol = orderpanels::TOptionPriceSymbol::Contract;
+    return orderpanels::TOptionPanel(controls, style);
+}
+
+} // namespace
+
 void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
 {
     if (!OrderLinkOnLine() || form_.ComboBox200->ItemIndex() < 0)
         return;
     if (sender) {
-        form_.OptionSide = static_cast<int>(sender->Tag());
+        Side = static_cast<int>(sender->Tag());
         for (std::size_t i = 0; i < 4; ++i)
             if (CBITBTNCOLORHOOK* hook = form_.SideButtonHooks[kFirstOptionHook + i].get())
-                hook->SetColor(static_cast<int>(i) == form_.OptionSide ? ordercolors::SelectedSideFace : clBtnFace);
+                hook->SetColor(static_cast<int>(i) == Side ? ordercolors::SelectedSideFace : clBtnFace);
     }
     const bool optionsTab = form_.PageControl1->ActivePageIndex() == kOptionPage;
     const auto paint = [this] {
         if (form_.RadioButtonSimple->Checked()) {
-            const TColor color = form_.FSides->GetSideColor(form_.OptionSide, true);
+            const TColor color = form_.FSides->GetSideColor(Side, true);
             form_.PanelOption->SetColor(color);
             form_.FSides->PaintOrderPanels(color);
             form_.PanelOption->Invalidate();
@@ -102,8 +129,8 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
                 form_.ComplexPanel->PaintLegColors();
         }
     };
-    if (!sender && form_.OptionSide == -1) {
-        form_.OptionSide = 0;
+    if (!sender && Side == -1) {
+        Side = 0;
         if (optionsTab)
             paint();
         return;
@@ -112,7 +139,7 @@ void TAlertOptionPanel::SpeedButton16Click(TComponent* sender)
         paint();
     if (form_.ComboBox200->ItemCount() > 0 && form_.ComboBox213->ItemCount() > 0) {
         form_.FPrices->ShowPriceTable(static_cast<int>(form_.SBtnRefPriceO->Tag()), false, false);
-        const char side = form_.OptionSide == 0 || form_.OptionSide == 1 ? 'B' : 'S';
+        const char side = Side == 0 || Side == 1 ? 'B' : 'S';
         // A price already typed stays.
         if (form_.Edit202->Text().empty())
             form_.Edit202->SetText(form_.FPrices->GetDefaultOrderPrice(
@@ -149,7 +176,7 @@ void TAlertOptionPanel::ApplySingleLegStrategy(const TLinkedOptionStrategy& requ
     TBitBtn* button =
         buy ? (call ? form_.SpeedButton16 : form_.SpeedButton17) : (call ? form_.SpeedButton18 : form_.SpeedButton19);
     RefreshOptionStrikes(button, 0);
-    form_.OptionSide = static_cast<int>(button->Tag());
+    Side = static_cast<int>(button->Tag());
     const int product = ProductOfLeg(form_.ComboBox200, leg.code);
     if (product < 0)
         return;
@@ -288,15 +315,15 @@ void TAlertOptionPanel::ApplyOptionStrategy(void* strategy)
         form_.PanelOptComplex->SetVisible(false);
         if (!form_.PanelOption->Visible()) {
             form_.PanelOption->raise();
-            form_.PanelOption->SetColor(form_.FSides->GetSideColor(form_.OptionSide, true));
+            form_.PanelOption->SetColor(form_.FSides->GetSideColor(Side, true));
             form_.PanelOption->SetVisible(true);
             form_.FSides->PaintOrderPanels(form_.PanelOption->Color());
             form_.PanelOption->Invalidate();
             form_.PageControl1->update();
             TBitBtn* const sides[] = {form_.SpeedButton16, form_.SpeedButton17, form_.SpeedButton18,
                                       form_.SpeedButton19};
-            if (form_.OptionSide >= 0 && form_.OptionSide < 4)
-                RefreshOptionStrikes(sides[form_.OptionSide], form_.OptionSide == 0 ? 0 : 1);
+            if (Side >= 0 && Side < 4)
+                RefreshOptionStrikes(sides[Side], Side == 0 ? 0 : 1);
             ComboBox200Change(form_.ComboBox200);
             form_.RadioButtonSimple->SetChecked(true);
             form_.UpdateCurrentExchange();
@@ -418,6 +445,88 @@ void TAlertOptionPanel::FillOptionConditions(TComponent* sender)
     if (!sender || form_.ComboBox203->ItemCount() == 0)
         fill(form_.ComboBox203, false);
     form_.Label18->SetCaption("價位");
+}
+
+bool TAlertOptionPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TOrderAlertForm& f = form_;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [this, &f](std::string& code) {
+        return f.FSymbols->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, false, code, Side, f.ComboBox213);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckContractQuantity(f.Edit201, 'O', quantity); };
+    return OptionPanel(f).Order(window, inputs, r);
+}
+
+void TAlertOptionPanel::Clear(TClearCause, int bits)
+{
+    if (form_.RadioButtonComplex->Checked())
+        ClearComplex(bits);
+    else
+        ClearSimple(bits, true);
+}
+
+void TAlertOptionPanel::ClearComplex(int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01)
+        f.SelectComboItem(f.ComboBox511, 0, nullptr);
+    if (bits & 0x04) {
+        f.SelectComboItem(f.ComboBox500, 0, nullptr);
+        if (f.ComboBox512->ItemCount() > 0)
+            f.SelectDefaultMonth(f.ComboBox512);
+        f.SelectMiddleStrike(f.ComboBox513);
+        if (f.ComboBox522->ItemCount() > 0)
+            f.SelectDefaultMonth(f.ComboBox522);
+        f.SelectMiddleStrike(f.ComboBox523);
+    }
+    if (bits & 0x08)
+        f.PutDefaultQuantity('O', f.Edit501, f.UpDown501);
+    if (bits & 0x10)
+        f.Edit502->SetText(std::string());
+    if (bits & 0x20) {
+        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultOptCxStoreType() : nullptr;
+        f.SelectNamedItem(f.ComboBox502, row ? std::string(row->Name) : std::string(), nullptr);
+    }
+    if (bits & 0x40)
+        f.SelectComboItem(f.ComboBox503, 0, nullptr);
+    if (bits & 0x02) {
+        // Back to the simple panel, which then takes the same items but the mode.
+        f.RadioButtonSimple->SetChecked(true);
+        f.RadioButtonSimpleClick(f.RadioButtonSimple);
+        ClearSimple(bits, false);
+    }
+}
+
+void TAlertOptionPanel::ClearSimple(int bits, bool withMode)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x01)
+        f.FOptionPanel->SpeedButton16Click(f.SpeedButton16);
+    if (bits & 0x04) {
+        f.ClearingItems = true;
+        f.SelectComboItem(f.ComboBox200, 0, nullptr);
+        f.ClearingItems = true;
+        f.SelectComboItem(f.ComboBox212, f.ComboBox212->ItemIndex(), &TOrderAlertForm::ComboBox212Change);
+        f.ClearingItems = true;
+        f.SelectComboItem(f.ComboBox213, f.ComboBox213->ItemIndex(), nullptr);
+        if (f.ComboBox212->ItemCount() > 0)
+            f.SelectDefaultMonth(f.ComboBox212);
+        f.SelectMiddleStrike(f.ComboBox213);
+    }
+    if (bits & 0x08)
+        f.PutDefaultQuantity('O', f.Edit201, f.UpDown201);
+    if (bits & 0x10)
+        f.Edit202->SetText(std::string());
+    if (bits & 0x20) {
+        const TOpenCloseRow* row = f.CfgCover ? f.CfgCover->GetDefaultOptStoreType() : nullptr;
+        f.SelectNamedItem(f.ComboBox202, row ? std::string(row->Name) : std::string(), nullptr);
+    }
+    if (bits & 0x40)
+        f.SelectComboItem(f.ComboBox203, 0, nullptr);
+    if (withMode && (bits & 0x02))
+        f.RadioButtonSimpleClick(f.RadioButtonSimple);
 }
 
 } // namespace triggerpad

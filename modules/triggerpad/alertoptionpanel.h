@@ -3,15 +3,22 @@
 // the tab's handlers straight to it; it reaches the tab's controls through the form.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 class TComponent;
 class TOrderAlertForm;
 struct TLinkedOptionStrategy;
 
 namespace triggerpad {
 
-class TAlertOptionPanel {
+class TAlertOptionPanel final : public orderpanels::TProductTab {
 public:
     explicit TAlertOptionPanel(TOrderAlertForm& form) : form_(form) { }
+
+    // The single-option order, its price against the chosen contract.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
     TAlertOptionPanel(const TAlertOptionPanel&) = delete;
     TAlertOptionPanel& operator=(const TAlertOptionPanel&) = delete;
 
@@ -38,6 +45,10 @@ public:
     void ApplyOptionStrategy(void* strategy);
 
 private:
+    // The complex panel's items (its mode bit back to the simple panel, whose items follow) and the
+    // simple panel's (its mode bit too when withMode).
+    void ClearComplex(int bits);
+    void ClearSimple(int bits, bool withMode);
     void ApplySingleLegStrategy(const TLinkedOptionStrategy& request);
     void ApplyComplexStrategy(const TLinkedOptionStrategy& request);
 

@@ -3,6 +3,8 @@
 // order tickets library's price table or reference-price window), the amount check of a stock
 // order and the quantity edits' selection. The form holds it and binds the handlers straight to
 // it; it reaches the window's controls through the form.
+// Its members: alertprices.cpp the words, default prices and the amount check;
+// alertprices_pickup.cpp the price pick-up.
 #pragma once
 
 #include "platform/ui/mousebutton.h"

@@ -2,6 +2,8 @@
 // order symbol composed and checked, then the order tickets library's price table or its
 // reference-price window; and the option legs' symbols.
 #include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -95,7 +97,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (!form_.FSymbols->ResolveStockSymbol(form_.ComboBox004, letter, code))
             return;
         symbol = TagSymbol(form_.ComboBox004);
-        side = form_.StockSide == 1 ? 'S' : 'B';
+        side = form_.FStockPanel->Side == 1 ? 'S' : 'B';
         if (letter == 'C' && form_.CfgCover && form_.CfgCover->GetEnableStockFunction20200323())
             priceMode = 2;
         break;
@@ -139,7 +141,7 @@ void TAlertPrices::ShowPriceTable(int kind, bool show, bool referenceOnly)
         if (form_.RadioButtonSimple->Checked()) {
             priceEdit = form_.Edit202;
             if (!form_.FSymbols->ComposeOptionSymbol(form_.ComboBox200, form_.ComboBox212, false, code,
-                                                     form_.OptionSide, form_.ComboBox213))
+                                                     form_.FOptionPanel->Side, form_.ComboBox213))
                 return;
             symbol = TagSymbol(form_.ComboBox212);
             break;

@@ -92,9 +92,9 @@ void TAlertSides::ApplySideAndPrice(const std::uint8_t (&block)[16])
             const std::string code = records::FieldString(symbol->Key.sno);
             const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
             TBitBtn* button = nullptr;
-            if (side == 1 || (side == 0 && (form_.OptionSide == 0 || form_.OptionSide == 1)))
+            if (side == 1 || (side == 0 && (form_.FOptionPanel->Side == 0 || form_.FOptionPanel->Side == 1)))
                 button = put ? form_.SpeedButton17 : form_.SpeedButton16;
-            else if (side == 2 || (side == 0 && (form_.OptionSide == 2 || form_.OptionSide == 3)))
+            else if (side == 2 || (side == 0 && (form_.FOptionPanel->Side == 2 || form_.FOptionPanel->Side == 3)))
                 button = put ? form_.SpeedButton19 : form_.SpeedButton18;
             if (button)
                 form_.FOptionPanel->RefreshOptionStrikes(button, 0);

@@ -2,6 +2,8 @@
 // symbol entry and recent list, its sessions and trade methods, its side buttons and the hint lines
 // under it (quote, risk control and the detailed risk line).
 #include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 
 #include "modules/triggerpad/orderalertform.h"
 #include "modules/triggerpad/alertsymbols.h"
@@ -103,28 +105,10 @@ orderpanels::TStockControls StockControls(const TOrderAlertForm& f)
     return controls;
 }
 
-// Where this form's stock tab differs from the order form's: any session text with "定" is the
-// fixed-price one; the market button serves the regular session only; a price word leaves the
-// focus where it is; the last price needs a quote; the trade methods are code rows only; each
-// glyph takes its neighbour's size (limit up that of last, last that of limit down, limit down
-// and market that of limit up).
-orderpanels::TStockPanelStyle AlertStyle(const orderpanels::TStockControls& controls)
-{
-    orderpanels::TStockPanelStyle style;
-    style.FixedMark = "定";
-    style.MarketRule = orderpanels::TMarketButtonRule::RegularSessionOnly;
-    style.FocusAfterLimitWord = false;
-    style.FocusOnlyWhenShown = false;
-    style.LastNeedsQuote = true;
-    style.TradeTypeFromText = false;
-    style.GlyphSizeOf = {controls.Last, controls.LimitDown, controls.LimitUp, controls.LimitUp};
-    return style;
-}
-
 } // namespace
 
 TAlertStockPanel::TAlertStockPanel(TOrderAlertForm& form)
-    : TStockPanel(StockControls(form), AlertStyle(StockControls(form))), form_(form)
+    : TStockPanel(StockControls(form), orderpanels::AlertFormStockStyle(StockControls(form))), form_(form)
 {
     // A symbol typed but not yet resolved is resolved before a price word.
     SetSymbolResolver([this] {
@@ -398,13 +382,13 @@ void TAlertStockPanel::KVSpeedButton3Click(TComponent* sender)
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
         form_.FSides->PressSideHooks(kStockBuyHook, button->Tag());
-        form_.StockSide = static_cast<int>(button->Tag());
+        Side = static_cast<int>(button->Tag());
     }
-    form_.PanelStock->SetColor(form_.FSides->GetSideColor(form_.StockSide, false));
+    form_.PanelStock->SetColor(form_.FSides->GetSideColor(Side, false));
     form_.FSides->PaintAroundPanel(form_.PanelStock->Color());
     if (form_.ComboBox004->ItemCount() > 0 && form_.Edit002->Text().empty())
         form_.Edit002->SetText(form_.FPrices->GetDefaultOrderPrice(
-            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()), form_.StockSide == 1 ? 'S' : 'B'));
+            reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag()), Side == 1 ? 'S' : 'B'));
     form_.PageControl1->repaint();
 }
 
@@ -506,6 +490,55 @@ void TAlertStockPanel::ComboBox003Change(TComponent*)
         form_.FHints->ShowStockRiskNotes();
     else
         form_.FInput->HandleQuoteRelay();
+}
+
+bool TAlertStockPanel::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TOrderAlertForm& f = form_;
+    orderpanels::TStockOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](char session, std::string& code) {
+        return f.FSymbols->ResolveStockSymbol(f.ComboBox004, session ? session : 'C', code);
+    };
+    inputs.AmountWithinLimit = [&f] {
+        return f.FPrices->CheckOrderAmount(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001);
+    };
+    return Order(window, inputs, r);
+}
+
+void TAlertStockPanel::Clear(TClearCause, int bits)
+{
+    TOrderAlertForm& f = form_;
+    if (bits & 0x02) {
+        f.ClearingItems = true;
+        if (f.ComboBox002->ItemCount() > 0)
+            f.ComboBox002->SetItemIndex(0);
+        f.FStockPanel->ComboBox002Change(f.ComboBox002);
+    }
+    if (bits & 0x04) {
+        if (f.ComboBox003->ItemCount() > 0)
+            f.ComboBox003->SetItemIndex(0);
+        f.FStockPanel->ComboBox003Change(f.ComboBox003);
+    }
+    // A day-trade sell keeps its side.
+    if ((bits & 0x01) && f.ComboBox003->Text() != "現沖賣")
+        f.FStockPanel->KVSpeedButton3Click(f.KVSpeedButton3);
+    if (bits & 0x08) {
+        f.ComboBox004->SetText(std::string());
+        f.ComboBox004->SetTag(0);
+        f.FHints->ClearStockHints(false);
+    }
+    const int session = f.ComboBox002->ItemIndex();
+    if (bits & 0x10) {
+        const char market = session == 0 ? 'C' : session == 1 ? 'F' : session == 2 || session == 3 ? 'D' : 0;
+        f.PutDefaultQuantity(market, f.Edit001, f.UpDown001);
+    }
+    if (bits & 0x20) {
+        if (session == 1)
+            f.Edit002->SetText("定盤價");
+        else if (session == 0 || session == 2 || session == 3)
+            f.Edit002->SetText(std::string());
+    }
 }
 
 } // namespace triggerpad

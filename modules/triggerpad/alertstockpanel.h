@@ -4,6 +4,8 @@
 // under the tab. It reaches the rest of the window through the form.
 #pragma once
 
+#include "modules/tradepad/shared/producttab.h"
+
 #include "modules/tradepad/shared/stockpanel.h"
 
 #include "platform/core/wintypes.h"
@@ -24,9 +26,14 @@ struct SymbolRecord;
 
 namespace triggerpad {
 
-class TAlertStockPanel final : public orderpanels::TStockPanel {
+class TAlertStockPanel final : public orderpanels::TStockPanel, public orderpanels::TProductTab {
 public:
     explicit TAlertStockPanel(TOrderAlertForm& form);
+
+    // The stock or odd-lot order under this form's style.
+    bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
+    // The tab's items the clear button's mask names (orderpanels::TProductTab).
+    void Clear(TClearCause cause, int bits) override;
 
     // The limit-up and limit-down buttons put their words.
     void PutLimitUp();

@@ -4,6 +4,8 @@
 // form's quote registration moved to the matching quote symbol; and a quote-store symbol (the
 // request's or a linked window's) applied to the panel of its market, with an account that may
 // trade it.
+// Its members: alertsymbols.cpp the order symbols of the entries; alertsymbols_apply.cpp a quote
+// symbol applied to a panel.
 #pragma once
 
 #include <string>

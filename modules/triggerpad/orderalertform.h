@@ -16,7 +16,8 @@
 //   orderalertform_lists.cpp      the product, month and strike lists
 //   alertsymbols*.cpp             symbol resolution and a quote symbol applied to the panel of its
 //                                 market (triggerpad::TAlertSymbols)
-//   orderalertform_compose.cpp    the order composition, OK and the risk-consent gate
+//   orderalertform_compose.cpp    the order of the active tab by the shared tabs, OK and the
+//                                 risk-consent gate
 //   orderalertform_requestorder.cpp the request's prepared order on the product panels
 //   alertmessages.cpp             linked windows' messages, owner caption, tab moves, layout B
 //                                 (triggerpad::TAlertMessages)
@@ -29,6 +30,8 @@
 //   alertoptionpanel.cpp          the simple option tab (triggerpad::TAlertOptionPanel)
 //   alertfuturespanel.cpp         the futures tab (triggerpad::TAlertFuturesPanel)
 //   orderalertform_pending.cpp    the panels' handlers whose work is still to come
+//   orderalertform_clear.cpp      the clear button: the active tab's items the order set-up names
+//   orderalertform_container.cpp  the order requests of a container that embeds the form
 #pragma once
 
 #include "common/contracts/linkmessages.h"
@@ -46,6 +49,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +62,7 @@ struct RiskHintRecord;
 struct SymbolRecord;
 struct TOrderInfoRecord;
 struct TQuoteSymbolRecord;
-}
+} // namespace records
 
 class CBITBTNCOLORHOOK;
 class COrderCfgTypeCover;
@@ -100,7 +104,7 @@ class TAlertOptionPanel;
 class TAlertPrices;
 class TAlertSides;
 class TAlertFuturesPanel;
-}
+} // namespace triggerpad
 
 class TOrderAlertForm : public TMDIChild {
 public:
@@ -348,13 +352,9 @@ public:
     // The current symbol slot.
     records::TQuoteSymbolRecord* CurrentSymbol = nullptr;
 
-    // Five current choices: stock side, futures side, option side (0 to 3), product, session.
-    int StockSide = -1;
+    // The product and session chosen (each tab keeps its side, orderpanels::TProductTab).
     // The day-trade row the trade methods last listed: 1 "現沖賣" (sell first), 2 "現沖".
     std::int32_t StockDayTradeMode = 0;
-    int ForeignSide = -1;
-    int FutSide = -1;
-    int OptionSide = -1;
     int ProductChoice = -1;
     int SessionChoice = -1;
     int ReportedTab = -1;
@@ -413,7 +413,9 @@ public:
     bool ShowOrderMessage(const std::string& text, const std::string& caption);
     bool SideCode(int side, std::string& out);
     bool OptionSideCode(int side, std::string& out);
-    bool CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out);
+    // The stock tab's quantity within the order set-up's limit of its session, refused with this
+    // form's message; out the quantity the order carries.
+    bool CheckStockQuantity(std::string& out);
     bool CheckContractQuantity(TEdit* quantity, char market, std::string& out);
 
     // Symbol resolution and a quote symbol applied to the panels (alertsymbols.h).
@@ -422,10 +424,16 @@ public:
     int FormBox(const std::string& text, const std::string& caption, UINT flags);
 
     // OK's ticket (orderalertform_compose.cpp): the order of panel kind (0 stock, 2 futures,
-    // 3 options, 4 foreign futures, 6 odd lot; composed by triggerpad::ComposeAlertOrder) into
-    // ticket, the account copied into Header. False after a refusal (its message shown) or when
-    // the order data store could not fill the ticket.
+    // 3 options, 4 foreign futures, 6 odd lot; ComposeTabOrder) into ticket, the account copied
+    // into Header. False after a refusal (its message shown) or when the order data store could
+    // not fill the ticket.
     bool ComposeOrder(int kind, TOrderForm* ticket, records::AccountPairRecord* pair, records::AccountRecord* account);
+    // The order of the tab of kind for the pair and its order account, composed by the order
+    // form's shared tabs under this form's style; none after a refusal (its message shown).
+    std::optional<records::TOrderInfoRecord> ComposeTabOrder(int kind, records::AccountPairRecord* pair,
+                                                             records::AccountRecord* account);
+    // What the shared tabs ask of this form while they compose for account (null: none).
+    std::unique_ptr<orderpanels::TComposeWindow> MakeComposeWindow(records::AccountRecord* account);
     // The prices: their words, pick-up, default prices and the amount check (alertprices*.cpp),
     // whose handlers the control table binds to it.
     std::unique_ptr<triggerpad::TAlertPrices> FPrices;
@@ -497,15 +505,9 @@ public:
     // The focus on to the next control in the tab order (back with forward false).
     void NextControl(bool forward) { focusNextPrevChild(forward); }
 
-
-    // The clear button: the set-up's bit set of the page's product family (0xFF for "all") and
-    // the item operations of each tab.
+    // The clear button: the set-up's bit set of the page's product family (0xFF for "all"); the
+    // active tab clears its items (orderpanels::TProductTab::Clear).
     int ClearSetting(int page);
-    void ClearStockPanel(int bits);
-    void ClearFuturesPanel(int bits);
-    void ClearComplexOptionPanel(int bits);
-    void ClearOptionPanel(int bits, bool withMode);
-    void ClearForeignPanel(int bits);
     // Selects item index (item 0 when out of range) and runs change (else the combo's OnChange);
     // an empty list gets an empty text.
     void SelectComboItem(TComboBox* combo, int index, void (TOrderAlertForm::*change)(TComponent*));

@@ -1,6 +1,7 @@
 // The alert-order form's order messages and the checks before an order is composed: the side
 // codes and the quantity limits of the order set-up.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -70,26 +71,10 @@ bool TOrderAlertForm::OptionSideCode(int side, std::string& out)
     return false;
 }
 
-bool TOrderAlertForm::CheckStockQuantity(TComboBox* session, TEdit* quantity, std::string& out)
+bool TOrderAlertForm::CheckStockQuantity(std::string& out)
 {
-    const auto* row = session && session->ItemIndex() >= 0
-                          ? static_cast<const TOpenCloseRow*>(session->SelectedObject())
-                          : nullptr;
-    const std::string code = row ? row->Code : "";
-    EnsureBookKeep();
-    const std::string limitText = BookKeepLink->GetOrderSetupValues(ItemMaxQuantity, code.c_str());
-    // Odd lots are counted in shares, up to one share less than the trading unit.
-    const std::intptr_t unit = quantity->Tag();
-    const orderpanels::TStockQuantityLimit limit = orderpanels::StockQuantityLimit(code, limitText, unit);
-    const int typed = NumberOr(quantity->Text(), -1);
-    if (typed < 1 || typed > limit.Limit) {
-        ShowOrderMessage(RangeText(static_cast<int>(limit.Limit)), "下單訊息 - 數量錯誤，不可下單！");
-        quantity->SetText(std::string());
-        quantity->SetFocus();
-        return false;
-    }
-    out = std::to_string(orderpanels::StockOrderQuantity(typed, limit, unit));
-    return true;
+    // The stock tab's quantity rule under this form's style, the one its orders are checked by.
+    return FStockPanel->CheckQuantity(*MakeComposeWindow(nullptr), out);
 }
 
 bool TOrderAlertForm::CheckContractQuantity(TEdit* quantity, char market, std::string& out)

@@ -1,12 +1,21 @@
-// The alert-order form's OK: the order of the active panel (composed by triggerpad::
-// ComposeAlertOrder) made a ticket and stored in the request copy (nothing is sent from here),
-// and the risk-consent gate that keeps an account without a signed consent from defining alert
-// orders.
+// The alert-order form's OK: the order of the active tab, composed by the order form's shared
+// tabs under this form's style, made a ticket and stored in the request copy (nothing is sent
+// from here), and the risk-consent gate that keeps an account without a signed consent from
+// defining alert orders.
 #include "modules/triggerpad/orderalertform.h"
-#include "modules/triggerpad/alertorders.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertprices.h"
+#include "modules/triggerpad/alertstockpanel.h"
+#include "modules/triggerpad/alertsymbols.h"
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/optionpanel.h"
 
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderinterface.h"
+#include "common/bindings/tongueboxinterface.h"
 #include "common/orders/orderacct.h"
 #include "common/orders/orderconfigcover.h"
 #include "common/orders/orderexch.h"
@@ -26,6 +35,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -34,7 +44,87 @@ namespace {
 constexpr std::uint32_t kRiskConsentMark = 0x800;
 constexpr TColor kConsentGrey = 0x808080;
 
+// What the shared tabs' composing asks of this form. Where this form words a refusal itself (an
+// undefined side, a stock quantity out of range) it keeps its words; the rest are the language
+// library's, the shipped words standing in where the library is not installed.
+class TAlertComposeWindow final : public orderpanels::TComposeWindow {
+public:
+    TAlertComposeWindow(TOrderAlertForm& form, records::AccountRecord* account) : form_(form), account_(account) { }
+
+    std::string Text(std::int32_t number) override
+    {
+        static const std::map<std::int32_t, const char*> own = {{30176, "買賣別尚未設定"},
+                                                                {30177, "下單訊息 - 買賣別索引值錯誤"},
+                                                                {20025, "輸入數量需介於 1 ~ %d ！"},
+                                                                {30184, "下單訊息 - 數量錯誤，不可下單！"}};
+        static const std::map<std::int32_t, const char*> shipped = {{155, "ROD 委託不可使用市價單。"},
+                                                                    {156, "ROD 委託不可使用範圍市價單。"},
+                                                                    {157, "委託條件錯誤"},
+                                                                    {158, "此商品的 ROD 委託不可使用市價。"},
+                                                                    {159, "此商品的 ROD 委託不可使用範圍市價。"}};
+        if (const auto found = own.find(number); found != own.end())
+            return found->second;
+        if (const char* text = tonguebox::GetString ? tonguebox::GetString(number, 0) : nullptr; text && *text)
+            return text;
+        const auto fallback = shipped.find(number);
+        return fallback == shipped.end() ? std::string() : fallback->second;
+    }
+    int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) override
+    {
+        if (quiet)
+            return form_.ShowOrderMessage(text, caption) ? 0 : IDOK;
+        return MessageBox(form_.Handle(), text.c_str(), caption.c_str(), flags | MB_TOPMOST);
+    }
+    std::string SetupValues(BYTE kind, const char* key) override
+    {
+        form_.EnsureBookKeep();
+        return form_.BookKeepLink ? form_.BookKeepLink->GetOrderSetupValues(kind, key) : std::string();
+    }
+    records::AccountRecord* User() override { return account_; }
+
+private:
+    TOrderAlertForm& form_;
+    records::AccountRecord* account_;
+};
+
 } // namespace
+
+std::unique_ptr<orderpanels::TComposeWindow> TOrderAlertForm::MakeComposeWindow(records::AccountRecord* account)
+{
+    return std::make_unique<TAlertComposeWindow>(*this, account);
+}
+
+std::optional<records::TOrderInfoRecord> TOrderAlertForm::ComposeTabOrder(int kind, records::AccountPairRecord* pair,
+                                                                          records::AccountRecord* account)
+{
+    records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+    r.AccountPair = pair;
+    r.Account = account;
+    const std::unique_ptr<orderpanels::TComposeWindow> window = MakeComposeWindow(account);
+    orderpanels::TProductTab* tab = nullptr;
+    switch (kind) {
+    case 0:
+    case 6:
+        tab = FStockPanel.get();
+        break;
+    case 2:
+        tab = FFuturesPanel.get();
+        break;
+    case 3:
+        tab = FOptionPanel.get();
+        break;
+    case 4:
+        tab = FForeignPanel.get();
+        break;
+    default:
+        return std::nullopt;
+    }
+    const bool composed = tab && tab->Compose(*window, r);
+    if (!composed)
+        return std::nullopt;
+    r.OrderKind[0] = 'T';
+    return r;
+}
 
 bool TOrderAlertForm::NeedsRiskConsent()
 {
@@ -86,8 +176,9 @@ records::AccountPairRecord* TOrderAlertForm::SelectedPair() const
 {
     if (ComboBoxAccount->Tag())
         return reinterpret_cast<records::AccountPairRecord*>(ComboBoxAccount->Tag());
-    return ComboBoxAccount->ItemIndex() >= 0 ? static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject())
-                                             : nullptr;
+    return ComboBoxAccount->ItemIndex() >= 0
+        ? static_cast<records::AccountPairRecord*>(ComboBoxAccount->SelectedObject())
+        : nullptr;
 }
 
 void TOrderAlertForm::BtnOrderClick(TComponent*)
@@ -153,7 +244,7 @@ bool TOrderAlertForm::ComposeOrder(int kind, TOrderForm* ticket, records::Accoun
     if (!ticket || kind < 0)
         return false;
     EnsureBookKeep();
-    std::optional<records::TOrderInfoRecord> order = triggerpad::ComposeAlertOrder(*this, kind, pair, account);
+    std::optional<records::TOrderInfoRecord> order = ComposeTabOrder(kind, pair, account);
     if (!order)
         return false;
     if (account) {

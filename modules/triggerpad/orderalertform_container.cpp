@@ -7,6 +7,7 @@
 // a shorter one is dropped, and the records it points at are taken only while the order link
 // still lists them.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertforeignpanel.h"
@@ -241,7 +242,7 @@ void TOrderAlertForm::ApplyContainerStockOrder(std::int32_t code, records::Symbo
     if (!action || !symbol)
         return;
     ActivatePage(0);
-    StockSide = action->Sell ? 1 : 0;
+    FStockPanel->Side = action->Sell ? 1 : 0;
     if (action->Session == -2)
         ComboBox002->SetItemIndex(ComboBox002->ItemCount() > 2 ? 2 : -1);
     else if (ComboBox002->ItemCount() > action->Session)
@@ -392,7 +393,7 @@ void TOrderAlertForm::ApplyContainerPosition(records::SymbolRecord* symbol, cons
         ComboBox303->SetTag(reinterpret_cast<std::intptr_t>(symbol));
         SetupFractionEdits(symbol, false);
         UpdateCurrentExchange();
-        ForeignSide = side;
+        FForeignPanel->Side = side;
         TRadioButton* radio = side == 0 ? RadioButton9 : RadioButton10;
         radio->SetChecked(true);
         FForeignPanel->RadioButton9Click(radio);

@@ -2,6 +2,9 @@
 // of the product panels from the code tables filtered by the order configuration, the order
 // set-up values, the places of panels, tabs and buttons, the colours and the account lists.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alerthints.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/alertaccounts.h"
@@ -204,7 +207,7 @@ void TOrderAlertForm::InitLayout()
     SetupOrdSym = std::make_unique<TOrdSym>();
     // The futures layout, and every side and product choice back to its first.
     ChooseFuturesLayout();
-    StockSide = FutSide = OptionSide = ProductChoice = SessionChoice = 0;
+    FStockPanel->Side = FFuturesPanel->Side = FOptionPanel->Side = ProductChoice = SessionChoice = 0;
     // The tabs move into the order panel, in front of the panel they replace.
     Panel3->SetParent(PanelOrder);
     PageControl1->setParent(PanelOrder);

@@ -274,8 +274,8 @@ void TOrderAlertForm::ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbo
     const std::string code = records::FieldString(symbol->Key.sno);
     const bool put = code.size() >= 2 && code[code.size() - 2] > 'L';
     const bool buy = Order.Side == 'B' || Order.Side == '\0';
-    OptionSide = (buy ? 0 : 2) + (put ? 1 : 0);
-    switch (OptionSide) {
+    FOptionPanel->Side = (buy ? 0 : 2) + (put ? 1 : 0);
+    switch (FOptionPanel->Side) {
     case 0:
         FOptionPanel->SpeedButton16Click(SpeedButton16);
         break;
@@ -328,7 +328,7 @@ void TOrderAlertForm::ApplyRequestForeignOrder(records::TQuoteSymbolRecord* symb
 {
     if (!symbol)
         return;
-    ForeignSide = 0;
+    FForeignPanel->Side = 0;
     ProductChoice = 0;
     if (Order.Side != 'B' && Order.Side != '\0') {
         RadioButton10->SetChecked(true);

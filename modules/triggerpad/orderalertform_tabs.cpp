@@ -3,6 +3,7 @@
 // the active tab, and the window-link records that tell linked windows about the form's account,
 // tab and exchange.
 #include "modules/triggerpad/orderalertform.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
@@ -142,7 +143,7 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         panel = PanelStock;
         PanelStock->SetVisible(true);
         BtnMarket->SetVisible(ComboBox002->ItemIndex() == 0 && !CfgCover->GetCeilFloorButton());
-        FStockPanel->KVSpeedButton3Click(StockSide == 1 ? KVSpeedButton4 : KVSpeedButton3);
+        FStockPanel->KVSpeedButton3Click(FStockPanel->Side == 1 ? KVSpeedButton4 : KVSpeedButton3);
         PanelButton->SetColor(PanelStock->Color());
         if (CfgCover->GetHintType() == 3)
             StopLostBefPanel->SetVisible(true);
@@ -153,11 +154,11 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         FutPanel->SetVisible(true);
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
-        FutPanel->SetColor(FSides->GetSideColor(FutSide, false));
+        FutPanel->SetColor(FSides->GetSideColor(FFuturesPanel->Side, false));
         FSides->PaintOrderPanels(FutPanel->Color());
         FutPanel->repaint();
         PageControl1->repaint();
-        FFuturesPanel->KVSpeedButton7Click(FutSide == 1 ? FutSellButton : FutBuyButton);
+        FFuturesPanel->KVSpeedButton7Click(FFuturesPanel->Side == 1 ? FutSellButton : FutBuyButton);
         FMessages->NotifyOwnerCaption(2);
         break;
     case 3: {
@@ -178,11 +179,11 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
         BtnMarket->SetVisible(true);
         BtnMktToLmt->SetVisible(true);
         PanelOption->raise();
-        PanelOption->SetColor(FSides->GetSideColor(OptionSide, true));
+        PanelOption->SetColor(FSides->GetSideColor(FOptionPanel->Side, true));
         FSides->PaintOrderPanels(PanelOption->Color());
         PanelOption->repaint();
         PageControl1->repaint();
-        switch (OptionSide) {
+        switch (FOptionPanel->Side) {
         case 0:
             FOptionPanel->SpeedButton16Click(SpeedButton16);
             break;

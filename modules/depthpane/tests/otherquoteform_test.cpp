@@ -7,12 +7,15 @@
 #include "common/contracts/hostservices.h"
 #include "common/forms/followedsymbol.h"
 #include "platform/core/streams.h"
+#include "components/forms/formbuilder.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace otherquoteform_test {
 
@@ -32,6 +35,8 @@ TEST_F(DepthPaneWindow, ShowsTheFiveLevelsOfTheSymbolHandedToItAndKeepsIt)
     auto* form = new TOtherQuoteForm(nullptr);
     form->resize(360, 260);
     form->show();
+    // The window paints itself and binds no handler by name: nothing waits for a handler.
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     EXPECT_EQ(form->Levels()[0].bid, "") << "no symbol yet";
     modulewindows::Shot(form, "depthpane-empty.png");
 

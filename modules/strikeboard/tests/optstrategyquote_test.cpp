@@ -11,12 +11,15 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/messages.h"
 #include "platform/core/streams.h"
+#include "components/forms/formbuilder.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace optstrategyquote_test {
 
@@ -44,6 +47,8 @@ TEST_F(StrikeBoardWindow, EachStrategyTakesItsLegsFromTheChainAroundTheMoney)
             << code;
     }
     auto* form = new TOptStrategyQuote(nullptr);
+    // The window paints itself and binds no handler by name: nothing waits for a handler.
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     form->resize(640, 420);
     form->show();
     TMemoryStream empty;

@@ -8,10 +8,14 @@
 #include "common/options/option.h"
 #include "common/options/optstrategy.h"
 #include "platform/core/streams.h"
+#include "components/forms/formbuilder.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace mdicoptchart_test {
 
@@ -50,6 +54,8 @@ TEST_F(StrikeChartWindow, ThePayoffAndBreakEvensOfTheStrategyDescribed)
     auto* form = new TMDICOptChart(nullptr);
     form->resize(420, 300);
     form->show();
+    // The window paints itself and binds no handler by name: nothing waits for a handler.
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TStrategyDescription d{};

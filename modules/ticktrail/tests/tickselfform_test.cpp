@@ -6,10 +6,14 @@
 #include "common/contracts/hostservices.h"
 #include "common/forms/followedsymbol.h"
 #include "platform/core/streams.h"
+#include "components/forms/formbuilder.h"
 #include "testsupport/localmarketquotes.h"
 #include "testsupport/modulewindows.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace tickselfform_test {
 
@@ -26,6 +30,8 @@ TEST_F(TickTrailWindow, ShowsTheDaysTicksOfTheSymbolHandedToItAndKeepsIt)
     auto* form = new TTickSelfForm(nullptr);
     form->resize(300, 520); // a column: the chart over the latest ticks
     form->show();
+    // The window paints itself and binds no handler by name: nothing waits for a handler.
+    EXPECT_EQ(formbuilder::UnboundHandlers(form), std::vector<std::string>{});
     EXPECT_TRUE(form->Ticks().empty());
 
     records::TQuoteSymbolRecord* stock = Symbol(1, "2330");

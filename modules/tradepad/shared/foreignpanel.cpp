@@ -82,12 +82,21 @@ bool TForeignFuturesPanel::Order(TComposeWindow& window, const TDerivativeOrderI
         TOrderPrice stop;
         if (!StopPrice(entries, exchange, stop) || !Put(window, r.StopPrice, TrimBlanks(stop.Code), kFieldStopPrice))
             return false;
-        if (stopLimit &&
-            (!Put(window, r.PriceType, TrimBlanks(stop.PriceType), kFieldPriceType) ||
-             !Put(window, r.StopType, entries.StopType, kFieldStopType)))
+        if (stopLimit && style_.StopLimitPriceType &&
+            !Put(window, r.PriceType, TrimBlanks(stop.PriceType), kFieldPriceType))
+            return false;
+        if (stopLimit && !Put(window, r.StopType, entries.StopType, kFieldStopType))
             return false;
     }
     return Put(window, r.Attribute, entries.Attribute(), kFieldAttribute);
+}
+
+TForeignFuturesPanelStyle AlertFormForeignFuturesStyle()
+{
+    TForeignFuturesPanelStyle style;
+    style.CodesFromText = false;
+    style.StopLimitPriceType = false;
+    return style;
 }
 
 } // namespace orderpanels

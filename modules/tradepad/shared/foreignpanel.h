@@ -10,7 +10,7 @@
 namespace records {
 struct ExchangeInfoRecord;
 struct SymbolRecord;
-}
+} // namespace records
 
 class TComboBox;
 class TEdit;
@@ -21,9 +21,9 @@ namespace orderpanels {
 // Contract's Tag holds the contract (records::SymbolRecord*).
 struct TForeignFuturesControls {
     TComboBox* OrderType = nullptr; // "LMT", "MKT", "SLO" stop limit, "STI" stop, ...
-    TComboBox* Method = nullptr;    // the trade type; "2" a day trade
+    TComboBox* Method = nullptr; // the trade type; "2" a day trade
     TComboBox* Contract = nullptr;
-    TComboBox* StopType = nullptr;  // a stop-limit order's stop kind
+    TComboBox* StopType = nullptr; // a stop-limit order's stop kind
     // The price and stop price, each an integer (or decimal) edit and a numerator edit that shows
     // for a fraction price.
     TEdit* Price = nullptr;
@@ -37,7 +37,13 @@ struct TForeignFuturesPanelStyle {
     // A list item without a code row gives its text's first word as its code, and an order type
     // without a code its shown text.
     bool CodesFromText = true;
+    // A stop-limit order's price type is the stop price's; else the price's.
+    bool StopLimitPriceType = true;
 };
+
+// The alert-order form's style: its lists are code rows only, and a stop-limit order keeps its
+// price's type.
+TForeignFuturesPanelStyle AlertFormForeignFuturesStyle();
 
 struct TForeignFuturesDraft {
     std::string Method;

@@ -52,7 +52,7 @@ TFuturesOrderFields TFuturesPanel::Fields(const TFuturesOrderDraft& draft, const
         fields.Combination = "00";
     }
     fields.Attribute = std::string("I") + fields.DayTrade + "0  " + fields.TradeType +
-                       (draft.Kind.empty() ? style_.NoKindMark : draft.Kind) + fields.Combination + fields.SpreadMark;
+        (draft.Kind.empty() ? style_.NoKindMark : draft.Kind) + fields.Combination + fields.SpreadMark;
     return fields;
 }
 
@@ -92,6 +92,14 @@ bool TFuturesPanel::Order(TComposeWindow& window, const TDerivativeOrderInputs& 
     if (!Put(window, r.Attribute, fields.Attribute, kFieldAttribute))
         return false;
     return true;
+}
+
+TFuturesPanelStyle AlertFormFuturesStyle()
+{
+    TFuturesPanelStyle style;
+    style.CodesFromText = false;
+    style.NoKindMark = " ";
+    return style;
 }
 
 } // namespace orderpanels

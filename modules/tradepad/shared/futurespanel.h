@@ -23,7 +23,7 @@ struct TFuturesControls {
     TComboBox* Kind = nullptr; // "1" single contract, "2" time spread
     TComboBox* Product = nullptr;
     TComboBox* Condition = nullptr; // ROD, IOC, FOK
-    TComboBox* Position = nullptr;  // "0" open, "1" close, "9" auto, "Y" day trade
+    TComboBox* Position = nullptr; // "0" open, "1" close, "9" auto, "Y" day trade
     TEdit* Quantity = nullptr;
     TEdit* Price = nullptr;
 };
@@ -36,11 +36,15 @@ struct TFuturesPanelStyle {
     std::string NoKindMark;
 };
 
+// The alert-order form's style: its lists are code rows only, and an order without a kind
+// carries a blank in its attribute.
+TFuturesPanelStyle AlertFormFuturesStyle();
+
 struct TFuturesOrderDraft {
     std::string Kind;
     records::SymbolRecord* Symbol = nullptr;
     std::string Quantity; // as typed
-    std::string Price;    // as typed
+    std::string Price; // as typed
     std::string TimeInForce;
     std::string Position;
 
@@ -49,12 +53,12 @@ struct TFuturesOrderDraft {
 
 // What a futures order derives from its draft.
 struct TFuturesOrderFields {
-    std::string TradeType;     // the position, a day trade opening ("0")
-    char DayTrade = 'N';       // 'Y' for a day trade
-    std::string Combination;   // "00" one contract, "01" a time spread
-    std::string LegSide;       // a spread's second leg: the other side
-    std::string SecondLeg;     // "F__<side>_<quantity>"
-    char SpreadMark = '1';     // '2' for a spread priced as a difference ("-" in its price)
+    std::string TradeType; // the position, a day trade opening ("0")
+    char DayTrade = 'N'; // 'Y' for a day trade
+    std::string Combination; // "00" one contract, "01" a time spread
+    std::string LegSide; // a spread's second leg: the other side
+    std::string SecondLeg; // "F__<side>_<quantity>"
+    char SpreadMark = '1'; // '2' for a spread priced as a difference ("-" in its price)
     std::string Attribute;
 };
 

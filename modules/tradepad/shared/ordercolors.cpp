@@ -3,12 +3,16 @@
 #include "common/bindings/bookkeepinterface.h"
 #include "common/bindings/orderconfiginterface.h"
 #include "common/contracts/orderconfig.h"
+#include "common/forms/bitbtncolorhook.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/form.h"
 #include "platform/ui/panel.h"
+#include "platform/ui/wincontrol.h"
+
+#include <algorithm>
 #include "platform/ui/updown.h"
 
 namespace ordercolors {
@@ -153,6 +157,28 @@ void ApplyEntryColors(TForm* form, const TColor* colors)
             widget->update();
         }
     }
+}
+
+void AttachSideButtonHooks(const std::unique_ptr<CBITBTNCOLORHOOK>* hooks, TBitBtn* const* buttons, std::size_t count,
+                           std::initializer_list<std::size_t> pressed)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        hooks[i]->Attach(buttons[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool down = std::find(pressed.begin(), pressed.end(), i) != pressed.end();
+        hooks[i]->SetColor(down ? SelectedSideFace : clBtnFace);
+    }
+}
+
+void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterface* bookKeep,
+                    std::initializer_list<QWidget*> repainted)
+{
+    const TColor* colors = FilledColorRecord(config, bookKeep).Slots;
+    plat::ApplyControlColors(form, colors[0], clDefault, true);
+    ApplyEntryColors(form, colors);
+    for (QWidget* widget : repainted)
+        if (widget)
+            widget->repaint();
 }
 
 } // namespace ordercolors

@@ -4,7 +4,14 @@
 
 #include "platform/ui/colors.h"
 
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+
 struct KMWCOLOR;
+class CBITBTNCOLORHOOK;
+class QWidget;
+class TBitBtn;
 class TBookKeepInterface;
 class TOrderConfigInterface;
 class TForm;
@@ -30,5 +37,15 @@ KMWCOLOR& FilledColorRecord(TOrderConfigInterface* config, TBookKeepInterface* b
 // entry colours (slots 3 and 4) and repaint, check boxes, bit buttons, up-downs and panels only
 // repaint, other widgets are asked to repaint; timers and other plain components are skipped.
 void ApplyEntryColors(TForm* form, const TColor* colors);
+
+// The side buttons' colour hooks, each on its button (hooks and buttons in step, count of each):
+// the sides pressed to begin with grey, the others the button face.
+void AttachSideButtonHooks(const std::unique_ptr<CBITBTNCOLORHOOK>* hooks, TBitBtn* const* buttons, std::size_t count,
+                           std::initializer_list<std::size_t> pressed);
+
+// A form painted from the filled colour record: its own colour (slot 0), the entry colours, then
+// the widgets named repainted in turn (a null one skipped).
+void LoadFormColors(TForm* form, TOrderConfigInterface* config, TBookKeepInterface* bookKeep,
+                    std::initializer_list<QWidget*> repainted);
 
 } // namespace ordercolors

@@ -19,7 +19,7 @@ namespace records {
 struct AccountRecord;
 struct ExchangeInfoRecord;
 struct SymbolRecord;
-}
+} // namespace records
 
 namespace orderpanels {
 
@@ -31,6 +31,12 @@ public:
     // A topmost order message; a quiet one shows only while no other order message is up.
     // Returns the button chosen (0 when it was left out).
     virtual int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) = 0;
+    // A question that stands on its own, above every window, where the window asks one so;
+    // else a box of the window. Returns the button chosen.
+    virtual int AskAlone(const std::string& text, const std::string& caption, UINT flags)
+    {
+        return ShowBox(text, caption, flags, false);
+    }
     // The order set-up's value of kind under key; empty without the order data store.
     virtual std::string SetupValues(BYTE kind, const char* key) = 0;
     // The log-in account an order is placed by, or null.

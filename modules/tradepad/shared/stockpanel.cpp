@@ -41,8 +41,37 @@ bool Contains(const std::string& text, const std::string& part)
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
-
 } // namespace
+
+// The alert-order form's stock tab, where it differs from the order form's: any session text with "定" is the
+// fixed-price one; the market button serves the regular session only; a price word leaves the
+// focus where it is; the last price needs a quote; the trade methods are code rows only; each
+// glyph takes its neighbour's size (limit up that of last, last that of limit down, limit down
+// and market that of limit up). Its order: a typed price checked before the price rule, "0" sent
+// as 平盤, an unresolved symbol refused, each session's own quantity limit, a market price typed
+// MKT in every session, no condition on sub-exchange 4, the symbol's exchange, a new listing's
+// checks before the session questions, and those questions without an icon.
+TStockPanelStyle AlertFormStockStyle(const TStockControls& controls)
+{
+    TStockPanelStyle style;
+    style.FixedMark = "定";
+    style.MarketRule = TMarketButtonRule::RegularSessionOnly;
+    style.FocusAfterLimitWord = false;
+    style.FocusOnlyWhenShown = false;
+    style.LastNeedsQuote = true;
+    style.TradeTypeFromText = false;
+    style.GlyphSizeOf = {controls.Last, controls.LimitDown, controls.LimitUp, controls.LimitUp};
+    style.PriceWordsChecked = true;
+    style.ZeroAsReference = true;
+    style.RefuseWithoutSymbol = true;
+    style.OddLotLimitOfAfterClose = false;
+    style.MarketTypeInEverySession = true;
+    style.ConditionOnEverySubExchange = false;
+    style.ExchangeOfSymbol = true;
+    style.NewListingFirst = true;
+    style.SessionQuestionIcon = 0;
+    return style;
+}
 
 TTradeTypeRows& TradeTypeRows()
 {
@@ -137,8 +166,8 @@ void TStockPanel::PaintPriceButtons(bool live, const TPriceMarks& marks, const s
             return;
     }
     const bool oddLots = live && controls_.Session && Contains(controls_.Session->Text(), oddLotMark);
-    const QColor faces[4] = {live ? LimitUpFace : GreyFace, live ? LastFace : GreyFace,
-                             live ? LimitDownFace : GreyFace, live && !oddLots ? MarketFace : GreyFace};
+    const QColor faces[4] = {live ? LimitUpFace : GreyFace, live ? LastFace : GreyFace, live ? LimitDownFace : GreyFace,
+                             live && !oddLots ? MarketFace : GreyFace};
     const std::string* texts[4] = {&marks.LimitUp, &marks.Last, &marks.LimitDown, &marks.Market};
     const int height = controls_.Quantity ? controls_.Quantity->Height() : buttons[0]->Height();
     for (TSpeedButton* button : buttons)
@@ -161,8 +190,8 @@ records::TQuoteSymbolRecord* TStockPanel::CurrentQuote()
 void TStockPanel::FocusPrice()
 {
     TEdit* price = controls_.Price;
-    const bool focusable = style_.FocusOnlyWhenShown ? price->isVisible() && price->isEnabled()
-                                                     : price->Visible() && price->Enabled();
+    const bool focusable =
+        style_.FocusOnlyWhenShown ? price->isVisible() && price->isEnabled() : price->Visible() && price->Enabled();
     if (focusable)
         price->SetFocus();
 }
@@ -283,7 +312,7 @@ bool TStockPanel::CheckQuantity(TComposeWindow& window, std::string& text) const
         return false;
     const std::string code = SelectedListCode(controls_.Session, false);
     const char letter = code.empty() ? 'C' : code[0];
-    const std::string key(1, letter == 'L' ? 'D' : letter);
+    const std::string key(1, letter == 'L' && style_.OddLotLimitOfAfterClose ? 'D' : letter);
     const std::string limitText = window.SetupValues(1, key.c_str());
     const std::intptr_t unit = edit->Tag();
     const TStockQuantityLimit limit = StockQuantityLimit(std::string(1, letter), limitText, unit);
@@ -294,8 +323,48 @@ bool TStockPanel::CheckQuantity(TComposeWindow& window, std::string& text) const
     return true;
 }
 
-bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
-                        records::TOrderInfoRecord& r) const
+namespace {
+
+// The price words a typed stock price may be instead of a number.
+const char* const StockPriceWords[] = {"市價", "漲停", "平盤", "跌停", "範圍市價", "定盤價", "零股價", "競價"};
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+bool TStockPanel::CheckTypedPrice(TComposeWindow& window) const
+{
+    TEdit* edit = controls_.Price;
+    const std::string typed = edit->Text();
+    const std::string word = Trimmed(typed);
+    const std::string caption = "下單訊息 - 價位錯誤 (輸入價位：" + typed + ")";
+    char* end = nullptr;
+    errno = 0;
+    const double value = word.empty() ? 0 : std::strtod(word.c_str(), &end);
+    const bool number = !word.empty() && errno == 0 && end && *end == '\0';
+    if (!number) {
+        for (const char* known : StockPriceWords)
+            if (word == known)
+                return true;
+        window.ShowBox("價位數值格式錯誤！", caption, MB_OK, false);
+        edit->SetFocus();
+        return false;
+    }
+    if (value <= 0) {
+        window.ShowBox("價位數值需大於0！", caption, MB_OK, false);
+        edit->SetFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const
 {
     const TStockOrderDraft entries = Draft();
     const std::string& mode = entries.Session;
@@ -304,58 +373,85 @@ bool TStockPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
     const char letter = mode.empty() ? 0 : mode[0];
     std::string text;
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(controls_.Symbol->Tag());
+    if (!symbol && style_.RefuseWithoutSymbol) {
+        window.ShowBox("轉換下單商品失敗!", "下單訊息(M) - 無法下單", MB_OK, false);
+        return false;
+    }
     r.OrderSymbol = symbol;
-    controls_.Quantity->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
+    // Without a trading unit of its own a symbol trades in lots of 1000: a unit of 0 would send 0 shares.
+    const std::intptr_t unit = symbol ? TOrdSym(symbol).GetTradeUnit() : 0;
+    controls_.Quantity->SetTag(unit > 0 ? unit : 1000);
     if (!CheckQuantity(window, text) || !Put(window, r.Quantity, text, kFieldQuantity))
         return false;
+    if (style_.PriceWordsChecked && !CheckTypedPrice(window))
+        return false;
     TOrderPrice price;
-    if (!OrderPrice(symbol, letter, price) || !Put(window, r.Price, price.Code, kFieldPrice))
+    if (!OrderPrice(symbol, letter, price))
+        return false;
+    if (style_.ZeroAsReference && price.Code == "0")
+        price.Code = plat::Utf8ToCp950("平盤");
+    if (!Put(window, r.Price, price.Code, kFieldPrice))
         return false;
     if (inputs.AmountWithinLimit && !inputs.AmountWithinLimit())
         return false;
     if (!Put(window, r.TradeType, entries.TradeType, kFieldTradeType))
         return false;
     Put(window, r.TimeInForce, "ROD", kFieldTimeInForce);
-    Put(window, r.PriceType, "LMT", kFieldPriceType);
-
-    const std::string priceText = records::FieldString(r.Price);
-    if (letter == 'C') {
-        const int condition = entries.Condition;
+    const bool market = records::FieldString(r.Price) == "S0";
+    Put(window, r.PriceType, market && (letter == 'C' || style_.MarketTypeInEverySession) ? "MKT" : "LMT",
+        kFieldPriceType);
+    if (letter == 'C' && (style_.ConditionOnEverySubExchange || !symbol || TOrdSym(symbol).GetKey().sexc != 4))
         Put(window, r.TimeInForce, entries.TimeInForce(), kFieldTimeInForce);
-        records::ExchangeInfoRecord* exchange =
-            bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange('C', nullptr) : nullptr;
-        if (exchange && TOrderExch(exchange).GetSessionState() != 1) {
-            // Outside continuous trading: these boxes stand on their own, without an owner.
-            if (condition == 1 || condition == 2) {
-                if (MessageBox(
-                        0, "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
-                        "下單訊息 - 證券商品委託條件檢查", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
-                    controls_.Condition->SetFocus();
-                    return false;
-                }
-            }
-            if (priceText == "S0") {
-                if (MessageBox(0, "非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
-                               "下單訊息 - 證券商品市價委託", MB_OKCANCEL | MB_ICONQUESTION | MB_TOPMOST) != IDOK) {
-                    controls_.Price->Clear();
-                    controls_.Price->SetFocus();
-                    return false;
-                }
+
+    const auto exchangeOf = [&](char session) -> records::ExchangeInfoRecord* {
+        if (style_.ExchangeOfSymbol)
+            return bookkeep::GetOrdExchangeEx ? bookkeep::GetOrdExchangeEx(session, symbol) : nullptr;
+        return bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(session, nullptr) : nullptr;
+    };
+    // Outside continuous trading the regular session's IOC, FOK and market orders are asked about.
+    const auto sessionQuestions = [&] {
+        if (letter != 'C')
+            return true;
+        records::ExchangeInfoRecord* exchange = exchangeOf('C');
+        if (!exchange || TOrderExch(exchange).GetSessionState() == 1)
+            return true;
+        const UINT flags = MB_OKCANCEL | style_.SessionQuestionIcon;
+        const std::string condition = records::FieldString(r.TimeInForce);
+        if ((condition == "IOC" || condition == "FOK") &&
+            window.AskAlone(
+                "非逐筆交易時間，不提供 IOC、FOK 條件委託。\n\n按\"確定\"繼續下單，按\"取消\"修改條件委託。",
+                "下單訊息 - 證券商品委託條件檢查", flags) != IDOK) {
+            controls_.Condition->SetFocus();
+            return false;
+        }
+        if (market &&
+            window.AskAlone("非逐筆交易時間，不提供市價委託。\n\n按\"確定\"繼續下單，按\"取消\"修改價格。",
+                            "下單訊息 - 證券商品市價委託", flags) != IDOK) {
+            controls_.Price->Clear();
+            controls_.Price->SetFocus();
+            return false;
+        }
+        return true;
+    };
+    // A new listing has no daily limit: the data store's price warnings stand in for it.
+    const auto newListing = [&] {
+        if (letter == 'F')
+            return true;
+        records::ExchangeInfoRecord* exchange = exchangeOf(letter == 'D' || letter == 'L' ? letter : 'C');
+        if (!exchange || !bookkeep::IsInitialPublicOffering || !bookkeep::IsInitialPublicOffering(symbol))
+            return true;
+        if (style_.NewListingFirst) {
+            const std::string typed = Trimmed(controls_.Price->Text());
+            if (typed == "漲停" || typed == "跌停") {
+                window.ShowBox("無漲跌幅商品，不得以漲跌停價進行委託！", "下單訊息 - 價位錯誤", MB_OK, false);
+                return false;
             }
         }
-        if (priceText == "S0")
-            Put(window, r.PriceType, "MKT", kFieldPriceType);
-    }
-
-    if (letter != 'F') {
-        const char market = letter == 'D' || letter == 'L' ? letter : 'C';
-        records::ExchangeInfoRecord* exchange =
-            bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(market, nullptr) : nullptr;
-        if (exchange && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(symbol) &&
-            !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
-            return false;
-    }
-    return true;
+        return PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode);
+    };
+    if (style_.NewListingFirst)
+        return newListing() && sessionQuestions();
+    return sessionQuestions() && newListing();
 }
 
 } // namespace orderpanels

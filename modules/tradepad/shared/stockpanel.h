@@ -8,6 +8,7 @@
 #include "modules/tradepad/shared/orderprice.h"
 
 #include "common/orders/orderconfigcover.h"
+#include "platform/ui/messagebox.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace records {
 struct AccountPairRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
-}
+} // namespace records
 
 class QColor;
 class TComboBox;
@@ -72,7 +73,35 @@ struct TStockPanelStyle {
     // The button whose size each price glyph is painted at (limit up, last, limit down, market);
     // null: the button's own.
     std::array<TSpeedButton*, 4> GlyphSizeOf{};
+
+    // Composing an order.
+    // A typed price is checked before the price rule: a number above 0 or one of the price words.
+    bool PriceWordsChecked = false;
+    // A price of "0" goes as the reference price's word, "平盤".
+    bool ZeroAsReference = false;
+    // An order whose symbol the window did not turn into an order symbol is refused with a box.
+    bool RefuseWithoutSymbol = false;
+    // The quantity limit of the odd-lot session ("L") is the after-close one's ("D"); else each
+    // session's own.
+    bool OddLotLimitOfAfterClose = true;
+    // A market price is typed "MKT" in every session; else in the regular session only.
+    bool MarketTypeInEverySession = false;
+    // The chosen condition goes with a regular-session order of a symbol on any sub-exchange; else
+    // not with one on sub-exchange 4, which takes ROD only.
+    bool ConditionOnEverySubExchange = true;
+    // The exchange asked about the session and a new listing is the order symbol's; else the
+    // market's.
+    bool ExchangeOfSymbol = false;
+    // A new listing (no daily limit) refuses the limit words, and its price warning comes before
+    // the questions asked outside continuous trading; else after them, the words left to the
+    // price rule.
+    bool NewListingFirst = false;
+    // The icon of the questions asked outside continuous trading.
+    UINT SessionQuestionIcon = MB_ICONQUESTION;
 };
+
+// The alert-order form's style over its controls (the order form's is the default).
+TStockPanelStyle AlertFormStockStyle(const TStockControls& controls);
 
 // The marks the price-type buttons carry.
 struct TPriceMarks {
@@ -84,13 +113,13 @@ struct TPriceMarks {
 
 // The stock order the tab's entries make, before any check.
 struct TStockOrderDraft {
-    std::string Session;   // "C" regular, "F" fixed price, "D" odd lots after the close, "L" odd lots
+    std::string Session; // "C" regular, "F" fixed price, "D" odd lots after the close, "L" odd lots
     std::string TradeType; // the trade method's code (Big-5 bytes)
     records::SymbolRecord* Symbol = nullptr;
     std::string SymbolText;
     std::string Quantity; // as typed
-    std::string Price;    // as typed
-    int Condition = -1;   // 0 ROD, 1 IOC, 2 FOK; -1 none chosen
+    std::string Price; // as typed
+    int Condition = -1; // 0 ROD, 1 IOC, 2 FOK; -1 none chosen
 
     char SessionLetter() const { return Session.empty() ? 0 : Session[0]; }
     bool OddLots() const { return Session == "D" || Session == "L"; }
@@ -182,6 +211,9 @@ public:
     // price warning is the data store's), into r, a fresh order record (NewOrderRecord); false
     // after a refusal, its message shown and r holding what was filled before it.
     bool Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const;
+    // The typed price a number above 0 or a price word (PriceWordsChecked), refused with its box
+    // and the price edit focused.
+    bool CheckTypedPrice(TComposeWindow& window) const;
 
 private:
     records::TQuoteSymbolRecord* CurrentQuote();

@@ -3,6 +3,9 @@
 // hosted and stand-alone; the panels' item lists; the shared colours; and the small routines of
 // the form object.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderproductlists.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/orderformlinks.h"
@@ -245,8 +248,8 @@ TEST_F(TradePadSetup, AllDefaultsGiveAHostedFormItsStandardLayout)
     EXPECT_FALSE(form->ComboBoxPacket->Visible());
     EXPECT_FALSE(form->BtnBulkTicket->Visible());
     EXPECT_TRUE(form->PasswordConfirmed);
-    EXPECT_EQ(form->StockSide, 0);
-    EXPECT_EQ(form->ForeignOptionSideIndex, 0);
+    EXPECT_EQ(form->FStockTab->Side, 0);
+    EXPECT_EQ(form->FForeignOptionTab->Side, 0);
     EXPECT_EQ(form->CurrentOrdSym != nullptr, true);
     // The tab pages carry the page numbers every group uses.
     EXPECT_EQ(form->TabSheet5->Tag(), 1);
@@ -537,9 +540,9 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
 {
     TTAccountForm* form = Open(true);
     auto* fresh = new TTAccountForm(nullptr);
-    EXPECT_EQ(fresh->StockSide, -1);
-    EXPECT_EQ(fresh->EmergingSide, 0);
-    EXPECT_EQ(fresh->OptionSideIndex, -1);
+    EXPECT_EQ(fresh->FStockTab->Side, -1);
+    EXPECT_EQ(fresh->FEmergingTab->Side, 0);
+    EXPECT_EQ(fresh->FOptionTab->Side, -1);
     EXPECT_EQ(fresh->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
     EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);

@@ -147,7 +147,7 @@ protected:
         form->FFuturesTab->ComboBox102Exit(form->ComboBox102);
         SelectRow(form->FutOpenCloseBox, "0");
         SelectRow(form->FutConditionBox, "ROD");
-        form->FuturesSide = 0;
+        form->FFuturesTab->Side = 0;
         form->FutQtyEdit->SetText("1");
         form->FutPriceEdit->SetText("17000");
         form->BtnOrder->SetVisible(true);

@@ -2,6 +2,7 @@
 // order set-up that BookKeep reads; and the stock hint lines with the risk data the loopback
 // order server sends: the notes, the risk-alarm question and its answers.
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/orderformtexts.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/panelclear.h"
@@ -200,19 +201,19 @@ TEST_F(TradePadClear, TheClearButtonKeepsTheDayTradeSellSideAndTheFixedPriceWord
     ASSERT_NO_FATAL_FAILURE(SelectRow(form->ComboBox002, 'F'));
     form->FStockTab->ComboBox002Change(form->ComboBox002);
     form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton4);
-    ASSERT_EQ(form->StockSide, 1);
+    ASSERT_EQ(form->FStockTab->Side, 1);
     // The day-trade sell method by its name.
     form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem("T171"));
     form->Edit002->SetText("55");
     MessageBoxRecorder boxes(IDOK);
     form->FPanelClear->BtnClearClick(form->BtnClear);
-    EXPECT_EQ(form->StockSide, 1);
+    EXPECT_EQ(form->FStockTab->Side, 1);
     EXPECT_EQ(form->Edit002->Text(), "T3373");
     ExpectFlagsDown(form);
 
     form->ComboBox003->SetItemIndex(0);
     form->FPanelClear->BtnClearClick(form->BtnClear);
-    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->FStockTab->Side, 0);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -221,7 +222,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
     TTAccountForm* form = OpenPad();
     ShowTab(form, 2);
     form->FSideButtons->KVSpeedButton7Click(form->FutSellButton);
-    ASSERT_EQ(form->FuturesSide, 1);
+    ASSERT_EQ(form->FFuturesTab->Side, 1);
     form->ComboBox102->SetText("TXFH4");
     form->ComboBox102->SetTag(reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXFH4")));
     form->FutQtyEdit->SetText("9");
@@ -231,7 +232,7 @@ TEST_F(TradePadClear, TheClearButtonResetsTheWholeFuturesPanel)
         form->ComboBox105->SetItemIndex(1);
     MessageBoxRecorder boxes(IDOK);
     form->FPanelClear->BtnClearClick(form->BtnClear);
-    EXPECT_EQ(form->FuturesSide, 0);
+    EXPECT_EQ(form->FFuturesTab->Side, 0);
     EXPECT_EQ(form->ComboBox105->ItemIndex(), 0);
     EXPECT_EQ(form->ComboBox102->Text(), "");
     EXPECT_EQ(form->ComboBox102->Tag(), 0);

@@ -555,7 +555,7 @@ TEST_F(TradePadComplexStrategies, TheSymbolsLetterAndSidePressTheOptionButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.Letter) + " " + std::to_string(c.Side));
         form->FAccounts->PressOptionSideButton(c.Letter, c.Side, c.SideIndex);
-        EXPECT_EQ(form->OptionSideIndex, buttons[c.Button]->Tag());
+        EXPECT_EQ(form->FOptionTab->Side, buttons[c.Button]->Tag());
     }
 }
 
@@ -759,7 +759,7 @@ TEST_F(TradePadMarginTrial, ASingleOptionAtRangeMarketIsAskedAtZero)
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->FProductLists->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
-    form->OptionSideIndex = 0;
+    form->FOptionTab->Side = 0;
     MessageBoxRecorder boxes;
     struct Case {
         const char* Quantity;

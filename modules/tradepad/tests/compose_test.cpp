@@ -3,6 +3,8 @@
 // record's published layout, the ticket BookKeep's TransOrderInfo fills from it, and the
 // questions and refusals of each market's checks.
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/orderproductlists.h"
 
@@ -106,7 +108,7 @@ protected:
         form->ComboBox002->SetItemIndex(0);
         form->ComboBox003->SetItemIndex(0);
         form->ComboBox005->SetItemIndex(0);
-        form->StockSide = 0;
+        form->FStockTab->Side = 0;
         form->ComboBox004->SetText("2330");
         form->Edit001->SetText("2");
         form->Edit002->SetText("600");
@@ -340,7 +342,7 @@ TEST_F(TradePadCompose, FuturesTimeSpreadBuyCarriesItsSecondLeg)
     Choose(form->ComboBox103, "202402-202403", &spread);
     ChooseRow(form->FutOpenCloseBox, "0");
     ChooseRow(form->FutConditionBox, "ROD");
-    form->FuturesSide = 0;
+    form->FFuturesTab->Side = 0;
     form->FutQtyEdit->SetText("3");
     form->FutPriceEdit->SetText("-5");
     MessageBoxRecorder boxes(IDOK);
@@ -384,7 +386,7 @@ TEST_F(TradePadCompose, OptionOrdersSimpleAndStraddle)
     Choose(form->ComboBox213, "18000");
     ChooseRow(form->ComboBox202, "0");
     Choose(form->ComboBox203, "ROD");
-    form->OptionSideIndex = 1;
+    form->FOptionTab->Side = 1;
     form->Edit201->SetText("2");
     form->Edit202->SetText("55");
     MessageBoxRecorder boxes(IDOK);
@@ -452,7 +454,7 @@ TEST_F(TradePadCompose, RefusalsWordedOrSilentByMarket)
     Choose(form->ComboBox103, "202403");
     ChooseRow(form->FutConditionBox, "ROD");
     ChooseRow(form->FutOpenCloseBox, "0");
-    form->FuturesSide = 1;
+    form->FFuturesTab->Side = 1;
     form->FutQtyEdit->SetText("1");
     form->FutPriceEdit->SetText("市價");
     records::TOrderInfoRecord record;
@@ -500,7 +502,7 @@ TEST_F(TradePadCompose, RefusalsWordedOrSilentByMarket)
     crude.Key.exc = 9;
     records::PutField(crude.Key.sno, "CLK4");
     form->ForeignExchangeIndex = 0;
-    form->ForeignFuturesSide = 0;
+    form->FForeignFuturesTab->Side = 0;
     Choose(form->ComboBox304, "SLO", &slo);
     Choose(form->ComboBox302, "CL");
     Choose(form->ComboBox303, "202405 CL", &crude);

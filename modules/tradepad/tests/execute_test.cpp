@@ -290,9 +290,9 @@ TEST_P(TradePadDayTrade, RefusedDayTradeBuyExplainedOnlyInModeOne)
     Form->ComboBox003->SetItemIndex(dayTrade);
     Form->FStockTab->ComboBox003Change(Form->ComboBox003);
     // Choosing the sell-first day trade turns the side to sell; mode 2's day trade keeps it.
-    EXPECT_EQ(Form->StockSide, GetParam() == 1 ? 1 : 0);
+    EXPECT_EQ(Form->FStockTab->Side, GetParam() == 1 ? 1 : 0);
     // A buy that still carries the day trade (a side preset from another window) goes to the link.
-    Form->StockSide = 0;
+    Form->FStockTab->Side = 0;
     plat::test::MessageBoxRecorder boxes;
     TOrderForm ticket;
     EXPECT_TRUE(Form->OrderExecute(&ticket, false));

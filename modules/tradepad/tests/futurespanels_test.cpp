@@ -271,7 +271,7 @@ TEST_F(TradePadFuturesPanels, PanelBsChoiceComposesTheOrderOfTheChosenMonth)
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf(c.month));
         form->FFuturesTab->ComboBox103Change(form->ComboBox103);
         ASSERT_EQ(form->ComboBox103->Text(), c.month);
-        form->FuturesSide = 1;
+        form->FFuturesTab->Side = 1;
         form->FutQtyEdit->SetText("1");
         // The market-price word, as the 市價 button writes it: the condition turns to IOC.
         ASSERT_TRUE(form->FSideButtons->PutMarketWord(2, "市價"));

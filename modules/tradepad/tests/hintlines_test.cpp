@@ -1,6 +1,7 @@
 // The stock panel's hint lines against the loopback order server's risk-control hints (served
 // with the stock's download), and the foreign futures order-type box.
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/ordersymbolresolver.h"
@@ -333,7 +334,7 @@ TEST_F(TradePadPriceTable, TheStockPanelsTableAndPickUp)
     form->EnsureTicketKit();
     Record();
     form->ComboBox004->SetText("2330");
-    form->StockSide = 1;
+    form->FStockTab->Side = 1;
     ASSERT_NO_FATAL_FAILURE(SelectSession(form->ComboBox002, 'C'));
     form->FSymbolResolver->SBtnRefPriceClick(form->SpeedButton2);
     ASSERT_EQ(Calls.tables, 1);
@@ -401,7 +402,7 @@ TEST_F(TradePadPriceTable, TheDerivativeKindsTakeTheirPanelsSymbolAndEdit)
     form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
     form->FProductLists->ComboBox212Change(form->ComboBox212);
     form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("18000"));
-    form->OptionSideIndex = 0;
+    form->FOptionTab->Side = 0;
     // Kinds 2 and 5 alike in the simple mode: the simple panel's call and its price edit.
     for (TComponent* sender :
          {static_cast<TComponent*>(form->SBtnRefPriceO), static_cast<TComponent*>(form->Edit502)}) {

@@ -85,7 +85,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
     form->FForeignLists->LoadForeignExchanges();
     EXPECT_EQ(Items(form->cbx620), std::vector<std::string>{"CME選擇權"});
     EXPECT_EQ(Items(form->cbx600), std::vector<std::string>{"小S&P選"});
-    form->ForeignOptionSideIndex = 0;
+    form->FForeignOptionTab->Side = 0;
     form->cbx600->OnChange(form->cbx600);
     EXPECT_EQ(Items(form->cbx612), std::vector<std::string>{"202406"});
     EXPECT_EQ(Items(form->cbx613), (std::vector<std::string>{"4800", "4900", "5000", "5100", "5200"}));
@@ -98,7 +98,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
     // 買進Put keeps 5000, which the puts list too; 4800 is no put, so back on the calls it is kept
     // and on the puts none is chosen.
     form->spbtnBP->Click();
-    EXPECT_EQ(form->ForeignOptionSideIndex, 1);
+    EXPECT_EQ(form->FForeignOptionTab->Side, 1);
     EXPECT_EQ(Items(form->cbx613), (std::vector<std::string>{"4700", "5000", "5300"}));
     EXPECT_EQ(form->cbx613->Text(), "5000");
     EXPECT_EQ(form->cbx613->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(18, "ES5000R4")));
@@ -121,7 +121,7 @@ TEST_F(TradePadIntOptions, AProductsStrikesAreCentredAndFollowTheSide)
     brokerlink::OnLine = [] { return false; };
     form->spbtnBP->Click();
     brokerlink::OnLine = online;
-    EXPECT_EQ(form->ForeignOptionSideIndex, 2);
+    EXPECT_EQ(form->FForeignOptionTab->Side, 2);
 }
 
 TEST_F(TradePadIntOptions, TheConditionModeFiltersTheSetUpList)

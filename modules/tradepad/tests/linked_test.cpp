@@ -4,6 +4,9 @@
 // laid out byte by byte at the contract header's offsets and relayed as a linked window sends
 // them; the side and price of a request; the order data store letting go of a closed form.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/ordersymbolresolver.h"
 #include "modules/tradepad/orderformlinks.h"
 
@@ -258,7 +261,7 @@ TEST_F(TradePadLinked, StockOrderRequestsByTheirKindCode)
     records::AccountPairRecord stranger = PairOf('T', "9999999");
     request(14, "3", &stranger);
     EXPECT_EQ(0, Form->ActivePageNumber());
-    EXPECT_EQ(1, Form->StockSide);
+    EXPECT_EQ(1, Form->FStockTab->Side);
     EXPECT_EQ(1, Form->ComboBox003->ItemIndex());
     EXPECT_EQ("3", Form->Edit001->Text());
     EXPECT_EQ("", Form->Edit002->Text());
@@ -276,7 +279,7 @@ TEST_F(TradePadLinked, StockOrderRequestsByTheirKindCode)
     request(9, std::string(128, '7'), &pairs_[1]);
     EXPECT_EQ(count, Form->ComboBox004->ItemCount());
     EXPECT_EQ(count - 1, Form->ComboBox004->IndexOfObject(tsmc));
-    EXPECT_EQ(0, Form->StockSide);
+    EXPECT_EQ(0, Form->FStockTab->Side);
     EXPECT_EQ(std::string(67, '7'), Form->Edit001->Text());
     EXPECT_EQ(1, Form->ComboBox1->ItemIndex());
 
@@ -305,7 +308,7 @@ TEST_F(TradePadLinked, AFuturesRequestPreparesTheFuturesPanel)
     EXPECT_EQ(tag, Form->ComboBox1->Tag()) << "an account the box does not list is not taken";
     EXPECT_EQ(2, Form->ActivePageNumber());
     EXPECT_EQ(Form->ComboBox102->Tag(), reinterpret_cast<std::intptr_t>(txf));
-    EXPECT_EQ(1, Form->FuturesSide);
+    EXPECT_EQ(1, Form->FFuturesTab->Side);
     EXPECT_EQ("1000", Form->FutQtyEdit->Text());
     EXPECT_EQ("17650", Form->FutPriceEdit->Text());
     ASSERT_GE(Form->FutOpenCloseBox->ItemIndex(), 0);
@@ -330,7 +333,7 @@ TEST_F(TradePadLinked, TheSideAndPriceOfARequest)
     std::memcpy(block.Price, "61234567", 8); // a full field without its end
     Form->FLinks->ApplySideAndPrice(&block);
     EXPECT_EQ(2, block.Side);
-    EXPECT_EQ(1, Form->StockSide);
+    EXPECT_EQ(1, Form->FStockTab->Side);
     EXPECT_EQ("61234567", Form->Edit002->Text());
     Form->BSConvertSwap = false;
 
@@ -446,13 +449,13 @@ TEST_F(TradePadLinked, AnOptionRequestWithoutASideTakesTheSymbolsKind)
     };
     for (const TCase c : {TCase{"TXO18000O4", 0, 1}, TCase{"TXO18000C4", 0, 0}, TCase{"TXO18000O4", 2, 3},
                           TCase{"TXO18000C4", 1, 0}, TCase{"TXO18000C4", 3, 2}}) {
-        Form->OptionSideIndex = c.from;
+        Form->FOptionTab->Side = c.from;
         Form->CurrentQuoteSymbol = Quote(2, 3, c.code);
         TSyncOrderHint block{};
         block.PriceKind = -1;
         std::strcpy(block.Price, "55");
         Form->FLinks->ApplySideAndPrice(&block);
-        EXPECT_EQ(c.to, Form->OptionSideIndex) << c.code << " from " << c.from;
+        EXPECT_EQ(c.to, Form->FOptionTab->Side) << c.code << " from " << c.from;
         EXPECT_EQ("55", Form->Edit202->Text());
     }
     Form->CurrentQuoteSymbol = nullptr;

@@ -2,6 +2,10 @@
 // caption the form announces to its host, on an order form logged in to the loopback order
 // server; orders that pass reach the server, whose parser reads them.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -177,7 +181,7 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
     const auto cover = [&](std::int32_t side) {
         TypeStockOrder(form);
         form->PanelUnselectBuySell->SetVisible(true);
-        form->StockSide = side;
+        form->FStockTab->Side = side;
     };
 
     // Side 1, OK: the sell button is pressed and the sell goes out.
@@ -207,7 +211,7 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
         form->BtnOrder->Click();
         EXPECT_EQ(1, boxes.Count());
     }
-    EXPECT_EQ(0, form->StockSide);
+    EXPECT_EQ(0, form->FStockTab->Side);
     plat::test::PumpEvents();
     EXPECT_EQ(1u, Orders().size());
 
@@ -219,7 +223,7 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
         ASSERT_EQ(1, boxes.Count());
         EXPECT_NE(std::string::npos, boxes.Last().text.find("將執行「買進」並繼續下單"));
     }
-    EXPECT_EQ(1, form->StockSide) << "Cancel on buy turns to sell";
+    EXPECT_EQ(1, form->FStockTab->Side) << "Cancel on buy turns to sell";
 
     // No side at all.
     cover(5);
@@ -354,9 +358,9 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     press(VK_F7, handled, presses);
     EXPECT_TRUE(handled);
     EXPECT_EQ(1, presses);
-    EXPECT_EQ(1, form->StockSide);
+    EXPECT_EQ(1, form->FStockTab->Side);
     press(VK_F1, handled, presses);
-    EXPECT_EQ(0, form->StockSide);
+    EXPECT_EQ(0, form->FStockTab->Side);
 
     // Futures panel A: its own buttons only.
     form->ComboBox1->SetItemIndex(EntryOf(form, "1111111"));
@@ -366,9 +370,9 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     press(VK_F7, handled, presses);
     EXPECT_TRUE(handled);
     EXPECT_EQ(1, presses);
-    EXPECT_EQ(1, form->FuturesSide);
+    EXPECT_EQ(1, form->FFuturesTab->Side);
     press(VK_F1, handled, presses);
-    EXPECT_EQ(0, form->FuturesSide);
+    EXPECT_EQ(0, form->FFuturesTab->Side);
 
     // Foreign futures: the sell radio button, then the order button.
     ShowPage(form, 4);
@@ -377,7 +381,7 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     EXPECT_EQ(1, presses);
     EXPECT_TRUE(form->RadioButton10->Checked());
     EXPECT_FALSE(form->RadioButton9->Checked());
-    EXPECT_EQ(1, form->ForeignFuturesSide);
+    EXPECT_EQ(1, form->FForeignFuturesTab->Side);
 
     // Emerging: the side box turns to sell before the order button (the stock buttons would
     // leave it on buy).
@@ -390,7 +394,7 @@ TEST_F(TradePadOrderButton, SideHotKeysPressTheActivePanelsSideThenTheOrderButto
     press(VK_F7, handled, presses);
     EXPECT_TRUE(handled);
     EXPECT_EQ(1, form->cbbBS1->ItemIndex());
-    EXPECT_EQ(1, form->EmergingSide);
+    EXPECT_EQ(1, form->FEmergingTab->Side);
 
     // Option panels: no key maps onto their four sides; the key goes on to the host.
     for (int page : {3, 5}) {
@@ -534,20 +538,20 @@ TEST_F(TradePadOrderButton, NoCaptionNoticeOutsideTheContainer)
 TEST_F(TradePadOrderButton, OptionSideButtons)
 {
     TTAccountForm* form = OpenWithAccounts(false);
-    form->OptionSideIndex = -1; // as created, before any panel set it
+    form->FOptionTab->Side = -1; // as created, before any panel set it
     form->ComboBox200->Clear();
     form->ComboBox200->SetItemIndex(form->ComboBox200->AddItem("TXO"));
     form->FSideButtons->SpeedButton16Click(nullptr);
-    EXPECT_EQ(0, form->OptionSideIndex);
+    EXPECT_EQ(0, form->FOptionTab->Side);
 
     form->SpeedButton18->Click();
-    EXPECT_EQ(2, form->OptionSideIndex);
+    EXPECT_EQ(2, form->FOptionTab->Side);
     form->SpeedButton16->Click();
-    EXPECT_EQ(0, form->OptionSideIndex);
+    EXPECT_EQ(0, form->FOptionTab->Side);
     // Nothing without a product.
     form->ComboBox200->SetItemIndex(-1);
     form->SpeedButton19->Click();
-    EXPECT_EQ(0, form->OptionSideIndex);
+    EXPECT_EQ(0, form->FOptionTab->Side);
 }
 
 // On the combination panel a side button paints the legs' colours: the leg panel takes its first

@@ -5,6 +5,8 @@
 // nothing to the server; a row that sends is the order the server read. The language file gives
 // every text its number ("T30192", "T20025 499").
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/futurestab.h"
 #include "modules/tradepad/tests/orderpadhost.h"
 #include "modules/tradepad/foreignorderlists.h"
@@ -322,7 +324,7 @@ TEST_F(TradePadOrderTable, StockOrders)
             {"a side the panel does not know",
              [](TTAccountForm* f) {
                  Stock("C", "2330", "1", "610")(f);
-                 f->StockSide = 2;
+                 f->FStockTab->Side = 2;
              },
              {},
              {{"T30176", "T30177"}},
@@ -420,7 +422,7 @@ TEST_F(TradePadOrderTable, FuturesOrders)
             {"a side the panel does not know",
              [&](TTAccountForm* f) {
                  futures("1", "17500", "ROD")(f);
-                 f->FuturesSide = 2;
+                 f->FFuturesTab->Side = 2;
              },
              {},
              {{"T30176", "T30177"}},
@@ -483,7 +485,7 @@ TEST_F(TradePadOrderTable, OptionOrders)
             {"a side the panel does not know",
              [&](TTAccountForm* f) {
                  option(&TTAccountForm::SpeedButton16, "1", "100", "ROD")(f);
-                 f->OptionSideIndex = 4;
+                 f->FOptionTab->Side = 4;
              },
              {},
              {{"T30176", "T30177"}},

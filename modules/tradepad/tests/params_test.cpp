@@ -3,6 +3,7 @@
 // form's pending state, legacy code-page-950 streams and damaged ones included; and the key hook
 // that only a frame-hosted form turns on.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/stocktab.h"
 
 #include "components/controls/pages.h"
 #include "components/forms/formbuilder.h"
@@ -69,7 +70,7 @@ TEST_F(TradePadParams, StockEntriesSetByKeyboardComeBackInANewForm)
     // The sell button as a user presses it: without the order link the side stays buy, and the
     // saved state says so.
     QTest::mouseClick(form->KVSpeedButton4, Qt::LeftButton);
-    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->FStockTab->Side, 0);
     ASSERT_GE(form->ComboBox002->ItemCount(), 1);
     form->ComboBox002->SetItemIndex(0);
     ASSERT_EQ(form->ComboBox003->ItemText(0), "現股");

@@ -3,6 +3,9 @@
 // check, an account the user no longer has, and the state used once so that a later reload keeps
 // what the user entered since.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
 
@@ -74,16 +77,16 @@ TEST_F(TradePadRestoreStock, TheStockTabComesBackWithItsSideAndSymbolAndTheSessi
     EXPECT_EQ(form->ComboBox1->Text(), account);
     EXPECT_EQ(form->ActivePageNumber(), 0);
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
-    EXPECT_EQ(form->StockSide, 1);
+    EXPECT_EQ(form->FStockTab->Side, 1);
     EXPECT_EQ(form->Edit001->Text(), "2");
     // A price with decimals is not restored.
     EXPECT_EQ(form->Edit002->Text(), "");
 
     // The user buys now; the order link's next log-in reloads the lists and keeps that.
     form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
-    ASSERT_EQ(form->StockSide, 0);
+    ASSERT_EQ(form->FStockTab->Side, 0);
     form->FAccounts->ReloadAccountLists();
-    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->FStockTab->Side, 0);
     EXPECT_EQ(form->PendingState.PageIndex, -1);
 }
 
@@ -106,7 +109,7 @@ TEST_F(TradePadRestoreStock, TheFixedPriceWordSurvivesAndAWholePriceReturns)
         form->FAccounts->ReloadAccountLists();
         EXPECT_EQ(form->Edit002->Text(), c.shown);
         EXPECT_EQ(form->Edit001->Text(), c.quantity);
-        EXPECT_EQ(form->StockSide, 0);
+        EXPECT_EQ(form->FStockTab->Side, 0);
     }
 }
 
@@ -118,7 +121,7 @@ TEST_F(TradePadRestoreStock, AnAccountTheUserNoLongerHasStopsTheRestoreAndKeepsT
                                                    "MExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 0);
-    EXPECT_NE(form->FuturesSide, 1);
+    EXPECT_NE(form->FFuturesTab->Side, 1);
     EXPECT_EQ(form->PendingState.PageIndex, 2);
 }
 
@@ -131,7 +134,7 @@ TEST_F(TradePadRestore, FuturesAndSimpleOptionsTakeTheSavedCountWithoutADefaultL
                           "Price=17000\r\nSymbol=TXFH4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 2);
-    EXPECT_EQ(form->FuturesSide, 1);
+    EXPECT_EQ(form->FFuturesTab->Side, 1);
     EXPECT_EQ(form->FutQtyEdit->Text(), "3");
     EXPECT_EQ(form->FutPriceEdit->Text(), "17000");
 
@@ -142,7 +145,7 @@ TEST_F(TradePadRestore, FuturesAndSimpleOptionsTakeTheSavedCountWithoutADefaultL
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 3);
     EXPECT_TRUE(form->RadioButtonSimple->Checked());
-    EXPECT_EQ(form->OptionSideIndex, 2);
+    EXPECT_EQ(form->FOptionTab->Side, 2);
     EXPECT_EQ(form->Edit201->Text(), "4");
     EXPECT_EQ(form->Edit202->Text(), "");
 }

@@ -3,6 +3,8 @@
 // button's road (TierFill instead of the order server) and TierFill's notices from a thread of its
 // own.
 #include "modules/tradepad/tests/accounthost.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/scaleorderbar.h"
 #include "modules/tradepad/orderformaccounts.h"
 #include "modules/tradepad/tests/orderpadhost.h"
@@ -173,7 +175,7 @@ TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
     form->Edit001->SetText("2");
     form->Edit002->SetText("600");
     form->ComboBox005->SetItemIndex(form->ComboBox005->IndexOf("ROD"));
-    form->StockSide = 0;
+    form->FStockTab->Side = 0;
     // No item (" -- "): the message, nothing sent, the mode off again.
     ASSERT_EQ(Items(form->ComboBoxScaleItem), (std::vector<std::string>{" -- "}));
     control_("log clear");
@@ -284,7 +286,7 @@ TEST_F(TradePadScaleWithoutSymbol, AnswersTheMissingSymbolWithoutCallingTierFill
     form->ComboBox103->Clear();
     form->ComboBox103->AddItem("202402-202403", &spread);
     form->ComboBox103->SetItemIndex(0);
-    form->FuturesSide = 0;
+    form->FFuturesTab->Side = 0;
     form->FutQtyEdit->SetText("1");
     form->FutPriceEdit->SetText("-5");
     form->FScaleOrderBar->LoadScaleItems();

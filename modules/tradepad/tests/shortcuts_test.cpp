@@ -2,6 +2,8 @@
 // ShortCutEvent entry point (focused control, key, shift, hosting and settings → focus, result,
 // messages to the owner), the form's own keys, and the wheel it swallows.
 #include "modules/tradepad/tests/padhost.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/orderformkeys.h"
 
 #include "common/forms/moduleframeexports.h"
@@ -210,7 +212,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          true,
          2,
          [](TTAccountForm* f) {
-             f->FuturesSide = 1;
+             f->FFuturesTab->Side = 1;
              f->ComboBox1->setFocus();
          },
          'A',
@@ -223,7 +225,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          true,
          0,
          [](TTAccountForm* f) {
-             f->StockSide = -1;
+             f->FStockTab->Side = -1;
              f->ComboBox1->setFocus();
          },
          'A',

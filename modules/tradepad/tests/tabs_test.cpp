@@ -3,6 +3,8 @@
 // the settings that steer them, the refused tab of an account without the right, the exchange
 // record of the active tab, and the side colours as grabbed pixels.
 #include "modules/tradepad/tests/orderpadhost.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/shared/orderpanels.h"
 #include "modules/tradepad/ordersidebuttons.h"
 
@@ -346,7 +348,7 @@ TEST_F(TradePadTabs, OffLineTheTabChangeLeavesThePanelsAndTheSides)
     EXPECT_EQ(form->ActivePanel, form->PanelStock);
     EXPECT_TRUE(form->PanelStock->Visible());
     EXPECT_FALSE(form->FutPanel->Visible());
-    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->FStockTab->Side, 0);
     EXPECT_EQ(form->PanelStock->Color(), stockColor);
 }
 
@@ -478,7 +480,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     // a bid without a quote has no value.
     form->Edit002->Clear();
     form->KVSpeedButton4->Click();
-    EXPECT_EQ(form->StockSide, 1);
+    EXPECT_EQ(form->FStockTab->Side, 1);
     EXPECT_EQ(form->Edit002->Text(), "");
     plat::test::PumpEvents();
     EXPECT_EQ(PixelAt(form->PanelStock, form->PanelStock->width() - 3, 2), ColorOf(kSellColor));
@@ -489,7 +491,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     // Buy: the last price at the tick entry's two decimals fills the empty box; a typed price
     // stays when the side changes.
     form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
-    EXPECT_EQ(form->StockSide, 0);
+    EXPECT_EQ(form->FStockTab->Side, 0);
     EXPECT_EQ(form->Edit002->Text(), OwnLastPrice(tsmc, 2));
     plat::test::PumpEvents();
     EXPECT_EQ(PixelAt(form->PanelStock, form->PanelStock->width() - 3, 2), ColorOf(kBuyColor));
@@ -502,7 +504,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     // Futures: the sell button turns the futures panel to the sell colour.
     PickTab(form, 2);
     form->KVSpeedButton8A->Click();
-    EXPECT_EQ(form->FuturesSide, 1);
+    EXPECT_EQ(form->FFuturesTab->Side, 1);
     plat::test::PumpEvents();
     EXPECT_EQ(PixelAt(form->FutPanel, form->FutPanel->width() - 3, 2), ColorOf(kSellColor));
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "tradepad-futures-sell.png").string())));
@@ -512,7 +514,7 @@ TEST_F(TradePadTabs, SidesPaintFacesAndPanelsAndFillOnlyAnEmptyPriceBox)
     EXPECT_TRUE(form->grab().save(QString::fromStdString((TestsFolder() / "tradepad-futures-buy.png").string())));
     // Back on the stock tab the stock panel keeps its own side.
     PickTab(form, 0);
-    EXPECT_EQ(form->StockSide, 1);
+    EXPECT_EQ(form->FStockTab->Side, 1);
     EXPECT_EQ(form->PanelStock->Color(), kSellColor);
     brokerlink::FindTickBeat = findTick;
 }
@@ -526,11 +528,11 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         Store("VenderProperty", "OrderFormQMRX", qmrx ? "1" : "0");
         TTAccountForm* form = OpenForm();
         PickTab(form, 0);
-        form->StockSide = 1;
+        form->FStockTab->Side = 1;
         form->StockDayTradeMode = 1;
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
         form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
-        EXPECT_EQ(form->StockSide, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
+        EXPECT_EQ(form->FStockTab->Side, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
         EXPECT_EQ(orderpanels::SelectedListCode(form->ComboBox003, false), qmrx ? "0" : "7") << "OrderFormQMRX " << qmrx;
     }
 }

@@ -6,6 +6,8 @@
 // its caption reaching the hosting owner; what the user chose kept through a dropped link, a
 // principal's account until the principal has logged in again.
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/tests/accounthost.h"
 #include "modules/tradepad/ordersidebuttons.h"
 #include "modules/tradepad/orderformaccounts.h"
@@ -366,7 +368,7 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
     form->PageControl1Change(form->PageControl1);
     form->EnsureBookKeep();
     ASSERT_TRUE(form->BookKeepLink->IsOrderExpired(OrderSymbol(2, "TXFA4")));
-    const int sideBefore = form->FuturesSide;
+    const int sideBefore = form->FFuturesTab->Side;
     form->FutPriceEdit->SetText("");
     Import(form, "[TRADECONTENTS]\r\nActivePageIndex=2\r\nAccount=" + futures +
                      "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\n"
@@ -374,7 +376,7 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ComboBox1->Text(), futures);
     EXPECT_EQ(form->ActivePageNumber(), 3);
-    EXPECT_EQ(form->FuturesSide, sideBefore);
+    EXPECT_EQ(form->FFuturesTab->Side, sideBefore);
     EXPECT_EQ(form->FutPriceEdit->Text(), "");
     EXPECT_NE(form->FutQtyEdit->Text(), "3");
     // Used once: the next reload restores nothing.
@@ -392,13 +394,13 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
     Import(form, "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=" + stock +
                      "\r\nBSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=580\r\n"
                      "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
-    ASSERT_EQ(form->StockSide, 1);
+    ASSERT_EQ(form->FStockTab->Side, 1);
     ASSERT_EQ(form->Edit002->Text(), "580");
     form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
     form->Edit002->SetText("590");
     form->Edit001->SetText("3");
     const std::string count = form->Edit001->Text();
-    const int side = form->StockSide;
+    const int side = form->FStockTab->Side;
     const std::string unit = form->LabelTradeUnit->Caption();
     ASSERT_NE(unit.find_first_of("0123456789"), std::string::npos) << unit;
 
@@ -415,7 +417,7 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
     // side, the count and the price as typed and the symbol's trade unit shown again.
     EXPECT_EQ(form->ComboBox1->Text(), stock);
     EXPECT_EQ(form->ActivePageNumber(), 0);
-    EXPECT_EQ(form->StockSide, side);
+    EXPECT_EQ(form->FStockTab->Side, side);
     EXPECT_EQ(form->Edit001->Text(), count);
     EXPECT_EQ(form->Edit002->Text(), "590");
     EXPECT_NE(form->ComboBox004->Tag(), 0);

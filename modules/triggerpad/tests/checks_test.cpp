@@ -57,7 +57,7 @@ TEST_F(AlertFormChecks, SideCodesAndQuantityLimits)
             form->Edit001->SetText(c.typed);
             out.clear();
             boxes.Clear();
-            EXPECT_EQ(c.passes, form->CheckStockQuantity(session, form->Edit001, out));
+            EXPECT_EQ(c.passes, form->CheckStockQuantity(out));
             if (c.passes) {
                 EXPECT_EQ(c.out, out);
                 EXPECT_EQ(0, boxes.Count());

@@ -3,6 +3,10 @@
 // in their order, the hidden tabs' families, the messages off line and without a setting.
 // Picture: triggerpad-clear-stock.png.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/orders/orderconfigcover.h"
@@ -143,14 +147,14 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.bits);
             FillStock(form, c.session, "現沖賣");
-            form->ClearStockPanel(c.bits);
+            form->FStockPanel->Clear(orderpanels::TProductTab::TClearCause::Button, c.bits);
             EXPECT_EQ(c.method, form->ComboBox003->Text());
             EXPECT_EQ(c.quantity, form->Edit001->Text());
             EXPECT_EQ(c.price, form->Edit002->Text());
             EXPECT_EQ("2330 台積電", form->ComboBox004->Text());
         }
         FillStock(form, 1, "現沖賣");
-        form->ClearStockPanel(0x10);
+        form->FStockPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x10);
         EXPECT_EQ(0, form->UpDown001->Position());
 
         // Futures: product, quantity for 'T', prices, the default position and the first condition.
@@ -161,7 +165,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         form->Edit102B->SetText("17000");
         form->FutConditionCombo->SetItemIndex(form->FutConditionCombo->ItemCount() - 1);
         form->FutPositionCombo->SetItemIndex(0);
-        form->ClearFuturesPanel(0xF8);
+        form->FFuturesPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0xF8);
         EXPECT_EQ("", form->ComboBox102->Text());
         EXPECT_EQ(0, form->ComboBox102->Tag());
         EXPECT_EQ("5", form->FutQtyEdit->Text());
@@ -185,7 +189,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         SetRows(form->ComboBox523, {"1", "2", "3", "4", "5", "6", "7", "8"});
         form->ComboBox511->SetItemIndex(1);
         form->Edit502->SetText("12");
-        form->ClearComplexOptionPanel(0x1D);
+        form->FOptionPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x1D);
         EXPECT_EQ(0, form->ComboBox511->ItemIndex());
         EXPECT_EQ("202403", form->ComboBox512->Text());
         EXPECT_EQ("202403", form->ComboBox522->Text());
@@ -199,12 +203,12 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         form->ComboBox501->OnChange(form->ComboBox501);
         SetRows(form->ComboBox522, {"202403W2", "202403", "202404"});
         form->ComboBox522->SetItemIndex(2);
-        form->ClearComplexOptionPanel(0x04);
+        form->FOptionPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x04);
         ASSERT_TRUE(form->ComboBox522->isHidden());
         EXPECT_EQ("202404", form->ComboBox522->Text());
         form->ComboBox511->SetItemIndex(1);
         form->Edit202->SetText("12");
-        form->ClearComplexOptionPanel(0x03);
+        form->FOptionPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x03);
         EXPECT_EQ(0, form->ComboBox511->ItemIndex());
         EXPECT_TRUE(form->RadioButtonSimple->Checked());
         // The simple panel's items but the mode ran after it: its price stays without 0x10.
@@ -213,7 +217,7 @@ TEST_F(AlertFormClear, EachTabsItemsInTheirOrder)
         // Foreign futures: 0x04 empties the four price edits.
         for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
             edit->SetText("1");
-        form->ClearForeignPanel(0x04);
+        form->FForeignPanel->Clear(orderpanels::TProductTab::TClearCause::Button, 0x04);
         for (TEdit* edit : {form->Edit303, form->Edit304, form->Edit305, form->Edit306})
             EXPECT_EQ("", edit->Text());
         EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;

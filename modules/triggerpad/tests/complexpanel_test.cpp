@@ -353,7 +353,7 @@ TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
     WithOptions([&](TOrderAlertForm* form) {
         ChooseKind(form, "跨式組合");
         const auto strategies = Objects(form->ComboBox504);
-        const int side = form->OptionSide;
+        const int side = form->FOptionPanel->Side;
         // The order link's server dropped: the window's handlers see the link down.
         server_.Drop();
         ASSERT_TRUE(plat::test::PumpUntil([] { return !brokerlink::OnLine(); }));
@@ -363,7 +363,7 @@ TEST_F(AlertFormOptions, OffLineTheHandlersChangeNothing)
         EXPECT_FALSE(form->ComplexPanel->ApplyLegChange(form->ComboBox511));
         form->FOptionPanel->SpeedButton17Click(form->SpeedButton19);
         EXPECT_EQ(strategies, Objects(form->ComboBox504));
-        EXPECT_EQ(side, form->OptionSide);
+        EXPECT_EQ(side, form->FOptionPanel->Side);
     });
 }
 
@@ -408,7 +408,7 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         TLeg put("TXO18000O4", "202404", "18000", 'P');
         TRequest request(4, 0, put, nullptr, 3, 0.5f);
         Send(form, request);
-        EXPECT_EQ(3, form->OptionSide);
+        EXPECT_EQ(3, form->FOptionPanel->Side);
         EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[7]->Color());
         EXPECT_EQ(clBtnFace, form->SideButtonHooks[4]->Color());
         EXPECT_EQ("台指選", form->ComboBox200->Text());
@@ -420,7 +420,7 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
 
         form->Edit202->SetText("12.5");
         form->FOptionPanel->SpeedButton16Click(form->SpeedButton16);
-        EXPECT_EQ(0, form->OptionSide);
+        EXPECT_EQ(0, form->FOptionPanel->Side);
         EXPECT_EQ("12.5", form->Edit202->Text());
 
         // A container's strategy item is read only at its full size.
@@ -433,7 +433,7 @@ TEST_F(AlertFormStrategies, OneLegFillsTheSimplePanel)
         form->FInput->ReceiveLinkItem(&item);
         EXPECT_EQ("7", form->Edit201->Text());
         EXPECT_EQ("17900", form->ComboBox213->Text());
-        EXPECT_EQ(0, form->OptionSide);
+        EXPECT_EQ(0, form->FOptionPanel->Side);
 
         // A strategy number outside the tables, or a second leg missing, changes nothing.
         TRequest bad(1, 0, put, nullptr, 9, 2.0f);

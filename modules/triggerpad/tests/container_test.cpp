@@ -3,6 +3,7 @@
 // option positions, single and combined; blocks too short for their kind and records the order
 // link does not list change nothing. Picture: triggerpad-container-position.png.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "common/bindings/orderinterface.h"
 #include "common/contracts/linkmessages.h"
@@ -114,7 +115,7 @@ TEST_F(ContainerRequests, StockOrdersByActionCode)
         // Code 1 on two sessions: a sell, no session, and the price stays.
         form->Edit002->SetText("77");
         Send(form, StockOrder(1, tsmc, "3"));
-        EXPECT_EQ(1, form->StockSide);
+        EXPECT_EQ(1, form->FStockPanel->Side);
         EXPECT_EQ(-1, form->ComboBox002->ItemIndex());
         EXPECT_EQ(0, form->ComboBox003->ItemIndex());
         EXPECT_EQ("77", form->Edit002->Text());
@@ -145,7 +146,7 @@ TEST_F(ContainerRequests, StockOrdersByActionCode)
             Send(form, StockOrder(c.code, tsmc, "5"));
             EXPECT_EQ(0, form->PageControl1->ActivePageIndex());
             EXPECT_TRUE(form->PanelStock->isVisible());
-            EXPECT_EQ(c.side, form->StockSide);
+            EXPECT_EQ(c.side, form->FStockPanel->Side);
             EXPECT_EQ(0, form->ComboBox002->ItemIndex());
             EXPECT_EQ(c.method, form->ComboBox003->ItemIndex());
             EXPECT_EQ("5", form->Edit001->Text());

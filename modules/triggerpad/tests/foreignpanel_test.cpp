@@ -4,6 +4,7 @@
 // the futures product typed into the first layout. A picture of the foreign futures panel on a
 // contract quoted in 32nds goes beside the test program (triggerpad-foreign-32nds.png).
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertforeignpanel.h"
 #include "modules/triggerpad/alertfuturespanel.h"
@@ -207,18 +208,18 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         std::strcpy(put.eprc, "18000");
         put.poc[0] = 'P';
         form->CurrentSymbol = &put;
-        form->OptionSide = 3;
+        form->FOptionPanel->Side = 3;
         apply(block(0, -1, "12.5"));
-        EXPECT_EQ(3, form->OptionSide);
+        EXPECT_EQ(3, form->FOptionPanel->Side);
         EXPECT_EQ("12.5", form->Edit202->Text());
         EXPECT_EQ("18000", form->ComboBox213->Text());
         // Reversed, a buy sells: "賣出Put"; not reversed, "買進Put".
         form->ReverseSide = true;
         apply(block(1, -1, "1"));
-        EXPECT_EQ(3, form->OptionSide);
+        EXPECT_EQ(3, form->FOptionPanel->Side);
         form->ReverseSide = false;
         apply(block(1, -1, "1"));
-        EXPECT_EQ(1, form->OptionSide);
+        EXPECT_EQ(1, form->FOptionPanel->Side);
         // An 8-byte price text without its terminator is read within its 8 bytes, also from a
         // symbol message's block.
         apply(block(0, -1, "123456789"));

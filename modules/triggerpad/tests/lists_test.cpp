@@ -3,7 +3,6 @@
 #include "modules/triggerpad/tests/triggerpadhost.h"
 #include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertoptionpanel.h"
-#include "modules/triggerpad/alertorders.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/buttons.h"
@@ -49,21 +48,17 @@ protected:
                                          {Product("2", "2", "TXF", "台指"), Product("2", "2", "GTF", "櫃買"),
                                           Product("2", "3", "TXO", "台指選"), stockOptions, noTable}));
         // Two live months out of order and one that ended before the trade date.
-        ASSERT_NO_FATAL_FAILURE(Download(2, 2,
-                                         {Contract("TXFH4", "TXF", "202403", "20240320"),
-                                          Contract("TXFG4", "TXF", "202402", "20240221"),
-                                          Contract("TXFF4", "TXF", "202401", "20231231"),
-                                          Contract("GTFF4", "GTF", "202401", "20231231")}));
+        ASSERT_NO_FATAL_FAILURE(
+            Download(2, 2,
+                     {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFG4", "TXF", "202402", "20240221"),
+                      Contract("TXFF4", "TXF", "202401", "20231231"), Contract("GTFF4", "GTF", "202401", "20231231")}));
         // A monthly series with strikes out of text order, a put, a weekly series and an ended month.
-        ASSERT_NO_FATAL_FAILURE(Download(2, 3,
-                                         {Option("TXO10000C4", "202403", "10000", "C"),
-                                          Option("TXO09500C4", "202403", "9500", "C"),
-                                          Option("TXO09750C4", "202403", "9750", "C"),
-                                          Option("TXO10000O4", "202403", "10000", "P"),
-                                          Option("TX210000C4", "202403W2", "10000", "C"),
-                                          Option("TX210200C4", "202403W2", "10200", "C"),
-                                          Option("TXO10000D4", "202404", "10000", "C"),
-                                          OptionEnded("TXO10000A4", "202401", "10000")}));
+        ASSERT_NO_FATAL_FAILURE(
+            Download(2, 3,
+                     {Option("TXO10000C4", "202403", "10000", "C"), Option("TXO09500C4", "202403", "9500", "C"),
+                      Option("TXO09750C4", "202403", "9750", "C"), Option("TXO10000O4", "202403", "10000", "P"),
+                      Option("TX210000C4", "202403W2", "10000", "C"), Option("TX210200C4", "202403W2", "10200", "C"),
+                      Option("TXO10000D4", "202404", "10000", "C"), OptionEnded("TXO10000A4", "202401", "10000")}));
     }
 
     static Pairs OptionEnded(const char* code, const char* month, const char* strike)
@@ -74,7 +69,6 @@ protected:
                 value = "20231231";
         return p;
     }
-
 };
 
 TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
@@ -129,7 +123,6 @@ TEST_F(AlertFormLists, ProductsMonthsAndStrikesOfTheServedLists)
         form->ComboBox201->SetItemIndex(1);
         form->FillOptionProducts();
         EXPECT_EQ((std::vector<std::string>{"台積電選"}), Texts(form->ComboBox200));
-
     });
 }
 
@@ -224,7 +217,7 @@ TEST_F(AlertFormListsOk, FuturesContractOfTheChosenMonth)
         form->RefreshMonthLists();
         ASSERT_EQ(2, form->ComboBox103->ItemCount());
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
-        form->FutSide = 0;
+        form->FFuturesPanel->Side = 0;
         form->FutQtyEdit->SetText("2");
         form->FutPriceEdit->SetText("18000");
     }));
@@ -245,7 +238,7 @@ TEST_F(AlertFormListsOk, OptionOfTheChosenMonthAndStrike)
         form->ComboBox212Change(form->ComboBox212);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
         // A sell put.
-        form->OptionSide = 3;
+        form->FOptionPanel->Side = 3;
         form->Edit201->SetText("1");
         form->Edit202->SetText("150");
     }));
@@ -272,7 +265,7 @@ TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
         form->ComboBox102B->SetItemIndex(0);
         form->RefreshMonthLists();
         form->ComboBox103->SetItemIndex(form->ComboBox103->IndexOf("202403"));
-        form->FutSide = 0;
+        form->FFuturesPanel->Side = 0;
         form->FutQtyEdit->SetText("1");
         form->FutPriceEdit->SetText("市價");
         chooseCondition(form->FutConditionCombo, condition);
@@ -283,7 +276,7 @@ TEST_F(AlertFormListsOk, ADayOrderAtTheMarketPriceIsRefusedAsOnTheOrderForm)
         form->ComboBox212->SetItemIndex(form->ComboBox212->IndexOf("202403"));
         form->ComboBox212Change(form->ComboBox212);
         form->ComboBox213->SetItemIndex(form->ComboBox213->IndexOf("10000"));
-        form->OptionSide = 0;
+        form->FOptionPanel->Side = 0;
         form->Edit201->SetText("1");
         form->Edit202->SetText("市價");
         chooseCondition(form->ComboBox203, "ROD");
@@ -365,10 +358,10 @@ TEST_F(AlertFormSpreads, TheSpreadMarkIsReadFromThePriceAsItGoesOut)
             ASSERT_GE(form->ComboBox105->ItemIndex(), 0);
             form->ComboBox102->Clear();
             form->ComboBox102->SetItemIndex(form->ComboBox102->AddItem("TXFH4/I4", spread));
-            form->FutSide = 0;
+            form->FFuturesPanel->Side = 0;
             form->FutQtyEdit->SetText("1");
             form->FutPriceEdit->SetText(c.Price);
-            order = triggerpad::ComposeAlertOrder(*form, 2, nullptr, nullptr);
+            order = form->ComposeTabOrder(2, nullptr, nullptr);
             form->Close();
         }));
         ASSERT_TRUE(order.has_value()) << (boxes.Count() ? boxes.Last().text : std::string());

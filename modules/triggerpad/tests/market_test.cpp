@@ -3,6 +3,8 @@
 // alert-order form for 2330 and closes it, then sends a market buy of 2330 through
 // TriggerListExecute, confirmed on the real ticket with F12, which the market fills.
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertoptionpanel.h"
+#include "modules/triggerpad/alertfuturespanel.h"
 #include "modules/triggerpad/alertinput.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
@@ -573,7 +575,7 @@ TEST_F(TriggerPadLocalMarket, AnOptionDefinedOnBothOptionPanelsIsFilled)
         EXPECT_TRUE(form->PanelOption->isVisible());
 
         form->SpeedButton19->Click();
-        EXPECT_EQ(3, form->OptionSide);
+        EXPECT_EQ(3, form->FOptionPanel->Side);
         EXPECT_EQ("22800", form->ComboBox213->Text());
 
         // The complex panel: the straddle's legs from the market's chain.
@@ -709,7 +711,7 @@ TEST_F(TriggerPadLocalMarketForm, AFuturesOrderOfTheListedNearMonthIsFilled)
         auto* contract = static_cast<records::SymbolRecord*>(form->ComboBox102->SelectedObject());
         ASSERT_NE(nullptr, contract);
         listed = records::FieldString(contract->Key.sno);
-        form->FutSide = 0;
+        form->FFuturesPanel->Side = 0;
         form->FutQtyEdit->SetText("1");
         form->FutPriceEdit->SetText("23500");
         form->BtnOrder->Click();

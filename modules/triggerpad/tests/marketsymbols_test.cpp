@@ -6,6 +6,8 @@
 // market's last price as the default sell price. The screenshots show the futures tab on sell
 // and the stock tab in the fixed-price session.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 
 #include "testsupport/localmarket/localmarket.h"
 #include "testsupport/localmarketlogin.h"
@@ -178,7 +180,7 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
         EXPECT_NE(std::string::npos, form->ComboBoxAccount->Text().find("0098765"));
 
         QTest::mouseClick(form->FutSellButton, Qt::LeftButton);
-        EXPECT_EQ(1, form->FutSide);
+        EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SellColor(), form->FutPanel->Color());
         EXPECT_EQ(0x8C8C8C, form->SideButtonHooks[3]->Color());
         Save(form, "triggerpad-futures-sell.png");
@@ -196,7 +198,7 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
         // "賣出" on the empty price: the sell colour and the market's last price.
         form->Edit002->SetText("");
         QTest::mouseClick(form->KVSpeedButton4, Qt::LeftButton);
-        EXPECT_EQ(1, form->StockSide);
+        EXPECT_EQ(1, form->FStockPanel->Side);
         EXPECT_EQ(SellColor(), form->PanelStock->Color());
         const double last = TSymbol(Tsmc).GetValue(fields::LAST);
         ASSERT_FALSE(form->Edit002->Text().empty());

@@ -3,6 +3,8 @@
 // clear's kept entries, the stock symbol entry and its recent list, the option price word and
 // the foreign order types.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertfuturespanel.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsides.h"
 #include "modules/triggerpad/alertoptionpanel.h"
@@ -55,7 +57,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
     WithStockForm([this](TOrderAlertForm* form) {
         ASSERT_NE(SideColor(0), SideColor(1));
         form->KVSpeedButton4->Click();
-        EXPECT_EQ(1, form->StockSide);
+        EXPECT_EQ(1, form->FStockPanel->Side);
         EXPECT_EQ(SideColor(1), form->PanelStock->Color());
         for (TPanel* p : {form->PanelOrder, form->PanelAccountGroup, form->Panel3, form->Panel5, form->PanelButton})
             EXPECT_EQ(SideColor(1), p->Color()) << p->Name();
@@ -63,7 +65,7 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         EXPECT_NE(kPressed, form->SideButtonHooks[0]->Color());
 
         form->KVSpeedButton3->Click();
-        EXPECT_EQ(0, form->StockSide);
+        EXPECT_EQ(0, form->FStockPanel->Side);
         EXPECT_EQ(SideColor(0), form->PanelStock->Color());
         EXPECT_EQ(kPressed, form->SideButtonHooks[0]->Color());
 
@@ -71,9 +73,9 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         ASSERT_GE(form->ComboBox003->IndexOf("現沖賣"), 0);
         form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf("現沖賣"));
         form->FStockPanel->ComboBox003Change(form->ComboBox003);
-        EXPECT_EQ(1, form->StockSide);
+        EXPECT_EQ(1, form->FStockPanel->Side);
         form->KVSpeedButton3->Click();
-        EXPECT_EQ(1, form->StockSide);
+        EXPECT_EQ(1, form->FStockPanel->Side);
         EXPECT_EQ(kPressed, form->SideButtonHooks[1]->Color());
         EXPECT_EQ(SideColor(1), form->PanelStock->Color());
 
@@ -81,11 +83,11 @@ TEST_F(AlertFormPanels, SidesColourThePanelsAndDayTradeSellFirstLocksTheSide)
         form->PageControl1->SetActivePageIndex(2);
         form->PageControl1Change(form->PageControl1);
         form->FutSellButton->Click();
-        EXPECT_EQ(1, form->FutSide);
+        EXPECT_EQ(1, form->FFuturesPanel->Side);
         EXPECT_EQ(SideColor(1), form->FutPanel->Color());
         EXPECT_EQ(kPressed, form->SideButtonHooks[3]->Color());
         form->RadioButton10->OnClick(form->RadioButton10);
-        EXPECT_EQ(1, form->ForeignSide);
+        EXPECT_EQ(1, form->FForeignPanel->Side);
         EXPECT_TRUE(form->RadioButton10->Checked());
         EXPECT_EQ(SideColor(1), form->PanelIntFut->Color());
 

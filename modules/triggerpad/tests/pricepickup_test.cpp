@@ -4,6 +4,7 @@
 // twin in continuous trading; the reference window of the Up key that clears a "--"; the option
 // leg codes; and the stock panel's quote and risk lines by trade method.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/alertprices.h"
 #include "modules/triggerpad/alertsymbols.h"
 #include "modules/triggerpad/alertinput.h"
@@ -90,7 +91,7 @@ TEST_F(AlertFormPricePickUp, TheStockTableRequestFieldByField)
         records::SymbolRecord* tsmc = OrderSymbolOf(1, 0, "2330");
         ASSERT_NE(nullptr, tsmc);
         form->ComboBox004->SetText("2330");
-        form->StockSide = 1;
+        form->FStockPanel->Side = 1;
         form->ComboBox002->SetItemIndex(0);
         form->FPrices->SBtnRefPriceClick(form->SpeedButton2);
         ASSERT_EQ(1, Calls.tables) << boxes.Last().text;

@@ -3,6 +3,8 @@
 // futures price types and day trade, the option side from the contract code, the foreign price
 // words and the foreign price that closes the form.
 #include "modules/triggerpad/tests/triggerpadhost.h"
+#include "modules/triggerpad/alertforeignpanel.h"
+#include "modules/triggerpad/alertoptionpanel.h"
 
 #include "components/controls/pages.h"
 #include "platform/ui/checkbox.h"
@@ -172,7 +174,7 @@ TEST_F(RequestOrderOptions, TheSideButtonFollowsTheContractAndTheSide)
         WithRequestForm(symbol, request, [&](TOrderAlertForm* form) {
             AwaitRequest([&] { return form->Edit201->Text() == "4"; });
             EXPECT_EQ(form->TabSheet3, form->PageControl1->ActivePage());
-            EXPECT_EQ(c.optionSide, form->OptionSide);
+            EXPECT_EQ(c.optionSide, form->FOptionPanel->Side);
             EXPECT_EQ("0", form->Edit202->Text());
             EXPECT_EQ("4", form->Edit201->Text());
             EXPECT_EQ("平倉", form->ComboBox202->Text());
@@ -214,7 +216,7 @@ TEST_F(RequestOrderForeign, PriceWordsAndTheSide)
             EXPECT_EQ("2", form->Edit301->Text());
             EXPECT_TRUE(form->RadioButton10->Checked());
             // The sell button's click takes its Tag as the foreign side.
-            EXPECT_EQ(1, form->ForeignSide);
+            EXPECT_EQ(1, form->FForeignPanel->Side);
         });
         // This server lists no foreign exchange categories, so the foreign panel has no product
         // for the contract: the symbol's application says so once, and the order still stands.

@@ -3,6 +3,7 @@
 // information of a foreign exchange, and the window-link records linked windows and a container
 // receive.
 #include "modules/triggerpad/alertaccounts.h"
+#include "modules/triggerpad/alertstockpanel.h"
 #include "modules/triggerpad/tests/triggerpadhost.h"
 
 #include "common/contracts/linkmessages.h"
@@ -290,7 +291,7 @@ TEST_P(AlertFormTradeMethods, FollowTheSessionAndTheAccount)
             form->ComboBox003->SetItemIndex(form->ComboBox003->IndexOf(row));
             form->FStockPanel->ComboBox003Change(form->ComboBox003);
             form->KVSpeedButton3->Click();
-            EXPECT_EQ(row == "現沖賣" ? 1 : 0, form->StockSide) << row;
+            EXPECT_EQ(row == "現沖賣" ? 1 : 0, form->FStockPanel->Side) << row;
         }
 
         ClickTab(form, 6);

@@ -1,0 +1,93 @@
+#include "modules/tradepad/foreigntabs.h"
+#include "common/orders/orderconfigcover.h"
+#include "modules/tradepad/shared/orderpanels.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/orderformtexts.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/panelclear.h"
+
+#include "modules/tradepad/accountform.h"
+#include "modules/tradepad/ordersymbolresolver.h"
+
+#include "platform/ui/combobox.h"
+#include "platform/ui/updown.h"
+#include "platform/ui/checkbox.h"
+#include "platform/ui/buttons.h"
+#include "platform/ui/edit.h"
+
+#include <string>
+
+bool TForeignFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    if (f.ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
+        return false;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.ComboBox302 && !f.ComboBox302->Text().empty() &&
+            f.FSymbolResolver->ResolveComboSymbol(f.ComboBox303, f.ComboBox303->Text(), code);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckDerivativeQuantity(f.Edit301, 'S', quantity); };
+    return f.ForeignFuturesPanel().Order(window, inputs, r);
+}
+
+bool TForeignOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
+{
+    TTAccountForm& f = form_;
+    orderpanels::TDerivativeOrderInputs inputs;
+    inputs.Side = Side;
+    inputs.ResolveSymbol = [&f](std::string& code) {
+        return f.FSymbolResolver->ResolveForeignOptionSymbol(code, true);
+    };
+    inputs.CheckQuantity = [&f](std::string& quantity) { return f.CheckDerivativeQuantity(f.edt601, 'S', quantity); };
+    return f.ForeignOptionPanel().Order(window, inputs, r);
+}
+
+void TForeignFuturesTab::Clear(TClearCause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (mask & 1) {
+        // The contract's boxes go back to their first entries; the position type stays.
+        const std::string position = f.ComboBox306->Text();
+        kit.ResetComboToFirst(f.ComboBox300, true);
+        kit.ResetComboToFirst(f.ComboBox302, true);
+        kit.ResetComboToFirst(f.ComboBox303, true);
+        kit.ResetComboToText(f.ComboBox306, position.c_str(), true);
+    }
+    if (mask & 2)
+        kit.PutClearQuantity(f.Edit301, f.UpDown301, "S");
+    if (mask & 4)
+        for (TEdit* edit : {f.Edit303, f.Edit304, f.Edit305, f.Edit306})
+            edit->SetText(std::string());
+    if (mask & 8)
+        kit.ResetComboToText(f.ComboBox306, "自動", true);
+    if (mask & 16)
+        kit.ResetComboToFirst(f.ComboBox304, true);
+}
+
+void TForeignOptionTab::Clear(TClearCause cause, int mask)
+{
+    TTAccountForm& f = form_;
+    TPanelClear& kit = *f.FPanelClear;
+    if (mask & 1) {
+        kit.ResetComboToFirst(f.cbx600, true);
+        kit.ResetComboToFirst(f.cbx612, true);
+        kit.ReselectCombo(f.cbx613);
+        if (cause == TClearCause::Button) {
+            if (f.cbx612->ItemCount() > 0)
+                orderpanels::SelectDefaultMonth(f.cbx612);
+            TPanelClear::SelectMiddleEntry(f.cbx613);
+        }
+    }
+    if (mask & 2)
+        kit.PutClearQuantity(f.edt601, f.UpDown601, "S");
+    if (mask & 4)
+        f.edt602->SetText(std::string());
+    if (mask & 8)
+        kit.ResetComboToText(f.cbx602, "自動", true);
+    if (mask & 16)
+        kit.ResetComboToFirst(f.cbx603, true);
+}

@@ -1,0 +1,32 @@
+// One product tab of an order window (stock with odd lots, emerging stock, futures, options with
+// the complex strategies, and so on) as the window's cross-tab parts see it: the tab composes its
+// own order through the window interface, clears its own items, and keeps its own side. The window asks the active tab;
+// no other part reads the tab's controls for these.
+#pragma once
+
+#include "modules/tradepad/shared/ordercompose.h"
+
+#include <cstdint>
+
+namespace orderpanels {
+
+class TProductTab {
+public:
+    virtual ~TProductTab() = default;
+
+    // The tab's order into r (a fresh record, NewOrderRecord, with the account filled in),
+    // checked by its market's rules; false after a refusal, its message shown through window.
+    virtual bool Compose(TComposeWindow& window, records::TOrderInfoRecord& r) = 0;
+
+    // What a clear is for: after an order went out, or the clear button. Each cause has its own
+    // mask of the tab's items from the order set-up (their bits differ).
+    enum class TClearCause { AfterOrder, Button };
+    // The tab's items the mask names reset for cause.
+    virtual void Clear(TClearCause cause, int mask) = 0;
+
+    // The side the tab's side buttons (or a linked window) chose: futures and stock 0 buy, 1 sell;
+    // options 0 to 3 (buy call, buy put, sell call, sell put); -1 none.
+    std::int32_t Side = -1;
+};
+
+} // namespace orderpanels

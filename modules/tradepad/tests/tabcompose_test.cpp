@@ -1,0 +1,589 @@
+// The shared product tabs compose their orders without a form: the tab's controls are plain
+// widgets, the window is a double that records every box it is asked to show, and the order data
+// store's answers (the price request, the exchange, a new listing's warning) are stand-ins. Each
+// table runs under both windows' styles, the order form's and the alert-order form's.
+#include "modules/tradepad/shared/foreignpanel.h"
+#include "modules/tradepad/shared/futurespanel.h"
+#include "modules/tradepad/shared/ordercompose.h"
+#include "modules/tradepad/shared/stockpanel.h"
+
+#include "common/bindings/bookkeepinterface.h"
+#include "common/orders/orderconfigcover.h"
+#include "common/orders/orderexch.h"
+#include "common/orders/pricerule.h"
+#include "common/records/codepagetext.h"
+#include "common/records/orderinforecord.h"
+#include "common/records/orderrecords.h"
+#include "platform/core/textcodec.h"
+#include "platform/ui/combobox.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/messagebox.h"
+#include "testsupport/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tabcompose_test {
+
+namespace {
+
+using plat::test::MessageBoxRecorder;
+
+struct TBox {
+    std::string text;
+    std::string caption;
+    UINT flags = 0;
+    bool quiet = false;
+    bool alone = false;
+};
+
+// The window a tab composes on: language texts by number ("#<number>" without one of its own),
+// the order set-up's values by key, and every box asked for, answered in turn (OK once the
+// answers run out).
+class TRecordingWindow final : public orderpanels::TComposeWindow {
+public:
+    std::map<std::int32_t, std::string> Texts;
+    std::map<std::string, std::string> Setup;
+    std::vector<int> Answers;
+    std::vector<TBox> Boxes;
+
+    std::string Text(std::int32_t number) override
+    {
+        const auto found = Texts.find(number);
+        return found != Texts.end() ? found->second : "#" + std::to_string(number);
+    }
+    int ShowBox(const std::string& text, const std::string& caption, UINT flags, bool quiet) override
+    {
+        Boxes.push_back({text, caption, flags, quiet, false});
+        return Next();
+    }
+    int AskAlone(const std::string& text, const std::string& caption, UINT flags) override
+    {
+        Boxes.push_back({text, caption, flags, false, true});
+        return Next();
+    }
+    std::string SetupValues(BYTE, const char* key) override
+    {
+        const auto found = Setup.find(key);
+        return found != Setup.end() ? found->second : std::string();
+    }
+    records::AccountRecord* User() override { return nullptr; }
+
+private:
+    int Next()
+    {
+        const std::size_t i = Boxes.size() - 1;
+        return i < Answers.size() ? Answers[i] : IDOK;
+    }
+};
+
+// The order data store's answers the tabs ask for, set per case and put back after.
+struct TStoreAnswers {
+    records::ExchangeInfoRecord Exchange{};
+    bool NewListing = false;
+    bool WarningAccepted = true;
+};
+TStoreAnswers* store = nullptr;
+
+class TabComposeStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = &answers_;
+        saved_ = {bookkeep::TicketPriceRequest, bookkeep::DerivativePriceRequest, bookkeep::ForeignPriceRequest,
+                  bookkeep::GetOrdExchange,     bookkeep::GetOrdExchangeEx,       bookkeep::IsInitialPublicOffering,
+                  bookkeep::CheckOrdWarn};
+        bookkeep::TicketPriceRequest = [](records::SymbolRecord*, BYTE market, BYTE limitKeywords,
+                                          orders::TPriceRequest* request) {
+            request->Market = static_cast<char>(market);
+            request->LimitKeywords = limitKeywords != 0;
+            return true;
+        };
+        bookkeep::DerivativePriceRequest = [](records::SymbolRecord*, BYTE market, std::int32_t skipChecks,
+                                              orders::TPriceRequest* request) {
+            request->Market = static_cast<char>(market);
+            request->SkipChecks = skipChecks != 0;
+            return true;
+        };
+        bookkeep::ForeignPriceRequest = [](records::SymbolRecord*, records::ExchangeInfoRecord*, bool,
+                                           orders::TPriceRequest* request) {
+            request->Market = 'S';
+            request->MarketKinds = [](const std::string&) { return true; };
+            return true;
+        };
+        bookkeep::GetOrdExchange = [](char, records::TQuoteSymbolRecord*) { return &store->Exchange; };
+        bookkeep::GetOrdExchangeEx = [](char, records::SymbolRecord*) { return &store->Exchange; };
+        bookkeep::IsInitialPublicOffering = [](records::SymbolRecord*) { return store->NewListing; };
+        bookkeep::CheckOrdWarn = [](TOrderExch*, records::AccountRecord*, TOrdSym*, BYTE* level, const char*) {
+            *level = 2;
+            return store->WarningAccepted;
+        };
+    }
+    void TearDown() override
+    {
+        bookkeep::TicketPriceRequest = saved_.ticket;
+        bookkeep::DerivativePriceRequest = saved_.derivative;
+        bookkeep::ForeignPriceRequest = saved_.foreign;
+        bookkeep::GetOrdExchange = saved_.exchange;
+        bookkeep::GetOrdExchangeEx = saved_.exchangeEx;
+        bookkeep::IsInitialPublicOffering = saved_.offering;
+        bookkeep::CheckOrdWarn = saved_.warn;
+        store = nullptr;
+    }
+
+    TStoreAnswers answers_;
+
+private:
+    struct {
+        decltype(bookkeep::TicketPriceRequest) ticket;
+        decltype(bookkeep::DerivativePriceRequest) derivative;
+        decltype(bookkeep::ForeignPriceRequest) foreign;
+        decltype(bookkeep::GetOrdExchange) exchange;
+        decltype(bookkeep::GetOrdExchangeEx) exchangeEx;
+        decltype(bookkeep::IsInitialPublicOffering) offering;
+        decltype(bookkeep::CheckOrdWarn) warn;
+    } saved_{};
+};
+
+TOpenCloseRow Sessions[] = {{"C", "普通"}, {"F", "定盤"}, {"D", "盤後零股"}, {"L", "盤中零股"}};
+TOpenCloseRow Methods[] = {{"0", "現股"}};
+
+// The stock tab's controls as plain widgets.
+struct TStockWidgets {
+    TComboBox session, method, symbol, condition;
+    TEdit quantity, price;
+
+    TStockWidgets()
+    {
+        for (TOpenCloseRow& row : Sessions)
+            session.AddItem(row.Name, &row);
+        method.AddItem(Methods[0].Name, &Methods[0]);
+        method.SetItemIndex(0);
+        for (const char* word : {"ROD", "IOC", "FOK"})
+            condition.AddItem(word, nullptr);
+    }
+    orderpanels::TStockControls Controls()
+    {
+        orderpanels::TStockControls c;
+        c.Session = &session;
+        c.TradeType = &method;
+        c.Symbol = &symbol;
+        c.Condition = &condition;
+        c.Quantity = &quantity;
+        c.Price = &price;
+        return c;
+    }
+};
+
+enum class TStyle { OrderForm, AlertForm };
+
+struct TStockCase {
+    const char* name;
+    TStyle style;
+    char session;
+    int condition; // 0 ROD, 1 IOC, 2 FOK
+    const char* lots;
+    const char* price;
+    int sessionState; // 1 continuous trading
+    bool newListing;
+    std::vector<int> answers;
+    std::vector<std::string> captions; // of every box, in order
+    bool composed;
+    const char* code = ""; // the price code sent
+    const char* priceType = "";
+    const char* timeInForce = "";
+    const char* quantity = "";
+};
+
+TEST_F(TabComposeStore, TheStockTabsOrderUnderEachWindowsStyle)
+{
+    const std::string conditionQuestion = "下單訊息 - 證券商品委託條件檢查";
+    const std::string marketQuestion = "下單訊息 - 證券商品市價委託";
+    const std::string priceCaption = "下單訊息 - 價位錯誤";
+    const TStockCase cases[] = {
+        {"limit", TStyle::OrderForm, 'C', 0, "2", "610", 1, false, {}, {}, true, " 610", "LMT", "ROD", "2000"},
+        {"limit", TStyle::AlertForm, 'C', 0, "2", "610", 1, false, {}, {}, true, " 610", "LMT", "ROD", "2000"},
+        // Outside continuous trading an IOC and a market order are asked about, once each.
+        {"ioc asked",
+         TStyle::OrderForm,
+         'C',
+         1,
+         "1",
+         "610",
+         3,
+         false,
+         {IDOK},
+         {conditionQuestion},
+         true,
+         " 610",
+         "LMT",
+         "IOC",
+         "1000"},
+        {"ioc declined", TStyle::AlertForm, 'C', 1, "1", "610", 3, false, {IDCANCEL}, {conditionQuestion}, false},
+        {"market asked",
+         TStyle::OrderForm,
+         'C',
+         0,
+         "1",
+         "市價",
+         3,
+         false,
+         {IDOK},
+         {marketQuestion},
+         true,
+         "S0",
+         "MKT",
+         "ROD",
+         "1000"},
+        {"market declined", TStyle::AlertForm, 'C', 0, "1", "市價", 3, false, {IDCANCEL}, {marketQuestion}, false},
+        // The alert form checks the typed price first and sends 0 as the reference price's word.
+        {"bad price", TStyle::AlertForm, 'C', 0, "1", "6x", 1, false, {}, {priceCaption + " (輸入價位：6x)"}, false},
+        {"zero price", TStyle::AlertForm, 'C', 0, "1", "-1", 1, false, {}, {priceCaption + " (輸入價位：-1)"}, false},
+        // Quantities outside 1 to 499 lots are refused with the window's texts.
+        {"too many lots", TStyle::OrderForm, 'C', 0, "500", "610", 1, false, {}, {"#30184"}, false},
+        {"no lots", TStyle::AlertForm, 'C', 0, "0", "610", 1, false, {}, {"#30184"}, false},
+        // Odd lots count shares.
+        {"odd lots", TStyle::OrderForm, 'L', 0, "15", "610", 1, false, {}, {}, true, " 610", "LMT", "ROD", "15"},
+        {"odd lots", TStyle::AlertForm, 'D', 0, "15", "610", 1, false, {}, {}, true, " 610", "LMT", "ROD", "15"},
+        // A new listing: the alert form refuses the limit words; a declined warning stops both.
+        {"listing limit word", TStyle::AlertForm, 'C', 0, "1", "漲停", 1, true, {}, {priceCaption}, false},
+        {"listing warned", TStyle::OrderForm, 'C', 0, "1", "610", 1, true, {}, {}, true, " 610", "LMT", "ROD", "1000"},
+    };
+    for (const TStockCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.style == TStyle::AlertForm ? " (alert form)" : " (order form)"));
+        TStockWidgets w;
+        records::SymbolRecord symbol{};
+        std::strcpy(symbol.Key.sno, "2330");
+        symbol.TradeUnit = 1000;
+        for (int i = 0; i < w.session.ItemCount(); ++i)
+            if (static_cast<const TOpenCloseRow*>(w.session.ItemObject(i))->Code[0] == c.session)
+                w.session.SetItemIndex(i);
+        w.condition.SetItemIndex(c.condition);
+        w.quantity.SetText(c.lots);
+        w.price.SetText(c.price);
+        answers_.Exchange.SessionState = static_cast<std::uint8_t>(c.sessionState);
+        answers_.NewListing = c.newListing;
+        const orderpanels::TStockControls controls = w.Controls();
+        const orderpanels::TStockPanel tab(controls,
+                                           c.style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                        : orderpanels::TStockPanelStyle{});
+        TRecordingWindow window;
+        window.Answers = c.answers;
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = 0;
+        inputs.ResolveSymbol = [&](char, std::string& code) {
+            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            code = "2330";
+            return true;
+        };
+        MessageBoxRecorder ruleBoxes(IDOK); // the price rule's own boxes, none expected
+        records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+        EXPECT_EQ(tab.Order(window, inputs, r), c.composed);
+        std::vector<std::string> captions;
+        for (const TBox& box : window.Boxes)
+            captions.push_back(box.caption);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(ruleBoxes.Count(), 0) << ruleBoxes.Last().text;
+        // The order form's questions outside continuous trading stand alone, with a question
+        // mark; the alert form's are its own, without one.
+        for (const TBox& box : window.Boxes)
+            if (box.caption == conditionQuestion || box.caption == marketQuestion) {
+                EXPECT_EQ(box.alone, true);
+                EXPECT_EQ((box.flags & MB_ICONQUESTION) != 0, c.style == TStyle::OrderForm);
+            }
+        if (!c.composed)
+            continue;
+        EXPECT_EQ(records::FieldString(r.Side), "B");
+        EXPECT_EQ(records::FieldString(r.SymbolCode), "2330");
+        EXPECT_EQ(records::FieldString(r.Price), c.code);
+        EXPECT_EQ(records::FieldString(r.PriceType), c.priceType);
+        EXPECT_EQ(records::FieldString(r.TimeInForce), c.timeInForce);
+        EXPECT_EQ(records::FieldString(r.Quantity), c.quantity);
+        EXPECT_EQ(r.WarningCode, c.newListing ? 2 : 0);
+        EXPECT_EQ(r.OrderSymbol, &symbol);
+    }
+}
+
+TEST_F(TabComposeStore, AZeroPriceIsRefusedByTheAlertFormsPreCheckOnly)
+{
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        TStockWidgets w;
+        records::SymbolRecord symbol{};
+        symbol.TradeUnit = 1000;
+        w.session.SetItemIndex(0);
+        w.condition.SetItemIndex(0);
+        w.quantity.SetText("1");
+        w.price.SetText("0");
+        answers_.Exchange.SessionState = 1;
+        const orderpanels::TStockControls controls = w.Controls();
+        const orderpanels::TStockPanel tab(controls,
+                                           style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                      : orderpanels::TStockPanelStyle{});
+        TRecordingWindow window;
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = 1;
+        inputs.ResolveSymbol = [&](char, std::string& code) {
+            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            code = "2330";
+            return true;
+        };
+        MessageBoxRecorder ruleBoxes(IDOK);
+        records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+        const bool composed = tab.Order(window, inputs, r);
+        if (style == TStyle::AlertForm) {
+            // The alert form's pre-check refuses 0 before the price rule sees it.
+            EXPECT_FALSE(composed);
+            ASSERT_EQ(window.Boxes.size(), 1u);
+            EXPECT_EQ(window.Boxes[0].text, "價位數值需大於0！");
+        } else {
+            // The order form leaves a zero to the price rule.
+            EXPECT_TRUE(window.Boxes.empty());
+            EXPECT_EQ(composed, ruleBoxes.Count() == 0);
+        }
+    }
+}
+
+TEST_F(TabComposeStore, TheStockTabWithoutAResolvedSymbolOrSide)
+{
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "alert form" : "order form");
+        TStockWidgets w;
+        w.session.SetItemIndex(0);
+        w.condition.SetItemIndex(0);
+        w.quantity.SetText("1");
+        w.price.SetText("610");
+        const orderpanels::TStockControls controls = w.Controls();
+        const orderpanels::TStockPanel tab(controls,
+                                           style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                      : orderpanels::TStockPanelStyle{});
+        TRecordingWindow window;
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = -1;
+        inputs.ResolveSymbol = [](char, std::string& code) {
+            code = "2330";
+            return true;
+        };
+        records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+        // No side: the window's side texts.
+        EXPECT_FALSE(tab.Order(window, inputs, r));
+        ASSERT_EQ(window.Boxes.size(), 1u);
+        EXPECT_EQ(window.Boxes[0].text, "#30176");
+        EXPECT_EQ(window.Boxes[0].caption, "#30177");
+        // A symbol the window resolved to no order symbol: the alert form says so and sends
+        // nothing.
+        window.Boxes.clear();
+        inputs.Side = 0;
+        if (style == TStyle::AlertForm) {
+            EXPECT_FALSE(tab.Order(window, inputs, r));
+            ASSERT_EQ(window.Boxes.size(), 1u);
+            EXPECT_EQ(window.Boxes[0].text, "轉換下單商品失敗!");
+        }
+    }
+}
+
+// A symbol without a trading unit of its own trades in lots of 1000 in both windows: a unit of 0
+// would send an order of 0 shares.
+TEST_F(TabComposeStore, ASymbolWithoutATradingUnitTradesInThousands)
+{
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm}) {
+        SCOPED_TRACE(style == TStyle::AlertForm ? "alert form" : "order form");
+        TStockWidgets w;
+        records::SymbolRecord symbol{};
+        symbol.TradeUnit = 0;
+        w.session.SetItemIndex(0);
+        w.condition.SetItemIndex(0);
+        w.quantity.SetText("2");
+        w.price.SetText("610");
+        answers_.Exchange.SessionState = 1;
+        const orderpanels::TStockControls controls = w.Controls();
+        const orderpanels::TStockPanel tab(controls,
+                                           style == TStyle::AlertForm ? orderpanels::AlertFormStockStyle(controls)
+                                                                      : orderpanels::TStockPanelStyle{});
+        TRecordingWindow window;
+        orderpanels::TStockOrderInputs inputs;
+        inputs.Side = 0;
+        inputs.ResolveSymbol = [&](char, std::string& code) {
+            w.symbol.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            code = "9999";
+            return true;
+        };
+        MessageBoxRecorder ruleBoxes(IDOK);
+        records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+        ASSERT_TRUE(tab.Order(window, inputs, r));
+        EXPECT_EQ(records::FieldString(r.Quantity), "2000");
+    }
+}
+
+// The futures tab's controls as plain widgets.
+struct TFuturesWidgets {
+    TComboBox kind, product, condition, position;
+    TEdit quantity, price;
+    TOpenCloseRow kinds[2] = {{"1", "單式"}, {"2", "時間價差"}};
+    TOpenCloseRow conditions[3] = {{"ROD", "ROD"}, {"IOC", "IOC"}, {"FOK", "FOK"}};
+    TOpenCloseRow positions[1] = {{"9", "自動"}};
+
+    TFuturesWidgets()
+    {
+        for (TOpenCloseRow& row : kinds)
+            kind.AddItem(row.Name, &row);
+        for (TOpenCloseRow& row : conditions)
+            condition.AddItem(row.Name, &row);
+        position.AddItem(positions[0].Name, &positions[0]);
+        position.SetItemIndex(0);
+    }
+    orderpanels::TFuturesControls Controls()
+    {
+        orderpanels::TFuturesControls c;
+        c.Kind = &kind;
+        c.Product = &product;
+        c.Condition = &condition;
+        c.Position = &position;
+        c.Quantity = &quantity;
+        c.Price = &price;
+        return c;
+    }
+};
+
+struct TFuturesCase {
+    const char* name;
+    int kind; // 0 single, 1 time spread
+    int condition; // 0 ROD, 1 IOC, 2 FOK
+    const char* price;
+    bool composed;
+    const char* refusal; // the box's text, when refused with one
+    char spreadMark;
+};
+
+// Both windows take one road: a day order at a market price is refused, and a spread's mark is
+// read from the price as it goes out.
+TEST_F(TabComposeStore, TheFuturesTabsOrderIsOneRoadForBothWindows)
+{
+    const TFuturesCase cases[] = {
+        {"limit", 0, 0, "22000", true, nullptr, '1'},      {"market rod", 0, 0, "市價", false, "#155", 0},
+        {"market ioc", 0, 1, "市價", true, nullptr, '1'},  {"spread above", 1, 0, "35", true, nullptr, '1'},
+        {"spread below", 1, 0, "-35", true, nullptr, '2'},
+    };
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (const TFuturesCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (style == TStyle::AlertForm ? " (alert form)" : " (order form)"));
+            TFuturesWidgets w;
+            records::SymbolRecord contract{};
+            std::strcpy(contract.Key.sno, "TXFA7");
+            w.product.SetTag(reinterpret_cast<std::intptr_t>(&contract));
+            w.kind.SetItemIndex(c.kind);
+            w.condition.SetItemIndex(c.condition);
+            w.quantity.SetText("1");
+            w.price.SetText(c.price);
+            const orderpanels::TFuturesPanel tab(w.Controls(),
+                                                 style == TStyle::AlertForm ? orderpanels::AlertFormFuturesStyle()
+                                                                            : orderpanels::TFuturesPanelStyle{});
+            TRecordingWindow window;
+            orderpanels::TDerivativeOrderInputs inputs;
+            inputs.Side = 0;
+            inputs.ResolveSymbol = [](std::string& code) {
+                code = "TXFA7";
+                return true;
+            };
+            inputs.CheckQuantity = [](std::string& quantity) {
+                quantity = "1";
+                return true;
+            };
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            EXPECT_EQ(tab.Order(window, inputs, r), c.composed);
+            EXPECT_EQ(ruleBoxes.Count(), 0) << ruleBoxes.Last().text;
+            if (c.refusal) {
+                ASSERT_EQ(window.Boxes.size(), 1u);
+                EXPECT_EQ(window.Boxes[0].text, c.refusal);
+                EXPECT_EQ(window.Boxes[0].caption, "#157");
+            } else {
+                EXPECT_TRUE(window.Boxes.empty());
+            }
+            if (!c.composed)
+                continue;
+            EXPECT_EQ(r.SpreadMark[0], c.spreadMark);
+            EXPECT_EQ(records::FieldString(r.CombinationCode), c.kind == 1 ? "01" : "00");
+            EXPECT_EQ(r.OrderSymbol, &contract);
+            // Not a day trade, the automatic position, the kind and the combination.
+            EXPECT_EQ(records::FieldString(r.Attribute),
+                      std::string("IN0  9") + (c.kind == 1 ? "201" : "100") +
+                          (c.kind == 1 ? std::string(1, c.spreadMark) : std::string(1, '1')));
+        }
+}
+
+// The foreign futures tab: a stop-limit order's price type is the stop price's on the order form
+// and the price's on the alert form; both need a stop kind.
+TEST_F(TabComposeStore, TheForeignStopLimitOrderUnderEachWindowsStyle)
+{
+    TOpenCloseRow orderTypes[] = {{"LMT", "LMT"}, {"SLO", "SLO"}};
+    TOpenCloseRow methods[] = {{"0", "新倉"}};
+    TOpenCloseRow stopKinds[] = {{"1", "觸價"}};
+    for (TStyle style : {TStyle::OrderForm, TStyle::AlertForm})
+        for (bool withStopKind : {false, true}) {
+            SCOPED_TRACE(std::string(style == TStyle::AlertForm ? "alert form" : "order form") +
+                         (withStopKind ? " with a stop kind" : " without a stop kind"));
+            TComboBox orderType, method, contract, stopType;
+            TEdit price, numerator, stopPrice, stopNumerator;
+            for (TOpenCloseRow& row : orderTypes)
+                orderType.AddItem(row.Name, &row);
+            orderType.SetItemIndex(1);
+            method.AddItem(methods[0].Name, &methods[0]);
+            method.SetItemIndex(0);
+            stopType.AddItem(stopKinds[0].Name, &stopKinds[0]);
+            stopType.SetItemIndex(withStopKind ? 0 : -1);
+            records::SymbolRecord symbol{};
+            contract.SetTag(reinterpret_cast<std::intptr_t>(&symbol));
+            price.SetText("市價");
+            stopPrice.SetText("99");
+            numerator.hide();
+            stopNumerator.hide();
+            orderpanels::TForeignFuturesControls controls;
+            controls.OrderType = &orderType;
+            controls.Method = &method;
+            controls.Contract = &contract;
+            controls.StopType = &stopType;
+            controls.Price = &price;
+            controls.PriceNumerator = &numerator;
+            controls.StopPrice = &stopPrice;
+            controls.StopNumerator = &stopNumerator;
+            const orderpanels::TForeignFuturesPanel tab(controls,
+                                                        style == TStyle::AlertForm
+                                                            ? orderpanels::AlertFormForeignFuturesStyle()
+                                                            : orderpanels::TForeignFuturesPanelStyle{});
+            TRecordingWindow window;
+            orderpanels::TDerivativeOrderInputs inputs;
+            inputs.Side = 1;
+            inputs.ResolveSymbol = [](std::string& code) {
+                code = "CLF7";
+                return true;
+            };
+            inputs.CheckQuantity = [](std::string& quantity) {
+                quantity = "2";
+                return true;
+            };
+            MessageBoxRecorder ruleBoxes(IDOK);
+            records::TOrderInfoRecord r = orderpanels::NewOrderRecord();
+            // Without a stop kind the order is refused silently.
+            EXPECT_EQ(tab.Order(window, inputs, r), withStopKind);
+            EXPECT_TRUE(window.Boxes.empty());
+            if (!withStopKind)
+                continue;
+            EXPECT_EQ(records::FieldString(r.Side), "S");
+            EXPECT_EQ(records::FieldString(r.QuantityCopy), "2");
+            EXPECT_EQ(records::FieldString(r.TimeInForce), "SLO");
+            EXPECT_EQ(records::FieldString(r.StopType), "1");
+            EXPECT_EQ(records::FieldString(r.StopPrice), "99");
+            EXPECT_EQ(records::FieldString(r.ProductClass), "S");
+            // A market price over a limit stop: the order form sends the stop's type.
+            EXPECT_EQ(records::FieldString(r.PriceType), style == TStyle::AlertForm ? "MKT" : "LMT");
+        }
+}
+
+} // namespace
+
+} // namespace tabcompose_test
