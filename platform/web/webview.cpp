@@ -1,5 +1,6 @@
 #include "platform/web/webview.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/ui/desktopstate.h"
@@ -231,6 +232,14 @@ void TWebView::Reached(const std::string& url)
 
 void TWebView::Completed(const std::string& url, bool ok)
 {
+    if (DebugOutputEnabled()) {
+        // Without its query: a page's parameters may carry account fields.
+        const QUrl u(QString::fromStdString(url));
+        ::OutputDebugString(("[TWebView] page " +
+                             u.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString().toStdString() +
+                             (ok ? " loaded" : " failed"))
+                                .c_str());
+    }
     if (OnDocumentComplete)
         OnDocumentComplete(url, ok);
 }
