@@ -346,7 +346,8 @@ void TFormCateView::ReceiveSyncItem(TSyncItem* item)
     // less than one (a zero byte). Anything else that is not a whole number of them is not a
     // warrant list.
     const auto pointer = static_cast<std::int32_t>(sizeof(void*));
-    if (item->Size < 0 || (item->Size > pointer && item->Size % pointer != 0) || (item->Size >= pointer && !item->Data)) {
+    if (item->Size < 0 || (item->Size > pointer && item->Size % pointer != 0) ||
+        (item->Size >= pointer && !item->Data)) {
         OutputDebugString(("<TickerWall><WarrantList><refused size " + std::to_string(item->Size) + ">").c_str());
         return;
     }
