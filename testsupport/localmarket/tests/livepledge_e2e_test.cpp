@@ -17,6 +17,8 @@ namespace livepledge_e2e_test {
 
 namespace {
 
+using plat::test::XWindow;
+
 class LivePledgeEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-livepledge"; }
@@ -36,7 +38,9 @@ TEST_F(LivePledgeEndToEnd, TheFuturesAccountsEquityPageShowsFromTheLocalMarket)
     // The run command pointed the window's futures page at the market.
     const TMemIniFile settings(root + "System/LivePledge.ini");
     EXPECT_EQ(settings.ReadString("Future", "url", ""), "http://127.0.0.1:" + std::to_string(cloudPort) + "/equity");
-    ASSERT_NO_FATAL_FAILURE(OrderLogInPastTheStateWindow());
+    XWindow orderLogin;
+    ASSERT_NO_FATAL_FAILURE(OpenOrderLogIn(orderLogin));
+    ASSERT_NO_FATAL_FAILURE(TypeOrderLogIn(orderLogin));
     ASSERT_TRUE(WaitFor([&] {
         return Output().find("[TFormCommitment] accounts (期貨)9A95-0098765") != std::string::npos;
     })) << Diagnostics();
@@ -47,7 +51,24 @@ TEST_F(LivePledgeEndToEnd, TheFuturesAccountsEquityPageShowsFromTheLocalMarket)
     const std::string loaded = "[TWebView] page http://127.0.0.1:" + std::to_string(cloudPort) + "/equity loaded";
     ASSERT_TRUE(WaitFor([&] { return Output().find(loaded) != std::string::npos; })) << Diagnostics();
     EXPECT_EQ(MarketLog().find("equity page 9A95-0098765: none"), std::string::npos);
-    ASSERT_EQ(Activate(frame), 0);
+    // The log-in's own windows, when they come, are closed before the picture.
+    XWindow appointed;
+    const auto shown = [&](const char* title, XWindow& found) {
+        return plat::test::PumpUntil(
+            [&] {
+                for (const XWindow& w : desktop.Windows())
+                    if (w.title.rfind(title, 0) == 0) {
+                        found = w;
+                        return true;
+                    }
+                return false;
+            },
+            10000);
+    };
+    if (shown("委任帳號管理", appointed)) {
+        ASSERT_NO_FATAL_FAILURE(CloseAppointed(appointed));
+    }
+    StatusGone();
     EXPECT_TRUE(desktop.Shot(e2e::ShotFile("livepledge-1-equity-page.png")));
 }
 
