@@ -138,6 +138,30 @@ local_market_write_cloud_settings() {
     "$port" "$port" > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
+# local_market_write_equity_settings <LivePledge.ini> <cloud port>: the futures accounts' equity
+# page is the local market's (on its cloud port), unless the file names another server's page.
+local_market_write_equity_settings() {
+  local file=$1 port=$2 url= line section=
+  if [ -f "$file" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      line=${line%$'\r'}
+      case "$line" in
+        "["*"]") section=$line ;;
+        url=*) [ "$section" = "[Future]" ] && url=${line#url=} ;;
+      esac
+    done < "$file"
+  fi
+  case "$url" in
+    "http://127.0.0.1:$port/equity") return 0 ;; # written so before
+    "" | http://127.0.0.1:*) ;;
+    *) return 0 ;;
+  esac
+  mkdir -p "${file%/*}"
+  printf '%s\n' "; The real-time equity page of the local market (written by the run command)." \
+    "[Future]" "url=http://127.0.0.1:$port/equity" "BranchNo=\$4" "Account=\$5" "" \
+    "[IntFuture]" "url=" "" "[Stock]" "url=" > "$file.tmp" && mv "$file.tmp" "$file"
+}
+
 # local_market_start <application root> <program> <log file>: uses the market an earlier run
 # left running, or starts one and waits for it to say it is ready; on failure prints its one
 # line (and, for a port in use, what holds it and how to stop it) and returns 1.
@@ -157,6 +181,7 @@ local_market_start() {
     local_market_write_hosts "$order_file" "$local_market_order_port"
     local_market_write_order_settings "$app/Order/Config/System.ini"
     local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
+    local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
     return 0
   fi
   # Emptied here, before the market's own redirection empties it in its process: the first look
@@ -187,6 +212,7 @@ local_market_start() {
       local_market_write_hosts "$order_file" "$local_market_order_port"
       local_market_write_order_settings "$app/Order/Config/System.ini"
       local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
+      local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
       [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
       echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $program" \
         > "$app/Temp/localmarket.pid"

@@ -38,6 +38,23 @@ TStaleBanner::TStaleBanner(QWidget* over, std::function<int()> height)
 
 TStaleBanner::~TStaleBanner() = default;
 
+void TStaleBanner::SetNote(const std::string& note)
+{
+    if (note == note_)
+        return;
+    note_ = note;
+    if (!note_.empty()) {
+        label_->setText(QString::fromStdString(note_));
+        Place();
+        label_->show();
+        label_->raise();
+    } else if (stale_) {
+        Show(online_ ? NotLiveText : LinkDownText);
+    } else {
+        label_->hide();
+    }
+}
+
 void TStaleBanner::Fresh()
 {
     if (!stale_)
@@ -46,7 +63,8 @@ void TStaleBanner::Fresh()
     if (!online_)
         return;
     stale_ = false;
-    label_->hide();
+    if (note_.empty())
+        label_->hide();
 }
 
 void TStaleBanner::Check()
@@ -66,6 +84,8 @@ void TStaleBanner::Check()
 void TStaleBanner::Show(const char* text)
 {
     stale_ = true;
+    if (!note_.empty())
+        return; // the note stays while the window shows no prices
     label_->setText(QString::fromUtf8(text));
     Place();
     label_->show();

@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QTimer;
@@ -24,6 +25,10 @@ public:
     void Fresh();
     // Looks at the link now (the timer does so each second).
     void Check();
+    // A note in place of the band's stale texts while the window shows no prices (why it is
+    // empty); an empty note gives the band back to them.
+    void SetNote(const std::string& note);
+    const std::string& Note() const { return note_; }
     bool Stale() const { return stale_; }
     QLabel* Label() const { return label_; }
 
@@ -43,4 +48,5 @@ private:
     QTimer* timer_ = nullptr;
     bool stale_ = true;
     bool online_ = false;
+    std::string note_;
 };

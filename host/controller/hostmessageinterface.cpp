@@ -48,7 +48,11 @@ public:
         // Made once, with the controller as owner.
         if (!FormSpeeder)
             FormSpeeder = CreateForm<TFormSpeeder>(&FController);
+        const std::int32_t before = FController.SpeedMode;
         FormSpeeder->Execute(&FController.SpeedMode);
+        // Kept at once: a run that ends without its close must not lose the user's choice.
+        if (FController.SpeedMode != before)
+            FController.SaveHostSettings();
     }
     bool FramesHidden() const override { return FController.FramesHidden; }
     void SetFramesHidden(bool hidden) override { FController.FramesHidden = hidden; }

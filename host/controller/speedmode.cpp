@@ -58,20 +58,32 @@ int LowestAllowedNice()
 
 bool ApplySpeedMode(int mode)
 {
-    const std::optional<int> nice = SpeedModeNice(mode, LowestAllowedNice());
-    if (!nice)
+    const std::optional<int> wanted = SpeedModeNice(mode, -20);
+    if (!wanted)
         return false;
+    // A process with the right to raise its priority (root, CAP_SYS_NICE) may go past its
+    // RLIMIT_NICE: the mode's own value is tried first, then the lowest the limit allows.
+    const int allowed = *SpeedModeNice(mode, LowestAllowedNice());
     // On Linux the nice value belongs to each thread: set it for all of the process's threads.
     bool changed = false;
     if (DIR* tasks = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(tasks)) {
             const int tid = std::atoi(entry->d_name);
-            if (tid > 0 && setpriority(PRIO_PROCESS, static_cast<id_t>(tid), *nice) == 0)
+            if (tid <= 0)
+                continue;
+            if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), *wanted) == 0 ||
+                setpriority(PRIO_PROCESS, static_cast<id_t>(tid), allowed) == 0)
                 changed = true;
         }
         closedir(tasks);
     }
     return changed;
+}
+
+bool SpeedModeReached(int mode)
+{
+    const std::optional<int> wanted = SpeedModeNice(mode, -20);
+    return wanted && getpriority(PRIO_PROCESS, 0) <= *wanted;
 }
 
 // ---- priorities ----------------------------------------------------------------------------
@@ -262,16 +274,20 @@ void TFormSpeeder::Execute(std::int32_t* mode)
 
 void TFormSpeeder::Choose(int mode)
 {
+    bool refused = false;
     if (FModeTarget) {
         SetSpeedMode(mode);
         *FModeTarget = mode;
+        refused = !SpeedModeReached(mode);
     }
-    RefreshLabels();
+    RefreshLabels(refused);
 }
 
-void TFormSpeeder::RefreshLabels()
+void TFormSpeeder::RefreshLabels(bool refused)
 {
     LabelClass->setText(QString::fromStdString("程式優先權：" + PriorityText(PriorityClassName(ProcessPriorityClass()))));
-    LabelThread->setText(
-        QString::fromStdString("執行緒優先權：" + PriorityText(ThreadPriorityName(CurrentThreadPriority()))));
+    // The mode is kept for the next start even so: the user learns why nothing moved now.
+    LabelThread->setText(QString::fromStdString("執行緒優先權：" +
+                                                PriorityText(ThreadPriorityName(CurrentThreadPriority())) +
+                                                (refused ? "（系統不允許再提高）" : "")));
 }

@@ -1,5 +1,5 @@
 // The speed setting: the priority of the host process. 0 normal, 1 above normal, 2 high,
-// 3 the highest an ordinary user may set (real-time scheduling is never asked for). Also the
+// 3 the highest the process may set (real-time scheduling is never asked for). Also the
 // priority dialog ("系統加速") that sets it, which host function 1 opens.
 #pragma once
 
@@ -21,6 +21,8 @@ std::optional<int> SpeedModeNice(int mode, int lowestAllowedNice);
 int LowestAllowedNice();
 // Applies a mode to every thread of the process; false when nothing was changed.
 bool ApplySpeedMode(int mode);
+// The process runs at least at the priority the mode asks for.
+bool SpeedModeReached(int mode);
 
 // Names of a process priority class and a thread priority as the dialog shows them.
 std::string PriorityClassName(std::uint32_t priorityClass);
@@ -61,7 +63,7 @@ public:
 private:
     void FormCreate();
     void Choose(int mode);
-    void RefreshLabels();
+    void RefreshLabels(bool refused = false);
 
     std::int32_t* FModeTarget = nullptr;
 };

@@ -264,7 +264,7 @@ void HandleHostException(TComponent* sender, const std::exception& error)
         // A file that could not be written is a failed save, told as every save is (in the close:
         // collected for its one box, and the close goes on); one that could not be read is named
         // with its reason.
-        const bool writing = open->Message().rfind("Cannot create", 0) == 0;
+        const bool writing = open->Creating();
         if (!open->FileName().empty() && (writing || SaveReportMode() != TSaveReportMode::Tell)) {
             ReportHostSaveFailure(open->FileName(), open->ErrorCode());
             return;

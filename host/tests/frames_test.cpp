@@ -23,9 +23,12 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
 #include <map>
+
+#include <sys/resource.h>
 
 namespace frames_test {
 
@@ -513,12 +516,11 @@ TEST_F(InputHookTest, ExceptionsAreReportedByKind)
     EXPECT_TRUE(boxes.Last().text.find("不明原因檔案鎖住") != std::string::npos);
     ASSERT_TRUE(plat::test::PumpUntil([&] { return closes == 1; }));
     // A file a module could not write is a failed save, named with its reason; the program stays.
-    HandleHostException(
-        frame, EFOpenError("Cannot create file \"/r/Config/A.Ini\". Permission denied", "/r/Config/A.Ini", EACCES));
+    HandleHostException(frame, EFOpenError::Of("/r/Config/A.Ini", EACCES, true));
     EXPECT_EQ(boxes.Count(), 3);
     EXPECT_NE(boxes.Last().text.find("無法儲存 /r/Config/A.Ini：沒有寫入權限"), std::string::npos) << boxes.Last().text;
     // One it could not read is named too (and the window closes as before).
-    HandleHostException(frame, EFOpenError("Cannot open file \"/r/B.ini\". Permission denied", "/r/B.ini", EACCES));
+    HandleHostException(frame, EFOpenError::Of("/r/B.ini", EACCES, false));
     EXPECT_EQ(boxes.Count(), 4);
     EXPECT_NE(boxes.Last().text.find("無法讀取 /r/B.ini（沒有讀取權限）"), std::string::npos) << boxes.Last().text;
     ASSERT_TRUE(plat::test::PumpUntil([&] { return closes == 2; }));
@@ -592,6 +594,48 @@ TEST(SpeederTest, ChoosingAModeStoresIt)
     plat::test::PumpEvents();
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(FormSpeeder, nullptr);
+}
+
+// Whether this process may raise its own priority (root, CAP_SYS_NICE, or a nice limit).
+bool MayRaisePriority()
+{
+    const int now = getpriority(PRIO_PROCESS, 0);
+    if (setpriority(PRIO_PROCESS, 0, now - 1) != 0)
+        return false;
+    setpriority(PRIO_PROCESS, 0, now);
+    return true;
+}
+
+TEST(SpeederTest, TurboRaisesThePriorityAndTheDialogShowsItAgain)
+{
+    if (!MayRaisePriority())
+        GTEST_SKIP() << "this process may not raise its priority";
+    std::int32_t mode = 0;
+    auto choose = [&mode](QRadioButton* TFormSpeeder::* radio) {
+        FormSpeeder = CreateForm<TFormSpeeder>(nullptr);
+        QPointer<TFormSpeeder> dialog(FormSpeeder);
+        QTimer::singleShot(0, [dialog, radio] {
+            if (dialog) {
+                (dialog->*radio)->click();
+                dialog->ButtonClose->click();
+            }
+        });
+        FormSpeeder->Execute(&mode);
+        plat::test::PumpEvents();
+    };
+    choose(&TFormSpeeder::RadioTurbo);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), -10);
+    EXPECT_EQ(ProcessPriorityClass(), 0x80u);
+    EXPECT_EQ(CurrentThreadPriority(), 2);
+    // Opened again, the dialog checks the mode in force.
+    FormSpeeder = CreateForm<TFormSpeeder>(nullptr);
+    EXPECT_TRUE(FormSpeeder->RadioTurbo->isChecked());
+    EXPECT_EQ(FormSpeeder->LabelThread->text().toStdString(), "執行緒優先權：最高");
+    delete FormSpeeder;
+    choose(&TFormSpeeder::RadioNormal);
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 0);
 }
 
 } // namespace

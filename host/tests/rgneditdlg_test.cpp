@@ -363,7 +363,7 @@ TEST_F(RgnEditDlg, ScriptsAreSavedAndLoadedAsText)
     EXPECT_EQ(editor->GetRgnString(), "R0,0,W,H\r\nO\r\nE1,1,5,5");
     // A file that cannot be read is told and changes nothing.
     EXPECT_FALSE(editor->LoadFromFile(root.Path() + "missing.txt"));
-    EXPECT_TRUE(boxes.Saw("Cannot open file"));
+    EXPECT_TRUE(boxes.Saw("無法開啟檔案"));
     EXPECT_EQ(editor->GetRgnString(), "R0,0,W,H\r\nO\r\nE1,1,5,5");
 }
 

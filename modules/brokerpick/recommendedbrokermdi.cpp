@@ -312,6 +312,10 @@ void TRecommendedBrokerMDI::AdvColumnGrid1GetAlignment(TAdvStringGrid*, int, int
     h = col <= 1 ? taCenter : taRightJustify;
 }
 
+namespace {
+constexpr int kCellGap = 8; // pixels a right-justified figure leaves free in its column
+} // namespace
+
 void TRecommendedBrokerMDI::AdvColumnGrid1GetCellColor(TAdvStringGrid*, int row, int col, unsigned, TCellBrush& brush,
                                                        TCellFont& font)
 {
@@ -336,7 +340,8 @@ void TRecommendedBrokerMDI::AdvColumnGrid1GetCellColor(TAdvStringGrid*, int row,
         else if (col <= 3)
             font.Color = clLime;
     }
-    // A text wider than its column shrinks point by point, never below 8 pixels.
+    // A text wider than its column shrinks point by point, never below 8 pixels; a right-justified
+    // figure also leaves a gap on its left, so that it never runs into the column before it.
     const std::string text = AdvColumnGrid1->Cells(col, row);
     if (text.empty() || font.PixelSize <= 0)
         return;
@@ -344,7 +349,7 @@ void TRecommendedBrokerMDI::AdvColumnGrid1GetCellColor(TAdvStringGrid*, int row,
     const int colWidth = AdvColumnGrid1->ColWidths(col);
     for (;;) {
         probe.setPixelSize(font.PixelSize);
-        if (QFontMetrics(probe).horizontalAdvance(QString::fromStdString(text)) + 2 < colWidth)
+        if (QFontMetrics(probe).horizontalAdvance(QString::fromStdString(text)) + (col <= 1 ? 2 : kCellGap) <= colWidth)
             break;
         if (font.PixelSize <= 8) {
             font.PixelSize = 8;

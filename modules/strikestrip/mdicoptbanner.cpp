@@ -163,10 +163,15 @@ void TMDICOptBanner::Layout()
     widths_.fill(0);
     timeWidth_ = QFontMetrics(Font("Arial", h_, true)).horizontalAdvance("99:999");
     const QFontMetrics item(Font(kItemFont, h_, false));
+    // The figures are drawn bold, wider than the item font in most faces: measured so, the items
+    // keep a space between them.
+    const QFontMetrics figures(Font(kItemFont, h_, true));
     starts_[0] = timeWidth_;
-    widths_[0] = item.horizontalAdvance("加權指數9999999▲99999 999999億");
+    widths_[0] = item.horizontalAdvance("加權指數") + figures.horizontalAdvance("9999999▲99999 99999999") +
+        item.horizontalAdvance("億 ");
     starts_[1] = starts_[0] + widths_[0];
-    widths_[1] = widths_[2] = item.horizontalAdvance("加權指數9999999▲99999");
+    widths_[1] = widths_[2] =
+        item.horizontalAdvance("加權指數") + figures.horizontalAdvance("9999999▲99999") + item.horizontalAdvance(" ");
     starts_[2] = starts_[1] + widths_[1];
     if (starts_[1] < clientWidth)
         count_ = std::max(count_, 2);
@@ -286,8 +291,14 @@ void TMDICOptBanner::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
     Layout();
     DrawTime(painter, 0);
-    for (int i = 0; i < count_; ++i)
+    const int gap = QFontMetrics(Font(kItemFont, h_, false)).horizontalAdvance(" ");
+    for (int i = 0; i < count_; ++i) {
+        // An item whose figures outgrew its place pushes the next one along rather than run into it.
+        if (i > 0)
+            starts_[static_cast<std::size_t>(i)] =
+                std::max(starts_[static_cast<std::size_t>(i)], rights_[static_cast<std::size_t>(i - 1)] + gap);
         DrawLines(painter, i);
+    }
 }
 
 void TMDICOptBanner::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@
 #include "modules/tickerwall/shared/contentobj.h"
 
 #include "common/contracts/hostservices.h"
+#include "common/forms/stalebanner.h"
 #include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/core/list.h"
@@ -600,10 +601,16 @@ TContentObj* TNewFutureBoard::ShownContent() const
 void TWarrantBoard::Rows()
 {
     TList* list = Form.WarrantList;
-    if (!list || list->Count() == 0)
+    const bool empty = !list || list->Count() == 0;
+    // An empty search result empties the board and says so: the last search's warrants no longer
+    // match, and a board of no rows has no quotes to wait for.
+    if (empty && !Form.WarrantListReceived)
         return;
     Form.RowItems.clear();
-    for (void* record : list->Items())
-        Form.RowItems.push_back(static_cast<records::TQuoteSymbolRecord*>(record));
+    if (!empty)
+        for (void* record : list->Items())
+            Form.RowItems.push_back(static_cast<records::TQuoteSymbolRecord*>(record));
     Form.RefreshRows();
+    if (Form.StaleMark)
+        Form.StaleMark->SetNote(empty ? TFormCateData::NoWarrantMatchedText : "");
 }

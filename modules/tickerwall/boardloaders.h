@@ -230,7 +230,7 @@ class TWarrantBoard : public TBoardLoader {
 public:
     using TBoardLoader::TBoardLoader;
     void FirstLoad() override { Rows(); }
-    // Before any warrant list came the board keeps what it has.
+    // Before any warrant list came the board keeps what it has; an empty list empties it.
     void Rows();
 };
 

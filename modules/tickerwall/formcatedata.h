@@ -339,8 +339,11 @@ public:
     // The frame's titles, copied by SetUserColumnSets, and their number.
     TList* Titles = nullptr;
     std::int32_t PageCount = 0;
-    // The warrant list the frame last handed over for the warrant board (symbol records).
+    // The warrant list the frame last handed over for the warrant board (symbol records), and
+    // whether a search has handed one over at all (an empty one then means nothing matched).
     TList* WarrantList = nullptr;
+    bool WarrantListReceived = false;
+    static constexpr const char* NoWarrantMatchedText = "沒有符合搜尋條件的權證";
 
     // Settings the frame copies in (or read at creation).
     bool Launched = false;
@@ -736,7 +739,7 @@ public:
     // does on a cell, a stock's volumes in shares.
     std::string GridHintText(int row, int col);
     virtual void BindStrikeTune();
-    void SetWarrantRows(TList* list);
+    void SetWarrantRows(TList* list, bool received);
     virtual void Load2018Months(int kind);
     // Finds the other session's board of the underlying shown, presses the session button of
     // the board shown and shows the session pair, or hides it when there is no other board.

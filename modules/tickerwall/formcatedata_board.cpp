@@ -10,6 +10,7 @@
 
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"
+#include "common/forms/stalebanner.h"
 #include "common/quotes/symbol.h"
 #include "common/records/codepagetext.h"
 #include "common/records/quoterecords.h"
@@ -55,6 +56,8 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
     PageIndex = std::clamp(title->iIndex, 0, MaxBoardPages - 1);
     BoardKind = newKind;
     const bool kindChanged = newKind != previousKind;
+    if (kindChanged && StaleMark)
+        StaleMark->SetNote({}); // a note belongs to the board that set it
 
     // The registration object's window and watch flag.
     if (Register)

@@ -174,8 +174,9 @@ bool TFormCateData::Export2018Underlyings(const std::string& section, TStrings& 
 
 // ---- the warrant board's list ----
 
-void TFormCateData::SetWarrantRows(TList* list)
+void TFormCateData::SetWarrantRows(TList* list, bool received)
 {
+    WarrantListReceived = received;
     if (!WarrantList)
         WarrantList = new TList;
     WarrantList->Clear();

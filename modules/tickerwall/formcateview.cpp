@@ -285,7 +285,7 @@ void TFormCateView::PageControl2Change()
         return;
     grid_->AdvColumnGrid1->SetTag(title->Kind);
     if (title->Kind == boardkind::WARRANTBOARD)
-        grid_->SetWarrantRows(warrantList_);
+        grid_->SetWarrantRows(warrantList_, warrantListReceived_);
     grid_->BuildBoard(title);
 }
 
@@ -342,15 +342,18 @@ void TFormCateView::ReceiveSyncItem(TSyncItem* item)
 {
     if (!item || item->Id != WarrantListItemId)
         return;
-    // The list is an array of pointer-sized record pointers; anything that is not a whole number
-    // of them is not a warrant list.
-    if (item->Size < 0 || item->Size % static_cast<std::int32_t>(sizeof(void*)) != 0 ||
-        (item->Size > 0 && !item->Data)) {
+    // The list is an array of pointer-sized record pointers; a search that matched nothing sends
+    // less than one (a zero byte). Anything else that is not a whole number of them is not a
+    // warrant list.
+    const auto pointer = static_cast<std::int32_t>(sizeof(void*));
+    if (item->Size < 0 || (item->Size > pointer && item->Size % pointer != 0) ||
+        (item->Size >= pointer && !item->Data)) {
         OutputDebugString(("<TickerWall><WarrantList><refused size " + std::to_string(item->Size) + ">").c_str());
         return;
     }
     warrantList_->Clear();
-    const int count = item->Size / static_cast<int>(sizeof(void*));
+    warrantListReceived_ = true;
+    const int count = item->Size / pointer;
     auto* const* records = static_cast<void* const*>(item->Data);
     for (int i = 0; i < count; ++i)
         if (records[i])

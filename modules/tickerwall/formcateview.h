@@ -114,6 +114,7 @@ private:
     std::string rootFolder_;
     TList* titles_ = nullptr;
     TList* warrantList_ = nullptr;
+    bool warrantListReceived_ = false;
     std::unique_ptr<TTickerWallTitle> titleLoader_;
     TBoardTitle* currentTitle_ = nullptr;
     std::unique_ptr<TSyncCtrl> sync_;

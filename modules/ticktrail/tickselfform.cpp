@@ -140,6 +140,20 @@ void TTickSelfForm::paintEvent(QPaintEvent*)
     }
 }
 
+TTickSelfForm::TChartLayout TTickSelfForm::ChartLayout(const QRect& area, const QFontMetrics& metrics)
+{
+    TChartLayout layout;
+    const int scale = metrics.horizontalAdvance(QStringLiteral("00000.00")) + 6;
+    const QRect plot = area.adjusted(0, 2, -scale, -2);
+    const int volumeHeight = plot.height() / 4;
+    // A line under the bars for the first and the last tick's times, clear of the bars.
+    const int timeLine = metrics.height();
+    layout.prices = QRect(plot.left(), plot.top(), plot.width(), plot.height() - volumeHeight - 4 - timeLine);
+    layout.volumes = QRect(plot.left(), layout.prices.bottom() + 4, plot.width(), volumeHeight);
+    layout.times = QRect(plot.left(), layout.volumes.bottom() + 1, plot.width(), timeLine);
+    return layout;
+}
+
 void TTickSelfForm::DrawChart(QPainter& painter, const QRect& area)
 {
     const double prev = symbol_->GetValue(fields::PREV);
@@ -148,11 +162,9 @@ void TTickSelfForm::DrawChart(QPainter& painter, const QRect& area)
     font.setBold(false);
     painter.setFont(font);
     const QFontMetrics metrics(font);
-    const int scale = metrics.horizontalAdvance(QStringLiteral("00000.00")) + 6;
-    const QRect plot = area.adjusted(0, 2, -scale, -2);
-    const int volumeHeight = plot.height() / 4;
-    const QRect prices(plot.left(), plot.top(), plot.width(), plot.height() - volumeHeight - 4);
-    const QRect volumes(plot.left(), prices.bottom() + 4, plot.width(), volumeHeight);
+    const TChartLayout layout = ChartLayout(area, metrics);
+    const QRect& prices = layout.prices;
+    const QRect& volumes = layout.volumes;
     painter.setPen(QColor(96, 96, 96));
     painter.drawRect(prices);
     painter.drawRect(volumes);
@@ -181,14 +193,17 @@ void TTickSelfForm::DrawChart(QPainter& painter, const QRect& area)
     }
     const double step = shown > 1 ? double(prices.width() - 2) / double(shown - 1) : 0.0;
     const auto x = [&](std::size_t i) { return prices.left() + 1 + step * double(i - from); };
-    const auto y = [&](double price) { return prices.bottom() - 1 - (prices.height() - 2) * (price - low) / (high - low); };
+    const auto y = [&](double price) {
+        return prices.bottom() - 1 - (prices.height() - 2) * (price - low) / (high - low);
+    };
     const int decimals = Decimals();
     if (!std::isnan(prev) && prev > 0) {
         painter.setPen(QPen(QColor(255, 255, 0), 1, Qt::DashLine));
         painter.drawLine(QPointF(prices.left(), y(prev)), QPointF(prices.right(), y(prev)));
     }
     painter.setPen(QColor(194, 194, 194));
-    painter.drawText(prices.right() + 4, prices.top() + metrics.ascent(), QString::fromStdString(PriceText(high, decimals)));
+    painter.drawText(prices.right() + 4, prices.top() + metrics.ascent(),
+                     QString::fromStdString(PriceText(high, decimals)));
     painter.drawText(prices.right() + 4, prices.bottom(), QString::fromStdString(PriceText(low, decimals)));
     QPolygonF line;
     for (std::size_t i = from; i < ticks_.size(); ++i)
@@ -203,9 +218,10 @@ void TTickSelfForm::DrawChart(QPainter& painter, const QRect& area)
     }
     // The time of the first and of the last tick shown under the bars.
     painter.setPen(QColor(194, 194, 194));
-    painter.drawText(volumes.left() + 2, volumes.bottom() - 2, QString::fromStdString(TimeText(ticks_[from].time)));
+    const int timeBase = layout.times.top() + metrics.ascent();
+    painter.drawText(volumes.left() + 2, timeBase, QString::fromStdString(TimeText(ticks_[from].time)));
     const QString lastTime = QString::fromStdString(TimeText(ticks_.back().time));
-    painter.drawText(volumes.right() - metrics.horizontalAdvance(lastTime) - 2, volumes.bottom() - 2, lastTime);
+    painter.drawText(volumes.right() - metrics.horizontalAdvance(lastTime) - 2, timeBase, lastTime);
     painter.setPen(QColor(194, 194, 194));
     painter.drawText(volumes.right() + 4, volumes.top() + metrics.ascent(), QString::number(biggest));
 }
@@ -230,7 +246,8 @@ void TTickSelfForm::DrawList(QPainter& painter, const QRect& area)
         const Tick& t = ticks_[ticks_.size() - 1 - static_cast<std::size_t>(i)];
         const int top = area.top() + (i + 1) * row;
         painter.setPen(Qt::white);
-        painter.drawText(QRect(area.left(), top, column, row), Qt::AlignCenter, QString::fromStdString(TimeText(t.time)));
+        painter.drawText(QRect(area.left(), top, column, row), Qt::AlignCenter,
+                         QString::fromStdString(TimeText(t.time)));
         painter.setPen(quotedraw::PriceColour(t.price, prev));
         painter.drawText(QRect(area.left() + column, top, column - 6, row), Qt::AlignRight | Qt::AlignVCenter,
                          QString::fromStdString(PriceText(t.price, decimals)));

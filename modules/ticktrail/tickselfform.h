@@ -8,11 +8,14 @@
 
 #include "mdichild/mdichild.h"
 
+#include <QtCore/QRect>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 class TFollowedSymbol;
 class THistData;
@@ -47,6 +50,12 @@ public:
     const std::vector<Tick>& Ticks() const { return ticks_; }
     // Reads the ticks the history gained since the last look.
     void ReadNewTicks();
+
+    // Where the chart draws its prices, its volume bars and the times under the bars.
+    struct TChartLayout {
+        QRect prices, volumes, times;
+    };
+    static TChartLayout ChartLayout(const QRect& area, const QFontMetrics& metrics);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -430,6 +430,8 @@ public:
     // -- status texts (separator null: a carriage return)
     std::string TransStatusA(records::ReportEntry* entry, char* buffer, const char* separator) const;
     std::string TransEntrustStatus(records::EntrustRecord* report, char* buffer, const char* separator) const;
+    // The text of a request reported done (state 'Y'), by its function.
+    std::string SuccessText(records::EntrustRecord* report, const char* separator) const;
     std::string TransCndlStatus(records::ReportEntry* entry, char* buffer) const;
     char* Insert13(char* text) const;
     std::string TransOrderType(char functionCode, char* buffer) const;

@@ -203,6 +203,10 @@ void TOrderMsgReceiver::OnAccountNotice(TMessageRecord& m)
             const bool firstLogin = firstAccount_ == nullptr;
             firstAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
             RefillAccountLists();
+            // The list is told at its end only: each of its accounts reaches the batch accounts'
+            // rows now (a principal logged in there shows its result).
+            for (void* listed : orderAccounts_->Items())
+                dialogs_->BatchUpdateAccount(static_cast<records::AccountRecord*>(listed));
             if (firstLogin)
                 dialogs_->BatchLoginSaved();
             else

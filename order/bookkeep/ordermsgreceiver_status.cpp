@@ -84,6 +84,31 @@ struct TStatusRule {
 
 } // namespace
 
+std::string TOrderMsgReceiver::SuccessText(records::EntrustRecord* report, const char* separator) const
+{
+    const TStatusRule rule{*this, separator};
+    const TEntrust order(report);
+    const char function = order.GetFunctionCode();
+    auto* owner = report ? static_cast<records::ReportEntry*>(report->Owner) : nullptr;
+    if (function == 'C')
+        return rule.S(order.IsPriceChange() == 'Y' ? "改價%s成功" : "改量%s成功");
+    if (function == 'D') {
+        const std::string tif = U(order.GetTimeInForce());
+        return IocOrFok(tif) ? FillText(rule.T(20254), {tif, rule.separator}) : rule.S("刪單%s成功");
+    }
+    if (function == 'I') {
+        if (order.GetFilledQty() == 0 || Contains(U(order.GetMessage()), "委託退單: "))
+            return rule.S("委託%s成功");
+        return rule.S(rule.T(CanDeleteOrderA(owner) ? 20369 : 20300));
+    }
+    // Another request done: what its order achieved, not that order's whole present state (the
+    // order's own record is its owner's main record, so this goes one level down at most).
+    records::EntrustRecord* main = TOrderReport(owner).GetEntrustRecord();
+    if (main && main != report)
+        return SuccessText(main, separator);
+    return rule.S(rule.T(20301));
+}
+
 std::string TOrderMsgReceiver::TransEntrustStatus(records::EntrustRecord* report, char*, const char* separator) const
 {
     const TStatusRule rule{*this, separator ? separator : "\r"};
@@ -117,23 +142,8 @@ std::string TOrderMsgReceiver::TransEntrustStatus(records::EntrustRecord* report
         return rule.S(rule.T(20405));
     case 'X':
         return byFunction(rule.T(20405), rule.T(20404), rule.T(20403), "預約%s成功");
-    case 'Y': {
-        if (function == 'C')
-            return rule.S(priceChange ? "改價%s成功" : "改量%s成功");
-        if (function == 'D') {
-            const std::string tif = U(order.GetTimeInForce());
-            return IocOrFok(tif) ? FillText(rule.T(20254), {tif, rule.separator}) : rule.S("刪單%s成功");
-        }
-        if (function == 'I') {
-            if (order.GetFilledQty() == 0 || Contains(message, "委託退單: "))
-                return rule.S("委託%s成功");
-            return rule.S(rule.T(CanDeleteOrderA(owner) ? 20369 : 20300));
-        }
-        records::EntrustRecord* main = TOrderReport(owner).GetEntrustRecord();
-        if (main && main != report)
-            return TransEntrustStatus(main, nullptr, rule.separator.c_str());
-        return rule.S(rule.T(20301));
-    }
+    case 'Y':
+        return SuccessText(report, rule.separator.c_str());
     default:
         if (order.GetFilledQty() > 0)
             return CanDeleteOrderA(owner) ? rule.S(rule.T(20369)) : rule.T(304);

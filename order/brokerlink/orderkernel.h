@@ -406,8 +406,10 @@ public:
                                        const std::function<void(DWORD)>& pause);
 
     // ---- order reports (orderkernel_reports.cpp, orderkernel_fills.cpp) ----
-    // Called with (kind, the changed record, the entry or channel) after each report is merged.
-    using TReportHook = std::function<void(WPARAM kind, records::EntrustRecord* record, void* owner)>;
+    // Called with (kind, the changed record, its entry, channel or nothing) on the processing
+    // thread before the handler's notice: an order record of a report, an account record of the
+    // account lists (an empty one at a list's end).
+    using TReportHook = std::function<void(WPARAM kind, void* record, void* owner)>;
     void SetReportHook(TReportHook hook);
     bool ReportsLive() const { return reportsLive_.load(); }
     // Fills a zeroed record from the parsed body; account gets the account the report touched.
@@ -693,7 +695,7 @@ private:
     records::EntrustRecord* NoticeCopy(const records::EntrustRecord& r, records::ReportEntry* owner);
     void RetireEntrust(records::EntrustRecord* record);
     void MoveEntryToEnd(records::ReportEntry* entry);
-    void CallReportHook(records::EntrustRecord* record, void* owner);
+    void CallReportHook(void* record, void* owner);
     // Report notices wait until the handler has let the entries lock go: the transfer thread's
     // reactions take that lock, and a flood of notices holds the process thread back.
     void QueueNotice(const char* label, WPARAM kind, LPARAM lParam);

@@ -183,8 +183,11 @@ void TOrderKernel::SetupAccountHandlers()
 // 9-1: one account of the log-in list a message; a message with tag 59 above 0 ends the list.
 std::int16_t TOrderKernel::HandleLoginAccount()
 {
-    if (ListEnds(body_))
+    if (ListEnds(body_)) {
+        AccountRecord none{};
+        CallReportHook(&none, nullptr);
         return -1;
+    }
     const TMessageKey key = KeyOf(body_);
     if (key.Empty())
         return 4; // an account without branch or number cannot be listed
@@ -251,7 +254,8 @@ std::int16_t TOrderKernel::HandleLoginAccount()
                 lists_.Append(TOrderListKind::AccountLeaders, leader);
         }
     }
-    PostNotice("OrderTran_10", kind_, reinterpret_cast<LPARAM>(account));
+    // The windows hear of the list once, at its end.
+    CallReportHook(account, nullptr);
     return 1;
 }
 
@@ -285,6 +289,7 @@ std::int16_t TOrderKernel::HandleLoginResult()
         // Listed once it holds the result.
         lists_.Append(TOrderListKind::ErrorAccounts, account);
     }
+    CallReportHook(account, nullptr);
     PostNotice("OrderTran_11", kind_, reinterpret_cast<LPARAM>(account));
     if (index >= 0)
         PostNotice("OrderTran_12", kind_, index, WM_ORDERMESSAGE);
@@ -375,8 +380,11 @@ std::int16_t TOrderKernel::HandleAccountWithdrawn()
 // 2-1: account updates, one a message, ended by tag 59 above 0.
 std::int16_t TOrderKernel::HandleAccountUpdate()
 {
-    if (ListEnds(body_))
+    if (ListEnds(body_)) {
+        AccountRecord none{};
+        CallReportHook(&none, nullptr);
         return -1;
+    }
     const TMessageKey key = KeyOf(body_);
     if (key.Empty())
         return 4;
@@ -411,6 +419,7 @@ std::int16_t TOrderKernel::HandleAccountUpdate()
         PutIfChanged(account->Text86, v);
     if (isNew)
         lists_.Prepend(TOrderListKind::OrderAccounts, account); // once whole
+    CallReportHook(account, nullptr);
     return 1;
 }
 

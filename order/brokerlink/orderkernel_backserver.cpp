@@ -118,8 +118,7 @@ std::int16_t TOrderKernel::HandleBackServerData()
     if (!channel)
         return 1;
     if (IntValue(body_.Value(59), 0) != 0) {
-        if (reportHook_)
-            reportHook_(kind_, nullptr, channel);
+        CallReportHook(nullptr, channel);
         PostNotice("OrderTran_36", kind_, reinterpret_cast<LPARAM>(channel));
         return 1;
     }

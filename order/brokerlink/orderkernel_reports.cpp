@@ -223,7 +223,7 @@ void TOrderKernel::FlushNotices()
         PostNotice(n.label, n.kind, n.lParam);
 }
 
-void TOrderKernel::CallReportHook(EntrustRecord* record, void* owner)
+void TOrderKernel::CallReportHook(void* record, void* owner)
 {
     if (reportHook_)
         reportHook_(kind_, record, owner);

@@ -14,6 +14,7 @@
 #include "platform/core/textcodec.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -532,7 +533,7 @@ void TRiskManager::Save()
         for (int i = 0; i < SymbolList.Count(); ++i)
             text += plat::Cp950ToUtf8(SymbolList.Strings(i)) + "\r\n";
         if (!plat::WriteFileAtomic(FolderFile(Folder(), RiskCtrlSymbolsFile), text))
-            throw EFOpenError(std::string("Cannot create file ") + RiskCtrlSymbolsFile);
+            throw EFOpenError::Of(FolderFile(Folder(), RiskCtrlSymbolsFile), errno, true);
     }
     ini.UpdateFile();
     SettingsChanged_ = SymbolsChanged_ = false;

@@ -1,6 +1,6 @@
 // Our stand-ins for two of the tool libraries a quote board binds when it opens: LayoutKit
-// (the self-edited board's editor) and CellWright (the column editor); the alarm library has a
-// source of its own (alarm.cpp). Each library exports only its own entry points (the build lists
+// (the self-edited board's editor, layoutkit.cpp) and CellWright (the column editor); the alarm
+// library has a source of its own (alarm.cpp). Each library exports only its own entry points (the build lists
 // them). The entries keep nothing the caller owns: each call is written to a log as text (the
 // launch texts as they came, the column list's size and whether a change handler and a form came
 // with it), which BoardToolCallsForTest hands to tests.
@@ -31,11 +31,18 @@ std::string Text(const char* text)
 
 } // namespace
 
-// Execute(application, owner, first text, second text): the editor would open here.
+// The self-edited board's group editor, in LayoutKit only (layoutkit.cpp): false when the launch
+// text names no group the boards' file holds.
+__attribute__((weak)) bool EditSelfBoardGroup(const std::string& launch);
+
+// Execute(application, owner, first text, second text): LayoutKit opens its group editor on the
+// group the launch text names; CellWright's column editor is not built.
 BOARDTOOL_API std::intptr_t Execute(void* application, void* owner, const char* first, const char* second)
 {
     Log(std::string("Execute(") + (application ? "app" : "0") + ", " + (owner ? "owner" : "0") + ", " + Text(first) +
         ", " + Text(second) + ")");
+    if (EditSelfBoardGroup && first)
+        return EditSelfBoardGroup(first) ? 1 : 0;
     return 0;
 }
 

@@ -13,7 +13,12 @@
 #include "platform/core/list.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
+#include "platform/core/stringlist.h"
 #include "platform/ui/form.h"
+#include "platform/ui/messagebox.h"
+
+#include <QtGui/QCursor>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 #include <cstdint>
@@ -140,14 +145,17 @@ std::string Name(const char* name)
 
 static void LogCall(const std::string& line);
 
-// Logged with the record's key, as the notice log writes keys.
+static std::int32_t AddToChosenGroup(const records::TQuoteSymbolRecord& record);
+
+// 加入自選股: the symbol goes into the self-edited group the user picks from a menu of them, at
+// the mouse; logged with the record's key, as the notice log writes keys. 1 when it was added.
 TB_EXPORT std::int32_t AddToProfil(records::TQuoteSymbolRecord* record)
 {
     if (!record)
         return 0;
     LogCall("AddToProfil(" + std::to_string(record->Key.exc) + "," + std::to_string(record->Key.sexc) + "," +
             records::FieldString(record->Key.sno) + ")");
-    return 1;
+    return AddToChosenGroup(*record);
 }
 
 TB_EXPORT std::int32_t RegisterTickerWall(void* board, tilebank::TBoardNotice callback)
@@ -430,53 +438,119 @@ TB_EXPORT void ResetAllSonBoard(std::int32_t kind)
     LogCall("ResetAllSonBoard(" + std::to_string(kind) + ")");
 }
 
-// The watch-list groups (kind 6) from the fixture file Temp/TileBankSonBoards.txt of the
-// application root, one group a line: caption (UTF-8), a tab, then exchange,sub-exchange,code
-// entries joined by ";". Board records and lists are the caller's; the symbol records stay ours
-// for the life of the process, as the quote store's would.
-TB_EXPORT bool InquirySonBoard(std::int32_t kind, TList* list)
+namespace {
+
+// A quote record holding only a key, kept for the life of the process, as the quote store's are.
+records::TQuoteSymbolRecord* KeyRecord(unsigned exc, unsigned sexc, const char* code)
 {
-    if (kind != 6 || !list)
-        return false;
     static std::mutex poolMutex;
     static std::deque<records::TQuoteSymbolRecord> pool;
+    std::lock_guard lock(poolMutex);
+    records::TQuoteSymbolRecord& record = pool.emplace_back();
+    std::memset(&record, 0, sizeof record);
+    record.Key.exc = static_cast<std::uint16_t>(exc);
+    record.Key.sexc = static_cast<std::uint16_t>(sexc);
+    std::strncpy(record.Key.sno, code, sizeof record.Key.sno - 1);
+    return &record;
+}
+
+TBoardNotice* NewGroup(const std::string& section, const std::string& captionUtf8, int number)
+{
+    auto* board = new TBoardNotice{};
+    std::snprintf(board->SectionName, sizeof board->SectionName, "%s", section.c_str());
+    const std::string caption = plat::Utf8ToCp950(captionUtf8);
+    std::strncpy(board->SourceTag, caption.c_str(), sizeof board->SourceTag - 1);
+    std::strcpy(board->KindName, "PROFILE");
+    board->BoardNo = number;
+    board->Flag = 1;
+    board->List = new TList;
+    return board;
+}
+
+// The watch-list groups from the fixture file Temp/TileBankSonBoards.txt of the application
+// root (tests), one group a line: caption (UTF-8), a tab, then exchange,sub-exchange,code
+// entries joined by ";".
+bool FixtureGroups(TList* list)
+{
     std::ifstream in(plat::AppRoot() + "Temp/TileBankSonBoards.txt");
-    LogCall("InquirySonBoard(" + std::to_string(kind) + ")");
     if (!in)
         return false;
     std::string line;
     int index = 0;
     while (index < 6 && std::getline(in, line)) {
         const auto tab = line.find('\t');
-        const std::string caption = plat::Utf8ToCp950(line.substr(0, tab));
-        auto* board = new TBoardNotice{};
-        std::snprintf(board->SectionName, sizeof board->SectionName, "FreeBoard_%d", index);
-        std::strncpy(board->SourceTag, caption.c_str(), sizeof board->SourceTag - 1);
-        std::strcpy(board->KindName, "PROFILE");
-        board->BoardNo = index;
-        board->Flag = 1;
-        board->List = new TList;
+        TBoardNotice* board = NewGroup("FreeBoard_" + std::to_string(index), line.substr(0, tab), index);
         std::string rest = tab == std::string::npos ? std::string() : line.substr(tab + 1);
         std::size_t start = 0;
         while (start < rest.size()) {
             const std::size_t end = std::min(rest.find(';', start), rest.size());
             unsigned exc = 0, sexc = 0;
             char code[21] = {};
-            if (std::sscanf(rest.substr(start, end - start).c_str(), "%u,%u,%20s", &exc, &sexc, code) == 3) {
-                std::lock_guard lock(poolMutex);
-                records::TQuoteSymbolRecord& record = pool.emplace_back();
-                std::memset(&record, 0, sizeof record);
-                record.Key.exc = static_cast<std::uint16_t>(exc);
-                record.Key.sexc = static_cast<std::uint16_t>(sexc);
-                std::strncpy(record.Key.sno, code, sizeof record.Key.sno - 1);
-                board->List->Add(&record);
-            }
+            if (std::sscanf(rest.substr(start, end - start).c_str(), "%u,%u,%20s", &exc, &sexc, code) == 3)
+                board->List->Add(KeyRecord(exc, sexc, code));
             start = end + 1;
         }
         list->Add(board);
         ++index;
     }
     return true;
+}
+
+std::string ProfileFile()
+{
+    return plat::AppRoot() + "ChildForms/TickerWall/AllBoard/PROFIL.ini";
+}
+
+} // namespace
+
+// The self-edited groups of the boards' file (PROFIL.ini), in its order, at most six: each a board
+// record of kind PROFILE with its caption and its symbols' keys.
+static bool ProfileGroups(TList* list)
+{
+    TMemIniFile ini(ProfileFile());
+    const int count = std::clamp(ini.ReadInteger("Head", "cCount", 0), 0, 6);
+    for (int n = 0; n < count; ++n) {
+        const std::string section = ini.ReadString("Head", "cName_" + std::to_string(n), "");
+        if (section.empty())
+            continue;
+        TBoardNotice* board = NewGroup(section, ini.ReadString(section, "cName", section), n);
+        const std::string symbols = ini.ReadString(section, "cList", "NULL");
+        std::snprintf(board->ListSection, sizeof board->ListSection, "%s", symbols.c_str());
+        TStringList items;
+        if (symbols != "NULL")
+            ini.ReadSectionValues(symbols, &items);
+        for (int i = 0; i < items.Count(); ++i) {
+            if (items.Names(i).rfind("Item_", 0) != 0 && items.Names(i).rfind("item_", 0) != 0)
+                continue;
+            unsigned exc = 0, sexc = 0;
+            char code[21] = {};
+            if (std::sscanf(items.ValueFromIndex(i).c_str(), "%u,%u,%20s", &exc, &sexc, code) == 3)
+                board->List->Add(KeyRecord(exc, sexc, code));
+        }
+        list->Add(board);
+    }
+    return true;
+}
+
+static void FreeGroups(TList& groups)
+{
+    for (void* item : groups.Items()) {
+        auto* board = static_cast<TBoardNotice*>(item);
+        delete board->List;
+        delete board;
+    }
+    groups.Clear();
+}
+
+// The watch-list groups (kind 6): the self-edited boards' groups (a test's fixture file in their
+// place when there is one). Board records and lists are the caller's; the symbol records stay
+// ours for the life of the process.
+TB_EXPORT bool InquirySonBoard(std::int32_t kind, TList* list)
+{
+    if (kind != 6 || !list)
+        return false;
+    LogCall("InquirySonBoard(" + std::to_string(kind) + ")");
+    return FixtureGroups(list) || ProfileGroups(list);
 }
 
 TB_EXPORT std::int32_t SaveProfilToXML()
@@ -603,4 +677,40 @@ TB_EXPORT std::int32_t TileBankOpenBoardCount()
 {
     std::lock_guard lock(g_boardsMutex);
     return static_cast<std::int32_t>(g_fileBoards.size());
+}
+
+static std::int32_t AddToChosenGroup(const records::TQuoteSymbolRecord& record)
+{
+    TList groups;
+    ProfileGroups(&groups);
+    if (groups.Count() == 0) {
+        MessageBox(0, "尚未建立自選群組。", "加入自選股", MB_TOPMOST);
+        return 0;
+    }
+    QMenu menu;
+    menu.setObjectName("TileBankGroupMenu");
+    for (int i = 0; i < groups.Count(); ++i) {
+        const auto* board = static_cast<TBoardNotice*>(groups.Items(i));
+        QAction* action = menu.addAction(
+            QString::fromStdString("加入到" + plat::Cp950ToUtf8(records::FieldString(board->SourceTag))));
+        action->setData(i);
+    }
+    const QAction* chosen = menu.exec(QCursor::pos());
+    std::int32_t added = 0;
+    if (chosen) {
+        auto* board = static_cast<TBoardNotice*>(groups.Items(chosen->data().toInt()));
+        bool listed = false;
+        for (void* item : board->List->Items()) {
+            const auto* r = static_cast<const records::TQuoteSymbolRecord*>(item);
+            listed = listed ||
+                (r->Key.exc == record.Key.exc && r->Key.sexc == record.Key.sexc &&
+                 records::FieldString(r->Key.sno) == records::FieldString(record.Key.sno));
+        }
+        if (!listed) {
+            board->List->Add(KeyRecord(record.Key.exc, record.Key.sexc, records::FieldString(record.Key.sno).c_str()));
+            added = SaveBoardToFile(6, board) ? 1 : 0;
+        }
+    }
+    FreeGroups(groups);
+    return added;
 }

@@ -44,16 +44,26 @@ class PLAT_API EFOpenError : public EStreamError {
 public:
     using EStreamError::EStreamError;
     // A file that could not be opened or written, with the system's error number (errno).
-    EFOpenError(std::string message, std::string fileName, int errorCode);
+    EFOpenError(std::string message, std::string fileName, int errorCode, bool creating = false);
     ~EFOpenError() override;
+    // The error of a file that could not be opened (creating: created or written), told in the
+    // user's words with its reason.
+    static EFOpenError Of(const std::string& fileName, int errorCode, bool creating);
 
     const std::string& FileName() const noexcept { return fileName_; }
     int ErrorCode() const noexcept { return errorCode_; }
+    bool Creating() const noexcept { return creating_; }
 
 private:
     std::string fileName_;
     int errorCode_ = 0;
+    bool creating_ = false;
 };
+
+namespace plat {
+// Why a file or folder could not be read or written (a write when writing), as the user reads it.
+PLAT_API std::string FileErrorReason(int errorCode, bool writing);
+} // namespace plat
 
 class PLAT_API EReadError : public EStreamError {
 public:

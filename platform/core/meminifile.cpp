@@ -67,7 +67,7 @@ void TMemIniFile::LoadValues()
     auto bytes = plat::ReadWholeFile(path);
     if (!bytes) {
         const int err = errno;
-        throw EFOpenError("Cannot open file \"" + fileName_ + "\". " + std::strerror(err), fileName_, err);
+        throw EFOpenError::Of(fileName_, err, false);
     }
     std::string text = std::move(*bytes);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -267,7 +267,7 @@ void TMemIniFile::UpdateFile()
     GetStrings(&list);
     if (fileName_.empty() || !plat::WriteFileAtomic(plat::ResolvePath(fileName_), list.Text())) {
         const int err = fileName_.empty() ? ENOENT : errno;
-        throw EFOpenError("Cannot create file \"" + fileName_ + "\". " + std::strerror(err), fileName_, err);
+        throw EFOpenError::Of(fileName_, err, true);
     }
 }
 

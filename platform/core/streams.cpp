@@ -11,15 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-std::string SysErrorText(int err)
-{
-    return std::strerror(err);
-}
-
-} // namespace
-
 // ---- TStream ----
 
 TStream::~TStream() = default;
@@ -168,7 +159,7 @@ void TMemoryStream::LoadFromFile(const std::string& path)
     auto bytes = plat::ReadWholeFile(plat::ResolvePath(path));
     if (!bytes) {
         const int err = errno;
-        throw EFOpenError("Cannot open file \"" + path + "\". " + SysErrorText(err), path, err);
+        throw EFOpenError::Of(path, err, false);
     }
     data_ = std::move(*bytes);
     position_ = 0;
@@ -184,7 +175,7 @@ void TMemoryStream::SaveToFile(const std::string& path) const
 {
     if (!plat::WriteFileAtomic(plat::ResolvePath(path), data_)) {
         const int err = errno;
-        throw EFOpenError("Cannot create file \"" + path + "\". " + SysErrorText(err), path, err);
+        throw EFOpenError::Of(path, err, true);
     }
 }
 
@@ -212,9 +203,7 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path)
     fd_ = ::open(plat::ResolvePath(path).c_str(), flags, 0644);
     if (fd_ < 0) {
         const int err = errno;
-        throw EFOpenError(std::string(create ? "Cannot create file \"" : "Cannot open file \"") + path + "\". " +
-                              SysErrorText(err),
-                          path, err);
+        throw EFOpenError::Of(path, err, create);
     }
 }
 
@@ -276,7 +265,7 @@ std::int64_t TFileStream::Size() const
 void TFileStream::SetSize(std::int64_t size)
 {
     if (size < 0 || ::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-        throw EStreamError("Cannot set the size of \"" + path_ + "\". " + SysErrorText(errno));
+        throw EStreamError("無法變更檔案大小 \"" + path_ + "\"：" + plat::FileErrorReason(errno, true));
     if (Position() > size)
         Seek(size, soFromBeginning);
 }

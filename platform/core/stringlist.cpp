@@ -314,7 +314,7 @@ void TStrings::LoadFromFile(const std::string& path)
     auto bytes = plat::ReadWholeFile(plat::ResolvePath(path));
     if (!bytes) {
         const int err = errno;
-        throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(err), path, err);
+        throw EFOpenError::Of(path, err, false);
     }
     SetText(WithoutBom(std::move(*bytes)));
 }
@@ -323,7 +323,7 @@ void TStrings::SaveToFile(const std::string& path) const
 {
     if (!plat::WriteFileAtomic(plat::ResolvePath(path), Text())) {
         const int err = errno;
-        throw EFOpenError("Cannot create file \"" + path + "\". " + std::strerror(err), path, err);
+        throw EFOpenError::Of(path, err, true);
     }
 }
 

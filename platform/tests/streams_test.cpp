@@ -1,12 +1,16 @@
 #include "platform/core/streams.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/stringlist.h"
 #include "testsupport/testkit.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace streams_test {
 
@@ -140,6 +144,33 @@ TEST(FileStream, ModesAndErrors)
     EXPECT_EQ(TFileStream(root.Path() + "F.DAT", fmOpenRead).Size(), 4); // names ignore case
     EXPECT_THROW(TFileStream(root.Path() + "missing.dat", fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(root.Path() + "no/such/folder/x.dat", fmCreate), EFOpenError);
+}
+
+TEST(FileStream, AFileThatCannotBeOpenedIsToldInChinese)
+{
+    plat::test::TempAppRoot root;
+    struct Case {
+        std::function<void()> open;
+        std::string text;
+        bool creating;
+    };
+    const std::string missing = root.Path() + "missing.dat";
+    const std::string nowhere = root.Path() + "no/such/x.ini";
+    const std::vector<Case> cases = {
+        {[&] { TFileStream(missing, fmOpenRead); }, "無法開啟檔案 \"" + missing + "\"：檔案不存在", false},
+        {[&] { TFileStream(nowhere, fmCreate); }, "無法寫入檔案 \"" + nowhere + "\"：資料夾不存在", true},
+        {[&] { TStringList().LoadFromFile(missing); }, "無法開啟檔案 \"" + missing + "\"：檔案不存在", false},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.open();
+            ADD_FAILURE() << c.text;
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), c.text);
+            EXPECT_EQ(e.Creating(), c.creating);
+            EXPECT_EQ(e.ErrorCode(), ENOENT);
+        }
+    }
 }
 
 TEST(Exceptions, OneFamilyCaughtByBase)

@@ -57,6 +57,7 @@ MakePage EngineMaker()
         if (path.empty())
             return nullptr;
         EnsureSharedGlContext();
+        TWebView::SwitchSandboxOffForRoot(); // read by the engine as it starts
         // Never unloaded (the module is linked with nodelete): the engine's threads outlive any unload.
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {

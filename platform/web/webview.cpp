@@ -1,5 +1,6 @@
 #include "platform/web/webview.h"
 
+#include "platform/core/debugoutput.h"
 #include "platform/core/fileutils.h"
 #include "platform/core/folders.h"
 #include "platform/ui/desktopstate.h"
@@ -36,6 +37,16 @@ bool SandboxSwitchedOff()
 
 } // namespace
 
+bool TWebView::SwitchSandboxOffForRoot()
+{
+    // Chromium's sandbox refuses to start as root. The engine's documented switch turns it off
+    // for this process and its helpers, and only for a root run: an ordinary user keeps it.
+    if (::geteuid() != 0 || SandboxSwitchedOff())
+        return false;
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    return true;
+}
+
 bool TWebView::IsLoadableUrl(const std::string& url)
 {
     if (url == "about:blank")
@@ -52,10 +63,7 @@ bool TWebView::EngineAvailable()
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal")
         return false;
-    // The engine's sandbox cannot start as root, and the program never turns it off: only the
-    // one who runs it as root can (QTWEBENGINE_DISABLE_SANDBOX, as the tests do).
-    if (::geteuid() == 0 && !SandboxSwitchedOff())
-        return false;
+    // As root the engine starts with its sandbox off (see SwitchSandboxOffForRoot).
     return Page::HelperPresent();
 }
 
@@ -224,6 +232,14 @@ void TWebView::Reached(const std::string& url)
 
 void TWebView::Completed(const std::string& url, bool ok)
 {
+    if (DebugOutputEnabled()) {
+        // Without its query: a page's parameters may carry account fields.
+        const QUrl u(QString::fromStdString(url));
+        ::OutputDebugString(("[TWebView] page " +
+                             u.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString().toStdString() +
+                             (ok ? " loaded" : " failed"))
+                                .c_str());
+    }
     if (OnDocumentComplete)
         OnDocumentComplete(url, ok);
 }

@@ -62,8 +62,11 @@ public:
     // Every address the recording back end was asked for, in order.
     const std::vector<std::string>& Recorded() const { return recorded_; }
     // Whether the Chromium engine can start in this process (the build carries it, its helper
-    // program is present, the display is a real one and, as root, its sandbox is switched off).
+    // program is present and the display is a real one).
     static bool EngineAvailable();
+    // Run as root, switches the engine's sandbox off for this process before the engine starts
+    // (it cannot start as root otherwise); true when it did. Nothing for any other user.
+    static bool SwitchSandboxOffForRoot();
     // Whether this build carries the engine (the WITH_WEBENGINE option).
     static bool EngineBuilt();
     // The engine new views get with Engine::Auto (tests set Recording); Auto restores the choice.

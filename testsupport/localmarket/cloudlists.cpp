@@ -206,6 +206,12 @@ std::string CloudLists::Answer(const std::string& target)
     return "<result><message>unknown type</message></result>";
 }
 
+void CloudLists::SetPage(const std::string& path, Page page)
+{
+    std::lock_guard lock(mutex_);
+    pages_[path] = std::move(page);
+}
+
 void CloudLists::SetLoggedIn(std::function<bool(const std::string& user)> loggedIn)
 {
     std::lock_guard lock(mutex_);
@@ -221,14 +227,36 @@ std::string CloudLists::Reply(const std::string& request)
     const std::string line = request.substr(0, lineEnd);
     std::string body;
     std::string status = "200 OK";
+    std::string type = "text/xml";
     if (line.rfind("GET ", 0) == 0) {
         const auto space = line.find(' ', 4);
-        body = Answer(line.substr(4, space == std::string::npos ? std::string::npos : space - 4));
+        const std::string target = line.substr(4, space == std::string::npos ? std::string::npos : space - 4);
+        const std::string path = target.substr(0, target.find('?'));
+        Page page;
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto found = pages_.find(path); found != pages_.end())
+                page = found->second;
+        }
+        if (page) {
+            std::map<std::string, std::string> query;
+            const auto mark = target.find('?');
+            for (const auto& [key, value] : Pairs(mark == std::string::npos ? std::string() : target.substr(mark + 1)))
+                query[PercentDecode(key)] = PercentDecode(value);
+            type = "text/html";
+            body = page(query);
+            if (body.empty()) {
+                status = "404 Not Found";
+                body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>查無資料</p></body></html>";
+            }
+        } else {
+            body = Answer(target);
+        }
     } else {
         status = "405 Method Not Allowed";
     }
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+        "; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace localmarket

@@ -16,7 +16,7 @@
 namespace plat::test {
 class ConnectionHub;
 class TcpListener;
-}
+} // namespace plat::test
 
 namespace localmarket {
 
@@ -38,6 +38,10 @@ public:
     // Who may change lists: a set_group for a user it does not hold logged in is refused (the
     // queries stay open). Without it every user may.
     void SetLoggedIn(std::function<bool(const std::string& user)> loggedIn);
+    // A web page served beside the lists at path ("/equity"): made from the query's decoded
+    // pairs, HTML; an empty page answers "404 Not Found".
+    using Page = std::function<std::string(const std::map<std::string, std::string>& query)>;
+    void SetPage(const std::string& path, Page page);
 
 private:
     // The reply to the request that pending holds once it is whole (or too long to be one);
@@ -51,6 +55,7 @@ private:
     std::mutex mutex_;
     std::map<std::string, Groups> groups_, backups_;
     std::function<bool(const std::string&)> loggedIn_;
+    std::map<std::string, Page> pages_;
     std::unique_ptr<plat::test::ConnectionHub> hub_;
 };
 

@@ -172,6 +172,24 @@ LocalMarket::LocalMarket(const Options& options) : options_(options)
         return std::any_of(open.begin(), open.end(), [this](int c) { return quote_->LoggedIn(c); });
     });
 
+    // The broker's real-time equity page of an account, for the equity window; served while
+    // someone is logged in at the market's order side (its queries carry no password).
+    cloud_->SetPage(kEquityPagePath, [this](const std::map<std::string, std::string>& query) -> std::string {
+        {
+            std::lock_guard lock(orderClientsMutex_);
+            if (orderClients_.empty())
+                return {};
+        }
+        const auto branch = query.find("BranchNo");
+        const auto account = query.find("Account");
+        if (branch == query.end() || account == query.end())
+            return {};
+        std::string page = desk_->EquityPage(branch->second, account->second);
+        if (options_.log)
+            options_.log("equity page " + branch->second + "-" + account->second + (page.empty() ? ": none" : ""));
+        return page;
+    });
+
     plat::test::QuoteLoginScript script;
     script.user = s.user;
     script.password = s.password;

@@ -111,6 +111,8 @@ public:
     int QuotePort() const { return quote_ ? quote_->Port() : 0; }
     int OrderPort() const { return order_ ? order_->Port() : 0; }
     int CloudPort() const { return cloud_ ? cloud_->Port() : 0; }
+    // The path of the equity page on the cloud port (query BranchNo and Account).
+    static constexpr const char* kEquityPagePath = "/equity";
     Market& TheMarket() { return *market_; }
     plat::test::QuoteServer& Quotes() { return *quote_; }
     plat::test::OrderServer& Orders() { return *order_; }

@@ -853,6 +853,54 @@ std::vector<OrderDesk::Holding> OrderDesk::Holdings()
     return holdings_;
 }
 
+std::string OrderDesk::EquityPage(const std::string& branch, const std::string& account)
+{
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(accounts_.begin(), accounts_.end(),
+                                    [&](const Account& a) { return a.branch == branch && a.account == account; });
+    if (found == accounts_.end())
+        return {};
+    const std::size_t a = static_cast<std::size_t>(found - accounts_.begin());
+    auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '<' ? std::string("&lt;")
+                : c == '>'  ? std::string("&gt;")
+                : c == '&'  ? std::string("&amp;")
+                            : std::string(1, c);
+        return out;
+    };
+    auto money = [](double v) { return PriceText(static_cast<std::int64_t>(v * 100 + (v < 0 ? -0.5 : 0.5)), 2); };
+    std::string rows;
+    double bought = 0, sold = 0, total = 0;
+    for (const Holding& h : holdings_) {
+        if (h.account != a)
+            continue;
+        const Instrument in = market_.Get(h.instrument);
+        const std::int64_t net = h.earlier + h.bought - h.sold;
+        const double value = static_cast<double>(net) * static_cast<double>(in.last) * Multiplier(in);
+        const double earlier = static_cast<double>(h.earlier) * h.earlierPrice; // money a share
+        const double result = h.soldAmount - h.boughtAmount - earlier + value;
+        bought += h.boughtAmount;
+        sold += h.soldAmount;
+        total += result;
+        rows += "<tr><td>" + escaped(in.code) + " " + escaped(in.name) + "</td><td>" + std::to_string(net) +
+            "</td><td>" + PriceText(in.last, in.decimals) + "</td><td>" + money(result) + "</td></tr>";
+    }
+    if (rows.empty())
+        rows = "<tr><td colspan=\"4\">今日無成交與部位</td></tr>";
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>即時權益</title></head><body>"
+           "<h2>即時權益</h2><p>帳號 " +
+        escaped(found->branch + "-" + found->account) +
+        (found->name.empty() ? "" : " " + escaped(plat::Cp950ToUtf8(found->name))) +
+        "</p><table border=\"1\" cellpadding=\"4\"><tr><th>今日買進金額</th><th>今日賣出金額</th><th>損益合計</th></tr>"
+        "<tr><td>" +
+        money(bought) + "</td><td>" + money(sold) + "</td><td>" + money(total) +
+        "</td></tr></table><p></p><table border=\"1\" cellpadding=\"4\"><tr><th>商品</th><th>淨部位</th><th>"
+        "成交價</th><th>損益</th></tr>" +
+        rows + "</table></body></html>";
+}
+
 std::string OrderDesk::HoldingsText()
 {
     std::lock_guard lock(mutex_);

@@ -118,6 +118,10 @@ public:
         double oddSoldAmount = 0;
     };
     std::vector<Holding> Holdings();
+    // The broker's real-time equity page of one account (HTML, UTF-8): the account, the day's
+    // bought and sold amounts, and each instrument it trades with its net position, last price
+    // and profit or loss at that price. Empty for an account the market does not hold.
+    std::string EquityPage(const std::string& branch, const std::string& account);
     // The holdings as the market keeps them from one run to the next: one line a holding,
     // "account code bought sold boughtAmount soldAmount", naming the account by its number and
     // the instrument by its code, so that a changed data file never shifts them; a credit

@@ -36,6 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -181,6 +184,21 @@ TEST_F(BrokerPickWindow, RowsAndPicks)
     EXPECT_EQ(Cell(1, 5), "買");
     EXPECT_EQ(Cell(2, 6), "13");
     EXPECT_EQ(Cell(2, 7), "12");
+    // Every figure leaves a gap in its column: the quantities never run into the times.
+    for (int row = 0; row < window->AdvColumnGrid1->RowCount(); ++row)
+        for (int col = 0; col < window->AdvColumnGrid1->ColCount(); ++col) {
+            const std::string text = Cell(col, row);
+            if (text.empty())
+                continue;
+            TCellBrush brush;
+            TCellFont font;
+            window->AdvColumnGrid1GetCellColor(window->AdvColumnGrid1, row, col, 0, brush, font);
+            QFont drawn(QString::fromStdString(font.Name));
+            drawn.setPixelSize(font.PixelSize);
+            const int width = QFontMetrics(drawn).horizontalAdvance(QString::fromStdString(text));
+            EXPECT_TRUE(font.PixelSize == 8 || width + (col <= 1 ? 2 : 8) <= window->AdvColumnGrid1->ColWidths(col))
+                << text << " in column " << col << ": " << width << " of " << window->AdvColumnGrid1->ColWidths(col);
+        }
     modulewindows::Shot(window, "brokerpick-window.png");
 
     // Row 1 has no ask: nothing goes out. Row 2 is the higher ask, row 7 the third bid.

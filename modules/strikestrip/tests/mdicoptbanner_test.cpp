@@ -217,13 +217,19 @@ TEST_F(StrikeStripWindow, ItemsDrawTheirFiguresAndTheWideStripTakesAFortiethOfIt
     // No change draws no change text; unchanged is white.
     EXPECT_EQ(Texts(window->Runs(2)), (std::vector<std::string>{"摩台指", "  430", "25"}));
     EXPECT_EQ(window->Runs(2)[1].colour, QColor(255, 255, 255));
+    // Each item ends before the next begins, a space apart.
+    for (int i = 0; i + 1 < window->Count(); ++i)
+        EXPECT_LT(window->ItemRight(i), window->ItemStart(i + 1)) << i;
 
     // A stock as the first item counts its volume in lots.
     m_.Quote(0, 100, 100, 0, 12345, 100);
     Paint();
     EXPECT_EQ(Texts(window->Runs(0)), (std::vector<std::string>{"加權指數", "  100", "00", " 12,345", "張"}));
     Resize(1200, 32);
+    m_.Quote(0, 21943.12, 22000, -56.88, 908989, 0); // the amount of a busy day, 9089.89 億
     Paint();
+    for (int i = 0; i + 1 < window->Count(); ++i)
+        EXPECT_LT(window->ItemRight(i), window->ItemStart(i + 1)) << i;
     modulewindows::Shot(window, "strikestrip-window.png");
 }
 

@@ -10,17 +10,23 @@
 #include "modules/tickerwall/tests/boardgridfixture.h"
 #include "modules/tickerwall/tests/fakepricelink.h"
 
+#include "common/records/boardnotice.h"
 #include "common/records/quoterecords.h"
+#include "platform/core/meminifile.h"
 #include "platform/core/library.h"
 #include "platform/ui/combobox.h"
 #include "platform/web/webview.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -245,6 +251,96 @@ TEST_F(SelfBoards, DeleteKeepsTheFocusOnTheBoardsRows)
     EXPECT_EQ(static_cast<std::size_t>(pageSize), form->RowItems.size());
     EXPECT_EQ(0, form->ScrollHelper.CurrentPage);
     EXPECT_EQ(g->RowCount() - 1, g->Row());
+}
+
+// Runs act on the first visible top-level widget of that name once it shows (a modal dialog or a
+// menu's own event loop), polling from the event loop.
+void WhenShown(const char* name, std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == name) {
+                poll->stop();
+                poll->deleteLater();
+                act(w);
+                return;
+            }
+    });
+    poll->start(10);
+}
+
+// 設定 on a self-edited group opens LayoutKit's editor over the group: a symbol deleted and one
+// moved up are written when 確定 and the board shows the group so; 加入自選股 adds the current
+// row's symbol to the group chosen from the menu; the cloud watch-list window's upload reads
+// those groups from TileBank.
+TEST_F(SelfBoards, TheGroupEditorAndAddingToAGroupFillTheGroupsTheCloudListsRead)
+{
+    WriteProfile(3);
+    ASSERT_TRUE(root.CopyFromBuildRoot("CustomLib/LayoutKit.so"));
+    TFormCateData* form = OpenProfile();
+    ASSERT_TRUE(form->LayoutKitExecute);
+    ASSERT_EQ((std::vector<std::string>{"1000", "1001", "1002"}), Codes(form));
+    std::string title;
+    WhenShown("LayoutKitGroupEditor", [&title](QWidget* editor) {
+        title = editor->windowTitle().toStdString();
+        auto* list = editor->findChild<QListWidget*>("ListSymbols");
+        list->setCurrentRow(0);
+        editor->findChild<QPushButton*>("ButtonDelete")->click();
+        list->setCurrentRow(1);
+        editor->findChild<QPushButton*>("ButtonUp")->click();
+        editor->findChild<QPushButton*>("ButtonOK")->click();
+    });
+    form->Button6Click();
+    EXPECT_EQ("自選股設定 - 自選一", title);
+    EXPECT_EQ((std::vector<std::string>{"1002", "1001"}), Codes(form)) << "the board read the group again";
+    TMemIniFile saved(ProfileFile());
+    EXPECT_EQ("1,0,1002", saved.ReadString("SymList_0", "Item_000", ""));
+    EXPECT_EQ("1,0,1001", saved.ReadString("SymList_0", "Item_001", ""));
+    EXPECT_EQ("", saved.ReadString("SymList_0", "Item_002", ""));
+
+    // 取消 keeps the group as it was.
+    WhenShown("LayoutKitGroupEditor", [](QWidget* editor) {
+        editor->findChild<QPushButton*>("ButtonDelete")->click();
+        editor->findChild<QPushButton*>("ButtonCancel")->click();
+    });
+    form->Button6Click();
+    EXPECT_EQ((std::vector<std::string>{"1002", "1001"}), Codes(form));
+
+    // 加入自選股 of the current row's symbol, into 自選二 chosen from the menu.
+    form->AdvColumnGrid1->SetRow(2);
+    form->CurrentRow = 2; // as the row's click sets it
+    std::vector<std::string> offered;
+    WhenShown("TileBankGroupMenu", [&offered](QWidget* w) {
+        auto* menu = static_cast<QMenu*>(w);
+        for (QAction* a : menu->actions())
+            offered.push_back(a->text().toStdString());
+        menu->setActiveAction(menu->actions().at(1));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    form->N14Click();
+    EXPECT_EQ((std::vector<std::string>{"加入到自選一", "加入到自選二", "加入到自選三"}), offered);
+    TMemIniFile added(ProfileFile());
+    const std::string list = added.ReadString("G1", "cList", "");
+    EXPECT_EQ("SymList_1", list);
+    EXPECT_EQ("1,0,1001", added.ReadString(list, "Item_000", ""));
+
+    // The groups as the cloud lists' upload asks for them.
+    auto inquiry = reinterpret_cast<bool (*)(std::int32_t, TList*)>(GetProcAddress(bank, "InquirySonBoard"));
+    ASSERT_TRUE(inquiry);
+    TList groups;
+    ASSERT_TRUE(inquiry(6, &groups));
+    ASSERT_EQ(3, groups.Count());
+    std::vector<std::string> second;
+    auto* board = static_cast<TBoardNotice*>(groups.Items(1));
+    for (void* r : board->List->Items())
+        second.push_back(static_cast<records::TQuoteSymbolRecord*>(r)->Key.sno);
+    EXPECT_EQ(std::vector<std::string>{"1001"}, second);
+    EXPECT_EQ(2, static_cast<TBoardNotice*>(groups.Items(0))->List->Count());
+    for (void* item : groups.Items()) {
+        delete static_cast<TBoardNotice*>(item)->List;
+        delete static_cast<TBoardNotice*>(item);
+    }
 }
 
 TEST_F(SelfBoards, ASelectionIsStoredAsTheFirstSelectionBoard)

@@ -424,7 +424,7 @@ TEST_F(UnderlyingBoxes, TheWarrantBoardKeepsItsRowsUntilAListComes)
     EXPECT_EQ(TSymbolList{&kept}, form->RowItems) << "no list yet";
     TList list;
     list.Add(&warrant);
-    form->SetWarrantRows(&list);
+    form->SetWarrantRows(&list, true);
     dynamic_cast<TWarrantBoard&>(form->Loader()).Rows();
     EXPECT_EQ(TSymbolList{&warrant}, form->RowItems);
 }

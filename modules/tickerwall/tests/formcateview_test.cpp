@@ -9,6 +9,7 @@
 
 #include "common/contracts/framemessages.h"
 #include "common/contracts/quotenotices.h"
+#include "common/forms/stalebanner.h"
 #include "common/records/quoterecords.h"
 #include "components/forms/formbuilder.h"
 #include "platform/ui/advstringgrid.h"
@@ -17,6 +18,7 @@
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabBar>
@@ -203,6 +205,26 @@ TEST_F(CateFrames, AWarrantListFromALinkedWindowReplacesTheListAndShowsTheBoardA
     TSyncItem odd{WarrantListItemId, 12, records.get()};
     frame->ReceiveSyncItem(&odd);
     EXPECT_EQ(2, frame->WarrantList()->Count());
+
+    EXPECT_EQ(2u, frame->Grid()->RowItems.size());
+    QLabel* band = frame->Grid()->StaleMark->Label();
+    EXPECT_NE(TFormCateData::NoWarrantMatchedText, band->text().toStdString());
+
+    // A search that matched nothing sends one zero byte: the board empties and says so, rather
+    // than keep the last search's warrants or wait for quotes of none.
+    char zero = 0;
+    TSyncItem nothing{WarrantListItemId, 1, &zero};
+    frame->ReceiveSyncItem(&nothing);
+    EXPECT_EQ(0, frame->WarrantList()->Count());
+    EXPECT_EQ(0, frame->Grid()->WarrantList->Count());
+    EXPECT_TRUE(frame->Grid()->RowItems.empty());
+    EXPECT_EQ(TFormCateData::NoWarrantMatchedText, band->text().toStdString());
+    EXPECT_FALSE(band->isHidden());
+    // Warrants again: the note goes.
+    send(WarrantListItemId, {&records[1]});
+    EXPECT_EQ(1u, frame->Grid()->RowItems.size());
+    EXPECT_EQ("", frame->Grid()->StaleMark->Note());
+    EXPECT_NE(TFormCateData::NoWarrantMatchedText, band->text().toStdString());
 
     TSyncItem empty{WarrantListItemId, 0, nullptr};
     frame->ReceiveSyncItem(&empty);

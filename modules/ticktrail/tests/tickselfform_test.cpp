@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetrics>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +27,22 @@ using plat::test::PumpUntil;
 struct TickTrailWindow : plat::test::LocalMarketWindowTest {
     TickTrailWindow() : plat::test::LocalMarketWindowTest(200) { }
 };
+
+// The times under the volume bars have a line of their own, inside the chart's area, at every
+// size a window gives the chart.
+TEST(TickTrailChart, TheTimesLieUnderTheBarsNotOverThem)
+{
+    QFont font;
+    font.setPixelSize(11);
+    const QFontMetrics metrics(font);
+    for (const QRect& area : {QRect(0, 0, 300, 200), QRect(4, 30, 900, 600), QRect(0, 0, 120, 80)}) {
+        const TTickSelfForm::TChartLayout layout = TTickSelfForm::ChartLayout(area, metrics);
+        EXPECT_LT(layout.prices.bottom(), layout.volumes.top()) << area.width();
+        EXPECT_GT(layout.times.top(), layout.volumes.bottom()) << area.width();
+        EXPECT_GE(layout.times.height(), metrics.height()) << area.width();
+        EXPECT_LE(layout.times.bottom(), area.bottom()) << area.width();
+    }
+}
 
 TEST_F(TickTrailWindow, ShowsTheDaysTicksOfTheSymbolHandedToItAndKeepsIt)
 {

@@ -88,6 +88,27 @@ TEST_F(StatusTexts, EntrustStatusByStateAndFunction)
     EXPECT_EQ(receiver->TransEntrustStatus(&r, nullptr, sep.c_str()), T(304));
 }
 
+TEST_F(StatusTexts, RequestOfAnotherFunctionDoneGivesItsOrdersSuccessText)
+{
+    const std::string sep = "|";
+    // The order is still pending at the exchange; a request of another function is done.
+    records::EntrustRecord main = Order('F', 'I', 'I');
+    records::EntrustRecord request = Order('F', 'Y', 'Q');
+    records::ReportEntry entry{};
+    entry.Main = &main;
+    main.Owner = &entry;
+    request.Owner = &entry;
+    EXPECT_EQ(receiver->TransEntrustStatus(&request, nullptr, sep.c_str()), Format("委託%s成功", sep));
+    main.FunctionCode = 'C';
+    main.PriceChange = 'Y';
+    EXPECT_EQ(receiver->TransEntrustStatus(&request, nullptr, sep.c_str()), Format("改價%s成功", sep));
+    // The order's own record of another function: text 20301.
+    main.FunctionCode = 'Q';
+    EXPECT_EQ(receiver->TransEntrustStatus(&request, nullptr, sep.c_str()), F(20301, {sep}));
+    main.Status = 'Y';
+    EXPECT_EQ(receiver->TransEntrustStatus(&main, nullptr, sep.c_str()), F(20301, {sep}));
+}
+
 TEST_F(StatusTexts, StockMessagesCountTheirCodePageBytes)
 {
     // Byte counts of the messages in code page 950, as iconv gives them.

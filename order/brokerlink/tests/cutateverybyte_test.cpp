@@ -81,8 +81,8 @@ protected:
         login.LoginKind = 'M';
         ASSERT_EQ(kernel_->LoginOrderServer(&login), 1) << cut;
         ASSERT_TRUE(PumpUntil([&] { return Count(NoticeKind(9, 1), -1) > ends; })) << cut;
-        // Both accounts and the end of the list, each whole.
-        EXPECT_EQ(Notices(9, 1) - accounts, 3) << cut;
+        // The end of the list, told once, with both accounts whole.
+        EXPECT_EQ(Notices(9, 1) - accounts, 1) << cut;
         const records::AccountRecord* a = FindAccount(kernel_->Lists(), "9A95", "1111111", 'M');
         const records::AccountRecord* b = FindAccount(kernel_->Lists(), "9A95", "2222222", 'S');
         ASSERT_TRUE(a && b) << cut;

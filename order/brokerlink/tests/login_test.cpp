@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -255,6 +257,14 @@ TEST_F(OrderLoginTest, TwoAccountListAndTheRequestsThatFollowIt)
     OrderServer::Login script{'M', "9A95", "1111111", "", "pw1", {}, 0, ""};
     script.accounts = {Account("9A95", "1111111", 'M', 1 << 3), Account("9A95", "2222222", 'S', 0, "9A95_1111111_M")};
     server_.AcceptLogin(script);
+    // The hook hears of each account, then of the list's end with an empty account record.
+    std::mutex hookMutex;
+    std::vector<std::pair<WPARAM, std::string>> hooked;
+    kernel_->SetReportHook([&](WPARAM kind, void* record, void* owner) {
+        std::lock_guard lock(hookMutex);
+        EXPECT_EQ(owner, nullptr);
+        hooked.emplace_back(kind, FieldString(static_cast<records::AccountRecord*>(record)->AccountNo));
+    });
     LogIn(ByAccount('M', "9A95", "1111111", "pw1"));
 
     const std::vector<void*> accounts = List(TOrderListKind::OrderAccounts);
@@ -263,15 +273,24 @@ TEST_F(OrderLoginTest, TwoAccountListAndTheRequestsThatFollowIt)
     auto* first = static_cast<records::AccountRecord*>(accounts[1]);
     EXPECT_EQ(FieldString(first->AccountNo), "1111111");
     EXPECT_EQ(FieldString(second->AccountNo), "2222222");
-    // Windows are told of each account, then of the complete list.
+    // Windows are told of the complete list only.
     std::vector<LoginNotice> listNotices;
     for (const LoginNotice& n : notices_)
         if (n.kind == NoticeKind(9, 1))
             listNotices.push_back(n);
-    const std::vector<LoginNotice> want = {{WM_ORDERNOTICE, NoticeKind(9, 1), reinterpret_cast<LPARAM>(first)},
-                                           {WM_ORDERNOTICE, NoticeKind(9, 1), reinterpret_cast<LPARAM>(second)},
-                                           {WM_ORDERNOTICE, NoticeKind(9, 1), -1}};
+    const std::vector<LoginNotice> want = {{WM_ORDERNOTICE, NoticeKind(9, 1), -1}};
     EXPECT_EQ(listNotices, want);
+    {
+        std::lock_guard lock(hookMutex);
+        std::vector<std::pair<WPARAM, std::string>> accountHooks;
+        for (const auto& h : hooked)
+            if (h.first == NoticeKind(9, 1))
+                accountHooks.push_back(h);
+        const std::vector<std::pair<WPARAM, std::string>> wantHooks = {
+            {NoticeKind(9, 1), "1111111"}, {NoticeKind(9, 1), "2222222"}, {NoticeKind(9, 1), ""}};
+        EXPECT_EQ(accountHooks, wantHooks);
+    }
+    kernel_->SetReportHook(nullptr);
     EXPECT_EQ(kernel_->AccountTypes(), 3 | 4); // 'M' gives 1 and 2, 'S' gives 4
     EXPECT_EQ(FieldString(kernel_->FirstRecvAccount()->AccountNo), "1111111");
     EXPECT_EQ(FieldString(first->LoginSecret), "pw1"); // the account that logged in

@@ -234,17 +234,13 @@ TEST(WebViewEngineChild, LoadsAndShoots)
     const char* shot = std::getenv("VANTORO_WEB_CHILD_SHOT");
     if (!url || !shot)
         GTEST_SKIP() << "run by WebViewEngine on a virtual display";
+    // Run as whoever runs the tests, with no switch set by the caller: as root the engine's
+    // sandbox is switched off by the view itself, for root only.
+    ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     ASSERT_TRUE(plat::TWebView::EngineAvailable());
-    if (::geteuid() == 0) {
-        // As root the engine starts only with its sandbox switched off, which the program never
-        // does itself: without the switch a view falls back.
-        ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-        EXPECT_FALSE(plat::TWebView::EngineAvailable());
-        EXPECT_EQ(plat::TWebView(nullptr).ActiveEngine(), plat::TWebView::Engine::Fallback);
-        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    }
     plat::TWebView view(nullptr);
     ASSERT_EQ(view.ActiveEngine(), plat::TWebView::Engine::Chromium);
+    EXPECT_EQ(std::getenv("QTWEBENGINE_DISABLE_SANDBOX") != nullptr, ::geteuid() == 0);
     bool done = false, ok = false;
     view.OnDocumentComplete = [&](const std::string&, bool loaded) {
         done = true;

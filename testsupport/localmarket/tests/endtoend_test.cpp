@@ -3511,8 +3511,8 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
             boards.WriteString("PROFILE", key, value);
         boards.UpdateFile();
         TMemIniFile groups(root + "ChildForms/TickerWall/AllBoard/PROFIL.ini");
-        groups.WriteBool("SELF1", "bTag", true);
-        groups.WriteString("SELF1", "cList", "SymList_0");
+        groups.WriteBool("FreeBoard_0", "bTag", true);
+        groups.WriteString("FreeBoard_0", "cList", "SymList_0");
         groups.WriteString("SymList_0", "Item_000", "1,65535,2330");
         groups.WriteString("SymList_0", "Item_001", "1,65535,1101");
         groups.WriteInteger("SymList_0", "sCount", 2);

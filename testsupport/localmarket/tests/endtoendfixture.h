@@ -325,9 +325,8 @@ protected:
         environment.insert("VANTORO_LOCAL_MARKET_ARGS", QString::fromStdString(marketArgs));
         environment.remove("VANTORO_LOCAL_MARKET");
         environment.insert("VANTORO_DEBUG", "1"); // what went wrong, should a step fail
-        // The terminal's web pages need the browser engine, whose sandbox cannot start as root.
-        if (::geteuid() == 0)
-            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // Run as root, the terminal switches the browser engine's sandbox off itself.
+        environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
         if (uploadPeer)
             environment.insert("VANTORO_UPLOAD_PEER", "1"); // the uploader's service peer beside the market
         terminal.setProcessEnvironment(environment);

@@ -13,6 +13,7 @@
 
 #include "common/codecs/encodetext.h"
 #include "platform/core/textcodec.h"
+#include "platform/core/meminifile.h"
 #include "platform/net/socket.h"
 #include "testsupport/connectionhub.h"
 #include "testsupport/ownfolders.h"
@@ -740,6 +741,33 @@ TEST_F(LocalMarketWire, OrderLogInListsTheTwoAccounts)
     EXPECT_EQ(Tag(day[3], 5) + Tag(day[3], 59), "00987651");
 }
 
+// The futures account's real-time equity page on the cloud port, for the equity window: only
+// while someone is logged in at the order side, and only for an account the market holds.
+TEST_F(LocalMarketWire, TheEquityPageOfAnAccountIsServedWhileLoggedIn)
+{
+    auto get = [&](const std::string& target) {
+        plat::TcpSocket socket;
+        EXPECT_TRUE(socket.Connect("127.0.0.1", market_->CloudPort(), 5000));
+        EXPECT_TRUE(socket.Send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n"));
+        std::string answer;
+        char chunk[4096];
+        for (int n; (n = socket.Receive(chunk, sizeof chunk, 5000)) > 0;)
+            answer.append(chunk, static_cast<std::size_t>(n));
+        return answer;
+    };
+    const std::string page = "/equity?BranchNo=9A95&Account=0098765";
+    EXPECT_EQ(0u, get(page).find("HTTP/1.1 404 Not Found\r\n"));
+    OrderWireClient client(market_->OrderPort());
+    LogIn(client);
+    const std::string shown = get(page);
+    EXPECT_EQ(0u, shown.find("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("<h2>即時權益</h2>")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("帳號 9A95-0098765 王大明")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("今日無成交與部位")) << shown;
+    EXPECT_EQ(0u, get("/equity?BranchNo=9A95&Account=0000000").find("HTTP/1.1 404"));
+    EXPECT_EQ(0u, get("/equity?Account=0098765").find("HTTP/1.1 404"));
+}
+
 TEST_F(LocalMarketWire, APrincipalLogsInByItsNumberAndPassword)
 {
     OrderWireClient client(market_->OrderPort());
@@ -1456,6 +1484,11 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     std::stringstream cloud;
     cloud << cloudSettings.rdbuf();
     EXPECT_NE(cloud.str().find("http://127.0.0.1:" + std::to_string(cloudPort) + "/"), std::string::npos) << cloud.str();
+    // So is the equity window's page of the futures accounts, with the account's branch and number.
+    TMemIniFile equity(app + "/System/LivePledge.ini");
+    EXPECT_EQ(equity.ReadString("Future", "url", ""), "http://127.0.0.1:" + std::to_string(cloudPort) + "/equity");
+    EXPECT_EQ(equity.ReadString("Future", "BranchNo", ""), "$4");
+    EXPECT_EQ(equity.ReadString("Future", "Account", ""), "$5");
 
     // A second start keeps what the user may have changed in the lists.
     std::ofstream(app + "/Order/Config/HostInfo.ini")

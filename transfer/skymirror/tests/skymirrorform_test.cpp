@@ -11,6 +11,7 @@
 #include "common/records/quoterecords.h"
 #include "platform/core/folders.h"
 #include "platform/core/library.h"
+#include "platform/core/meminifile.h"
 #include "platform/core/messages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/label.h"
@@ -259,6 +260,45 @@ TEST_F(SkyMirrorWindow, UploadsTheSixGroupsAndDownloadsThemBackAfterALocalLoss)
     window_ = nullptr;
     EXPECT_NE(std::string::npos,
               root_.Read("Config/SkyMirror-DEMO.ini").find("DownloadTime=最後下載時間 2026/12/19  09:30:05"));
+}
+
+// Without a test's fixture the groups are the self-edited boards' own (PROFIL.ini, as the boards'
+// 設定 and 加入自選股 fill them): they go up, and a download writes them back over the same
+// groups rather than beside them.
+TEST_F(SkyMirrorWindow, TheBoardsOwnGroupsGoUpAndComeBackInPlace)
+{
+    fs::remove(root_.Path() + "Temp/TileBankSonBoards.txt");
+    const std::string file = root_.Write("ChildForms/TickerWall/AllBoard/PROFIL.ini",
+                                         "[Head]\ncCount=2\ncName_0=FreeBoard_0\ncName_1=FreeBoard_1\n"
+                                         "[FreeBoard_0]\ncName=自選一\ncList=SymList_0\n"
+                                         "[FreeBoard_1]\ncName=自選二\ncList=NULL\n"
+                                         "[SymList_0]\nItem_000=1,0,2330\nItem_001=1,0,2317\nsCount=2\n");
+    ASSERT_NO_FATAL_FAILURE(StartCloud());
+    Open();
+    window_->BtnULClick(window_->BtnUL);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ("上傳成功", window_->LabelUL->Caption());
+    const std::string requests = Requests();
+    EXPECT_NE(std::string::npos,
+              requests.find("GROUP_NO%3D1%26GROUP%5FNAME%3D%E8%87%AA%E9%81%B8%E4%B8%80%26PRODUCTS%3D001S2330++++T%"
+                            "5E002S2317++++T HTTP/1.1"))
+        << requests;
+    EXPECT_NE(std::string::npos,
+              requests.find("GROUP_NO%3D2%26GROUP%5FNAME%3D%E8%87%AA%E9%81%B8%E4%BA%8C%26PRODUCTS%3D HTTP"))
+        << requests;
+
+    window_->BtnULClick(window_->BtnDL);
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(std::string::npos, window_->LabelDL->Caption().find("下載成功")) << window_->LabelDL->Caption();
+    const TMemIniFile groups(file);
+    // The six groups the cloud holds, the first two the boards' own, each once.
+    ASSERT_EQ(6, groups.ReadInteger("Head", "cCount", 0));
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ("FreeBoard_" + std::to_string(n), groups.ReadString("Head", "cName_" + std::to_string(n), ""));
+    EXPECT_EQ("自選一", groups.ReadString("FreeBoard_0", "cName", ""));
+    const std::string list = groups.ReadString("FreeBoard_0", "cList", "");
+    EXPECT_EQ("1,0,2330", groups.ReadString(list, "Item_000", ""));
+    EXPECT_EQ("1,0,2317", groups.ReadString(list, "Item_001", ""));
 }
 
 TEST_F(SkyMirrorWindow, AFailedBackupBlocksTheDownload)
