@@ -12,6 +12,7 @@
 #include "host/frames/layoutstamps.h"
 #include "host/catalogue/bands.h"
 #include "host/catalogue/childformlib.h"
+#include "host/frames/chordkeys.h"
 #include "host/frames/framehost.h"
 #include "host/frames/hotkeys.h"
 #include "host/frames/inputhooks.h"
@@ -718,8 +719,31 @@ bool TVantoro::HandleFrameHotkey(const TWMKey* key)
         SetShowCaption(!FShowCaption);
         return true;
     default:
-        return false;
+        return BringForwardByChordKey(key);
     }
+}
+
+bool TVantoro::BringForwardByChordKey(const TWMKey* key)
+{
+    if (FZoomed || FMode == 1)
+        return false;
+    const std::string windowClass = ChordKeyWindow(HostRootFolder(), key->CharCode, KeyDataToShiftState(key->KeyData));
+    if (windowClass.empty())
+        return false;
+    // The window of the key's kind after the active one, so that the key walks through them.
+    std::vector<TForm*> matching;
+    for (const QPointer<TForm>& child : FLiveChildren)
+        if (child && ChildWindowVisible(child) && WindowClassName(child) == windowClass)
+            matching.push_back(child);
+    if (matching.empty())
+        return false;
+    const auto at = std::find(matching.begin(), matching.end(), FActiveChild.data());
+    TForm* next = at == matching.end() || at + 1 == matching.end() ? matching.front() : *(at + 1);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(next->parentWidget()))
+        FClient->setActiveSubWindow(sub);
+    next->setFocus();
+    TrackActiveChild();
+    return true;
 }
 
 QWidget* TVantoro::FocusTarget() const
