@@ -692,6 +692,9 @@ void TVantoro::FormShortCut(TWMKey* key, bool* handled)
     if (!*handled && FActiveChild && FActiveLibInfo)
         if (TLibFunctions* functions = FActiveLibInfo->GetFunctions(); functions && functions->ShortCutEvent)
             functions->ShortCutEvent(FActiveChild, key, handled);
+    // The user's hot-key sets come last: a window's own keys (the order form's F1 buys) win.
+    if (!*handled && key->Result <= 0)
+        *handled = BringForwardByChordKey(key);
     if (key->Result > 0)
         *handled = false;
 }
@@ -719,7 +722,7 @@ bool TVantoro::HandleFrameHotkey(const TWMKey* key)
         SetShowCaption(!FShowCaption);
         return true;
     default:
-        return BringForwardByChordKey(key);
+        return false;
     }
 }
 

@@ -238,13 +238,14 @@ TEST_F(FrameFormTest, HotKeySetUpKeysBringTheirWindowForward)
         frame->FormShortCut(&key, &handled);
         return handled;
     };
-    const int moduleKeys = WindowCount("TFormSampleB", b1, "ShortCutEvent");
+    // The window's own keys come first: the sample leaves the function keys to the frame.
+    const int moduleKeys = WindowCount("TFormSampleA", a1, "ShortCutEvent");
     EXPECT_TRUE(press(VK_F7, TShiftState()));
+    EXPECT_EQ(WindowCount("TFormSampleA", a1, "ShortCutEvent"), moduleKeys + 1);
     EXPECT_EQ(frame->ActiveChild(), b1);
-    EXPECT_EQ(WindowCount("TFormSampleB", b1, "ShortCutEvent"), moduleKeys); // the frame took it
-    // A function without a window, and a key of no function, go on to the module.
-    EXPECT_TRUE(press(VK_F8, TShiftState()));
-    EXPECT_EQ(WindowCount("TFormSampleB", b1, "ShortCutEvent"), moduleKeys + 1);
+    // A function without a window, and a key of no function, change nothing.
+    EXPECT_FALSE(press(VK_F8, TShiftState()));
+    EXPECT_FALSE(press(VK_F9, TShiftState()));
     EXPECT_EQ(frame->ActiveChild(), b1);
 
     // The user's set saved: F7 now walks the A windows, Ctrl+F2 brings B back.
@@ -263,9 +264,14 @@ TEST_F(FrameFormTest, HotKeySetUpKeysBringTheirWindowForward)
     // Another window's kind: A2's view has no B.
     frame->SelectViewByName("View2");
     Activate(frame, WindowOf(frame, "A2"));
-    const int aKeys = WindowCount("TFormSampleA", WindowOf(frame, "A2"), "ShortCutEvent");
-    press(VK_F2, TShiftState(ssCtrl));
-    EXPECT_EQ(WindowCount("TFormSampleA", WindowOf(frame, "A2"), "ShortCutEvent"), aKeys + 1);
+    EXPECT_FALSE(press(VK_F2, TShiftState(ssCtrl)));
+    // A key the window takes itself stays the window's.
+    Activate(frame, WindowOf(frame, "A2"));
+    root.Write("Config/Keys.ini", "[Config]\nCurrentSets=自訂\n[USER]\n甲=81\n");
+    frame->SelectViewByName("View1");
+    Activate(frame, b1);
+    EXPECT_TRUE(press('Q', TShiftState()));
+    EXPECT_EQ(frame->ActiveChild(), b1);
 }
 
 TEST_F(FrameFormTest, ChildStatusZoomAndMark)
