@@ -610,20 +610,31 @@ void TVantoro::SetShowCaption(bool on)
         DestroyAllChildren();
         const bool wasVisible = isVisible();
         if (!on) {
-            FCaptionBounds = geometry();
-            const TMonitor monitor = Screen->MonitorFromWindow(this);
-            SetBounds(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
-                      monitor.BoundsRect.Height());
+            FCaptionBounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+            FCaptionState = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
         }
+        // Changing the flag takes the window down. Without its border the frame covers its
+        // monitor as a full-screen window, which the window manager places exactly (a plain
+        // place would still count the border it had); with it, it takes the place and state it
+        // had before.
         setWindowFlag(Qt::FramelessWindowHint, !on);
-        // Back with its caption, the frame takes the place it had before (it kept the whole
-        // monitor's).
-        if (on && FCaptionBounds.isValid()) {
-            setGeometry(FCaptionBounds);
+        if (!on) {
+            const TMonitor monitor = Screen->MonitorFromWindow(this);
+            setGeometry(QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
+                              monitor.BoundsRect.Height()));
+            setWindowState(Qt::WindowFullScreen);
+        } else {
+            setWindowState(Qt::WindowNoState);
+            if (FCaptionBounds.isValid())
+                setGeometry(FCaptionBounds);
+            setWindowState(FCaptionState);
             FCaptionBounds = QRect();
         }
+        // Shown again as the active window (the window system may count it as the focus window
+        // still, and tell no one), so that the frame keeps the keys and the same key brings the
+        // border back.
         if (wasVisible)
-            QWidget::show();
+            TForm::DoShow();
     }
     SwitchView(ViewItem.get());
 }

@@ -306,6 +306,7 @@ private:
     bool FShowCaption = true;
     // The frame's place while it had its caption, given back when the caption returns.
     QRect FCaptionBounds;
+    Qt::WindowStates FCaptionState;
     bool FShowBand = true;
     bool FPanelViewSaved = false;
     bool FGroupDisplay = false;

@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/cloudlists.h"
 
+#include "testsupport/localmarket/selectionpage.h"
+
 #include "testsupport/connectionhub.h"
 #include "testsupport/tcplistener.h"
 
@@ -221,13 +223,16 @@ std::string CloudLists::Reply(const std::string& request)
     const std::string line = request.substr(0, lineEnd);
     std::string body;
     std::string status = "200 OK";
+    std::string contentType = "text/xml; charset=utf-8";
     if (line.rfind("GET ", 0) == 0) {
         const auto space = line.find(' ', 4);
-        body = Answer(line.substr(4, space == std::string::npos ? std::string::npos : space - 4));
+        const std::string target = line.substr(4, space == std::string::npos ? std::string::npos : space - 4);
+        if (!SelectionAnswer(target, Port(), body, contentType))
+            body = Answer(target);
     } else {
         status = "405 Method Not Allowed";
     }
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
