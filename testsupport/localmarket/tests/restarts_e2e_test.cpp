@@ -100,6 +100,30 @@ TEST_F(MovedFrameRestartsEndToEnd, TheFrameComesBackWhereItWasAfterThreeRestarts
     ThreeRestarts();
 }
 
+// The industry tab's category box after a restart, before the quote log-in: its names read
+// whole from the first paint.
+TEST_F(RestartsEndToEnd, TheCategoryBoxReadsItsNamesBeforeTheQuoteLogIn)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_TRUE(WaitFor([&] { return Output().find("><FormCateView>") != std::string::npos; })) << Diagnostics();
+    const QImage futures = Screen();
+    ASSERT_EQ(Click(frame.x + 150, frame.y + 38), 0);
+    ASSERT_TRUE(WaitFor([&] { return e2e::Differs(futures, Screen(), QRect(frame.x, frame.y + 70, 600, 200)); }));
+    // The two category boxes once the market's index came.
+    const QRect boxes(frame.x + 4, frame.y + 54, 270, 14);
+    EXPECT_TRUE(StepShot(1, "industry"));
+    const QImage named = Screen();
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    ASSERT_TRUE(StartTerminal());
+    XWindow login;
+    ASSERT_TRUE(WaitForWindow("報價登入", login)) << Diagnostics();
+    ASSERT_TRUE(AtRest(login));
+    EXPECT_TRUE(StepShot(2, "before-login"));
+    // The same names, from the store's files, as before the end.
+    EXPECT_FALSE(e2e::Differs(named, Screen(), boxes));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace restarts_e2e_test
