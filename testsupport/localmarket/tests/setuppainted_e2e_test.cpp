@@ -86,6 +86,54 @@ TEST_F(SetUpPaintedEndToEnd, AChosenOperationLeavesTheWindowsPaintedUnderTheHigh
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
+// The order form keeps the symbol the board gave it when the set-up makes the windows again.
+class SetUpKeepsTheSymbolEndToEnd : public e2e::DeskRun {
+protected:
+    const char* RootPrefix() const override { return "e2e-setupsymbol"; }
+    void SetUp() override
+    {
+        e2e::DeskRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SavedDesk(e2e::BoardAboveOrderForm(1));
+    }
+    bool StepShot(int step, const std::string& name)
+    {
+        return desktop.Shot(e2e::ShotFile("setupsymbol-" + std::to_string(step) + "-" + name + ".png"));
+    }
+    // Whether the light box shows text (dark pixels).
+    bool Written(const QRect& box)
+    {
+        const QImage now = Screen();
+        int dark = 0;
+        for (int y = box.top(); y <= box.bottom() && y < now.height(); ++y)
+            for (int x = box.left(); x <= box.right() && x < now.width(); ++x)
+                dark += now.pixelColor(x, y).lightness() < 80 ? 1 : 0;
+        return dark > 30;
+    }
+};
+
+TEST_F(SetUpKeepsTheSymbolEndToEnd, TheOrderFormKeepsTheBoardsContractInTheSetUp)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
+    // The near TXF's ask double clicked on the linked board: the form's product box names it.
+    const QRect product(frame.x + 459, frame.y + 615, 180, 16);
+    ASSERT_FALSE(Written(product));
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 340), QString::number(frame.y + 107), "click",
+                           "--repeat", "2", "--delay", "80", "1"}),
+              0);
+    ASSERT_TRUE(WaitFor([&] { return Written(product); })) << Diagnostics();
+    EXPECT_TRUE(StepShot(1, "linked"));
+    // In the set-up the form, made again in its panel (without its caption), still names it.
+    ASSERT_TRUE(TrayViewSetup()) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return SetUpBar().id != 0; })) << Diagnostics();
+    const QRect inPanel(frame.x + 470, frame.y + 578, 140, 16);
+    EXPECT_TRUE(WaitFor([&] { return Written(inPanel); })) << Diagnostics();
+    EXPECT_TRUE(StepShot(2, "set-up"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
 } // namespace
 
 } // namespace setuppainted_e2e_test
