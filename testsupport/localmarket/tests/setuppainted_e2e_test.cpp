@@ -86,7 +86,8 @@ TEST_F(SetUpPaintedEndToEnd, AChosenOperationLeavesTheWindowsPaintedUnderTheHigh
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
-// The order form keeps the symbol the board gave it when the set-up makes the windows again.
+// The order form keeps the symbol the board gave it when the set-up makes the windows again,
+// and after a restart.
 class SetUpKeepsTheSymbolEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-setupsymbol"; }
@@ -113,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(SetUpKeepsTheSymbolEndToEnd, TheOrderFormKeepsTheBoardsContractInTheSetUp)
+TEST_F(SetUpKeepsTheSymbolEndToEnd, TheOrderFormKeepsTheBoardsContractInTheSetUpAndAfterARestart)
 {
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
@@ -131,6 +132,19 @@ TEST_F(SetUpKeepsTheSymbolEndToEnd, TheOrderFormKeepsTheBoardsContractInTheSetUp
     const QRect inPanel(frame.x + 470, frame.y + 578, 140, 16);
     EXPECT_TRUE(WaitFor([&] { return Written(inPanel); })) << Diagnostics();
     EXPECT_TRUE(StepShot(2, "set-up"));
+    // Left with 確定, and the terminal started again: the form names it after both log-ins.
+    ASSERT_TRUE(TrayViewSetup()) << Diagnostics();
+    XWindow question;
+    ASSERT_TRUE(WaitFor([&] { return (question = Dialog()).id != 0; })) << Diagnostics();
+    ASSERT_EQ(Activate(question), 0);
+    ASSERT_EQ(Key("Return"), 0);
+    ASSERT_TRUE(WaitFor([&] { return SetUpBar().id == 0; })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Written(product); })) << Diagnostics();
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(QuoteLogInAgain());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
+    EXPECT_TRUE(WaitFor([&] { return Written(product); })) << Diagnostics();
+    EXPECT_TRUE(StepShot(3, "restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
