@@ -645,7 +645,8 @@ TFormSymbolSelector* ShowSymbolSelector(TForm* ladder, const std::vector<records
         // frame's client), and kept inside the screen's work area with its caption: over a small
         // ladder at the top its title bar would stand above the screen.
         const QRect over(ladder->mapToGlobal(QPoint(0, 0)), ladder->size());
-        QPoint at(over.left() + (over.width() - dialog->Width()) / 2, over.top() + (over.height() - dialog->Height()) / 2);
+        QPoint at(over.left() + (over.width() - dialog->Width()) / 2,
+                  over.top() + (over.height() - dialog->Height()) / 2);
         const QScreen* screen = ladder->screen() ? ladder->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();

@@ -223,9 +223,11 @@ TEST_F(FrameFormTest, HotKeysAndShortCuts)
 TEST_F(FrameFormTest, HotKeySetUpKeysBringTheirWindowForward)
 {
     FrameHost().HotkeyFunction = [](WORD, TShiftState) { return -1; };
-    root.Write("System/ChordMap.Ini", "[Inis]\n1=Keys\n[Keys]\nCaption=K\nIni=System\\Keys.ini\nUserIni=Config\\Keys.ini\n");
-    root.Write("System/Keys.ini", "[Sets]\n一=SET1\n自訂=USER\n[Config]\nCurrentSets=一\n"
-                                  "[Function]\n甲=TFormSampleA\n乙=TFormSampleB\n丙=\n[SET1]\n乙=118\n丙=119\n");
+    root.Write("System/ChordMap.Ini",
+               "[Inis]\n1=Keys\n[Keys]\nCaption=K\nIni=System\\Keys.ini\nUserIni=Config\\Keys.ini\n");
+    root.Write("System/Keys.ini",
+               "[Sets]\n一=SET1\n自訂=USER\n[Config]\nCurrentSets=一\n"
+               "[Function]\n甲=TFormSampleA\n乙=TFormSampleB\n丙=\n[SET1]\n乙=118\n丙=119\n");
     TVantoro* frame = OpenFrame();
     frame->SelectViewByName("View1");
     TForm* a1 = WindowOf(frame, "A1");

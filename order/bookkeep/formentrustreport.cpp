@@ -656,8 +656,7 @@ void TFormEntrustReport::Place()
     // manager).
     const QMargins margins = FrameMargins(this);
     const QSize outer = size().grownBy(margins);
-    const QRect area(workArea_.Left, workArea_.Top, workArea_.Right - workArea_.Left,
-                     workArea_.Bottom - workArea_.Top);
+    const QRect area(workArea_.Left, workArea_.Top, workArea_.Right - workArea_.Left, workArea_.Bottom - workArea_.Top);
     if (area.isEmpty())
         return;
     // Each kind keeps its corner (order reports bottom left, fill reports bottom right) and

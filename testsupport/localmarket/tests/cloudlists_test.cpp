@@ -107,15 +107,18 @@ TEST(CloudLists, TheSelectionPageAndItsAnswers)
     };
     const std::string page = get("/VMQ_selection/A00002.phtml");
     EXPECT_EQ(0u, page.find("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n")) << page;
-    const std::string link = "palvenor.appcmd:http://127.0.0.1:" + std::to_string(cloud.Port()) + "/VMQ_selection/pick?cond=";
+    const std::string link =
+        "palvenor.appcmd:http://127.0.0.1:" + std::to_string(cloud.Port()) + "/VMQ_selection/pick?cond=";
     for (const char* screen : {"red", "volume", "strong"})
         EXPECT_NE(std::string::npos, page.find(link + screen + "\"")) << page;
     const std::string red = get("/VMQ_selection/pick?cond=red");
-    EXPECT_NE(std::string::npos, red.find("\r\n\r\nrun=VMQ_kchart&type=D&sno=2330:2317:2454:2308&filter=RK&filterc=%AC%F5K"))
+    EXPECT_NE(std::string::npos,
+              red.find("\r\n\r\nrun=VMQ_kchart&type=D&sno=2330:2317:2454:2308&filter=RK&filterc=%AC%F5K"))
         << red;
     EXPECT_NE(std::string::npos, get("/VMQ_selection/pick?cond=blue").find("\r\n\r\nrun=none"));
     // The watch lists are answered as before.
-    EXPECT_NE(std::string::npos, get("/s.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO").find("group_count"));
+    EXPECT_NE(std::string::npos,
+              get("/s.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO").find("group_count"));
 }
 
 } // namespace

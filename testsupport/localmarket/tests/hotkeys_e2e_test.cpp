@@ -67,8 +67,9 @@ TEST_F(HotKeysEndToEnd, TheBoardsF8OpensTheMarketsSelectionPageWhoseScreenFillsT
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
     ASSERT_TRUE(WaitFor([&] { return Output().find("><FormCateView>") != std::string::npos; })) << Diagnostics();
     // The shipped root names the market's page, on the port the run command gave it.
-    EXPECT_NE(std::string::npos, ReadText(root + "System/TickerWall.ini")
-                                     .find("SelectionPage=http://127.0.0.1:" + std::to_string(cloudPort) + "/"));
+    EXPECT_NE(std::string::npos,
+              ReadText(root + "System/TickerWall.ini")
+                  .find("SelectionPage=http://127.0.0.1:" + std::to_string(cloudPort) + "/"));
     ASSERT_EQ(Click(frame.x + 600, frame.y + 300), 0);
     ASSERT_EQ(Key("F8"), 0);
     XWindow page;
@@ -115,8 +116,9 @@ TEST_F(HotKeysEndToEnd, CtrlShiftBTakesTheBorderAwayAndBringsItBack)
         return now.id != 0 && now.types.find("OVERRIDE") == std::string::npos && now.x == before.x &&
             now.y == before.y && now.width >= before.width - 4 && now.width <= before.width &&
             now.height >= before.height - 24 && now.height <= before.height;
-    })) << Frame().x << "," << Frame().y << " " << Frame().width << "x" << Frame().height << " (was " << before.x
-        << "," << before.y << " " << before.width << "x" << before.height << ")\n"
+    })) << Frame().x
+        << "," << Frame().y << " " << Frame().width << "x" << Frame().height << " (was " << before.x << "," << before.y
+        << " " << before.width << "x" << before.height << ")\n"
         << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return Painted(QRect(before.x, before.y, 600, 60)); })) << Diagnostics();
     EXPECT_TRUE(StepShot(2, "border-back"));

@@ -240,8 +240,9 @@ TEST_F(PopUpBesideTheReportListEndToEnd, TheOrderReportStandsBesideTheListsOrder
     ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
     ASSERT_FALSE(DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107)).empty()) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 480)));
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos;
+    })) << Diagnostics();
     XWindow report;
     ASSERT_TRUE(WaitForWindow("委託回報", report)) << Diagnostics();
     ASSERT_TRUE(AtRest(report)) << Diagnostics();
