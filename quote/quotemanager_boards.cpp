@@ -762,12 +762,17 @@ void TQuoteManager::LoadBoardIndex()
         TBoardIndexRecord r{};
         if (std::sscanf(section.c_str(), "%d:%d:%d:%d", &r.exc, &r.grptp, &r.sgrp, &r.grpid) != 4)
             continue;
-        // Longer texts than the record holds are cut, as the server's are.
-        PutText(r.SpecSet, ini.ReadString(section, "SpecSet", ""));
-        PutText(r.Name, ini.ReadString(section, "Name", "NoName"));
-        PutText(r.Comment, ini.ReadString(section, "Comment", "NoCommnent"));
-        PutText(r.RelCate, ini.ReadString(section, "RelCate", ""));
-        PutText(r.Target, ini.ReadString(section, "Target", ""));
+        // Longer texts than the record holds are cut, as the server's are. The file holds UTF-8
+        // (one of an earlier run code page 950, which the ini reader hands back as UTF-8 too);
+        // the record keeps the server's code page, as an index that came over the link does.
+        const auto text = [&](const char* key, const char* fallback) {
+            return plat::Utf8ToCp950(ini.ReadString(section, key, fallback));
+        };
+        PutText(r.SpecSet, text("SpecSet", ""));
+        PutText(r.Name, text("Name", "NoName"));
+        PutText(r.Comment, text("Comment", "NoCommnent"));
+        PutText(r.RelCate, text("RelCate", ""));
+        PutText(r.Target, text("Target", ""));
         r.Enabled = ini.ReadInteger(section, "Enabled", 0);
         r.Seq = ini.ReadInteger(section, "Seq", 0);
         boardIndex_.push_back(std::make_unique<TBoardIndexRecord>(r));
@@ -786,11 +791,12 @@ void TQuoteManager::SaveBoardIndex()
         if (!InUse(*r))
             continue;
         const std::string section = BoardSection(*r);
-        ini.WriteString(section, "SpecSet", FieldString(r->SpecSet));
-        ini.WriteString(section, "Name", FieldString(r->Name));
-        ini.WriteString(section, "Comment", FieldString(r->Comment));
-        ini.WriteString(section, "RelCate", FieldString(r->RelCate));
-        ini.WriteString(section, "Target", FieldString(r->Target));
+        // Written as UTF-8, as every text file of the system.
+        ini.WriteString(section, "SpecSet", plat::Cp950ToUtf8(FieldString(r->SpecSet)));
+        ini.WriteString(section, "Name", plat::Cp950ToUtf8(FieldString(r->Name)));
+        ini.WriteString(section, "Comment", plat::Cp950ToUtf8(FieldString(r->Comment)));
+        ini.WriteString(section, "RelCate", plat::Cp950ToUtf8(FieldString(r->RelCate)));
+        ini.WriteString(section, "Target", plat::Cp950ToUtf8(FieldString(r->Target)));
         ini.WriteInteger(section, "Enabled", r->Enabled);
         ini.WriteInteger(section, "Seq", r->Seq);
     }

@@ -162,6 +162,25 @@ local_market_write_equity_settings() {
     "[IntFuture]" "url=" "" "[Stock]" "url=" > "$file.tmp" && mv "$file.tmp" "$file"
 }
 
+# Points the boards' stock-selection page (選股) at the market's service, unless the boards'
+# settings name another page (the market's page on a loopback port, as shipped, is ours to set).
+local_market_write_selection_page() {
+  local file=$1 port=$2 line out= found=0
+  [ -f "$file" ] || return 0
+  local wanted="SelectionPage=http://127.0.0.1:$port/VMQ_selection/A00002.phtml"
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [[ ${line%$'\r'} == SelectionPage=* ]]; then
+      [[ ${line%$'\r'} == "$wanted" ]] && return 0
+      [[ ${line%$'\r'} =~ ^SelectionPage=http://127\.0\.0\.1:[0-9]+/VMQ_selection/A00002\.phtml$ ]] || return 0
+      line=$wanted
+      found=1
+    fi
+    out+=$line$'\n'
+  done < "$file"
+  [ "$found" = 1 ] || return 0
+  printf '%s' "$out" > "$file.tmp" && mv "$file.tmp" "$file"
+}
+
 # local_market_start <application root> <program> <log file>: uses the market an earlier run
 # left running, or starts one and waits for it to say it is ready; on failure prints its one
 # line (and, for a port in use, what holds it and how to stop it) and returns 1.
@@ -182,6 +201,7 @@ local_market_start() {
     local_market_write_order_settings "$app/Order/Config/System.ini"
     local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
     local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
+    local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
     return 0
   fi
   # Emptied here, before the market's own redirection empties it in its process: the first look
@@ -213,6 +233,7 @@ local_market_start() {
       local_market_write_order_settings "$app/Order/Config/System.ini"
       local_market_write_cloud_settings "$app/CustomLib/SkyMirror.ini" "$local_market_cloud_port"
       local_market_write_equity_settings "$app/System/LivePledge.ini" "$local_market_cloud_port"
+      local_market_write_selection_page "$app/System/TickerWall.ini" "$local_market_cloud_port"
       [ -d "$app/Temp" ] || mkdir -p "$app/Temp"
       echo "$local_market_pid $local_market_quote_port $local_market_order_port $local_market_cloud_port $program" \
         > "$app/Temp/localmarket.pid"

@@ -19,6 +19,8 @@
 #include "platform/ui/vkeys.h"
 
 #include <QtCore/QCollator>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 #include <algorithm>
 #include <cstdint>
@@ -639,9 +641,25 @@ TFormSymbolSelector* ShowSymbolSelector(TForm* ladder, const std::vector<records
     dialog->SetApplyCallback(proc, context);
     if (ladder) {
         dialog->SetFormStyle(ladder->FormStyle() == fsStayOnTop ? fsStayOnTop : fsNormal);
-        const TRect over = ladder->BoundsRect();
-        dialog->SetLeft(over.Left + (over.Width() - dialog->Width()) / 2);
-        dialog->SetTop(over.Top + (over.Height() - dialog->Height()) / 2);
+        // Centred over the ladder on the screen (a ladder inside a frame has its place in the
+        // frame's client), and kept inside the screen's work area with its caption: over a small
+        // ladder at the top its title bar would stand above the screen.
+        const QRect over(ladder->mapToGlobal(QPoint(0, 0)), ladder->size());
+        QPoint at(over.left() + (over.width() - dialog->Width()) / 2,
+                  over.top() + (over.height() - dialog->Height()) / 2);
+        const QScreen* screen = ladder->screen() ? ladder->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            const QMargins frame = dialog->frameGeometry() != dialog->geometry()
+                ? QMargins(dialog->geometry().left() - dialog->frameGeometry().left(),
+                           dialog->geometry().top() - dialog->frameGeometry().top(), 0, 0)
+                : QMargins();
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - dialog->Width())));
+            at.setY(std::clamp(at.y(), area.top() + frame.top(),
+                               std::max(area.top() + frame.top(), area.bottom() + 1 - dialog->Height())));
+        }
+        dialog->SetLeft(at.x());
+        dialog->SetTop(at.y());
     }
     dialog->Show();
     return dialog;

@@ -153,6 +153,8 @@ void TOwnerPanel::SetCaption(const std::string& caption)
 {
     FCaption = caption;
     update();
+    if (FMark && FMark->isVisible())
+        FMark->update();
 }
 
 void TOwnerPanel::SetColor(TColor color)
@@ -199,8 +201,11 @@ void TOwnerPanel::SetHostedForm(TOwnerPanel* panel, QWidget* window)
         previous->removeEventFilter(panel);
     panel->FHostedForm = window;
     panel->FUndoneRefits = 0;
-    if (window)
+    if (window) {
         window->installEventFilter(panel);
+        window->setAttribute(Qt::WA_TransparentForMouseEvents, panel->FOperation);
+    }
+    panel->UpdateMark();
     UpdateChildTexts(panel);
     if (previous) {
         if (auto* component = dynamic_cast<TComponent*>(previous.data()))
@@ -223,9 +228,12 @@ void TOwnerPanel::MoveHostedForm(TOwnerPanel* source, TOwnerPanel* target)
 QWidget* TOwnerPanel::TakeHostedForm()
 {
     QWidget* window = FHostedForm;
-    if (window)
+    if (window) {
         window->removeEventFilter(this);
+        window->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
     FHostedForm = nullptr;
+    UpdateMark();
     return window;
 }
 
@@ -276,6 +284,71 @@ void TOwnerPanel::ShowHighlight(bool on)
     FHighlight = on;
     setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
+    UpdateMark();
+}
+
+namespace {
+
+// The mark over a hosted window while a set-up operation is chosen: the panel's highlight and
+// its text, drawn over the window without taking the mouse.
+class TPanelMark : public QWidget {
+public:
+    explicit TPanelMark(TOwnerPanel* panel) : QWidget(panel), panel_(panel)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setAttribute(Qt::WA_NoSystemBackground, true);
+        setAttribute(Qt::WA_TranslucentBackground, true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const std::string caption = panel_->Caption();
+        if (!caption.empty()) {
+            const QString text = QString::fromStdString(caption);
+            QRect box = painter.fontMetrics().boundingRect(rect(), Qt::AlignCenter, text).adjusted(-8, -4, 8, 4);
+            painter.fillRect(box, QColor(255, 255, 255, 220));
+            painter.setPen(Qt::red);
+            painter.drawText(box, Qt::AlignCenter, text);
+        }
+        if (panel_->Highlighted()) {
+            QPen pen(Qt::red);
+            pen.setWidth(3);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        }
+    }
+
+private:
+    TOwnerPanel* panel_;
+};
+
+} // namespace
+
+void TOwnerPanel::ShowOperation(bool on)
+{
+    FOperation = on;
+    if (FHostedForm)
+        FHostedForm->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+    UpdateMark();
+}
+
+void TOwnerPanel::UpdateMark()
+{
+    const bool shown = FOperation && FHostedForm;
+    if (!shown) {
+        if (FMark)
+            FMark->hide();
+        return;
+    }
+    if (!FMark)
+        FMark = new TPanelMark(this);
+    FMark->setGeometry(rect());
+    FMark->raise();
+    FMark->show();
+    FMark->update();
 }
 
 void TOwnerPanel::SplitOwnerPanel(TComponent* owner, TOwnerPanel* parent, QMenu* menu, TAlign align)
@@ -484,6 +557,8 @@ void TOwnerPanel::paintEvent(QPaintEvent*)
 void TOwnerPanel::resizeEvent(QResizeEvent* event)
 {
     FUndoneRefits = 0;
+    if (FMark && FMark->isVisible())
+        FMark->setGeometry(rect());
     TOwnerPanel* parentPanel = ParentOwnerPanel();
     if (!parentPanel || !parentPanel->SplitterDragging()) {
         ScaleTree(this);

@@ -103,6 +103,10 @@ public:
     QScrollBar* VerticalScrollBar() const { return FVertical; }
     void ShowHighlight(bool on);
     bool Highlighted() const { return FHighlight; }
+    // While a set-up operation is chosen the hosted window stays painted and lets the mouse
+    // through to the panel; a mark over it shows the highlight and the panel's text.
+    void ShowOperation(bool on);
+    bool OperationShown() const { return FOperation; }
     // Divides parent in two: a first panel aligned to the given side, a splitter beside it and a
     // second panel filling the rest. Nothing for a missing owner or parent or another alignment.
     static void SplitOwnerPanel(TComponent* owner, TOwnerPanel* parent, QMenu* menu, TAlign align);
@@ -141,6 +145,9 @@ private:
     bool FSplitterDragging = false;
     bool FMouseOver = false;
     bool FHighlight = false;
+    bool FOperation = false;
+    QPointer<QWidget> FMark;
+    void UpdateMark();
 };
 
 // The language text a panel without a window shows.

@@ -369,11 +369,14 @@ void TFormSplitPanel::CheckModeItem()
                 item->setCheckable(true);
                 item->setChecked(true);
             }
-    // While an operation is chosen the windows hide, so that the bare panels can be clicked.
-    const bool show = FMode == 0 || FMode > 5;
+    // While an operation is chosen the windows stay painted and let the mouse through to their
+    // panels, which a click then takes.
+    const bool operation = !(FMode == 0 || FMode > 5);
     for (const QPointer<TForm>& w : FHostedWindows)
         if (w)
-            w->setVisible(show);
+            w->setVisible(true);
+    for (TOwnerPanel* panel : CollectLeafPanels(FRootPanel))
+        panel->ShowOperation(operation);
 }
 
 std::vector<TOwnerPanel*> TFormSplitPanel::CollectLeafPanels(QWidget* control)

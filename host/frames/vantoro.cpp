@@ -12,6 +12,7 @@
 #include "host/frames/layoutstamps.h"
 #include "host/catalogue/bands.h"
 #include "host/catalogue/childformlib.h"
+#include "host/frames/chordkeys.h"
 #include "host/frames/framehost.h"
 #include "host/frames/hotkeys.h"
 #include "host/frames/inputhooks.h"
@@ -609,20 +610,31 @@ void TVantoro::SetShowCaption(bool on)
         DestroyAllChildren();
         const bool wasVisible = isVisible();
         if (!on) {
-            FCaptionBounds = geometry();
-            const TMonitor monitor = Screen->MonitorFromWindow(this);
-            SetBounds(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
-                      monitor.BoundsRect.Height());
+            FCaptionBounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+            FCaptionState = windowState() & (Qt::WindowMaximized | Qt::WindowMinimized);
         }
+        // Changing the flag takes the window down. Without its border the frame covers its
+        // monitor as a full-screen window, which the window manager places exactly (a plain
+        // place would still count the border it had); with it, it takes the place and state it
+        // had before.
         setWindowFlag(Qt::FramelessWindowHint, !on);
-        // Back with its caption, the frame takes the place it had before (it kept the whole
-        // monitor's).
-        if (on && FCaptionBounds.isValid()) {
-            setGeometry(FCaptionBounds);
+        if (!on) {
+            const TMonitor monitor = Screen->MonitorFromWindow(this);
+            setGeometry(QRect(monitor.BoundsRect.Left, monitor.BoundsRect.Top, monitor.BoundsRect.Width(),
+                              monitor.BoundsRect.Height()));
+            setWindowState(Qt::WindowFullScreen);
+        } else {
+            setWindowState(Qt::WindowNoState);
+            if (FCaptionBounds.isValid())
+                setGeometry(FCaptionBounds);
+            setWindowState(FCaptionState);
             FCaptionBounds = QRect();
         }
+        // Shown again as the active window (the window system may count it as the focus window
+        // still, and tell no one), so that the frame keeps the keys and the same key brings the
+        // border back.
         if (wasVisible)
-            QWidget::show();
+            TForm::DoShow();
     }
     SwitchView(ViewItem.get());
 }
@@ -691,6 +703,9 @@ void TVantoro::FormShortCut(TWMKey* key, bool* handled)
     if (!*handled && FActiveChild && FActiveLibInfo)
         if (TLibFunctions* functions = FActiveLibInfo->GetFunctions(); functions && functions->ShortCutEvent)
             functions->ShortCutEvent(FActiveChild, key, handled);
+    // The user's hot-key sets come last: a window's own keys (the order form's F1 buys) win.
+    if (!*handled && key->Result <= 0)
+        *handled = BringForwardByChordKey(key);
     if (key->Result > 0)
         *handled = false;
 }
@@ -720,6 +735,29 @@ bool TVantoro::HandleFrameHotkey(const TWMKey* key)
     default:
         return false;
     }
+}
+
+bool TVantoro::BringForwardByChordKey(const TWMKey* key)
+{
+    if (FZoomed || FMode == 1)
+        return false;
+    const std::string windowClass = ChordKeyWindow(HostRootFolder(), key->CharCode, KeyDataToShiftState(key->KeyData));
+    if (windowClass.empty())
+        return false;
+    // The window of the key's kind after the active one, so that the key walks through them.
+    std::vector<TForm*> matching;
+    for (const QPointer<TForm>& child : FLiveChildren)
+        if (child && ChildWindowVisible(child) && WindowClassName(child) == windowClass)
+            matching.push_back(child);
+    if (matching.empty())
+        return false;
+    const auto at = std::find(matching.begin(), matching.end(), FActiveChild.data());
+    TForm* next = at == matching.end() || at + 1 == matching.end() ? matching.front() : *(at + 1);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(next->parentWidget()))
+        FClient->setActiveSubWindow(sub);
+    next->setFocus();
+    TrackActiveChild();
+    return true;
 }
 
 QWidget* TVantoro::FocusTarget() const

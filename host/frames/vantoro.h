@@ -100,6 +100,8 @@ public:
     // The frame's short cuts: frame hot keys, its hot-key receivers, the active module.
     void FormShortCut(TWMKey* key, bool* handled);
     bool HandleFrameHotkey(const TWMKey* key);
+    // A key of the user's hot-key sets (快速鍵設定) brings the frame's window of its kind forward.
+    bool BringForwardByChordKey(const TWMKey* key);
     void ViewSelect02Click() { }
     void ViewSelect03Click(QToolButton* button);
     void SingleWindowListClick(QAction* item);
@@ -304,6 +306,7 @@ private:
     bool FShowCaption = true;
     // The frame's place while it had its caption, given back when the caption returns.
     QRect FCaptionBounds;
+    Qt::WindowStates FCaptionState;
     bool FShowBand = true;
     bool FPanelViewSaved = false;
     bool FGroupDisplay = false;

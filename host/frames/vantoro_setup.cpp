@@ -94,6 +94,10 @@ void TVantoro::SplitPanelClick()
     // A split view on show is the layout the user goes on editing.
     const bool splitOnShow = FMode == 0 && CurrentView->Pattern == 1;
     const std::string viewFile = IncludeTrailingPathDelimiter(CurrentView->Folder()) + CurrentView->FileName();
+    // The set-up makes the windows again from the view: it takes their state as it is now (the
+    // order form's symbol, the board's tab), not as the view was last written.
+    if (FMode == 0 && CurrentView->Count() > 0 && !CurrentView->FileName().empty())
+        SaveCurrentView(nullptr);
     DestroyAllChildren();
     FMode = 1;
     StampProperties(*CurrentView, 1);

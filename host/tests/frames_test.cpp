@@ -220,6 +220,65 @@ TEST_F(FrameFormTest, HotKeysAndShortCuts)
     EXPECT_NE(frame->ActiveChild(), WindowOf(frame, "B1")); // the next child came forward
 }
 
+// The keys saved in the hot-key set-up bring the frame's window of their function forward: the
+// hot-key file's chosen set at first, the user's own set once the user's file chose it, read
+// again as soon as that file changes.
+TEST_F(FrameFormTest, HotKeySetUpKeysBringTheirWindowForward)
+{
+    FrameHost().HotkeyFunction = [](WORD, TShiftState) { return -1; };
+    root.Write("System/ChordMap.Ini",
+               "[Inis]\n1=Keys\n[Keys]\nCaption=K\nIni=System\\Keys.ini\nUserIni=Config\\Keys.ini\n");
+    root.Write("System/Keys.ini",
+               "[Sets]\n一=SET1\n自訂=USER\n[Config]\nCurrentSets=一\n"
+               "[Function]\n甲=TFormSampleA\n乙=TFormSampleB\n丙=\n[SET1]\n乙=118\n丙=119\n");
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    TForm* a1 = WindowOf(frame, "A1");
+    TForm* b1 = WindowOf(frame, "B1");
+    TForm* a9 = WindowOf(frame, "A9");
+    Activate(frame, a1);
+    const auto press = [&](WORD vk, TShiftState shift) {
+        TWMKey key = MakeKeyMessage(WM_KEYDOWN, vk, shift);
+        bool handled = false;
+        frame->FormShortCut(&key, &handled);
+        return handled;
+    };
+    // The window's own keys come first: the sample leaves the function keys to the frame.
+    const int moduleKeys = WindowCount("TFormSampleA", a1, "ShortCutEvent");
+    EXPECT_TRUE(press(VK_F7, TShiftState()));
+    EXPECT_EQ(WindowCount("TFormSampleA", a1, "ShortCutEvent"), moduleKeys + 1);
+    EXPECT_EQ(frame->ActiveChild(), b1);
+    // A function without a window, and a key of no function, change nothing.
+    EXPECT_FALSE(press(VK_F8, TShiftState()));
+    EXPECT_FALSE(press(VK_F9, TShiftState()));
+    EXPECT_EQ(frame->ActiveChild(), b1);
+
+    // The user's set saved: F7 now walks the A windows, Ctrl+F2 brings B back.
+    root.Write("Config/Keys.ini", "[Config]\nCurrentSets=自訂\n[USER]\n甲=118\n乙=262257\n");
+    EXPECT_TRUE(press(VK_F7, TShiftState()));
+    TForm* first = frame->ActiveChild();
+    EXPECT_TRUE(first == a1 || first == a9);
+    EXPECT_TRUE(press(VK_F7, TShiftState()));
+    EXPECT_EQ(frame->ActiveChild(), first == a1 ? a9 : a1);
+    EXPECT_TRUE(press(VK_F7, TShiftState()));
+    EXPECT_EQ(frame->ActiveChild(), first);
+    EXPECT_TRUE(press(VK_F2, TShiftState(ssCtrl)));
+    EXPECT_EQ(frame->ActiveChild(), b1);
+    EXPECT_TRUE(press(VK_F2, TShiftState(ssCtrl))); // the only one stays
+    EXPECT_EQ(frame->ActiveChild(), b1);
+    // Another window's kind: A2's view has no B.
+    frame->SelectViewByName("View2");
+    Activate(frame, WindowOf(frame, "A2"));
+    EXPECT_FALSE(press(VK_F2, TShiftState(ssCtrl)));
+    // A key the window takes itself stays the window's.
+    Activate(frame, WindowOf(frame, "A2"));
+    root.Write("Config/Keys.ini", "[Config]\nCurrentSets=自訂\n[USER]\n甲=81\n");
+    frame->SelectViewByName("View1");
+    Activate(frame, b1);
+    EXPECT_TRUE(press('Q', TShiftState()));
+    EXPECT_EQ(frame->ActiveChild(), b1);
+}
+
 TEST_F(FrameFormTest, ChildStatusZoomAndMark)
 {
     TVantoro* frame = OpenFrame();

@@ -244,8 +244,20 @@ TEST_F(SplitPanelTest, DeleteOnTheRootOnlyReleasesItsWindowAndLeavesTheMode)
     Operation(0);
     EXPECT_TRUE(Root()->HostedForm()->isVisible());
 
+    // While an operation is chosen the window stays painted, and a click over it reaches the
+    // panel (nothing of the window lies under the pointer for the mouse).
     Operation(1);
-    EXPECT_FALSE(panel->HostedWindows().front()->isVisible()); // hidden while an operation is chosen
+    TForm* hosted = panel->HostedWindows().front();
+    EXPECT_TRUE(hosted->isVisible());
+    EXPECT_TRUE(hosted->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(Root()->OperationShown());
+    const QPoint middle = Root()->rect().center();
+    QWidget* under = Root()->childAt(middle);
+    EXPECT_TRUE(under == nullptr || under == Root()) << (under ? under->metaObject()->className() : "");
+    Operation(0);
+    EXPECT_FALSE(hosted->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(Root()->childAt(middle) != nullptr, true); // the window takes the mouse again
+    Operation(1);
     Apply(Root());
     EXPECT_EQ(Root()->HostedForm(), nullptr);
     EXPECT_TRUE(panel->HostedWindows().empty());

@@ -4,6 +4,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/textcodec.h"
 #include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
@@ -299,6 +300,33 @@ TEST_F(BoardsFixture, BoardIndexAndContentsLiveThroughTheirFiles)
     contents = store->FindBoardContents(1, 5, 9, 0);
     EXPECT_STREQ(contents->UpdateTime, "2");
     EXPECT_EQ(contents->Symbols.size(), 1u);
+}
+
+// A board's name keeps the server's code page in the record through its file, which holds it as
+// UTF-8: the boards show it whole before the log-in brings the index again; a file of an
+// earlier run, in code page 950, reads the same.
+TEST_F(BoardsFixture, ABoardsChineseNameKeepsItsCodePageThroughTheIndexFile)
+{
+    const std::string semis = plat::Utf8ToCp950("半導體業");
+    F9(14, 1, "cnt=1,exc=1,grptp=5,sgrp=0,grpid=9,qtetp=1,seq=2,cn=" + semis + ",");
+    F9(14, 1, "cnt=-1,xtime=20240102,");
+    ASSERT_NE(store->FindBoardIndex(1, 5, 9, 0), nullptr);
+    ASSERT_EQ(std::string(store->FindBoardIndex(1, 5, 9, 0)->Name), semis);
+    store->SaveBoardIndex();
+    std::ifstream saved(root.Path() + "Quote/BoardGroup/BoardIndex.ini", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, text.find("Name=半導體業")) << text;
+
+    Restart();
+    store->LoadBoardIndex();
+    ASSERT_NE(store->FindBoardIndex(1, 5, 9, 0), nullptr);
+    EXPECT_EQ(std::string(store->FindBoardIndex(1, 5, 9, 0)->Name), semis);
+
+    root.Write("Quote/BoardGroup/BoardIndex.ini", "[001:005:000:009]\nName=" + semis + "\nEnabled=1\nSeq=2\n");
+    Restart();
+    store->LoadBoardIndex();
+    ASSERT_NE(store->FindBoardIndex(1, 5, 9, 0), nullptr);
+    EXPECT_EQ(std::string(store->FindBoardIndex(1, 5, 9, 0)->Name), semis);
 }
 
 // ---- messages ------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "testsupport/localmarket/cloudlists.h"
 
+#include "testsupport/localmarket/selectionpage.h"
+
 #include "testsupport/connectionhub.h"
 #include "testsupport/tcplistener.h"
 
@@ -227,7 +229,7 @@ std::string CloudLists::Reply(const std::string& request)
     const std::string line = request.substr(0, lineEnd);
     std::string body;
     std::string status = "200 OK";
-    std::string type = "text/xml";
+    std::string contentType = "text/xml; charset=utf-8";
     if (line.rfind("GET ", 0) == 0) {
         const auto space = line.find(' ', 4);
         const std::string target = line.substr(4, space == std::string::npos ? std::string::npos : space - 4);
@@ -243,20 +245,20 @@ std::string CloudLists::Reply(const std::string& request)
             const auto mark = target.find('?');
             for (const auto& [key, value] : Pairs(mark == std::string::npos ? std::string() : target.substr(mark + 1)))
                 query[PercentDecode(key)] = PercentDecode(value);
-            type = "text/html";
+            contentType = "text/html; charset=utf-8";
             body = page(query);
             if (body.empty()) {
                 status = "404 Not Found";
                 body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>查無資料</p></body></html>";
             }
-        } else {
+        } else if (!SelectionAnswer(target, Port(), body, contentType)) {
             body = Answer(target);
         }
     } else {
         status = "405 Method Not Allowed";
     }
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-        "; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace localmarket

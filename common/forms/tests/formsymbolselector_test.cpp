@@ -22,6 +22,9 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -424,13 +427,27 @@ TEST_F(Selector, WithoutSecuritiesTheStockTabAndCodesAreHidden)
 TEST_F(Selector, CentredOverTheLadderAndOnTopWithIt)
 {
     TForm ladder(nullptr);
-    ladder.SetBounds(100, 50, 900, 700);
+    ladder.SetBounds(0, 50, 800, 700);
     ladder.SetFormStyle(fsStayOnTop);
     TFormSymbolSelector* dialog = symbolselector::ShowSymbolSelector(&ladder, {}, true, nullptr, nullptr);
-    EXPECT_EQ(dialog->Left(), 100 + (900 - 700) / 2);
+    EXPECT_EQ(dialog->Left(), (800 - 700) / 2);
     EXPECT_EQ(dialog->Top(), 50 + (700 - 540) / 2);
     EXPECT_EQ(dialog->FormStyle(), fsStayOnTop);
     EXPECT_EQ(symbolselector::ShowSymbolSelector(&ladder, {}, true, nullptr, nullptr), dialog) << "one a module";
+
+    // A small ladder inside a frame near the screen's top: centred on its place on the screen,
+    // the dialog stays inside the work area, its top (and title) not above it.
+    QWidget frame;
+    frame.setGeometry(0, 0, 800, 700);
+    frame.show();
+    TForm inner(nullptr);
+    inner.setParent(&frame);
+    inner.SetBounds(250, 10, 300, 120);
+    inner.show();
+    dialog = symbolselector::ShowSymbolSelector(&inner, {}, true, nullptr, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(dialog->Top(), area.top());
+    EXPECT_EQ(dialog->Left(), inner.mapToGlobal(QPoint(0, 0)).x() + (300 - dialog->Width()) / 2);
 }
 
 namespace {

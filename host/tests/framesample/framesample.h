@@ -12,6 +12,7 @@
 // what it saves at its close. With FRAMESAMPLE_STAY set it only notes "running" in the report
 // once the host runs and leaves the close to the test.
 #include "common/contracts/plugincontract.h"
+#include "components/message.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/streams.h"
 #include "platform/ui/form.h"
@@ -224,10 +225,11 @@ SAMPLE_EXPORT void WakeUp(TForm* form)
     Enter("WakeUp", form);
 }
 
-SAMPLE_EXPORT void ShortCutEvent(TForm* form, TWMKey*, bool* handled)
+// Takes every key but the function keys, which it leaves to the frame.
+SAMPLE_EXPORT void ShortCutEvent(TForm* form, TWMKey* key, bool* handled)
 {
     Enter("ShortCutEvent", form);
-    if (handled)
+    if (handled && !(key && key->CharCode >= 0x70 && key->CharCode <= 0x87))
         *handled = true;
 }
 

@@ -88,6 +88,39 @@ TEST(CloudLists, SilentAndTricklingClientsHoldUpNoOne)
     EXPECT_NE(std::string::npos, answer.find("group_count=\"0\"")) << answer;
 }
 
+// The stock-selection page over loopback: an HTML page whose screens link to the same service on
+// its own port, each answered with its selection; another screen gets an answer without one.
+TEST(CloudLists, TheSelectionPageAndItsAnswers)
+{
+    CloudLists cloud(0);
+    ASSERT_GT(cloud.Port(), 0);
+    const auto get = [&](const std::string& target) {
+        plat::TcpSocket client;
+        if (!client.Connect("127.0.0.1", cloud.Port(), 5000) ||
+            !client.Send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n"))
+            return std::string();
+        std::string answer;
+        char chunk[4096];
+        for (int n; (n = client.Receive(chunk, sizeof chunk, 5000)) > 0;)
+            answer.append(chunk, static_cast<std::size_t>(n));
+        return answer;
+    };
+    const std::string page = get("/VMQ_selection/A00002.phtml");
+    EXPECT_EQ(0u, page.find("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n")) << page;
+    const std::string link =
+        "palvenor.appcmd:http://127.0.0.1:" + std::to_string(cloud.Port()) + "/VMQ_selection/pick?cond=";
+    for (const char* screen : {"red", "volume", "strong"})
+        EXPECT_NE(std::string::npos, page.find(link + screen + "\"")) << page;
+    const std::string red = get("/VMQ_selection/pick?cond=red");
+    EXPECT_NE(std::string::npos,
+              red.find("\r\n\r\nrun=VMQ_kchart&type=D&sno=2330:2317:2454:2308&filter=RK&filterc=%AC%F5K"))
+        << red;
+    EXPECT_NE(std::string::npos, get("/VMQ_selection/pick?cond=blue").find("\r\n\r\nrun=none"));
+    // The watch lists are answered as before.
+    EXPECT_NE(std::string::npos,
+              get("/s.jsp?Source=NET&Type=query_eaccount&Param=EACCOUNT%3DDEMO").find("group_count"));
+}
+
 } // namespace
 
 } // namespace cloudlists_test

@@ -3381,7 +3381,8 @@ e2e::IniState KinPricesParam(int view)
 
 // The stock selection from the board's selection tab ("選股"): "紅綠選股" opens the selection page
 // in the browser engine (the page and its service stood in by Python's http.server on loopback,
-// the page's address a setting of System/TickerWall.ini); the page's selection link is fetched
+// the page's address a setting of System/TickerWall.ini, one of the user's, which the run command
+// leaves as it is); the page's selection link is fetched
 // from the service, whose answer becomes the first selection board, which lists 2330 and 2317
 // with the market's moving prices. After the terminal ended (SIGTERM) and ran again the tab
 // still lists the selection.
@@ -3428,7 +3429,7 @@ server.serve_forever()
     {
         TMemIniFile settings(root + "System/TickerWall.ini");
         settings.WriteString("WebPages", "SelectionPage",
-                             "http://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/A00002.phtml");
+                             "http://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/A00002.phtml?own");
         settings.UpdateFile();
     }
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "selection-"));
