@@ -139,25 +139,25 @@ local_market_write_cloud_settings() {
 }
 
 # local_market_write_equity_settings <LivePledge.ini> <cloud port>: the futures accounts' equity
-# page is the local market's (on its cloud port), unless the file names another server's page.
+# page is the local market's (on its cloud port), unless the file names a page of its own (any
+# address this function did not write, a loopback one included).
 local_market_write_equity_settings() {
-  local file=$1 port=$2 url= line section=
+  local file=$1 port=$2 url= line section= ours=0
+  local mark="; The real-time equity page of the local market (written by the run command)."
   if [ -f "$file" ]; then
     while IFS= read -r line || [ -n "$line" ]; do
       line=${line%$'\r'}
       case "$line" in
+        "$mark") ours=1 ;;
         "["*"]") section=$line ;;
         url=*) [ "$section" = "[Future]" ] && url=${line#url=} ;;
       esac
     done < "$file"
   fi
-  case "$url" in
-    "http://127.0.0.1:$port/equity") return 0 ;; # written so before
-    "" | http://127.0.0.1:*) ;;
-    *) return 0 ;;
-  esac
+  [ "$url" = "http://127.0.0.1:$port/equity" ] && return 0 # written so before
+  [ -z "$url" ] || [ "$ours" = 1 ] || return 0
   mkdir -p "${file%/*}"
-  printf '%s\n' "; The real-time equity page of the local market (written by the run command)." \
+  printf '%s\n' "$mark" \
     "[Future]" "url=http://127.0.0.1:$port/equity" "BranchNo=\$4" "Account=\$5" "" \
     "[IntFuture]" "url=" "" "[Stock]" "url=" > "$file.tmp" && mv "$file.tmp" "$file"
 }
