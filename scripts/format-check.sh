@@ -4,9 +4,10 @@
 #   scripts/format-check.sh                  the lines changed since the merge base with main (or
 #                                            FORMAT_BASE), committed or not, and new files whole
 #   scripts/format-check.sh FILE...          the files named, whole
-#   scripts/format-check.sh --fix [FILE...]  formats the same in place instead
-# Until the tree has been formatted once, a change is held to its own lines only, so that it need
-# not reformat the files it touches. Exits 1 and names what is not clean.
+#   scripts/format-check.sh --all            every tracked source (what CI runs)
+#   scripts/format-check.sh --fix [--all | FILE...]  formats the same in place instead
+# The tree is kept formatted whole, so CI checks every tracked source; the default (a change's
+# own lines) is the quick look before a commit. Exits 1 and names what is not clean.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,6 +52,25 @@ check_whole() {
         return 1
     fi
 }
+
+if [[ "${1:-}" == "--all" ]]; then
+    mapfile -t all < <(git ls-files -- '*.cpp' '*.h' '*.hpp' '*.cc')
+    if ((fix)); then
+        printf '%s\0' "${all[@]}" | xargs -0 -n 50 -P "$(nproc)" "$format" -i --style=file
+        exit
+    fi
+    # In parallel: one clang-format a batch of files, each naming what it would change.
+    dirty=$(printf '%s\0' "${all[@]}" |
+        xargs -0 -n 50 -P "$(nproc)" "$format" --style=file --dry-run 2>&1 |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: .*-Wclang-format-violations.*/\1/p' | sort -u)
+    if [[ -n "$dirty" ]]; then
+        echo "format-check: not formatted as .clang-format says (scripts/format-check.sh --fix FILE):" >&2
+        printf '  %s\n' $dirty >&2
+        exit 1
+    fi
+    echo "format-check: ${#all[@]} sources formatted as .clang-format says"
+    exit
+fi
 
 if (($#)); then
     check_whole "$@"
