@@ -63,6 +63,16 @@ bool ChainField(int id)
     return (id >= 481 && id <= 491) || (id >= 493 && id <= 495) || id == 497;
 }
 
+// A field of the option model: one text made and handed back without a copy, as a board reads
+// thousands a refresh.
+std::string ChainText(TOptionChain& chain, records::TQuoteSymbolRecord* record, int fieldId)
+{
+    std::string text;
+    if (!chain.ShownFigureText(record, fieldId, text))
+        text = QuoteDisplay(chain.GetText(record, fieldId));
+    return text;
+}
+
 // The digits of a non-negative whole number with a comma every three.
 std::string Grouped(unsigned long long value)
 {
@@ -175,10 +185,8 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
     TSymbol& symbol = *WorkSymbol;
     const bool trim = !N19.Checked;
     // An implied volatility that no volatility fits is 0, which prints as "--" too.
-    if (ChainField(fieldId)) {
-        symbol.SetTrimZeros(trim);
-        return QuoteDisplay(OptionChain->GetText(record, fieldId));
-    }
+    if (ChainField(fieldId))
+        return ChainText(*OptionChain, record, fieldId);
     // The cells of one record written together load its symbol once.
     if (cellsRecord_ != record || symbol.Record() != record)
         symbol.Attach(record);
@@ -573,8 +581,7 @@ void TFormCateData::UpdateRowCells(records::TQuoteSymbolRecord* record, int firs
             continue;
         const std::string text = GetCellText(record, def->Field->Id);
         // A text the cell already holds was measured when it was written.
-        const bool changed = grid->Cells(c, row) != text;
-        grid->SetCells(c, row, text);
+        const bool changed = grid->SetCells(c, row, text);
         if (changed && grid->TextWiderThan(text, grid->ColWidths(c) - 5))
             grid->SetColWidths(c, grid->TextWidth(text) + 5);
         if (FieldCue != 1)

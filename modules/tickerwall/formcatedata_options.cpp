@@ -667,6 +667,7 @@ void TFormCateData::ScrollBar1Change()
 void TFormCateData::FillOptionChain()
 {
     TAdvColumnGrid* grid = AdvColumnGrid1;
+    const TAdvStringGrid::UpdateScope batch(grid);
     AtmCall = AtmPut = nullptr;
     StrikeTexts2.clear();
     ScrollPosition = std::max(ScrollPosition, 0);

@@ -511,6 +511,10 @@ void TAdvStringGrid::Resize(int cols, int rows)
     fixedCols_ = std::min(fixedCols_, cols);
     std::erase_if(columnBorders_, [&](const auto& b) { return b.first >= cols; });
     clearSpans();
+    hasSpans_ = false;
+    // The model's reset repaints every cell.
+    DropDirty();
+    dirtySpans_.assign(std::size_t(rows), {});
     model_->Reset();
     ApplySizes();
     if (colsChanged)
@@ -545,6 +549,7 @@ void TAdvStringGrid::SetRowCount(int count)
 void TAdvStringGrid::SetFixedRows(int count)
 {
     fixedRows_ = std::clamp(count, 0, rowCount_);
+    DropDirty();
     model_->Reset();
     ApplySizes();
 }
@@ -564,6 +569,7 @@ void TAdvStringGrid::MergeCells(int ACol, int ARow, int cols, int rows)
     if (cols == 1 && rows == 1)
         return;
     setSpan(ARow - HeaderRows(), ACol, rows, cols);
+    hasSpans_ = true;
 }
 
 std::pair<int, int> TAdvStringGrid::CellSpan(int ACol, int ARow) const
@@ -675,17 +681,19 @@ std::string TAdvStringGrid::Cells(int ACol, int ARow) const
     return InRange(ACol, ARow) ? CellAt(ACol, ARow).Text : std::string();
 }
 
-void TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
+bool TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
 {
     if (!InRange(ACol, ARow))
-        return;
+        return false;
     std::string& cell = CellAt(ACol, ARow).Text;
-    if (cell != text) {
+    const bool changed = cell != text;
+    if (changed) {
         cell = text;
         CellChanged(ACol, ARow);
     }
     if (OnCellWrite)
         OnCellWrite(this, ACol, ARow);
+    return changed;
 }
 
 int TAdvStringGrid::TextWidth(const std::string& text) const
@@ -756,18 +764,36 @@ void TAdvStringGrid::SetFlashColor(TColor color)
 
 bool TAdvStringGrid::IsFlashed(int ACol, int ARow) const
 {
-    if (!InRange(ACol, ARow))
-        return false;
+    return InRange(ACol, ARow) && FlashedAt(ACol, ARow, NowMs());
+}
+
+bool TAdvStringGrid::FlashedAt(int ACol, int ARow, std::int64_t now) const
+{
     const std::int64_t until = RowStyle()
         ? rowFlashUntil_[std::size_t(ARow)]
         : cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
-    return until != 0 && plat::CurrentClock().NowMs() < until;
+    return until != 0 && now < until;
+}
+
+std::int64_t TAdvStringGrid::NowMs() const
+{
+    if (updateDepth_ == 0)
+        return plat::CurrentClock().NowMs();
+    if (!updateNowRead_) {
+        updateNow_ = plat::CurrentClock().NowMs();
+        updateNowRead_ = true;
+    }
+    return updateNow_;
 }
 
 void TAdvStringGrid::RepaintFlash(int ACol, int ARow)
 {
     if (!RowStyle()) {
         CellChanged(ACol, ARow);
+        return;
+    }
+    if (updateDepth_ > 0) {
+        MarkDirty(ACol, ARow, true);
         return;
     }
     if (ARow < HeaderRows()) {
@@ -796,8 +822,9 @@ void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
         }
         return;
     }
-    const std::int64_t until = plat::CurrentClock().NowMs() + flashTime_;
-    const bool rowWasOn = IsFlashed(ACol, ARow);
+    const std::int64_t now = NowMs();
+    const std::int64_t until = now + flashTime_;
+    const bool rowWasOn = FlashedAt(ACol, ARow, now);
     const bool cellWasOn = cell != 0;
     cell = until;
     rowFlashUntil_[std::size_t(ARow)] = until;
@@ -830,7 +857,7 @@ void TAdvStringGrid::ArmFlashTimer()
         return;
     // Marks end in batches at most 50 ms apart: a mark may stay that much longer than its time,
     // and a busy grid does not wake for every cell.
-    const std::int64_t wait = pendingFlashes_.front().Until - plat::CurrentClock().NowMs();
+    const std::int64_t wait = pendingFlashes_.front().Until - NowMs();
     SetTimer(flashTimer_, 1, UINT(std::max<std::int64_t>(50, wait)));
     flashTimerArmed_ = true;
 }
@@ -965,6 +992,8 @@ void TAdvStringGrid::ClearCells()
     buttons_.clear();
     pressedButton_ = {-1, -1};
     clearSpans();
+    hasSpans_ = false;
+    DropDirty();
     model_->Reset();
     ApplySizes();
 }
@@ -1137,7 +1166,113 @@ void TAdvStringGrid::RepaintCell(int ACol, int ARow)
 
 void TAdvStringGrid::CellChanged(int ACol, int ARow)
 {
-    model_->CellChanged(ACol, ARow);
+    // An open editor shows its cell's text: its cell is told at once.
+    if (updateDepth_ == 0 ||
+        (state() == QAbstractItemView::EditingState && ARow >= HeaderRows() && currentIndex().column() == ACol &&
+         currentIndex().row() == ARow - HeaderRows()))
+        model_->CellChanged(ACol, ARow);
+    else
+        MarkDirty(ACol, ARow, false);
+}
+
+void TAdvStringGrid::BeginUpdate()
+{
+    ++updateDepth_;
+}
+
+void TAdvStringGrid::EndUpdate()
+{
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    updateNowRead_ = false;
+    RepaintDirty();
+}
+
+void TAdvStringGrid::MarkDirty(int ACol, int ARow, bool wholeRow)
+{
+    TDirtySpan& span = ARow < HeaderRows() ? dirtyHeader_ : dirtySpans_[std::size_t(ARow)];
+    const int last = wholeRow ? kWholeRow : ACol;
+    if (span.First > span.Last) {
+        if (ARow >= HeaderRows())
+            dirtyRows_.push_back(ARow);
+        span = {wholeRow ? 0 : ACol, last};
+        return;
+    }
+    span.First = std::min(span.First, wholeRow ? 0 : ACol);
+    span.Last = std::max(span.Last, last);
+}
+
+void TAdvStringGrid::DropDirty()
+{
+    for (int row : dirtyRows_)
+        if (std::size_t(row) < dirtySpans_.size())
+            dirtySpans_[std::size_t(row)] = {};
+    dirtyRows_.clear();
+    dirtyHeader_ = {};
+}
+
+void TAdvStringGrid::RepaintDirty()
+{
+    if (dirtyHeader_.First <= dirtyHeader_.Last) {
+        if (dirtyHeader_.Last == kWholeRow)
+            Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
+        else
+            Q_EMIT model_->headerDataChanged(Qt::Horizontal, dirtyHeader_.First, dirtyHeader_.Last);
+    }
+    if (dirtyRows_.empty() || !isVisible()) {
+        DropDirty();
+        return;
+    }
+    // A merged block paints past its head cell: each changed cell is told as it would have been.
+    if (hasSpans_) {
+        const std::vector<int> rows = dirtyRows_;
+        std::vector<TDirtySpan> spans;
+        for (int row : rows)
+            spans.push_back(dirtySpans_[std::size_t(row)]);
+        DropDirty();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int last = std::min(spans[i].Last, colCount_ - 1);
+            for (int c = spans[i].First; c <= last; ++c)
+                model_->CellChanged(c, rows[i]);
+        }
+        return;
+    }
+    // Each changed row's strip from its first changed column to its last; neighbouring rows with
+    // the same span make one rectangle.
+    std::sort(dirtyRows_.begin(), dirtyRows_.end());
+    const int header = HeaderRows();
+    const int viewHeight = viewport()->height();
+    const int viewWidth = viewport()->width();
+    QRect pending;
+    for (int row : dirtyRows_) {
+        const TDirtySpan span = dirtySpans_[std::size_t(row)];
+        const int modelRow = row - header;
+        const int top = rowViewportPosition(modelRow);
+        const int height = rowHeight(modelRow);
+        if (height <= 0 || top + height <= 0 || top >= viewHeight)
+            continue;
+        int left = 0;
+        int right = viewWidth;
+        if (span.Last != kWholeRow) {
+            const int last = std::min(span.Last, colCount_ - 1);
+            left = columnViewportPosition(span.First);
+            right = columnViewportPosition(last) + columnWidth(last);
+            if (right <= 0 || left >= viewWidth || right <= left)
+                continue;
+        }
+        const QRect strip(left, top, right - left, height);
+        if (pending.isValid() && pending.left() == strip.left() && pending.right() == strip.right() &&
+            pending.bottom() + 1 == strip.top()) {
+            pending.setBottom(strip.bottom());
+            continue;
+        }
+        if (pending.isValid())
+            viewport()->update(pending);
+        pending = strip;
+    }
+    if (pending.isValid())
+        viewport()->update(pending);
+    DropDirty();
 }
 
 std::pair<TAlignment, TVAlignment> TAdvStringGrid::CellAlignment(int ACol, int ARow) const
