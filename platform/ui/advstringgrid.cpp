@@ -24,11 +24,29 @@
 #include <QtGui/QHelpEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <iterator>
 #include <vector>
 
 namespace {
+
+// Two texts alike: a cell's text is short, and a call of the library's compare costs more than
+// the compare (a board compares every cell it writes).
+bool SameText(const std::string& a, const std::string& b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 32)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
 
 constexpr int kTextMargin = 2;
 
@@ -686,7 +704,7 @@ bool TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
     if (!InRange(ACol, ARow))
         return false;
     std::string& cell = CellAt(ACol, ARow).Text;
-    const bool changed = cell != text;
+    const bool changed = !SameText(cell, text);
     if (changed) {
         cell = text;
         CellChanged(ACol, ARow);
@@ -718,6 +736,26 @@ bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
     // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
     if (!glyphs_->EvenDigits())
         return TextWidth(text) > width;
+    if (text.size() <= 16) {
+        std::uint64_t word[2] = {0, 0};
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i] >= '1' && text[i] <= '9' ? '0' : text[i];
+            word[i / 8] |= std::uint64_t(static_cast<unsigned char>(c)) << (8 * (i % 8));
+        }
+        constexpr std::size_t kSlots = 1024;
+        if (shapeSlots_.empty())
+            shapeSlots_.resize(kSlots);
+        const std::uint64_t hash = (word[0] * 0x9E3779B97F4A7C15ull) ^ (word[1] * 0xC2B2AE3D27D4EB4Full);
+        TShapeSlot& slot = shapeSlots_[std::size_t(hash >> 54) & (kSlots - 1)];
+        if (slot.Width < 0 || slot.Low != word[0] || slot.High != word[1]) {
+            std::string shape = text;
+            for (char& c : shape)
+                if (c >= '1' && c <= '9')
+                    c = '0';
+            slot = {word[0], word[1], TextWidth(shape)};
+        }
+        return slot.Width > width;
+    }
     std::string shape = text;
     for (char& c : shape)
         if (c >= '1' && c <= '9')
@@ -744,6 +782,7 @@ void TAdvStringGrid::changeEvent(QEvent* event)
         metrics_.reset();
         glyphs_.reset();
         shapeWidths_.clear();
+        shapeSlots_.clear();
     }
     QTableView::changeEvent(event);
 }

@@ -395,6 +395,14 @@ private:
     mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
     mutable std::unique_ptr<TAsciiGlyphs> glyphs_; // of font() too
     mutable std::unordered_map<std::string, int> shapeWidths_; // TextWiderThan's measures of number shapes
+    // The same for shapes of 16 characters at most, packed into two words (no byte of a text
+    // the glyph table measures is 0), in slots by a hash: a live grid asks for every new text.
+    struct TShapeSlot {
+        std::uint64_t Low = 0;
+        std::uint64_t High = 0;
+        int Width = -1;
+    };
+    mutable std::vector<TShapeSlot> shapeSlots_;
     bool flashTimerArmed_ = false;
     // The bracket: its depth, its clock reading, and the changed cells gathered for its end, as
     // each grid row's span of columns (first > last: none; last kWholeRow: the row's strip).
