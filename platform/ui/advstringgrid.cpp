@@ -48,6 +48,21 @@ bool SameText(const std::string& a, const std::string& b)
     return true;
 }
 
+// to = from, in place for a short text of the same length (a price that moved keeps its length).
+void CopyText(std::string& to, const std::string& from)
+{
+    const std::size_t n = from.size();
+    if (n > 32) {
+        to = from;
+        return;
+    }
+    to.resize(n);
+    char* x = to.data();
+    const char* y = from.data();
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = y[i];
+}
+
 constexpr int kTextMargin = 2;
 
 Qt::Alignment ToQtAlignment(TAlignment h, TVAlignment v)
@@ -105,10 +120,16 @@ public:
         ascent_ = raw_.ascent();
         height_ = raw_.ascent() + raw_.descent();
         ok_ = true;
+        for (int c = kFirst; c < kEnd; ++c)
+            if (glyphs_[std::size_t(c - kFirst)] != 0)
+                shapeBytes_[std::size_t(c)] = static_cast<unsigned char>(c >= '1' && c <= '9' ? '0' : c);
     }
 
     // Whether the ten digits have one advance.
     bool EvenDigits() const { return ok_ && evenDigits_; }
+    // The byte of a number's shape for the character (a digit is a 0), 0 when the table does not
+    // draw it.
+    unsigned char ShapeByte(unsigned char c) const { return shapeBytes_[c]; }
 
     // Whether the text can be drawn from the table; its width when it can.
     bool Measure(const std::string& text, qreal& width) const
@@ -164,6 +185,7 @@ private:
     std::array<qreal, kEnd - kFirst> advances_{};
     qreal ascent_ = 0;
     qreal height_ = 0;
+    std::array<unsigned char, 256> shapeBytes_{};
     bool evenDigits_ = false;
     bool ok_ = false;
 };
@@ -706,7 +728,7 @@ bool TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
     std::string& cell = CellAt(ACol, ARow).Text;
     const bool changed = !SameText(cell, text);
     if (changed) {
-        cell = text;
+        CopyText(cell, text);
         CellChanged(ACol, ARow);
     }
     if (OnCellWrite)
@@ -725,6 +747,34 @@ bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
 {
     if (!glyphs_)
         glyphs_ = std::make_unique<TAsciiGlyphs>(font());
+    // A font whose digits all take one width (as a quote's fonts do) measures a number as its
+    // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
+    // A short shape is looked up by its packed bytes, before any sum of advances.
+    if (glyphs_->EvenDigits() && !text.empty() && text.size() <= 16) {
+        unsigned char bytes[16] = {};
+        bool drawable = true;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bytes[i] = glyphs_->ShapeByte(static_cast<unsigned char>(text[i]));
+            drawable = drawable && bytes[i] != 0;
+        }
+        std::uint64_t word[2];
+        std::memcpy(word, bytes, sizeof word);
+        if (drawable) {
+            constexpr std::size_t kSlots = 1024;
+            if (shapeSlots_.empty())
+                shapeSlots_.resize(kSlots);
+            const std::uint64_t hash = (word[0] * 0x9E3779B97F4A7C15ull) ^ (word[1] * 0xC2B2AE3D27D4EB4Full);
+            TShapeSlot& slot = shapeSlots_[std::size_t(hash >> 54) & (kSlots - 1)];
+            if (slot.Width < 0 || slot.Low != word[0] || slot.High != word[1]) {
+                std::string shape = text;
+                for (char& c : shape)
+                    if (c >= '1' && c <= '9')
+                        c = '0';
+                slot = {word[0], word[1], TextWidth(shape)};
+            }
+            return slot.Width > width;
+        }
+    }
     // Kerning and rounding move an ASCII text's measure by a pixel or two at most: a text
     // clearly narrower needs no exact measure.
     qreal quick = 0;
@@ -732,30 +782,8 @@ bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
         return TextWidth(text) > width;
     if (quick * 1.1 + 3 < width)
         return false;
-    // A font whose digits all take one width (as a quote's fonts do) measures a number as its
-    // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
     if (!glyphs_->EvenDigits())
         return TextWidth(text) > width;
-    if (text.size() <= 16) {
-        std::uint64_t word[2] = {0, 0};
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i] >= '1' && text[i] <= '9' ? '0' : text[i];
-            word[i / 8] |= std::uint64_t(static_cast<unsigned char>(c)) << (8 * (i % 8));
-        }
-        constexpr std::size_t kSlots = 1024;
-        if (shapeSlots_.empty())
-            shapeSlots_.resize(kSlots);
-        const std::uint64_t hash = (word[0] * 0x9E3779B97F4A7C15ull) ^ (word[1] * 0xC2B2AE3D27D4EB4Full);
-        TShapeSlot& slot = shapeSlots_[std::size_t(hash >> 54) & (kSlots - 1)];
-        if (slot.Width < 0 || slot.Low != word[0] || slot.High != word[1]) {
-            std::string shape = text;
-            for (char& c : shape)
-                if (c >= '1' && c <= '9')
-                    c = '0';
-            slot = {word[0], word[1], TextWidth(shape)};
-        }
-        return slot.Width > width;
-    }
     std::string shape = text;
     for (char& c : shape)
         if (c >= '1' && c <= '9')
@@ -875,7 +903,8 @@ void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
     // A row mark is drawn once for the row: a second mark in the same row repaints nothing.
     if (RowStyle() ? !rowWasOn : !cellWasOn)
         RepaintFlash(ACol, ARow);
-    ArmFlashTimer();
+    if (!flashTimerArmed_)
+        ArmFlashTimer();
 }
 
 void TAdvStringGrid::ArmFlashTimer()
