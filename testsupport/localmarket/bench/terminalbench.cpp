@@ -18,6 +18,7 @@
 //
 // Run: scripts/bench-terminal.sh (builds nothing; it runs this program for each rate and run).
 //   terminalbench [--rate R] [--seconds S] [--warmup S] [--stocks N] [--batch-us N] [--shots FOLDER]
+// (--stocks: the board's rows, 2,000 at most: one category of the market's holds them; more is refused)
 // (--batch-us: the market's write batching, vantoro-localmarket --batch-us; default its own)
 // With --market 1 it measures the local market alone instead, in this process, without a client:
 //   market rate=20 seconds=10 process=0.05% served=20/s
@@ -751,6 +752,14 @@ int main(int argc, char** argv)
     }
     if (s.rate <= 0 || s.seconds <= 0) {
         std::fprintf(stderr, "terminalbench: the rate and the seconds must be above 0\n");
+        return 2;
+    }
+    // The board shown is one category of generated stocks, which holds at most this many: more
+    // would be generated but never watched, and the run would measure fewer rows than it says.
+    if (!s.marketOnly && (s.stocks < 1 || s.stocks > localmarket::kStocksPerExtraCategory)) {
+        std::fprintf(stderr,
+                     "terminalbench: --stocks %d: the board holds 1 to %d stocks (one category of the market's)\n",
+                     s.stocks, localmarket::kStocksPerExtraCategory);
         return 2;
     }
     if (s.marketOnly)
