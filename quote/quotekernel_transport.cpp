@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <pthread.h>
+#include <thread>
 
 namespace {
 
@@ -29,7 +31,16 @@ constexpr std::uint8_t kHeartbeat[3] = {0xFF, 0x03, 0xFE};
 // How long the notice thread's posts may wait to wake the GUI thread: the windows repaint a
 // quote at most once a frame (about 33 ms), so a feed of thousands of notices a second wakes the
 // GUI thread about a hundred times a second instead of once a notice.
-constexpr int kNoticeWakeDelayMs = 10;
+constexpr int kNoticeWakeDelayMs = 6;
+
+// Reads follow each other at least this far apart: a feed's packets then wait in the socket and
+// are taken together, so the three threads wake once for a few milliseconds' updates instead of
+// once a packet each (a quiet link's read still comes at once). With the notice thread's delay
+// above, an update waits at most the 10 ms it did before the two were split. A feed faster than
+// kFloodBytesPerSecond (about 50,000 updates a second) is read at once: its reads take many
+// updates each anyway, and its updates would queue behind the pause.
+constexpr auto kReceiveGather = std::chrono::milliseconds(4);
+constexpr double kFloodBytesPerSecond = 1e6;
 
 // Set on the frame thread and the notice thread: only they wait for the thread after them (a
 // test or an export that routes a frame on its own thread never does).
@@ -65,7 +76,10 @@ std::string Hex(std::uint8_t b)
 
 void TQuoteKernel::ReceiveBody(THandleThread* thread)
 {
+    pthread_setname_np(pthread_self(), "pl-receive"); // named for the profilers and the benchmarks
     const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[ReceiveSize]);
+    std::chrono::steady_clock::time_point lastRead{};
+    double bytesPerSecond = 0;
     while (!thread->Terminated()) {
         std::shared_ptr<plat::TcpSocket> socket = connected_.load() ? connection_->Socket() : nullptr;
         if (!socket) {
@@ -75,8 +89,21 @@ void TQuoteKernel::ReceiveBody(THandleThread* thread)
                               [&] { return thread->Terminated() || (connected_.load() && connection_->Socket()); });
             continue;
         }
+        if (const auto since = std::chrono::steady_clock::now() - lastRead;
+            bytesPerSecond < kFloodBytesPerSecond && since < kReceiveGather) {
+            std::this_thread::sleep_for(kReceiveGather - since);
+            if (thread->Terminated())
+                break;
+        }
         const std::uint64_t generation = connectionGeneration_.load();
         const int got = socket->Receive(buffer.get(), ReceiveSize);
+        // The feed's rate, smoothed over the last few reads: what a read took over the time since
+        // the one before.
+        const auto readAt = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(readAt - lastRead).count();
+        if (got > 0 && seconds > 0)
+            bytesPerSecond = 0.75 * bytesPerSecond + 0.25 * (got / seconds);
+        lastRead = readAt;
         if (got > 0) {
             recvBytes_.fetch_add(got, std::memory_order_relaxed);
             // A packet is a block of at most BlockSize bytes, as reads of that size would have
@@ -149,6 +176,7 @@ void TQuoteKernel::WakeReceiver()
 
 void TQuoteKernel::FrameBody()
 {
+    pthread_setname_np(pthread_self(), "pl-frame"); // named for the profilers and the benchmarks
     t_frameThread = true;
     MSG msg{};
     while (GetMessage(&msg, 0, 0, 0) > 0) {
@@ -215,6 +243,7 @@ void TQuoteKernel::DrainRawList()
 
 void TQuoteKernel::NoticeBody()
 {
+    pthread_setname_np(pthread_self(), "pl-notice"); // named for the profilers and the benchmarks
     t_noticeThread = true;
     plat::SetPostWakeDelay(kNoticeWakeDelayMs);
     MSG msg{};

@@ -83,14 +83,19 @@ for rate in $rates; do
     fi
   done
   echo "== $rate updates/s, $runs runs (min / median / max)"
-  for key in gui process p50_ms p99_ms max_ms rss_mb; do
+  for key in gui process p50_ms p99_ms max_ms rss_mb wakeups_per_k; do
     printf '  %-8s %s\n' "$key" "$(printf '%s' "$lines" | field "$key" | spread)"
   done
   # The aims at 20,000 updates a second over 2,000 watched rows: the GUI thread at most a tenth
-  # busy, the whole terminal at most a quarter of a core, and 99 in 100 updates painted within
+  # busy, the whole terminal at most a tenth of a core, and 99 in 100 updates painted within
   # 50 ms of their send (a tick and a half of the board's 33 ms refresh); each met when every run is.
-  if [ "$rate" = 20000 ]; then
-    for aim in "gui 10" "process 25" "p99_ms 50"; do
+  # At 1,000 a second the whole terminal at most 4 % of a core: the quote threads wake for work,
+  # not for each packet.
+  aims=()
+  [ "$rate" = 20000 ] && aims=("gui 10" "process 10" "p99_ms 50")
+  [ "$rate" = 1000 ] && aims=("process 4" "p99_ms 50")
+  if [ ${#aims[@]} -gt 0 ]; then
+    for aim in "${aims[@]}"; do
       set -- $aim
       verdict $(printf '%s' "$lines" | field "$1" | awk -v most="$2" '{ n++; if ($1 + 0 > most) m++ } END { printf "%d %d", m + 0, n + 0 }')
       printf '  %-8s aim <= %s: %s\n' "$1" "$2" "$said"
@@ -132,5 +137,10 @@ for rate in 20 100000; do
   done
   printf '  %-6s/s  cpu %s %%  served %s /s\n' "$rate" "$(printf '%s' "$lines" | field process | spread)" \
     "$(printf '%s' "$lines" | sed -n 's/.*served=\([0-9.]*\).*/\1/p' | spread)"
+  # The market's own share at 20 updates a second: at most 3 % of a core in every run.
+  if [ "$rate" = 20 ]; then
+    verdict $(printf '%s' "$lines" | field process | awk '{ n++; if ($1 + 0 > 3) m++ } END { printf "%d %d", m + 0, n + 0 }')
+    printf '  market cpu at 20/s aim <= 3: %s\n' "$said"
+  fi
 done
 exit $status

@@ -323,8 +323,8 @@ row("named lock heap allocations per acquire+release", "0", p, counter("BM_Named
     ok=lambda o, r: o == 0)
 
 m = "bench_platform_messages"
-# The ring is Boost.Lockfree's spsc_queue, gathered and put to sleep as our posts are (see
-# platform/bench/messages.cpp); without Boost the row has no reference and misses.
+# The ring is a single-producer ring with cached indices, gathered and put to sleep as our posts
+# are (see platform/bench/messages.cpp).
 row("posts worker->GUI thread vs single-producer ring with the same gathering (M/s)", ">= 1x ring", m,
     counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("SpscRingHandOff", "msgs_per_sec", 1e-6),
     quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("SpscRingHandOff", "msgs_per_sec")),
@@ -332,8 +332,12 @@ row("posts worker->GUI thread vs single-producer ring with the same gathering (M
 row("posts worker->GUI thread vs plain locked hand-off, notified outside the lock (M/s)", "-", m,
     counter("PostFromWorkerToGui", "msgs_per_sec", 1e-6), counter("PlainHandOff", "msgs_per_sec", 1e-6),
     quotient(counter("PostFromWorkerToGui", "msgs_per_sec"), counter("PlainHandOff", "msgs_per_sec")))
-row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched", m,
-    counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"))
+# Batched: the GUI thread woken no more often than by the plain hand-off, which wakes its
+# consumer once per empty-to-non-empty change.
+row("GUI wake-ups per 1000 posts (reference: plain hand-off)", "batched: <= 1x hand-off", m,
+    counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k"),
+    quotient(counter("PostFromWorkerToGui", "wakes_per_1k"), counter("PlainHandOff", "wakes_per_1k")),
+    ok=lambda o, r: r <= 1)
 for delay in (0, 10):
     row("paced posts 20k/s, wake delay %d ms: GUI wake-ups per 1000 (no reference)" % delay, "-", m + "_paced",
         counter("PacedPostsToGui/%d" % delay, "wakes_per_1k"))
@@ -516,7 +520,7 @@ if once:
         print("| " + " | ".join(t[i].ljust(ow[i]) for i in range(3)) + " |")
 
 print("\n%d runs; the reference is measured in the same run (loopback floor on one warm connection, sent by the quote server's own paced sender, a write at most every 100 us; std::mutex;"
-      " a single-producer ring (Boost.Lockfree) gathered and put to sleep as our posts are, and a plain locked hand-off; OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy"
+      " a single-producer ring with cached indices, gathered and put to sleep as our posts are, and a plain locked hand-off; OpenSSL, md5sum, a warm replay, a 10 k replay, numpy/scipy"
       " beside the board's own calls on the same chain). Rows judged against a fixed number (decode, order envelope and body, commands with the pause) cannot follow the machine's speed. An aim is met when every run meets it;"
       " a run without its figure counts as missed. The named lock, posts, MD5 and codecs rows are each run's medians of"
       " 7 repetitions taken in turns with their references'; the option chain's, the medians of 25 turns' ratios, each turn of ours 40 ms beside one of numpy/scipy's; the replays' (a million against 10 k replayed between its chunks, and the first in a process against warm), of 3 processes each; decode on one core, each run's median of 15 repetitions of 0.2 s." % runs)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace records {
@@ -55,6 +56,9 @@ public:
     }
     // The same field as TOption::GetText gives it (trimZeros as TSymbol::SetTrimZeros).
     records::CodePageText GetText(records::TQuoteSymbolRecord* record, int id, bool trimZeros = false);
+    // The premium or a Greek of the open refresh's option asked in its order, as GetText gives it
+    // untrimmed, printed straight into text (ASCII): false, and text untouched, for any other.
+    bool ShownFigureText(records::TQuoteSymbolRecord* record, int id, std::string& text);
 
     // Options resolved so far (each once, and again when its record changed).
     std::size_t Resolved() const { return resolutions_; }

@@ -4,9 +4,48 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <type_traits>
+#include <cstring>
 
 namespace {
+
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// The digits of units before p, shown of them after a point: a 32-bit figure (the common case)
+// divides faster than a 64-bit one.
+template <typename Units>
+char* WriteDigits(Units units, int shown, char* p)
+{
+    int f = shown;
+    if (f & 1) {
+        const Units rest = units / 10;
+        *--p = static_cast<char>('0' + (units - rest * 10));
+        units = rest;
+        --f;
+    }
+    for (; f > 0; f -= 2) {
+        const Units rest = units / 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (units - rest * 100), 2);
+        units = rest;
+    }
+    if (shown)
+        *--p = '.';
+    while (units >= 100) {
+        const Units rest = units / 100;
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (units - rest * 100), 2);
+        units = rest;
+    }
+    if (units >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * units, 2);
+    } else {
+        *--p = static_cast<char>('0' + units);
+    }
+    return p;
+}
 
 // value with the given decimals exactly as "%.*f" prints it (and, when trimZeros, without the
 // zeros after the point nor a point left last), written into out, when that can be told from
@@ -19,80 +58,31 @@ bool PrintFixedFast(double value, int decimals, bool trimZeros, bool plusSign, s
     if (decimals < 0 || decimals > 9)
         return false;
     const bool negative = std::signbit(value);
-    const bool sign = negative || plusSign;
     const double scaled = std::fabs(value) * kScale[decimals];
     if (!(scaled < 4503599627370496.0)) // 2^52: every double below has its fraction exact
         return false;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    // Below 2^52 and not negative, the conversion's truncation is the floor.
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
     const double doubt = scaled * 0x1p-52 + 0x1p-1074;
     if (std::fabs(fraction - 0.5) <= doubt)
         return false;
-    const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    // Divided by constants: a division by a number read from a table takes as long as the rest.
-    std::uint64_t integral = 0, fractional = 0;
-    auto split = [&](auto whole) {
-        integral = units / whole.value;
-        fractional = units % whole.value;
-    };
-    switch (decimals) {
-    case 0:
-        integral = units;
-        break;
-    case 1:
-        split(std::integral_constant<std::uint64_t, 10>{});
-        break;
-    case 2:
-        split(std::integral_constant<std::uint64_t, 100>{});
-        break;
-    case 3:
-        split(std::integral_constant<std::uint64_t, 1000>{});
-        break;
-    case 4:
-        split(std::integral_constant<std::uint64_t, 10000>{});
-        break;
-    case 5:
-        split(std::integral_constant<std::uint64_t, 100000>{});
-        break;
-    case 6:
-        split(std::integral_constant<std::uint64_t, 1000000>{});
-        break;
-    case 7:
-        split(std::integral_constant<std::uint64_t, 10000000>{});
-        break;
-    case 8:
-        split(std::integral_constant<std::uint64_t, 100000000>{});
-        break;
-    default:
-        split(std::integral_constant<std::uint64_t, 1000000000>{});
-        break;
-    }
+    std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
     int shown = decimals;
     if (trimZeros)
-        while (shown > 0 && fractional % 10 == 0) {
-            fractional /= 10;
+        while (shown > 0 && units % 10 == 0) {
+            units /= 10;
             --shown;
         }
-    int digits = 1;
-    for (std::uint64_t v = integral; v >= 10; v /= 10)
-        ++digits;
-    // Written in place: a board prints thousands of these a refresh, each a short text.
-    out.resize(std::size_t(sign) + std::size_t(digits) + (shown ? std::size_t(shown) + 1 : 0));
-    char* p = out.data();
-    if (sign)
-        *p++ = negative ? '-' : '+';
-    for (int i = digits - 1; i >= 0; --i) {
-        p[i] = static_cast<char>('0' + integral % 10);
-        integral /= 10;
-    }
-    p += digits;
-    if (shown) {
-        *p++ = '.';
-        for (int i = shown - 1; i >= 0; --i) {
-            p[i] = static_cast<char>('0' + fractional % 10);
-            fractional /= 10;
-        }
-    }
+    // Right-aligned in a buffer, then copied whole: a board prints thousands of these a
+    // refresh, each a short text.
+    char buffer[32];
+    char* const end = buffer + sizeof buffer;
+    char* p = units <= 0xFFFFFFFFu ? WriteDigits(static_cast<std::uint32_t>(units), shown, end)
+                                   : WriteDigits(units, shown, end);
+    if (negative || plusSign)
+        *--p = negative ? '-' : '+';
+    out.assign(p, std::size_t(end - p));
     return true;
 }
 

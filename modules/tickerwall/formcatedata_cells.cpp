@@ -63,6 +63,16 @@ bool ChainField(int id)
     return (id >= 481 && id <= 491) || (id >= 493 && id <= 495) || id == 497;
 }
 
+// A field of the option model: one text made and handed back without a copy, as a board reads
+// thousands a refresh.
+std::string ChainText(TOptionChain& chain, records::TQuoteSymbolRecord* record, int fieldId)
+{
+    std::string text;
+    if (!chain.ShownFigureText(record, fieldId, text))
+        text = QuoteDisplay(chain.GetText(record, fieldId));
+    return text;
+}
+
 // The digits of a non-negative whole number with a comma every three.
 std::string Grouped(unsigned long long value)
 {
@@ -175,16 +185,18 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
     TSymbol& symbol = *WorkSymbol;
     const bool trim = !N19.Checked;
     // An implied volatility that no volatility fits is 0, which prints as "--" too.
-    if (ChainField(fieldId)) {
-        symbol.SetTrimZeros(trim);
-        return QuoteDisplay(OptionChain->GetText(record, fieldId));
-    }
+    if (ChainField(fieldId))
+        return ChainText(*OptionChain, record, fieldId);
     // The cells of one record written together load its symbol once.
     if (cellsRecord_ != record || symbol.Record() != record)
         symbol.Attach(record);
-    const std::string code = CodeOf(symbol);
     symbol.SetTrimZeros(trim);
-    const bool special = code == "999999" || code == "999998";
+    // The code is read only by the few fields that ask for it.
+    const auto code = [&symbol] { return CodeOf(symbol); };
+    const auto special = [&code] {
+        const std::string c = code();
+        return c == "999999" || c == "999998";
+    };
 
     auto priceText = [&](int id) -> std::string {
         if (symbol.GetDenominator() != 0) {
@@ -205,7 +217,7 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
             return "--";
         const auto value = static_cast<long long>(v);
         const records::TSymbolKey& key = symbol.GetKey();
-        if (key.exc == 1 && key.sexc == 4 && code.rfind("AU", 0) != 0 && value != 0) {
+        if (key.exc == 1 && key.sexc == 4 && code().rfind("AU", 0) != 0 && value != 0) {
             const long long whole = value / 1000;
             const long long rest = (value < 0 ? -value : value) % 1000;
             std::string text = whole == 0 ? (value < 0 ? "-0" : "0") : GroupedSigned(whole);
@@ -252,14 +264,17 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
     case fields::LAST: {
         static const char* const marks[] = {"", "－", " ↓", " ↑", ""};
         const int defer = symbol.GetDeferState();
-        return priceText(fieldId) + marks[defer >= 0 && defer <= 4 ? defer : 0];
+        const char* mark = marks[defer >= 0 && defer <= 4 ? defer : 0];
+        if (!*mark)
+            return priceText(fieldId);
+        return priceText(fieldId) + mark;
     }
     case fields::VOLUME:
     case fields::SIZE:
     case fields::PVOL: {
         if (!symbol.ShowsVolume())
             return "--";
-        if (!special)
+        if (!special())
             return integerText(fieldId);
         double v = symbol.GetValue(fieldId);
         if (v == -1)
@@ -328,7 +343,7 @@ std::string TFormCateData::GetCellText(records::TQuoteSymbolRecord* record, int 
         WorkSpread->Attach(record);
         return QuoteDisplay(WorkSpread->GetText(334));
     case 335: {
-        if (!special)
+        if (!special())
             return QuoteDisplay(symbol.GetText(335));
         const double volume = symbol.GetValue(fields::VOLUME);
         const double pvol = symbol.GetValue(fields::PVOL);
@@ -573,8 +588,7 @@ void TFormCateData::UpdateRowCells(records::TQuoteSymbolRecord* record, int firs
             continue;
         const std::string text = GetCellText(record, def->Field->Id);
         // A text the cell already holds was measured when it was written.
-        const bool changed = grid->Cells(c, row) != text;
-        grid->SetCells(c, row, text);
+        const bool changed = grid->SetCells(c, row, text);
         if (changed && grid->TextWiderThan(text, grid->ColWidths(c) - 5))
             grid->SetColWidths(c, grid->TextWidth(text) + 5);
         if (FieldCue != 1)

@@ -438,6 +438,23 @@ int CachedTextWidth(TOptionFillCache& cache, TAdvStringGrid* grid, const std::st
     return width;
 }
 
+// The same strikes in the same order, looked at each fill: the records first, then the short
+// texts compared in place (a call of the library's compare a strike would cost more).
+bool SameStrikes(const std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>>& a,
+                 const std::vector<std::pair<std::string, records::TQuoteSymbolRecord*>>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].second != b[i].second || a[i].first.size() != b[i].first.size())
+            return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (std::size_t k = 0; k < a[i].first.size(); ++k)
+            if (a[i].first[k] != b[i].first[k])
+                return false;
+    return true;
+}
+
 } // namespace
 
 void TFormCateData::FitHeaderWidths(TAdvStringGrid* grid, int spacing)
@@ -667,11 +684,12 @@ void TFormCateData::ScrollBar1Change()
 void TFormCateData::FillOptionChain()
 {
     TAdvColumnGrid* grid = AdvColumnGrid1;
+    const TAdvStringGrid::UpdateScope batch(grid);
     AtmCall = AtmPut = nullptr;
     StrikeTexts2.clear();
     ScrollPosition = std::max(ScrollPosition, 0);
     TOptionFillCache& cache = OptionFill();
-    if (cache.Calls != CallSymbols || cache.Puts != PutSymbols || cache.Strikes != StrikeTexts) {
+    if (cache.Calls != CallSymbols || cache.Puts != PutSymbols || !SameStrikes(cache.Strikes, StrikeTexts)) {
         // A new chain: each option's strike text, as its symbol reads it, to the strikes'.
         cache.Calls = CallSymbols;
         cache.Puts = PutSymbols;

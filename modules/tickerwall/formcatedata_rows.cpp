@@ -109,6 +109,7 @@ void TFormCateData::RefreshRows()
 void TFormCateData::LayoutRows(bool doRegister)
 {
     TAdvColumnGrid* grid = AdvColumnGrid1;
+    const TAdvStringGrid::UpdateScope batch(grid);
     if (ScrollMode()) {
         grid->SetRowCount(static_cast<int>(RowItems.size()) + 1);
         grid->SetColCount(ColumnCount);
@@ -464,6 +465,7 @@ void TFormCateData::FlushRefills()
     if (refreshTimer_)
         refreshTimer_->stop();
     TAdvColumnGrid* grid = AdvColumnGrid1;
+    const TAdvStringGrid::UpdateScope batch(grid);
     // The option rows about to be written are priced as one chain first.
     std::vector<records::TQuoteSymbolRecord*> chain;
     if (IsTBoard())

@@ -60,6 +60,7 @@ void TFormCateData::BuildStrikeBoard()
     if (!member)
         return;
     TOptPModelObj& model = *member;
+    const TAdvStringGrid::UpdateScope batch(grid);
     AtmCall = AtmPut = nullptr;
     const int underlying = std::max(ComboBox1->ItemIndex(), 0);
     const int strike = std::max(ComboBox2->ItemIndex(), 0);
@@ -150,6 +151,7 @@ void TFormCateData::FillStrikeBoardColumn(int column)
     auto* record = static_cast<records::TQuoteSymbolRecord*>(grid->Objects(column, 1));
     if (!record)
         return;
+    const TAdvStringGrid::UpdateScope batch(grid);
     const TOptionChain::Refresh refresh(*OptionChain, &record, 1);
     const CellsOfRecord cells(*this, record);
     const int centre = static_cast<int>(RowStamps[kRowStampCount - 1]);

@@ -12,14 +12,11 @@
 #include <QtCore/QEvent>
 #include <QtCore/QEventLoop>
 
-#if VANTORO_HAVE_BOOST_LOCKFREE
-#include <boost/lockfree/spsc_queue.hpp>
-#endif
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -183,13 +180,62 @@ void PlainHandOff(benchmark::State& state)
 }
 BENCHMARK(PlainHandOff)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The same feed through a ring for a single producer (Boost.Lockfree's spsc_queue), gathered as
-// our posts are gathered: a consumer that finds the ring empty looks a moment (kSpin) for more,
+// A ring for one producer and one consumer as the fast ones are written: each side's index on a
+// line of its own, each side keeping its last look at the other's index and reading it again
+// only when that look says full (the producer) or empty (the consumer), the consumer taking all
+// it finds and publishing its index once for them.
+template <typename T, std::size_t N>
+class CachedRing {
+    static_assert((N & (N - 1)) == 0, "a power of two");
+
+public:
+    bool push(const T& item)
+    {
+        const std::size_t tail = tail_.load(std::memory_order_relaxed);
+        if (tail - headSeen_ == N) {
+            headSeen_ = head_.load(std::memory_order_acquire);
+            if (tail - headSeen_ == N)
+                return false;
+        }
+        items_[tail & (N - 1)] = item;
+        tail_.store(tail + 1, std::memory_order_release);
+        return true;
+    }
+    template <typename F>
+    std::size_t consume_all(F&& f)
+    {
+        const std::size_t head = head_.load(std::memory_order_relaxed);
+        if (tailSeen_ == head) {
+            tailSeen_ = tail_.load(std::memory_order_acquire);
+            if (tailSeen_ == head)
+                return 0;
+        }
+        const std::size_t n = tailSeen_ - head;
+        for (std::size_t i = 0; i < n; ++i)
+            f(items_[(head + i) & (N - 1)]);
+        head_.store(head + n, std::memory_order_release);
+        return n;
+    }
+    // Whether anything is there, by a fresh look at the producer's index (the consumer's).
+    bool read_available()
+    {
+        tailSeen_ = tail_.load(std::memory_order_acquire);
+        return tailSeen_ != head_.load(std::memory_order_relaxed);
+    }
+
+private:
+    alignas(64) std::atomic<std::size_t> head_{0}; // the consumer's
+    std::size_t tailSeen_ = 0; // the consumer's look at tail_
+    alignas(64) std::atomic<std::size_t> tail_{0}; // the producer's
+    std::size_t headSeen_ = 0; // the producer's look at head_
+    alignas(64) T items_[N];
+};
+
+// The same feed through that ring, gathered as our posts are gathered: a consumer that finds the ring empty looks a moment (kSpin) for more,
 // lets more join (kGather) once one came, takes a flood at most every kFloodGather, and else
 // sleeps on a condition variable that the producer notifies when it finds it asleep after a
 // push (both fence, as our posts and their owner do). Each message is handed to a procedure of
 // the same type as a window's. Nothing else of ours: no handles, no time stamps, no event loop.
-#if VANTORO_HAVE_BOOST_LOCKFREE
 void SpscRingHandOff(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -206,7 +252,8 @@ void SpscRingHandOff(benchmark::State& state)
 #endif
     };
     for (auto _ : state) {
-        boost::lockfree::spsc_queue<Item, boost::lockfree::capacity<1 << 16>> ring;
+        const auto held = std::make_unique<CachedRing<Item, 1 << 16>>();
+        CachedRing<Item, 1 << 16>& ring = *held;
         std::atomic<bool> sleeping{false};
         std::mutex mutex;
         std::condition_variable cv;
@@ -235,7 +282,7 @@ void SpscRingHandOff(benchmark::State& state)
                 flood = false;
                 bool came = false;
                 for (const auto until = Clock::now() + kSpin; !came && Clock::now() < until;)
-                    came = ring.read_available() != 0 || (pause(), false);
+                    came = ring.read_available() || (pause(), false);
                 if (came) {
                     for (const auto gathered = Clock::now() + kGather; Clock::now() < gathered;)
                         pause();
@@ -243,7 +290,7 @@ void SpscRingHandOff(benchmark::State& state)
                 }
                 std::unique_lock lock(mutex);
                 sleeping.store(true, std::memory_order_seq_cst);
-                if (ring.read_available() != 0) {
+                if (ring.read_available()) {
                     sleeping.store(false, std::memory_order_relaxed);
                     continue;
                 }
@@ -277,7 +324,6 @@ void SpscRingHandOff(benchmark::State& state)
     state.counters["wakes_per_1k"] = static_cast<double>(wakes) * 1000.0 / total;
 }
 BENCHMARK(SpscRingHandOff)->Arg(1 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
-#endif
 
 } // namespace
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
@@ -477,6 +478,61 @@ TEST_F(AdvGridWidget, ARowMarkRepaintsItsRowOnly)
     for (const auto& [col, row] : painted)
         EXPECT_EQ(row, 2) << col;
     EXPECT_EQ(painted.size(), 3u);
+}
+
+TEST_F(AdvGridWidget, ARefreshRepaintsEveryCellItChangedAndNoOther)
+{
+    // Changes gathered between BeginUpdate and EndUpdate are repainted together: every changed
+    // cell (texts in scattered rows and columns, the row of a row mark) is painted again, and a
+    // row the refresh did not touch is not.
+    grid_->SetFlashStyle(3);
+    grid_->SetFlashTime(600000); // no mark ends (and repaints its row) while the test looks
+    std::set<std::pair<int, int>> painted;
+    grid_->OnGetCellColor = [&](TAdvStringGrid*, int row, int col, TGridDrawState, TCellBrush&, TCellFont&) {
+        painted.insert({col, row});
+    };
+    int notices = 0;
+    QObject::connect(grid_->model(), &QAbstractItemModel::dataChanged, [&] { ++notices; });
+    plat::test::PumpEvents();
+    painted.clear();
+    {
+        const TAdvStringGrid::UpdateScope refresh(grid_.get());
+        EXPECT_TRUE(grid_->SetCells(1, 1, "changed 1"));
+        EXPECT_TRUE(grid_->SetCells(2, 1, "changed 2"));
+        EXPECT_TRUE(grid_->SetCells(2, 3, "changed 3"));
+        EXPECT_FALSE(grid_->SetCells(1, 3, "Row 3"));
+        grid_->SetFlashedCell(1, 4, 1);
+        grid_->BeginUpdate(); // nested: the outermost end repaints
+        EXPECT_TRUE(grid_->SetCells(2, 4, "changed 4"));
+        grid_->EndUpdate();
+        EXPECT_TRUE(grid_->Updating());
+        EXPECT_TRUE(grid_->IsFlashed(2, 4));
+    }
+    EXPECT_FALSE(grid_->Updating());
+    const std::set<std::pair<int, int>> want = {{1, 1}, {2, 1}, {2, 3}, {0, 4}, {1, 4}, {2, 4}};
+    ASSERT_TRUE(plat::test::PumpUntil(
+        [&] { return std::includes(painted.begin(), painted.end(), want.begin(), want.end()); }, 5000))
+        << painted.size() << " cells painted";
+    plat::test::PumpEvents();
+    for (const auto& [col, row] : painted)
+        EXPECT_NE(row, 2) << col;
+    EXPECT_EQ(grid_->Cells(2, 3), "changed 3");
+    // The texts were written; the cells were told by repainting, not one notice each.
+    EXPECT_EQ(notices, 0);
+
+    // A refresh that writes the texts the cells hold sends nothing and repaints nothing.
+    grid_->SetFlashStyle(1);
+    plat::test::PumpEvents();
+    painted.clear();
+    {
+        const TAdvStringGrid::UpdateScope refresh(grid_.get());
+        for (int r = 1; r < 5; ++r)
+            for (int c = 1; c < 3; ++c)
+                EXPECT_FALSE(grid_->SetCells(c, r, grid_->Cells(c, r)));
+    }
+    plat::test::PumpEvents();
+    EXPECT_TRUE(painted.empty()) << painted.size();
+    EXPECT_EQ(notices, 0);
 }
 
 TEST_F(AdvGridWidget, LooksLikeAList)

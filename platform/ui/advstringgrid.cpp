@@ -24,11 +24,44 @@
 #include <QtGui/QHelpEvent>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <iterator>
 #include <vector>
 
 namespace {
+
+// Two texts alike: a cell's text is short, and a call of the library's compare costs more than
+// the compare (a board compares every cell it writes).
+bool SameText(const std::string& a, const std::string& b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 32)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    const char* x = a.data();
+    const char* y = b.data();
+    for (std::size_t i = 0; i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
+// to = from, in place for a short text of the same length (a price that moved keeps its length).
+void CopyText(std::string& to, const std::string& from)
+{
+    const std::size_t n = from.size();
+    if (n > 32) {
+        to = from;
+        return;
+    }
+    to.resize(n);
+    char* x = to.data();
+    const char* y = from.data();
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = y[i];
+}
 
 constexpr int kTextMargin = 2;
 
@@ -87,10 +120,16 @@ public:
         ascent_ = raw_.ascent();
         height_ = raw_.ascent() + raw_.descent();
         ok_ = true;
+        for (int c = kFirst; c < kEnd; ++c)
+            if (glyphs_[std::size_t(c - kFirst)] != 0)
+                shapeBytes_[std::size_t(c)] = static_cast<unsigned char>(c >= '1' && c <= '9' ? '0' : c);
     }
 
     // Whether the ten digits have one advance.
     bool EvenDigits() const { return ok_ && evenDigits_; }
+    // The byte of a number's shape for the character (a digit is a 0), 0 when the table does not
+    // draw it.
+    unsigned char ShapeByte(unsigned char c) const { return shapeBytes_[c]; }
 
     // Whether the text can be drawn from the table; its width when it can.
     bool Measure(const std::string& text, qreal& width) const
@@ -146,6 +185,7 @@ private:
     std::array<qreal, kEnd - kFirst> advances_{};
     qreal ascent_ = 0;
     qreal height_ = 0;
+    std::array<unsigned char, 256> shapeBytes_{};
     bool evenDigits_ = false;
     bool ok_ = false;
 };
@@ -511,6 +551,10 @@ void TAdvStringGrid::Resize(int cols, int rows)
     fixedCols_ = std::min(fixedCols_, cols);
     std::erase_if(columnBorders_, [&](const auto& b) { return b.first >= cols; });
     clearSpans();
+    hasSpans_ = false;
+    // The model's reset repaints every cell.
+    DropDirty();
+    dirtySpans_.assign(std::size_t(rows), {});
     model_->Reset();
     ApplySizes();
     if (colsChanged)
@@ -545,6 +589,7 @@ void TAdvStringGrid::SetRowCount(int count)
 void TAdvStringGrid::SetFixedRows(int count)
 {
     fixedRows_ = std::clamp(count, 0, rowCount_);
+    DropDirty();
     model_->Reset();
     ApplySizes();
 }
@@ -564,6 +609,7 @@ void TAdvStringGrid::MergeCells(int ACol, int ARow, int cols, int rows)
     if (cols == 1 && rows == 1)
         return;
     setSpan(ARow - HeaderRows(), ACol, rows, cols);
+    hasSpans_ = true;
 }
 
 std::pair<int, int> TAdvStringGrid::CellSpan(int ACol, int ARow) const
@@ -675,17 +721,19 @@ std::string TAdvStringGrid::Cells(int ACol, int ARow) const
     return InRange(ACol, ARow) ? CellAt(ACol, ARow).Text : std::string();
 }
 
-void TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
+bool TAdvStringGrid::SetCells(int ACol, int ARow, const std::string& text)
 {
     if (!InRange(ACol, ARow))
-        return;
+        return false;
     std::string& cell = CellAt(ACol, ARow).Text;
-    if (cell != text) {
-        cell = text;
+    const bool changed = !SameText(cell, text);
+    if (changed) {
+        CopyText(cell, text);
         CellChanged(ACol, ARow);
     }
     if (OnCellWrite)
         OnCellWrite(this, ACol, ARow);
+    return changed;
 }
 
 int TAdvStringGrid::TextWidth(const std::string& text) const
@@ -699,6 +747,34 @@ bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
 {
     if (!glyphs_)
         glyphs_ = std::make_unique<TAsciiGlyphs>(font());
+    // A font whose digits all take one width (as a quote's fonts do) measures a number as its
+    // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
+    // A short shape is looked up by its packed bytes, before any sum of advances.
+    if (glyphs_->EvenDigits() && !text.empty() && text.size() <= 16) {
+        unsigned char bytes[16] = {};
+        bool drawable = true;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            bytes[i] = glyphs_->ShapeByte(static_cast<unsigned char>(text[i]));
+            drawable = drawable && bytes[i] != 0;
+        }
+        std::uint64_t word[2];
+        std::memcpy(word, bytes, sizeof word);
+        if (drawable) {
+            constexpr std::size_t kSlots = 1024;
+            if (shapeSlots_.empty())
+                shapeSlots_.resize(kSlots);
+            const std::uint64_t hash = (word[0] * 0x9E3779B97F4A7C15ull) ^ (word[1] * 0xC2B2AE3D27D4EB4Full);
+            TShapeSlot& slot = shapeSlots_[std::size_t(hash >> 54) & (kSlots - 1)];
+            if (slot.Width < 0 || slot.Low != word[0] || slot.High != word[1]) {
+                std::string shape = text;
+                for (char& c : shape)
+                    if (c >= '1' && c <= '9')
+                        c = '0';
+                slot = {word[0], word[1], TextWidth(shape)};
+            }
+            return slot.Width > width;
+        }
+    }
     // Kerning and rounding move an ASCII text's measure by a pixel or two at most: a text
     // clearly narrower needs no exact measure.
     qreal quick = 0;
@@ -706,8 +782,6 @@ bool TAdvStringGrid::TextWiderThan(const std::string& text, int width) const
         return TextWidth(text) > width;
     if (quick * 1.1 + 3 < width)
         return false;
-    // A font whose digits all take one width (as a quote's fonts do) measures a number as its
-    // shape with every digit a 0: a column of prices or volumes has a few shapes, measured once.
     if (!glyphs_->EvenDigits())
         return TextWidth(text) > width;
     std::string shape = text;
@@ -736,6 +810,7 @@ void TAdvStringGrid::changeEvent(QEvent* event)
         metrics_.reset();
         glyphs_.reset();
         shapeWidths_.clear();
+        shapeSlots_.clear();
     }
     QTableView::changeEvent(event);
 }
@@ -756,18 +831,36 @@ void TAdvStringGrid::SetFlashColor(TColor color)
 
 bool TAdvStringGrid::IsFlashed(int ACol, int ARow) const
 {
-    if (!InRange(ACol, ARow))
-        return false;
+    return InRange(ACol, ARow) && FlashedAt(ACol, ARow, NowMs());
+}
+
+bool TAdvStringGrid::FlashedAt(int ACol, int ARow, std::int64_t now) const
+{
     const std::int64_t until = RowStyle()
         ? rowFlashUntil_[std::size_t(ARow)]
         : cellFlashUntil_[std::size_t(ARow) * std::size_t(colCount_) + std::size_t(ACol)];
-    return until != 0 && plat::CurrentClock().NowMs() < until;
+    return until != 0 && now < until;
+}
+
+std::int64_t TAdvStringGrid::NowMs() const
+{
+    if (updateDepth_ == 0)
+        return plat::CurrentClock().NowMs();
+    if (!updateNowRead_) {
+        updateNow_ = plat::CurrentClock().NowMs();
+        updateNowRead_ = true;
+    }
+    return updateNow_;
 }
 
 void TAdvStringGrid::RepaintFlash(int ACol, int ARow)
 {
     if (!RowStyle()) {
         CellChanged(ACol, ARow);
+        return;
+    }
+    if (updateDepth_ > 0) {
+        MarkDirty(ACol, ARow, true);
         return;
     }
     if (ARow < HeaderRows()) {
@@ -796,8 +889,9 @@ void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
         }
         return;
     }
-    const std::int64_t until = plat::CurrentClock().NowMs() + flashTime_;
-    const bool rowWasOn = IsFlashed(ACol, ARow);
+    const std::int64_t now = NowMs();
+    const std::int64_t until = now + flashTime_;
+    const bool rowWasOn = FlashedAt(ACol, ARow, now);
     const bool cellWasOn = cell != 0;
     cell = until;
     rowFlashUntil_[std::size_t(ARow)] = until;
@@ -809,7 +903,8 @@ void TAdvStringGrid::SetFlashedCell(int ACol, int ARow, int value)
     // A row mark is drawn once for the row: a second mark in the same row repaints nothing.
     if (RowStyle() ? !rowWasOn : !cellWasOn)
         RepaintFlash(ACol, ARow);
-    ArmFlashTimer();
+    if (!flashTimerArmed_)
+        ArmFlashTimer();
 }
 
 void TAdvStringGrid::ArmFlashTimer()
@@ -830,7 +925,7 @@ void TAdvStringGrid::ArmFlashTimer()
         return;
     // Marks end in batches at most 50 ms apart: a mark may stay that much longer than its time,
     // and a busy grid does not wake for every cell.
-    const std::int64_t wait = pendingFlashes_.front().Until - plat::CurrentClock().NowMs();
+    const std::int64_t wait = pendingFlashes_.front().Until - NowMs();
     SetTimer(flashTimer_, 1, UINT(std::max<std::int64_t>(50, wait)));
     flashTimerArmed_ = true;
 }
@@ -965,6 +1060,8 @@ void TAdvStringGrid::ClearCells()
     buttons_.clear();
     pressedButton_ = {-1, -1};
     clearSpans();
+    hasSpans_ = false;
+    DropDirty();
     model_->Reset();
     ApplySizes();
 }
@@ -1137,7 +1234,113 @@ void TAdvStringGrid::RepaintCell(int ACol, int ARow)
 
 void TAdvStringGrid::CellChanged(int ACol, int ARow)
 {
-    model_->CellChanged(ACol, ARow);
+    // An open editor shows its cell's text: its cell is told at once.
+    if (updateDepth_ == 0 ||
+        (state() == QAbstractItemView::EditingState && ARow >= HeaderRows() && currentIndex().column() == ACol &&
+         currentIndex().row() == ARow - HeaderRows()))
+        model_->CellChanged(ACol, ARow);
+    else
+        MarkDirty(ACol, ARow, false);
+}
+
+void TAdvStringGrid::BeginUpdate()
+{
+    ++updateDepth_;
+}
+
+void TAdvStringGrid::EndUpdate()
+{
+    if (updateDepth_ == 0 || --updateDepth_ > 0)
+        return;
+    updateNowRead_ = false;
+    RepaintDirty();
+}
+
+void TAdvStringGrid::MarkDirty(int ACol, int ARow, bool wholeRow)
+{
+    TDirtySpan& span = ARow < HeaderRows() ? dirtyHeader_ : dirtySpans_[std::size_t(ARow)];
+    const int last = wholeRow ? kWholeRow : ACol;
+    if (span.First > span.Last) {
+        if (ARow >= HeaderRows())
+            dirtyRows_.push_back(ARow);
+        span = {wholeRow ? 0 : ACol, last};
+        return;
+    }
+    span.First = std::min(span.First, wholeRow ? 0 : ACol);
+    span.Last = std::max(span.Last, last);
+}
+
+void TAdvStringGrid::DropDirty()
+{
+    for (int row : dirtyRows_)
+        if (std::size_t(row) < dirtySpans_.size())
+            dirtySpans_[std::size_t(row)] = {};
+    dirtyRows_.clear();
+    dirtyHeader_ = {};
+}
+
+void TAdvStringGrid::RepaintDirty()
+{
+    if (dirtyHeader_.First <= dirtyHeader_.Last) {
+        if (dirtyHeader_.Last == kWholeRow)
+            Q_EMIT model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - 1);
+        else
+            Q_EMIT model_->headerDataChanged(Qt::Horizontal, dirtyHeader_.First, dirtyHeader_.Last);
+    }
+    if (dirtyRows_.empty() || !isVisible()) {
+        DropDirty();
+        return;
+    }
+    // A merged block paints past its head cell: each changed cell is told as it would have been.
+    if (hasSpans_) {
+        const std::vector<int> rows = dirtyRows_;
+        std::vector<TDirtySpan> spans;
+        for (int row : rows)
+            spans.push_back(dirtySpans_[std::size_t(row)]);
+        DropDirty();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int last = std::min(spans[i].Last, colCount_ - 1);
+            for (int c = spans[i].First; c <= last; ++c)
+                model_->CellChanged(c, rows[i]);
+        }
+        return;
+    }
+    // Each changed row's strip from its first changed column to its last; neighbouring rows with
+    // the same span make one rectangle.
+    std::sort(dirtyRows_.begin(), dirtyRows_.end());
+    const int header = HeaderRows();
+    const int viewHeight = viewport()->height();
+    const int viewWidth = viewport()->width();
+    QRect pending;
+    for (int row : dirtyRows_) {
+        const TDirtySpan span = dirtySpans_[std::size_t(row)];
+        const int modelRow = row - header;
+        const int top = rowViewportPosition(modelRow);
+        const int height = rowHeight(modelRow);
+        if (height <= 0 || top + height <= 0 || top >= viewHeight)
+            continue;
+        int left = 0;
+        int right = viewWidth;
+        if (span.Last != kWholeRow) {
+            const int last = std::min(span.Last, colCount_ - 1);
+            left = columnViewportPosition(span.First);
+            right = columnViewportPosition(last) + columnWidth(last);
+            if (right <= 0 || left >= viewWidth || right <= left)
+                continue;
+        }
+        const QRect strip(left, top, right - left, height);
+        if (pending.isValid() && pending.left() == strip.left() && pending.right() == strip.right() &&
+            pending.bottom() + 1 == strip.top()) {
+            pending.setBottom(strip.bottom());
+            continue;
+        }
+        if (pending.isValid())
+            viewport()->update(pending);
+        pending = strip;
+    }
+    if (pending.isValid())
+        viewport()->update(pending);
+    DropDirty();
 }
 
 std::pair<TAlignment, TVAlignment> TAdvStringGrid::CellAlignment(int ACol, int ARow) const

@@ -15,6 +15,10 @@
 // the row) for FlashTime milliseconds of plat::CurrentClock(), so a test clock drives it. Only
 // the cells whose mark comes or goes are repainted.
 //
+// A refresh that writes many cells brackets them in BeginUpdate/EndUpdate (or an UpdateScope):
+// the changed cells are then repainted together at the end, as a few strips of the view, and the
+// flash marks of the bracket take one reading of the clock.
+//
 // TAdvColumnGrid is the column form: each column has an item (header, width, alignment, colours) that gives the defaults the two events may then change.
 #pragma once
 
@@ -96,9 +100,10 @@ public:
     void SetFixedCols(int count);
 
     // Texts and objects by column and row; out of range reads give "" and null, writes are
-    // ignored. A write of the text a cell already holds repaints nothing.
+    // ignored. A write of the text a cell already holds repaints nothing; SetCells says whether
+    // the text changed.
     std::string Cells(int ACol, int ARow) const;
-    void SetCells(int ACol, int ARow, const std::string& text);
+    bool SetCells(int ACol, int ARow, const std::string& text);
     // Told after every SetCells call in range (changed text or not), for measuring what a board
     // writes.
     std::function<void(TAdvStringGrid* Sender, int ACol, int ARow)> OnCellWrite;
@@ -151,6 +156,20 @@ public:
 
     // Repaints a cell, after something its events read has changed.
     void RepaintCell(int ACol, int ARow);
+    // The bracket of one refresh (see above); brackets nest, and the outermost end repaints.
+    void BeginUpdate();
+    void EndUpdate();
+    bool Updating() const { return updateDepth_ > 0; }
+    class UpdateScope {
+    public:
+        explicit UpdateScope(TAdvStringGrid* grid) : grid_(grid) { grid_->BeginUpdate(); }
+        ~UpdateScope() { grid_->EndUpdate(); }
+        UpdateScope(const UpdateScope&) = delete;
+        UpdateScope& operator=(const UpdateScope&) = delete;
+
+    private:
+        TAdvStringGrid* grid_;
+    };
     // The cell under the mouse pointer now; false when the pointer is over none.
     bool CellUnderMouse(int& ACol, int& ARow) const;
     // Whether the mouse pointer is over one of the rows firstRow to lastRow of this grid, shown
@@ -321,6 +340,13 @@ private:
     bool CheckBoxAt(const QPoint& pos, int& ACol, int& ARow) const;
     void ShowCellHint(const QPoint& globalPos, const std::string& hint, QWidget* over);
     void CellChanged(int ACol, int ARow);
+    // Inside a bracket: the cell (or with wholeRow its row's strip) joins what EndUpdate repaints.
+    void MarkDirty(int ACol, int ARow, bool wholeRow);
+    void RepaintDirty();
+    void DropDirty();
+    // The clock's time in ms: read once per bracket.
+    std::int64_t NowMs() const;
+    bool FlashedAt(int ACol, int ARow, std::int64_t now) const;
     void RepaintFlash(int ACol, int ARow);
     void ArmFlashTimer();
     bool RowStyle() const { return flashStyle_ == 3 || flashStyle_ == 5; }
@@ -369,7 +395,29 @@ private:
     mutable std::unique_ptr<QFontMetrics> metrics_; // of font(), dropped when the font changes
     mutable std::unique_ptr<TAsciiGlyphs> glyphs_; // of font() too
     mutable std::unordered_map<std::string, int> shapeWidths_; // TextWiderThan's measures of number shapes
+    // The same for shapes of 16 characters at most, packed into two words (no byte of a text
+    // the glyph table measures is 0), in slots by a hash: a live grid asks for every new text.
+    struct TShapeSlot {
+        std::uint64_t Low = 0;
+        std::uint64_t High = 0;
+        int Width = -1;
+    };
+    mutable std::vector<TShapeSlot> shapeSlots_;
     bool flashTimerArmed_ = false;
+    // The bracket: its depth, its clock reading, and the changed cells gathered for its end, as
+    // each grid row's span of columns (first > last: none; last kWholeRow: the row's strip).
+    int updateDepth_ = 0;
+    mutable bool updateNowRead_ = false;
+    mutable std::int64_t updateNow_ = 0;
+    struct TDirtySpan {
+        int First = 1;
+        int Last = 0;
+    };
+    static constexpr int kWholeRow = 1 << 30;
+    std::vector<TDirtySpan> dirtySpans_; // by grid row
+    std::vector<int> dirtyRows_; // the rows with a span, in order of their first change
+    TDirtySpan dirtyHeader_;
+    bool hasSpans_ = false; // MergeCells made a block: a changed cell may paint past itself
     int cellMargin_ = 2;
     std::map<int, bool> editableColumns_; // the columns made editable
     TColor selectionColor_ = clHighlight;

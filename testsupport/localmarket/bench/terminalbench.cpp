@@ -11,10 +11,14 @@
 // the wall time (from /proc), the latency from the market's send stamp to the painted cell
 // (p50, p99, max), DeskHost's resident size, and the number of cells the probe saw. One line:
 //   rate=20000 seconds=20 gui=12.3% process=30.1% p50_ms=9.1 p99_ms=31.0 max_ms=52.3 rss_mb=210 painted=12345
+//   wakeups_per_k=40.1 threads=DeskHost(1234):12.3%/20,pl-frame(1240):3.1%/8,...
+// (wakeups_per_k: the process's voluntary switches, each the end of a sleep, per thousand updates
+// sent; threads: each busy thread's name(id):CPU share/its wake-ups per thousand updates)
 // Exit code 0 when the run was measured, 1 when a step failed (its reason on the error output).
 //
 // Run: scripts/bench-terminal.sh (builds nothing; it runs this program for each rate and run).
 //   terminalbench [--rate R] [--seconds S] [--warmup S] [--stocks N] [--batch-us N] [--shots FOLDER]
+// (--stocks: the board's rows, 2,000 at most: one category of the market's holds them; more is refused)
 // (--batch-us: the market's write batching, vantoro-localmarket --batch-us; default its own)
 // With --market 1 it measures the local market alone instead, in this process, without a client:
 //   market rate=20 seconds=10 process=0.05% served=20/s
@@ -47,6 +51,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/types.h>
@@ -127,6 +132,35 @@ CpuPoint ReadCpu(pid_t pid)
     return p;
 }
 
+// Each thread's name, CPU ticks and wake-ups (voluntary switches: each sleep ends in one).
+struct ThreadPoint {
+    std::string name;
+    long long ticks = 0;
+    long long wakeups = 0;
+};
+
+std::map<long, ThreadPoint> ReadThreads(pid_t pid)
+{
+    std::map<long, ThreadPoint> out;
+    std::error_code ec;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        ThreadPoint t;
+        const std::string stat = localmarket::ReadWholeFile(task.path() / "stat");
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        t.name = stat.substr(open + 1, close - open - 1);
+        t.ticks = StatTicks(stat);
+        std::istringstream in(localmarket::ReadWholeFile(task.path() / "status"));
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                t.wakeups = std::atoll(line.c_str() + 24);
+        out[std::atol(task.path().filename().c_str())] = t;
+    }
+    return out;
+}
+
 std::vector<long long> ReadSamples(const fs::path& file)
 {
     std::vector<long long> out;
@@ -185,8 +219,10 @@ public:
         const pid_t pid = localmarket::HostPidOfRoot(root_);
         const std::size_t skip = ReadSamples(probe_).size();
         const CpuPoint a = ReadCpu(pid);
+        const std::map<long, ThreadPoint> threadsBefore = ReadThreads(pid);
         PumpFor(s_.seconds);
         const CpuPoint b = ReadCpu(pid);
+        const std::map<long, ThreadPoint> threadsAfter = ReadThreads(pid);
         const long long rss = RssKb(pid);
         Shot("board");
         if (!Stop())
@@ -195,12 +231,29 @@ public:
         samples.erase(samples.begin(), samples.begin() + std::ptrdiff_t(std::min(skip, samples.size())));
         const double wall = std::chrono::duration<double>(b.at - a.at).count();
         const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+        // Per thread (the busy ones, by name): CPU share and wake-ups per thousand updates sent.
+        const double thousands = s_.rate * wall / 1000;
+        long long wakeups = 0;
+        std::string threads;
+        for (const auto& [tid, after] : threadsAfter) {
+            const auto before = threadsBefore.find(tid);
+            const ThreadPoint start = before == threadsBefore.end() ? ThreadPoint{} : before->second;
+            const double cpu = 100.0 * static_cast<double>(after.ticks - start.ticks) / tick / wall;
+            const long long woke = after.wakeups - start.wakeups;
+            wakeups += woke;
+            if (cpu >= 0.1 || woke / std::max(thousands, 1e-9) >= 1) {
+                char part[160];
+                std::snprintf(part, sizeof part, "%s%s(%ld):%.1f%%/%.0f", threads.empty() ? "" : ",",
+                              after.name.c_str(), tid, cpu, static_cast<double>(woke) / std::max(thousands, 1e-9));
+                threads += part;
+            }
+        }
         std::printf("rate=%.0f seconds=%.0f gui=%.1f%% process=%.1f%% p50_ms=%.1f p99_ms=%.1f max_ms=%.1f rss_mb=%lld "
-                    "painted=%zu\n",
+                    "painted=%zu wakeups_per_k=%.1f threads=%s\n",
                     s_.rate, wall, 100.0 * static_cast<double>(b.gui - a.gui) / tick / wall,
-                    100.0 * static_cast<double>(b.process - a.process) / tick / wall,
-                    Percentile(samples, 0.5) / 1000, Percentile(samples, 0.99) / 1000,
-                    Percentile(samples, 1.0) / 1000, rss / 1024, samples.size());
+                    100.0 * static_cast<double>(b.process - a.process) / tick / wall, Percentile(samples, 0.5) / 1000,
+                    Percentile(samples, 0.99) / 1000, Percentile(samples, 1.0) / 1000, rss / 1024, samples.size(),
+                    static_cast<double>(wakeups) / std::max(thousands, 1e-9), threads.c_str());
         std::fflush(stdout);
         ok_ = !samples.empty();
         return ok_ || Fail("no painted stamp in the measured time");
@@ -699,6 +752,14 @@ int main(int argc, char** argv)
     }
     if (s.rate <= 0 || s.seconds <= 0) {
         std::fprintf(stderr, "terminalbench: the rate and the seconds must be above 0\n");
+        return 2;
+    }
+    // The board shown is one category of generated stocks, which holds at most this many: more
+    // would be generated but never watched, and the run would measure fewer rows than it says.
+    if (!s.marketOnly && (s.stocks < 1 || s.stocks > localmarket::kStocksPerExtraCategory)) {
+        std::fprintf(stderr,
+                     "terminalbench: --stocks %d: the board holds 1 to %d stocks (one category of the market's)\n",
+                     s.stocks, localmarket::kStocksPerExtraCategory);
         return 2;
     }
     if (s.marketOnly)
