@@ -30,7 +30,10 @@ while [ $# -gt 0 ]; do
 done
 command -v taskset >/dev/null || { echo "ci-timing.sh: taskset (util-linux) is needed" >&2; exit 2; }
 
+# The clone's parent folder is private (mode 700, as mktemp -d makes it, and as root's home is):
+# no test may depend on the permissions of the folders above the checkout.
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantoro-ci-timing.XXXXXX")
+chmod 700 "$work"
 clone=$work/clone
 [ -n "$log" ] || log=$work/ci.log
 cleanup() { [ "$keep" = 1 ] || rm -rf "$clone"; }
@@ -42,6 +45,7 @@ git -C "$clone" checkout -q "$(git -C "$root" rev-parse HEAD)"
 [ -d "$root/../shared" ] && ln -s "$(cd "$root/../shared" && pwd)" "$work/shared"
 
 echo "ci-timing: $(git -C "$clone" log -1 --format='%h %s')"
+echo "ci-timing: clone in $work (mode $(stat -c %a "$work"))"
 echo "ci-timing: cores $cores ($(taskset -c "$cores" nproc) usable), cache $([ $cache = 1 ] && echo on || echo off), log $log"
 envs=(CI=true)
 [ "$cache" = 1 ] || envs+=(CCACHE_DISABLE=1)
@@ -52,7 +56,7 @@ status=0
 total=$(( $(date +%s) - start ))
 
 # The scripts print their own split; show it with the whole.
-grep -E '^(build took|tests took|sanitized build took|sanitized tests took|ci-timing: cpu)' "$log" | sed 's/^/  /' || true
+grep -E '^(build took|tests took|sanitized build took|sanitized build ended|sanitized tests took|ci-timing: cpu)' "$log" | sed 's/^/  /' || true
 grep -E '^(100% tests passed|[0-9]+% tests passed)' "$log" | sed 's/^/  /' || true
 printf 'ci-timing: .ci/run exited %d after %d s (%d min %02d s)\n' "$status" "$total" $((total / 60)) $((total % 60))
 if [ -f "$clone/build/.ninja_log" ] && command -v python3 >/dev/null; then

@@ -9,14 +9,23 @@
 # as in the plain build (build/, or $VANTORO_BUILD_DIR, which scripts/run-tests.sh makes first in
 # CI): when that build is there, their objects are brought up to date in it and linked here
 # instead of being compiled a second time (cmake/PlainObjects.cmake).
+#   scripts/run-sanitized-tests.sh [--build-only | --tests-only] [ctest options...]
+# --build-only stops after the build, --tests-only runs the tests of the build there is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VANTORO_ASAN_BUILD_DIR:-$root/build-asan}
 plain=${VANTORO_BUILD_DIR:-$root/build}
+step=all
+case "${1:-}" in
+  --build-only) step=build; shift ;;
+  --tests-only) step=tests; shift ;;
+esac
 start=$(date +%s)
-"$root/scripts/install-deps.sh"
+[ "$step" = tests ] || "$root/scripts/install-deps.sh"
 [ -f "$plain/build.ninja" ] && plain=$(cd "$plain" && pwd) || plain=""
-if [ ! -f "$build/build.ninja" ]; then
+if [ "$step" = tests ]; then
+  :
+elif [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DVANTORO_SANITIZE=address -DVANTORO_BENCHMARKS=OFF \
     -DVANTORO_PLAIN_BUILD="$plain" ${VANTORO_CMAKE_ARGS:-}
 else
@@ -41,7 +50,7 @@ targets=$(ninja -C "$build" -t targets all |
   sed -n -E 's/^((quote|order|bookkeep)_[A-Za-z0-9_]+|fuzz_(quote|order|bookkeep|tradepad|calculator)_[A-Za-z0-9_]+|fuzz_tickerwall_(font_file|saved_state|underlyings)): phony$/\1/p' | sort -u)
 targets="PriceLink BrokerLink common_base common_codecs common_net common_bindings common_quotes
   bulkticket_shared_tests calculator_shared_tests ticketkit_tests fillwatch_tests tickerwall_tests tradepad_tests $targets"
-if [ -s "$build/plain-objects.txt" ]; then
+if [ "$step" != tests ] && [ -s "$build/plain-objects.txt" ]; then
   # The plain build's objects that these targets link, up to date there; should that fail (a plain
   # build laid out otherwise), everything is compiled here.
   objects=$(ninja -C "$build" -t inputs $targets | sed -n "s|^$plain/||p")
@@ -50,9 +59,12 @@ if [ -s "$build/plain-objects.txt" ]; then
     cmake -S "$root" -B "$build" -DVANTORO_PLAIN_BUILD= >/dev/null
   fi
 fi
-cmake --build "$build" -- -k 0 $targets
+if [ "$step" != tests ]; then
+  cmake --build "$build" -- -k 0 $targets
+  echo "sanitized build took $(( $(date +%s) - start )) s"
+fi
+[ "$step" = build ] && exit 0
 built=$(date +%s)
-echo "sanitized build took $((built - start)) s"
 
 # A report of undefined behaviour fails its test as an address error does.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -147,6 +147,13 @@ int ConnectionHub::Count() const
     return static_cast<int>(connections_.size());
 }
 
+bool ConnectionHub::WaitAccepted(int count, int deadlineMs) const
+{
+    std::unique_lock lock(mutex_);
+    return acceptedChanged_.wait_for(lock, std::chrono::milliseconds(deadlineMs),
+                                     [&] { return accepted_.load() >= count; });
+}
+
 void ConnectionHub::Request(int id)
 {
     {
@@ -288,6 +295,7 @@ void ConnectionHub::AcceptAll()
             std::lock_guard lock(mutex_);
             connections_.emplace(c->id, c);
         }
+        acceptedChanged_.notify_all();
         if (handlers_.opened)
             handlers_.opened(c->id);
     }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -76,6 +77,8 @@ public:
     int Count() const;
     // The connections taken so far (the last id given).
     int Accepted() const { return accepted_.load(); }
+    // Until at least count connections have been taken; false when deadlineMs passes first.
+    bool WaitAccepted(int count, int deadlineMs = 20000) const;
 
 private:
     struct Connection;
@@ -100,6 +103,7 @@ private:
     bool acceptPaused_ = false; // hub thread: out of descriptors until a connection ends or a retry
     std::chrono::steady_clock::time_point pausedAt_; // hub thread
     mutable std::mutex mutex_;
+    mutable std::condition_variable acceptedChanged_; // under mutex_
     std::map<int, std::shared_ptr<Connection>> connections_;
     std::vector<int> requests_;
     std::thread thread_;

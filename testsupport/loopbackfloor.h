@@ -90,7 +90,11 @@ public:
             lastWriteNs = nowNs;
             if (!write(from, due) && !regardless)
                 break;
-            written_.store(sent);
+            {
+                std::lock_guard lock(mutex_);
+                written_.store(sent);
+            }
+            progress_.notify_all();
         }
         return sent;
     }
@@ -112,12 +116,20 @@ public:
     bool Running() const { return running_.load(); }
     // Items written so far in the run.
     std::uint64_t Written() const { return written_.load(); }
+    // Until at least count items are written; false when deadlineMs passes first.
+    bool WaitWritten(std::uint64_t count, int deadlineMs)
+    {
+        std::unique_lock lock(mutex_);
+        return progress_.wait_for(lock, std::chrono::milliseconds(deadlineMs),
+                                  [&] { return written_.load() >= count; });
+    }
 
 private:
     std::atomic<bool> running_{true};
     std::atomic<std::uint64_t> written_{0};
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable progress_; // written_ grew
 };
 
 struct LatencyFigures {

@@ -179,6 +179,8 @@ public:
     // Called with each connection that ends (on the thread that served it).
     void SetConnectionClosed(std::function<void(int connection)> closed);
     int Connections() const { return connections_.load(); }
+    // The hub that serves Clients::Many (null with Clients::One).
+    const ConnectionHub* Hub() const { return hub_.get(); }
     int Disconnections() const { return disconnections_.load(); }
     // The most recent envelopes (kKeptEnvelopes of them, kKeptBytes of text): a client that
     // floods the server costs no memory without end.

@@ -173,6 +173,8 @@ public:
     // connection so far.
     bool WaitForClient(int count = 1, int deadlineMs = 20000);
     int Connections() const { return connections_.load(); }
+    // The hub that serves Clients::Many (null with Clients::One).
+    const ConnectionHub* Hub() const { return hub_.get(); }
     bool ClientConnected() const;
     // To the client (to every client with Clients::Many).
     bool Send(std::string_view bytes);
@@ -246,6 +248,11 @@ public:
     // thousands of times a second at a high rate. Takes effect at the next StartUpdates.
     void SetUpdateBatchUs(int us) { updateBatchUs_ = std::max(0, us); }
     std::uint64_t UpdatesSent() const { return updateSender_.Written(); }
+    // Until at least count updates have gone; false when deadlineMs passes first.
+    bool WaitForUpdatesSent(std::uint64_t count, int deadlineMs = 20000)
+    {
+        return updateSender_.WaitWritten(count, deadlineMs);
+    }
     // Steady-clock nanoseconds at which the update was due to leave (0 before StartUpdates).
     std::int64_t SendTimeNs(std::uint64_t sequence) const;
 

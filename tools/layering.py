@@ -361,8 +361,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 def source_files(root):
     for top in sorted(os.listdir(root)):
         full = os.path.join(root, top)
-        # Build folders (anything holding a CMake cache) and hidden folders are not sources.
-        if top.startswith(".") or not os.path.isdir(full) or os.path.exists(os.path.join(full, "CMakeCache.txt")):
+        # Build folders and hidden folders are not sources. A build folder is told by its CMake
+        # cache, or already while its first configure runs (CI configures the sanitized build
+        # beside the tests) by CMake's own folder in it or its name.
+        if (top.startswith((".", "build")) or not os.path.isdir(full)
+                or os.path.exists(os.path.join(full, "CMakeCache.txt"))
+                or os.path.isdir(os.path.join(full, "CMakeFiles"))):
             continue
         for folder, dirs, files in os.walk(full):
             dirs[:] = sorted(d for d in dirs if not d.startswith("."))

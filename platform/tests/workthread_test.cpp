@@ -136,15 +136,17 @@ TEST(HandleThread, SelfSuspendedWorkerIsResumedAndStopped)
     };
     ASSERT_TRUE(WithinDeadline("Start", [&] { return thread.Start(); }));
     ASSERT_TRUE(WithinDeadline("suspend", [&] {
+        // The worker's state has no notification: looked at every millisecond, leaving the core
+        // to the worker.
         while (!thread.Suspended())
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }));
     thread.Suspend(); // from another thread: no effect
     thread.Resume();
     WithinDeadline("second suspend", [&] {
         while (wakes.load() < 1 || !thread.Suspended())
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 0;
     });
     WithinDeadline("StopBy(1) of a suspended worker", [&] {

@@ -32,6 +32,8 @@ public:
     int ListenError() const;
     // The connections taken so far.
     int Connections() const;
+    // The hub that serves them (null when the port could not be bound).
+    const plat::test::ConnectionHub* Hub() const { return hub_.get(); }
 
     // The answer to one request target (path and query), for the server and for tests.
     std::string Answer(const std::string& target);

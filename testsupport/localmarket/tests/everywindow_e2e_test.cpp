@@ -135,6 +135,9 @@ const Row Rows[] = {
     {"AlertDesk", Road::Tray, 13, false},
 };
 
+// How long a window that need not move is watched for the list of those that stood still.
+constexpr int kStillLookMs = 1000;
+
 class EveryWindowEndToEnd : public e2e::DeskRun {
 protected:
     const char* RootPrefix() const override { return "e2e-everywindow"; }
@@ -429,15 +432,18 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
                 EXPECT_TRUE(WaitFor([&] { return ShowsContent(row, mark); }))
                     << row.name << " does not show " << Expand(row.content) << "\n" << Diagnostics();
             }
-            const bool moved = Moves(Client(), row.live ? 30000 : 3000);
+            if (!row.content && !row.live) {
+                EXPECT_TRUE(WaitFor([&] { return Inked(Screen(), WindowClient()); }))
+                    << row.name << " shows nothing\n" << Diagnostics();
+            }
+            // A window of the trading must move within the deadline; whether another one moves
+            // is only noted (the list below), from a short look.
+            const bool moved = Moves(Client(), row.live ? 30000 : kStillLookMs);
             if (row.live) {
                 EXPECT_TRUE(moved) << row.name << " shows no trading\n" << Diagnostics();
             }
             if (!moved)
                 still.push_back(row.name);
-            if (!row.content && !row.live) {
-                EXPECT_TRUE(Inked(Screen(), WindowClient())) << row.name << " shows nothing\n" << Diagnostics();
-            }
             EXPECT_TRUE(RowShot(++step, row.name));
         } else {
             std::set<unsigned long> before;
@@ -450,11 +456,11 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
                 continue;
             }
             const XWindow& w = opened.front();
-            const bool moved = Moves(QRect(w.x, w.y, w.width, w.height), 3000);
-            if (!moved)
+            const QRect area(w.x, w.y, w.width, w.height);
+            EXPECT_TRUE(WaitFor([&] { return Inked(Screen(), area); })) << row.name << " shows nothing\n"
+                                                                        << Diagnostics();
+            if (!Moves(area, kStillLookMs))
                 still.push_back(row.name);
-            EXPECT_TRUE(Inked(Screen(), QRect(w.x, w.y, w.width, w.height))) << row.name << " shows nothing\n"
-                                                                              << Diagnostics();
             EXPECT_TRUE(RowShot(++step, row.name));
             // Closed with alt+F4, a notice or dialog it opened first.
             for (int attempt = 0; attempt < 6 && !(opened = NewWindows(before)).empty(); ++attempt) {

@@ -496,9 +496,7 @@ TEST(LocalMarketSender, StopsAtOnceWhileItSleepsUntilAFarUpdate)
     // and a stop wakes it.
     plat::test::QuoteServer server(0);
     server.StartUpdates(0.01, [](std::uint64_t) { return std::string(); }, 0, true);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (server.UpdatesSent() < 1 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    server.WaitForUpdatesSent(1, 30000);
     ASSERT_EQ(server.UpdatesSent(), 1u);
     const auto stop = std::chrono::steady_clock::now();
     server.StopUpdates();
@@ -1337,6 +1335,10 @@ TEST_F(LocalMarketWire, ConnectionsThatComeAndGoCostNoThreadsOrMemory)
         statm >> pages >> resident;
         return resident * (::sysconf(_SC_PAGESIZE) / 1024);
     };
+    const plat::test::ConnectionHub* hubs[] = {market_->Quotes().Hub(), market_->Orders().Hub(),
+                                               market_->Cloud().Hub()};
+    for (const plat::test::ConnectionHub* hub : hubs)
+        ASSERT_NE(hub, nullptr);
     int made[3] = {};
     // count connections to each port, a client thread a port.
     auto cycles = [&](int count) {
@@ -1361,8 +1363,10 @@ TEST_F(LocalMarketWire, ConnectionsThatComeAndGoCostNoThreadsOrMemory)
                     ::close(fd);
                     ++made[p];
                     // The listener's queue holds a few: a client never runs far ahead of the market.
-                    while (made[p] - taken[p]() > 8)
-                        std::this_thread::yield();
+                    if (made[p] - taken[p]() > 8 && !hubs[p]->WaitAccepted(made[p] - 8, 30000)) {
+                        ADD_FAILURE() << "the market took no connection on port " << ports[p] << " for 30 s";
+                        return;
+                    }
                 }
             });
         for (std::thread& t : clients)
