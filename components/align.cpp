@@ -130,8 +130,7 @@ bool ControlVisible(const QWidget* control)
 
 void AlignControls(QWidget* parent)
 {
-    if (!parent || parent->property(kSuspendProp).toInt() > 0 || parent->property(kBusyProp).toBool() ||
-        Gone(parent))
+    if (!parent || parent->property(kSuspendProp).toInt() > 0 || parent->property(kBusyProp).toBool() || Gone(parent))
         return;
     // While a widget deletes its children, the places of those already deleted are empty in its
     // list of children (and the one being deleted has left it): a child leaving then (hiding,

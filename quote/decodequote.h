@@ -218,8 +218,8 @@ inline int TDecodeQuote::OneByteField(const std::uint8_t* data, std::int32_t& po
 inline int TDecodeQuote::NextOneByte(const std::uint8_t* data, std::int32_t& position, std::int32_t length)
 {
     TFieldState s = State();
-    const int result =
-        OneByteField(data, position, length, s, decodequote::kIntegerFields[table_].data(), decodequote::kDivisors[decimals_]);
+    const int result = OneByteField(data, position, length, s, decodequote::kIntegerFields[table_].data(),
+                                    decodequote::kDivisors[decimals_]);
     SetState(s);
     return result;
 }

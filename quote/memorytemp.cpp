@@ -70,7 +70,8 @@ std::int32_t TMemoryTemp::Read(std::int32_t position, void* destination)
         std::memcpy(&stored, slot, sizeof stored);
         std::memcpy(&length, slot + sizeof stored, sizeof length);
         std::memcpy(destination, slot + HeaderLength, length);
-        std::memset(static_cast<std::uint8_t*>(destination) + length, 0, static_cast<std::size_t>(payloadSize_) - length);
+        std::memset(static_cast<std::uint8_t*>(destination) + length, 0,
+                    static_cast<std::size_t>(payloadSize_) - length);
     }
     if (stored == expected)
         return position;

@@ -1017,14 +1017,13 @@ int TQuoteManager::RealTimeQuote(std::uint16_t exchange, const char* code, const
     if (ticksKept_.load(std::memory_order_acquire))
         RecordRealTimeTick(*r, tickIds, integer);
     // The ids past Count read back as zeros: only the list's filled part is written.
-    const std::int32_t ringPosition = realTime_.Write(&entry, static_cast<std::int32_t>(offsetof(TRealTimeEntry, Ids) +
-                                                                                       entry.Count * sizeof entry.Ids[0]));
+    const std::int32_t ringPosition = realTime_.Write(
+        &entry, static_cast<std::int32_t>(offsetof(TRealTimeEntry, Ids) + entry.Count * sizeof entry.Ids[0]));
     Post(r, QuoteNotice(format, secondByte, ringPosition < 0 ? 0xFFFF : ringPosition));
     return 1;
 }
 
-void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, std::uint64_t listed,
-                                       const std::int32_t* integer)
+void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, std::uint64_t listed, const std::int32_t* integer)
 {
     // What the frame carried: field 20 (tick control), SIZE, VOLUME and MATCHTYPE.
     auto has = [&](int id) { return (listed >> id & 1) != 0; };
@@ -1041,7 +1040,8 @@ void TQuoteManager::RecordRealTimeTick(const TQuoteSymbolRecord& r, std::uint64_
     records::THistRecord* history = nullptr;
     if (r.Relation)
         history = static_cast<records::THistRecord*>(
-            std::atomic_ref<void*>(trial ? r.Relation->HistMatch : r.Relation->HistData).load(std::memory_order_acquire));
+            std::atomic_ref<void*>(trial ? r.Relation->HistMatch : r.Relation->HistData)
+                .load(std::memory_order_acquire));
     if (!history)
         return;
     records::TTickEntry tick;

@@ -67,8 +67,8 @@ bool CertFixture::Add(const std::string& storeIn, const CertRequest& cert)
     const bool p12 = cert.file.size() > 4 && cert.file.substr(cert.file.size() - 4) == ".p12";
     if (p12)
         put = "openssl pkcs12 -export " + std::string(cert.legacy ? "-legacy " : "") +
-            (cert.withKey ? "-inkey leaf.key " : "-nokeys ") + "-passout " + Quote("pass:" + cert.password) +
-            " -in " + n + ".crt -out " + Quote(target);
+            (cert.withKey ? "-inkey leaf.key " : "-nokeys ") + "-passout " + Quote("pass:" + cert.password) + " -in " +
+            n + ".crt -out " + Quote(target);
     else if (cert.withKey)
         put = "cat " + n + ".crt leaf.key > " + Quote(target);
     else
@@ -76,8 +76,9 @@ bool CertFixture::Add(const std::string& storeIn, const CertRequest& cert)
     return RunShell("cd " + Quote(work_) + " && mkdir -p " + Quote(store) + " && chmod 700 " + Quote(store) +
                     " && openssl req -new -utf8 -key leaf.key -out " + n + ".csr -subj " + Quote(cert.subject) +
                     " && openssl ca -batch -utf8 -preserveDN -notext -config ca.cnf -cert ca.crt -keyfile ca.key"
-                    " -in " + n + ".csr -out " + n + ".crt -startdate " + cert.startDate + " -enddate " +
-                    cert.endDate + " && " + put + " && chmod 600 " + Quote(target));
+                    " -in " +
+                    n + ".csr -out " + n + ".crt -startdate " + cert.startDate + " -enddate " + cert.endDate + " && " +
+                    put + " && chmod 600 " + Quote(target));
 }
 
 } // namespace plat::test

@@ -195,7 +195,7 @@ bool LoopbackFloor::WaitHandled()
 }
 
 void LoopbackFloor::Paced(double perSecond, double seconds, double warmUpSeconds, std::vector<std::int64_t>& samples,
-                         int batchUs)
+                          int batchUs)
 {
     if (!Ok())
         return;

@@ -767,7 +767,7 @@ void QuoteServer::StartUpdates(double perSecond, Generator generator, std::uint6
 }
 
 std::shared_ptr<const QuoteServer::PreparedUpdates> QuoteServer::PreparedUpdates::Make(const Generator& generator,
-                                                                                      std::uint64_t count)
+                                                                                       std::uint64_t count)
 {
     auto made = std::make_shared<PreparedUpdates>();
     made->Ends.reserve(count);

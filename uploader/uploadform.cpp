@@ -334,8 +334,7 @@ void TUploadForm::Completion(WPARAM wParam)
     case ujBackupDownload:
         if (errorCode_ != 0) {
             if (!fromCommandLine_) {
-                const std::string text =
-                    "雲端備份檔案下載失敗！\n" + backupDownloadPackage_;
+                const std::string text = "雲端備份檔案下載失敗！\n" + backupDownloadPackage_;
                 MessageBox(Handle(), text.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR | MB_TOPMOST);
             }
             code = errorCode_;

@@ -49,7 +49,7 @@ struct TPriceWordRow {
 };
 static_assert(sizeof(TPriceWordRow) == 62);
 inline constexpr TPriceWordRow PriceWordTable[] = {
-    {"S0", "市價"}, {"+0", "漲停"}, {"0", "平盤"}, {"-0", "跌停"}, {"T0", "範圍市價"},
+    {"S0", "市價"},    {"+0", "漲停"},    {"0", "平盤"},  {"-0", "跌停"}, {"T0", "範圍市價"},
     {" 0a", "定盤價"}, {" 0b", "零股價"}, {" 0", "市價"}, {"A0", "競價"}, {"", ""}};
 
 // Modal results the callback receives.

@@ -249,7 +249,8 @@ LRESULT TShellLinks::Pull(WPARAM request, LPARAM index) const
     if (request == VNTR_SYNCCOUNT)
         return list.Count();
     if (request == VNTR_SYNCITEM)
-        return reinterpret_cast<LRESULT>(list.GetItem(static_cast<int>((static_cast<std::uint64_t>(index) >> 16) & 0xFFFF)));
+        return reinterpret_cast<LRESULT>(
+            list.GetItem(static_cast<int>((static_cast<std::uint64_t>(index) >> 16) & 0xFFFF)));
     return 0;
 }
 

@@ -40,8 +40,7 @@ int COrderSetupCfgCover::GetFieldConfig(TStrings* list) const
     return FConfig->GetSectionValues("FIELDCONFIG", list, FConfigSet) ? 1 : 0;
 }
 
-int COrderSetupCfgCover::ReadTabName(const char* section, const char* defaultName, char* buffer,
-                                     std::size_t size) const
+int COrderSetupCfgCover::ReadTabName(const char* section, const char* defaultName, char* buffer, std::size_t size) const
 {
     if (!buffer || size == 0)
         return 0;
@@ -54,7 +53,7 @@ int COrderSetupCfgCover::ReadTabName(const char* section, const char* defaultNam
 }
 
 #define VN_TAB_NAME(getter, section, defaultName)                                                                      \
-    int COrderSetupCfgCover::getter(char* buffer, std::size_t size) const                                             \
+    int COrderSetupCfgCover::getter(char* buffer, std::size_t size) const                                              \
     {                                                                                                                  \
         return ReadTabName(section, defaultName, buffer, size);                                                        \
     }

@@ -17,9 +17,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        return fuzzfolder::Make("format009_fuzz_");
-    }();
+    static const std::string folder = [] { return fuzzfolder::Make("format009_fuzz_"); }();
     return folder;
 }
 

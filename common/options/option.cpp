@@ -314,8 +314,8 @@ const TBlackScholesFigures& PairFigures(std::uint8_t flag, double S, double K, d
                                         double sigma)
 {
     thread_local PricedPair last;
-    if (!last.valid || !SameBits(last.S, S) || !SameBits(last.K, K) || !SameBits(last.T, T) ||
-        !SameBits(last.r, r) || !SameBits(last.q, q) || !SameBits(last.sigma, sigma)) {
+    if (!last.valid || !SameBits(last.S, S) || !SameBits(last.K, K) || !SameBits(last.T, T) || !SameBits(last.r, r) ||
+        !SameBits(last.q, q) || !SameBits(last.sigma, sigma)) {
         const ChainTable::Row* row = ThreadChain().Find(S, K, T, r, q, sigma);
         last.figures = row ? row->figures : BlackScholesCallPut(S, K, T, r, q, sigma);
         last.S = S;

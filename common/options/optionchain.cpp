@@ -151,7 +151,8 @@ struct PairKeyHash {
 struct TOptionChain::PairIndex : std::unordered_map<PairKey, std::int32_t, PairKeyHash> { };
 
 TOptionChain::TOptionChain()
-    : pairIndex_(std::make_unique<PairIndex>()), resolver_(std::make_unique<TOption>()),
+    : pairIndex_(std::make_unique<PairIndex>()),
+      resolver_(std::make_unique<TOption>()),
       fallback_(std::make_unique<TOption>())
 {
 }
@@ -185,8 +186,9 @@ void TOptionChain::Begin(records::TQuoteSymbolRecord* const* records, std::size_
         const auto* r = reinterpret_cast<const char*>(records[i]);
         if (!r)
             return;
-        for (std::size_t offset : {offsetof(records::TQuoteSymbolRecord, PDATE), offsetof(records::TQuoteSymbolRecord, eprc),
-                                   offsetof(records::TQuoteSymbolRecord, Relation)})
+        for (std::size_t offset :
+             {offsetof(records::TQuoteSymbolRecord, PDATE), offsetof(records::TQuoteSymbolRecord, eprc),
+              offsetof(records::TQuoteSymbolRecord, Relation)})
             plat::PrefetchRead(r + offset);
         if (!slots_.empty())
             plat::PrefetchRead(&slots_[SlotHash(records[i]) & (slots_.size() - 1)]);
@@ -289,8 +291,8 @@ void TOptionChain::Resolve(Entry& entry)
         take(TOption());
     records::TQuoteSymbolRecord* underlying = o.GetUnderlyingRecord();
     entry.underlying = underlying ? UnderlyingOf(underlying) : -1;
-    entry.pair = underlying ? PairOf(entry.underlying, o.GetStrike(), o.YearsToExpiry(), entry.r, entry.q, entry.sigma)
-                            : -1;
+    entry.pair =
+        underlying ? PairOf(entry.underlying, o.GetStrike(), o.YearsToExpiry(), entry.r, entry.q, entry.sigma) : -1;
     ++resolutions_;
 }
 

@@ -182,9 +182,9 @@ TCashHolding CashHoldingOf(const TStockPositionSummary& s)
             money += static_cast<double>(part < 0 ? -part : part) * cost;
         }
     h.Cost = shares > 0 ? money / shares
-        : wholeCost > 0  ? wholeCost
-        : oddCost > 0    ? oddCost
-                         : std::numeric_limits<double>::quiet_NaN();
+        : wholeCost > 0 ? wholeCost
+        : oddCost > 0   ? oddCost
+                        : std::numeric_limits<double>::quiet_NaN();
     return h;
 }
 

@@ -271,11 +271,11 @@ TPriceCheck CheckForeignPrice(const TPriceRequest& request)
         t = BindNatureText(f->NumeratorDigits, f->Width, integer, *numerator);
         caption = FillText(Text(request, kTextFractionLine), {t0, numeratorText, f->Denominator});
         if (*numerator >= f->Denominator || *numerator < 0) {
-            TPriceCheck check = Refused(
-                TPriceRefusal::BadNumerator,
-                FillText(Text(request, *numerator < 0 ? kTextNumeratorNegative : kTextNumeratorTooLarge),
-                         {f->Denominator}),
-                caption);
+            TPriceCheck check =
+                Refused(TPriceRefusal::BadNumerator,
+                        FillText(Text(request, *numerator < 0 ? kTextNumeratorNegative : kTextNumeratorTooLarge),
+                                 {f->Denominator}),
+                        caption);
             check.Field = TPriceField::Numerator;
             return check;
         }

@@ -117,17 +117,20 @@ bool ListQuotes(const TRecommendSymbol* symbol, TBrokerQuoteCallback callback, v
 
 bool TOtcSymbol::ListBrokers(TBrokerQuoteCallback callback, void* list) const
 {
-    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote&) { return true; }, nullptr);
+    return ListQuotes(
+        Rec(), callback, list, [](const TBrokerQuote&) { return true; }, nullptr);
 }
 
 bool TOtcSymbol::ListBids(TBrokerQuoteCallback callback, void* list) const
 {
-    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote& q) { return q.BidTime != 0; }, CompareBidPrice);
+    return ListQuotes(
+        Rec(), callback, list, [](const TBrokerQuote& q) { return q.BidTime != 0; }, CompareBidPrice);
 }
 
 bool TOtcSymbol::ListAsks(TBrokerQuoteCallback callback, void* list) const
 {
-    return ListQuotes(Rec(), callback, list, [](const TBrokerQuote& q) { return q.AskTime != 0; }, CompareAskPrice);
+    return ListQuotes(
+        Rec(), callback, list, [](const TBrokerQuote& q) { return q.AskTime != 0; }, CompareAskPrice);
 }
 
 // ---- TOtcBroker -------------------------------------------------------------------------------------

@@ -14,7 +14,6 @@ class QFont;
 class TComponent;
 struct TComponentClass;
 
-
 inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE DEFAULT_CHARSET = 1;
 inline constexpr BYTE CHINESEBIG5_CHARSET = 136;

@@ -41,7 +41,7 @@ void PrintTo(const TearDownCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class AlignTearDown : public ::testing::TestWithParam<TearDownCase> {};
+class AlignTearDown : public ::testing::TestWithParam<TearDownCase> { };
 
 TEST_P(AlignTearDown, AParentDeletingItsAlignedChildrenSurvivesWhatTheyDoAsTheyGo)
 {
@@ -75,7 +75,8 @@ TEST_P(AlignTearDown, AParentDeletingItsAlignedChildrenSurvivesWhatTheyDoAsTheyG
 INSTANTIATE_TEST_SUITE_P(
     Leaving, AlignTearDown,
     ::testing::Values(TearDownCase{"HidesItself", [](LeavingControl* c) { c->hide(); }},
-                      TearDownCase{"ResizesItself", [](LeavingControl* c) { c->resize(c->width() + 7, c->height() + 5); }},
+                      TearDownCase{"ResizesItself",
+                                   [](LeavingControl* c) { c->resize(c->width() + 7, c->height() + 5); }},
                       TearDownCase{"MovesItself", [](LeavingControl* c) { c->move(c->x() + 3, c->y() + 3); }},
                       TearDownCase{"AlignsItsParent",
                                    [](LeavingControl* c) {

@@ -129,8 +129,8 @@ namespace {
 std::string PriorityText(const std::string& name)
 {
     static const std::pair<const char*, const char*> texts[] = {
-        {"NORMAL", "一般"}, {"BELOW", "低於一般"}, {"ABOVE", "高於一般"}, {"HIGH", "高"},
-        {"HIGHEST", "最高"}, {"REALTIME", "即時"}, {"CRITICAL", "最高（關鍵）"},
+        {"NORMAL", "一般"},  {"BELOW", "低於一般"}, {"ABOVE", "高於一般"},        {"HIGH", "高"},
+        {"HIGHEST", "最高"}, {"REALTIME", "即時"},  {"CRITICAL", "最高（關鍵）"},
     };
     for (const auto& [key, text] : texts)
         if (name == key)
@@ -285,7 +285,8 @@ void TFormSpeeder::Choose(int mode)
 
 void TFormSpeeder::RefreshLabels(bool refused)
 {
-    LabelClass->setText(QString::fromStdString("程式優先權：" + PriorityText(PriorityClassName(ProcessPriorityClass()))));
+    LabelClass->setText(
+        QString::fromStdString("程式優先權：" + PriorityText(PriorityClassName(ProcessPriorityClass()))));
     // The mode is kept for the next start even so: the user learns why nothing moved now.
     LabelThread->setText(QString::fromStdString("執行緒優先權：" +
                                                 PriorityText(ThreadPriorityName(CurrentThreadPriority())) +

@@ -29,8 +29,11 @@ void PostJoin(std::atomic<bool>& ended)
 } // namespace
 
 TStartWork::TStartWork(std::string icon, std::string logo, std::function<void(std::stop_token)> last)
-    : FIconPath(std::move(icon)), FLogoPath(std::move(logo)), FIcon(FIconPromise.get_future()),
-      FLogo(FLogoPromise.get_future()), FLast(std::move(last))
+    : FIconPath(std::move(icon)),
+      FLogoPath(std::move(logo)),
+      FIcon(FIconPromise.get_future()),
+      FLogo(FLogoPromise.get_future()),
+      FLast(std::move(last))
 {
     FFonts = std::jthread([this] {
         (void)QFontDatabase::families();

@@ -485,8 +485,8 @@ bool TFormSplitPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // A right click over a placed window opens the panel's menu, as over a bare panel: some
     // windows (boards, grids) would open their own.
-    const bool menuPress = event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    const bool menuPress =
+        event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
     if ((menuPress || event->type() == QEvent::ContextMenu) && watched->isWidgetType()) {
         if (TOwnerPanel* panel = PanelHosting(static_cast<QWidget*>(watched))) {
             if (!PopupMenu1->isVisible()) {
@@ -869,8 +869,8 @@ void TFormSplitPanel::SplitLikeNode(TOwnerPanel* panel, const ChildFormSplitTree
     if (!panel || !node)
         return;
     if (node->IsLeaf()) {
-        TChildForm* record = node->Index >= 0 && node->Index < FChildForms->Count() ? FChildForms->Get(node->Index)
-                                                                                     : nullptr;
+        TChildForm* record =
+            node->Index >= 0 && node->Index < FChildForms->Count() ? FChildForms->Get(node->Index) : nullptr;
         if (record && record->ClassName != "TMDIChild") {
             panel->ChildFormName = record->SectionName;
             panel->ChildClassName = record->ClassName;

@@ -37,8 +37,8 @@
 static std::string PickLayoutFileByDialog(TVantoro* frame)
 {
     const std::string folder = frame->CurrentView ? frame->CurrentView->Folder() : std::string();
-    const QString file =
-        plat::GetSaveFileName(frame, QString::fromUtf8("另存版面"), QString::fromStdString(folder), QString::fromUtf8("版面檔 (*.ini)"));
+    const QString file = plat::GetSaveFileName(frame, QString::fromUtf8("另存版面"), QString::fromStdString(folder),
+                                               QString::fromUtf8("版面檔 (*.ini)"));
     return file.toStdString();
 }
 

@@ -70,9 +70,9 @@ void TVantoro::FitSplitBar(bool all)
     }
     width += spacing * std::max(0, items - 1);
     const QMargins margins = TBSplit->contentsMargins();
-    const int layoutMargins = TBSplit->layout() ? TBSplit->layout()->contentsMargins().left() +
-            TBSplit->layout()->contentsMargins().right()
-                                                : 0;
+    const int layoutMargins = TBSplit->layout()
+        ? TBSplit->layout()->contentsMargins().left() + TBSplit->layout()->contentsMargins().right()
+        : 0;
     const int handle = TBSplit->isMovable() ? TBSplit->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent) : 0;
     TBSplit->resize(width + margins.left() + margins.right() + layoutMargins + handle, TBSplit->sizeHint().height());
 }

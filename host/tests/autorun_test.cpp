@@ -116,9 +116,10 @@ TEST_F(AutoRunTest, LibraryItemsStartInTheirPhaseAndStopInTheirStopPhase)
 
 TEST_F(AutoRunTest, APhaseHeldAfterAnItemGoesOnFromTheNextInListOrder)
 {
-    root.Write("System/AutoRun.ini", "[Library]\nA=AutoRun/autorun_counter.so\nB=AutoRun/autorun_counter.so\n"
-                                     "C=AutoRun/autorun_counter.so\n[A]\nCL_EXETIME=1\n[B]\nCL_EXETIME=0\n"
-                                     "[C]\nCL_EXETIME=1\nTag=c\n");
+    root.Write("System/AutoRun.ini",
+               "[Library]\nA=AutoRun/autorun_counter.so\nB=AutoRun/autorun_counter.so\n"
+               "C=AutoRun/autorun_counter.so\n[A]\nCL_EXETIME=1\n[B]\nCL_EXETIME=0\n"
+               "[C]\nCL_EXETIME=1\nTag=c\n");
     TAutoRun list(RootFolder());
     std::vector<std::string> started;
     list.OnStartItem = [&](TRunLib* item, std::uint8_t) { started.push_back(item->Name); };

@@ -670,7 +670,7 @@ TEST(SpeederTest, TurboRaisesThePriorityAndTheDialogShowsItAgain)
     if (!MayRaisePriority())
         GTEST_SKIP() << "this process may not raise its priority";
     std::int32_t mode = 0;
-    auto choose = [&mode](QRadioButton* TFormSpeeder::* radio) {
+    auto choose = [&mode](QRadioButton* TFormSpeeder::*radio) {
         FormSpeeder = CreateForm<TFormSpeeder>(nullptr);
         QPointer<TFormSpeeder> dialog(FormSpeeder);
         QTimer::singleShot(0, [dialog, radio] {

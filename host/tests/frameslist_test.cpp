@@ -104,8 +104,9 @@ TEST_F(FramesListTest, FramesFromFrameInfoScaledToTheWorkArea)
 // back cut to the work area, its caption buttons on the screen.
 TEST_F(FramesListTest, AFrameSavedLargerThanTheWorkAreaIsFittedToIt)
 {
-    root.Write("MultiFrame/FrameInfo.ini", "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n"
-                                           "[Vantoro]\nClassName=TVantoro\nLeft=100\nTop=50\nWidth=1500\nHeight=900\n");
+    root.Write("MultiFrame/FrameInfo.ini",
+               "[Common]\nWorkAreaWidth=1280\nWorkAreaHeight=984\n"
+               "[Vantoro]\nClassName=TVantoro\nLeft=100\nTop=50\nWidth=1500\nHeight=900\n");
     frames->LoadFrames(false);
     ASSERT_EQ(frames->Count(), 1);
     EXPECT_EQ(frames->FrameAt(0)->BoundsRect(), Bounds(0, 50, 1280, 900));

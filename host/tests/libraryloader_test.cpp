@@ -105,9 +105,10 @@ TEST_F(LibraryLoaderTest, LinksThatLeadOutAreToldOnceInOneBox)
     plat::test::PumpEvents();
     ASSERT_EQ(boxes.Count(), 1);
     const std::string told = "的符號連結，為安全起見不載入。請將程式庫本身複製到 " + Folder() + " 之內。\n";
-    EXPECT_EQ(boxes.Last().text, "程式庫 " + Folder() + "/PriceGate.so 是指向應用程式資料夾之外（" + root.Path() +
-                                     "outside.so）" + told + "程式庫 " + Folder() +
-                                     "/NoticeBoard.so 是指向應用程式資料夾之外（" + root.Path() + "outside.so）" + told);
+    EXPECT_EQ(boxes.Last().text,
+              "程式庫 " + Folder() + "/PriceGate.so 是指向應用程式資料夾之外（" + root.Path() + "outside.so）" + told +
+                  "程式庫 " + Folder() + "/NoticeBoard.so 是指向應用程式資料夾之外（" + root.Path() + "outside.so）" +
+                  told);
 }
 
 TEST_F(LibraryLoaderTest, ReportsWhatALaunchedLibraryLacks)

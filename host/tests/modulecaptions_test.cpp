@@ -23,10 +23,11 @@ protected:
     {
         FrameTest::SetUp();
         for (const char* part :
-             {"ChildForms/ChildForms.ini", "ChildForms/Category.ini", "ChildForms/TradePad.so", "ChildForms/TickerWall.so",
-              "ChildForms/TickerWall", "CommonLib/BookKeep.so", "CommonLib/TicketPrefs.so", "CustomLib/TierFill.so",
-              "CustomLib/Alarm.so", "CustomLib/LayoutKit.so", "CustomLib/CellWright.so", "CustomLib/FieldDefine.ini",
-              "Order", "Config", "Icons", "Language", "MultiFrame/ViewsGroup.ini", "MultiFrame/Palvenor/0.ini"})
+             {"ChildForms/ChildForms.ini", "ChildForms/Category.ini", "ChildForms/TradePad.so",
+              "ChildForms/TickerWall.so", "ChildForms/TickerWall", "CommonLib/BookKeep.so", "CommonLib/TicketPrefs.so",
+              "CustomLib/TierFill.so", "CustomLib/Alarm.so", "CustomLib/LayoutKit.so", "CustomLib/CellWright.so",
+              "CustomLib/FieldDefine.ini", "Order", "Config", "Icons", "Language", "MultiFrame/ViewsGroup.ini",
+              "MultiFrame/Palvenor/0.ini"})
             ASSERT_TRUE(root.CopyFromBuildRoot(part)) << part;
         catalogue = std::make_unique<TChildFormLib>(root.Path() + "ChildForms");
         groups = std::make_unique<TViewsGroup>(root.Path());

@@ -88,8 +88,9 @@ protected:
         root.Write("MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n[View2]\n");
         // Free windows that overlap: no split layout comes of them.
         root.Write("MultiFrame/Palvenor/View1.ini",
-                   ViewFile(1, Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
-                                   Child("B1", "TFormSampleB", "b1", 200, 100, 400, 300)));
+                   ViewFile(1,
+                            Child("A1", "TFormSampleA", "a1", 0, 0, 400, 300) +
+                                Child("B1", "TFormSampleB", "b1", 200, 100, 400, 300)));
         previous = plat::SetMessageBoxAnswerer([this](const plat::MessageBoxInfo& box) {
             boxes.push_back(box.caption);
             return IDOK;
@@ -228,8 +229,9 @@ TEST_F(SplitPanelTest, AViewWithoutLayoutFileIsLaidOutAsItsWindowsTile)
     EXPECT_TRUE(boxes.empty());
     std::vector<std::string> states;
     for (TOwnerPanel* leaf : TFormSplitPanel::CollectLeafPanels(Root()))
-        states.push_back(leaf->HostedForm() ? State(leaf->ChildClassName.c_str(), static_cast<TForm*>(leaf->HostedForm()))
-                                            : "<empty>");
+        states.push_back(leaf->HostedForm()
+                             ? State(leaf->ChildClassName.c_str(), static_cast<TForm*>(leaf->HostedForm()))
+                             : "<empty>");
     std::sort(states.begin(), states.end());
     EXPECT_EQ(states, (std::vector<std::string>{"l", "rb", "rt"}));
 }
@@ -629,7 +631,8 @@ TEST(OwnerPanelScrolling, AWindowKeepsItsMinimumSizeAndThePanelScrollsToIt)
 
     // Too short as well: both bars, each beside the other.
     window->setMinimumSize(900, 500);
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return panel->VerticalScrollBar() && panel->VerticalScrollBar()->isVisible(); }));
+    ASSERT_TRUE(
+        plat::test::PumpUntil([&] { return panel->VerticalScrollBar() && panel->VerticalScrollBar()->isVisible(); }));
     QScrollBar* down = panel->VerticalScrollBar();
     EXPECT_EQ(window->height(), 500);
     EXPECT_EQ(down->maximum(), 500 - (300 - across->height()));

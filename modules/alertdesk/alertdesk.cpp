@@ -58,8 +58,7 @@ VN_MODULE_API TForm* Execute(TComponent*, void*, const char* data, const char*)
     const int library = TFormAlertDesk::LibraryIndex(list.Values("Library"));
     TFormAlertDesk*& g_form = g_forms[library];
     if (!g_form) {
-        auto* form =
-            CreateForm<TFormAlertDesk>(static_cast<TComponent*>(moduleframe::ModuleApplication()), library);
+        auto* form = CreateForm<TFormAlertDesk>(static_cast<TComponent*>(moduleframe::ModuleApplication()), library);
         g_form = form;
         QObject::connect(form, &QObject::destroyed, [form, library] {
             if (g_forms[library] == form)

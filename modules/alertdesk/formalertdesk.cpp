@@ -198,8 +198,8 @@ void TFormAlertDesk::Button1Click(TComponent*)
     }
     pending_ = alertdesk::TAlertEntry{};
     pending_.Code = code;
-    pending_.Condition = ComboBox1->ItemIndex() == 1 ? alertdesk::TCondition::AtOrBelow
-                                                     : alertdesk::TCondition::AtOrAbove;
+    pending_.Condition =
+        ComboBox1->ItemIndex() == 1 ? alertdesk::TCondition::AtOrBelow : alertdesk::TCondition::AtOrAbove;
     pending_.Trigger = trigger;
     // The order the form opens with: a limit buy of one unit at the trigger, for the day.
     records::TriggerOrderRequest request{};
@@ -262,8 +262,7 @@ void TFormAlertDesk::CheckPrices()
     checking_ = true;
     std::vector<std::string> codes;
     for (const alertdesk::TAlertEntry& e : book_.Entries())
-        if (e.State == alertdesk::TAlertState::Waiting &&
-            std::find(codes.begin(), codes.end(), e.Code) == codes.end())
+        if (e.State == alertdesk::TAlertState::Waiting && std::find(codes.begin(), codes.end(), e.Code) == codes.end())
             codes.push_back(e.Code);
     for (const std::string& code : codes) {
         const double last = LastPrice(FindQuote ? FindQuote(code) : nullptr);

@@ -234,8 +234,7 @@ bool TBulkTicketForm::OpenFontDialog()
 {
     if (!typeFace_)
         return false;
-    auto exeModal =
-        reinterpret_cast<typeface::TExeModal>(GetProcAddress(typeFace_, "ExeModal"));
+    auto exeModal = reinterpret_cast<typeface::TExeModal>(GetProcAddress(typeFace_, "ExeModal"));
     if (!exeModal) {
         ReleaseTypeFace();
         return false;

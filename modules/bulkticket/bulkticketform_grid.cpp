@@ -125,9 +125,7 @@ void TBulkTicketForm::ChangePrice(TAG_BULKTICKETDATA* row)
     const std::string code = ticket->Exchange == 16 ? "2" + ticket->Symbol.bytes : ticket->Symbol.bytes;
     records::PutField(key.sno, code);
     const auto find = [this](records::TSymbolKey* k) -> records::TQuoteSymbolRecord* {
-        return SymbolLookup          ? SymbolLookup(k)
-            : pricelink::FindSymbol ? pricelink::FindSymbol(k)
-                                    : nullptr;
+        return SymbolLookup ? SymbolLookup(k) : pricelink::FindSymbol ? pricelink::FindSymbol(k) : nullptr;
     };
     records::TQuoteSymbolRecord* symbol = find(&key);
     // The order side's sub-exchange need not be the quote store's: any board of the code.

@@ -16,7 +16,6 @@
 #include "platform/net/spreadsheet.h"
 #include "platform/ui/messagebox.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -271,8 +271,8 @@ void THotcFullInfor::LoadSymbol(const records::TSymbolKey* key)
         FillRow(rows - 1 - i, bids_[static_cast<std::size_t>(i)], false);
     ShowTradeRow();
     SetCaption("興櫃報價 " + Utf8(symbol_->GetText(kFieldSymbol)) + "  " + Utf8(symbol_->GetText(kFieldName)));
-    ::OutputDebugString(("[THotcFullInfor] " + std::string(records::FieldView(key_.sno)) + " brokers: " +
-                         std::to_string(a) + " asks, " + std::to_string(b) + " bids")
+    ::OutputDebugString(("[THotcFullInfor] " + std::string(records::FieldView(key_.sno)) +
+                         " brokers: " + std::to_string(a) + " asks, " + std::to_string(b) + " bids")
                             .c_str());
 }
 
@@ -299,7 +299,8 @@ void THotcFullInfor::ShowChosen(records::TQuoteSymbolRecord* record)
         return;
     }
     TSymbol symbol(record);
-    ShowNote(Utf8(symbol.GetText(kFieldSymbol)) + " " + Utf8(symbol.GetText(kFieldName)) + " 不是興櫃股票，" + kTypeNote);
+    ShowNote(Utf8(symbol.GetText(kFieldSymbol)) + " " + Utf8(symbol.GetText(kFieldName)) + " 不是興櫃股票，" +
+             kTypeNote);
 }
 
 namespace {

@@ -61,7 +61,8 @@ void TOtherQuoteForm::TraceBook()
         return;
     traced_ = true;
     const Level best = Levels().front();
-    OutputDebugString(("[TOtherQuoteForm] " + followed_->Code() + " best bid " + best.bid + " ask " + best.ask).c_str());
+    OutputDebugString(
+        ("[TOtherQuoteForm] " + followed_->Code() + " best bid " + best.bid + " ask " + best.ask).c_str());
 }
 
 std::vector<TOtherQuoteForm::Level> TOtherQuoteForm::Levels()

@@ -324,8 +324,8 @@ void TDerivSheetForm::MDIChildResize()
     const int fixed1 = Gap + Label1->Width() + 5 + Label2->Width() + 2 + SpeedButton2->Width() + Gap + Label6->Width() +
         Gap + Label5->Width();
     const int boxes1 = designWidths_[0] + designWidths_[1] + designWidths_[2] + designWidths_[3];
-    const int fixed2 = Gap + Label3->Width() + 2 + SpeedButton1->Width() + Gap + Label4->Width() + Gap + Label7->Width() +
-        Label8->Width();
+    const int fixed2 = Gap + Label3->Width() + 2 + SpeedButton1->Width() + Gap + Label4->Width() + Gap +
+        Label7->Width() + Label8->Width();
     const int boxes2 = designWidths_[4] + 3 * designWidths_[5];
     // The design's place for 搜尋, after the first row's last box (on the second row's line).
     const bool wide = fixed1 + boxes1 + Gap + Button1->Width() + Gap <= clientWidth;

@@ -147,7 +147,7 @@ public:
     int LastEdit = 0;
     int OverlayMode = 0;
     bool RestorePending = false;
-    bool AutoSearch = false;      // the search under way is the window's own
+    bool AutoSearch = false; // the search under way is the window's own
     bool AutoSearchAsked = false; // the window's own search has asked for an issuer
     double StrikeMax = 0;
     double StrikeMin = 0;

@@ -43,7 +43,6 @@ public:
     double FeeRate = 0.001425;
     double Profit = 0;
     double Ratio = 0;
-
 };
 
 class TDayTradeProfit {

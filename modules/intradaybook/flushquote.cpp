@@ -37,7 +37,7 @@ void SkipTick(std::int32_t, std::int32_t, std::int32_t, double, std::int32_t, do
 bool SameCondition(const TFlushCondition& a, const TFlushCondition& b)
 {
     return a.Owner == b.Owner && a.Record == b.Record && a.FieldId == b.FieldId && a.Compare == b.Compare &&
-           a.Threshold == b.Threshold;
+        a.Threshold == b.Threshold;
 }
 
 bool IsTickField(std::int32_t id)
@@ -166,7 +166,8 @@ void TFlushSymbol::Deleted(TFlusher* flusher)
 
 void TFlushSymbol::Delete(TFlusher* flusher)
 {
-    auto it = std::find_if(conditions_.begin(), conditions_.end(), [flusher](const auto& f) { return f.get() == flusher; });
+    auto it =
+        std::find_if(conditions_.begin(), conditions_.end(), [flusher](const auto& f) { return f.get() == flusher; });
     if (it == conditions_.end() || (*it)->Dead)
         return;
     (*it)->Dead = true;
@@ -227,9 +228,9 @@ void TFlushSymbol::Evaluate()
                 if (static_cast<std::int64_t>(ticks[t].Volume) <= baseline_)
                     continue;
                 tickIndex_ = t;
-                const double value = f->Condition.FieldId == kFieldLast     ? ticks[t].Price
-                                     : f->Condition.FieldId == kFieldVolume ? double(ticks[t].Volume)
-                                                                            : double(ticks[t].Size);
+                const double value = f->Condition.FieldId == kFieldLast ? ticks[t].Price
+                    : f->Condition.FieldId == kFieldVolume              ? double(ticks[t].Volume)
+                                                                        : double(ticks[t].Size);
                 f->Evaluate(value, done);
             }
         } else {

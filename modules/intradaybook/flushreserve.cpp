@@ -93,9 +93,9 @@ TFlushReserve::TFlushReserve()
     param_ = std::make_unique<TStopParam>(ConfigFolder());
     param_->OnStopChanged = [this](const TStopPercents& p) { OnStopParamChanged(p); };
     param_->OnFeeChanged = [this](double rate) { OnTradeFeeChanged(rate); };
-    quote_ = std::make_unique<TFlushQuote>(
-        [this](TFlushCondition& c, std::int32_t& state, std::uint8_t& remove, std::uint8_t& fired,
-               std::uint8_t& update, double price) { OnTrigger(c, state, remove, fired, update, price); });
+    quote_ = std::make_unique<TFlushQuote>([this](TFlushCondition& c, std::int32_t& state, std::uint8_t& remove,
+                                                  std::uint8_t& fired, std::uint8_t& update,
+                                                  double price) { OnTrigger(c, state, remove, fired, update, price); });
     log_ = std::make_unique<TLogFile>();
     {
         TBookKeepInterface bookKeep;

@@ -58,8 +58,8 @@ bool IsCloseOf(records::ReportEntry* report, const TStopEntry& e)
         return false;
     TReserveData reserve(const_cast<records::ReserveRecord*>(e.Key.Reserve));
     return order.GetBranchCode() == reserve.GetBranchCode() && order.GetAccountNo() == reserve.GetAccountNo() &&
-           order.GetSymbol() == reserve.GetSymbol() && order.GetSide() == (e.IsLong() ? 'S' : 'B') &&
-           order.GetTradeType() == ClosingTradeType(e);
+        order.GetSymbol() == reserve.GetSymbol() && order.GetSide() == (e.IsLong() ? 'S' : 'B') &&
+        order.GetTradeType() == ClosingTradeType(e);
 }
 
 TCloseScan ScanCloses(const TStopEntry& e)
@@ -122,12 +122,12 @@ void TFlushReserve::QueueClose(TStopEntry* e, std::int16_t kind, std::uint8_t re
         return;
     queue_.push_back({e, kind, rest});
     const int d = e->Decimals + 1;
-    OutputDebugString(Printf("<庫存下單-觸價委託><%s><0x%08X><%s %-6s><Type=%d><CloseOut=%d><停損價1=%.*f><停損價2=%.*f>",
-                             FormatDateTime("hh:nn:ss", Now()).c_str(),
-                             static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(e)), e->SymbolKey.sno,
-                             plat::Cp950ToUtf8(records::FieldString(e->Name)).c_str(), kind, rest, d, e->LossLevel1,
-                             d, e->LossLevel2)
-                          .c_str());
+    OutputDebugString(
+        Printf("<庫存下單-觸價委託><%s><0x%08X><%s %-6s><Type=%d><CloseOut=%d><停損價1=%.*f><停損價2=%.*f>",
+               FormatDateTime("hh:nn:ss", Now()).c_str(), static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(e)),
+               e->SymbolKey.sno, plat::Cp950ToUtf8(records::FieldString(e->Name)).c_str(), kind, rest, d, e->LossLevel1,
+               d, e->LossLevel2)
+            .c_str());
     for (int attempt = 0; attempt < kPostTries; ++attempt) {
         if (PostMessage(window_, WM_DTP_SENDCLOSES, 0, 0))
             break;
@@ -149,8 +149,7 @@ void TFlushReserve::SendQueuedCloses()
             const std::uint32_t qty = CloseQuantity(*e, request.Rest != 0);
             TReserveData reserve(const_cast<records::ReserveRecord*>(e->Key.Reserve));
             if (qty == 0) {
-                Log(FormatStopSet(5, e, "<委託略過>",
-                                  Printf("<Type=%d><可出清股數為 0，不送出委託>", request.Kind)));
+                Log(FormatStopSet(5, e, "<委託略過>", Printf("<Type=%d><可出清股數為 0，不送出委託>", request.Kind)));
             } else {
                 ticket = TOrderForm();
                 ticket.FunctionCode = 'I';

@@ -40,11 +40,12 @@ std::string TFlushReserve::FormatStopSet(int kind, const TStopEntry* e, const st
         return prefix + Printf("<UnknownType=%d>", kind) + suffix;
     const int d = e->Decimals + 1;
     TReserveData reserve(const_cast<records::ReserveRecord*>(e->Key.Reserve));
-    std::string text = Printf("<StopSet><1=(%c)%s-%s,2=%s,3=%s,4=%s,5=%s,6=%.*f,7=%.*f,8=%d,9=%d>",
-                              reserve.GetAccountType() ? reserve.GetAccountType() : ' ', reserve.GetBranchCode().c_str(),
-                              reserve.GetAccountNo().c_str(), reserve.GetSymbol().c_str(), e->Key.Today ? "今" : "昨",
-                              e->IsLong() ? "多" : "空", e->Key.Realized ? "已了結" : "未了結", d, e->BuyPrice, d,
-                              e->SellPrice, static_cast<int>(e->Quantity), static_cast<int>(e->Remaining));
+    std::string text =
+        Printf("<StopSet><1=(%c)%s-%s,2=%s,3=%s,4=%s,5=%s,6=%.*f,7=%.*f,8=%d,9=%d>",
+               reserve.GetAccountType() ? reserve.GetAccountType() : ' ', reserve.GetBranchCode().c_str(),
+               reserve.GetAccountNo().c_str(), reserve.GetSymbol().c_str(), e->Key.Today ? "今" : "昨",
+               e->IsLong() ? "多" : "空", e->Key.Realized ? "已了結" : "未了結", d, e->BuyPrice, d, e->SellPrice,
+               static_cast<int>(e->Quantity), static_cast<int>(e->Remaining));
     if (kind == 1)
         text += Printf("<10=%.*f,11=%.*f,12=%.*f>", d, e->ProfitLevel1, d, e->ProfitLevel2, d, e->ExecutePrice);
     else if (kind == 5)
@@ -235,9 +236,10 @@ void TFlushReserve::OnTrigger(TFlushCondition& c, std::int32_t& state, std::uint
         else
             e->ProfitLevel2 = price;
         OutputDebugString("[IntradayBook] touched stop-profit 1");
-        Log(FormatStopSet(1, e, "<觸價><停利價 1>",
-                          between ? Printf("<觸價價格(%.*f)介於停利價 1 與 2 之間，除改洗執行價 1 外再加洗「停利價 2」>", d, price)
-                                  : Printf("<觸價價格(%.*f)落在停利價 2 之外，改洗執行價 2>", d, price)));
+        Log(FormatStopSet(
+            1, e, "<觸價><停利價 1>",
+            between ? Printf("<觸價價格(%.*f)介於停利價 1 與 2 之間，除改洗執行價 1 外再加洗「停利價 2」>", d, price)
+                    : Printf("<觸價價格(%.*f)落在停利價 2 之外，改洗執行價 2>", d, price)));
         PostTouch(e);
         break;
     }
@@ -290,8 +292,9 @@ void TFlushReserve::OnTrigger(TFlushCondition& c, std::int32_t& state, std::uint
         PostTouch(e);
         QueueClose(e, 5, between ? 0 : 1);
         Log(FormatStopSet(5, e, "<觸價><停損價 1>",
-                          between ? Printf("<觸價價格(%.*f)介於停損價 1 與 2 之間，改洗停損價 2，出清一半庫存>", d, price)
-                                  : Printf("<觸價價格(%.*f)落在停損價 2 之外，出清剩餘庫存>", d, price)));
+                          between
+                              ? Printf("<觸價價格(%.*f)介於停損價 1 與 2 之間，改洗停損價 2，出清一半庫存>", d, price)
+                              : Printf("<觸價價格(%.*f)落在停損價 2 之外，出清剩餘庫存>", d, price)));
         break;
     }
     case 6:

@@ -166,15 +166,27 @@ void TFormFlushSetup::ButtonOKClick(TComponent*)
     const TStopPercents p{UpDowns[0]->Position(), UpDowns[1]->Position(), UpDowns[2]->Position(),
                           UpDowns[3]->Position(), UpDowns[4]->Position()};
     switch (TStopParam::CheckProfit(p.Profit1, p.Profit2, p.Execute)) {
-    case 1: Tell(this, "停利價不得小於 0。"); return;
-    case 2: Tell(this, "停利價 1 不得大於停利價 2。"); return;
-    case 3: Tell(this, "停利執行價不得小於 0"); return;
-    default: break;
+    case 1:
+        Tell(this, "停利價不得小於 0。");
+        return;
+    case 2:
+        Tell(this, "停利價 1 不得大於停利價 2。");
+        return;
+    case 3:
+        Tell(this, "停利執行價不得小於 0");
+        return;
+    default:
+        break;
     }
     switch (TStopParam::CheckLoss(p.Loss1, p.Loss2)) {
-    case 1: Tell(this, "停損價不得小於 0。"); return;
-    case 2: Tell(this, "停損價 1 不得大於停損價 2。"); return;
-    default: break;
+    case 1:
+        Tell(this, "停損價不得小於 0。");
+        return;
+    case 2:
+        Tell(this, "停損價 1 不得大於停損價 2。");
+        return;
+    default:
+        break;
     }
     if (engine_)
         engine_->Param().SetStopLevels(p);

@@ -38,7 +38,8 @@
 namespace {
 
 using F = TFormPosProfit;
-using TPosRow = formbuilder::TControlRow<F, TPanel, TLabel, TComboBox, TBitBtn, TSpeedButton, TAdvColumnGrid, TSplitter>;
+using TPosRow =
+    formbuilder::TControlRow<F, TPanel, TLabel, TComboBox, TBitBtn, TSpeedButton, TAdvColumnGrid, TSplitter>;
 
 const TPosRow ControlRows[] = {
     {"PanelTop", &F::PanelTop, "FormPosProfit", 0, 0, 800, 36, "Align=alTop\nBevelOuter=bvNone", ""},
@@ -79,30 +80,54 @@ std::string Printf(const char* form, auto... args)
 std::string HeaderText(int id)
 {
     switch (id) {
-    case pcRowNo: return "序號";
-    case pcCode: return "代碼";
-    case pcName: return "股名";
-    case pcSide: return "多空";
-    case pcDay: return "昨今";
-    case pcLots: return "張數";
-    case pcBuyPrice: return "買進成本";
-    case pcBuyFee: return "買進手續費";
-    case pcBuyAmount: return "買價金";
-    case pcSellPrice: return "賣出成本";
-    case pcSellFee: return "賣出手續費";
-    case pcSellAmount: return "賣價金";
-    case pcTax: return "交易稅";
-    case pcProfit: return "盈虧";
-    case pcRatio: return "獲利比";
-    case pcLast: return "即時價";
-    case pcProfit1: return "停利價1";
-    case pcProfit2: return "停利價2";
-    case pcExecute: return "執行價";
-    case pcLoss1: return "停損價1";
-    case pcLoss2: return "停損價2";
-    case pcForced: return "強制出清";
-    case pcStatus: return "狀態";
-    default: return "";
+    case pcRowNo:
+        return "序號";
+    case pcCode:
+        return "代碼";
+    case pcName:
+        return "股名";
+    case pcSide:
+        return "多空";
+    case pcDay:
+        return "昨今";
+    case pcLots:
+        return "張數";
+    case pcBuyPrice:
+        return "買進成本";
+    case pcBuyFee:
+        return "買進手續費";
+    case pcBuyAmount:
+        return "買價金";
+    case pcSellPrice:
+        return "賣出成本";
+    case pcSellFee:
+        return "賣出手續費";
+    case pcSellAmount:
+        return "賣價金";
+    case pcTax:
+        return "交易稅";
+    case pcProfit:
+        return "盈虧";
+    case pcRatio:
+        return "獲利比";
+    case pcLast:
+        return "即時價";
+    case pcProfit1:
+        return "停利價1";
+    case pcProfit2:
+        return "停利價2";
+    case pcExecute:
+        return "執行價";
+    case pcLoss1:
+        return "停損價1";
+    case pcLoss2:
+        return "停損價2";
+    case pcForced:
+        return "強制出清";
+    case pcStatus:
+        return "狀態";
+    default:
+        return "";
     }
 }
 
@@ -181,7 +206,11 @@ std::string PosAccountText(records::AccountRecord* account)
 {
     TOrderAcct a(account);
     const char type = a.GetAccountType();
-    const char* kind = type == 'F' ? "期貨" : type == 'M' ? "證期" : type == 'S' ? "國外" : type == 'T' ? "證券" : " -- ";
+    const char* kind = type == 'F' ? "期貨"
+        : type == 'M'              ? "證期"
+        : type == 'S'              ? "國外"
+        : type == 'T'              ? "證券"
+                                   : " -- ";
     return Printf("(%s)%s-%s %s", kind, a.GetBranchCode().c_str(), a.GetAccountNo().c_str(),
                   plat::Cp950ToUtf8(a.GetHolderName().bytes).c_str());
 }
@@ -195,15 +224,15 @@ TFormPosProfit::TFormPosProfit(TComponent* owner) : TMDIChild(owner)
     QFont font("細明體");
     font.setPixelSize(13);
     setFont(font);
-    formbuilder::Build(this, "FormPosProfit", ControlRows,
-                       formbuilder::Handlers(formbuilder::Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange),
-                                             formbuilder::Handler("Splitter1Moved", &F::Splitter1Moved),
-                                             formbuilder::Handler("ButtonFlushSettingClick", &F::ButtonFlushSettingClick),
-                                             formbuilder::Handler("ButtonTradeFeeClick", &F::ButtonTradeFeeClick),
-                                             formbuilder::Handler("ButtonRequestReserveClick",
-                                                                  &F::ButtonRequestReserveClick),
-                                             formbuilder::Handler("SpBtnFavorClick", &F::SpBtnFavorClick),
-                                             formbuilder::Handler("SpBtnAllClick", &F::SpBtnAllClick)));
+    formbuilder::Build(
+        this, "FormPosProfit", ControlRows,
+        formbuilder::Handlers(formbuilder::Handler("ComboBoxAccountChange", &F::ComboBoxAccountChange),
+                              formbuilder::Handler("Splitter1Moved", &F::Splitter1Moved),
+                              formbuilder::Handler("ButtonFlushSettingClick", &F::ButtonFlushSettingClick),
+                              formbuilder::Handler("ButtonTradeFeeClick", &F::ButtonTradeFeeClick),
+                              formbuilder::Handler("ButtonRequestReserveClick", &F::ButtonRequestReserveClick),
+                              formbuilder::Handler("SpBtnFavorClick", &F::SpBtnFavorClick),
+                              formbuilder::Handler("SpBtnAllClick", &F::SpBtnAllClick)));
     QFont bold = font;
     bold.setBold(true);
     PanelProfit->setFont(bold);
@@ -409,8 +438,8 @@ void TFormPosProfit::RefreshGrids()
         const TStopEntry* e = book_->OpenRows()[i]->Entry;
         if (!e)
             continue;
-        trace += Printf(" | %s %c %u %.*f", records::FieldString(e->SymbolKey.sno).c_str(), e->Key.Side,
-                        e->Quantity, static_cast<int>(e->Decimals), e->IsLong() ? e->BuyPrice : e->SellPrice);
+        trace += Printf(" | %s %c %u %.*f", records::FieldString(e->SymbolKey.sno).c_str(), e->Key.Side, e->Quantity,
+                        static_cast<int>(e->Decimals), e->IsLong() ? e->BuyPrice : e->SellPrice);
         for (const int id : {pcBuyPrice, pcSellPrice, pcLast})
             if (const int col = ColumnOf(id); col >= 0 && static_cast<int>(i) + 1 < GridProfit->RowCount())
                 trace += " " + HeaderText(id) + "=" + GridProfit->Cells(col, static_cast<int>(i) + 1);
@@ -476,36 +505,59 @@ std::string TFormPosProfit::CellText(int id, TRsvProfit* r) const
     const TStopEntry& e = *r->Entry;
     const int d = e.Decimals;
     switch (id) {
-    case pcRowNo: return std::to_string(r->RowNumber);
-    case pcCode: return records::FieldString(e.SymbolKey.sno);
-    case pcName: return plat::Cp950ToUtf8(records::FieldString(e.Name));
-    case pcSide: return e.IsLong() ? "多" : "空";
-    case pcDay: return e.Key.Today ? "今" : "昨";
-    case pcLots: return std::to_string(e.Unit ? e.Quantity / e.Unit : e.Quantity);
-    case pcBuyPrice: return PosPriceText(e.BuyPrice, d);
-    case pcBuyFee: return PosMoneyText(e.BuyFee);
-    case pcBuyAmount: return PosMoneyText(e.BuyAmount);
-    case pcSellPrice: return PosPriceText(e.SellPrice, d);
-    case pcSellFee: return PosMoneyText(e.SellFee);
-    case pcSellAmount: return PosMoneyText(e.SellAmount);
-    case pcTax: return PosMoneyText(e.Tax);
-    case pcProfit: return PosMoneyText(r->Profit);
-    case pcRatio: return std::isfinite(r->Ratio) && r->Ratio != 0 ? Printf("%.2f", r->Ratio) : "--";
+    case pcRowNo:
+        return std::to_string(r->RowNumber);
+    case pcCode:
+        return records::FieldString(e.SymbolKey.sno);
+    case pcName:
+        return plat::Cp950ToUtf8(records::FieldString(e.Name));
+    case pcSide:
+        return e.IsLong() ? "多" : "空";
+    case pcDay:
+        return e.Key.Today ? "今" : "昨";
+    case pcLots:
+        return std::to_string(e.Unit ? e.Quantity / e.Unit : e.Quantity);
+    case pcBuyPrice:
+        return PosPriceText(e.BuyPrice, d);
+    case pcBuyFee:
+        return PosMoneyText(e.BuyFee);
+    case pcBuyAmount:
+        return PosMoneyText(e.BuyAmount);
+    case pcSellPrice:
+        return PosPriceText(e.SellPrice, d);
+    case pcSellFee:
+        return PosMoneyText(e.SellFee);
+    case pcSellAmount:
+        return PosMoneyText(e.SellAmount);
+    case pcTax:
+        return PosMoneyText(e.Tax);
+    case pcProfit:
+        return PosMoneyText(r->Profit);
+    case pcRatio:
+        return std::isfinite(r->Ratio) && r->Ratio != 0 ? Printf("%.2f", r->Ratio) : "--";
     case pcLast: {
         std::string text;
         LastPrice(e.QuoteRecord, text);
         return text;
     }
-    case pcProfit1: return PosPriceText(e.ProfitLevel1, d);
-    case pcProfit2: return PosPriceText(e.ProfitLevel2, d);
-    case pcExecute: return PosPriceText(e.ExecutePrice, d);
-    case pcLoss1: return PosPriceText(e.LossLevel1, d);
-    case pcLoss2: return PosPriceText(e.LossLevel2, d);
+    case pcProfit1:
+        return PosPriceText(e.ProfitLevel1, d);
+    case pcProfit2:
+        return PosPriceText(e.ProfitLevel2, d);
+    case pcExecute:
+        return PosPriceText(e.ExecutePrice, d);
+    case pcLoss1:
+        return PosPriceText(e.LossLevel1, d);
+    case pcLoss2:
+        return PosPriceText(e.LossLevel2, d);
     case pcForced:
     case pcProfitCheck:
-    case pcLossCheck: return "";
-    case pcStatus: return StatusText(e.Status);
-    default: return "  ";
+    case pcLossCheck:
+        return "";
+    case pcStatus:
+        return StatusText(e.Status);
+    default:
+        return "  ";
     }
 }
 
@@ -612,10 +664,8 @@ void TFormPosProfit::OnQuote(records::TQuoteSymbolRecord* record)
         r->SetPrice(price);
         const int row = static_cast<int>(i) + 1;
         const std::vector<int> ids = r->Entry->IsLong()
-                                         ? std::vector<int>{pcSellPrice, pcLast, pcSellFee, pcSellAmount, pcTax,
-                                                            pcProfit, pcRatio}
-                                         : std::vector<int>{pcBuyPrice, pcLast, pcBuyFee, pcBuyAmount, pcProfit,
-                                                            pcRatio};
+            ? std::vector<int>{pcSellPrice, pcLast, pcSellFee, pcSellAmount, pcTax, pcProfit, pcRatio}
+            : std::vector<int>{pcBuyPrice, pcLast, pcBuyFee, pcBuyAmount, pcProfit, pcRatio};
         for (int id : ids) {
             WriteOpenCell(row, id, r);
             FitColumn(GridProfit, ColumnOf(id));

@@ -37,10 +37,31 @@ struct TQuoteSymbolRecord;
 
 // Column ids of the grids.
 enum TPosColumn : int {
-    pcRowNo = 0, pcCode = 1, pcName = 2, pcSide = 3, pcDay = 4, pcLots = 5, pcBuyPrice = 6, pcBuyFee = 7,
-    pcBuyAmount = 8, pcSellPrice = 9, pcSellFee = 10, pcSellAmount = 11, pcTax = 12, pcProfit = 13, pcRatio = 14,
-    pcLast = 15, pcProfit1 = 16, pcLoss1 = 17, pcForced = 18, pcStatus = 19, pcProfit2 = 66, pcExecute = 67,
-    pcProfitCheck = 75, pcLoss2 = 117, pcLossCheck = 126
+    pcRowNo = 0,
+    pcCode = 1,
+    pcName = 2,
+    pcSide = 3,
+    pcDay = 4,
+    pcLots = 5,
+    pcBuyPrice = 6,
+    pcBuyFee = 7,
+    pcBuyAmount = 8,
+    pcSellPrice = 9,
+    pcSellFee = 10,
+    pcSellAmount = 11,
+    pcTax = 12,
+    pcProfit = 13,
+    pcRatio = 14,
+    pcLast = 15,
+    pcProfit1 = 16,
+    pcLoss1 = 17,
+    pcForced = 18,
+    pcStatus = 19,
+    pcProfit2 = 66,
+    pcExecute = 67,
+    pcProfitCheck = 75,
+    pcLoss2 = 117,
+    pcLossCheck = 126
 };
 
 // "%.*f" of a price, "--" for 0 or no value.

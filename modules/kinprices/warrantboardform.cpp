@@ -41,14 +41,16 @@ using TWarrantControlRow = formbuilder::TControlRow<TWarrantBoardForm, TAdvColum
 // The window's controls: name, member, parent, place and size, design properties, events.
 const TWarrantControlRow ControlRows[] = {
     {"AdvColumnGrid1", &TWarrantBoardForm::AdvColumnGrid1, "WarrantBoardForm", 0, 0, 392, 233, "Color=clBlack", ""},
-    {"Panel1", &TWarrantBoardForm::Panel1, "WarrantBoardForm", 0, 233, 392, 25,
-     "BevelOuter=bvNone\nColor=clBlack", ""},
+    {"Panel1", &TWarrantBoardForm::Panel1, "WarrantBoardForm", 0, 233, 392, 25, "BevelOuter=bvNone\nColor=clBlack", ""},
     {"Panel2", &TWarrantBoardForm::Panel2, "Panel1", 248, 0, 144, 25, "Align=alRight\nBevelOuter=bvNone\nColor=clBlack",
      ""},
     {"Button1", &TWarrantBoardForm::Button1, "Panel2", 0, 0, 36, 25, "Caption=首頁\nHint=Home", "OnClick=Button1Click"},
-    {"Button4", &TWarrantBoardForm::Button4, "Panel2", 36, 0, 36, 25, "Caption=▲\nHint=↑上一頁", "OnClick=Button4Click"},
-    {"Button3", &TWarrantBoardForm::Button3, "Panel2", 72, 0, 36, 25, "Caption=▼\nHint=↓下一頁", "OnClick=Button3Click"},
-    {"Button2", &TWarrantBoardForm::Button2, "Panel2", 108, 0, 36, 25, "Caption=末頁\nHint=End", "OnClick=Button2Click"},
+    {"Button4", &TWarrantBoardForm::Button4, "Panel2", 36, 0, 36, 25, "Caption=▲\nHint=↑上一頁",
+     "OnClick=Button4Click"},
+    {"Button3", &TWarrantBoardForm::Button3, "Panel2", 72, 0, 36, 25, "Caption=▼\nHint=↓下一頁",
+     "OnClick=Button3Click"},
+    {"Button2", &TWarrantBoardForm::Button2, "Panel2", 108, 0, 36, 25, "Caption=末頁\nHint=End",
+     "OnClick=Button2Click"},
 };
 
 constexpr int kStateVersion = 20110727;
@@ -106,9 +108,8 @@ TWarrantBoardForm::TWarrantBoardForm(TComponent* owner) : TMDIChild(owner)
     QObject::connect(N3, &QAction::triggered, this, [this] { N3Click(); });
     // The views are chosen from the grid's own menu (right button).
     AdvColumnGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(AdvColumnGrid1->mapToGlobal(at));
-    });
+    QObject::connect(AdvColumnGrid1, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { PopupMenu1->popup(AdvColumnGrid1->mapToGlobal(at)); });
     OnCreate = [this] { MDIChildCreate(); };
     OnDestroy = [this] { MDIChildDestroy(); };
     OnResize = [this] { MDIChildResize(); };
@@ -220,8 +221,7 @@ void TWarrantBoardForm::HandleChanged(HWND oldHandle, HWND newHandle)
         pricelink::OpenRelation(newHandle);
     if (pricelink::OpenAcctInfo)
         pricelink::OpenAcctInfo(newHandle);
-    const std::vector<records::TQuoteSymbolRecord*>* shown =
-        FView == 1 ? &FWarrants : FView == 3 ? &FFutures : nullptr;
+    const std::vector<records::TQuoteSymbolRecord*>* shown = FView == 1 ? &FWarrants : FView == 3 ? &FFutures : nullptr;
     if (shown && oldHandle && pricelink::CloseSymbol)
         for (records::TQuoteSymbolRecord* r : *shown)
             if (r)

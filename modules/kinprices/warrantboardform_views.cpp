@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int fNAME = 0, fLAST = 4, fPREV = 5, fBID = 6, fASK = 7, fVOLUME = 8, fSIZE = 10, fMATCHTYPE = 38,
-              fCEIL = 43, fFLOOR = 44, fSYMBOL = 331, fTRADEUNITNAME = 375, fLEASTUNITNAME = 376;
+constexpr int fNAME = 0, fLAST = 4, fPREV = 5, fBID = 6, fASK = 7, fVOLUME = 8, fSIZE = 10, fMATCHTYPE = 38, fCEIL = 43,
+              fFLOOR = 44, fSYMBOL = 331, fTRADEUNITNAME = 375, fLEASTUNITNAME = 376;
 constexpr TColor kLightGrey = 12763842, kRed = 219, kGreen = 51200, kYellow = 53970;
 const int kPriceFields[4] = {0, fBID, fASK, fLAST};
 const int kSortFields[6] = {fNAME, fBID, fASK, fLAST, fSIZE, fVOLUME};

@@ -47,10 +47,8 @@ struct TLadderColumn {
     TColor Color;
 };
 const TLadderColumn Columns[kColumns] = {
-    {"委買", taRightJustify, clWindow},
-    {"買量", taRightJustify, Rgb(255, 185, 185)},
-    {"價格", taCenter, Rgb(255, 255, 128)},
-    {"賣量", taRightJustify, Rgb(205, 255, 155)},
+    {"委買", taRightJustify, clWindow},     {"買量", taRightJustify, Rgb(255, 185, 185)},
+    {"價格", taCenter, Rgb(255, 255, 128)}, {"賣量", taRightJustify, Rgb(205, 255, 155)},
     {"委賣", taRightJustify, clWindow},
 };
 
@@ -410,7 +408,8 @@ void TPointForm::SwitchSymbol(const TPointerSymbol& next)
 
 void TPointForm::OnQuoteNotice(WPARAM wParam, LPARAM lParam)
 {
-    if (!symbol_ || !symbol_->QuoteRecord || reinterpret_cast<records::TQuoteSymbolRecord*>(wParam) != symbol_->QuoteRecord)
+    if (!symbol_ || !symbol_->QuoteRecord ||
+        reinterpret_cast<records::TQuoteSymbolRecord*>(wParam) != symbol_->QuoteRecord)
         return;
     const int format = static_cast<int>(lParam & 0xFF);
     const int subtype = static_cast<int>((lParam >> 8) & 0xFF);

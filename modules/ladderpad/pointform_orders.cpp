@@ -183,8 +183,8 @@ void TPointForm::SendOrder(char side, bool market, std::int32_t quantityOverride
         if (!ticketKit_)
             ticketKit_ = std::make_unique<TTicketKitInterface>();
         // Confirmation was asked for: without the ticket library no order goes out unconfirmed.
-        if (!ticketkit::CreateGenEntrustForm || ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(),
-                                                                                &ticket) != 1)
+        if (!ticketkit::CreateGenEntrustForm ||
+            ticketkit::CreateGenEntrustForm(moduleframe::ModuleApplication(), &ticket) != 1)
             return;
     }
     records::AccountHeader header = acct.GetAccountKey();
@@ -272,8 +272,9 @@ void TPointForm::DeleteBySide(char side)
 {
     if (!symbol_ || !symbol_->HasBothRecords())
         return;
-    const std::int32_t r =
-        brokerlink::BatchDeleteOrder ? brokerlink::BatchDeleteOrder(account_, symbol_->OrderSymbolRecord, 0, side) : 999;
+    const std::int32_t r = brokerlink::BatchDeleteOrder
+        ? brokerlink::BatchDeleteOrder(account_, symbol_->OrderSymbolRecord, 0, side)
+        : 999;
     if (r != 0) {
         char text[64];
         std::snprintf(text, sizeof text, "整批刪單發生錯誤！(%d)", r);

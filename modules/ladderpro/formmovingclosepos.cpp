@@ -20,8 +20,8 @@ TFormMovingClosePos* FormMovingClosePos = nullptr;
 
 namespace {
 
-using TRow = formbuilder::TControlRow<TFormMovingClosePos, TPanel, TLabel, TEdit, TUpDown, TPageControl, TRadioButton,
-                                      TBitBtn>;
+using TRow =
+    formbuilder::TControlRow<TFormMovingClosePos, TPanel, TLabel, TEdit, TUpDown, TPageControl, TRadioButton, TBitBtn>;
 using F = TFormMovingClosePos;
 const TRow Rows[] = {
     {"PanelNotice", &F::PanelNotice, "FormMovingClosePos", 0, 0, 330, 64, "BevelOuter=bvNone", ""},

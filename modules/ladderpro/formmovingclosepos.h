@@ -22,7 +22,8 @@ class TUpDown;
 
 class TFormMovingClosePos : public TForm {
 public:
-    using TExecuteEvent = std::function<void(int ticks, char side, std::int32_t lots, char tradeType, char productClass)>;
+    using TExecuteEvent =
+        std::function<void(int ticks, char side, std::int32_t lots, char tradeType, char productClass)>;
 
     explicit TFormMovingClosePos(TComponent* owner);
     ~TFormMovingClosePos() override;

@@ -76,9 +76,9 @@ void TPointExpertForm::ApplyStrategyMode(int mode)
     CheckWithHint(mode == 3 || mode == 4 ? OrderTypeOpen : OrderTypeAuto,
                   futuresPage ? "切換策略後倉別恢復預設"
                               : "切換策略後倉別恢復預設(雖然目前不是期權商品，倉別仍需在背景中調整)");
-    CheckWithHint(OrderTypeStock, stockPage
-                                      ? "切換策略後交易種類恢復預設"
-                                      : "切換策略後交易種類恢復預設(雖然目前不是證券商品，交易種類仍需在背景中調整)");
+    CheckWithHint(OrderTypeStock,
+                  stockPage ? "切換策略後交易種類恢復預設"
+                            : "切換策略後交易種類恢復預設(雖然目前不是證券商品，交易種類仍需在背景中調整)");
     CheckWithHint(OrderTermROD, "切換策略後委託條件恢復預設");
 }
 
@@ -185,7 +185,8 @@ std::int32_t TPointExpertForm::WorkingCloseLots(char side, char tradeType) const
     std::int32_t shares = 0;
     if (orderRows_)
         for (int i = 0; i < orderRows_->Count(); ++i)
-            for (records::EntrustRecord* record : static_cast<const TPriceWithReport*>(orderRows_->Objects(i))->Reports) {
+            for (records::EntrustRecord* record :
+                 static_cast<const TPriceWithReport*>(orderRows_->Objects(i))->Reports) {
                 const TEntrust order(record);
                 auto* node = static_cast<records::ReportEntry*>(record ? record->Owner : nullptr);
                 if (order.GetSide() == side && order.GetTradeType() == tradeType && node && brokerlink::GetLeftQuantity)
@@ -340,7 +341,8 @@ void TPointExpertForm::MovingCloseConfirmed(int ticks, char side, std::int32_t l
         return;
     if (productClass == 'C' && lots >= 500) {
         std::snprintf(line, sizeof line,
-                      "庫存商品數量 %d 大於可下單數量 499，在執行移動出清策略觸發後自動拆為 2 筆或以上委託單送出。", lots);
+                      "庫存商品數量 %d 大於可下單數量 499，在執行移動出清策略觸發後自動拆為 2 筆或以上委託單送出。",
+                      lots);
         Message(line);
     }
     if (side != 'B' && side != 'S')

@@ -155,8 +155,8 @@ void TPointExpertForm::UpdateDayTradeChoice()
         return;
     OrderTypeDayTrade->SetEnabled(enable);
     TRadioButton* fallback = strategyMode_ == 1 || strategyMode_ == 2 ? OrderTypeAuto
-        : strategyMode_ == 3 || strategyMode_ == 4                   ? OrderTypeOpen
-                                                                     : nullptr;
+        : strategyMode_ == 3 || strategyMode_ == 4                    ? OrderTypeOpen
+                                                                      : nullptr;
     if (!enable && OrderTypeDayTrade->Checked() && !fallback)
         fallback = OrderTypeAuto->Enabled() ? OrderTypeAuto : nullptr;
     if (fallback)
@@ -423,16 +423,18 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         const std::int64_t at = Scaled(value, decimals);
         char text[512];
         if (at > Scaled(ceil, decimals)) {
-            std::snprintf(text, sizeof text,
-                          "策略條件觸發價格超過漲停價，請重新設定策略條件。\r\n(漲停價 : %.*f, 點選價格 : %s, 買賣 : %c)",
-                          decimals, ceil, priceText.c_str(), side);
+            std::snprintf(
+                text, sizeof text,
+                "策略條件觸發價格超過漲停價，請重新設定策略條件。\r\n(漲停價 : %.*f, 點選價格 : %s, 買賣 : %c)",
+                decimals, ceil, priceText.c_str(), side);
             Message(text);
             return;
         }
         if (at < Scaled(floor, decimals)) {
-            std::snprintf(text, sizeof text,
-                          "策略條件觸發價格超過跌停價，請重新設定策略條件。\r\n(跌停價 : %.*f, 點選價格 : %s, 買賣 : %c)",
-                          decimals, floor, priceText.c_str(), side);
+            std::snprintf(
+                text, sizeof text,
+                "策略條件觸發價格超過跌停價，請重新設定策略條件。\r\n(跌停價 : %.*f, 點選價格 : %s, 買賣 : %c)",
+                decimals, floor, priceText.c_str(), side);
             Message(text);
             return;
         }
@@ -441,15 +443,17 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
             const double orderPrice = ticks.OffsetTicks(value, 1, side == 'B' ? offset : -offset);
             text[0] = 0;
             if (side == 'B' && Scaled(orderPrice, decimals) > Scaled(ceil, decimals))
-                std::snprintf(text, sizeof text,
-                              "策略條件觸發後委託送單價格超過漲停價，請重新設定偏移檔位。\r\n(漲停價 : %.*f, 點選價格 : %s, "
-                              "偏移檔位 : %d, 買賣 : %c)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
-                              decimals, ceil, priceText.c_str(), offset, side);
+                std::snprintf(
+                    text, sizeof text,
+                    "策略條件觸發後委託送單價格超過漲停價，請重新設定偏移檔位。\r\n(漲停價 : %.*f, 點選價格 : %s, "
+                    "偏移檔位 : %d, 買賣 : %c)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
+                    decimals, ceil, priceText.c_str(), offset, side);
             else if (side == 'S' && Scaled(orderPrice, decimals) < Scaled(floor, decimals))
-                std::snprintf(text, sizeof text,
-                              "策略條件觸發後委託送單價格超過跌停價，請重新設定偏移檔位。\r\n(跌停價 : %.*f, 點選價格 : %s, "
-                              "偏移檔位 : %d, 買賣 : %c)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
-                              decimals, floor, priceText.c_str(), offset, side);
+                std::snprintf(
+                    text, sizeof text,
+                    "策略條件觸發後委託送單價格超過跌停價，請重新設定偏移檔位。\r\n(跌停價 : %.*f, 點選價格 : %s, "
+                    "偏移檔位 : %d, 買賣 : %c)\r\n\r\n按\"確定\"繼續執行，按\"取消\"修改檔位。",
+                    decimals, floor, priceText.c_str(), offset, side);
             if (text[0]) {
                 records::AccountRecord* account = account_;
                 records::SymbolRecord* orderSymbol = symbol_->OrderSymbolRecord;
@@ -468,9 +472,8 @@ void TPointExpertForm::SetStrategyAtPrice(char side, const std::string& price)
         }
     }
     // Without a last price the condition waits for the price to come down to it.
-    const std::uint8_t comparison = !IsNoPrice(last) && Scaled(value, decimals) > Scaled(last, decimals)
-        ? opGreaterEqual
-        : opLessEqual;
+    const std::uint8_t comparison =
+        !IsNoPrice(last) && Scaled(value, decimals) > Scaled(last, decimals) ? opGreaterEqual : opLessEqual;
     TFlushUnit leg;
     leg.Operator = comparison;
     leg.TriggerPrice = value;

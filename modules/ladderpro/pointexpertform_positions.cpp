@@ -19,7 +19,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/label.h"
 
-
 void TPointExpertForm::RefreshReserves()
 {
     reserves_ = ladder::ListAccountReserves(account_);

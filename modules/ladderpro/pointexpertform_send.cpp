@@ -563,7 +563,8 @@ bool TPointExpertForm::StrategyTriggered(TFlushSetting& setting)
             continue;
         }
         all = false;
-        WriteLogLine(head + "<送單失敗><數量=" + std::to_string(lots) + "><代碼=" + std::to_string(lastSendCode_) + ">");
+        WriteLogLine(head + "<送單失敗><數量=" + std::to_string(lots) + "><代碼=" + std::to_string(lastSendCode_) +
+                     ">");
     }
     // A modal box would run inside the engine's walk: the message is posted and shown after it.
     if (!all)

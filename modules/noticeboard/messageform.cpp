@@ -36,8 +36,8 @@ TMessageForm* MessageForm = nullptr;
 
 namespace {
 
-using TMessageControlRow = formbuilder::TControlRow<TMessageForm, TPanel, TBitBtn, TMessageGrid, TLabel, TMessagePane,
-                                                    TRadioButton, TEdit>;
+using TMessageControlRow =
+    formbuilder::TControlRow<TMessageForm, TPanel, TBitBtn, TMessageGrid, TLabel, TMessagePane, TRadioButton, TEdit>;
 
 // Places and sizes are the design's; FormResize lays every control out again.
 const TMessageControlRow ControlRows[] = {
@@ -56,8 +56,10 @@ const TMessageControlRow ControlRows[] = {
     {"BodyBevel", &TMessageForm::BodyBevel, "MessageForm", 130, 186, 460, 220, "BevelOuter=Lowered", ""},
     {"Label1", &TMessageForm::Label1, "MessageForm", 140, 150, 440, 20, "Caption=訊息標題 ", ""},
     {"WebBrowser1", &TMessageForm::WebBrowser1, "MessageForm", 150, 190, 420, 170, "", ""},
-    {"LastButton", &TMessageForm::LastButton, "MessageForm", 150, 370, 80, 25, "Caption=上一則", "OnClick=LastButtonClick"},
-    {"NextButton", &TMessageForm::NextButton, "MessageForm", 260, 370, 80, 25, "Caption=下一則", "OnClick=NextButtonClick"},
+    {"LastButton", &TMessageForm::LastButton, "MessageForm", 150, 370, 80, 25, "Caption=上一則",
+     "OnClick=LastButtonClick"},
+    {"NextButton", &TMessageForm::NextButton, "MessageForm", 260, 370, 80, 25, "Caption=下一則",
+     "OnClick=NextButtonClick"},
     {"ISButton", &TMessageForm::ISButton, "MessageForm", 370, 370, 80, 25, "Caption=查詢/設定", "OnClick=FormClick"},
     {"RadioButtonSmall", &TMessageForm::RadioButtonSmall, "MessageForm", 150, 12, 16, 18, "Visible=False",
      "OnClick=RadioButtonSmallClick"},
@@ -67,7 +69,8 @@ const TMessageControlRow ControlRows[] = {
      "OnClick=RadioButtonLargeClick"},
     {"LabelLarge", &TMessageForm::LabelLarge, "MessageForm", 170, 34, 300, 18,
      "Caption=新訊息進來時 - 顯示完整訊息\nVisible=False\nFontColor=clWhite", ""},
-    {"Label4", &TMessageForm::Label4, "MessageForm", 150, 58, 200, 18, "Caption=訊息提示音效檔\nVisible=False\nFontColor=clWhite", ""},
+    {"Label4", &TMessageForm::Label4, "MessageForm", 150, 58, 200, 18,
+     "Caption=訊息提示音效檔\nVisible=False\nFontColor=clWhite", ""},
     {"Edit1", &TMessageForm::Edit1, "MessageForm", 150, 78, 260, 22, "Visible=False", ""},
     {"ButtonOpen", &TMessageForm::ButtonOpen, "MessageForm", 412, 78, 46, 22, "Caption=瀏覽\nVisible=False",
      "OnClick=ButtonOpenClick"},
@@ -217,7 +220,8 @@ void TMessagePane::Navigate(const std::string& path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(Limit);
     setSearchPaths({QFileInfo(Qs(path)).absolutePath()});
-    const QString html = Qs(plat::Cp950ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    const QString html =
+        Qs(plat::Cp950ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     // The body tag's text colour, which the rich-text engine does not read itself.
     QPalette p = QTextBrowser::palette();
     p.setColor(QPalette::Text, QApplication::palette().color(QPalette::Text));
@@ -236,7 +240,8 @@ QVariant TMessagePane::loadResource(int type, const QUrl& name)
     if (!name.isRelative() && !name.isLocalFile())
         return QVariant();
     const QString folder = QFileInfo(Qs(location_)).absolutePath();
-    const QString file = QFileInfo(folder + "/" + (name.isLocalFile() ? name.toLocalFile() : name.path())).canonicalFilePath();
+    const QString file =
+        QFileInfo(folder + "/" + (name.isLocalFile() ? name.toLocalFile() : name.path())).canonicalFilePath();
     if (file.isEmpty() || !file.startsWith(QFileInfo(folder).canonicalFilePath() + "/"))
         return QVariant();
     return QTextBrowser::loadResource(type, QUrl::fromLocalFile(file));
@@ -646,9 +651,9 @@ void TMessageForm::ShowSettings()
     Edit1->SetText(soundFile_);
     RadioButtonSmall->SetChecked(popupMode_);
     RadioButtonLarge->SetChecked(!popupMode_);
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioButtonSmall, RadioButtonLarge, LabelSmall, LabelLarge, Edit1,
-                                                      Label4, ButtonOk, ButtonCancel, ButtonDefault, ButtonOpen,
-                                                      ButtonListen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RadioButtonSmall, RadioButtonLarge, LabelSmall, LabelLarge, Edit1, Label4,
+                                         ButtonOk, ButtonCancel, ButtonDefault, ButtonOpen, ButtonListen})
         w->setVisible(true);
 }
 
@@ -706,9 +711,9 @@ void TMessageForm::ButtonListenClick(TComponent*)
 void TMessageForm::HideSetupPanel()
 {
     settingsShown_ = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioButtonSmall, RadioButtonLarge, LabelSmall, LabelLarge, Edit1,
-                                                      Label4, ButtonOk, ButtonCancel, ButtonDefault, ButtonOpen,
-                                                      ButtonListen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RadioButtonSmall, RadioButtonLarge, LabelSmall, LabelLarge, Edit1, Label4,
+                                         ButtonOk, ButtonCancel, ButtonDefault, ButtonOpen, ButtonListen})
         w->setVisible(false);
     StringGrid1->SetVisible(fullMode_);
 }

@@ -27,7 +27,6 @@ const char* const UserFile = "Config/NoticeBoard.Ini";
 const char* const SoundKey = "通知音效檔名";
 const char* const PopupKey = "以小視窗顯示";
 
-
 } // namespace
 
 std::string TMessageForm::BuildCaption(const std::string& captionText, const std::string& suffix)
@@ -280,9 +279,9 @@ void TMessageForm::LayOut()
         const int step = (BodyBevel->Width() - 3 * LastButton->Width()) / 4;
         place(ButtonCancel, ButtonOk->x() + okWidth + step, ButtonOk->y());
         place(ButtonDefault, ButtonCancel->x() + okWidth + step, ButtonOk->y());
-        for (QWidget* w : std::initializer_list<QWidget*>{RadioButtonSmall, LabelSmall, RadioButtonLarge, LabelLarge,
-                                                          Label4, Edit1, ButtonOpen, ButtonListen, ButtonOk,
-                                                          ButtonCancel, ButtonDefault})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{RadioButtonSmall, LabelSmall, RadioButtonLarge, LabelLarge, Label4, Edit1,
+                                             ButtonOpen, ButtonListen, ButtonOk, ButtonCancel, ButtonDefault})
             w->raise();
     }
     FitColumns();

@@ -24,9 +24,12 @@ namespace {
 using TSmallControlRow = formbuilder::TControlRow<TMessageSmallForm, TLabel>;
 
 const TSmallControlRow ControlRows[] = {
-    {"Label1", &TMessageSmallForm::Label1, "MessageSmallForm", 24, 16, 256, 20, "FontColor=clWhite", "OnClick=LabelClick"},
-    {"Label2", &TMessageSmallForm::Label2, "MessageSmallForm", 24, 48, 256, 20, "FontColor=clWhite", "OnClick=LabelClick"},
-    {"Label3", &TMessageSmallForm::Label3, "MessageSmallForm", 24, 80, 256, 20, "FontColor=clWhite", "OnClick=LabelClick"},
+    {"Label1", &TMessageSmallForm::Label1, "MessageSmallForm", 24, 16, 256, 20, "FontColor=clWhite",
+     "OnClick=LabelClick"},
+    {"Label2", &TMessageSmallForm::Label2, "MessageSmallForm", 24, 48, 256, 20, "FontColor=clWhite",
+     "OnClick=LabelClick"},
+    {"Label3", &TMessageSmallForm::Label3, "MessageSmallForm", 24, 80, 256, 20, "FontColor=clWhite",
+     "OnClick=LabelClick"},
 };
 
 void CollectHead(void* item, void* data)

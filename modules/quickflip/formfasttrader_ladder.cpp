@@ -105,7 +105,8 @@ bool TFormFastTrader::LastPriceOffRows() const
     if (std::isnan(last))
         return false;
     const std::string key = Fixed(last, symbol_->Decimals);
-    return std::none_of(priceItems_.begin(), priceItems_.end(), [&](const TPriceItem* item) { return item->Key == key; });
+    return std::none_of(priceItems_.begin(), priceItems_.end(),
+                        [&](const TPriceItem* item) { return item->Key == key; });
 }
 
 void TFormFastTrader::RefreshLadder(const std::string& centre, bool last, bool orders, bool book)

@@ -84,8 +84,8 @@ constexpr const char* kAllAccounts = "全部帳號";
 constexpr const char* kCaptionOrder = "下單訊息(M) - 委託回報";
 
 // The order columns: 時間 委託書號 帳號 商品 買賣 價格 委託量 成交量 剩餘量 狀態 說明.
-const char* const OrderTitles[] = {"時間", "委託書號", "帳號", "商品", "買賣", "價格",
-                                   "委託量", "成交量", "剩餘量", "狀態", "說明"};
+const char* const OrderTitles[] = {"時間",   "委託書號", "帳號",   "商品", "買賣", "價格",
+                                   "委託量", "成交量",   "剩餘量", "狀態", "說明"};
 const int OrderWidths[] = {70, 72, 110, 80, 40, 70, 56, 56, 56, 90, 200};
 constexpr int kOrderColumns = static_cast<int>(std::size(OrderTitles));
 constexpr int kQtyFirst = 6;
@@ -94,7 +94,8 @@ constexpr int kStatusColumn = 9;
 const char* const FillTitles[] = {"時間", "委託書號", "帳號", "商品", "買賣", "成交價", "成交量"};
 const int FillWidths[] = {70, 72, 110, 80, 40, 70, 56};
 constexpr int kFillColumns = static_cast<int>(std::size(FillTitles));
-const char* const PositionTitles[] = {"帳號", "商品", "類別", "買賣", "數量", "均價", "現價", "未實現損益", "已實現損益"};
+const char* const PositionTitles[] = {"帳號", "商品", "類別",       "買賣",      "數量",
+                                      "均價", "現價", "未實現損益", "已實現損益"};
 const int PositionWidths[] = {110, 80, 56, 40, 56, 80, 70, 96, 96};
 constexpr int kPositionColumns = static_cast<int>(std::size(PositionTitles));
 constexpr int kProfitColumn = 7;
@@ -169,8 +170,8 @@ std::string AccountText(const records::EntrustRecord& r)
 
 std::string AccountText(const records::AccountRecord* a)
 {
-    return a ? Utf8(records::FieldString(a->BranchCode)) + "-" + Utf8(records::FieldString(a->AccountNo)) +
-            " " + std::string(1, a->AccountType ? a->AccountType : ' ')
+    return a ? Utf8(records::FieldString(a->BranchCode)) + "-" + Utf8(records::FieldString(a->AccountNo)) + " " +
+            std::string(1, a->AccountType ? a->AccountType : ' ')
              : std::string(kAllAccounts);
 }
 
@@ -579,11 +580,12 @@ void TTReportForm::RefreshOrders()
                 if (auto* fill = static_cast<records::EntrustRecord*>(records::RecordListItem(node->Fills, i)))
                     fills_.push_back(fill);
         }
-        std::stable_sort(fills_.begin(), fills_.end(), [](const records::EntrustRecord* a, const records::EntrustRecord* b) {
-            const std::int64_t ta = a->Time4 > 0 ? a->Time4 * std::int64_t(100) : a->OrderTime;
-            const std::int64_t tb = b->Time4 > 0 ? b->Time4 * std::int64_t(100) : b->OrderTime;
-            return ta > tb;
-        });
+        std::stable_sort(fills_.begin(), fills_.end(),
+                         [](const records::EntrustRecord* a, const records::EntrustRecord* b) {
+                             const std::int64_t ta = a->Time4 > 0 ? a->Time4 * std::int64_t(100) : a->OrderTime;
+                             const std::int64_t tb = b->Time4 > 0 ? b->Time4 * std::int64_t(100) : b->OrderTime;
+                             return ta > tb;
+                         });
     }
     FillOrderRows();
     FillFillRows();
@@ -831,13 +833,13 @@ void TTReportForm::RefreshPositions()
                     f.PointValue = point ? point : std::numeric_limits<double>::quiet_NaN();
                 }
                 // Tag 39 (hhmmss with hundredths) orders the fills; without it the order's time.
-                f.Time = (fill->Time4 > 0 ? fill->Time4 * std::int64_t(10) : std::int64_t(fill->OrderTime)) *
-                        1000000 + sequence++;
+                f.Time = (fill->Time4 > 0 ? fill->Time4 * std::int64_t(10) : std::int64_t(fill->OrderTime)) * 1000000 +
+                    sequence++;
                 realised.Add(f);
                 TBookInfo& b = info[f.Book];
                 if (!b.Order) {
-                    b.Kind = holding == 'F' ? (cls == 'O' ? "選擇權" : "期貨")
-                        : holding == 'S'    ? "現股"
+                    b.Kind = holding == 'F'          ? (cls == 'O' ? "選擇權" : "期貨")
+                        : holding == 'S'             ? "現股"
                         : type == '2' || type == '4' ? "融券"
                                                      : "融資";
                     b.Account = account;
@@ -981,9 +983,11 @@ void TTReportForm::FillPositionRows()
         g->SetCells(2, r, p.Kind);
         g->SetCells(3, r, p.Side == 'B' ? "多" : p.Side == 'S' ? "空" : "--");
         g->SetCells(4, r, HoldingQuantityText(p.Quantity, p.Unit));
-        g->SetCells(5, r, std::isnan(p.AverageCost) ? std::string("--") : ladder::AverageText(p.AverageCost, p.Decimals));
+        g->SetCells(5, r,
+                    std::isnan(p.AverageCost) ? std::string("--") : ladder::AverageText(p.AverageCost, p.Decimals));
         g->SetCells(6, r, PriceText(p.LastPrice, p.Decimals));
-        g->SetCells(kProfitColumn, r, std::isnan(p.Unrealised) ? std::string("--") : ladder::GroupedWhole(p.Unrealised));
+        g->SetCells(kProfitColumn, r,
+                    std::isnan(p.Unrealised) ? std::string("--") : ladder::GroupedWhole(p.Unrealised));
         g->SetCells(kRealisedColumn, r, std::isnan(p.Realised) ? std::string("--") : ladder::GroupedWhole(p.Realised));
         ++r;
     }

@@ -1,6 +1,5 @@
 #include "modules/spreadkeys/mdicspreadkeys.h"
 
-
 #include "common/bindings/vantoroplatform.h"
 #include "common/forms/synclist.h"
 #include "common/options/optstrategy.h"

@@ -32,10 +32,10 @@ constexpr const char* kSection = "StrategyBoard";
 constexpr UINT kDescribeAgain = WM_USER + 40;
 // The strategies by type, as the strategy buttons name them, for a language library that has
 // no names.
-constexpr const char* kTypeNames[17] = {"",         "大漲",         "大跌",         "不漲",         "不跌",
-                                        "區間變盤", "區間盤整",     "買權多頭價差", "賣權多頭價差", "買權空頭價差",
-                                        "賣權空頭價差", "做多期貨", "做空期貨",     "先盤後漲",     "先盤後跌",
-                                        "買進時間價差", "賣出時間價差"};
+constexpr const char* kTypeNames[17] = {
+    "",         "大漲",         "大跌",         "不漲",         "不跌",         "區間變盤",
+    "區間盤整", "買權多頭價差", "賣權多頭價差", "買權空頭價差", "賣權空頭價差", "做多期貨",
+    "做空期貨", "先盤後漲",     "先盤後跌",     "買進時間價差", "賣出時間價差"};
 // The side of the money where each type profits (1 above, 2 below), for its explanation.
 constexpr std::uint8_t kProfitSide[17] = {0, 1, 2, 2, 1, 2, 1, 1, 1, 2, 2, 1, 2, 1, 2, 1, 2};
 
@@ -270,14 +270,16 @@ void TOptStrategyQuote::Describe()
         d.Leg1Side = legs_[0].side;
         d.Leg1Strike = static_cast<std::int32_t>(std::lround(legs_[0].strike * 1000));
         d.Leg1Premium = legs_[0].premium;
-        d.Leg1Balance = static_cast<std::int32_t>(std::lround((std::isnan(legs_[0].premium) ? 0 : legs_[0].premium) * 1000));
+        d.Leg1Balance =
+            static_cast<std::int32_t>(std::lround((std::isnan(legs_[0].premium) ? 0 : legs_[0].premium) * 1000));
         d.Leg1Description = kProfitSide[type_];
         if (legs_.size() > 1) {
             d.Leg2Record = legs_[1].record;
             d.Leg2Side = legs_[1].side;
             d.Leg2Strike = static_cast<std::int32_t>(std::lround(legs_[1].strike * 1000));
             d.Leg2Premium = legs_[1].premium;
-            d.Leg2Balance = static_cast<std::int32_t>(std::lround((std::isnan(legs_[1].premium) ? 0 : legs_[1].premium) * 1000));
+            d.Leg2Balance =
+                static_cast<std::int32_t>(std::lround((std::isnan(legs_[1].premium) ? 0 : legs_[1].premium) * 1000));
             // Both ways out of a bought straddle profit; a sold one profits between its points.
             d.Leg2Description = type_ == 5 ? 1 : kProfitSide[type_];
             if (type_ == 5)
@@ -329,13 +331,16 @@ void TOptStrategyQuote::Describe()
             evensText += (evensText.empty() ? "" : " / ") + quotedraw::ShortNumber(e);
         figures_ = "損益平衡點 " + (evensText.empty() ? std::string("--") : evensText) + "   最大獲利 " +
             (openProfit ? std::string("無限") : quotedraw::ShortNumber(most) + " 點") + "   最大損失 " +
-            (openLoss ? std::string("無限") : quotedraw::ShortNumber(std::fabs(std::min(least, 0.0))) + " 點") + "   保證金 " +
-            (margin > 0 ? std::to_string(margin) + " 元" : margin == 0 ? std::string("無") : std::string("未計算"));
+            (openLoss ? std::string("無限") : quotedraw::ShortNumber(std::fabs(std::min(least, 0.0))) + " 點") +
+            "   保證金 " +
+            (margin > 0        ? std::to_string(margin) + " 元"
+                 : margin == 0 ? std::string("無")
+                               : std::string("未計算"));
     }
     std::string traced = "[TOptStrategyQuote] strategy " + std::to_string(type_) + " legs:";
     for (const Leg& leg : legs_)
-        traced += std::string(leg.side == kLegBuy ? " buy " : " sell ") + (leg.record ? CodeOf(leg.record) : "-") + " at " +
-            quotedraw::ShortNumber(leg.premium);
+        traced += std::string(leg.side == kLegBuy ? " buy " : " sell ") + (leg.record ? CodeOf(leg.record) : "-") +
+            " at " + quotedraw::ShortNumber(leg.premium);
     OutputDebugString(traced.c_str());
     if (!whole)
         return;
@@ -347,7 +352,8 @@ void TOptStrategyQuote::Describe()
 
 void TOptStrategyQuote::OnSyncData(TSyncItem* item)
 {
-    if (!item || !item->Data || SyncItemKind(item->Id) != 3 || item->Size < static_cast<std::int32_t>(sizeof(std::int32_t)))
+    if (!item || !item->Data || SyncItemKind(item->Id) != 3 ||
+        item->Size < static_cast<std::int32_t>(sizeof(std::int32_t)))
         return;
     std::int32_t kind = 0;
     std::memcpy(&kind, item->Data, sizeof kind);
@@ -398,11 +404,13 @@ void TOptStrategyQuote::DrawStrategy(QPainter& painter, QRect& area)
         y += line;
         const std::string side = leg.side == kLegBuy ? "買" : "賣";
         const std::string right = leg.right == kLegPut ? "賣權" : "買權";
-        std::string text = std::string("腳") + ordinals[i] + "  " + side + " " + right + " " + quotedraw::ShortNumber(leg.strike) + "  ";
+        std::string text = std::string("腳") + ordinals[i] + "  " + side + " " + right + " " +
+            quotedraw::ShortNumber(leg.strike) + "  ";
         if (leg.record)
-            text += CodeOf(leg.record) + "  成交 " + quotedraw::ShortNumber(Field(leg.record, fields::LAST)) + "  買進 " +
-                quotedraw::ShortNumber(Field(leg.record, fields::BID)) + "  賣出 " + quotedraw::ShortNumber(Field(leg.record, fields::ASK)) +
-                "  權利金 " + quotedraw::ShortNumber(leg.premium);
+            text += CodeOf(leg.record) + "  成交 " + quotedraw::ShortNumber(Field(leg.record, fields::LAST)) +
+                "  買進 " + quotedraw::ShortNumber(Field(leg.record, fields::BID)) + "  賣出 " +
+                quotedraw::ShortNumber(Field(leg.record, fields::ASK)) + "  權利金 " +
+                quotedraw::ShortNumber(leg.premium);
         else
             text += "本月份無此履約價";
         painter.setPen(leg.side == kLegBuy ? QColor(255, 80, 80) : QColor(0, 255, 0));
@@ -432,7 +440,8 @@ void TOptStrategyQuote::DrawChain(QPainter& painter, const QRect& area)
     const char* titles[7] = {"買進", "賣出", "成交", "履約價", "買進", "賣出", "成交"};
     painter.setPen(QColor(194, 194, 194));
     painter.drawText(QRect(area.left(), area.top(), 3 * column, row), Qt::AlignCenter, QStringLiteral("買權"));
-    painter.drawText(QRect(area.left() + 4 * column, area.top(), 3 * column, row), Qt::AlignCenter, QStringLiteral("賣權"));
+    painter.drawText(QRect(area.left() + 4 * column, area.top(), 3 * column, row), Qt::AlignCenter,
+                     QStringLiteral("賣權"));
     for (int c = 0; c < 7; ++c)
         painter.drawText(QRect(area.left() + c * column, area.top() + row, column, row), Qt::AlignCenter,
                          QString::fromUtf8(titles[c]));

@@ -31,7 +31,8 @@ struct TQuoteSymbolRecord;
 class TOptStrategyQuote : public TMDIChild {
 public:
     static constexpr const char* kDefaultProduct = "TXO";
-    static constexpr const char* kAdvice = "請按選擇權策略按鈕選擇策略（以連結群組連結策略按鈕），策略的各腳即由本看板帶入";
+    static constexpr const char* kAdvice =
+        "請按選擇權策略按鈕選擇策略（以連結群組連結策略按鈕），策略的各腳即由本看板帶入";
 
     // One strike of a month: its call and put.
     struct Row {

@@ -121,7 +121,8 @@ void TMDICOptChart::Changed()
 {
     std::string traced = "[TMDICOptChart] payoff of";
     for (const Leg& leg : legs_)
-        traced += std::string(leg.side == 1 ? " buy " : " sell ") + CodeOf(leg.record) + " at " + quotedraw::ShortNumber(leg.premium);
+        traced += std::string(leg.side == 1 ? " buy " : " sell ") + CodeOf(leg.record) + " at " +
+            quotedraw::ShortNumber(leg.premium);
     const std::vector<double> evens = BreakEvens();
     if (!evens.empty()) {
         traced += ", break-even";
@@ -136,7 +137,8 @@ double TMDICOptChart::ProfitAt(double settlement) const
 {
     double total = 0;
     for (const Leg& leg : legs_) {
-        const double value = leg.right == 1 ? std::max(settlement - leg.strike, 0.0) : std::max(leg.strike - settlement, 0.0);
+        const double value =
+            leg.right == 1 ? std::max(settlement - leg.strike, 0.0) : std::max(leg.strike - settlement, 0.0);
         total += (leg.side == 1 ? 1 : -1) * (value - leg.premium);
     }
     return total;

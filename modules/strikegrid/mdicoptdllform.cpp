@@ -264,8 +264,9 @@ void TMDICOptDllForm::ExportParam(TStream* params)
             entries_[static_cast<std::size_t>(i)].Name = SlotClasses[i];
         }
         // A slot never made keeps the data (and the name) of the last import.
-        names[static_cast<std::size_t>(i)] =
-            entries_[static_cast<std::size_t>(i)].Name.empty() ? SlotClasses[i] : entries_[static_cast<std::size_t>(i)].Name;
+        names[static_cast<std::size_t>(i)] = entries_[static_cast<std::size_t>(i)].Name.empty()
+            ? SlotClasses[i]
+            : entries_[static_cast<std::size_t>(i)].Name;
         data[static_cast<std::size_t>(i)].assign(static_cast<const char*>(stream->Memory()),
                                                  static_cast<std::size_t>(stream->Size()));
     }

@@ -3,7 +3,6 @@
 // a description or the saved state brought.
 #include "modules/strikeguide/mdicoptexplain.h"
 
-
 #include "common/options/option.h"
 #include "common/options/optionpricing.h"
 #include "common/options/optstrategy.h"

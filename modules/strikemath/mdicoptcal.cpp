@@ -68,12 +68,9 @@ struct TInput {
     const char* text;
 };
 const TInput Inputs[] = {
-    {&TMDICOptCal::EditQuote, "Quote", 5, 2, "7600.00"},
-    {&TMDICOptCal::EditStrike, "Strike", 5, 2, "7800.00"},
-    {&TMDICOptCal::EditIv, "Iv", 2, 2, "30.00"},
-    {&TMDICOptCal::EditRate, "Rate", 2, 2, "3.00"},
-    {&TMDICOptCal::EditCRate, "CRate", 2, 2, "0.00"},
-    {&TMDICOptCal::EditDays, "Days", 3, 0, "15"},
+    {&TMDICOptCal::EditQuote, "Quote", 5, 2, "7600.00"}, {&TMDICOptCal::EditStrike, "Strike", 5, 2, "7800.00"},
+    {&TMDICOptCal::EditIv, "Iv", 2, 2, "30.00"},         {&TMDICOptCal::EditRate, "Rate", 2, 2, "3.00"},
+    {&TMDICOptCal::EditCRate, "CRate", 2, 2, "0.00"},    {&TMDICOptCal::EditDays, "Days", 3, 0, "15"},
     {&TMDICOptCal::EditPrem, "EditPrem", 4, 2, "0.00"},
 };
 

@@ -13,8 +13,8 @@ namespace {
 
 constexpr const char* kShellSection = "StrikeMatrix";
 constexpr std::size_t kSlotCount = 5;
-constexpr std::array<const char*, kSlotCount> kBasicClasses = {
-    "TMDICOptBanner", "TMDICSpreadKeys", "TOptStrategyQuote", "TMDICOptChart", "TMDICOptExplain"};
+constexpr std::array<const char*, kSlotCount> kBasicClasses = {"TMDICOptBanner", "TMDICSpreadKeys", "TOptStrategyQuote",
+                                                               "TMDICOptChart", "TMDICOptExplain"};
 constexpr std::array<const char*, kSlotCount> kAdvanceClasses = {
     "TMDICOptBanner", "TMDICSpreadKeys", "TOptionAdvStrategyBoard", "TMDICOptChart", "TMDICOptExplain"};
 constexpr std::size_t kButtonsSlot = 1;
@@ -172,7 +172,8 @@ void TFormStrikeMatrix::ImportParam(TStream* params)
     // Restored from nothing (placed from the catalogue), the children get a launch's states and
     // as a launch hands them, last first: the strategy buttons announce their strategy once the
     // board, the chart and the explanation have taken their own states, which would clear it.
-    const bool launchStates = children_.size() > kButtonsSlot && !ini.SectionExists(children_[kButtonsSlot]->ClassName());
+    const bool launchStates =
+        children_.size() > kButtonsSlot && !ini.SectionExists(children_[kButtonsSlot]->ClassName());
     ImportChildParams(!launchStates);
     Show();
 }

@@ -425,7 +425,8 @@ void TNewFileBoard::Categories()
 {
     TFormKindContents& contents = Form.KindContents();
     if (!contents.NewLoadFileObj)
-        contents.NewLoadFileObj = std::make_unique<TNewLoadFileObj>("Brassway", &Form, &TFormCateData::OnContentChanged);
+        contents.NewLoadFileObj =
+            std::make_unique<TNewLoadFileObj>("Brassway", &Form, &TFormCateData::OnContentChanged);
     Form.ClearComboBox(Form.ComboBox1);
     contents.NewLoadFileObj->ListItems(&AddDefine, Form.ComboBox1);
     if (Form.ComboBox1->ItemCount() > 0)

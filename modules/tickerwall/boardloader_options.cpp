@@ -454,8 +454,8 @@ void TEurexOptionBoard::FillProducts()
         return;
     Form.ClearComboBox(Form.ComboBox1);
     if (Form.ComboBoxLevel1->ItemIndex() >= 0)
-        Form.EurexOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo, ChosenValue(Form.ComboBoxLevel1),
-                                              true, Form.ComboBox1);
+        Form.EurexOptionContent->ListSubItems(&TFormCateData::AddDefineToCombo, ChosenValue(Form.ComboBoxLevel1), true,
+                                              Form.ComboBox1);
     SelectSavedIndex(Form.ComboBox1, Form.Combo1Index[std::size_t(Form.PageIndex)]);
     FillChain();
 }

@@ -118,8 +118,7 @@ void TStrikeBoard::LoadStrikeBoardStrikes()
     // the earlier choice.
     Form.WorkOption->Attach(strikes->ItemObject(0));
     Form.WorkSymbol->Attach(Form.WorkOption->GetUnderlyingRecord());
-    const double last =
-        Form.WorkOption->GetUnderlyingRecord() ? Form.WorkSymbol->GetValue(fields::LAST) : std::nan("");
+    const double last = Form.WorkOption->GetUnderlyingRecord() ? Form.WorkSymbol->GetValue(fields::LAST) : std::nan("");
     if (std::isnan(last)) {
         pick = 0;
     } else {

@@ -136,8 +136,8 @@ void TStockFuturesBoard::ContentChanged(int type)
 {
     // The selected underlying again, without opening it.
     if (type == 0 && Form.ComboBox3->ItemIndex() >= 0)
-        Search(
-            static_cast<records::TQuoteSymbolRecord*>(Form.ComboBox3->ItemObject(Form.ComboBox3->ItemIndex())), false);
+        Search(static_cast<records::TQuoteSymbolRecord*>(Form.ComboBox3->ItemObject(Form.ComboBox3->ItemIndex())),
+               false);
 }
 
 void TStockFuturesBoard::RequestContents()

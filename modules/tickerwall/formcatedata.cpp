@@ -134,10 +134,10 @@ const TCateControlRow ControlRows[] = {
     {"cbtNight_O", &TFormCateData::cbtNight_O, "PanelDayNight_O", 30, 1, 30, 22,
      "Caption=夜盤\nColor=clBtnFace\nFontColor=clBtnText", "OnClick=cbtNight_OClick"},
     // The side captions either side of the boxes: calls left, puts right.
-    {"LabelOptionCall", &TFormCateData::LabelOptionCall, "Panel4", 0, 5, 0, 0,
-     "Caption= 買權 Call \nFontColor=clRed", ""},
-    {"LabelOptionPut", &TFormCateData::LabelOptionPut, "Panel4", 0, 5, 0, 0,
-     "Caption= 賣權 Put \nFontColor=clLime", ""},
+    {"LabelOptionCall", &TFormCateData::LabelOptionCall, "Panel4", 0, 5, 0, 0, "Caption= 買權 Call \nFontColor=clRed",
+     ""},
+    {"LabelOptionPut", &TFormCateData::LabelOptionPut, "Panel4", 0, 5, 0, 0, "Caption= 賣權 Put \nFontColor=clLime",
+     ""},
     {"ButtonStrikeTune", &TFormCateData::ButtonStrikeTune, "Panel4", 0, 1, 64, 22,
      "Caption=參數設定\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=ButtonStrikeTuneClick"},
     {"Panel7", &TFormCateData::Panel7, "FormCateData", 0, 0, 400, 25,
@@ -251,8 +251,8 @@ TFormCateData::TFormCateData(TComponent* owner) : TMDIChild(owner)
             key = 0;
         }
     };
-    for (TLabel* label : {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10, LabelOptionCall,
-                          LabelOptionPut})
+    for (TLabel* label :
+         {Label4, LabelInfo, Label1, Label7, Label11, Label5, Label9, Label10, LabelOptionCall, LabelOptionPut})
         label->adjustSize();
 
     // The boards are black; the option boards' narrower grids stand on black as well.
@@ -327,7 +327,6 @@ TFormCateData::~TFormCateData()
     delete Titles;
     delete WarrantList;
 }
-
 
 bool TFormCateData::IsLiveForm(const void* form)
 {

@@ -206,10 +206,10 @@ public:
 
     // ---- the grid's pop-up menu and its commands (formcatedata_menu.cpp) ----
     std::unique_ptr<TPopupMenu> PopupMenu1;
-    TBoardMenuItem N1{"資料重整"}, N2{"編輯欄位"}, N3{"字型設定"}, N4{"預設字型"}, N6{"設定自選股"},
-        N10{"技術分析"}, N12{"警示設定"}, N13{"警示回報"}, N14{"加入自選股"}, N21{"欄位更新顯示"},
-        N27{"欄位排列"}, N30{"加入搶價下單"}, N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"},
-        MISave{"報價轉檔"}, FocusBoard{"焦點看盤"}, HighlightBoard{"微秒看盤"};
+    TBoardMenuItem N1{"資料重整"}, N2{"編輯欄位"}, N3{"字型設定"}, N4{"預設字型"}, N6{"設定自選股"}, N10{"技術分析"},
+        N12{"警示設定"}, N13{"警示回報"}, N14{"加入自選股"}, N21{"欄位更新顯示"}, N27{"欄位排列"}, N30{"加入搶價下單"},
+        N31{"欄位間距"}, MIDDE{"啟動DDE"}, MIExcel{"匯出DDE檔案"}, MISave{"報價轉檔"}, FocusBoard{"焦點看盤"},
+        HighlightBoard{"微秒看盤"};
     TBoardMenuItem MenuLine1{"-"}, MenuLine2{"-"}, MenuLine3{"-"}, MenuLine4{"-"};
     // The most symbols the board's DDE service may serve (999: no limit; 0 hides the DDE items)
     // and TrendLab's entry with the host.

@@ -180,8 +180,8 @@ void TFormCateData::OnEasyBoardPage(TFormEasyBoard* easyBoard)
         const QPoint label = Label1->mapToGlobal(Label1->rect().center());
         const std::string line = "[TFormCateData] easy board " + easyBoard->ModeText() + " page " +
             std::to_string(easyBoard->CurrentPage() + 1) + "/" + std::to_string(easyBoard->PageCount()) + " first " +
-            (first ? records::FieldString(first->Key.sno) : std::string("-")) + " label@" +
-            std::to_string(label.x()) + "," + std::to_string(label.y());
+            (first ? records::FieldString(first->Key.sno) : std::string("-")) + " label@" + std::to_string(label.x()) +
+            "," + std::to_string(label.y());
         OutputDebugString(line.c_str());
     }
 }

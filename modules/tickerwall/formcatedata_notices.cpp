@@ -28,7 +28,6 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -317,4 +316,3 @@ void TFormCateData::FillOptionMonths()
     if (ComboBox2->ItemCount() > 0 && (ComboBox2->ItemIndex() < 0 || ComboBox2->ItemIndex() >= ComboBox2->ItemCount()))
         ComboBox2->SetItemIndex(pick);
 }
-

@@ -165,8 +165,8 @@ void TFormCateData::LayoutOptionColumns(TList* columnSet, int order, bool recoun
         grid->SetColumnBorder(i, false);
     }
     for (int i = 0; i < fields; ++i)
-        if (const TBoardColumn* column = ColumnAt(columnSet, i); column && column->Field &&
-            column->Field->Id >= 0 && column->Field->Id < kColumnMapSize)
+        if (const TBoardColumn* column = ColumnAt(columnSet, i);
+            column && column->Field && column->Field->Id >= 0 && column->Field->Id < kColumnMapSize)
             ColumnMap[std::size_t(column->Field->Id)]->Shown = 0;
     if (FirstFieldColumn < 0)
         return;
@@ -317,12 +317,11 @@ void TFormCateData::Panel7Resize()
     // The page counter sits left of the page button, sized to its text, and never over the
     // month box: the button moves right for it.
     Label11->adjustSize();
-    SpeedButton7->SetLeft(std::max(Panel7->Width() - SpeedButton7->Width() - 5,
-                                   RightOf(ComboBox4) + 4 + Label11->Width()));
+    SpeedButton7->SetLeft(
+        std::max(Panel7->Width() - SpeedButton7->Width() - 5, RightOf(ComboBox4) + 4 + Label11->Width()));
     Label11->SetLeft(SpeedButton7->Left() - Label11->Width());
     const bool onBar = PanelDayNight_F->parentWidget() == Panel7;
-    const QWidget* reference =
-        onBar && !PanelDayNight_F->isHidden() ? static_cast<QWidget*>(PanelDayNight_F) : Label11;
+    const QWidget* reference = onBar && !PanelDayNight_F->isHidden() ? static_cast<QWidget*>(PanelDayNight_F) : Label11;
     const bool wrap = reference->x() < RightOf(ComboBox4);
     const int offset = wrap ? 25 : 0;
     // A bar's new height lays the form's aligned controls out again: only when it changes.
@@ -559,9 +558,8 @@ std::int64_t TFormCateData::StrikeSortKey(const std::string& text)
 
 void TFormCateData::SortStrikeTexts()
 {
-    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(), [](const auto& a, const auto& b) {
-        return StrikeSortKey(a.first) < StrikeSortKey(b.first);
-    });
+    std::stable_sort(StrikeTexts.begin(), StrikeTexts.end(),
+                     [](const auto& a, const auto& b) { return StrikeSortKey(a.first) < StrikeSortKey(b.first); });
 }
 
 void TFormCateData::LayoutOptionChain()

@@ -416,8 +416,7 @@ void TFormCateData::SymbolUpdated(records::TQuoteSymbolRecord* record, std::int3
     }
 }
 
-void TFormCateData::MarkRefill(int row, int side, records::TQuoteSymbolRecord* record,
-                               const TFieldChangeList* changes)
+void TFormCateData::MarkRefill(int row, int side, records::TQuoteSymbolRecord* record, const TFieldChangeList* changes)
 {
     if (!record)
         return;
@@ -519,8 +518,8 @@ void TFormCateData::AdvColumnGrid1GetCellColor(int row, int column, TCellBrush& 
 {
     if (row < 0 || column < 0)
         return;
-    if (TPaintProbe* probe = TPaintProbe::Instance(); probe && row > 0 &&
-                                                        AdvColumnGrid1->viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
+    if (TPaintProbe* probe = TPaintProbe::Instance();
+        probe && row > 0 && AdvColumnGrid1->viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
         if (const TBoardColumn* def = HeaderColumn(column); def && def->Field && def->Field->Id == fields::SIZE)
             probe->CellPainted(AdvColumnGrid1, row, AdvColumnGrid1->Cells(column, row));
     font.Name = CellFont.Name;

@@ -369,8 +369,9 @@ void TOrderCfgSetup::lblCaptionDblClick(bool toggle)
 
 void TOrderCfgSetup::SoundBrowseClick(int row)
 {
-    const QString chosen = plat::GetOpenFileName(
-        this, QString(), QString(), QString::fromUtf8("音效檔 (*.wav);;音效檔 (*.mp3);;音效檔 (*.wma);;音效檔 (*.mid)"));
+    const QString chosen =
+        plat::GetOpenFileName(this, QString(), QString(),
+                              QString::fromUtf8("音效檔 (*.wav);;音效檔 (*.mp3);;音效檔 (*.wma);;音效檔 (*.mid)"));
     if (chosen.isEmpty() || chosen.toStdString() == SoundEdits[row]->Text())
         return;
     SoundEdits[row]->SetText(chosen.toStdString());

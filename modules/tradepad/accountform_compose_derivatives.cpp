@@ -65,4 +65,3 @@ orderpanels::TComplexOptionPanel TTAccountForm::ComplexOptionPanel() const
     controls.LegPanel = PanelComplex;
     return orderpanels::TComplexOptionPanel(controls, ComplexLists, ComplexServices.get());
 }
-

@@ -229,9 +229,9 @@ void TTAccountForm::ReleaseResources()
     CurrentQuoteSymbol = nullptr;
     CurrentOrdSym.reset();
     FAccounts->FavorAccounts.reset();
-    for (TItemList* list : {&ForeignOptionContracts, &ForeignOptionCalls, &ForeignOptionPuts, &CallContracts,
-                            &PutContracts, &FAccounts->OrderAccounts, &FAccounts->AccountPairs,
-                            &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
+    for (TItemList* list :
+         {&ForeignOptionContracts, &ForeignOptionCalls, &ForeignOptionPuts, &CallContracts, &PutContracts,
+          &FAccounts->OrderAccounts, &FAccounts->AccountPairs, &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
         list->clear();
     if (AuxCombo) {
         delete AuxCombo;

@@ -163,4 +163,3 @@ bool TTAccountForm::CheckPublicOfferingPrice(TOrderForm* ticket, records::Symbol
 // The stock order condition is read when the order is built; a choice changes nothing else.
 // The defaults and the order steps call this after setting the box, so it stays bound.
 void TTAccountForm::ComboBox005Change(TComponent*) { }
-

@@ -222,8 +222,8 @@ void TTAccountForm::RestoreTradeContents()
     case 2: {
         TComboBox* kinds = CfgCover && CfgCover->GetFutPanelShowMode() != 0 ? ComboBox105B : ComboBox105;
         if (kinds->ItemCount() > 0) {
-            const bool second = CodeOf(kinds, 0) != saved.FutCombine && kinds->ItemCount() > 1 &&
-                CodeOf(kinds, 1) == saved.FutCombine;
+            const bool second =
+                CodeOf(kinds, 0) != saved.FutCombine && kinds->ItemCount() > 1 && CodeOf(kinds, 1) == saved.FutCombine;
             kinds->SetItemIndex(second ? 1 : 0);
             if (kinds->OnChange)
                 kinds->OnChange(kinds);
@@ -321,7 +321,8 @@ void TTAccountForm::RestoreComplexPanel(const TPendingTradeContents& saved, reco
     productKey.exc = static_cast<std::uint16_t>(saved.MainExchange);
     productKey.sexc = 0xFFFF;
     std::memcpy(productKey.sno, code.data(), std::min<std::size_t>(code.size(), 3));
-    records::ProductRecord* product = brokerlink::FindRelativeInfo ? brokerlink::FindRelativeInfo(&productKey) : nullptr;
+    records::ProductRecord* product =
+        brokerlink::FindRelativeInfo ? brokerlink::FindRelativeInfo(&productKey) : nullptr;
     const int productIndex = product ? ComboBox500->IndexOfObject(product) : -1;
     if (ComboBox500->ItemCount() > 0)
         ComboBox500->SetItemIndex(productIndex >= 0 ? productIndex : 0);
@@ -436,17 +437,21 @@ bool TTAccountForm::ComposeComplexLegs(records::SymbolRecord*& first, records::S
     bool composed = false;
     switch (kind) {
     case '1':
-        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox523);
+        composed =
+            FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox514, ComboBox523);
         break;
     case '2':
-        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, code, ComboBox514, ComboBox513);
+        composed =
+            FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox522, true, code, ComboBox514, ComboBox513);
         break;
     case '3':
     case '5':
-        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox513);
+        composed =
+            FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox513);
         break;
     case '4':
-        composed = FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox523);
+        composed =
+            FSymbolResolver->ComposeOptionLegSymbol(ComboBox500, ComboBox512, true, code, ComboBox524, ComboBox523);
         break;
     default:
         return false;

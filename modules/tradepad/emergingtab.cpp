@@ -78,9 +78,10 @@ std::string DisplayText(records::TQuoteSymbolRecord* quote, records::SymbolRecor
     if (quote) {
         TSymbol q(quote);
         return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(q.GetKey().sno).bytes,
-                                                q.GetText(fields::NAME).bytes);
+                                                       q.GetText(fields::NAME).bytes);
     }
-    return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes, TOrdSym(symbol).GetName().bytes);
+    return TOrderSymbolResolver::SymbolDisplayText(records::FieldText(symbol->Key.sno).bytes,
+                                                   TOrdSym(symbol).GetName().bytes);
 }
 
 bool IsAuCode(const records::SymbolRecord* symbol)

@@ -53,7 +53,8 @@ bool TOrderFormBatch::CheckBatchPrice(const std::string& price)
         return false;
     }
     const char letter = StockModeLetter(form_.ComboBox002);
-    records::ExchangeInfoRecord* exchange = letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
+    records::ExchangeInfoRecord* exchange =
+        letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange)
         return false;
     if (IsNumber(Trim(price)) || exchange->SessionState == 1)
@@ -72,7 +73,8 @@ void TOrderFormBatch::ResolvePriceKeyword(records::SymbolRecord* symbol, const s
     if (!form_.CfgCover->GetShowVKNBatchMode() || !symbol)
         return;
     const char letter = StockModeLetter(form_.ComboBox002);
-    records::ExchangeInfoRecord* exchange = letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
+    records::ExchangeInfoRecord* exchange =
+        letter && bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(letter, nullptr) : nullptr;
     if (!exchange || exchange->SessionState != 1 || !pricelink::FindSymbol)
         return;
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol->Key);

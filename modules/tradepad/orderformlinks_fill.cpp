@@ -121,8 +121,8 @@ std::string StockText(const TFillContext& c)
             TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.order->Key.sno).bytes, order.GetName().bytes));
     }
     TSymbol quote(c.quote);
-    return Utf8(
-        TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.key.sno).bytes, quote.GetText(fields::NAME).bytes));
+    return Utf8(TOrderSymbolResolver::SymbolDisplayText(records::FieldText(c.key.sno).bytes,
+                                                        quote.GetText(fields::NAME).bytes));
 }
 
 // The item of a symbol box holding the order symbol; added (registered first) when absent.
@@ -185,7 +185,8 @@ bool FuturesLayoutB(TTAccountForm& f, TFillContext& c, records::ProductRecord* p
     if (productIndex < 0)
         return Refuse(f, c, 162, 163);
     f.ComboBox102B->SetItemIndex(productIndex);
-    f.FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()), f.ComboBox103, true);
+    f.FProductLists->FillContractMonths(static_cast<records::ProductRecord*>(f.ComboBox102B->SelectedObject()),
+                                        f.ComboBox103, true);
     const int contract = c.order ? f.ComboBox103->IndexOfObject(c.order) : -1;
     if (contract < 0)
         return Refuse(f, c, 164, 165);

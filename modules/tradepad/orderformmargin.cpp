@@ -185,8 +185,8 @@ void TOrderFormMargin::SendMarginQuery()
     if (!row)
         return;
     std::string code;
-    if (!form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, true, code, form_.ComboBox514,
-                                      form_.ComboBox513))
+    if (!form_.FSymbolResolver->ComposeOptionLegSymbol(form_.ComboBox500, form_.ComboBox512, true, code,
+                                                       form_.ComboBox514, form_.ComboBox513))
         return;
     auto* first = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox512->Tag());
     if (!first)

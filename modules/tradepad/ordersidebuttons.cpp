@@ -174,7 +174,8 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
             return;
         // The product and month boxes name the contract: it is composed (and tagged) quietly,
         // so that the default price is that of the contract the boxes show.
-        form_.FSymbolResolver->ShowPriceTable(form_.FutRefPriceButton ? form_.FutRefPriceButton->Tag() : 1, false, false);
+        form_.FSymbolResolver->ShowPriceTable(form_.FutRefPriceButton ? form_.FutRefPriceButton->Tag() : 1, false,
+                                              false);
         contract = form_.ComboBox102B;
     } else if (form_.ComboBox102->ItemCount() == 0) {
         return;

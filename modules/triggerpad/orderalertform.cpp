@@ -159,8 +159,8 @@ void TOrderAlertForm::ReleaseBookKeep()
     BookKeepLink.reset();
 }
 
-int TOrderAlertForm::LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRecord* symbol,
-                                      std::intptr_t ownerValue, records::TriggerOrderRequest* request)
+int TOrderAlertForm::LoadAlertRequest(TComponent* owner, records::TQuoteSymbolRecord* symbol, std::intptr_t ownerValue,
+                                      records::TriggerOrderRequest* request)
 {
     Callback = request ? request->Callback : nullptr;
     RequestSymbol = symbol;

@@ -105,7 +105,8 @@ bool TOrderAlertForm::CheckContractQuantity(TEdit* quantity, char market, std::s
     EnsureBookKeep();
     int limit = 0;
     if (market == 'S') {
-        limit = NumberOr(BookKeepLink->GetOrderSetupValues(ItemMaxQuantity, "S"), CfgCover ? CfgCover->GetFMaxSize() : 9999);
+        limit = NumberOr(BookKeepLink->GetOrderSetupValues(ItemMaxQuantity, "S"),
+                         CfgCover ? CfgCover->GetFMaxSize() : 9999);
     } else if (products && products->ItemIndex() >= 0 && products->SelectedObject()) {
         // Stock futures and stock options have limits of their own.
         const TAdvSymInfo product(static_cast<records::ProductRecord*>(products->SelectedObject()));

@@ -35,9 +35,9 @@ constexpr BYTE kSetupDefaultQuantity = 0;
 constexpr int kClearAll = 0x100;
 
 // The product family of each page of the tab control (the row's key and name).
-const TOpenCloseRow ClearFamilyTable[] = {{"STOCK", "證券"},    {"STOCK", "證券"},          {"FUTURE", "期貨"},
-                                          {"OPTION", "選擇權"}, {"INTFUT", "國際期貨"},     {"INTFUT", "國際選擇權"},
-                                          {"STOCK", "證券"},    {"", ""}};
+const TOpenCloseRow ClearFamilyTable[] = {
+    {"STOCK", "證券"},      {"STOCK", "證券"},        {"FUTURE", "期貨"}, {"OPTION", "選擇權"},
+    {"INTFUT", "國際期貨"}, {"INTFUT", "國際選擇權"}, {"STOCK", "證券"},  {"", ""}};
 
 int SetupInteger(const TSetupValue& value)
 {
@@ -97,9 +97,9 @@ void TOrderAlertForm::SelectMiddleStrike(TComboBox* strike)
 void TOrderAlertForm::PutDefaultQuantity(char market, TEdit* edit, TUpDown* upDown)
 {
     EnsureBookKeep();
-    const int quantity =
-        market != 0 && BookKeepLink ? IntegerOr0(BookKeepLink->GetOrderSetupValues(kSetupDefaultQuantity, std::string(1, market).c_str()))
-                                    : 0;
+    const int quantity = market != 0 && BookKeepLink
+        ? IntegerOr0(BookKeepLink->GetOrderSetupValues(kSetupDefaultQuantity, std::string(1, market).c_str()))
+        : 0;
     if (upDown)
         upDown->SetPosition(quantity);
     if (edit)

@@ -60,8 +60,8 @@ struct TStockAction {
     int Method;
     bool ClearPrice;
 };
-const TStockAction StockActions[] = {{1, true, -2, 0, false},  {2, true, 0, 0, true},   {7, true, 0, 0, true},
-                                     {10, true, 0, 1, true},   {12, true, 0, 2, true},  {16, false, 0, 2, true},
+const TStockAction StockActions[] = {{1, true, -2, 0, false}, {2, true, 0, 0, true},  {7, true, 0, 0, true},
+                                     {10, true, 0, 1, true},  {12, true, 0, 2, true}, {16, false, 0, 2, true},
                                      {20, false, 0, 1, true}};
 
 // Digits once the thousands separators are gone; false for anything else.
@@ -191,7 +191,8 @@ void TOrderAlertForm::ApplyContainerOrder(const void* data, std::int32_t size)
         if (bytes < kPositionEnd)
             return;
         const auto* text = reinterpret_cast<const char*>(&block) + kPositionQuantityOffset;
-        ApplyContainerPosition(Listed(block.OrderSymbol), records::FieldString(text, kPositionQuantityBytes), block.Byte212);
+        ApplyContainerPosition(Listed(block.OrderSymbol), records::FieldString(text, kPositionQuantityBytes),
+                               block.Byte212);
         return;
     }
     case 2:

@@ -151,7 +151,8 @@ void TOrderAlertForm::FillOptionMonths(records::ProductRecord* product, TComboBo
     for (void* item : ListOrderSymbols(kOptionCategory)) {
         auto* symbol = static_cast<records::SymbolRecord*>(item);
         const std::string commodity = records::FieldText(symbol->CommodityCode).bytes;
-        const bool belongs = commodity.empty() ? StartsWith(CodeOf(symbol->Key), productCode) : commodity == productCode;
+        const bool belongs =
+            commodity.empty() ? StartsWith(CodeOf(symbol->Key), productCode) : commodity == productCode;
         if (!belongs || !StillTraded(*BookKeepLink, 'O', symbol))
             continue;
         const std::string month = plat::Cp950ToUtf8(records::FieldText(symbol->ContractMonth).bytes);
@@ -256,17 +257,17 @@ void TOrderAlertForm::FillComplexOptionProducts()
 void TOrderAlertForm::RefreshMonthLists()
 {
     if (FutLayoutB()) {
-        auto* product = ComboBox102B->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject())
-                                                       : nullptr;
+        auto* product = ComboBox102B->ItemIndex() >= 0
+            ? static_cast<records::ProductRecord*>(ComboBox102B->SelectedObject())
+            : nullptr;
         FillContractMonths(product, ComboBox103, true);
-        ComboBox102B->SetTag(ComboBox103->ItemIndex() >= 0
-                                 ? reinterpret_cast<std::intptr_t>(ComboBox103->SelectedObject())
-                                 : 0);
+        ComboBox102B->SetTag(
+            ComboBox103->ItemIndex() >= 0 ? reinterpret_cast<std::intptr_t>(ComboBox103->SelectedObject()) : 0);
     } else if (ComboBox102->ItemCount() > 0) {
         ComboBox102->SetItemIndex(0);
     }
-    auto* option = ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox200->SelectedObject())
-                                                 : nullptr;
+    auto* option =
+        ComboBox200->ItemIndex() >= 0 ? static_cast<records::ProductRecord*>(ComboBox200->SelectedObject()) : nullptr;
     FillOptionMonths(option, ComboBox212);
     if (ComboBox212->ItemCount() > 0)
         ComboBox212Change(ComboBox212);
@@ -275,8 +276,8 @@ void TOrderAlertForm::RefreshMonthLists()
 void TOrderAlertForm::ReloadProductLists()
 {
     // Single futures or time spreads, by the order kind of layout B.
-    const auto* kindRow = ComboBox105B->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(ComboBox105B->SelectedObject())
-                                                         : nullptr;
+    const auto* kindRow =
+        ComboBox105B->ItemIndex() >= 0 ? static_cast<const TOpenCloseRow*>(ComboBox105B->SelectedObject()) : nullptr;
     const int kind = kindRow && std::string(kindRow->Code) == "2" ? 5 : 2;
     void* previous = ComboBox102B->ItemIndex() >= 0 ? ComboBox102B->SelectedObject() : nullptr;
     FillOptionProducts();

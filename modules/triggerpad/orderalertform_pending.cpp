@@ -38,6 +38,3 @@ void TOrderAlertForm::RefreshTab(int page)
     ShowPagePanel(this);
     FMessages->NotifyOwnerCaption(page);
 }
-
-
-

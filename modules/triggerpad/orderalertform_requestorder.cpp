@@ -304,8 +304,8 @@ void TOrderAlertForm::ApplyRequestOptionOrder(records::TQuoteSymbolRecord* symbo
     SelectCondition(ComboBox203, records::FieldString(Order.TimeInForce), true);
 }
 
-bool TOrderAlertForm::SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol,
-                                        std::string& whole, std::string& fraction)
+bool TOrderAlertForm::SplitRequestPrice(const std::string& text, records::SymbolRecord* orderSymbol, std::string& whole,
+                                        std::string& fraction)
 {
     whole.clear();
     fraction.clear();

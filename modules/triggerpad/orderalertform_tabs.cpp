@@ -130,9 +130,9 @@ void TOrderAlertForm::ShowPagePanel(TComponent*)
     const bool embedded = ChildStatus == 4;
     TLabel* riskLabel = CfgCover->GetHintType() == 3 && embedded ? LabelRiskControlB : LabelRiskControlA;
     // The foreign panel goes too: a narrower panel shown in its place would leave it showing.
-    for (QWidget* hidden : std::initializer_list<QWidget*>{Panel3, PanelOption, PanelOptComplex, FutPanel, PanelStock,
-                                                           PanelIntFut, StopLostBefPanel, riskLabel, BtnMarket,
-                                                           BtnMktToLmt})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{Panel3, PanelOption, PanelOptComplex, FutPanel, PanelStock, PanelIntFut,
+                                         StopLostBefPanel, riskLabel, BtnMarket, BtnMktToLmt})
         if (hidden)
             hidden->setVisible(false);
 
@@ -304,8 +304,8 @@ void TOrderAlertForm::ApplyTabDefaults(bool full)
     if (FutLayoutB()) {
         SelectFirst(ComboBox102B);
         SelectFirst(ComboBox103);
-        ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(
-            ComboBox103->ItemIndex() >= 0 ? ComboBox103->SelectedObject() : nullptr));
+        ComboBox102B->SetTag(
+            reinterpret_cast<std::intptr_t>(ComboBox103->ItemIndex() >= 0 ? ComboBox103->SelectedObject() : nullptr));
     } else {
         SelectFirst(ComboBox102);
     }
@@ -369,7 +369,9 @@ records::ExchangeInfoRecord* TOrderAlertForm::GetExchangeInfo(char letter, recor
         const int product = ComboBox302->ItemIndex();
         if (product >= 0 && ForeignProducts && static_cast<std::size_t>(product) < ForeignProducts->size()) {
             const auto* category = static_cast<const records::TExchCateData*>((*ForeignProducts)[product]);
-            record = CategoryExchange(category, tradeType, category ? TExchCate(const_cast<records::TExchCateData*>(category)).GetCode().bytes : "");
+            record = CategoryExchange(
+                category, tradeType,
+                category ? TExchCate(const_cast<records::TExchCateData*>(category)).GetCode().bytes : "");
         }
         if (!record && ComboBox300->ItemIndex() >= 0) {
             auto* exchange = static_cast<records::TExchCateData*>(ComboBox300->SelectedObject());

@@ -247,8 +247,8 @@ void TMDICDblOptForm::OnSyncData(TSyncItem* item)
             SendToBoard(1, WM_OPTIONLEGSIDE, 0, side);
     } else if (kind == 3 && (recordKind == kPairWithSides || recordKind == kPair)) {
         // Both pairs share the at-the-money pair's layout; the sides count only in kind 6.
-        const std::size_t needed = recordKind == kPairWithSides ? sizeof(TSyncOptionPair)
-                                                                : offsetof(TSyncOptionPair, CallSide);
+        const std::size_t needed =
+            recordKind == kPairWithSides ? sizeof(TSyncOptionPair) : offsetof(TSyncOptionPair, CallSide);
         if (static_cast<std::size_t>(item->Size) < needed)
             return;
         TSyncOptionPair pair;

@@ -85,8 +85,8 @@ std::int32_t Answer(const orders::TPriceCheck& check, QLineEdit* edit, char* cod
 
 } // namespace
 
-bool TOrderMsgReceiver::DerivativePriceRequest(records::SymbolRecord* orderSymbol, BYTE market,
-                                               std::int32_t skipChecks, orders::TPriceRequest* request)
+bool TOrderMsgReceiver::DerivativePriceRequest(records::SymbolRecord* orderSymbol, BYTE market, std::int32_t skipChecks,
+                                               orders::TPriceRequest* request)
 {
     if (!request)
         return false;

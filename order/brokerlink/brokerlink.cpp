@@ -850,10 +850,9 @@ VN_MODULE_API bool ListAccountPair(TItemCallback callback, void* data)
 
 VN_MODULE_API bool ListOrderAccountOverAll(TItemCallback callback, void* data)
 {
-    return ListRecords(TOrderListKind::OrderAccounts, callback, data,
-                       [](void* r, const void*) {
-                           return records::AccountLoginWord(*static_cast<records::AccountRecord*>(r)) != 0;
-                       });
+    return ListRecords(TOrderListKind::OrderAccounts, callback, data, [](void* r, const void*) {
+        return records::AccountLoginWord(*static_cast<records::AccountRecord*>(r)) != 0;
+    });
 }
 
 VN_MODULE_API bool ListAccountPairOverAll(TItemCallback callback, void* data)

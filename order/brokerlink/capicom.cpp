@@ -7,7 +7,8 @@
 #include <cstring>
 
 TCapiCom::TCapiCom(signtexts::TextSource texts, std::string storeFolder, plat::CmsDigest digest)
-    : texts_(std::move(texts)), folder_(storeFolder.empty() ? plat::PersonalStoreFolder() : std::move(storeFolder)),
+    : texts_(std::move(texts)),
+      folder_(storeFolder.empty() ? plat::PersonalStoreFolder() : std::move(storeFolder)),
       digest_(digest)
 {
 }
@@ -77,7 +78,8 @@ bool TCapiCom::SelectCertificate(const std::string& filter)
         OutputDebugString(("<BrokerLink.dll><CapiCom><Skipped><" + line + ">").c_str());
     if (store.error != 0) {
         // An unusable store fails every later selection, as a store that cannot be opened does.
-        creationError_ = store.error == EACCES ? AccessDenied : static_cast<std::int32_t>(0x80070000u | (store.error & 0xFFFF));
+        creationError_ =
+            store.error == EACCES ? AccessDenied : static_cast<std::int32_t>(0x80070000u | (store.error & 0xFFFF));
         Record(6, creationError_, 20430, std::strerror(store.error));
         return false;
     }

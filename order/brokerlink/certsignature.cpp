@@ -20,10 +20,10 @@ TCertFileDialog* g_certFileDialog = nullptr;
 constexpr const char* kTimeFormat = "yyyy/mm/dd hh:nn:ss";
 
 // The component file of each pair of types, 1 and 2 first.
-const char* const kLibraryFiles[13] = {
-    "QarvCAPIATL2.dll", "TarnholdOcx.dll", "TWCACAPIX.dll", "Ptav3.dll",        "OBELUX.ocx",
-    "CapiCom.dll",      "PennwickOCX.dll", "VINTRELL.dll",  "BrennickATL.dll",  "TOLVARYCAPIATL.dll",
-    "OssaricATL.dll",   "QuendleATL.dll",  "ZovuvMSCrypto.dll"};
+const char* const kLibraryFiles[13] = {"QarvCAPIATL2.dll", "TarnholdOcx.dll",    "TWCACAPIX.dll",   "Ptav3.dll",
+                                       "OBELUX.ocx",       "CapiCom.dll",        "PennwickOCX.dll", "VINTRELL.dll",
+                                       "BrennickATL.dll",  "TOLVARYCAPIATL.dll", "OssaricATL.dll",  "QuendleATL.dll",
+                                       "ZovuvMSCrypto.dll"};
 
 constexpr std::int32_t kClassNotRegistered = static_cast<std::int32_t>(0x80040154);
 
@@ -32,7 +32,7 @@ std::int64_t LocalToEpoch(TDateTime local)
 {
     int y, mo, d, h, mi, s, ms;
     DecodeDateTime(local, y, mo, d, h, mi, s, ms);
-    struct tm tm {};
+    struct tm tm { };
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
     tm.tm_mday = d;
@@ -104,7 +104,8 @@ void TCertificateSignature::LoadOptions()
     const int cycle = def.ReadInteger("LogOption", "WeekCycle", 1);
     weekCycle_ = static_cast<std::uint16_t>(cycle > 0 ? cycle : 1);
     signFlag_ = static_cast<std::uint32_t>(def.ReadInteger("SignOption", "SignFlag", 0));
-    digest_ = def.ReadString("SignOption", "Digest", "SHA256") == "SHA1" ? plat::CmsDigest::Sha1 : plat::CmsDigest::Sha256;
+    digest_ =
+        def.ReadString("SignOption", "Digest", "SHA256") == "SHA1" ? plat::CmsDigest::Sha1 : plat::CmsDigest::Sha256;
     // Subjects are built in the account record's code page.
     subjects_.defaultUnit = plat::Utf8ToCp950(def.ReadString("SignOption", "DefaultUnit", ""));
     subjects_.caOrganization = plat::Utf8ToCp950(def.ReadString("SignOption", "CAOrganization", "TaiCA"));
@@ -140,8 +141,8 @@ std::string TCertificateSignature::LogFileName() const
 
 void TCertificateSignature::WriteStateLine()
 {
-    log_->WriteLine(Format("<CertAuth=%d,Running=%d,SysTime=%s>", libType_, running_ ? 1 : 0,
-                           FormatDateTime(kTimeFormat, Now())));
+    log_->WriteLine(
+        Format("<CertAuth=%d,Running=%d,SysTime=%s>", libType_, running_ ? 1 : 0, FormatDateTime(kTimeFormat, Now())));
 }
 
 void TCertificateSignature::OpenSignLog()
@@ -313,7 +314,8 @@ bool TCertificateSignature::SignOrder(records::AccountRecord* account, const cha
             result = false;
         } else if (signature.size() + 1 > capacity) {
             // A cut signature would not verify: refuse it rather than send it.
-            SetMessage(Text(20434) + " (" + std::to_string(signature.size()) + " > " + std::to_string(capacity - 1) + ")");
+            SetMessage(Text(20434) + " (" + std::to_string(signature.size()) + " > " + std::to_string(capacity - 1) +
+                       ")");
             ReportSignError();
             signature.clear();
             result = false;
@@ -355,7 +357,7 @@ bool TCertificateSignature::SignCapiCom(records::AccountRecord* account, const c
     }
     SetAccountSignResult(account, 0);
     const std::time_t notAfter = static_cast<std::time_t>(com->Signer()->NotAfter());
-    struct tm utc {};
+    struct tm utc { };
     gmtime_r(&notAfter, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S+0000", &utc);

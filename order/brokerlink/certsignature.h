@@ -83,15 +83,15 @@ public:
     certfamily::TComponent* Component() const { return component_.get(); }
     // Creates the component of type; nothing with the failure text in message. The components
     // are compiled in: path only names the family, nothing is loaded from it.
-    std::unique_ptr<certfamily::TComponent> CreateSignComponent(int type, const std::string& path, std::string& message);
+    std::unique_ptr<certfamily::TComponent> CreateSignComponent(int type, const std::string& path,
+                                                                std::string& message);
     // Nothing to register: no component is loaded from a folder.
     static void RegisterComponent(const std::string&) { }
     // Prepares the PTA component (types 7 and 8); true for the other types.
     bool InitComponent();
     // The signing sequence of a library type without the retry loop of the file types: true
     // when it signed; show: the sequence itself shows its errors (only where the type does).
-    bool SignSequence(int type, records::AccountRecord* account, const char* text, std::string& signature,
-                      bool show);
+    bool SignSequence(int type, records::AccountRecord* account, const char* text, std::string& signature, bool show);
     // The code the last sequence gave the account.
     std::int32_t LastCode() const { return lastCode_; }
     const std::string& CertSerial() const { return certSerial_; }

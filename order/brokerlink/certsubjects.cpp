@@ -38,8 +38,7 @@ std::string BuildSubjectDN(const records::AccountRecord& a, const std::string& u
     return "OU=" + (unit.empty() ? s.defaultUnit : unit) + "\nCN=" + records::FieldString(a.UserId);
 }
 
-std::string BuildSubjectDNNumbered(const records::AccountRecord& a, const std::string& unit,
-                                   const TSubjectSettings& s)
+std::string BuildSubjectDNNumbered(const records::AccountRecord& a, const std::string& unit, const TSubjectSettings& s)
 {
     const std::string own = records::FieldString(a.CertSubject);
     if (!own.empty())
@@ -63,7 +62,7 @@ bool GetLocalZoneOffset(char& sign, int& hours, int& minutes)
 {
     int total = 480;
     const std::time_t now = std::time(nullptr);
-    struct tm local {};
+    struct tm local { };
     if (localtime_r(&now, &local))
         total = static_cast<int>(local.tm_gmtoff / 60);
     sign = total < 0 ? '-' : '+';

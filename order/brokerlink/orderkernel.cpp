@@ -679,7 +679,8 @@ void TOrderKernel::QueryReserveOnOrder(records::AccountRecord* account, bool que
     if (!account)
         return;
     if (query) {
-        if (++account->OrderWatchCount == 1 && account->MatchWatchCount == 0 && records::LoadShared(account->HasReports) == 1)
+        if (++account->OrderWatchCount == 1 && account->MatchWatchCount == 0 &&
+            records::LoadShared(account->HasReports) == 1)
             SendReserveRequest(account);
     } else if (account->OrderWatchCount > 0) {
         --account->OrderWatchCount;
@@ -691,7 +692,8 @@ void TOrderKernel::QueryReserveOnMatch(records::AccountRecord* account, bool que
     if (!account)
         return;
     if (query) {
-        if (++account->MatchWatchCount == 1 && account->OrderWatchCount == 0 && records::LoadShared(account->HasReports) == 1)
+        if (++account->MatchWatchCount == 1 && account->OrderWatchCount == 0 &&
+            records::LoadShared(account->HasReports) == 1)
             SendReserveRequest(account);
     } else if (account->MatchWatchCount > 0) {
         --account->MatchWatchCount;

@@ -552,8 +552,8 @@ private:
     // Signs (when the account must) and sends: Queued, SignedRefused, SigningFailed or
     // UnsignedRefused.
     ordersend::TOrderSendResult SignAndSend(records::AccountRecord* signer, bool sign, const std::string& body,
-                                            const std::string& text, const std::string& names,
-                                            const std::string& copy, const std::string& clientKey);
+                                            const std::string& text, const std::string& names, const std::string& copy,
+                                            const std::string& clientKey);
     // OpenNewOrder and RecoverOrder before their answers become the exports' numbers.
     ordersend::TOrderSendResult SendNewOrder(const records::AccountHeader* header, records::TOrderRecord* order,
                                              records::ReportEntry** entry, bool conditional);

@@ -95,8 +95,7 @@ bool TOrderKernel::Unanswered(const ReportEntry* entry)
     // still '#', or the send thread marked it as dropped unsent.
     if (m.FunctionCode != 'I' || !m.ClientKey[0] || m.OrderNo[0] || PresentText(m.SheetNo))
         return false;
-    return m.Status == '#' ||
-        (m.Status == 'E' && m.Message && plat::Cp950ToUtf8(m.Message) == ordertexts::Unsent);
+    return m.Status == '#' || (m.Status == 'E' && m.Message && plat::Cp950ToUtf8(m.Message) == ordertexts::Unsent);
 }
 
 void TOrderKernel::CarryUnansweredOrders()

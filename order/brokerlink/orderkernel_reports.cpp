@@ -601,8 +601,7 @@ void TOrderKernel::LinkEntriesToNewExchangeInfo()
     std::lock_guard lock(EntriesLock());
     lists_.ForEach(TOrderListKind::OrderEntries, [this](void* p) {
         auto* entry = static_cast<ReportEntry*>(p);
-        if (entry && entry->Main &&
-            (!entry->ExchangeInfo || (entry->SecondSymbolRecord && !entry->SecondExchangeInfo)))
+        if (entry && entry->Main && (!entry->ExchangeInfo || (entry->SecondSymbolRecord && !entry->SecondExchangeInfo)))
             LinkExchangeInfo(entry);
         return true;
     });

@@ -29,10 +29,10 @@
 #include <string>
 
 using orderfields::TOrderFieldTable;
+using ordersend::TOrderSendResult;
 using records::AccountRecord;
 using records::EntrustRecord;
 using records::ReportEntry;
-using ordersend::TOrderSendResult;
 namespace of = orderfields;
 
 namespace {

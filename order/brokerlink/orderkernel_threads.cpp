@@ -27,7 +27,6 @@
 
 namespace {
 
-
 constexpr const char* kThreadNames[TOrderKernel::ThreadSlots] = {"OrderRecv", "OrdUnpack", "OrderProc", "OrderTran",
                                                                  "OrderSend"};
 constexpr const char* kActivateTexts[TOrderKernel::ThreadSlots] = {

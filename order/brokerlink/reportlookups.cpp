@@ -197,12 +197,14 @@ EntrustRecord* FindFill(const ReportEntry& entry, const EntrustRecord& r)
 
 EntrustRecord* FindRequest(const ReportEntry& entry, const EntrustRecord& r)
 {
-    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Requests, r, RequestPasses);
+    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Requests, r,
+                                                                                         RequestPasses);
 }
 
 EntrustRecord* FindRequestByTransaction(const ReportEntry& entry, const EntrustRecord& r)
 {
-    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Requests, r, RequestByTransactionPasses);
+    return FindIn<offsetof(EntrustRecord, OrderTime) + sizeof(EntrustRecord::OrderTime)>(entry.Requests, r,
+                                                                                         RequestByTransactionPasses);
 }
 
 EntrustRecord* FindError(const ReportEntry& entry, const EntrustRecord& r)
@@ -355,7 +357,7 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 void* TEntryIndex::AllocateTable(std::size_t bytes, std::size_t align)
 {
     if (bytes < kHugePage)
-        return ::operator new(bytes, std::align_val_t{align});
+        return ::operator new (bytes, std::align_val_t{align});
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
@@ -375,7 +377,7 @@ void* TEntryIndex::AllocateTable(std::size_t bytes, std::size_t align)
 void TEntryIndex::FreeTable(void* p, std::size_t bytes, std::size_t align)
 {
     if (bytes < kHugePage) {
-        ::operator delete(p, std::align_val_t{align});
+        ::operator delete (p, std::align_val_t{align});
         return;
     }
     munmap(p, (bytes + kHugePage - 1) / kHugePage * kHugePage);
@@ -583,7 +585,8 @@ std::uint64_t TEntryIndex::NewStamp()
 
 bool TEntryIndex::KnownKeys(const ReportEntry& entry, TKeys& keys) const
 {
-    static_assert(std::is_trivially_copyable_v<TKeys> && sizeof(TKeys) + sizeof(std::uint64_t) <= sizeof entry.IndexRoom);
+    static_assert(std::is_trivially_copyable_v<TKeys> &&
+                  sizeof(TKeys) + sizeof(std::uint64_t) <= sizeof entry.IndexRoom);
     if (entry.IndexRoom[0] != stamp_)
         return false;
     std::memcpy(static_cast<void*>(&keys), &entry.IndexRoom[1], sizeof keys);
@@ -655,7 +658,7 @@ void TEntryIndex::Prefetch(const TReportKeys& keys) const
 {
     // A report with a sheet number passes an entry with one only if the two are the same, so its
     // other identifiers are looked for among the entries without one alone.
-    const std::uint64_t (&ids)[4] = keys.ids;
+    const std::uint64_t(&ids)[4] = keys.ids;
     const bool sheeted = ids[0] != 0;
     for (int i = 0; i < 4; ++i) {
         if (ids[i] == 0)
@@ -679,7 +682,7 @@ ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r) const
 ReportEntry* TEntryIndex::FindByReport(const EntrustRecord& r, const TReportKeys& keys) const
 {
     const std::uint64_t account = keys.account;
-    const std::uint64_t (&ids)[4] = keys.ids;
+    const std::uint64_t(&ids)[4] = keys.ids;
     const bool sheeted = ids[0] != 0;
     ReportEntry* best = nullptr;
     std::uint64_t bestPosition = 0;

@@ -129,11 +129,16 @@ private:
         using value_type = T;
         TTableAllocator() = default;
         template <typename U>
-        TTableAllocator(const TTableAllocator<U>&) { }
+        TTableAllocator(const TTableAllocator<U>&)
+        {
+        }
         T* allocate(std::size_t n) { return static_cast<T*>(AllocateTable(n * sizeof(T), alignof(T))); }
         void deallocate(T* p, std::size_t n) { FreeTable(p, n * sizeof(T), alignof(T)); }
         template <typename U>
-        bool operator==(const TTableAllocator<U>&) const { return true; }
+        bool operator==(const TTableAllocator<U>&) const
+        {
+            return true;
+        }
     };
     static void* AllocateTable(std::size_t bytes, std::size_t align);
     static void FreeTable(void* p, std::size_t bytes, std::size_t align);

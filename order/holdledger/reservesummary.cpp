@@ -56,7 +56,7 @@ void Set(std::int32_t& field, double value)
 std::int32_t Clamped(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                             std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 template <typename Summary>

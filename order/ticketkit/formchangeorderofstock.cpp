@@ -58,9 +58,9 @@ struct TPriceCode {
     const char* Code;
     const char* Name;
 };
-constexpr TPriceCode kPriceCodes[] = {{"S0", "市價"},     {"+0", "漲停"},   {"0", "平盤"},
-                                      {"-0", "跌停"},     {"T0", "範圍市價"}, {" 0a", "定盤價"},
-                                      {" 0b", "零股價"}, {" 0", "市價"},   {"A0", "競價"}};
+constexpr TPriceCode kPriceCodes[] = {{"S0", "市價"},    {"+0", "漲停"},     {"0", "平盤"},
+                                      {"-0", "跌停"},    {"T0", "範圍市價"}, {" 0a", "定盤價"},
+                                      {" 0b", "零股價"}, {" 0", "市價"},     {"A0", "競價"}};
 constexpr const char* kTimeInForce[] = {"ROD", "IOC", "FOK"};
 
 using ticketkit::IntOf;
@@ -392,9 +392,9 @@ void TFormChangeOrderOfStock::LoadHintPage()
     const std::string notes = price ? "1、修改數量欄位為空白時，代表整筆委託單改價。<br>2、改價數量不得大於剩餘量。<br>"
                                     : "1、取消數量不得為0，且不得大於剩餘量。";
     FHintHtml = std::string("<html><head><title>") + (price ? "改價量" : "改量") +
-                "</title></head><body style=\"margin:2px 0 0 0\"><blockquote><font color=\"red\" size=\"4\"><b>"
-                "注意：</b></font><br>" +
-                notes + "</blockquote></body></html>";
+        "</title></head><body style=\"margin:2px 0 0 0\"><blockquote><font color=\"red\" size=\"4\"><b>"
+        "注意：</b></font><br>" +
+        notes + "</blockquote></body></html>";
     WebBrowser1->setHtml(QString::fromStdString(FHintHtml));
     FocusEditor();
 }
@@ -403,9 +403,9 @@ void TFormChangeOrderOfStock::FocusEditor()
 {
     if (!isVisible())
         return;
-    TEdit* edit = !PricePage() ? EditCancelQty
-                : ticketkit::ConfigInt("RecoverOrder", "DefaultFocusControl", 0) != 0 ? EditChangeQty
-                                                                                       : EditChangePrice;
+    TEdit* edit = !PricePage()                                                ? EditCancelQty
+        : ticketkit::ConfigInt("RecoverOrder", "DefaultFocusControl", 0) != 0 ? EditChangeQty
+                                                                              : EditChangePrice;
     edit->setFocus();
     edit->SelectAll();
 }
@@ -465,11 +465,11 @@ std::int32_t TFormChangeOrderOfStock::Execute(records::TModDelRequest* request, 
     LabelSymbol->SetCaption(records::FieldString(key.sno) + " " + plat::Cp950ToUtf8(symbol.GetName().bytes));
     LabelTradeType->SetCaption(cls == 'C' ? "普通" : cls == 'D' || cls == 'L' ? "零股" : cls == 'F' ? "定價" : " -- ");
     const char trade = FTicket->TradeType;
-    LabelOrderType->SetCaption(trade == '0'                 ? "現股"
-                               : trade == '1' || trade == '3' ? "融資"
-                               : trade == '2' || trade == '4' ? "融券"
-                               : trade == '7'                 ? "現沖賣"
-                                                              : " -- ");
+    LabelOrderType->SetCaption(trade == '0'                       ? "現股"
+                                   : trade == '1' || trade == '3' ? "融資"
+                                   : trade == '2' || trade == '4' ? "融券"
+                                   : trade == '7'                 ? "現沖賣"
+                                                                  : " -- ");
     LabelBuyOrSell->SetCaption(FTicket->Side == 'B' ? "買進" : FTicket->Side == 'S' ? "賣出" : " -- ");
     ShowRemaining();
     LabelPrice->SetCaption(FOrderPrice);
@@ -536,7 +536,8 @@ void TFormChangeOrderOfStock::RefreshQuote()
     LabelPrev->SetCaption(text(qf::PREV));
     LabelHigh->SetCaption(text(qf::HIGH));
     LabelLow->SetCaption(text(qf::LOW));
-    const bool ipo = FOrderSymbol && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(FOrderSymbol);
+    const bool ipo =
+        FOrderSymbol && bookkeep::IsInitialPublicOffering && bookkeep::IsInitialPublicOffering(FOrderSymbol);
     LabelCeil->SetCaption(ipo ? "--" : text(qf::CEIL));
     LabelFloor->SetCaption(ipo ? "--" : text(qf::FLOOR));
     LabelCeil->setEnabled(!ipo);

@@ -452,7 +452,8 @@ std::string TFormEntrustAndMatchDetails::StatusText(records::EntrustRecord* reco
         return Text(3341);
     if (!bookkeep::TransEntrustStatus)
         return std::string();
-    return Lines(ticketkit::BookText([&](char* buffer) { return bookkeep::TransEntrustStatus(record, buffer, nullptr); }));
+    return Lines(
+        ticketkit::BookText([&](char* buffer) { return bookkeep::TransEntrustStatus(record, buffer, nullptr); }));
 }
 
 std::string TFormEntrustAndMatchDetails::EntryTimeText(records::EntrustRecord* record) const
@@ -485,9 +486,7 @@ int TFormEntrustAndMatchDetails::AddRequestRows(records::EntrustRecord* record, 
     if (!FNoTimeInForce)
         cells.push_back(iocDelete || timeInForce.empty() || quantityChange ? std::string("--") : timeInForce);
     cells.push_back(iocDelete || quantityChange ? std::string("--") : PriceText(record));
-    cells.push_back(quantityChange || priceChange
-                        ? std::string()
-                        : QtyText(request.GetOrderQty()));
+    cells.push_back(quantityChange || priceChange ? std::string() : QtyText(request.GetOrderQty()));
     cells.push_back(QtyText(request.GetCancelQty()));
     cells.push_back(Lines(Book(bookkeep::TransOrderSource, record)));
     cells.push_back(Book(bookkeep::TransTime9, request.GetTag22Time()));

@@ -50,7 +50,8 @@ struct TTrustRow {
     const char* Code;
     const char* Name;
 };
-constexpr TTrustRow kTrustRows[] = {{"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}};
+constexpr TTrustRow kTrustRows[] = {
+    {"ROD", "ROD當盤有效"}, {"IOC", "IOC立刻成交否則取消"}, {"FOK", "FOK全部成交否則取消"}};
 
 using ticketkit::IntOf;
 using ticketkit::TrimBlanks;
@@ -214,13 +215,12 @@ void TFormModDelEntrust::BuildControls()
         e->OnKeyDown = [this, e](TComponent*, WORD& key, TShiftState) { EditPriceKeyDown(e, key); };
 
     // The optional controls start hidden; the modes show what they need.
-    for (QWidget* w : {static_cast<QWidget*>(LabelPriceTo), static_cast<QWidget*>(Label8),
-                       static_cast<QWidget*>(LabelDenominator), static_cast<QWidget*>(Label11),
-                       static_cast<QWidget*>(LabelTrustTypeContent), static_cast<QWidget*>(ComboBoxTrustType),
-                       static_cast<QWidget*>(EditPrice), static_cast<QWidget*>(SpeedButton2),
-                       static_cast<QWidget*>(EtDenominator), static_cast<QWidget*>(BtnMKT),
-                       static_cast<QWidget*>(btnScopeMKT), static_cast<QWidget*>(EditQty),
-                       static_cast<QWidget*>(EditSQty)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(LabelPriceTo), static_cast<QWidget*>(Label8), static_cast<QWidget*>(LabelDenominator),
+          static_cast<QWidget*>(Label11), static_cast<QWidget*>(LabelTrustTypeContent),
+          static_cast<QWidget*>(ComboBoxTrustType), static_cast<QWidget*>(EditPrice),
+          static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(EtDenominator), static_cast<QWidget*>(BtnMKT),
+          static_cast<QWidget*>(btnScopeMKT), static_cast<QWidget*>(EditQty), static_cast<QWidget*>(EditSQty)})
         w->hide();
     EtDenominator->SetHint("");
 }
@@ -331,7 +331,7 @@ void TFormModDelEntrust::FillFromReport()
         FRemaining = static_cast<std::int32_t>(order.GetTag120Qty()) - matched;
     else
         FRemaining = order.GetOrderQty() - (bookkeep::GetDeletingQty ? bookkeep::GetDeletingQty(FNode) : 0) +
-                     (bookkeep::GetDeletingFailureQty ? bookkeep::GetDeletingFailureQty(FNode) : 0) - matched;
+            (bookkeep::GetDeletingFailureQty ? bookkeep::GetDeletingFailureQty(FNode) : 0) - matched;
     if (cls == 'C' || cls == 'F')
         FRemaining /= FUnit;
     if (FOrderSymbol) {
@@ -343,8 +343,9 @@ void TFormModDelEntrust::FillFromReport()
     FTicket->SecondQty = order.GetSecondQty();
 
     Label1->SetFontColor(FTicket->Side == 'B' ? clRed : clNavy);
-    const std::string caption = FFunction == 'C' ? Text(32937, "改單") : FFunction == 'D' ? Text(32872, "刪單")
-                                                                                          : Text(3279, "刪改單");
+    const std::string caption = FFunction == 'C' ? Text(32937, "改單")
+        : FFunction == 'D'                       ? Text(32872, "刪單")
+                                                 : Text(3279, "刪改單");
     SetCaption(caption);
     Label1->SetCaption(caption);
     LabelCSEQ->SetCaption(plat::Cp950ToUtf8(FTicket->BranchCode.bytes) + "-" +
@@ -371,10 +372,10 @@ void TFormModDelEntrust::FillFromReport()
     EditSQty->SetHint(std::to_string(FTicket->SecondQty));
 
     const bool stock = cls == 'C' || cls == 'D' || cls == 'F' || cls == 'L';
-    Label6->SetCaption(cls == 'C' || cls == 'F'   ? Text(33065, "張數")
-                       : cls == 'D' || cls == 'L' ? Text(33060, "股數")
-                       : cls == 'O' || cls == 'T' ? Text(33053, "口數")
-                                                  : Text(33068, "數量"));
+    Label6->SetCaption(cls == 'C' || cls == 'F'       ? Text(33065, "張數")
+                           : cls == 'D' || cls == 'L' ? Text(33060, "股數")
+                           : cls == 'O' || cls == 'T' ? Text(33053, "口數")
+                                                      : Text(33068, "數量"));
     Label8->SetCaption(stock || cls == 'O' || cls == 'T' ? Text(3341, "取消") : Text(3307, "改為"));
     LabelPriceTo->SetCaption(Text(3307, "改為"));
 
@@ -418,10 +419,10 @@ void TFormModDelEntrust::ModQtyRBtnClick()
     ComboBoxTrustType->hide();
     LabelTrustTypeContent->setVisible(FTrustRowShown);
     Label11->setVisible(FTrustRowShown);
-    for (QWidget* w : {static_cast<QWidget*>(LabelPriceTo), static_cast<QWidget*>(EditPrice),
-                       static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(EtDenominator),
-                       static_cast<QWidget*>(LabelDenominator), static_cast<QWidget*>(BtnMKT),
-                       static_cast<QWidget*>(btnScopeMKT)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(LabelPriceTo), static_cast<QWidget*>(EditPrice), static_cast<QWidget*>(SpeedButton2),
+          static_cast<QWidget*>(EtDenominator), static_cast<QWidget*>(LabelDenominator), static_cast<QWidget*>(BtnMKT),
+          static_cast<QWidget*>(btnScopeMKT)})
         w->hide();
     ComboBoxTrustType->SetItemIndex(FTrustTag);
     EditPrice->SetText(EditPrice->Hint());
@@ -477,9 +478,9 @@ void TFormModDelEntrust::MarketWord(const std::string& word)
 void TFormModDelEntrust::Relayout()
 {
     int x = 194 + EditPrice->width() + 2;
-    for (QWidget* w : {static_cast<QWidget*>(EtDenominator), static_cast<QWidget*>(LabelDenominator),
-                       static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(BtnMKT),
-                       static_cast<QWidget*>(btnScopeMKT)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(EtDenominator), static_cast<QWidget*>(LabelDenominator),
+          static_cast<QWidget*>(SpeedButton2), static_cast<QWidget*>(BtnMKT), static_cast<QWidget*>(btnScopeMKT)}) {
         if (w->isHidden())
             continue;
         w->move(x, w->y());
@@ -487,9 +488,8 @@ void TFormModDelEntrust::Relayout()
     }
     const int width = std::max(kWidth, x + 8);
     int top = 0;
-    for (const char* name :
-         {"PanelTitle", "PanelChoice", "PanelAccount", "PanelSymbol", "PanelPrice", "PanelTrust", "PanelQty",
-          "PanelSQty", "PanelButtons"}) {
+    for (const char* name : {"PanelTitle", "PanelChoice", "PanelAccount", "PanelSymbol", "PanelPrice", "PanelTrust",
+                             "PanelQty", "PanelSQty", "PanelButtons"}) {
         auto* p = findChild<TPanel*>(name, Qt::FindDirectChildrenOnly);
         if (!p || p->isHidden())
             continue;
@@ -543,8 +543,7 @@ bool TFormModDelEntrust::ApplyChange()
             return false;
         }
         if (ComboBoxTrustType->ItemCount() > 0 && ComboBoxTrustType->ItemIndex() >= 0)
-            FTicket->TimeInForce =
-                records::CodePageText(static_cast<const char*>(ComboBoxTrustType->SelectedObject()));
+            FTicket->TimeInForce = records::CodePageText(static_cast<const char*>(ComboBoxTrustType->SelectedObject()));
         std::memset(FRequest->NewPrice, 0, sizeof FRequest->NewPrice);
         std::memcpy(FRequest->NewPrice, result, std::min(std::strlen(result), sizeof FRequest->NewPrice - 1));
         const std::int32_t start = IntOf(EditQty->Hint(), 0);

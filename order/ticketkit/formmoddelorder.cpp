@@ -300,8 +300,8 @@ bool TFormModDelOrder::IsFractionSymbol() const
 }
 
 records::ExchangeInfoRecord* TFormModDelOrder::ExchangeInfo(char productClass, int exchange,
-                                                             records::TQuoteSymbolRecord* quote,
-                                                             records::TExchCateData* category) const
+                                                            records::TQuoteSymbolRecord* quote,
+                                                            records::TExchCateData* category) const
 {
     if (exchange == 1 || exchange == 2 || exchange == 12)
         return bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange(productClass, quote) : nullptr;
@@ -426,7 +426,7 @@ void TFormModDelOrder::SetupReport()
     const char cls = order.GetProductClass();
     const bool change = FFunction == 'C';
     FPriceAllowed = change && cls != 'F' &&
-                    (ticketkit::ConfigBool("VenderProperty", "VenderChangePrice", false) || FRequest->ReenterAllowed == 1);
+        (ticketkit::ConfigBool("VenderProperty", "VenderChangePrice", false) || FRequest->ReenterAllowed == 1);
 
     std::int32_t remaining = 0;
     const std::int32_t matched = bookkeep::GetMatchQty ? bookkeep::GetMatchQty(FNode) : 0;
@@ -435,8 +435,9 @@ void TFormModDelOrder::SetupReport()
     } else if (order.GetTag120Qty() != 0) {
         remaining = static_cast<std::int32_t>(order.GetTag120Qty()) - matched;
     } else {
-        remaining = order.GetOrderQty() + (bookkeep::GetDeletingFailureQty ? bookkeep::GetDeletingFailureQty(FNode) : 0) -
-                    (bookkeep::GetDeletingQty ? bookkeep::GetDeletingQty(FNode) : 0) - matched;
+        remaining = order.GetOrderQty() +
+            (bookkeep::GetDeletingFailureQty ? bookkeep::GetDeletingFailureQty(FNode) : 0) -
+            (bookkeep::GetDeletingQty ? bookkeep::GetDeletingQty(FNode) : 0) - matched;
     }
     if (cls == 'C' || cls == 'F')
         remaining /= FUnit;
@@ -470,10 +471,10 @@ void TFormModDelOrder::SetupReport()
     auto* secondRow = findChild<TPanel*>("PanelSQty");
     qtyRow->Show();
     if (cls == 'S') {
-        for (QWidget* w : {static_cast<QWidget*>(EditQty), static_cast<QWidget*>(Label8),
-                           static_cast<QWidget*>(EditSQty), static_cast<QWidget*>(LabelSQtyTo),
-                           static_cast<QWidget*>(EditPrice), static_cast<QWidget*>(LabelPriceTo),
-                           static_cast<QWidget*>(UpDownPrice)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(EditQty), static_cast<QWidget*>(Label8), static_cast<QWidget*>(EditSQty),
+              static_cast<QWidget*>(LabelSQtyTo), static_cast<QWidget*>(EditPrice), static_cast<QWidget*>(LabelPriceTo),
+              static_cast<QWidget*>(UpDownPrice)})
             w->setVisible(change);
         // The quantity steps up to the remaining quantity, or further when a raise is allowed.
         UpDownQty->setVisible(change);
@@ -548,8 +549,8 @@ void TFormModDelOrder::SetupTicket()
     if (IsFractionSymbol() && priceShown && FBookKeep)
         SplitFractionPrice();
     FUnit = FOrderSymbol && TOrdSym(FOrderSymbol).GetTradeUnit() > 0 ? TOrdSym(FOrderSymbol).GetTradeUnit()
-          : FQuote && TSymbol(FQuote).GetTradeUnit() > 0            ? static_cast<std::int32_t>(TSymbol(FQuote).GetTradeUnit())
-                                                                     : 1000;
+        : FQuote && TSymbol(FQuote).GetTradeUnit() > 0 ? static_cast<std::int32_t>(TSymbol(FQuote).GetTradeUnit())
+                                                       : 1000;
     auto* qtyRow = findChild<TPanel*>("PanelQty");
     auto* secondRow = findChild<TPanel*>("PanelSQty");
     if (FSubMode != 0 && FSubMode != 2) {
@@ -598,8 +599,9 @@ TEdit* TFormModDelOrder::PriceSource()
     std::string composed;
     const records::TTickBeatEntry* entry = TOrdSym(FOrderSymbol).GetTickBeatRecord();
     if (bookkeep::BindNatureNumber)
-        bookkeep::BindNatureNumber(&composed, entry ? entry->NumeratorDP : 0, entry ? static_cast<BYTE>(entry->DecimalPoint) : 0,
-                                   IntOf(EditPrice, 0), StrToFloatDef(TrimBlanks(EtDenominator->Text()), 0));
+        bookkeep::BindNatureNumber(&composed, entry ? entry->NumeratorDP : 0,
+                                   entry ? static_cast<BYTE>(entry->DecimalPoint) : 0, IntOf(EditPrice, 0),
+                                   StrToFloatDef(TrimBlanks(EtDenominator->Text()), 0));
     FScratch->SetText(composed);
     return FScratch.get();
 }
@@ -650,8 +652,8 @@ bool TFormModDelOrder::TicketCheck()
                 return false;
         }
         records::ExchangeInfoRecord* info = ExchangeInfo(cls, FTicket->Exchange, FQuote, category);
-        if (priceSame && qtySame && (FSubMode != 0 || findChild<TPanel*>("PanelSQty")->isHidden() ||
-                                     Unchanged(EditSQty))) {
+        if (priceSame && qtySame &&
+            (FSubMode != 0 || findChild<TPanel*>("PanelSQty")->isHidden() || Unchanged(EditSQty))) {
             Message(kUnchanged, kCaptionCancelled);
             return false;
         }
@@ -695,7 +697,8 @@ bool TFormModDelOrder::TicketCheck()
             if (!CheckFuturesPrice(cls, nonPositive, priceOut, typeOut))
                 return false;
             if (std::strcmp(typeOut, "LMT") == 0 && !FTicket->CompoundCode.bytes.empty())
-                FTicket->CompoundCode.bytes.back() = StrToFloatDef(TrimBlanks(PriceSource()->Text()), 0) >= 0 ? '1' : '2';
+                FTicket->CompoundCode.bytes.back() =
+                    StrToFloatDef(TrimBlanks(PriceSource()->Text()), 0) >= 0 ? '1' : '2';
         } else {
             // No price check for this exchange: a price change is refused and the ticket keeps
             // its price, rather than going out with an empty one.
@@ -979,9 +982,9 @@ void TFormModDelOrder::OpenPriceTable()
     r.OrderSymbol = orderSymbol;
     r.Side = FTicket->Side;
     r.TickBeat = brokerlink::FindTickBeat
-                     ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol.GetKey().exc), symbol.GetTickTableId(),
-                                                static_cast<std::int32_t>(symbol.GetPriceDate()))
-                     : nullptr;
+        ? brokerlink::FindTickBeat(static_cast<std::int16_t>(symbol.GetKey().exc), symbol.GetTickTableId(),
+                                   static_cast<std::int32_t>(symbol.GetPriceDate()))
+        : nullptr;
     const int exchange = symbol.GetKey().exc;
     if (exchange == 2 || exchange == 12)
         EditPrice->SetTag(2);

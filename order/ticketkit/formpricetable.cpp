@@ -101,8 +101,8 @@ void Paint(TColorBitBtn* button, TColor font, TColor back = clBlack)
 
 } // namespace
 
-std::array<TFormPriceTable::TShow, TFormPriceTable::PanelCount>
-TFormPriceTable::PanelsFor(int kind, bool withQuote, const TConditions& c)
+std::array<TFormPriceTable::TShow, TFormPriceTable::PanelCount> TFormPriceTable::PanelsFor(int kind, bool withQuote,
+                                                                                           const TConditions& c)
 {
     const TShow tc = c.Trading && c.Current ? Yes : No;
     const TShow ltc = c.Levels && c.Trading && c.Current ? Yes : No;
@@ -348,8 +348,8 @@ void TFormPriceTable::BuildControls()
     LBBidSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LBAskSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    FGroups[0] = {RectButton1, RectButton12, RectButton2, RectButton3, RectButton4, RectButton5, RectButton6,
-                  RectButton7, RectButton8, RectButton9, RectButton10, RectButton11, OptionSpread};
+    FGroups[0] = {RectButton1, RectButton12, RectButton2, RectButton3,  RectButton4,  RectButton5, RectButton6,
+                  RectButton7, RectButton8,  RectButton9, RectButton10, RectButton11, OptionSpread};
     FGroups[1].assign(BidSize.begin(), BidSize.end());
     FGroups[2].assign(BidPrice.begin(), BidPrice.end());
     FGroups[3].assign(AskPrice.begin(), AskPrice.end());
@@ -605,8 +605,8 @@ void TFormPriceTable::RefreshTable()
                 std::int64_t* total;
             } sides[] = {{BidPrice[n], BidSize[n], qf::BID1 + n, qf::BIDSIZE1 + n, n == 0 && quote.BidHasMarketOrders(),
                           kMarketBid, &bidTotal},
-                         {AskPrice[n], AskSize[n], qf::ASK1 + n, qf::ASKSIZE1 + n,
-                          n == 0 && quote.AskHasMarketOrders(), kMarketAsk, &askTotal}};
+                         {AskPrice[n], AskSize[n], qf::ASK1 + n, qf::ASKSIZE1 + n, n == 0 && quote.AskHasMarketOrders(),
+                          kMarketAsk, &askTotal}};
             for (TSide& s : sides) {
                 if (s.market) {
                     Paint(s.price, clWhite, s.marketBack);

@@ -68,7 +68,8 @@ struct TTicketKitLibrary {
         if (QCoreApplication::instance()) {
             for (TForm** form :
                  {reinterpret_cast<TForm**>(&_FormEntrustment), reinterpret_cast<TForm**>(&_ReflactorFormEntrustment),
-                  &_FormPriceTable, &_FormModDelOrder, &_FormModDelEntrust, &_FormChangeOrderOfStock, &_TFormPriceRef, reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
+                  &_FormPriceTable, &_FormModDelOrder, &_FormModDelEntrust, &_FormChangeOrderOfStock, &_TFormPriceRef,
+                  reinterpret_cast<TForm**>(&_OrdSymbolBoard)}) {
                 if (TForm* live = *form) {
                     *form = nullptr;
                     live->Free();

@@ -101,7 +101,8 @@ const TTriggerControlRow ControlRows[] = {
     {"Label102", &TFormTriggerList::Label102, "PanelFuture", 4, 32, 30, 18, "Caption=口數", ""},
     {"Edit101", &TFormTriggerList::Edit101, "PanelFuture", 36, 28, 50, 22, "",
      "OnClick=Edit101Click\nOnKeyDown=TopPanelKeyDown"},
-    {"UpDown101", &TFormTriggerList::UpDown101, "PanelFuture", 86, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit101", ""},
+    {"UpDown101", &TFormTriggerList::UpDown101, "PanelFuture", 86, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit101",
+     ""},
     {"Label103", &TFormTriggerList::Label103, "PanelFuture", 110, 32, 30, 18, "Caption=價位", ""},
     {"Edit102", &TFormTriggerList::Edit102, "PanelFuture", 142, 28, 90, 22, "Tag=1",
      "OnChange=Edit102Change\nOnKeyDown=TopPanelKeyDown"},
@@ -119,7 +120,8 @@ const TTriggerControlRow ControlRows[] = {
     {"ComboBox202", &TFormTriggerList::ComboBox202, "PanelOption", 496, 4, 64, 22, "Style=csDropDownList", ""},
     {"Label202", &TFormTriggerList::Label202, "PanelOption", 4, 32, 30, 18, "Caption=口 數", ""},
     {"Edit201", &TFormTriggerList::Edit201, "PanelOption", 36, 28, 50, 22, "", ""},
-    {"UpDown201", &TFormTriggerList::UpDown201, "PanelOption", 86, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit201", ""},
+    {"UpDown201", &TFormTriggerList::UpDown201, "PanelOption", 86, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit201",
+     ""},
     {"Label203", &TFormTriggerList::Label203, "PanelOption", 110, 32, 30, 18, "Caption=價 位", ""},
     {"Edit202", &TFormTriggerList::Edit202, "PanelOption", 142, 28, 90, 22, "Tag=2",
      "OnChange=Edit202Change\nOnKeyDown=TopPanelKeyDown"},
@@ -150,11 +152,12 @@ const TTriggerControlRow ControlRows[] = {
     {"ComboBox306", &TFormTriggerList::ComboBox306, "PanelIntFut", 490, 4, 126, 22, "Style=csDropDownList", ""},
     {"ComboBox304", &TFormTriggerList::ComboBox304, "PanelIntFut", 4, 28, 150, 22, "Style=csDropDownList",
      "OnChange=ComboBox304Change"},
-    {"ComboBox305", &TFormTriggerList::ComboBox305, "PanelIntFut", 158, 28, 76, 22, "Style=csDropDownList\nVisible=False",
-     ""},
+    {"ComboBox305", &TFormTriggerList::ComboBox305, "PanelIntFut", 158, 28, 76, 22,
+     "Style=csDropDownList\nVisible=False", ""},
     {"Label303", &TFormTriggerList::Label303, "PanelIntFut", 238, 32, 28, 18, "Caption=口數", ""},
     {"Edit301", &TFormTriggerList::Edit301, "PanelIntFut", 266, 28, 36, 22, "", ""},
-    {"UpDown301", &TFormTriggerList::UpDown301, "PanelIntFut", 302, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit301", ""},
+    {"UpDown301", &TFormTriggerList::UpDown301, "PanelIntFut", 302, 28, 16, 22, "Min=1\nMax=9999\nAssociate=Edit301",
+     ""},
     {"Label304", &TFormTriggerList::Label304, "PanelIntFut", 322, 32, 28, 18, "Caption=價位", ""},
     {"Edit303", &TFormTriggerList::Edit303, "PanelIntFut", 350, 28, 56, 22, "Tag=3", "OnKeyDown=TopPanelKeyDown"},
     {"SBtnRefPriceI301", &TFormTriggerList::SBtnRefPriceI301, "PanelIntFut", 406, 28, 16, 22,
@@ -178,21 +181,65 @@ struct TColorSlot {
     int Slot;
 };
 constexpr TColorSlot ColorSlots[] = {
-    {"Window", 'B', 0}, {"Window", 'F', 1}, {"FuncButton", 'F', 2}, {"ComboBoxEdit", 'B', 3},
-    {"ComboBoxEdit", 'F', 4}, {"Buy", 'B', 5}, {"Buy", 'F', 6}, {"Sell", 'B', 7}, {"Sell", 'F', 8},
-    {"Fixed", 'B', 9}, {"Fixed", 'F', 10}, {"Bits", 'B', 11}, {"Bits", 'F', 12}, {"Call", 'B', 15},
-    {"Call", 'F', 16}, {"Put", 'B', 17}, {"Put", 'F', 18}, {"Ceil", 'B', 19}, {"Ceil", 'F', 20},
-    {"Floor", 'B', 21}, {"Floor", 'F', 22}, {"Market", 'B', 23}, {"Market", 'F', 24}, {"Positive", 'F', 25},
-    {"Negative", 'F', 26}, {"Zero", 'F', 27}, {"Other", 'F', 28}, {"GridFixedRow", 'B', 29},
-    {"GridFixedRow", 'F', 30}, {"GridFreeRowEven", 'B', 31}, {"GridFreeRowOdd", 'B', 32},
-    {"GridFreeRowEven", 'B', 33}, {"GridButtonDelMod", 'B', 34}, {"ActiveTabSheet", 'B', 35},
-    {"ActiveTabSheet", 'F', 36}, {"DeactiveTabSheet", 'B', 37}, {"DeactiveTabSheet", 'F', 38},
-    {"OrdWaitToSend", 'F', 39}, {"TruWaitToSend", 'F', 40}, {"BehindTimeNoBack", 'F', 41}, {"TruError", 'F', 42},
-    {"TruErrorWaitToCheck", 'F', 43}, {"TruWaitForBack", 'F', 44}, {"TruSuccess", 'F', 45}, {"MatchPart", 'F', 46},
-    {"MatchAll", 'F', 47}, {"TruDelError", 'F', 48}, {"TruDelErrorWaitToCheck", 'F', 49},
-    {"TruDelWaitForBack", 'F', 50}, {"TruDelSuccess", 'F', 51}, {"DeleteSuccess", 'F', 52}, {"FOKCancel", 'F', 53},
-    {"IOCCancel", 'F', 54}, {"TruModError", 'F', 55}, {"TruModErrorWaitToCheck", 'F', 56},
-    {"TruModWaitForBack", 'F', 57}, {"TruModSuccess", 'F', 58}, {"ModSuccess", 'F', 59}, {"UnknownStatus", 'F', 60},
+    {"Window", 'B', 0},
+    {"Window", 'F', 1},
+    {"FuncButton", 'F', 2},
+    {"ComboBoxEdit", 'B', 3},
+    {"ComboBoxEdit", 'F', 4},
+    {"Buy", 'B', 5},
+    {"Buy", 'F', 6},
+    {"Sell", 'B', 7},
+    {"Sell", 'F', 8},
+    {"Fixed", 'B', 9},
+    {"Fixed", 'F', 10},
+    {"Bits", 'B', 11},
+    {"Bits", 'F', 12},
+    {"Call", 'B', 15},
+    {"Call", 'F', 16},
+    {"Put", 'B', 17},
+    {"Put", 'F', 18},
+    {"Ceil", 'B', 19},
+    {"Ceil", 'F', 20},
+    {"Floor", 'B', 21},
+    {"Floor", 'F', 22},
+    {"Market", 'B', 23},
+    {"Market", 'F', 24},
+    {"Positive", 'F', 25},
+    {"Negative", 'F', 26},
+    {"Zero", 'F', 27},
+    {"Other", 'F', 28},
+    {"GridFixedRow", 'B', 29},
+    {"GridFixedRow", 'F', 30},
+    {"GridFreeRowEven", 'B', 31},
+    {"GridFreeRowOdd", 'B', 32},
+    {"GridFreeRowEven", 'B', 33},
+    {"GridButtonDelMod", 'B', 34},
+    {"ActiveTabSheet", 'B', 35},
+    {"ActiveTabSheet", 'F', 36},
+    {"DeactiveTabSheet", 'B', 37},
+    {"DeactiveTabSheet", 'F', 38},
+    {"OrdWaitToSend", 'F', 39},
+    {"TruWaitToSend", 'F', 40},
+    {"BehindTimeNoBack", 'F', 41},
+    {"TruError", 'F', 42},
+    {"TruErrorWaitToCheck", 'F', 43},
+    {"TruWaitForBack", 'F', 44},
+    {"TruSuccess", 'F', 45},
+    {"MatchPart", 'F', 46},
+    {"MatchAll", 'F', 47},
+    {"TruDelError", 'F', 48},
+    {"TruDelErrorWaitToCheck", 'F', 49},
+    {"TruDelWaitForBack", 'F', 50},
+    {"TruDelSuccess", 'F', 51},
+    {"DeleteSuccess", 'F', 52},
+    {"FOKCancel", 'F', 53},
+    {"IOCCancel", 'F', 54},
+    {"TruModError", 'F', 55},
+    {"TruModErrorWaitToCheck", 'F', 56},
+    {"TruModWaitForBack", 'F', 57},
+    {"TruModSuccess", 'F', 58},
+    {"ModSuccess", 'F', 59},
+    {"UnknownStatus", 'F', 60},
 };
 constexpr int SlotBuy = 5;
 constexpr int SlotSell = 7;
@@ -390,7 +437,8 @@ bool TFormTriggerList::CheckRequestSymbol(records::TQuoteSymbolRecord* symbol)
     key.sexc = static_cast<std::uint16_t>(FOrder.SubExchange);
     std::memcpy(key.sno, FOrder.Symbol, sizeof key.sno);
     key.sno[sizeof key.sno - 1] = 0;
-    records::TQuoteSymbolRecord* found = FOrder.Exchange != 0 && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
+    records::TQuoteSymbolRecord* found =
+        FOrder.Exchange != 0 && pricelink::FindSymbol ? pricelink::FindSymbol(&key) : nullptr;
     if (!found)
         found = symbol;
     const std::uint32_t type = TSymbol(found).GetTypeCode();
@@ -473,7 +521,8 @@ std::string TFormTriggerList::FormatAccountPairText(records::AccountPairRecord* 
     const records::AccountHeader& linked = p.GetPairedKey();
     if (!p.GetPairKeyAccount().empty()) {
         std::snprintf(text, sizeof text, " (%s)%s-%07d", MarketName(linked.AccountType).c_str(),
-                      records::FieldString(linked.BranchCode).c_str(), std::atoi(records::FieldString(linked.AccountNo).c_str()));
+                      records::FieldString(linked.BranchCode).c_str(),
+                      std::atoi(records::FieldString(linked.AccountNo).c_str()));
         result += text;
     }
     return result;
@@ -514,11 +563,11 @@ void TFormTriggerList::InitPanel(records::TQuoteSymbolRecord* symbol, int kind)
 
 void TFormTriggerList::ShowPanel(int kind)
 {
-    TPanel* panel = kind == KindStock    ? PanelStock
-                    : kind == KindFuture ? PanelFuture
-                    : kind == KindOption ? PanelOption
-                    : kind == KindIntFut ? PanelIntFut
-                                         : nullptr;
+    TPanel* panel = kind == KindStock ? PanelStock
+        : kind == KindFuture          ? PanelFuture
+        : kind == KindOption          ? PanelOption
+        : kind == KindIntFut          ? PanelIntFut
+                                      : nullptr;
     if (panel == FCurrentPanel)
         return;
     for (TPanel* each : {PanelStock, PanelFuture, PanelOption, PanelIntFut})
@@ -667,7 +716,8 @@ void TFormTriggerList::FormClose(TCloseAction& action)
     if (FCalledBack)
         return;
     FCalledBack = true;
-    FResult = ModalResult() == records::TriggerOrderDefined ? records::TriggerOrderDefined : records::TriggerOrderRemoved;
+    FResult =
+        ModalResult() == records::TriggerOrderDefined ? records::TriggerOrderDefined : records::TriggerOrderRemoved;
     if (FCallback)
         FCallback(&FHeader, &FOrder, &FResult, FOwnerForm, FOwnerValue);
 }

@@ -246,7 +246,7 @@ bool TFormTriggerList::CheckStockPrice(TEdit* edit)
 }
 
 records::SymbolRecord* TFormTriggerList::OrderSymbolOf(records::TQuoteSymbolRecord* symbol, bool ownSecond,
-                                                        bool foreignCode)
+                                                       bool foreignCode)
 {
     records::SymbolRecord* found = nullptr;
     if (symbol && brokerlink::FindOrderSymbol) {
@@ -330,7 +330,7 @@ bool TFormTriggerList::ComposeFuture(records::TOrderInfoRecord& info)
                   info.CombinationCode, info.SpreadMark);
     const std::string condition = triggerrows::CodeOf(ComboBox103);
     return !condition.empty() && VN_PUT_FIELD(info, Attribute, std::string(composition), "委託屬性") &&
-           VN_PUT_FIELD(info, TimeInForce, condition, "委託條件");
+        VN_PUT_FIELD(info, TimeInForce, condition, "委託條件");
 }
 
 bool TFormTriggerList::ComposeOption(records::TOrderInfoRecord& info)
@@ -363,8 +363,8 @@ bool TFormTriggerList::ComposeOption(records::TOrderInfoRecord& info)
     char composition[32];
     std::snprintf(composition, sizeof composition, "IN0  %s%s%s%s", openClose.c_str(), " ", "00", "1");
     return VN_PUT_FIELD(info, TradeType, openClose, "新平倉") && VN_PUT_FIELD(info, OptionMark, "O", "選擇權") &&
-           VN_PUT_FIELD(info, TimeInForce, condition, "委託條件") &&
-           VN_PUT_FIELD(info, Attribute, std::string(composition), "委託屬性");
+        VN_PUT_FIELD(info, TimeInForce, condition, "委託條件") &&
+        VN_PUT_FIELD(info, Attribute, std::string(composition), "委託屬性");
 }
 
 bool TFormTriggerList::SideCodeOfIndex(int index, char* side)
@@ -459,7 +459,9 @@ bool TFormTriggerList::CheckContractQuantity(TEdit* edit, char market, std::stri
         edit->SetFocus();
         return false;
     }
-    int most = FBookKeep ? std::atoi(FBookKeep->GetOrderSetupValues(1, std::to_string(static_cast<int>(market)).c_str()).c_str()) : 0;
+    int most = FBookKeep
+        ? std::atoi(FBookKeep->GetOrderSetupValues(1, std::to_string(static_cast<int>(market)).c_str()).c_str())
+        : 0;
     if (most < 1 && FCfgCover)
         most = market == 'O' ? FCfgCover->GetOMaxSize() : FCfgCover->GetFMaxSize();
     if (most < 1) {

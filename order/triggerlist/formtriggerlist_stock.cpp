@@ -65,7 +65,8 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
     for (std::size_t i = 0; i < std::size(StockSessionRows); ++i) {
         if (!(sessions & (1 << i)))
             continue;
-        const int index = ComboBox002->AddItem(StockSessionRows[i].Name, const_cast<TTriggerCodeRow*>(&StockSessionRows[i]));
+        const int index =
+            ComboBox002->AddItem(StockSessionRows[i].Name, const_cast<TTriggerCodeRow*>(&StockSessionRows[i]));
         if (prefill && StockSessionRows[i].Code[0] == FOrder.ProductClass)
             session = index;
     }
@@ -80,8 +81,8 @@ void TFormTriggerList::InitStockPanel(records::TQuoteSymbolRecord* symbol)
         FillRows(ComboBox003, StockTradeKindRows, prefill ? static_cast<char>(FOrder.TradeType) : 0);
     // The stock, fixed to the launching symbol.
     TSymbol quote(symbol);
-    const std::string item = plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno)) + " " +
-                             plat::Cp950ToUtf8(quote.GetText(0).bytes);
+    const std::string item =
+        plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno)) + " " + plat::Cp950ToUtf8(quote.GetText(0).bytes);
     ComboBox004->Clear();
     ComboBox004->AddItem(item, symbol);
     ComboBox004->SetItemIndex(0);
@@ -205,8 +206,9 @@ void TFormTriggerList::ComboBox004Exit()
     if (!symbol || (FBookKeep && FBookKeep->bIsIndexSymbol(symbol, 1)))
         return;
     TSymbol quote(symbol);
-    AddRecentSymbol(ComboBox004, plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno)) + " " +
-                                     plat::Cp950ToUtf8(quote.GetText(0).bytes));
+    AddRecentSymbol(ComboBox004,
+                    plat::Cp950ToUtf8(records::FieldString(symbol->Key.sno)) + " " +
+                        plat::Cp950ToUtf8(quote.GetText(0).bytes));
     const std::int32_t hint = FCfgCover ? FCfgCover->GetHintType() : 0;
     if (hint == 1 || hint == 3)
         ShowRiskControlHint();

@@ -29,7 +29,6 @@
 #include <memory>
 #include <string>
 
-
 namespace {
 
 std::string OrderName(const TTriggerOrderItem& item)
@@ -55,7 +54,8 @@ TTriggerListLibrary::~TTriggerListLibrary()
         OutputDebugString("<TriggerList.dll><Cleat Order TimeOut : 3 sec.>");
     // Orders still pending were never sent: each is named in the log, not dropped unseen.
     for (const auto& item : pending)
-        OutputDebugString(("<TriggerList.dll><Unsent alert order dropped at unload: " + OrderName(*item) + ">").c_str());
+        OutputDebugString(
+            ("<TriggerList.dll><Unsent alert order dropped at unload: " + OrderName(*item) + ">").c_str());
     TicketKit.reset();
     if (FormTriggerList && QCoreApplication::instance()) {
         TFormTriggerList* form = FormTriggerList;
@@ -86,7 +86,8 @@ bool ConfirmItem(TTriggerOrderItem& item)
     if (!triggersettings::ShowAlertEntrustForm())
         return true;
     if (!ticketkit::CreateGenEntrustForm) {
-        OutputDebugString(("<TriggerList.dll><No confirmation ticket, alert order not sent: " + OrderName(item) + ">").c_str());
+        OutputDebugString(
+            ("<TriggerList.dll><No confirmation ticket, alert order not sent: " + OrderName(item) + ">").c_str());
         return false;
     }
     return ticketkit::CreateGenEntrustForm(Application, &ticket) == 1;

@@ -27,9 +27,9 @@ inline constexpr TTriggerCodeRow CallPutRows[] = {{"C", "CALL"}, {"P", "PUT"}};
 // The option strategies; this dialog keeps the single order.
 inline constexpr TTriggerCodeRow OptionStrategyRows[] = {{" ", "一般單式"}, {"1", "價格價差"}, {"2", "時間價差"},
                                                          {"3", "跨式組合"}, {"4", "勒式組合"}, {"5", "逆轉轉換"}};
-inline constexpr TTriggerCodeRow PriceKeywordRows[] = {
-    {"S0", "市價"}, {"+0", "漲停"}, {"0", "平盤"}, {"-0", "跌停"}, {"T0", "範圍市價"},
-    {" 0a", "定盤價"}, {" 0b", "零股價"}, {" 0", "市價"}, {"A0", "競價"}};
+inline constexpr TTriggerCodeRow PriceKeywordRows[] = {{"S0", "市價"},    {"+0", "漲停"},     {"0", "平盤"},
+                                                       {"-0", "跌停"},    {"T0", "範圍市價"}, {" 0a", "定盤價"},
+                                                       {" 0b", "零股價"}, {" 0", "市價"},     {"A0", "競價"}};
 
 inline bool IsPriceKeywordName(std::string_view text)
 {

@@ -87,8 +87,8 @@ bool OfLayout(const records::TQuoteSymbolRecord& record, std::int32_t layout, co
         return Domestic(exchange) && (sub == 2 || sub == 5 || sub == 6 || sub == 7);
     case kOptionLayout:
         return Domestic(exchange) && sub == 3 &&
-            std::string_view(record.Key.sno, strnlen(record.Key.sno, sizeof record.Key.sno)).substr(0, product.size()) ==
-            product;
+            std::string_view(record.Key.sno, strnlen(record.Key.sno, sizeof record.Key.sno))
+                .substr(0, product.size()) == product;
     case kForeignLayout:
         return exchange != 0 && exchange != 1 && !Domestic(exchange);
     default:
@@ -115,9 +115,8 @@ public:
         List->setObjectName("SymbolBoardItems");
         QObject::connect(List, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { PickRow(item); });
         QObject::connect(Search, &QLineEdit::textEdited, this, [this](const QString&) { Fill(); });
-        QObject::connect(Search, &QLineEdit::returnPressed, this, [this] {
-            PickRow(List->currentItem() ? List->currentItem() : List->item(0));
-        });
+        QObject::connect(Search, &QLineEdit::returnPressed, this,
+                         [this] { PickRow(List->currentItem() ? List->currentItem() : List->item(0)); });
         List->installEventFilter(this);
         Search->installEventFilter(this);
         Fill();

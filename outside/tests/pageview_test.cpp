@@ -56,7 +56,8 @@ TEST_F(PageViewPlaced, ShowsItsSavedPageElseTheInstallationsPageInsideTheRoot)
     EXPECT_EQ(saved, "");
 
     // The broker's address in the settings comes first.
-    root.Write("System/PageView.ini", "[Page]\nAddress=https://broker.example/home\nLocalPage=Help/PageView/index.html\n");
+    root.Write("System/PageView.ini",
+               "[Page]\nAddress=https://broker.example/home\nLocalPage=Help/PageView/index.html\n");
     EXPECT_EQ(Restored(""), (std::vector<std::string>{"https://broker.example/home"}));
 
     // A saved address is shown again and kept.
@@ -70,7 +71,7 @@ TEST_F(PageViewPlaced, ShowsItsSavedPageElseTheInstallationsPageInsideTheRoot)
     EXPECT_EQ(state.ReadString("PageView", "Address", ""), "https://broker.example/news");
 
     // Neither a script address nor a file outside the root is opened.
-    for (const char* local : {"../" , "../../etc/passwd", "javascript:alert(1)", "Help/none.html"}) {
+    for (const char* local : {"../", "../../etc/passwd", "javascript:alert(1)", "Help/none.html"}) {
         root.Write("System/PageView.ini", std::string("[Page]\nAddress=javascript:x\nLocalPage=") + local + "\n");
         for (const std::string& asked : Restored(""))
             EXPECT_EQ(asked.rfind("refused:", 0), 0u) << local << ": " << asked;

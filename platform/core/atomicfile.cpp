@@ -139,8 +139,8 @@ std::vector<std::string> RemoveSaveTemporaries(const std::string& folder, std::c
         struct stat st { };
         if (::lstat(it->path().c_str(), &st) != 0)
             continue;
-        const auto written = std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        const auto written =
+            std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
                 std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
         if (written >= before)
             continue;

@@ -869,7 +869,8 @@ bool Enqueue(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             return false;
         const bool wasEmpty = q.incoming.empty();
         // Numbered under the lock, so that the list is in its numbers' order.
-        q.incoming.push_back(Posted{hwnd, wParam, lParam, message, q.postOrder.fetch_add(1, std::memory_order_relaxed)});
+        q.incoming.push_back(
+            Posted{hwnd, wParam, lParam, message, q.postOrder.fetch_add(1, std::memory_order_relaxed)});
         PrepareAhead(q.incoming);
         if (wasEmpty)
             q.hasIncoming.store(true, std::memory_order_relaxed);

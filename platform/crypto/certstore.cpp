@@ -43,7 +43,7 @@ namespace {
 
 std::int64_t Seconds(const ASN1_TIME* t)
 {
-    struct tm tm {};
+    struct tm tm { };
     if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
         return 0;
     return static_cast<std::int64_t>(timegm(&tm));
@@ -128,7 +128,7 @@ bool LoadFile(const std::string& folder, const std::string& name, X509*& cert, E
             return false;
         }
         std::string password;
-        struct stat st {};
+        struct stat st { };
         const std::string passPath = path + ".pass";
         if (stat(passPath.c_str(), &st) == 0 && SafeOwner(st)) {
             std::string stored = ReadWhole(passPath);
@@ -197,8 +197,7 @@ OSSL_LIB_CTX* LegacyContext()
 
 // Parses p12 in the thread's current default context; the certificate and key re-encoded so that
 // they belong to the process's own context.
-bool ParsePkcs12(const std::string& bytes, const std::string& password, OSSL_LIB_CTX* ctx, X509*& cert,
-                 EVP_PKEY*& key)
+bool ParsePkcs12(const std::string& bytes, const std::string& password, OSSL_LIB_CTX* ctx, X509*& cert, EVP_PKEY*& key)
 {
     OSSL_LIB_CTX* previous = ctx ? OSSL_LIB_CTX_set0_default(ctx) : nullptr;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -246,9 +245,10 @@ KeyFileOutcome OpenKeyFile(const std::string& path, const std::string& password,
 {
     out.reset();
     ERR_clear_error();
-    struct stat st {};
+    struct stat st { };
     if (path.empty() || stat(path.c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR || path.empty() ? KeyFileOutcome::Missing : KeyFileOutcome::Unreadable;
+        return errno == ENOENT || errno == ENOTDIR || path.empty() ? KeyFileOutcome::Missing
+                                                                   : KeyFileOutcome::Unreadable;
     if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > MaxKeyFileBytes)
         return KeyFileOutcome::Unreadable;
     std::ifstream in(path, std::ios::binary);
@@ -372,7 +372,8 @@ std::string StoreCertificate::Der() const
 {
     unsigned char* out = nullptr;
     const int n = i2d_X509(data_->cert, &out);
-    std::string der = n > 0 ? std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n)) : std::string();
+    std::string der =
+        n > 0 ? std::string(reinterpret_cast<const char*>(out), static_cast<std::size_t>(n)) : std::string();
     OPENSSL_free(out);
     return der;
 }
@@ -434,7 +435,7 @@ StoreReadResult ReadCertificateStore(const std::string& folderIn)
     std::string folder = folderIn;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    struct stat st {};
+    struct stat st { };
     if (stat(folder.c_str(), &st) != 0)
         return r; // no store yet: nothing to choose from
     if (!S_ISDIR(st.st_mode)) {
@@ -460,7 +461,7 @@ StoreReadResult ReadCertificateStore(const std::string& folderIn)
     closedir(dir);
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        struct stat fs {};
+        struct stat fs { };
         if (lstat((folder + name).c_str(), &fs) != 0 || !S_ISREG(fs.st_mode) || !SafeOwner(fs)) {
             r.skipped.push_back(name + "：不是使用者本人的一般檔案，或其他人可以寫入");
             continue;

@@ -74,11 +74,9 @@ const CurlApi* Curl()
         static CurlApi a{};
         const bool bound = Bind(library, "curl_global_init", a.global_init) &&
             Bind(library, "curl_easy_init", a.easy_init) && Bind(library, "curl_easy_setopt", a.easy_setopt) &&
-            Bind(library, "curl_easy_getinfo", a.easy_getinfo) &&
-            Bind(library, "curl_easy_cleanup", a.easy_cleanup) &&
+            Bind(library, "curl_easy_getinfo", a.easy_getinfo) && Bind(library, "curl_easy_cleanup", a.easy_cleanup) &&
             Bind(library, "curl_slist_append", a.slist_append) &&
-            Bind(library, "curl_slist_free_all", a.slist_free_all) &&
-            Bind(library, "curl_multi_init", a.multi_init) &&
+            Bind(library, "curl_slist_free_all", a.slist_free_all) && Bind(library, "curl_multi_init", a.multi_init) &&
             Bind(library, "curl_multi_add_handle", a.multi_add_handle) &&
             Bind(library, "curl_multi_remove_handle", a.multi_remove_handle) &&
             Bind(library, "curl_multi_perform", a.multi_perform) && Bind(library, "curl_multi_poll", a.multi_poll) &&

@@ -369,8 +369,8 @@ TEST_F(AdvGridWidget, QuickTextsPaintAndMeasureAsTheGeneralTextPath)
     struct Case {
         const char* text;
         TAlignment h;
-    } cases[] = {{"3,167,293", taRightJustify}, {"+0.45", taCenter}, {"-1.19%", taLeftJustify},
-                 {"13:00:51", taRightJustify}, {"1,111,117", taRightJustify}, {"Row WA", taCenter},
+    } cases[] = {{"3,167,293", taRightJustify}, {"+0.45", taCenter},           {"-1.19%", taLeftJustify},
+                 {"13:00:51", taRightJustify},  {"1,111,117", taRightJustify}, {"Row WA", taCenter},
                  {"模擬80001", taRightJustify}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -21,7 +21,8 @@ TEST(CryptoEntries, TheLibraryNeitherNeedsNorExportsLibcrypto)
     void* library = dlopen("libvplatform_crypto.so", RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);
     EXPECT_NE(dlsym(library, "fprintf"), nullptr);
-    for (const char* name : {"OPENSSL_hexstr2buf_ex", "CRYPTO_free", "OPENSSL_sk_num", "X509_free", "HMAC", "ERR_get_error"})
+    for (const char* name :
+         {"OPENSSL_hexstr2buf_ex", "CRYPTO_free", "OPENSSL_sk_num", "X509_free", "HMAC", "ERR_get_error"})
         EXPECT_EQ(dlsym(library, name), nullptr) << name;
     dlclose(library);
 }

@@ -70,9 +70,9 @@ TEST(DateTime, TheLastHalfMillisecondOfADayRoundsToTheNextMidnight)
         int time;
     };
     const Case cases[] = {
-        {-1.9999999953703704, 18991230, 0},   // 1899-12-29 23:59:59.9996
-        {-(2.0 + halfMsShort), 18991229, 0},  // 1899-12-28 23:59:59.9996
-        {1.0 + halfMsShort, 19000101, 0},     // 1899-12-31 23:59:59.9996
+        {-1.9999999953703704, 18991230, 0}, // 1899-12-29 23:59:59.9996
+        {-(2.0 + halfMsShort), 18991229, 0}, // 1899-12-28 23:59:59.9996
+        {1.0 + halfMsShort, 19000101, 0}, // 1899-12-31 23:59:59.9996
         {45000.0 + halfMsShort, 20230316, 0}, // 2023-03-15 23:59:59.9996
         {-0.5, 18991230, 120000000},
         // The last day there is keeps its last millisecond instead of passing the range.
@@ -155,7 +155,7 @@ TEST(FormatDateTime, PatternTable)
         {"hh:nn AM/PM", earlyMorning, "12:30 AM"},
         {"h a/p", t, "2 p"},
         {"hh 'am/pm'", t, "14 am/pm"}, // quoted markers do not switch the clock
-        {"hh'h' am/pm", t, "02h pm"},   // nor does a quoted h stop the look for a marker
+        {"hh'h' am/pm", t, "02h pm"}, // nor does a quoted h stop the look for a marker
         {"hh\"'h\" am/pm", t, "02'h pm"}, // a quote of the other kind is text inside quotes
         {"'at' hh \"mm\" mm", t, "at 14 mm 07"},
         {"mmm mmmm", t, "三月 三月"},

@@ -298,7 +298,8 @@ TEST_F(FileUtilsTest, SaveTemporariesOlderThanTheStampGoAndNewerOnesStay)
 
     std::vector<std::string> removed = plat::RemoveSaveTemporaries(dir_, stamp);
     std::sort(removed.begin(), removed.end());
-    EXPECT_EQ(removed, (std::vector<std::string>{Path("Config/Hotkey.ini.tmpAb12Cd"), Path("Config/x.dat.copy-x1Y2z3")}));
+    EXPECT_EQ(removed,
+              (std::vector<std::string>{Path("Config/Hotkey.ini.tmpAb12Cd"), Path("Config/x.dat.copy-x1Y2z3")}));
     EXPECT_TRUE(fs::exists(Path("Config/notes.tmp")));
     EXPECT_EQ(Read("MultiFrame/FrameInfo.ini.tmpZZ99aa"), "a save in flight");
 }

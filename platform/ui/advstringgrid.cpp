@@ -197,10 +197,7 @@ namespace {
 class TCellFontCache {
 public:
     // The reference holds until the next call.
-    const QFont& Get(const QFont& base, const TCellFont& font)
-    {
-        return Find(base, font).font;
-    }
+    const QFont& Get(const QFont& base, const TCellFont& font) { return Find(base, font).font; }
     // The style's ASCII glyphs, looked up on first use; the reference holds until the next call.
     const TAsciiGlyphs& Glyphs(const QFont& base, const TCellFont& font)
     {

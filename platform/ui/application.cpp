@@ -37,7 +37,6 @@ void ProcException(HWND hwnd, std::exception_ptr error)
     }
 }
 
-
 } // namespace
 
 TApplication* const Application = &g_application;

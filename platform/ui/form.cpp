@@ -304,8 +304,8 @@ TModalResult TForm::ShowModal()
     for (QWindow* w : QGuiApplication::topLevelWindows())
         if (w->isVisible() && w != windowHandle())
             blocked.append(w);
-    const QMetaObject::Connection focusBack = QObject::connect(
-        qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, blocked](QWindow* focus) {
+    const QMetaObject::Connection focusBack =
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, blocked](QWindow* focus) {
             QWindow* own = windowHandle();
             if (!focus || !own || focus == own || QGuiApplication::modalWindow() != own || !isVisible())
                 return;

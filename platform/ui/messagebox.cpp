@@ -142,10 +142,10 @@ protected:
             if (watched == box_) {
                 box_->raise();
                 box_->activateWindow();
-            } else if (auto* w = qobject_cast<QWidget*>(watched);
-                       w && w->isWindow() && w != box_ && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
-                       box_->isVisible()) {
-                QMetaObject::invokeMethod(box_, [box = box_] { box->raise(); }, Qt::QueuedConnection);
+            } else if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w != box_ &&
+                       (w->windowFlags() & Qt::WindowStaysOnTopHint) && box_->isVisible()) {
+                QMetaObject::invokeMethod(
+                    box_, [box = box_] { box->raise(); }, Qt::QueuedConnection);
             }
             break;
         case QEvent::KeyPress:

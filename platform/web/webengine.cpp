@@ -19,7 +19,6 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
-
 namespace plat {
 
 namespace {

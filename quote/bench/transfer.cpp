@@ -21,7 +21,6 @@ std::string Field(int id, std::uint32_t value)
     return f;
 }
 
-
 void BookFrames(benchmark::State& state)
 {
     const TScratchFolder root("quote-transfer-bench-");

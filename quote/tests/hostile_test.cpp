@@ -124,10 +124,10 @@ protected:
     std::string State()
     {
         return "on line " + std::to_string(Call<BYTE()>("OnLine")) + ", server sees a client " +
-               std::to_string(server_.ClientConnected()) + " of " + std::to_string(server_.Connections()) +
-               " connections, ups " + std::to_string(Count(90, 1)) + ", downs " + std::to_string(Count(90, 2)) +
-               ", bytes received " + std::to_string(Call<std::int32_t()>("RecvBytes")) + ", frames from the client " +
-               std::to_string(server_.Frames().size());
+            std::to_string(server_.ClientConnected()) + " of " + std::to_string(server_.Connections()) +
+            " connections, ups " + std::to_string(Count(90, 1)) + ", downs " + std::to_string(Count(90, 2)) +
+            ", bytes received " + std::to_string(Call<std::int32_t()>("RecvBytes")) + ", frames from the client " +
+            std::to_string(server_.Frames().size());
     }
 
     // One step of the GUI thread: its messages, and a few calls a window makes on a notice.

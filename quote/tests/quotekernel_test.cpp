@@ -614,7 +614,8 @@ TEST_F(QuoteKernel, AnOldConnectionsLateEndLeavesTheLiveLinkReading)
             // The frame thread writes the record's fields under the record fields' lock.
             TLockGuard held(fieldsLock);
             return symbol->LAST == (12300 + i) / 100.0;
-        })) << "update " << i;
+        })) << "update "
+            << i;
     }
     EXPECT_EQ(utility.Count(90, 2), downs) << "the live link reported no end";
     kernel->UnregisterSymbol(window.Handle(), symbol);

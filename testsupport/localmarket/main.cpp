@@ -21,41 +21,43 @@ constexpr int kDefaultCloudPort = 18003;
 
 void Usage(std::FILE* to)
 {
-    std::fprintf(to,
-                 "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data FILE]\n"
-                 "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
-                 "                           [--signing] [--signing-type N] [--state FILE] [--control FILE]\n"
-                 "                           [--no-messages] [--no-principals] [--group-leader]\n"
-                 "                           [--own-group]\n"
-                 "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
-                 "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
-                 "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
-                 "  --rate R         quote updates a second (default 20)\n"
-                 "  --seed S         the random walk's seed (default 1)\n"
-                 "  --data FILE      the market's data file (default localmarket.ini beside the program)\n"
-                 "  --start-time T   the market clock's start (default: now)\n"
-                 "  --stocks N       N generated stocks more (up to %d), in categories of up to %d from 90 on\n"
-                 "  --watched-only   move only the instruments the terminal subscribed to\n"
-                 "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
-                 "  --batch-us N     updates due within N microseconds leave in one write (default 1000; 0: each\n"
-                 "                   as soon as it is due)\n"
-                 "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
-                 "                   is refused\n"
-                 "  --signing-type N the accounts sign with signing library type N (1 to 26, default 11: the\n"
-                 "                   user's certificate store; an even type signs with a certificate file);\n"
-                 "                   implies --signing\n"
-                 "  --state FILE     where the accounts' positions, and the day's orders and fills, are kept\n"
-                 "                   from one run to the next (default: kept by none; the start script keeps\n"
-                 "                   them in the application root)\n"
-                 "  --control FILE   a file of lines \"price CODE VALUE [SIZE]\" that move a price at the next update\n"
-                 "                   (with SIZE, the resting orders it crosses fill no more than SIZE)\n"
-                 "                   (read and removed once it is there and its last line has ended)\n"
-                 "  --no-messages    no bulletin and board message after a quote log-in\n"
-                 "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n"
-                 "  --group-leader   the stock account leads the group of both accounts\n"
-                 "  --own-group      the accounts are in the log-in's own group (no group id)\n",
-                 kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
-                 localmarket::kStocksPerExtraCategory);
+    std::fprintf(
+        to,
+        "Usage: vantoro-localmarket [--quote-port N] [--order-port N] [--cloud-port N] [--rate R] [--seed S] [--data "
+        "FILE]\n"
+        "                           [--start-time HHMMSS] [--stocks N] [--watched-only] [--stamp] [--batch-us N]\n"
+        "                           [--signing] [--signing-type N] [--state FILE] [--control FILE]\n"
+        "                           [--no-messages] [--no-principals] [--group-leader]\n"
+        "                           [--own-group]\n"
+        "  --quote-port N   the quote server's port on 127.0.0.1 (default %d; 0 picks a free one)\n"
+        "  --order-port N   the order server's port on 127.0.0.1 (default %d)\n"
+        "  --cloud-port N   the cloud watch-list service's HTTP port on 127.0.0.1 (default %d)\n"
+        "  --rate R         quote updates a second (default 20)\n"
+        "  --seed S         the random walk's seed (default 1)\n"
+        "  --data FILE      the market's data file (default localmarket.ini beside the program)\n"
+        "  --start-time T   the market clock's start (default: now)\n"
+        "  --stocks N       N generated stocks more (up to %d), in categories of up to %d from 90 on\n"
+        "  --watched-only   move only the instruments the terminal subscribed to\n"
+        "  --stamp          each trade's size carries the time it was sent (0.1 ms, for benchmarks)\n"
+        "  --batch-us N     updates due within N microseconds leave in one write (default 1000; 0: each\n"
+        "                   as soon as it is due)\n"
+        "  --signing        the accounts sign their orders; an order whose signature does not verify\n"
+        "                   is refused\n"
+        "  --signing-type N the accounts sign with signing library type N (1 to 26, default 11: the\n"
+        "                   user's certificate store; an even type signs with a certificate file);\n"
+        "                   implies --signing\n"
+        "  --state FILE     where the accounts' positions, and the day's orders and fills, are kept\n"
+        "                   from one run to the next (default: kept by none; the start script keeps\n"
+        "                   them in the application root)\n"
+        "  --control FILE   a file of lines \"price CODE VALUE [SIZE]\" that move a price at the next update\n"
+        "                   (with SIZE, the resting orders it crosses fill no more than SIZE)\n"
+        "                   (read and removed once it is there and its last line has ended)\n"
+        "  --no-messages    no bulletin and board message after a quote log-in\n"
+        "  --no-principals  the demonstration user acts for no principals (no appointed accounts)\n"
+        "  --group-leader   the stock account leads the group of both accounts\n"
+        "  --own-group      the accounts are in the log-in's own group (no group id)\n",
+        kDefaultQuotePort, kDefaultOrderPort, kDefaultCloudPort, localmarket::kMaxExtraStocks,
+        localmarket::kStocksPerExtraCategory);
 }
 
 std::string ProgramFolder(const char* argv0)

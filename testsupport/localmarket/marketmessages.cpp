@@ -47,7 +47,8 @@ void MarketMessages::Forget(int connection)
     std::lock_guard lock(mutex_);
     pushed_.erase(connection);
     heartbeats_.erase(connection);
-    answered_.erase(answered_.lower_bound({connection, std::string()}), answered_.lower_bound({connection + 1, std::string()}));
+    answered_.erase(answered_.lower_bound({connection, std::string()}),
+                    answered_.lower_bound({connection + 1, std::string()}));
 }
 
 bool MarketMessages::IsBodyRequest(const plat::test::QuoteClientFrame& frame)
@@ -64,7 +65,8 @@ std::string MarketMessages::Answer(const plat::test::QuoteClientFrame& frame, in
     if (at == std::string::npos)
         return std::string();
     const std::size_t end = frame.text.find(',', at);
-    const std::string id = frame.text.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+    const std::string id =
+        frame.text.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
     std::lock_guard lock(mutex_);
     if (!answered_.insert({connection, id}).second)
         return std::string();

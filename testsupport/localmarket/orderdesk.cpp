@@ -340,7 +340,8 @@ std::string OrderDesk::Report(const Order& o, char function, const Pairs& extra)
     // A value the report names itself (a delete's 14 is the quantity it took) replaces the
     // order's own, so no tag comes twice.
     for (const auto& item : extra) {
-        const auto same = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == item.first; });
+        const auto same =
+            std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == item.first; });
         if (same != pairs.end())
             same->second = item.second;
         else
@@ -360,8 +361,8 @@ std::string OrderDesk::Fill(Order& o, std::int64_t price, std::uint32_t time, in
     return FillBody(o, in, o.side, price, quantity, time, 0);
 }
 
-std::string OrderDesk::FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price,
-                                int quantity, std::uint32_t time, int leg) const
+std::string OrderDesk::FillBody(const Order& o, const Instrument& contract, char side, std::int64_t price, int quantity,
+                                std::uint32_t time, int leg) const
 {
     Pairs pairs = OrderPairs(o, contract, 'I');
     if (leg) {
@@ -739,8 +740,8 @@ std::vector<std::string> OrderDesk::OnTrade(const Trade& trade, int bound)
         if (o.legInstrument != kNoLeg) {
             // A working combination trades when either leg's trade brings its net to its price.
             if ((o.instrument == trade.instrument || o.legInstrument == trade.instrument) && ComboCrosses(o))
-                for (std::string& fill : ComboFill(o, market_.Get(o.instrument).last,
-                                                   market_.Get(o.legInstrument).last, trade.time))
+                for (std::string& fill :
+                     ComboFill(o, market_.Get(o.instrument).last, market_.Get(o.legInstrument).last, trade.time))
                     fills.push_back(std::move(fill));
             continue;
         }
@@ -1090,8 +1091,7 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             const double amount = held ? h.boughtAmount : h.soldAmount;
             const std::int64_t quantity = held ? h.bought : h.sold;
             const auto average = static_cast<std::int64_t>(std::llround(amount / quantity / Multiplier(in)));
-            details.insert(details.end(),
-                           {{64, "5"}, {17, held ? "B" : "S"}, {65, PriceText(average, in.decimals)}});
+            details.insert(details.end(), {{64, "5"}, {17, held ? "B" : "S"}, {65, PriceText(average, in.decimals)}});
             ++count;
         }
         if (credit) {
@@ -1100,19 +1100,16 @@ std::vector<std::string> OrderDesk::Reserves(const Pairs& p, int function)
             detail(4, open, std::max<std::int64_t>(held, 0), 0);
             const std::int64_t opened = open == 'B' ? h.bought : h.sold;
             if (opened)
-                detailText(8, open, money((open == 'B' ? h.boughtAmount : h.soldAmount) / static_cast<double>(opened)), 0);
+                detailText(8, open, money((open == 'B' ? h.boughtAmount : h.soldAmount) / static_cast<double>(opened)),
+                           0);
             if (h.closed) {
                 detail(10, 'B', h.closed, h.closedBuyAmount / static_cast<double>(h.closed));
                 detail(10, 'S', h.closed, h.closedSellAmount / static_cast<double>(h.closed));
             }
         }
         const auto send = [&](const char* marketKind) {
-            Pairs pairs{{51, std::to_string(in.exchange)},
-                        {32, marketKind},
-                        {13, in.code},
-                        {11, std::string(1, h.tradeType)},
-                        {79, "NTD"},
-                        {60, std::to_string(count)}};
+            Pairs pairs{{51, std::to_string(in.exchange)}, {32, marketKind}, {13, in.code},
+                        {11, std::string(1, h.tradeType)}, {79, "NTD"},      {60, std::to_string(count)}};
             pairs.insert(pairs.end(), details.begin(), details.end());
             bodies.push_back(OrderServer::ReportBody(2, function, account, pairs));
             details.clear();

@@ -214,8 +214,8 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
         std::string text = "cnt=" + std::to_string(++count) + ",exc=" + e + ",sno=" + in.code +
             (in.subExchange != 0 ? ",sexc=" + std::to_string(in.subExchange) : std::string()) +
             ",flag=1,name=" + WireName(in.name, 39) + ",prctp=" + std::to_string(PriceType(in)) + ",";
-        const auto warrant = std::find_if(warrants_.begin(), warrants_.end(),
-                                          [&](const Warrant& w) { return w.code == in.code; });
+        const auto warrant =
+            std::find_if(warrants_.begin(), warrants_.end(), [&](const Warrant& w) { return w.code == in.code; });
         if (in.kind == 'S' && warrant != warrants_.end()) {
             // A warrant is of the option class, with its strike and side.
             text += "deri=OPTS,eprc=" + warrant->strike + ",poc=" + (warrant->put ? "P" : "C") + ",";
@@ -252,12 +252,12 @@ std::string QuoteReference::SymbolInfo(int exchange, int subExchange) const
     // The weighted index and the continuous futures code are symbols of their own.
     if (exchange == 1 && subExchange == 0 && HasListedStocks(market_))
         Add(out, x, "0", 16,
-            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + kWeightedIndex + ",flag=1,name=" +
-                WireName("加權指數", 39) + ",prctp=1,");
+            "cnt=" + std::to_string(++count) + ",exc=1,sno=" + kWeightedIndex +
+                ",flag=1,name=" + WireName("加權指數", 39) + ",prctp=1,");
     if (exchange == 2 && subExchange == 0 && NearFuturesCode(market_))
         Add(out, x, "0", 16,
-            "cnt=" + std::to_string(++count) + ",exc=2,sno=" + kContinuousFutures + ",flag=1,name=" +
-                WireName("台指期近", 39) + ",prctp=1,unit=1,");
+            "cnt=" + std::to_string(++count) + ",exc=2,sno=" + kContinuousFutures +
+                ",flag=1,name=" + WireName("台指期近", 39) + ",prctp=1,unit=1,");
     // The emerging market's summary is a symbol of its own.
     if (exchange == 1 && subExchange == 0 && HasEmerging(market_))
         Add(out, x, "0", 16,
@@ -350,8 +350,8 @@ std::string QuoteReference::Relations() const
         // A product is related under the sub-exchange its contracts are keyed under: options 3,
         // index futures 2, stock futures 6.
         const char* sub = !futures ? "2,3," : p.underlying.empty() ? "2,2," : "2,6,";
-        std::string text = std::string(sub) + p.code + "," + WireName(p.name, 19) + ",0,0," +
-            (futures ? "3" : "2") + "," + std::to_string(tradeDate_) + "," + members + ",3,";
+        std::string text = std::string(sub) + p.code + "," + WireName(p.name, 19) + ",0,0," + (futures ? "3" : "2") +
+            "," + std::to_string(tradeDate_) + "," + members + ",3,";
         std::string items = "seq=" + std::to_string(++seq) + ",";
         if (!p.multiplier.empty())
             items += "bet=" + p.multiplier + ",";

@@ -488,7 +488,8 @@ void TSkyMirrorForm::DownloadReply(Step step, const std::string& body)
         if (read && reply.message.empty())
             LabelMessage->SetCaption("雲端無自選群組資料");
         if (step == Step::Download)
-            LabelDL->SetCaption(LabelDL->Caption().empty() ? std::string("下載失敗") : LabelDL->Caption() + ",下載失敗");
+            LabelDL->SetCaption(LabelDL->Caption().empty() ? std::string("下載失敗")
+                                                           : LabelDL->Caption() + ",下載失敗");
         else
             LabelBKDL->SetCaption("下載失敗");
         return;

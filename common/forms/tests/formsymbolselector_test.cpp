@@ -490,7 +490,8 @@ TEST_F(SelectorLocalMarket, ListsTheMarketsFuturesAndOptionBoardsAndHandsBackThe
 
     ClickItem(dialog->ListBoxLevel1, 1);
     ASSERT_EQ(dialog->ListBoxLevel2->Count(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 44; })) << "the chain's calls and puts of both months";
+    ASSERT_TRUE(PumpUntil([&] { return dialog->ListBoxLevel3->Count() == 44; }))
+        << "the chain's calls and puts of both months";
 
     dialog->ListBoxLevel3->clearSelection();
     ClickItem(dialog->ListBoxLevel1, 0);

@@ -350,8 +350,8 @@ TEST_F(OptionModelTest, ModelFieldsFollowTheirInputsBitForBit)
         Quote* option;
         double underlyingLast;
     };
-    const Step steps[] = {{&call, 42}, {&call, 43.5}, {&call, 42}, {&put, 42}, {&put, -0.0}, {&put, 0.0},
-                          {&call, 41.25}};
+    const Step steps[] = {{&call, 42},  {&call, 43.5}, {&call, 42},   {&put, 42},
+                          {&put, -0.0}, {&put, 0.0},   {&call, 41.25}};
     underlying.rec.PREV = 40.5; // LAST 0 prices from PREV
     for (const Step& step : steps) {
         underlying.rec.LAST = step.underlyingLast;
@@ -361,9 +361,10 @@ TEST_F(OptionModelTest, ModelFieldsFollowTheirInputsBitForBit)
         const double K = o.GetStrike();
         const double T = static_cast<double>(o.GetRemainDays() * (1.0L / 365.0L));
         const double r = o.GetRisklessRate(), q = o.GetDividendYield(), v = o.GetVolatility();
-        const double expected[6] = {BlackScholesPrice(flag, S, K, T, r, q, v), BlackScholesDelta(flag, S, K, T, r, q, v),
-                                    BlackScholesGamma(S, K, T, r, q, v),        BlackScholesTheta(flag, S, K, T, r, q, v),
-                                    BlackScholesVega(S, K, T, r, q, v),         BlackScholesRho(flag, S, K, T, r, q, v)};
+        const double expected[6] = {
+            BlackScholesPrice(flag, S, K, T, r, q, v), BlackScholesDelta(flag, S, K, T, r, q, v),
+            BlackScholesGamma(S, K, T, r, q, v),       BlackScholesTheta(flag, S, K, T, r, q, v),
+            BlackScholesVega(S, K, T, r, q, v),        BlackScholesRho(flag, S, K, T, r, q, v)};
         // Asked in an order of their own, twice, as two columns of one row would.
         for (int id : {kFieldRho, kFieldBlackScholes, kFieldGamma, kFieldDelta, kFieldVega, kFieldTheta, kFieldDelta}) {
             const double got = o.GetValue(id);
@@ -402,10 +403,12 @@ TEST_F(OptionModelTest, AChainPricedInOnePassGivesWhatEachOptionAnswers)
         const double T = static_cast<double>(o.GetRemainDays() * (1.0L / 365.0L));
         const double r = o.GetRisklessRate(), q = o.GetDividendYield(), v = o.GetVolatility();
         const bool priced = S != 0;
-        const double expected[6] = {
-            priced ? BlackScholesPrice(flag, S, K, T, r, q, v) : 0, priced ? BlackScholesDelta(flag, S, K, T, r, q, v) : 0,
-            priced ? BlackScholesGamma(S, K, T, r, q, v) : 0,       priced ? BlackScholesTheta(flag, S, K, T, r, q, v) : 0,
-            priced ? BlackScholesVega(S, K, T, r, q, v) : 0,        priced ? BlackScholesRho(flag, S, K, T, r, q, v) : 0};
+        const double expected[6] = {priced ? BlackScholesPrice(flag, S, K, T, r, q, v) : 0,
+                                    priced ? BlackScholesDelta(flag, S, K, T, r, q, v) : 0,
+                                    priced ? BlackScholesGamma(S, K, T, r, q, v) : 0,
+                                    priced ? BlackScholesTheta(flag, S, K, T, r, q, v) : 0,
+                                    priced ? BlackScholesVega(S, K, T, r, q, v) : 0,
+                                    priced ? BlackScholesRho(flag, S, K, T, r, q, v) : 0};
         const double figures[6] = {got[i].price, got[i].delta, got[i].gamma, got[i].theta, got[i].vega, got[i].rho};
         // The option itself, and another attached to the same record, answer the same bits.
         TOption fresh(sources[i]);
@@ -424,8 +427,9 @@ TEST_F(OptionModelTest, AChainPricedInOnePassGivesWhatEachOptionAnswers)
     underlying.rec.LAST = 43;
     TOption after(&put.rec);
     const double moved = after.GetValue(kFieldBlackScholes);
-    EXPECT_TRUE(same(moved, BlackScholesPrice(2, 43, 40, static_cast<double>(p.GetRemainDays() * (1.0L / 365.0L)),
-                                              p.GetRisklessRate(), p.GetDividendYield(), p.GetVolatility())));
+    EXPECT_TRUE(same(moved,
+                     BlackScholesPrice(2, 43, 40, static_cast<double>(p.GetRemainDays() * (1.0L / 365.0L)),
+                                       p.GetRisklessRate(), p.GetDividendYield(), p.GetVolatility())));
     EXPECT_FALSE(same(moved, got[1].price));
 }
 
@@ -496,9 +500,30 @@ TEST(OptionFigureText, PrintsWhatPrintfPrints)
         std::snprintf(text, sizeof text, "%.*f", decimals, v);
         return trim && decimals > 0 ? TrimTrailingZeros(text) : std::string(text);
     };
-    const double tricky[] = {0.03125, 0.5, 1.5, 2.5, -2.5, 0.00015, 0.00025, 1.00005, 2.675, 1.0 / 3, -0.00001,
-                             -1e-300, 1e-320, 5e-5, 4.99999999999e-5, 123456789.12345, 9007199254740993.0, 1e20,
-                             -1e300, 0.1 + 0.2, 17000.05, 0.99995, 9.99995, std::numeric_limits<double>::infinity()};
+    const double tricky[] = {0.03125,
+                             0.5,
+                             1.5,
+                             2.5,
+                             -2.5,
+                             0.00015,
+                             0.00025,
+                             1.00005,
+                             2.675,
+                             1.0 / 3,
+                             -0.00001,
+                             -1e-300,
+                             1e-320,
+                             5e-5,
+                             4.99999999999e-5,
+                             123456789.12345,
+                             9007199254740993.0,
+                             1e20,
+                             -1e300,
+                             0.1 + 0.2,
+                             17000.05,
+                             0.99995,
+                             9.99995,
+                             std::numeric_limits<double>::infinity()};
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     std::vector<double> values(std::begin(tricky), std::end(tricky));
     for (int i = 0; i < 20000; ++i) {

@@ -296,23 +296,23 @@ TEST(BlackScholesFigures, AreTheSingleFunctionsBitForBit)
     };
     const std::vector<Row> rows = {
         {{kCall, 17000, 16500, 30 / 365.0, 0.015, 0, 0.3},
-         {0x1.b3b8548f31a6p+9, 0x1.50695fa99f75ap-1, 0x1.07a3318246532p-12, -0x1.2c354df4a96a8p+3,
-          0x1.1eaa3ea40017ap+4, 0x1.0edd324d3a798p+3}},
+         {0x1.b3b8548f31a6p+9, 0x1.50695fa99f75ap-1, 0x1.07a3318246532p-12, -0x1.2c354df4a96a8p+3, 0x1.1eaa3ea40017ap+4,
+          0x1.0edd324d3a798p+3}},
         {{kPut, 17000, 16500, 30 / 365.0, 0.015, 0, 0.3},
          {0x1.5f1c32c23f8bp+8, -0x1.5f2d40acc114cp-2, 0x1.07a3318246532p-12, -0x1.16894ca70b09ap+3,
           0x1.1eaa3ea40017ap+4, -0x1.4525cf864a2fdp+2}},
         {{kCall, 105, 100, 0.5, 0.1, 0.1, 0.36}, // equal rates: rho from the premium
-         {0x1.8dd9c10a8b4c8p+3, 0x1.307328dd7a5c6p-1, 0x1.ba28d50c00ea6p-7, -0x1.78ea2601536b5p-6,
-          0x1.12353e0ad8168p-2, -0x1.fd3faf69a81p-5}},
+         {0x1.8dd9c10a8b4c8p+3, 0x1.307328dd7a5c6p-1, 0x1.ba28d50c00ea6p-7, -0x1.78ea2601536b5p-6, 0x1.12353e0ad8168p-2,
+          -0x1.fd3faf69a81p-5}},
         {{kPut, 430, 405, 0.0833, 0.07, 0.05, 0.2},
-         {0x1.c189f7b392d6p+0, -0x1.16bd539fd4eaep-3, 0x1.1fdb4dffbb8cdp-7, -0x1.5e09c65322a87p-4,
-          0x1.1519e0093d695p-2, -0x1.9b598c5b698b2p-5}},
+         {0x1.c189f7b392d6p+0, -0x1.16bd539fd4eaep-3, 0x1.1fdb4dffbb8cdp-7, -0x1.5e09c65322a87p-4, 0x1.1519e0093d695p-2,
+          -0x1.9b598c5b698b2p-5}},
         {{0, 42, 40, 0.5, 0.1, 0, 0.2},
-         {0x1.9e00d0f2de8cp-1, -0x1.c456c6d6e3c8cp-3, 0x1.994b506d41463p-5, -0x1.0ed33ef8eb9ebp-9,
-          0x1.68ff5ae787e88p-4, -0x1.9d15c1fb231p-5}},
+         {0x1.9e00d0f2de8cp-1, -0x1.c456c6d6e3c8cp-3, 0x1.994b506d41463p-5, -0x1.0ed33ef8eb9ebp-9, 0x1.68ff5ae787e88p-4,
+          -0x1.9d15c1fb231p-5}},
         {{kCall, 17000, 21000, 7 / 365.0, 0.015, 0, 0.22}, // far out: every figure tiny
-         {0x1.768df1c6ee1p-33, 0x1.5498p-39, 0x1.26e358de93ac3p-45, -0x1.59cc217a4a743p-31,
-          0x1.b6ed7c2dc9ef2p-32, 0x1.14753a086c58cp-37}},
+         {0x1.768df1c6ee1p-33, 0x1.5498p-39, 0x1.26e358de93ac3p-45, -0x1.59cc217a4a743p-31, 0x1.b6ed7c2dc9ef2p-32,
+          0x1.14753a086c58cp-37}},
         {{kCall, 100, 100, 0.5, 0, 0, 0.2}, {}},
         {{kPut, 0, 40, 0.5, 0.1, 0, 0.2}, {}}, // unpriceable: premium 0, Greeks as computed
         {{kCall, 42, 40, 0, 0.1, 0.1, 0.2}, {}},

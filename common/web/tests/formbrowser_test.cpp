@@ -69,8 +69,10 @@ TEST_F(HelpBrowser, AddressesCarryTheEncodedCompanyId)
         const char* caption;
         const char* address;
     } pages[] = {
-        {0, "使用說明", "https://help.example/ap/help/document.phtml?str=compid=A%26B%20%231,softn=vexal,page=datasheet"},
-        {1, "免責聲明", "https://help.example/ap/help/document.phtml?str=compid=A%26B%20%231,softn=vexal,page=disclaimer"},
+        {0, "使用說明",
+         "https://help.example/ap/help/document.phtml?str=compid=A%26B%20%231,softn=vexal,page=datasheet"},
+        {1, "免責聲明",
+         "https://help.example/ap/help/document.phtml?str=compid=A%26B%20%231,softn=vexal,page=disclaimer"},
         {3, "特別註記", "https://help.example/ap/help/document.phtml?str=compid=A%26B%20%231,softn=vexal,page=memo"},
         {4, "期貨搶價策略說明", "https://help.example/ap/announce/ann_2019100202"},
         {5, "證券搶價策略說明", "https://help.example/ap/announce/ann_2019100201"},

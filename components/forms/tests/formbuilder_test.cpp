@@ -183,19 +183,20 @@ TEST(FormBuilderPanels, EventsCallThePanelTheFormHoldsAndNothingWhileItHoldsNone
 {
     auto* form = new TPanelForm;
     const TPanelRow rows[] = {
-        {"Edit1", &TPanelForm::Edit1, "PanelForm", 0, 0, 50, 21, "", "OnChange=Edit1Change\nOnExit=Misfit\nOnDblClick=Edit1DblClick"},
+        {"Edit1", &TPanelForm::Edit1, "PanelForm", 0, 0, 50, 21, "",
+         "OnChange=Edit1Change\nOnExit=Misfit\nOnDblClick=Edit1DblClick"},
         {"Button1", &TPanelForm::Button1, "PanelForm", 0, 30, 80, 25, "", "OnClick=Button1Click"},
         {"Button2", &TPanelForm::Button2, "PanelForm", 90, 30, 80, 25, "", "OnClick=Button2Click"},
     };
     const auto unbound = formbuilder::Build(
         form, "PanelForm", rows,
         formbuilder::Handlers(formbuilder::Handler("Button1Click", &TPanelForm::Button1Click),
-                              formbuilder::PanelHandlers(&TPanelForm::Quantity,
-                                                         formbuilder::Handler("Edit1Change", &TQtyPanel::Edit1Change),
-                                                         formbuilder::Handler("Misfit", &TQtyPanel::Misfit),
-                                                         formbuilder::Handler("Edit1DblClick", &TQtyPanel::Edit1DblClick)),
-                              formbuilder::PanelHandlers(&TPanelForm::Later,
-                                                         formbuilder::Handler("Button2Click", &TQtyPanel::Button2Click))));
+                              formbuilder::PanelHandlers(
+                                  &TPanelForm::Quantity, formbuilder::Handler("Edit1Change", &TQtyPanel::Edit1Change),
+                                  formbuilder::Handler("Misfit", &TQtyPanel::Misfit),
+                                  formbuilder::Handler("Edit1DblClick", &TQtyPanel::Edit1DblClick)),
+                              formbuilder::PanelHandlers(
+                                  &TPanelForm::Later, formbuilder::Handler("Button2Click", &TQtyPanel::Button2Click))));
     // A panel's handler that fits no event is listed as the form's own would be.
     EXPECT_EQ(unbound, (std::vector<std::string>{"Misfit"}));
     form->Show();

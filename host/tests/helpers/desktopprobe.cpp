@@ -240,8 +240,8 @@ int Watch(xcb_connection_t* c, xcb_window_t root, const std::string& wanted, con
         if (whole)
             wholeAt = before;
         const bool seen = std::exchange(seenAtOnce, false) ||
-                          (whole ? Shows(c, root, {root}, wanted, suffix, netName, utf8)
-                                 : !fresh.empty() && Shows(c, root, fresh, wanted, suffix, netName, utf8));
+            (whole ? Shows(c, root, {root}, wanted, suffix, netName, utf8)
+                   : !fresh.empty() && Shows(c, root, fresh, wanted, suffix, netName, utf8));
         const std::int64_t after = MonotonicNs();
         longest = std::max(longest, after - before);
         if (seen) {

@@ -149,8 +149,10 @@ TEST_F(AboutBox, AHostWithoutAnAnswerLeavesTheBaseCaptionAndTheFirstVersion)
 TEST_F(AboutBox, TheMakersAddressOpensOnlyAsAWebAddress)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"https://www.palvenor.example/", true}, {"http://palvenor.example", true},
-        {"mailto:service@palvenor.example", false}, {"file:///etc/passwd", false},
+        {"https://www.palvenor.example/", true},
+        {"http://palvenor.example", true},
+        {"mailto:service@palvenor.example", false},
+        {"file:///etc/passwd", false},
         {"/usr/bin/xterm", false},
     };
     for (const auto& [address, opens] : cases) {
@@ -173,8 +175,8 @@ TEST_F(AboutBox, ExecuteShowsOneCentredBoxThatClosesWhenItLosesTheFocus)
     WriteIcon(icon, 48);
     HMODULE library = LoadLibrary((root.Path() + "CustomLib/About.so").c_str());
     ASSERT_NE(library, HMODULE(0));
-    auto execute = reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(
-        GetProcAddress(library, "Execute"));
+    auto execute =
+        reinterpret_cast<TForm* (*)(TComponent*, void*, const char*, const char*)>(GetProcAddress(library, "Execute"));
     auto** shared = static_cast<TForm**>(GetProcAddress(library, "FormAbout"));
     ASSERT_TRUE(execute && shared);
     TForm* form = execute(nullptr, nullptr, nullptr, "");

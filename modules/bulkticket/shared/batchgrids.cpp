@@ -73,8 +73,8 @@ std::string CBatchGridBase::OneLineB(int kind, std::string value) const
     return out;
 }
 
-void CBatchGridBase::BatchCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state,
-                                    TCellBrush& brush, TCellFont& font, bool noItemKeeps)
+void CBatchGridBase::BatchCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
+                                    TCellFont& font, bool noItemKeeps)
 {
     if (CommonCellColor(sender, row, col, state, brush, font, false))
         return;
@@ -116,8 +116,8 @@ void TBatchRptGrid::HookGridEvents()
     CReportGrid::HookGridEvents();
 }
 
-void TBatchRptGrid::GridGetCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state,
-                                     TCellBrush& brush, TCellFont& font)
+void TBatchRptGrid::GridGetCellColor(TAdvStringGrid* sender, int row, int col, TGridDrawState state, TCellBrush& brush,
+                                     TCellFont& font)
 {
     BatchCellColor(sender, row, col, state, brush, font, false);
 }

@@ -52,15 +52,14 @@ std::string ForDisplay(std::string text)
     return text;
 }
 
-
 } // namespace
 
 // ---- the order data store and the order-server client ----
 
 TReportBoard& ReportBoardAt(int board)
 {
-    auto* pool = bookkeep::GetReportBoardPoolPtr ? static_cast<TReportBoardPool*>(bookkeep::GetReportBoardPoolPtr())
-                                                 : nullptr;
+    auto* pool =
+        bookkeep::GetReportBoardPoolPtr ? static_cast<TReportBoardPool*>(bookkeep::GetReportBoardPoolPtr()) : nullptr;
     if (!pool || board < 0 || board >= static_cast<int>(pool->size()))
         throw std::out_of_range("vector");
     return (*pool)[std::size_t(board)];
@@ -463,7 +462,8 @@ std::string CReportGrid::OneLine(int kind, const std::string& value, bool second
     std::string joint;
     if (kind == column_kind::Account)
         joint = "-";
-    else if (kind == column_kind::Quantity || ((kind == column_kind::Symbol || kind == column_kind::SymbolName) && secondLeg))
+    else if (kind == column_kind::Quantity ||
+             ((kind == column_kind::Symbol || kind == column_kind::SymbolName) && secondLeg))
         joint = "/";
     std::string out;
     for (char c : value) {

@@ -60,8 +60,8 @@ void AlignDecimalSet(std::vector<std::string*>& texts)
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::string out;
         if (fractionWidth > 0) {
-            out = std::string(integerWidth - parts[i].Integer.size(), ' ') + parts[i].Integer + "." + parts[i].Fraction +
-                std::string(fractionWidth - parts[i].Fraction.size(), ' ');
+            out = std::string(integerWidth - parts[i].Integer.size(), ' ') + parts[i].Integer + "." +
+                parts[i].Fraction + std::string(fractionWidth - parts[i].Fraction.size(), ' ');
         } else {
             out = std::string(integerWidth - parts[i].Integer.size(), ' ') + parts[i].Integer;
         }
@@ -316,7 +316,9 @@ int StatusColorEntry(const void* entrustRecord)
         return 60;
     const TEntrust order(static_cast<records::EntrustRecord*>(const_cast<void*>(entrustRecord)));
     const char f = order.GetFunctionCode();
-    const auto byFunction = [f](int change, int remove, int other) { return f == 'C' ? change : f == 'D' ? remove : other; };
+    const auto byFunction = [f](int change, int remove, int other) {
+        return f == 'C' ? change : f == 'D' ? remove : other;
+    };
     switch (order.GetStatus()) {
     case 'E':
         return byFunction(55, 48, 42);

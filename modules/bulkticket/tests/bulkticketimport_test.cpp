@@ -205,8 +205,8 @@ TEST_F(BulkTicketImport, ARefusedWorkbookSaysWhyAndLeavesTheBoxesAsTheyWere)
     fs::path source(__FILE__);
     if (source.is_relative())
         source = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / source;
-    const fs::path fixtures = source.parent_path().parent_path().parent_path().parent_path() /
-        "platform/tests/fixtures/spreadsheet";
+    const fs::path fixtures =
+        source.parent_path().parent_path().parent_path().parent_path() / "platform/tests/fixtures/spreadsheet";
     std::ofstream(dir_ + "/text.xlsx") << "分公司別,帳號\n";
     fs::copy_file(fixtures / "damaged-sst-continue.xls", dir_ + "/continue.xls");
     std::ofstream(dir_ + "/cut.xlsx") << std::string("PK\x03\x04", 4) << std::string(300, 'x');
@@ -510,7 +510,8 @@ TEST_F(BulkTicketImport, TheLivePriceColumnShowsTheQuoteOfTheRowsSymbol)
     g_quote2330.PREV = 600;
     const auto previous = pricelink::FindSymbol;
     pricelink::FindSymbol = &AnyBoardOnly;
-    form_->ImportFile(1, Workbook({Header, Good("2330", "買", "1000", "600", "E"), Good("2317", "賣", "1000", "99", "E")}));
+    form_->ImportFile(
+        1, Workbook({Header, Good("2330", "買", "1000", "600", "E"), Good("2317", "賣", "1000", "99", "E")}));
     pricelink::FindSymbol = previous;
     TAdvColumnGrid* grid = form_->advGridBatch;
     int live = -1;

@@ -215,7 +215,8 @@ TEST_F(CertMatrixShell, AnEndlessExchangeOfAnswersStopsAndAStrangerIsNotRelayed)
     heard = 0;
     TForm stranger(nullptr);
     TSyncLinkRecord record{&stranger, nullptr, shell, start.List()};
-    ::SendMessage(shell->Handle(), VNTR_SYNCHOSTED, reinterpret_cast<WPARAM>(&stranger), reinterpret_cast<LPARAM>(&record));
+    ::SendMessage(shell->Handle(), VNTR_SYNCHOSTED, reinterpret_cast<WPARAM>(&stranger),
+                  reinterpret_cast<LPARAM>(&record));
     EXPECT_EQ(heard, 0);
 }
 

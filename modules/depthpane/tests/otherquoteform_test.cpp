@@ -23,7 +23,7 @@ namespace {
 
 using plat::test::PumpUntil;
 
-struct DepthPaneWindow : plat::test::LocalMarketWindowTest {};
+struct DepthPaneWindow : plat::test::LocalMarketWindowTest { };
 
 double Number(const std::string& text)
 {

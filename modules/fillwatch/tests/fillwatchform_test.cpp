@@ -241,7 +241,8 @@ TEST_F(FillWatchAccountOrder, AccountSortingTypeSortsThePairsByTypeOrByTheSetUpF
         ASSERT_TRUE(PumpUntil([&] { return form_->cbbAcct->ItemCount() == static_cast<int>(c.numbers.size()); }))
             << "AccountSortingType " << c.sorting << (c.file ? " with the file" : "") << ": "
             << form_->cbbAcct->ItemCount();
-        EXPECT_EQ(c.numbers, AccountNumbers()) << "AccountSortingType " << c.sorting << (c.file ? " with the file" : "");
+        EXPECT_EQ(c.numbers, AccountNumbers())
+            << "AccountSortingType " << c.sorting << (c.file ? " with the file" : "");
         EXPECT_EQ(0, form_->cbbAcct->ItemIndex()) << "the first pair chosen";
         EXPECT_EQ(form_->cbbAcct->ItemObject(0), form_->CurrentPair());
         form_->Free();

@@ -83,8 +83,11 @@ TEST(StopParamFile, DefaultsAndRefusedValues)
     } cases[] = {
         {"", {1, 2, 1, 1, 2}, 0.001425},
         {"[Property]\nTradeFee=0.002\n[StopLimite]\nProfit1=3\nProfit2=5\nExecute=2\nLoss1=2\nLoss2=4\n",
-         {3, 5, 2, 2, 4}, 0.002},
-        {"[Property]\nTradeFee=-1\n[StopLimite]\nProfit1=0\nProfit2=5\nLoss1=100\nLoss2=4\n", {1, 2, 1, 1, 2}, 0.001425},
+         {3, 5, 2, 2, 4},
+         0.002},
+        {"[Property]\nTradeFee=-1\n[StopLimite]\nProfit1=0\nProfit2=5\nLoss1=100\nLoss2=4\n",
+         {1, 2, 1, 1, 2},
+         0.001425},
         {"[Property]\nTradeFee=nan\n[StopLimite]\nProfit1=6\nProfit2=5\nLoss1=3\nLoss2=2\n", {1, 2, 1, 1, 2}, 0.001425},
     };
     for (const auto& c : cases) {

@@ -42,13 +42,12 @@ protected:
         pricelink::OpenHistData = [](HWND, const records::THistRequest*) { return g_history; };
         pricelink::RegisterSymbol = [](HWND, records::TQuoteSymbolRecord*) { ++g_registered; };
         pricelink::CloseSymbol = [](HWND, records::TQuoteSymbolRecord*) { ++g_closed; };
-        engine = std::make_unique<TFlushQuote>(
-            [this](TFlushCondition& c, std::int32_t& state, std::uint8_t& remove, std::uint8_t& fired,
-                   std::uint8_t& update, double value) {
-                calls.push_back({state, value});
-                if (onTrigger)
-                    onTrigger(c, state, remove, fired, update);
-            });
+        engine = std::make_unique<TFlushQuote>([this](TFlushCondition& c, std::int32_t& state, std::uint8_t& remove,
+                                                      std::uint8_t& fired, std::uint8_t& update, double value) {
+            calls.push_back({state, value});
+            if (onTrigger)
+                onTrigger(c, state, remove, fired, update);
+        });
     }
     ~Quote() override
     {

@@ -577,7 +577,9 @@ TEST_F(Engine, OrdersAreConfirmedWhileNoEntrustPromptIsOff)
     struct TCase {
         TSetupValue noPrompt;
         bool confirm;
-    } const cases[] = {{TSetupValue(true), false}, {TSetupValue(false), true}, {TSetupValue(std::int32_t(0)), true},
+    } const cases[] = {{TSetupValue(true), false},
+                       {TSetupValue(false), true},
+                       {TSetupValue(std::int32_t(0)), true},
                        {TSetupValue(), false}};
     for (const TCase& c : cases) {
         s_noPrompt = c.noPrompt;

@@ -82,8 +82,11 @@ protected:
         reserve.Market = 1;
         std::strcpy(reserve.Symbol, "2330");
         reserve.Details = records::NewRecordList();
-        details = {{1, '1', 'B', 2, 2000, 0, 0, 1}, {1, '1', 'B', 4, 2000, 0, 0, 1}, {1, '1', 'B', 8, 100, 0, 0, 1},
-                   {1, '1', 'B', 10, 1000, 99, 0, 1}, {1, '1', 'S', 10, 1000, 100.5, 0, 1}};
+        details = {{1, '1', 'B', 2, 2000, 0, 0, 1},
+                   {1, '1', 'B', 4, 2000, 0, 0, 1},
+                   {1, '1', 'B', 8, 100, 0, 0, 1},
+                   {1, '1', 'B', 10, 1000, 99, 0, 1},
+                   {1, '1', 'S', 10, 1000, 100.5, 0, 1}};
         for (auto& d : details)
             records::RecordListAppend(reserve.Details, &d);
         g_reserves = {&reserve};

@@ -60,12 +60,11 @@ protected:
         std::string frames =
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2454,flag=1,name=MTK,") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2317,flag=1,name=HONHAI,") +
-            QuoteServer::TextFrame(1, "0", 9, 16,
-                                   "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=TSMC,rsts=" + otctest::Big5("注意股") + ",");
+            QuoteServer::TextFrame(
+                1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=TSMC,rsts=" + otctest::Big5("注意股") + ",");
         for (int i = 1; i <= kWarrants; ++i)
-            frames += QuoteServer::TextFrame(1, "0", 9, 16,
-                                             "cnt=1,exc=1,sexc=0,sno=" + Warrant(i) + ",flag=1,name=W" +
-                                                 std::to_string(i) + ",");
+            frames += QuoteServer::TextFrame(
+                1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=" + Warrant(i) + ",flag=1,name=W" + std::to_string(i) + ",");
         frames += QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080001,");
         frames += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=6,sno=CDFC6,flag=1,name=CDF1,") +
             QuoteServer::TextFrame(2, "0", 9, 16, "cnt=1,exc=2,sexc=6,sno=CDFD6,flag=1,name=CDF2,") +
@@ -107,19 +106,19 @@ protected:
     static std::string Board(int grpid, const std::string& set, const std::string& target, int key4 = 0)
     {
         return QuoteServer::TextFrame(1, "0", 9, 14,
-                                      "cnt=" + std::to_string(grpid) + ",exc=1,grptp=1,sgrp=8,grpid=" +
-                                          std::to_string(key4 ? key4 : grpid) + ",qtetp=1,seq=" +
-                                          std::to_string(grpid) + ",sset=" + set + ",cn=B" + std::to_string(grpid) +
-                                          ",udlystk=" + target + ",");
+                                      "cnt=" + std::to_string(grpid) +
+                                          ",exc=1,grptp=1,sgrp=8,grpid=" + std::to_string(key4 ? key4 : grpid) +
+                                          ",qtetp=1,seq=" + std::to_string(grpid) + ",sset=" + set + ",cn=B" +
+                                          std::to_string(grpid) + ",udlystk=" + target + ",");
     }
     // A stock-futures board of an underlying ("exchange:sub:code").
     static std::string Futures(int grpid, const std::string& underlying)
     {
         return QuoteServer::TextFrame(2, "0", 9, 14,
-                                      "cnt=" + std::to_string(grpid - 6) + ",exc=2,grptp=2,sgrp=1,grpid=" +
-                                          std::to_string(grpid) + ",qtetp=1,seq=" + std::to_string(grpid) +
-                                          ",sset=TWFX_SHFUT|,cn=F" + std::to_string(grpid) + ",rsno=" + underlying +
-                                          ",");
+                                      "cnt=" + std::to_string(grpid - 6) +
+                                          ",exc=2,grptp=2,sgrp=1,grpid=" + std::to_string(grpid) +
+                                          ",qtetp=1,seq=" + std::to_string(grpid) + ",sset=TWFX_SHFUT|,cn=F" +
+                                          std::to_string(grpid) + ",rsno=" + underlying + ",");
     }
     bool SendFuturesBoard(int grpid, const std::string& codes)
     {
@@ -278,14 +277,13 @@ TEST_F(KinPricesWindow, PagesSortsColoursAndBroadcastsTheClickedPrice)
         TColor colour;
     };
     const Colour colours[] = {
-        {3, 2, 219},   // last at the ceiling, below the previous close: red
+        {3, 2, 219}, // last at the ceiling, below the previous close: red
         {3, 3, 51200}, // last at the floor, above it: green
-        {3, 4, 219},   // above the previous close: red
+        {3, 4, 219}, // above the previous close: red
         {4, 2, 51200}, // match type 1: green
-        {4, 3, 219},   // match type 2: red
+        {4, 3, 219}, // match type 2: red
         {5, 2, 53970}, // volume: yellow
-        {0, 2, 12763842},
-        {1, 1, clGray},
+        {0, 2, 12763842}, {1, 1, clGray},
     };
     for (const Colour& c : colours) {
         TCellBrush brush;
@@ -388,16 +386,18 @@ TEST_F(KinPricesWindow, RelatedLinesAndStockFuturesOfTheUnderlying)
 TEST_F(KinPricesWindow, AWarrantListsItsUnderlyingAndANewBoardIsPickedUp)
 {
     // A warrant of the option class lists what the relation names, whatever its sub-exchange.
-    ASSERT_TRUE(server.Send(
-        QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=03001P,flag=1,name=W1,deri=OPTS,") +
-        QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080003,") +
-        QuoteServer::TextFrame(1, "0", 9, 17, "cnt=1,exc=1,sexc=0,sno=03001P,rsno=2330,") +
-        QuoteServer::TextFrame(1, "0", 9, 17, "cnt=-1,exc=1,xtime=20260310080004,")));
-    ASSERT_TRUE(PumpUntil([&] { return pricelink::GetWarrants && [] {
-        records::TSymbolKey key{1, 0, {}};
-        std::memcpy(key.sno, "03001P", 6);
-        return pricelink::GetWarrants(&key) != nullptr;
-    }(); }));
+    ASSERT_TRUE(
+        server.Send(QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=03001P,flag=1,name=W1,deri=OPTS,") +
+                    QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080003,") +
+                    QuoteServer::TextFrame(1, "0", 9, 17, "cnt=1,exc=1,sexc=0,sno=03001P,rsno=2330,") +
+                    QuoteServer::TextFrame(1, "0", 9, 17, "cnt=-1,exc=1,xtime=20260310080004,")));
+    ASSERT_TRUE(PumpUntil([&] {
+        return pricelink::GetWarrants && [] {
+            records::TSymbolKey key{1, 0, {}};
+            std::memcpy(key.sno, "03001P", 6);
+            return pricelink::GetWarrants(&key) != nullptr;
+        }();
+    }));
     auto* w = dynamic_cast<TWarrantBoardForm*>(Execute(frame, nullptr, nullptr, "CL_SNO=1_0_03001P&"));
     ASSERT_NE(w, nullptr);
     SendMessage(w->Handle(), WM_USER + 5, 4, 0);

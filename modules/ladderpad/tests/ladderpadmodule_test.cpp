@@ -32,10 +32,10 @@ protected:
 TEST_F(PadModule, ExportsExactlyItsEntryPointsAndSharesItsPopUp)
 {
     const std::set<std::string> names = plat::test::DefinedDynamicSymbols(root_.Path() + "/ChildForms/LadderPad.so");
-    EXPECT_EQ((std::set<std::string>{"ChildCreate", "ChildDestroy", "Execute", "ExportParam", "FormSymbolSelector",
-                                     "GoSleep", "ImportParam", "Initialize", "PointForm", "ShortCutEvent", "Terminate",
-                                     "WakeUp"}),
-              names);
+    EXPECT_EQ(
+        (std::set<std::string>{"ChildCreate", "ChildDestroy", "Execute", "ExportParam", "FormSymbolSelector", "GoSleep",
+                               "ImportParam", "Initialize", "PointForm", "ShortCutEvent", "Terminate", "WakeUp"}),
+        names);
     TForm* first = Execute("CL_NAME=夜盤");
     ASSERT_NE(nullptr, first);
     EXPECT_EQ("夜盤", first->Caption());
@@ -49,8 +49,9 @@ TEST_F(PadModule, ExportsExactlyItsEntryPointsAndSharesItsPopUp)
 
 TEST_F(PadModule, ThePopUpStateComesFromConfigAndTerminateKeepsIt)
 {
-    root_.Write("Config/LadderPad.ini", "[System]\nClassName=TPointForm\nConfigVersion=20130527\n"
-                                        "[Property]\nCaption=我的期權\n[LastStuff]\nOrderQuantity=4\n");
+    root_.Write("Config/LadderPad.ini",
+                "[System]\nClassName=TPointForm\nConfigVersion=20130527\n"
+                "[Property]\nCaption=我的期權\n[LastStuff]\nOrderQuantity=4\n");
     TForm* form = Execute("CL_NAME=夜盤");
     ASSERT_NE(nullptr, form);
     EXPECT_EQ("我的期權", form->Caption());
@@ -63,8 +64,9 @@ TEST_F(PadModule, ThePopUpStateComesFromConfigAndTerminateKeepsIt)
     EXPECT_EQ(6, saved.ReadInteger("LastStuff", "OrderQuantity", 0));
     EXPECT_EQ("我的期權", saved.ReadString("Property", "Caption", ""));
     // Another version's state is not read: the launch name holds.
-    root_.Write("Config/LadderPad.ini", "[System]\nClassName=TPointForm\nConfigVersion=20130101\n"
-                                        "[Property]\nCaption=我的期權\n");
+    root_.Write("Config/LadderPad.ini",
+                "[System]\nClassName=TPointForm\nConfigVersion=20130101\n"
+                "[Property]\nCaption=我的期權\n");
     form = Execute("CL_NAME=夜盤");
     EXPECT_EQ("夜盤", form->Caption());
 }

@@ -124,7 +124,6 @@ TEST_F(LinkedLadder, AClickSendsAPriceGrabBuyAndCloseOutSendsBothSidesAtMarket)
     }
 }
 
-
 // Points the mouse at the middle of a cell of the ladder, in the viewport's coordinates.
 QPoint PointAt(TAdvStringGrid* grid, int col, int row)
 {

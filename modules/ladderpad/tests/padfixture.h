@@ -142,7 +142,7 @@ protected:
     void SetUp() override
     {
         FakeLink::Reset();
-        saved_ = {brokerlink::OpenNewOrder,   brokerlink::RecoverOrder,    brokerlink::BatchDeleteOrder,
+        saved_ = {brokerlink::OpenNewOrder,    brokerlink::RecoverOrder,    brokerlink::BatchDeleteOrder,
                   brokerlink::GetLeftQuantity, brokerlink::ListOrderReport, brokerlink::ListOrderAccount};
         brokerlink::OpenNewOrder = &FakeLink::OpenNewOrder;
         brokerlink::RecoverOrder = &FakeLink::RecoverOrder;
@@ -178,8 +178,8 @@ protected:
     void HoldSymbol(std::uint16_t exchange = 2, std::uint16_t sub = 2, const char* code = "TXFC6", double tick = 1,
                     int decimals = 0)
     {
-        ticks_ = std::make_unique<ticktest::TickTable>(decimals, std::initializer_list<records::TTickBand>{
-                                                                     {0, 1000000, tick}});
+        ticks_ = std::make_unique<ticktest::TickTable>(decimals,
+                                                       std::initializer_list<records::TTickBand>{{0, 1000000, tick}});
         quote_ = {};
         auto* bytes = reinterpret_cast<unsigned char*>(&quote_);
         std::memset(bytes + records::kQuoteValuesBegin, 0xFF, records::kQuoteValuesEnd - records::kQuoteValuesBegin);

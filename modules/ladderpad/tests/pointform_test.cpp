@@ -303,12 +303,9 @@ TEST_F(Ladder, OrderTypesAndMarketsGiveTheirCodes)
         const char* tif;
     };
     const Case cases[] = {
-        {2, 1, false, "IN0  0 001", 'T', '0', " 17000", "ROD"},
-        {2, 2, false, "IN0  1 001", 'T', '1', " 17000", "ROD"},
-        {2, 3, false, "IY0  0 001", 'T', '0', " 17000", "ROD"},
-        {3, 0, false, "IN0  9 001", 'O', '9', " 17000", "ROD"},
-        {5, 0, true, "IN0  9201", 'T', '9', "S0", "IOC"},
-        {2, 0, true, "IN0  9 001", 'T', '9', "S0", "IOC"},
+        {2, 1, false, "IN0  0 001", 'T', '0', " 17000", "ROD"}, {2, 2, false, "IN0  1 001", 'T', '1', " 17000", "ROD"},
+        {2, 3, false, "IY0  0 001", 'T', '0', " 17000", "ROD"}, {3, 0, false, "IN0  9 001", 'O', '9', " 17000", "ROD"},
+        {5, 0, true, "IN0  9201", 'T', '9', "S0", "IOC"},       {2, 0, true, "IN0  9 001", 'T', '9', "S0", "IOC"},
     };
     for (const Case& c : cases) {
         FakeLink::Orders.clear();
@@ -438,8 +435,8 @@ TEST_F(Ladder, TheTradingPeriodQuestionComesOnlyOutsideTheSymbolsSession)
         int answer;
         bool asked, sent;
     };
-    for (const Case& c : {Case{1, 9, IDOK, false, true}, Case{9, 9, IDOK, false, true}, Case{9, 1, IDCANCEL, true, false},
-                          Case{9, 1, IDOK, true, true}}) {
+    for (const Case& c : {Case{1, 9, IDOK, false, true}, Case{9, 9, IDOK, false, true},
+                          Case{9, 1, IDCANCEL, true, false}, Case{9, 1, IDOK, true, true}}) {
         period::regular.SessionState = c.regular;
         period::night.SessionState = c.night;
         FakeLink::Orders.clear();
@@ -704,10 +701,10 @@ TEST_F(Ladder, SymbolSetItemsAreReadStrictly)
         std::uint16_t exchange;
         std::uint16_t sub;
     };
-    for (const Case& c : {Case{"0x0002000C.TXFC6", true, 12, 2}, Case{"0x00020002.TXFC6", true, 2, 2},
-                          Case{"131074.TXFC6", true, 2, 2}, Case{"0x00020000.TXFC6", false, 0, 0},
-                          Case{"0x00020002.", false, 0, 0}, Case{"0x00020002TXFC6", false, 0, 0},
-                          Case{"zz.TXFC6", false, 0, 0}, Case{"0x00020002.01234567890123456789", false, 0, 0}}) {
+    for (const Case& c :
+         {Case{"0x0002000C.TXFC6", true, 12, 2}, Case{"0x00020002.TXFC6", true, 2, 2}, Case{"131074.TXFC6", true, 2, 2},
+          Case{"0x00020000.TXFC6", false, 0, 0}, Case{"0x00020002.", false, 0, 0}, Case{"0x00020002TXFC6", false, 0, 0},
+          Case{"zz.TXFC6", false, 0, 0}, Case{"0x00020002.01234567890123456789", false, 0, 0}}) {
         records::TSymbolKey read{};
         EXPECT_EQ(c.read, ladderpad::ParseSymbolSetItem(c.item, read)) << c.item;
         if (c.read) {
@@ -777,8 +774,9 @@ TEST_F(Ladder, TheStateRoundTripsAndReadsAsIni)
 
 TEST_F(Ladder, AForeignOrOldStateIsIgnoredWhole)
 {
-    for (const char* head : {"[System]\nClassName=TPointForm\nConfigVersion=20130101\n",
-                             "[System]\nClassName=TPointForm\n", "[System]\nClassName=TOther\nConfigVersion=20130527\n"}) {
+    for (const char* head :
+         {"[System]\nClassName=TPointForm\nConfigVersion=20130101\n", "[System]\nClassName=TPointForm\n",
+          "[System]\nClassName=TOther\nConfigVersion=20130527\n"}) {
         TMemIniFile ini("");
         TStringList lines;
         lines.SetText(std::string(head) + "[LastStuff]\nOrderQuantity=9\n[UserCollection]\nOrderQtySets=2,4\n");

@@ -173,8 +173,10 @@ TEST_F(LadderCommands, TouchPricesCompareWithTheLastPriceAndStayWithinTheLimits)
         // Without a last price the condition waits for the price to come down to it.
         {NAN, "105", 'B', opLessEqual, ""},
         {100, "110", 'S', opGreaterEqual, ""},
-        {100, "111", 'B', opNone, "策略條件觸發價格超過漲停價，請重新設定策略條件。\r\n(漲停價 : 110, 點選價格 : 111, 買賣 : B)"},
-        {100, "89", 'S', opNone, "策略條件觸發價格超過跌停價，請重新設定策略條件。\r\n(跌停價 : 90, 點選價格 : 89, 買賣 : S)"},
+        {100, "111", 'B', opNone,
+         "策略條件觸發價格超過漲停價，請重新設定策略條件。\r\n(漲停價 : 110, 點選價格 : 111, 買賣 : B)"},
+        {100, "89", 'S', opNone,
+         "策略條件觸發價格超過跌停價，請重新設定策略條件。\r\n(跌停價 : 90, 點選價格 : 89, 買賣 : S)"},
         {100, "x", 'B', opNone, "請先指定正確委託價格後再使用策略搶價。\n(目前指定的價格：x)"},
     };
     for (const auto& c : cases) {
@@ -399,8 +401,10 @@ TEST_F(LadderCommands, EveryStrategyHasItsHint)
         {0, true, " == 停止執行策略 ==\n\n == 執行搶價下單==\n請在「委買」或「委賣」欄位中點擊即可委託下單。"},
         {1, false, " == 執行策略 : 觸價 ==\n請在「觸價」欄位中點擊即可設定觸發條件。"},
         {2, true, " == 執行策略 : OCO ==\n請在「OCO」欄位中點擊即可設定觸發條件。\n\n == 停止搶價下單 =="},
-        {3, false, " == 執行策略 : 停損停利 ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。"},
-        {4, false, " == 執行策略 : 移動停損 ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。"},
+        {3, false,
+         " == 執行策略 : 停損停利 ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。"},
+        {4, false,
+         " == 執行策略 : 移動停損 ==\n請先在「委買」或「委賣」欄位中點擊產生委託單，待委託單成交後即開始執行策略。"},
     };
     plat::test::MessageBoxRecorder boxes(IDOK);
     for (const auto& c : cases) {
@@ -653,7 +657,10 @@ TEST_F(LadderCommands, ATriggeredStockSettingGoesOutIn499sAndARefusedChunkIsLogg
     EXPECT_EQ(499000u, sent[0].OrderQty);
     EXPECT_EQ(499000u, sent[1].OrderQty);
     EXPECT_EQ(2000u, sent[2].OrderQty);
-    EXPECT_EQ(3, Count(LogText(), "<觸到價送單><策略：觸價><策略編號：A><條件一><委託單：買賣=買進,委託價格=市價,種類=現股,數量=1000>"));
+    EXPECT_EQ(
+        3,
+        Count(LogText(),
+              "<觸到價送單><策略：觸價><策略編號：A><條件一><委託單：買賣=買進,委託價格=市價,種類=現股,數量=1000>"));
 
     // The link refuses the second chunk: the others still go, one message follows the walk.
     sent.clear();
@@ -908,4 +915,3 @@ TEST_F(LadderCommands, TheSelectorsApplyPutsItsListOnTheLaddersButtons)
 } // namespace
 
 } // namespace laddercommands_test
-

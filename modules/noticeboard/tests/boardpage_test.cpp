@@ -66,9 +66,17 @@ TEST(BoardBody, ItemsAreReadUpToTheFirstBrokenOne)
 TEST(BoardBody, HeadIdsThatNameNoFile)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"M20260310001", true}, {"BRD 7", true},          {"", false},           {"..", false},
-        {"a..b", false},        {"a/b", false},           {"a\\b", false},       {"c:", false},
-        {"a\nb", false},        {std::string(64, 'x'), true}, {std::string(65, 'x'), false},
+        {"M20260310001", true},
+        {"BRD 7", true},
+        {"", false},
+        {"..", false},
+        {"a..b", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"c:", false},
+        {"a\nb", false},
+        {std::string(64, 'x'), true},
+        {std::string(65, 'x'), false},
         {std::string("a\0b", 3), false},
     };
     for (const auto& [id, safe] : cases)
@@ -117,8 +125,8 @@ TEST(BoardPage, EqualsItsGoldenFileInCodePage950)
         {"2303", plat::Utf8ToCp950("聯電"), std::nan(""), 50},
         {"A<B", "R&D", 40, 45},
     };
-    const std::string page = BoardPageText("20260310 093015", plat::Utf8ToCp950("今日看盤 <精選> & 追蹤"), rows,
-                                           "2026/03/10 09:31:00", t);
+    const std::string page =
+        BoardPageText("20260310 093015", plat::Utf8ToCp950("今日看盤 <精選> & 追蹤"), rows, "2026/03/10 09:31:00", t);
     if (std::getenv("VANTORO_WRITE_GOLDEN"))
         std::ofstream(Golden, std::ios::binary) << page;
     EXPECT_EQ(page, ReadFile(Golden));
@@ -142,7 +150,8 @@ TEST(BoardPage, AnEmptyBoardHasOnlyItsEmptyLine)
     const std::string page = BoardPageText("20260310 093015", "Boards", {}, "now", Texts());
     EXPECT_EQ(page, "<BODY BGCOLOR=#000020 TEXT=#FFFFFF>\r\n" + plat::Utf8ToCp950("Boards：沒有看盤資料") + "</BODY>");
     // The closing line is cut at 255 bytes, never inside a character.
-    const std::string longSubject = plat::Utf8ToCp950(std::string(200, 'x') + "中文字中文字中文字中文字中文字中文字中文字中文字中文字");
+    const std::string longSubject =
+        plat::Utf8ToCp950(std::string(200, 'x') + "中文字中文字中文字中文字中文字中文字中文字中文字中文字");
     const std::string cut = BoardPageText("", longSubject, {}, "now", Texts());
     const std::string line = cut.substr(std::string("<BODY BGCOLOR=#000020 TEXT=#FFFFFF>\r\n").size());
     EXPECT_LE(line.size() - 7, 255u);

@@ -127,15 +127,14 @@ protected:
                                 const std::string& extra = "sndd=20260310 093015,exprd=20991231,")
     {
         const int before = heads();
-        EXPECT_TRUE(server.Send(QuoteServer::MessageFrames(1, id, kind, plat::Utf8ToCp950(subject),
-                                                           plat::Utf8ToCp950(body), 9, extra)));
+        EXPECT_TRUE(server.Send(
+            QuoteServer::MessageFrames(1, id, kind, plat::Utf8ToCp950(subject), plat::Utf8ToCp950(body), 9, extra)));
         EXPECT_TRUE(PumpUntil([&] { return heads() > before; }));
         records::TMessageHead* head = Head(id);
         // The centre has had its notice: it shows the message, or its pop-up lists it first.
         if (form) {
-            EXPECT_TRUE(PumpUntil([&] {
-                return form->CurrentHead() == head || (form->Popup() && form->Popup()->LineHead(0) == head);
-            }));
+            EXPECT_TRUE(PumpUntil(
+                [&] { return form->CurrentHead() == head || (form->Popup() && form->Popup()->LineHead(0) == head); }));
         }
         return head;
     }
@@ -263,7 +262,8 @@ TEST_F(MessageCentre, ABulletinIsShownFromItsCopyWhichGoesWithTheWindow)
 TEST_F(MessageCentre, ABoardMessageGetsItsPageAndItsInvestmentBoard)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    auto* head = Push("BRD7", 3, "精選看盤", "sno=1:0:2330|1:0:2317|1:0:9999|", "sndd=20260310 093015,exprd=20991231,sbjid=3,");
+    auto* head =
+        Push("BRD7", 3, "精選看盤", "sno=1:0:2330|1:0:2317|1:0:9999|", "sndd=20260310 093015,exprd=20991231,sbjid=3,");
     ASSERT_NE(head, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return form->CurrentHead() == head; }));
     ASSERT_TRUE(FileExists(MessageFile("BRD_BRD7.htm")));
@@ -272,8 +272,9 @@ TEST_F(MessageCentre, ABoardMessageGetsItsPageAndItsInvestmentBoard)
         EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
     EXPECT_EQ(text.find("9999"), std::string::npos) << "a symbol the store does not know is left out";
     EXPECT_TRUE(head->HadRead);
-    EXPECT_NE(std::string(tileLog(false)).find("INVEST|" + plat::Utf8ToCp950("精選看盤") + "|INVEST|3|1||1,0,2330;1,0,2317"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(tileLog(false)).find("INVEST|" + plat::Utf8ToCp950("精選看盤") + "|INVEST|3|1||1,0,2330;1,0,2317"),
+        std::string::npos)
         << tileLog(false);
     plat::test::PythonIni ini(root.Path() + "ChildForms/TickerWall/AllBoard/INVEST.ini");
     EXPECT_EQ(ini.Find("FreeBoard_3", "cName"), "精選看盤");
@@ -290,7 +291,8 @@ TEST_F(MessageCentre, ABoardMessageGetsItsPageAndItsInvestmentBoard)
 
 TEST_F(MessageCentre, TheSettingsPlaceAndNameTheWindow)
 {
-    root.Write("System/NoticeBoardCfg.Ini", "[Config]\nIAButton=0\nWidth=640\nHeight=480\n[System]\nCaption=Vantoro  即時訊息\n");
+    root.Write("System/NoticeBoardCfg.Ini",
+               "[Config]\nIAButton=0\nWidth=640\nHeight=480\n[System]\nCaption=Vantoro  即時訊息\n");
     root.Write("Config/NoticeBoard.Ini", "[Config]\nLeft=-5\nTop=30\n[System]\nCaption=交易訊息中心\n");
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_EQ(form->Left(), (Screen->Width() - 640) / 2);

@@ -60,9 +60,9 @@ TFormReconnDialog::TFormReconnDialog(TComponent* owner, TTextSource text, std::f
     OnClose = [](TCloseAction& action) { action = caFree; };
 
     ApplyTexts();
-    OutputDebugString(Format("<%s><The Server Closed Socket><CountDown=%d Sec.>", traceTag.c_str(),
-                             int(countDown_.Remaining()))
-                          .c_str());
+    OutputDebugString(
+        Format("<%s><The Server Closed Socket><CountDown=%d Sec.>", traceTag.c_str(), int(countDown_.Remaining()))
+            .c_str());
     LabelCountDown->setText(QString::number(countDown_.Remaining()));
     SetTimer(Handle(), CountDownTimerId, 1000);
     Place();

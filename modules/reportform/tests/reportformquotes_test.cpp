@@ -57,7 +57,8 @@ protected:
         ASSERT_TRUE(quoteServer_.Send(
             QuoteServer::TextFrame(1, "0", 9, 16,
                                    "cnt=1,exc=1,sexc=0,sno=2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
-            QuoteServer::TextFrame(1, "0", 9, 16, "cnt=2,exc=1,sexc=0,sno=_2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
+            QuoteServer::TextFrame(1, "0", 9, 16,
+                                   "cnt=2,exc=1,sexc=0,sno=_2330,flag=1,name=" + plat::Utf8ToCp950("台積電") + ",") +
             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20240102080000,")));
         ASSERT_TRUE(PumpUntil([&] { return Quote() != nullptr; }));
         SendQuote(1050, 1000);

@@ -27,7 +27,7 @@ namespace {
 
 using plat::test::PumpUntil;
 
-struct StrikeBoardWindow : plat::test::LocalMarketWindowTest {};
+struct StrikeBoardWindow : plat::test::LocalMarketWindowTest { };
 
 std::string Code(const records::TQuoteSymbolRecord* r)
 {
@@ -66,11 +66,11 @@ TEST_F(StrikeBoardWindow, EachStrategyTakesItsLegsFromTheChainAroundTheMoney)
         std::vector<std::string> legs; // side and code
     };
     const Case cases[] = {
-        {1, {"1 TXO22800A7"}},                  // 大漲: a call bought at the money
-        {4, {"2 TXO22800M7"}},                  // 不跌: a put sold
-        {5, {"1 TXO22800A7", "1 TXO22800M7"}},  // a straddle bought, equal strikes
-        {7, {"1 TXO22800A7", "2 TXO22900A7"}},  // bull call spread: the higher call sold
-        {9, {"1 TXO22800A7", "2 TXO22700A7"}},  // bear call spread: the lower call sold
+        {1, {"1 TXO22800A7"}}, // 大漲: a call bought at the money
+        {4, {"2 TXO22800M7"}}, // 不跌: a put sold
+        {5, {"1 TXO22800A7", "1 TXO22800M7"}}, // a straddle bought, equal strikes
+        {7, {"1 TXO22800A7", "2 TXO22900A7"}}, // bull call spread: the higher call sold
+        {9, {"1 TXO22800A7", "2 TXO22700A7"}}, // bear call spread: the lower call sold
         {10, {"1 TXO22800M7", "2 TXO22700M7"}}, // bear put spread
         {15, {"1 TXO22800A7", "2 TXO22800B7"}}, // a time spread: the next month
     };

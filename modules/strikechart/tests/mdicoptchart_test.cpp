@@ -49,7 +49,18 @@ TEST_F(StrikeChartWindow, ThePayoffAndBreakEvensOfTheStrategyDescribed)
         {"bought call", 1, 22800, true, 1, 100, 0, true, 0, 0, {22900}, {{22500, -100}, {23100, 200}}},
         {"sold put", 1, 22800, false, 2, 80, 0, true, 0, 0, {22720}, {{22500, -220}, {23000, 80}}},
         {"bull call spread", 2, 22800, true, 1, 150, 22900, true, 2, 100, {22850}, {{22700, -50}, {23000, 50}}},
-        {"bought straddle", 2, 22800, true, 1, 100, 22800, false, 1, 100, {22600, 23000}, {{22800, -200}, {23300, 300}}},
+        {"bought straddle",
+         2,
+         22800,
+         true,
+         1,
+         100,
+         22800,
+         false,
+         1,
+         100,
+         {22600, 23000},
+         {{22800, -200}, {23300, 300}}},
     };
     auto* form = new TMDICOptChart(nullptr);
     form->resize(420, 300);

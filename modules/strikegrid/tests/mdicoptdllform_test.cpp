@@ -124,23 +124,25 @@ TEST_F(OptDllContainer, TheDirectoryReadsWithPythonsStruct)
     TMDICOptDllForm* form = Restore(EncodeOptDllState("TMDICOptChart", kNames, kData, ""));
     plat::test::TempAppRoot root;
     const std::string file = root.Write("optdll.bin", Export(form));
-    const std::string script = root.Write("read.py",
-                                          "import struct,sys\n"
-                                          "b=open(sys.argv[1],'rb').read()\n"
-                                          "tag,ver,act,n=struct.unpack_from('<32si32si',b,0)\n"
-                                          "out=[tag.rstrip(b'\\0').decode(),str(ver),act.rstrip(b'\\0').decode(),str(n)]\n"
-                                          "for i in range(n):\n"
-                                          "  c,o,z=struct.unpack_from('<32sii',b,72+40*i)\n"
-                                          "  out.append(c.rstrip(b'\\0').decode()+':'+b[o:o+z].hex()[:12])\n"
-                                          "print(' '.join(out))\n");
+    const std::string script =
+        root.Write("read.py",
+                   "import struct,sys\n"
+                   "b=open(sys.argv[1],'rb').read()\n"
+                   "tag,ver,act,n=struct.unpack_from('<32si32si',b,0)\n"
+                   "out=[tag.rstrip(b'\\0').decode(),str(ver),act.rstrip(b'\\0').decode(),str(n)]\n"
+                   "for i in range(n):\n"
+                   "  c,o,z=struct.unpack_from('<32sii',b,72+40*i)\n"
+                   "  out.append(c.rstrip(b'\\0').decode()+':'+b[o:o+z].hex()[:12])\n"
+                   "print(' '.join(out))\n");
     FILE* pipe = ::popen(("python3 " + script + " " + file).c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[1024] = {};
     ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
     ::pclose(pipe);
-    EXPECT_EQ(std::string(line), "TMDICOptDllForm 20081023 TMDICOptChart 5 TTickSelfForm:007469636b73 "
-                                 "TOtherQuoteForm:5b51756f7465 TMDICOptChart:6368617274 "
-                                 "TMDICOptExplain:5b446174615d TMDICOptDllForm:5b436f6e6669\n");
+    EXPECT_EQ(std::string(line),
+              "TMDICOptDllForm 20081023 TMDICOptChart 5 TTickSelfForm:007469636b73 "
+              "TOtherQuoteForm:5b51756f7465 TMDICOptChart:6368617274 "
+              "TMDICOptExplain:5b446174615d TMDICOptDllForm:5b436f6e6669\n");
 }
 
 TEST_F(OptDllContainer, AnOldVersionAnotherTagOrAShortStreamRestoresNothing)
@@ -208,8 +210,9 @@ TEST_F(OptDllContainer, QuoteLinkAndSideMessagesReachEveryHostedForm)
         ::SendMessage(form->Handle(), msg, 7, 0);
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(Hosted(form, i), nullptr);
-        EXPECT_EQ(Hosted(form, i)->Messages,
-                  (std::vector<std::pair<UINT, WPARAM>>{{WM_QUOTEUPDATE, 7}, {WM_OPTIONLEGSIDE, 7}, {VNTR_SYNCLINK, 7}}))
+        EXPECT_EQ(
+            Hosted(form, i)->Messages,
+            (std::vector<std::pair<UINT, WPARAM>>{{WM_QUOTEUPDATE, 7}, {WM_OPTIONLEGSIDE, 7}, {VNTR_SYNCLINK, 7}}))
             << i;
     }
 }
@@ -229,8 +232,7 @@ TEST_F(OptDllContainer, AFormMadeAfterASymbolCameShowsThatSymbol)
     ::SendMessage(form->Handle(), deskapi::VNTR_CUSTOMNOTICE, 1, reinterpret_cast<LPARAM>(&option));
     form->ButtonOptExplain->Click();
     ASSERT_NE(Hosted(form, 3), nullptr);
-    EXPECT_EQ(Hosted(form, 3)->Messages,
-              (std::vector<std::pair<UINT, WPARAM>>{{deskapi::VNTR_CUSTOMNOTICE, 1}}));
+    EXPECT_EQ(Hosted(form, 3)->Messages, (std::vector<std::pair<UINT, WPARAM>>{{deskapi::VNTR_CUSTOMNOTICE, 1}}));
 }
 
 TEST_F(OptDllContainer, TheButtonsSpreadEvenlyAndTheHostedFormsFillTheRest)

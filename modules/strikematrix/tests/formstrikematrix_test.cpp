@@ -46,8 +46,8 @@ using childfixtures::TFixtureLibraries;
 
 const std::vector<std::string> kBasic = {"TMDICOptBanner", "TMDICSpreadKeys", "TOptStrategyQuote", "TMDICOptChart",
                                          "TMDICOptExplain"};
-const std::vector<std::string> kAll = {"TMDICOptBanner", "TMDICSpreadKeys", "TOptStrategyQuote",
-                                       "TOptionAdvStrategyBoard", "TMDICOptChart", "TMDICOptExplain"};
+const std::vector<std::string> kAll = {"TMDICOptBanner",          "TMDICSpreadKeys", "TOptStrategyQuote",
+                                       "TOptionAdvStrategyBoard", "TMDICOptChart",   "TMDICOptExplain"};
 
 std::string Text(TMemoryStream& stream)
 {
@@ -131,10 +131,10 @@ TEST_F(StrikeMatrixShell, APlainLaunchBuildsTheBasicBoardAndAgainOnlyShowsIt)
         EXPECT_EQ(Hosted(shell, i)->parentWidget(), shell) << i;
     }
     // Every state empty but the buttons' first selection, handed over last slot first.
-    EXPECT_EQ(libraries.Calls("Import"),
-              (std::vector<std::string>{"Import TMDICOptExplain ", "Import TMDICOptChart ", "Import TOptStrategyQuote ",
-                                        "Import TMDICSpreadKeys [Config]\r\nSelected=0\r\n\r\n",
-                                        "Import TMDICOptBanner "}));
+    EXPECT_EQ(
+        libraries.Calls("Import"),
+        (std::vector<std::string>{"Import TMDICOptExplain ", "Import TMDICOptChart ", "Import TOptStrategyQuote ",
+                                  "Import TMDICSpreadKeys [Config]\r\nSelected=0\r\n\r\n", "Import TMDICOptBanner "}));
 
     libraries.Log.clear();
     EXPECT_EQ(Launch(""), shell);

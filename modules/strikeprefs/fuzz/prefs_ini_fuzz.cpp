@@ -17,9 +17,7 @@ namespace {
 
 std::string Folder()
 {
-    static const std::string folder = [] {
-        return fuzzfolder::Make("vantoro_prefs_fuzz_") + "/";
-    }();
+    static const std::string folder = [] { return fuzzfolder::Make("vantoro_prefs_fuzz_") + "/"; }();
     return folder;
 }
 

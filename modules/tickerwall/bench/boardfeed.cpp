@@ -437,7 +437,9 @@ int main(int argc, char** argv)
     // naming the futures as the underlying.
     {
         constexpr int kStrikes = 101;
-        auto optionCode = [](int i, bool call) { return "TXO" + std::to_string(15000 + 50 * i) + (call ? "A6" : "M6"); };
+        auto optionCode = [](int i, bool call) {
+            return "TXO" + std::to_string(15000 + 50 * i) + (call ? "A6" : "M6");
+        };
         std::string chain;
         int n = 0;
         auto add = [&](const std::string& text) {
@@ -446,8 +448,10 @@ int main(int argc, char** argv)
         add("sexc=0,sno=TXFA6,flag=1,name=TXF,unit=1,comn=TXF,ldate=20260321,setm=202603,");
         for (int i = 0; i < kStrikes; ++i)
             for (bool call : {true, false})
-                add("sexc=3,sno=" + optionCode(i, call) + ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260321,"
-                    "setm=202603,eprc=" + std::to_string(15000 + 50 * i) + ",poc=" + (call ? "C" : "P") + ",");
+                add("sexc=3,sno=" + optionCode(i, call) +
+                    ",flag=1,name=TXO,grp=2,unit=1,comn=TXO,ldate=20260321,"
+                    "setm=202603,eprc=" +
+                    std::to_string(15000 + 50 * i) + ",poc=" + (call ? "C" : "P") + ",");
         chain += QuoteServer::TextFrame(2, "0", 9, 16, "cnt=-1,exc=2,xtime=20260310080000,");
         chain += QuoteServer::TextFrame(2, "0", 9, 8,
                                         "2,3,TXO,TXO,0,0,2,20260310,,3,0,seq=1,bet=50,udlystk=2:65535:TXFA6:17500,");

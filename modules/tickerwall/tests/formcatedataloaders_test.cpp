@@ -45,8 +45,9 @@ struct LoaderLinkFixture : ::testing::Test, plat::test::QuoteLink {
         ASSERT_FALSE(g_loaderAppRoot.empty());
         setenv("XDG_CONFIG_HOME", (root.Path() + "userconfig").c_str(), 1);
         root.Write("CustomLib/FieldDefine.ini",
-                   std::string(boardgrid::kFieldDefine) + "[FUTURE]\nYItemCount=3\nYItem000=NAME\nYItem001=LAST\n"
-                                                          "YItem002=VOLUME\n");
+                   std::string(boardgrid::kFieldDefine) +
+                       "[FUTURE]\nYItemCount=3\nYItem000=NAME\nYItem001=LAST\n"
+                       "YItem002=VOLUME\n");
         root.Write("ChildForms/TickerWall/QuoteSet.ini",
                    "[FUTURE_USE]\nHaveCate=1\nYmExch000=2\nYsExch000=2\nYCate000=0\nCount000=1\n");
         QuoteLoginScript script;
@@ -103,9 +104,10 @@ TEST_F(BoardLoadersLink, FutureBoardFollowsItsContentsAndIgnoresOtherKinds)
     EXPECT_EQ(1u, RowCodes().size()) << "without the board the category table's one listed future";
     EXPECT_EQ(0, form->ComboBox1->ItemCount());
 
-    ASSERT_TRUE(server.Send(QuoteServer::TextFrame(
-                                2, "0", 9, 14, "cnt=1,exc=2,grptp=2,sgrp=3,grpid=1,qtetp=1,seq=11,sset=JN640_TWFX|,cn=F,") +
-                            QuoteServer::TextFrame(2, "0", 9, 14, "cnt=-1,xtime=20260310,")));
+    ASSERT_TRUE(
+        server.Send(QuoteServer::TextFrame(2, "0", 9, 14,
+                                           "cnt=1,exc=2,grptp=2,sgrp=3,grpid=1,qtetp=1,seq=11,sset=JN640_TWFX|,cn=F,") +
+                    QuoteServer::TextFrame(2, "0", 9, 14, "cnt=-1,xtime=20260310,")));
     // The next listing finds the board and asks for it; its contents reach the rows through the
     // content object's report.
     ASSERT_TRUE(PumpUntil([&] {

@@ -517,7 +517,8 @@ TEST_F(OptionBoardLink, TheModelColumnsShowWhatEachOptionPrices)
         return figures;
     };
     ShowOptionBoard(1600, 300);
-    ASSERT_TRUE(PumpUntil([&] { return form->StrikeTexts2.size() == 6 && !form->AdvColumnGrid1->Cells(0, 1).empty(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return form->StrikeTexts2.size() == 6 && !form->AdvColumnGrid1->Cells(0, 1).empty(); }));
     EXPECT_GT(compare("T board", false), 12 * 7) << "premium, Greeks and volatility of every option";
     // The underlying moves and a quote of each option refills its row.
     ASSERT_NO_FATAL_FAILURE(SetLast(18120));

@@ -105,9 +105,8 @@ TEST_F(BoardPanels, EachKindShowsItsBoxesAndButtons)
         bool option;
     };
     const Sessions sessions[] = {
-        {bk::FUTURE, form->Panel1, false},     {bk::NEWFUTURE, form->Panel1, false},
-        {bk::FUTURE2018, nullptr, false},      {bk::INDUSTRY, nullptr, false},
-        {bk::OPTION, nullptr, true},           {bk::OPTION2018, nullptr, false},
+        {bk::FUTURE, form->Panel1, false},   {bk::NEWFUTURE, form->Panel1, false}, {bk::FUTURE2018, nullptr, false},
+        {bk::INDUSTRY, nullptr, false},      {bk::OPTION, nullptr, true},          {bk::OPTION2018, nullptr, false},
         {bk::OPTIONCHANGE1, nullptr, false},
     };
     for (const Sessions& c : sessions) {

@@ -253,10 +253,10 @@ TEST_F(UnderlyingBoxesLink, TheFuturesBoardOfTheCategoryTableListsItsMonthsContr
 TEST_F(UnderlyingBoxesLink, TheFuturesBoardsSessionButtonsFollowTheBoardShown)
 {
     auto index = [](int exchange, int grpid, const std::string& name) {
-        return QuoteServer::TextFrame(exchange, "0", 9, 14,
-                                      "cnt=1,exc=" + std::to_string(exchange) + ",grptp=5,sgrp=0,grpid=" +
-                                          std::to_string(grpid) + ",qtetp=1,seq=" + std::to_string(grpid + 10) +
-                                          ",sset=TWFX_QG_QFUT|,cn=" + name + ",");
+        return QuoteServer::TextFrame(
+            exchange, "0", 9, 14,
+            "cnt=1,exc=" + std::to_string(exchange) + ",grptp=5,sgrp=0,grpid=" + std::to_string(grpid) +
+                ",qtetp=1,seq=" + std::to_string(grpid + 10) + ",sset=TWFX_QG_QFUT|,cn=" + name + ",");
     };
     ASSERT_TRUE(server.Send(index(2, -1, "Day") + index(2, 1, "TXday") + index(2, 2, "MTXday") +
                             index(12, -1, "Night") + index(12, 1, "TXnight") + IndexEnd() +
@@ -308,10 +308,10 @@ TEST_F(UnderlyingBoxesLink, TheFuturesBoardsSessionButtonsFollowTheBoardShown)
 TEST_F(UnderlyingBoxesLink, TheOptionBoardsSessionButtonsFollowTheBoardShown)
 {
     auto index = [](int exchange, int grpid, const std::string& name) {
-        return QuoteServer::TextFrame(exchange, "0", 9, 14,
-                                      "cnt=1,exc=" + std::to_string(exchange) + ",grptp=6,sgrp=0,grpid=" +
-                                          std::to_string(grpid) + ",qtetp=1,seq=" + std::to_string(grpid + 10) +
-                                          ",sset=TWFX_QG_QOPT|,cn=" + name + ",");
+        return QuoteServer::TextFrame(
+            exchange, "0", 9, 14,
+            "cnt=1,exc=" + std::to_string(exchange) + ",grptp=6,sgrp=0,grpid=" + std::to_string(grpid) +
+                ",qtetp=1,seq=" + std::to_string(grpid + 10) + ",sset=TWFX_QG_QOPT|,cn=" + name + ",");
     };
     ASSERT_TRUE(server.Send(index(2, -1, "Day") + index(2, 1, "TXOday") + index(2, 2, "TEOday") +
                             index(12, -1, "Night") + index(12, 1, "TXOnight") + IndexEnd() +

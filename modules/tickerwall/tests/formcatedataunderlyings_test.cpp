@@ -74,10 +74,10 @@ using SavedUnderlyings = UnderlyingsFixture;
 TEST_F(SavedUnderlyings, ImportKeepsKnownBoardsAndExportWritesAtMostTheItemCount)
 {
     TStringList lines;
-    for (const char* line : {"002:007:003:041=臺指", "002:007:003:042=電子", "-2:007:003:043=negative market",
-                             "70000:007:003:043=too wide", "x:007:003:043=not a number", "002:007:003=three parts",
-                             "002:007:003:099=no such board", "002:007:003:043=金融", "2:7:3:44=short",
-                             "002:007:003:045=小型"})
+    for (const char* line :
+         {"002:007:003:041=臺指", "002:007:003:042=電子", "-2:007:003:043=negative market",
+          "70000:007:003:043=too wide", "x:007:003:043=not a number", "002:007:003=three parts",
+          "002:007:003:099=no such board", "002:007:003:043=金融", "2:7:3:44=short", "002:007:003:045=小型"})
         lines.Add(line);
     form->Import2018Underlyings("Future2018", lines);
     TStrings* entries = form->Future2018->SelectorEntries();

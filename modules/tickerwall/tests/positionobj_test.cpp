@@ -322,7 +322,8 @@ TEST_F(PositionBoards, TheNewPositionBoardShowsTodaysFillsWithQuantityCostAndPro
     ASSERT_GE(board->RowCount(), 2);
     const TRect first = board->CellRect(0, 1);
     const QImage shown = board->grab().toImage();
-    const QRect area = QRect(first.Left, first.Top, shown.width() - first.Left, first.Height()).intersected(shown.rect());
+    const QRect area =
+        QRect(first.Left, first.Top, shown.width() - first.Left, first.Height()).intersected(shown.rect());
     ASSERT_FALSE(area.isEmpty());
     EXPECT_NE(empty.copy(area), shown.copy(area));
     EXPECT_TRUE(shown.save(QString::fromStdString((boardgrid::TestsFolder() / "board-position-row.png").string())));

@@ -183,9 +183,9 @@ TEST_F(SelectionService, FailuresAndForeignLinksKeepTheFormAndItsResult)
     EXPECT_TRUE(
         form.CppPageView->RecordPageNavigation(Base() + "/page?go=drovak.appcmd:" + Base() + "/VMQ_selection/week"));
     for (const std::string& link : {std::string("drovak.appcmd:file:///etc/passwd"),
-                                   "palvenor.appcmd:http://127.0.0.2:" + std::to_string(port) + "/VMQ_selection/week",
-                                   "palvenor.appcmd:https://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/week",
-                                   "drovak.appcmd:" + Base() + "/VMQ_selection/week\n"}) {
+                                    "palvenor.appcmd:http://127.0.0.2:" + std::to_string(port) + "/VMQ_selection/week",
+                                    "palvenor.appcmd:https://127.0.0.1:" + std::to_string(port) + "/VMQ_selection/week",
+                                    "drovak.appcmd:" + Base() + "/VMQ_selection/week\n"}) {
         EXPECT_FALSE(form.CppPageView->RecordPageNavigation(link)) << link;
         EXPECT_FALSE(form.IdHTTP1->Busy()) << link;
     }
@@ -264,9 +264,9 @@ TEST_F(CloudForm, CheckSumCountsBytesAsSigned)
         GTEST_SKIP() << "python3 is not installed";
     const char* const code = "import struct,sys\ns=bytes.fromhex(sys.argv[1])\nprint(sum(struct.unpack('b'*len(s),s)))";
     for (const std::string& text : {std::string("A123456789"),
-                                   std::string("\xA4\xA4\xB0\xEA"
-                                               "9A95"),
-                                   std::string("\x80\xFF\x7F\x01"), std::string()}) {
+                                    std::string("\xA4\xA4\xB0\xEA"
+                                                "9A95"),
+                                    std::string("\x80\xFF\x7F\x01"), std::string()}) {
         std::string hex;
         for (unsigned char c : text) {
             char b[3];

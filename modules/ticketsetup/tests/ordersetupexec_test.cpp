@@ -85,7 +85,7 @@ TEST_F(OrderSetupExecCalls, TabCodesOpenTheirPages)
         bool fonts;
     } cases[] = {
         {2, "TabSheet4", false}, {9, "TabSheet4", false}, {3, "TabSheet5", false}, {4, "TabSheet10", false},
-        {0, "TabSheet1", false}, {1, "TabSheet1", true},  {-1, "TabSheet1", true},  {5, "TabSheet1", true},
+        {0, "TabSheet1", false}, {1, "TabSheet1", true},  {-1, "TabSheet1", true}, {5, "TabSheet1", true},
     };
     EXPECT_EQ(nullptr, Current());
     TForm* first = nullptr;

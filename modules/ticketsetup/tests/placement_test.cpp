@@ -23,7 +23,7 @@ namespace {
 
 using plat::test::PumpUntil;
 
-class Placement : public setuptest::SetupHost {};
+class Placement : public setuptest::SetupHost { };
 
 // A dialog of its own opens over the middle of its owner's window, or of the screen without one,
 // not at the screen's corner.

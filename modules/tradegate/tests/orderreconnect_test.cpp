@@ -178,8 +178,8 @@ protected:
 TEST_F(TradeGateReconnect, TheMarketStopsAndComesBackAndTheAccountsReturnWithoutANewLogIn)
 {
     plat::test::MessageBoxRecorder boxes;
-    auto* form = Fn<TForm*(TComponent*, void*, const char*, const char*)>(gate_, "Execute")(nullptr, nullptr,
-                                                                                             "Flag=0", "");
+    auto* form =
+        Fn<TForm*(TComponent*, void*, const char*, const char*)>(gate_, "Execute")(nullptr, nullptr, "Flag=0", "");
     ASSERT_NE(form, nullptr);
     // The demonstration user logs in by identity (the first account type).
     form->findChild<QComboBox*>("ComboBoxAcctType")->setCurrentIndex(0);

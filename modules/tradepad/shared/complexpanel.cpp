@@ -170,7 +170,8 @@ void TComplexOptionPanel::RuleOfLegs(TAG_OPTPOLICY& p) const
     p.Leg1CallPut = RowLetter(first.CallPut) == 'C' ? 1 : 2;
     p.Leg2CallPut = second.CallPut->Visible() ? (RowLetter(second.CallPut) == 'C' ? 1 : 2) : p.Leg1CallPut;
     p.Leg1Side = RowLetter(first.Side) == 'B' ? 1 : 2;
-    p.Leg2Side = !second.Side->Enabled() && first.Side->Enabled() ? p.Leg1Side : (RowLetter(second.Side) == 'B' ? 1 : 2);
+    p.Leg2Side =
+        !second.Side->Enabled() && first.Side->Enabled() ? p.Leg1Side : (RowLetter(second.Side) == 'B' ? 1 : 2);
     if (Category() == 2) {
         p.Relation = 101;
     } else if (second.Strike->Visible()) {
@@ -201,9 +202,7 @@ void TComplexOptionPanel::ApplyRule(const TAG_OPTPOLICY& rule) const
         const char* other = rule.Leg1Side == kLegBuy ? "賣" : "買";
         SelectName(side1, own);
         const int index = side1->IndexOf(other);
-        side2->SetItemIndex(index >= 0 && index < side2->ItemCount() ? index
-                            : side2->ItemCount() > 0                  ? 0
-                                                                      : -1);
+        side2->SetItemIndex(index >= 0 && index < side2->ItemCount() ? index : side2->ItemCount() > 0 ? 0 : -1);
         side2->SetEnabled(true);
     }
     if (rule.Leg1CallPut == rule.Leg2CallPut) {
@@ -1200,7 +1199,9 @@ void Empty(TComboBox* box)
 class TFirstItemLegLists::TSort {
 public:
     TSort(const TFirstItemLegLists& owner, const TAG_OPTPOLICY* rule)
-        : owner_(owner), coded_(rule != nullptr), sort_(*owner.lists_.Chain, OptionSort::kOrderSymbolRecords, Template(owner, rule))
+        : owner_(owner),
+          coded_(rule != nullptr),
+          sort_(*owner.lists_.Chain, OptionSort::kOrderSymbolRecords, Template(owner, rule))
     {
     }
 

@@ -24,8 +24,8 @@ TEmergingQuantity EmergingQuantity(int lotMode, const std::string& lotKind, cons
     result.Limit = limit.Limit;
     result.Accepted = typed >= 1 && (lotMode != 1 || typed <= limit.Limit);
     const bool asTyped = limit.Shares || lotMode == 2;
-    result.Order = asTyped ? static_cast<long long>(typed)
-                           : static_cast<long long>(typed) * std::max<std::intptr_t>(unit, 1);
+    result.Order =
+        asTyped ? static_cast<long long>(typed) : static_cast<long long>(typed) * std::max<std::intptr_t>(unit, 1);
     return result;
 }
 
@@ -94,8 +94,7 @@ bool TEmergingPanel::CheckQuantity(TComposeWindow& window, std::string& text) co
     return true;
 }
 
-bool TEmergingPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs,
-                           records::TOrderInfoRecord& r) const
+bool TEmergingPanel::Order(TComposeWindow& window, const TStockOrderInputs& inputs, records::TOrderInfoRecord& r) const
 {
     const std::string letterText = Draft().Session;
     if (!PutStockHead(window, inputs, letterText, r))
@@ -114,8 +113,7 @@ bool TEmergingPanel::Order(TComposeWindow& window, const TStockOrderInputs& inpu
         return false;
     if (!HolderCode(text) || !Put(window, r.HolderCode, text, kFieldHolder))
         return false;
-    records::ExchangeInfoRecord* exchange =
-        bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange('E', nullptr) : nullptr;
+    records::ExchangeInfoRecord* exchange = bookkeep::GetOrdExchange ? bookkeep::GetOrdExchange('E', nullptr) : nullptr;
     if (exchange && !PriceWarning(window, exchange, symbol, controls_.Price, r.WarningCode))
         return false;
     if (!Put(window, r.TradeType, "0", kFieldTradeType))

@@ -37,7 +37,7 @@ struct TEmergingOrderDraft {
     std::string Session; // the lot kind's code with a choice of lot kinds, else "D"
     records::SymbolRecord* Symbol = nullptr;
     std::string Quantity; // as typed
-    std::string Price;    // as typed
+    std::string Price; // as typed
 
     char SessionLetter() const { return Session.empty() ? 0 : Session[0]; }
 };

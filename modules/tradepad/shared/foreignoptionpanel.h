@@ -86,7 +86,7 @@ struct TForeignOptionDraft {
     records::SymbolRecord* Contract = nullptr;
     bool MethodChosen = false;
     bool ConditionChosen = false;
-    std::string Method;    // the order type's code
+    std::string Method; // the order type's code
     std::string Condition; // the trust type's (time in force) code
 
     bool MethodAndConditionChosen() const { return MethodChosen && ConditionChosen; }

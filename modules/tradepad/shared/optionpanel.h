@@ -22,7 +22,7 @@ namespace orderpanels {
 struct TOptionControls {
     TComboBox* Product = nullptr;
     TComboBox* Month = nullptr;
-    TComboBox* Position = nullptr;  // "0" open, "1" close, "9" auto
+    TComboBox* Position = nullptr; // "0" open, "1" close, "9" auto
     TComboBox* Condition = nullptr; // ROD, IOC, FOK
     TEdit* Quantity = nullptr;
     TEdit* Price = nullptr;
@@ -30,7 +30,7 @@ struct TOptionControls {
 
 // The symbol an option price is formatted against.
 enum class TOptionPriceSymbol {
-    Product,  // the order form: the product's symbol
+    Product, // the order form: the product's symbol
     Contract, // the alert-order form: the chosen contract
 };
 
@@ -46,7 +46,7 @@ struct TOptionOrderDraft {
     records::SymbolRecord* PriceSymbol = nullptr;
     records::SymbolRecord* Contract = nullptr;
     std::string Quantity; // as typed
-    std::string Price;    // as typed
+    std::string Price; // as typed
     std::string Position;
     std::string TimeInForce;
 };

@@ -68,8 +68,8 @@ bool DayOrderPriceAllowed(TComposeWindow& window, const std::string& timeInForce
 {
     if (timeInForce != "ROD" || (priceType != "MKT" && priceType != "MTL"))
         return true;
-    window.ShowBox(window.Text(priceType == "MKT" ? market : marketToLimit), window.Text(157),
-                   MB_OK | MB_ICONWARNING, false);
+    window.ShowBox(window.Text(priceType == "MKT" ? market : marketToLimit), window.Text(157), MB_OK | MB_ICONWARNING,
+                   false);
     return false;
 }
 

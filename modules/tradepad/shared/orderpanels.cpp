@@ -111,8 +111,7 @@ bool OpenSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& ticketK
     auto* control = dynamic_cast<QWidget*>(anchor);
     if (!ticketkit::CreateSymbolBoard || !control)
         return false;
-    ticketkit::CreateSymbolBoard(form, reinterpret_cast<TWinControl*>(control), status, kind, extra, form, 0,
-                                 nullptr);
+    ticketkit::CreateSymbolBoard(form, reinterpret_cast<TWinControl*>(control), status, kind, extra, form, 0, nullptr);
     return true;
 }
 
@@ -120,8 +119,8 @@ bool OpenOptionSymbolPicker(TForm* form, std::unique_ptr<TTicketKitInterface>& t
                             std::int32_t status, TComboBox* products)
 {
     auto* product = products && products->ItemIndex() >= 0
-                        ? static_cast<records::ProductRecord*>(products->SelectedObject())
-                        : nullptr;
+        ? static_cast<records::ProductRecord*>(products->SelectedObject())
+        : nullptr;
     if (!product)
         return OpenSymbolPicker(form, ticketKit, anchor, status, 3, 0);
     records::TSymbolKey key = TAdvSymInfo(product).GetKey();

@@ -8,7 +8,7 @@
 namespace records {
 struct ProductRecord;
 struct SymbolRecord;
-}
+} // namespace records
 
 class QColor;
 class QSize;

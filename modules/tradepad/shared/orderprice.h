@@ -9,7 +9,7 @@
 namespace records {
 struct ExchangeInfoRecord;
 struct SymbolRecord;
-}
+} // namespace records
 
 class QLineEdit;
 

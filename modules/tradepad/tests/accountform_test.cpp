@@ -373,7 +373,8 @@ TEST_F(TradePadSetup, EmergingStocksAndScaleTradingFollowTheirSettings)
     // A notice of kind 1 reaches the form as a posted message and reloads the scale items (none
     // without an account: the panel stays hidden and offers " -- ").
     control("notice 1");
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return std::string(control("")).find("ListScaleItem -") != std::string::npos; }));
+    ASSERT_TRUE(
+        plat::test::PumpUntil([&] { return std::string(control("")).find("ListScaleItem -") != std::string::npos; }));
     EXPECT_FALSE(form->PanelScaleOrder->Visible());
     EXPECT_EQ(Items(form->ComboBoxScaleItem), (std::vector<std::string>{" -- "}));
     Form->Free();

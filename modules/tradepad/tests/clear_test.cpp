@@ -80,10 +80,7 @@ protected:
     }
 
     std::vector<int> MoreTexts() const override { return {30722, 30723, 171, 34248, 34249, 30237, 161}; }
-    std::string MoreTextLines() const override
-    {
-        return "20041=Q[%s]\n30201=買\n30202=賣\n30203=成\n30204=時\n";
-    }
+    std::string MoreTextLines() const override { return "20041=Q[%s]\n30201=買\n30202=賣\n30203=成\n30204=時\n"; }
 
     TTAccountForm* OpenPad()
     {
@@ -264,10 +261,7 @@ TEST_F(TradePadClear, TheClearButtonOnTheCombinationResetsItsProductThenSwitches
 
 class TradePadClearSwitchOnly : public TradePadClear {
 protected:
-    std::string ClearItems() const override
-    {
-        return "[ClearAfterOrder]\nINTFUT=1\n[ClearButton]\nOPTION=2\n";
-    }
+    std::string ClearItems() const override { return "[ClearAfterOrder]\nINTFUT=1\n[ClearButton]\nOPTION=2\n"; }
 };
 
 TEST_F(TradePadClearSwitchOnly, TheCombinationsSwitchBitOnlySwitchesAndTheForeignProductKeepsItsPositionType)

@@ -212,9 +212,8 @@ TEST_F(TradePadComplexStrategies, EveryStrategyOfferedIsComposedWithTheLegsSides
             EXPECT_STREQ(record.Side, code(side1.c_str()));
             EXPECT_STREQ(record.LegSide, code(side2.c_str()));
             EXPECT_STREQ(record.Quantity, "2");
-            EXPECT_EQ(std::string(record.SecondLeg).rfind("O_" + std::string(record.LegSymbol) + "_" +
-                                                              code(side2.c_str()) + "_2",
-                                                          0),
+            EXPECT_EQ(std::string(record.SecondLeg)
+                          .rfind("O_" + std::string(record.LegSymbol) + "_" + code(side2.c_str()) + "_2", 0),
                       0u)
                 << record.SecondLeg;
             EXPECT_NE(std::string(record.SymbolCode), std::string(record.LegSymbol));

@@ -91,9 +91,11 @@ TEST(EmergingQuantity, EachLotModesLimitAndCount)
         long long order;
     };
     const Case cases[] = {
-        {1, "C", "", 1000, 3, true, 3000},     {1, "C", "", 1000, 500, false, 0}, {1, "C", "10", 1000, 11, false, 0},
-        {1, "D", "", 1000, 999, true, 999},    {1, "D", "", 100, 100, false, 0},  {1, "", "", 1000, 2, true, 2000},
-        {0, "D", "", 1000, 5000, true, 5000000}, {0, "", "", 0, 0, false, 0},      {2, "C", "", 1000, 5000, true, 5000},
+        {1, "C", "", 1000, 3, true, 3000},       {1, "C", "", 1000, 500, false, 0},
+        {1, "C", "10", 1000, 11, false, 0},      {1, "D", "", 1000, 999, true, 999},
+        {1, "D", "", 100, 100, false, 0},        {1, "", "", 1000, 2, true, 2000},
+        {0, "D", "", 1000, 5000, true, 5000000}, {0, "", "", 0, 0, false, 0},
+        {2, "C", "", 1000, 5000, true, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.kind + " " + std::to_string(c.typed));

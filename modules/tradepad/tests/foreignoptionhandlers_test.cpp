@@ -214,14 +214,14 @@ TEST_F(ForeignOptionHandlers, AContractIsChosenThroughTheChainWithItsSideButton)
         bool swap;
         std::int32_t pressedBefore;
         std::int32_t pressed; // the side button pressed after, -1 none
-        const char* strike;   // the strike shown after; null: none chosen
+        const char* strike; // the strike shown after; null: none chosen
         const char* month;
     };
     const Case cases[] = {
         {&call5200, 1, false, -1, 2, "5200", "202406"}, // sell a call
-        {&call5200, 0, true, -1, 2, "5200", "202406"},  // a buy swapped into a sell
-        {&put4700, 0, false, 3, 1, "4700", "202406"},   // buy a put whatever was pressed
-        {&put4700, -1, false, 2, 3, "4700", "202406"},  // no side: the pressed one's sell
+        {&call5200, 0, true, -1, 2, "5200", "202406"}, // a buy swapped into a sell
+        {&put4700, 0, false, 3, 1, "4700", "202406"}, // buy a put whatever was pressed
+        {&put4700, -1, false, 2, 3, "4700", "202406"}, // no side: the pressed one's sell
         {&call5100, -1, false, 1, 0, "5100", "202409"}, // no side: the pressed one's buy
         {&call5100, -1, false, -1, -1, nullptr, "202409"}, // nothing pressed: the chain stops
     };

@@ -122,7 +122,7 @@ TEST_F(ForeignOptionTab, NothingChosenLeavesTheDraftWithoutProductMethodOrCondit
 TEST(ForeignOptionSides, BuyAndSellOfACallListCallsOfAPutPuts)
 {
     const std::pair<int, TForeignOptionSide> cases[] = {
-        {0, TForeignOptionSide::Calls}, {1, TForeignOptionSide::Puts}, {2, TForeignOptionSide::Calls},
+        {0, TForeignOptionSide::Calls}, {1, TForeignOptionSide::Puts},  {2, TForeignOptionSide::Calls},
         {3, TForeignOptionSide::Puts},  {-1, TForeignOptionSide::None}, {4, TForeignOptionSide::None},
     };
     for (const auto& [button, side] : cases)

@@ -60,7 +60,8 @@ TEST_F(TradePadResolve, FuturesCodesByExchangeMonthAndWeek)
         MessageBoxRecorder boxes(IDOK);
         std::string code;
         const bool found = std::string(c.code) == "TXFH4";
-        EXPECT_TRUE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
+        EXPECT_TRUE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code,
+                                                                form->ComboBox105B));
         EXPECT_EQ(code, c.code);
         // A contract the order server does not list is asked about once; OK goes on without one.
         EXPECT_EQ(boxes.Count(), found ? 0 : 1);
@@ -77,9 +78,11 @@ TEST_F(TradePadResolve, FuturesCodesByExchangeMonthAndWeek)
     {
         MessageBoxRecorder boxes(IDCANCEL);
         std::string code;
-        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
+        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code,
+                                                                 form->ComboBox105B));
         Choose(form->ComboBox103, "近月");
-        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code, form->ComboBox105B));
+        EXPECT_FALSE(form->FSymbolResolver->ComposeFuturesSymbol(form->ComboBox102B, form->ComboBox103, 1, code,
+                                                                 form->ComboBox105B));
         ASSERT_EQ(boxes.Count(), 2);
         EXPECT_EQ(boxes.Last().text, "T30188");
         EXPECT_EQ(boxes.Last().caption, "T30189");
@@ -115,9 +118,9 @@ TEST_F(TradePadResolve, OptionCodesForCallsPutsWeeksAndStrikes)
         Choose(form->ComboBox213, c.strike);
         MessageBoxRecorder boxes(IDOK);
         std::string code;
-        EXPECT_EQ(
-            form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, c.side, form->ComboBox213),
-            c.listed);
+        EXPECT_EQ(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, c.side,
+                                                             form->ComboBox213),
+                  c.listed);
         EXPECT_EQ(code, c.code);
         if (c.listed) {
             records::SymbolRecord* symbol = OrderSymbol(2, c.code);
@@ -137,12 +140,14 @@ TEST_F(TradePadResolve, OptionCodesForCallsPutsWeeksAndStrikes)
     Choose(form->ComboBox213, "abc");
     MessageBoxRecorder boxes(IDOK);
     std::string code;
-    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0, form->ComboBox213));
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0,
+                                                            form->ComboBox213));
     EXPECT_EQ(code, "");
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30192");
     EXPECT_EQ(boxes.Last().caption, "T30193");
-    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0, form->ComboBox213));
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0,
+                                                            form->ComboBox213));
     EXPECT_EQ(boxes.Count(), 1);
 }
 
@@ -159,19 +164,19 @@ TEST_F(TradePadResolve, OptionLegCodesTakeCallOrPutFromTheirCombo)
     MessageBoxRecorder boxes(IDOK);
     std::string code;
     Choose(form->ComboBox514, "Put", const_cast<TCodeRow*>(&put));
-    EXPECT_TRUE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
-                                             form->ComboBox513));
+    EXPECT_TRUE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
+                                                              form->ComboBox514, form->ComboBox513));
     EXPECT_EQ(code, "TXO18000O4");
     EXPECT_EQ(form->ComboBox512->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(2, "TXO18000O4")));
     Choose(form->ComboBox514, "Call", const_cast<TCodeRow*>(&call));
     Choose(form->ComboBox512, "202403W1");
-    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
-                                              form->ComboBox513));
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
+                                                               form->ComboBox514, form->ComboBox513));
     EXPECT_EQ(code, "TX118000C4");
     Choose(form->ComboBox513, "abc");
     boxes.Clear();
-    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code, form->ComboBox514,
-                                              form->ComboBox513));
+    EXPECT_FALSE(form->FSymbolResolver->ComposeOptionLegSymbol(form->ComboBox500, form->ComboBox512, false, code,
+                                                               form->ComboBox514, form->ComboBox513));
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "T30195");
 }

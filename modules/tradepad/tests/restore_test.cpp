@@ -71,9 +71,10 @@ TEST_F(TradePadRestoreStock, TheStockTabComesBackWithItsSideAndSymbolAndTheSessi
     // A new form as a view file opens it: the import loads the account lists and restores.
     TTAccountForm* form = Open(true);
     padtest::EnablePanels(form);
-    Import(form, Contents(0, account,
-                          "BSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=7\r\nPrice=55.5\r\n"
-                          "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork"));
+    Import(form,
+           Contents(0, account,
+                    "BSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=7\r\nPrice=55.5\r\n"
+                    "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork"));
     EXPECT_EQ(form->ComboBox1->Text(), account);
     EXPECT_EQ(form->ActivePageNumber(), 0);
     EXPECT_EQ(form->ComboBox004->Tag(), reinterpret_cast<std::intptr_t>(OrderSymbol(1, "2330")));
@@ -102,10 +103,11 @@ TEST_F(TradePadRestoreStock, TheFixedPriceWordSurvivesAndAWholePriceReturns)
     };
     for (const Case& c : {Case{"F", "0", "定盤價", "1"}, Case{"C", "580", "580", "2"}}) {
         SCOPED_TRACE(c.session);
-        Import(form, Contents(0, account,
-                              std::string("BSTYPE=0\r\nStkTradeType=") + c.session +
-                                  "\r\nStkOpenCloseV1=0\r\nCount=7\r\nPrice=" + c.price +
-                                  "\r\nSymbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork"));
+        Import(form,
+               Contents(0, account,
+                        std::string("BSTYPE=0\r\nStkTradeType=") + c.session +
+                            "\r\nStkOpenCloseV1=0\r\nCount=7\r\nPrice=" + c.price +
+                            "\r\nSymbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork"));
         form->FAccounts->ReloadAccountLists();
         EXPECT_EQ(form->Edit002->Text(), c.shown);
         EXPECT_EQ(form->Edit001->Text(), c.quantity);
@@ -117,8 +119,10 @@ TEST_F(TradePadRestoreStock, AnAccountTheUserNoLongerHasStopsTheRestoreAndKeepsT
 {
     TTAccountForm* form = OpenPad();
     form->PageControl1->SetActivePage(form->TabSheet1);
-    Import(form, Contents(2, "9A95-7777777 other", "BSTYPE=1\r\nCount=3\r\nPrice=17000\r\nSymbol=TXFH4\r\n"
-                                                   "MExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
+    Import(form,
+           Contents(2, "9A95-7777777 other",
+                    "BSTYPE=1\r\nCount=3\r\nPrice=17000\r\nSymbol=TXFH4\r\n"
+                    "MExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 0);
     EXPECT_NE(form->FFuturesTab->Side, 1);
@@ -129,9 +133,10 @@ TEST_F(TradePadRestore, FuturesAndSimpleOptionsTakeTheSavedCountWithoutADefaultL
 {
     TTAccountForm* form = OpenPad();
     const std::string account = AccountText(form);
-    Import(form, Contents(2, account,
-                          "BSTYPE=1\r\nFutCombineOrd= \r\nOrdType=\r\nFutOrdCondition=\r\nCount=3\r\n"
-                          "Price=17000\r\nSymbol=TXFH4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
+    Import(form,
+           Contents(2, account,
+                    "BSTYPE=1\r\nFutCombineOrd= \r\nOrdType=\r\nFutOrdCondition=\r\nCount=3\r\n"
+                    "Price=17000\r\nSymbol=TXFH4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork"));
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 2);
     EXPECT_EQ(form->FFuturesTab->Side, 1);
@@ -139,9 +144,10 @@ TEST_F(TradePadRestore, FuturesAndSimpleOptionsTakeTheSavedCountWithoutADefaultL
     EXPECT_EQ(form->FutPriceEdit->Text(), "17000");
 
     // The simple option's side 2 presses the sell-call button.
-    Import(form, Contents(3, account,
-                          "OptionType=0\r\nBSTYPE=2\r\nOptOpenClose=\r\nFordt=\r\nCount=4\r\nPrice=55.5\r\n"
-                          "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\nHotKeyUse=notwork"));
+    Import(form,
+           Contents(3, account,
+                    "OptionType=0\r\nBSTYPE=2\r\nOptOpenClose=\r\nFordt=\r\nCount=4\r\nPrice=55.5\r\n"
+                    "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\nHotKeyUse=notwork"));
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ActivePageNumber(), 3);
     EXPECT_TRUE(form->RadioButtonSimple->Checked());

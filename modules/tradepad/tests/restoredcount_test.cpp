@@ -36,7 +36,8 @@ std::string Export(TTAccountForm* form)
 std::string StockContents(const std::string& account, const std::string& session, const std::string& count)
 {
     return "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=" + account + "\r\nBSTYPE=0\r\nStkTradeType=" + session +
-        "\r\nStkOpenCloseV1=0\r\nCount=" + count + "\r\nPrice=580\r\nSymbol=2330\r\nMExch=1\r\nSExch=0\r\n"
+        "\r\nStkOpenCloseV1=0\r\nCount=" + count +
+        "\r\nPrice=580\r\nSymbol=2330\r\nMExch=1\r\nSExch=0\r\n"
         "HotKeyUse=notwork";
 }
 

@@ -180,9 +180,14 @@ TEST(StockQuantity, LimitsByTheSessionTheSetUpAndTheTradingUnit)
         bool shares;
     };
     const Case cases[] = {
-        {"C", "", 1000, 499, false},      {"C", "100", 1000, 100, false}, {"C", "600", 1000, 499, false},
-        {"F", "abc", 1000, 499, false},   {"C", "99999999999999999999", 1000, 499, false},
-        {"D", "", 1000, 999, true},       {"L", "", 50, 49, true},        {"L", "12", 1000, 12, true},
+        {"C", "", 1000, 499, false},
+        {"C", "100", 1000, 100, false},
+        {"C", "600", 1000, 499, false},
+        {"F", "abc", 1000, 499, false},
+        {"C", "99999999999999999999", 1000, 499, false},
+        {"D", "", 1000, 999, true},
+        {"L", "", 50, 49, true},
+        {"L", "12", 1000, 12, true},
         {"D", "5000", 0, 999, true},
     };
     for (const Case& c : cases) {

@@ -533,7 +533,8 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
         form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
         EXPECT_EQ(form->FStockTab->Side, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
-        EXPECT_EQ(orderpanels::SelectedListCode(form->ComboBox003, false), qmrx ? "0" : "7") << "OrderFormQMRX " << qmrx;
+        EXPECT_EQ(orderpanels::SelectedListCode(form->ComboBox003, false), qmrx ? "0" : "7")
+            << "OrderFormQMRX " << qmrx;
     }
 }
 

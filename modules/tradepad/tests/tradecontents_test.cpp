@@ -75,20 +75,22 @@ protected:
                  {Option("TXO18000C4", "202403", "18000", "C"), Option("TXO18100C4", "202403", "18100", "C"),
                   Option("TXO18000O4", "202403", "18000", "P"), Option("TXO18100O4", "202403", "18100", "P")});
         // A contract past its last trade day (the futures market trades 20240115).
-        Download(2, 2, {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFA4", "TXF", "202401", "20240110")});
+        Download(2, 2,
+                 {Contract("TXFH4", "TXF", "202403", "20240320"), Contract("TXFA4", "TXF", "202401", "20240110")});
         // The foreign futures: CME with 小S&P, its methods 新倉 and 自動 and its order types.
         const auto ref = [](const char* field, const char* code, const char* name) {
             return Pairs{{131, field}, {132, code}, {53, plat::Utf8ToCp950(name)}, {67, "1"}, {90, "1"}};
         };
         const auto category = [](const char* sub, const char* code, const char* name, const char* classText,
                                  const char* orderTypes, const char* trustTypes) {
-            return Pairs{{126, "7"},       {127, sub},        {51, "16"},       {52, "-1"},
-                         {109, code},      {53, plat::Utf8ToCp950(name)},       {197, classText},
-                         {128, orderTypes}, {129, trustTypes}, {67, "1"},        {90, "1"}};
+            return Pairs{{126, "7"},       {127, sub},        {51, "16"},
+                         {52, "-1"},       {109, code},       {53, plat::Utf8ToCp950(name)},
+                         {197, classText}, {128, orderTypes}, {129, trustTypes},
+                         {67, "1"},        {90, "1"}};
         };
         ASSERT_NO_FATAL_FAILURE(PushList(2, 26,
-                                         {ref("11", "1", "新倉"), ref("11", "9", "自動"), ref("101", "ROD", "ROD 當日有效"),
-                                          ref("101", "MIT", "MIT 觸價轉市價")}));
+                                         {ref("11", "1", "新倉"), ref("11", "9", "自動"),
+                                          ref("101", "ROD", "ROD 當日有效"), ref("101", "MIT", "MIT 觸價轉市價")}));
         ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
                                          {category("-1", "CME", "CME", "NAT-FUT", "", ""),
                                           category("1", "ES", "小S&P", "", "1|9", "ROD:mkt=Y|MIT:mkt=N:stp=Y")}));
@@ -98,10 +100,10 @@ protected:
         std::string frames;
         const auto symbol = [&frames](int exchange, int sub, const std::string& code, const std::string& name,
                                       const std::string& more = std::string()) {
-            frames += QuoteServer::TextFrame(static_cast<std::uint8_t>(exchange), "0", 9, 16,
-                                             "cnt=1,exc=" + std::to_string(exchange) + ",sexc=" + std::to_string(sub) +
-                                                 ",sno=" + code + ",flag=1,name=" + plat::Utf8ToCp950(name) + "," +
-                                                 more);
+            frames +=
+                QuoteServer::TextFrame(static_cast<std::uint8_t>(exchange), "0", 9, 16,
+                                       "cnt=1,exc=" + std::to_string(exchange) + ",sexc=" + std::to_string(sub) +
+                                           ",sno=" + code + ",flag=1,name=" + plat::Utf8ToCp950(name) + "," + more);
         };
         const auto end = [&frames](int exchange) {
             frames += QuoteServer::TextFrame(static_cast<std::uint8_t>(exchange), "0", 9, 16,
@@ -214,7 +216,7 @@ TEST_F(TradePadTradeContents, EachTabsSavedTextComesBackAndIsWrittenAgainAsItWas
         std::string Account;
         const char* PanelShowMode;
         const char* Setting; // a setting of the order configuration turned on (the tabs it shows)
-        std::string Text;    // after "[TRADECONTENTS]" CR LF
+        std::string Text; // after "[TRADECONTENTS]" CR LF
         std::uint16_t QuoteExchange = 0; // the quote the restore makes current, none without
         const char* QuoteCode = nullptr;
     };
@@ -223,22 +225,26 @@ TEST_F(TradePadTradeContents, EachTabsSavedTextComesBackAndIsWrittenAgainAsItWas
         {"stock", stock, "0", nullptr,
          "ActivePageIndex=0\r\nAccount=" + stock +
              "\r\nBSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=580\r\n"
-             "Symbol=2330\r\nMExch=1\r\nSExch=0\r\n" + hot,
+             "Symbol=2330\r\nMExch=1\r\nSExch=0\r\n" +
+             hot,
          1, "2330"},
         {"futuresA", futures, "0", nullptr,
          "ActivePageIndex=2\r\nAccount=" + futures +
              "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\nPrice=17000\r\n"
-             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" + hot,
+             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" +
+             hot,
          2, "TXFH4"},
         {"futuresB", futures, "1", nullptr,
          "ActivePageIndex=2\r\nAccount=" + futures +
              "\r\nBSTYPE=0\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=4\r\nPrice=16900\r\n"
-             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" + hot,
+             "Symbol=TXFH4\r\nMExch=2\r\nSExch=2\r\n" +
+             hot,
          2, "TXFH4"},
         {"options", futures, "0", nullptr,
          "ActivePageIndex=3\r\nAccount=" + futures +
              "\r\nOptionType=0\r\nBSTYPE=2\r\nOptOpenClose=9\r\nFordt=R\r\nCount=5\r\nPrice=120\r\n"
-             "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\n" + hot,
+             "Symbol=TXO18000C4\r\nMExch=2\r\nSExch=3\r\n" +
+             hot,
          2, "TXO18000C4"},
         // A price spread: its type with the strategy's number, both legs, and no key-hook line.
         {"complex", futures, "0", nullptr,
@@ -257,8 +263,7 @@ TEST_F(TradePadTradeContents, EachTabsSavedTextComesBackAndIsWrittenAgainAsItWas
         // The emerging tab writes no lines of its own; the exchange-16 quote made current by the
         // restore is written without its code's leading "2".
         {"emerging", stock, "0", "NTCMode",
-         "ActivePageIndex=1\r\nAccount=" + stock + "\r\nSymbol=CLH4\r\nMExch=16\r\nSExch=2\r\n" + hot, 16,
-         "2CLH4"},
+         "ActivePageIndex=1\r\nAccount=" + stock + "\r\nSymbol=CLH4\r\nMExch=16\r\nSExch=2\r\n" + hot, 16, "2CLH4"},
         // The foreign options tab forgets its symbol on reading.
         {"foreignoptions", futures, "0", "AdmitInt",
          "ActivePageIndex=5\r\nAccount=" + futures + "\r\nSymbol=\r\nMExch=1\r\nSExch=0\r\n" + hot},
@@ -370,9 +375,10 @@ TEST_F(TradePadTradeContents, AnExpiredContractStopsTheRestoreAfterTheAccount)
     ASSERT_TRUE(form->BookKeepLink->IsOrderExpired(OrderSymbol(2, "TXFA4")));
     const int sideBefore = form->FFuturesTab->Side;
     form->FutPriceEdit->SetText("");
-    Import(form, "[TRADECONTENTS]\r\nActivePageIndex=2\r\nAccount=" + futures +
-                     "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\n"
-                     "Price=17000\r\nSymbol=TXFA4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork");
+    Import(form,
+           "[TRADECONTENTS]\r\nActivePageIndex=2\r\nAccount=" + futures +
+               "\r\nBSTYPE=1\r\nFutCombineOrd= \r\nOrdType=9\r\nFutOrdCondition=R\r\nCount=3\r\n"
+               "Price=17000\r\nSymbol=TXFA4\r\nMExch=2\r\nSExch=2\r\nHotKeyUse=notwork");
     form->FAccounts->ReloadAccountLists();
     EXPECT_EQ(form->ComboBox1->Text(), futures);
     EXPECT_EQ(form->ActivePageNumber(), 3);
@@ -391,9 +397,10 @@ TEST_F(TradePadTradeContents, ALogInAgainAfterADroppedLinkKeepsWhatTheUserEntere
     probe->FAccounts->ReloadAccountLists();
     const std::string stock = AccountText(probe, "2222222");
     TTAccountForm* form = OpenHosted();
-    Import(form, "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=" + stock +
-                     "\r\nBSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=580\r\n"
-                     "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
+    Import(form,
+           "[TRADECONTENTS]\r\nActivePageIndex=0\r\nAccount=" + stock +
+               "\r\nBSTYPE=1\r\nStkTradeType=C\r\nStkOpenCloseV1=0\r\nCount=2\r\nPrice=580\r\n"
+               "Symbol=2330\r\nMExch=1\r\nSExch=0\r\nHotKeyUse=notwork");
     ASSERT_EQ(form->FStockTab->Side, 1);
     ASSERT_EQ(form->Edit002->Text(), "580");
     form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);

@@ -33,7 +33,7 @@ TEST(AlertFormAccountPairs, GroupIdsCompareRightAlignedThenBranchAccountAndType)
     EXPECT_EQ(0, triggerpad::TAlertAccounts::CompareAccountPairs(&ten, &ten));
     std::stable_sort(pairs.begin(), pairs.end(), [](void* a, void* b) {
         return triggerpad::TAlertAccounts::CompareAccountPairs(static_cast<records::AccountPairRecord*>(a),
-                                                    static_cast<records::AccountPairRecord*>(b)) < 0;
+                                                               static_cast<records::AccountPairRecord*>(b)) < 0;
     });
     EXPECT_EQ((std::vector<void*>{&nine, &tenF, &ten, &tenLater}), pairs);
 }

@@ -156,8 +156,10 @@ TEST_F(AlertFormAccountStrip, TheTabOfTheAccountOrTheOrderSymbol)
             TTabSheetes* from;
             TTabSheetes* to;
         };
-        const TCase cases[] = {{2, 3, form->TabSheet1, form->TabSheet3}, {2, 4, form->TabSheet1, form->TabSheet1},
-                               {12, 7, form->TabSheet1, form->TabSheet2}, {16, 0, form->TabSheet1, form->TabSheet4},
+        const TCase cases[] = {{2, 3, form->TabSheet1, form->TabSheet3},
+                               {2, 4, form->TabSheet1, form->TabSheet1},
+                               {12, 7, form->TabSheet1, form->TabSheet2},
+                               {16, 0, form->TabSheet1, form->TabSheet4},
                                {1, 0, form->TabSheet2, form->TabSheet1}};
         for (const TCase& c : cases) {
             SCOPED_TRACE(std::to_string(c.exchange) + "/" + std::to_string(c.kind));
@@ -296,7 +298,8 @@ TEST_F(AlertFormAccountStrip, SearchFindsTheAccountInAnotherGroup)
         EXPECT_EQ("/* 帳號搜尋(F10)，按 Esc 關閉。*/", form->Edit1->Text());
         EXPECT_EQ(form->Edit1->Text(), form->Edit1->selectedText().toStdString());
         form->Show();
-        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-account-search.png"));
+        EXPECT_TRUE(
+            form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-account-search.png"));
 
         // Esc closes the edit.
         key = VK_ESCAPE;

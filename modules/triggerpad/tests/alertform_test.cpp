@@ -72,7 +72,8 @@ TEST_F(AlertFormSetUp, LayoutAWithTheResourcesDefaults)
         EXPECT_EQ(form->PanelFutureA, form->FutPanel);
         EXPECT_EQ(form->KVSpeedButton7A, form->FutBuyButton);
         // The pressed sides are grey: stock buy, futures buy and buy call; the rest the face.
-        const TColor expected[8] = {0x8C8C8C, clBtnFace, 0x8C8C8C, clBtnFace, 0x8C8C8C, clBtnFace, clBtnFace, clBtnFace};
+        const TColor expected[8] = {0x8C8C8C, clBtnFace, 0x8C8C8C,  clBtnFace,
+                                    0x8C8C8C, clBtnFace, clBtnFace, clBtnFace};
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(expected[i], form->SideButtonHooks[static_cast<std::size_t>(i)]->Color()) << i;
         EXPECT_EQ(form->KVSpeedButton3, form->SideButtonHooks[0]->Button());
@@ -213,7 +214,8 @@ TEST_F(AlertFormSetUp, MinimiseHidesTheMainWindowOnlyForAHiddenLaunch)
             form->Perform(WM_SYSCOMMAND, c.command, 0);
             // The hide is posted: a marker posted after it has run once it has.
             bool marker = false;
-            QMetaObject::invokeMethod(&main, [&marker] { marker = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &main, [&marker] { marker = true; }, Qt::QueuedConnection);
             ASSERT_TRUE(plat::test::PumpUntil([&] { return marker; }));
             EXPECT_EQ(c.hidden, main.isHidden());
             form->showNormal();
@@ -235,10 +237,10 @@ TEST_F(AlertFormSetUp, EveryHandlerIsBound)
         EXPECT_EQ("7", form->Edit001->Text());
         EXPECT_EQ("123", form->Edit002->Text());
         const std::vector<std::string> unbound = formbuilder::UnboundHandlers(form);
-        for (const char* built : {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick",
-                                  "Edit201DblClick", "Edit501DblClick", "KVSpeedButton10Click", "KVSpeedButton9Click",
-                                  "KVSpeedButton20Click", "KVSpeedButton15Click", "ComboBox004Change",
-                                  "RadioButtonSimpleClick", "RadioButton2MouseDown"})
+        for (const char* built :
+             {"KVSpeedButton4Click", "KVSpeedButton8Click", "Edit001DblClick", "Edit101DblClick", "Edit201DblClick",
+              "Edit501DblClick", "KVSpeedButton10Click", "KVSpeedButton9Click", "KVSpeedButton20Click",
+              "KVSpeedButton15Click", "ComboBox004Change", "RadioButtonSimpleClick", "RadioButton2MouseDown"})
             EXPECT_EQ(unbound.end(), std::find(unbound.begin(), unbound.end(), built)) << built;
         EXPECT_EQ(expected, unbound);
     });

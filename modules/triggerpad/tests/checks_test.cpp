@@ -45,7 +45,7 @@ TEST_F(AlertFormChecks, SideCodesAndQuantityLimits)
         };
         const TCase cases[] = {
             {false, 1000, "3", true, "3000"}, {false, 1000, "499", true, "499000"}, {false, 1000, "500", false, ""},
-            {false, 1000, "x", false, ""},    {true, 1000, "999", true, "999"},      {true, 1000, "1000", false, ""},
+            {false, 1000, "x", false, ""},    {true, 1000, "999", true, "999"},     {true, 1000, "1000", false, ""},
             {true, 100, "99", true, "99"},    {true, 100, "100", false, ""},        {true, 1000, "0", false, ""},
         };
         for (const TCase& c : cases) {

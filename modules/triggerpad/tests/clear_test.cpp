@@ -43,7 +43,8 @@ protected:
 
     void WriteRootFiles() override
     {
-        triggerpadtest::WriteOrderSetup(Root, "[DefLot]\nC=2\nF=0\nD=4\nT=5\nO=6\nS=7\n[ClearButton]\n" + ClearButton());
+        triggerpadtest::WriteOrderSetup(Root,
+                                        "[DefLot]\nC=2\nF=0\nD=4\nT=5\nO=6\nS=7\n[ClearButton]\n" + ClearButton());
     }
 
     // The stock panel filled as a user leaves it.

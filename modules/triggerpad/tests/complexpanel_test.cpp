@@ -41,9 +41,9 @@ using triggerpadtest::TTickedQuote;
 // the strategies this program builds.
 std::string FamilyTexts(int id)
 {
-    static const std::map<int, std::string> texts = {{3063, "一般單式"}, {3741, "價格價差"}, {3696, "時間價差"},
-                                                     {3697, "跨式組合"}, {3479, "勒式組合"}, {3474, "逆轉轉換"},
-                                                     {32428, "一般"},     {33318, "買進跨式"}, {33317, "賣出跨式"}};
+    static const std::map<int, std::string> texts = {{3063, "一般單式"}, {3741, "價格價差"},  {3696, "時間價差"},
+                                                     {3697, "跨式組合"}, {3479, "勒式組合"},  {3474, "逆轉轉換"},
+                                                     {32428, "一般"},    {33318, "買進跨式"}, {33317, "賣出跨式"}};
     const auto found = texts.find(id);
     return found == texts.end() ? std::string() : found->second;
 }
@@ -326,7 +326,8 @@ TEST_F(AlertFormOptions, CallPutCouplingAndColours)
         const struct {
             const char* kind;
             bool same;
-        } cases[] = {{"價格價差", true}, {"時間價差", true}, {"跨式組合", false}, {"勒式組合", false}, {"逆轉轉換", false}};
+        } cases[] = {
+            {"價格價差", true}, {"時間價差", true}, {"跨式組合", false}, {"勒式組合", false}, {"逆轉轉換", false}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.kind);
             ChooseKind(form, c.kind);

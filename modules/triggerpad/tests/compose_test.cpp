@@ -20,7 +20,8 @@ namespace {
 
 using triggerpadtest::QuoteSymbol;
 
-records::ProductRecord MakeProduct(std::uint16_t exchange, std::uint16_t kind, const char* code, std::uint8_t decimals = 0)
+records::ProductRecord MakeProduct(std::uint16_t exchange, std::uint16_t kind, const char* code,
+                                   std::uint8_t decimals = 0)
 {
     records::ProductRecord p{};
     p.Key.exc = exchange;
@@ -121,7 +122,7 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
             boxes.Clear();
             code.clear();
             EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, o.side,
-                                                   form->ComboBox213));
+                                                             form->ComboBox213));
             EXPECT_EQ(o.code, code);
             EXPECT_EQ("查無此商品！", boxes.Last().text);
             form->ComboBox200->Clear();
@@ -130,9 +131,11 @@ TEST_F(AlertFormSymbols, CodesOfThePanelsChoices)
         Choose(form->ComboBox200, &txo, "TXO");
         Choose(form->ComboBox212, nullptr, "March");
         boxes.Clear();
-        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0, form->ComboBox213));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, true, code, 0,
+                                                         form->ComboBox213));
         EXPECT_EQ(0, boxes.Count());
-        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0, form->ComboBox213));
+        EXPECT_FALSE(form->FSymbols->ComposeOptionSymbol(form->ComboBox200, form->ComboBox212, false, code, 0,
+                                                         form->ComboBox213));
         EXPECT_EQ("交易月份錯誤！", boxes.Last().text);
         form->ComboBox200->Clear();
 

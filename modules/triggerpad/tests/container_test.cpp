@@ -87,9 +87,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4, {Product("2", "3", "TXO", "台指選")}));
         ASSERT_NO_FATAL_FAILURE(Download(2, 2, {Contract("TXFD4", "TXF", "202404", "20240417")}));
-        ASSERT_NO_FATAL_FAILURE(Download(2, 3,
-                                         {Option("TXO18000D4", "202404", "18000", "C"),
-                                          Option("TXO18000E4", "202405", "18000", "C")}));
+        ASSERT_NO_FATAL_FAILURE(Download(
+            2, 3, {Option("TXO18000D4", "202404", "18000", "C"), Option("TXO18000E4", "202405", "18000", "C")}));
         ASSERT_NO_FATAL_FAILURE(Download(5, 0, {Contract("ESM4", "ES", "202406", "20240621")}));
         WithStockForm([&](TOrderAlertForm* form) {
             ASSERT_EQ(4, form->ChildStatus);
@@ -137,8 +136,8 @@ TEST_F(ContainerRequests, StockOrdersByActionCode)
             int side;
             int method;
         };
-        for (const TCase c : {TCase{2, 1, 0}, TCase{7, 1, 0}, TCase{10, 1, 1}, TCase{12, 1, 2}, TCase{16, 0, 2},
-                              TCase{20, 0, 1}}) {
+        for (const TCase c :
+             {TCase{2, 1, 0}, TCase{7, 1, 0}, TCase{10, 1, 1}, TCase{12, 1, 2}, TCase{16, 0, 2}, TCase{20, 0, 1}}) {
             SCOPED_TRACE(c.code);
             form->PageControl1->SetActivePageIndex(2);
             form->ShowPagePanel(form);
@@ -266,14 +265,13 @@ TEST_F(ContainerRequests, OptionPositionsSingleAndCombined)
     // A combined position of two legs: a calendar spread (type 2) of the April and May calls.
     const plat::test::OrderServer::Account account = AccountOf('T', "2222222");
     ASSERT_NO_FATAL_FAILURE(WithForm([&](TOrderAlertForm* form) {
-        ASSERT_TRUE(server_.PushPositions(
-            11, account,
-            {{{51, "2"}, {52, "3"}, {13, "TXO18000D4"}, {34, "1"}, {166, "7"}, {408, "2"}},
-             {{51, "2"}, {52, "3"}, {13, "TXO18000E4"}, {34, "2"}, {166, "7"}, {408, "2"}}}));
+        ASSERT_TRUE(
+            server_.PushPositions(11, account,
+                                  {{{51, "2"}, {52, "3"}, {13, "TXO18000D4"}, {34, "1"}, {166, "7"}, {408, "2"}},
+                                   {{51, "2"}, {52, "3"}, {13, "TXO18000E4"}, {34, "2"}, {166, "7"}, {408, "2"}}}));
         records::CompositeRecord* composite = nullptr;
         ASSERT_TRUE(PumpUntil([&] {
-            brokerlink::ListCompositePos([](void* item, void* data) { *static_cast<void**>(data) = item; },
-                                         &composite);
+            brokerlink::ListCompositePos([](void* item, void* data) { *static_cast<void**>(data) = item; }, &composite);
             return composite != nullptr;
         }));
         records::ProductRecord* txo = FindProduct("TXO", 3);

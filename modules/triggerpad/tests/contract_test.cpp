@@ -35,8 +35,9 @@ TEST_F(AlertContract, ExportsExactlyTheContract)
 {
     const std::set<std::string> names = plat::test::DefinedDynamicSymbols(Root.Path() + "CommonLib/TriggerPad.so");
     const std::set<std::string> listed = ContractExports();
-    EXPECT_EQ((std::set<std::string>{"CloseTriggerListForm", "PreOrderExecute", "TriggerListExecute", "_OrderAlertForm"}),
-              listed);
+    EXPECT_EQ(
+        (std::set<std::string>{"CloseTriggerListForm", "PreOrderExecute", "TriggerListExecute", "_OrderAlertForm"}),
+        listed);
     EXPECT_EQ(listed, names);
     EXPECT_EQ(nullptr, *FormPointer);
     // No form open: nothing to close, and the call reports success.

@@ -59,18 +59,20 @@ protected:
     static Pairs Category(const char* id, const char* sub, const char* exchange, const char* code, const char* name,
                           const char* orderTypes = "", const char* trustTypes = "")
     {
-        return {{126, id},         {127, sub},        {51, exchange}, {52, "-1"}, {109, code},
-                {53, plat::Utf8ToCp950(name)}, {128, orderTypes}, {129, trustTypes}, {67, "1"}, {90, "1"}};
+        return {{126, id},         {127, sub},        {51, exchange},
+                {52, "-1"},        {109, code},       {53, plat::Utf8ToCp950(name)},
+                {128, orderTypes}, {129, trustTypes}, {67, "1"},
+                {90, "1"}};
     }
 
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TriggerPadHost::SetUp());
-        ASSERT_NO_FATAL_FAILURE(PushList(
-            2, 26,
-            {Ref("11", "1", "新倉"), Ref("11", "9", "自動"), Ref("101", "ROD", "ROD 當日有效"),
-             Ref("101", "SLO", "SLO 停損限價", "201"), Ref("101", "MIT", "MIT 觸價轉市價", "202"),
-             Ref("201", "1", "停損"), Ref("201", "2", "停利"), Ref("202", "1", "觸價")}));
+        ASSERT_NO_FATAL_FAILURE(
+            PushList(2, 26,
+                     {Ref("11", "1", "新倉"), Ref("11", "9", "自動"), Ref("101", "ROD", "ROD 當日有效"),
+                      Ref("101", "SLO", "SLO 停損限價", "201"), Ref("101", "MIT", "MIT 觸價轉市價", "202"),
+                      Ref("201", "1", "停損"), Ref("201", "2", "停利"), Ref("202", "1", "觸價")}));
         // Two exchanges of market 16 (CME with two products, one without relative information, and
         // ICE), a product category of market 16 that is no exchange, and EUREX of market 17.
         categories_ = {Category("7", "-1", "16", "CME", "CME"),
@@ -84,9 +86,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PushList(2, 4,
                                          {Product("16", "-1", "ES", "小S&P"), Product("16", "-1", "ZB", "美債"),
                                           Product("16", "-1", "CT", "棉花")}));
-        ASSERT_NO_FATAL_FAILURE(Download(16, -1,
-                                         {Contract("ESH4", "ES", "202403", "20240315"),
-                                          Contract("ZBM4", "ZB", "202406", "20240618")}));
+        ASSERT_NO_FATAL_FAILURE(Download(
+            16, -1, {Contract("ESH4", "ES", "202403", "20240315"), Contract("ZBM4", "ZB", "202406", "20240618")}));
     }
 
     void WithForeign(const std::function<void(TOrderAlertForm*)>& act)
@@ -146,7 +147,8 @@ TEST_F(AlertFormForeign, OrderTypesConditionsAndMethods)
         ASSERT_TRUE(form->ForeignProducts && !form->ForeignProducts->empty());
         void* es = form->ForeignProducts->front();
         form->FForeignPanel->FillForeignOrderTypes(es);
-        EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}), Items(form->ComboBox304));
+        EXPECT_EQ((std::vector<std::string>{"ROD 當日有效", "SLO 停損限價", "MIT 觸價轉市價"}),
+                  Items(form->ComboBox304));
         EXPECT_EQ((std::vector<std::string>{"觸價"}), Items(form->ComboBox305)) << "MIT's field, the later link";
         EXPECT_EQ("ROD", std::string(static_cast<const char*>(form->ComboBox304->SelectedObject())));
         // The chosen type stays chosen on a refill.
@@ -257,8 +259,8 @@ TEST_F(AlertFormForeign, SideAndPriceFromAnotherWindow)
         es.BID = 112.5;
         apply(block(1, 6, ""));
         std::string whole, fraction;
-        ASSERT_TRUE(HostBookKeep->TransformQuoteFraction(&es, std::strtod(TSymbol(&es).GetText(6).bytes.c_str(), nullptr),
-                                                         &whole, &fraction));
+        ASSERT_TRUE(HostBookKeep->TransformQuoteFraction(
+            &es, std::strtod(TSymbol(&es).GetText(6).bytes.c_str(), nullptr), &whole, &fraction));
         EXPECT_FALSE(whole.empty());
         EXPECT_EQ(whole, form->Edit303->Text());
         EXPECT_EQ(fraction, form->Edit305->Text());

@@ -54,10 +54,10 @@ protected:
         };
         market_ = std::make_unique<localmarket::LocalMarket>(o);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
+                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
+                          "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         // Consent from the order set-up's default rather than from the account's mark.
         Store("TriggerList", "UseAccountFlag", "0");
@@ -218,8 +218,8 @@ TEST_F(TriggerPadLocalMarket, AnOrderDefinedOnTheFormIsFilled)
         form->ComboBox004->SetText("2330");
         form->Edit001->SetText("1");
         form->Edit002->SetText("1100");
-        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() +
-                                                "/triggerpad-market-defined.png"));
+        EXPECT_TRUE(
+            form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-market-defined.png"));
         form->BtnOrder->Click();
         if (form->ModalResult() == 0) {
             ADD_FAILURE() << "not stored: " << boxes.Last().text;
@@ -445,8 +445,8 @@ TEST_F(TriggerPadLocalMarket, ARequestsPreparedOrderIsShownAndFilled)
         EXPECT_EQ("3", form->Edit001->Text());
         EXPECT_EQ("市價", form->Edit002->Text());
         EXPECT_EQ("IOC", form->ComboBox005->Text());
-        EXPECT_TRUE(form->grab().toImage().save(QCoreApplication::applicationDirPath() +
-                                                "/triggerpad-market-request.png"));
+        EXPECT_TRUE(
+            form->grab().toImage().save(QCoreApplication::applicationDirPath() + "/triggerpad-market-request.png"));
 
         const auto pick = [form](const char* account) {
             for (int i = 0; i < form->ComboBoxAccount->ItemCount(); ++i)

@@ -50,14 +50,15 @@ protected:
     {
         plat::test::WriteLocalMarketSettings(Root);
         // The market's last price is the default price of a sell.
-        ASSERT_NO_FATAL_FAILURE(triggerpadtest::WriteOrderSetup(
-            Root, {{"DefPrc", "Enabled", "1"}, {"DefPrc", "SectType", "1"}}, {{"DefPrc", "B", "19"}, {"DefPrc", "S", "14"}}));
+        ASSERT_NO_FATAL_FAILURE(
+            triggerpadtest::WriteOrderSetup(Root, {{"DefPrc", "Enabled", "1"}, {"DefPrc", "SectType", "1"}},
+                                            {{"DefPrc", "B", "19"}, {"DefPrc", "S", "14"}}));
         market_ = std::make_unique<localmarket::LocalMarket>(plat::test::LocalMarketDay(LOCALMARKET_DATA));
         ASSERT_TRUE(market_->Ok()) << market_->Error();
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
+                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
+                          "CommonLib/TicketKit.so", "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         Store("TriggerList", "UseAccountFlag", "0");
         Store("TriggerList", "DefaultConsent", "1");
@@ -73,10 +74,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalOrders(Root, *market_, window_, order_));
         ASSERT_TRUE(PumpUntil([&] {
             return plat::test::CountNotices(notices_, NoticeKind(2, 105), 1) > 0 &&
-                   plat::test::CountNotices(notices_, NoticeKind(2, 105), 2) > 0;
+                plat::test::CountNotices(notices_, NoticeKind(2, 105), 2) > 0;
         }));
         ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalQuotes(
-            Root, *market_, window_, quote_, [this] { return quoteConnected_ > 0; }, [this] { return quoteAccepted_ > 0; }));
+            Root, *market_, window_, quote_, [this] { return quoteConnected_ > 0; },
+            [this] { return quoteAccepted_ > 0; }));
         platform_ = std::make_unique<TVantoroPlatform>();
         bookKeep_ = std::make_unique<TBookKeepInterface>(nullptr, Application);
         config_ = std::make_unique<TOrderConfigInterface>();
@@ -167,7 +169,8 @@ TEST_F(TriggerPadMarketSymbols, TheNearTxfOpensTheFuturesTabAndATypedStockTakesT
         TOrderAlertForm* form = OpenAlertForm();
         shown = true;
         // Whatever fails below, the form closes and the case goes on.
-        const std::unique_ptr<void, std::function<void(void*)>> closing(form, [this](void*) { CloseTriggerListForm(); });
+        const std::unique_ptr<void, std::function<void(void*)>> closing(form,
+                                                                        [this](void*) { CloseTriggerListForm(); });
         // The futures tab, the contract of the market's list chosen and kept in the box's Tag.
         ASSERT_TRUE(PumpUntil([&] { return form->ComboBox102->ItemIndex() >= 0; }, 3000))
             << Txf->Key.sexc << " tab " << form->PageControl1->ActivePageIndex() << " " << boxes.Last().text;

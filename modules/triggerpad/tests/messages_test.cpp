@@ -213,9 +213,9 @@ TEST_F(AlertFormSecondFuturesLayout, TheStockFuturesSeparatorAndTheSpreadPriceLa
         form->Edit101B->SetText("7");
         form->ComboBox102B->SetItemIndex(1);
         form->FMessages->ComboBox102BChange(form->ComboBox102B);
-        for (QWidget* control : std::initializer_list<QWidget*>{form->ComboBox105B, form->ComboBox103, form->ComboBox104B,
-                                                                form->ComboBox101B, form->Edit101B, form->Edit102B,
-                                                                form->KVSpeedButton7B, form->KVSpeedButton8B})
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 form->ComboBox105B, form->ComboBox103, form->ComboBox104B, form->ComboBox101B, form->Edit101B,
+                 form->Edit102B, form->KVSpeedButton7B, form->KVSpeedButton8B})
             EXPECT_FALSE(control->isEnabledTo(control->parentWidget())) << control->objectName().toStdString();
         form->ComboBox102B->SetItemIndex(2);
         form->FMessages->ComboBox102BChange(form->ComboBox102B);
@@ -336,12 +336,14 @@ TEST_F(AlertFormStockHints, TheRiskPromptOverTheForm)
             // The whole screen once the box is painted: the form with its hint line and the box
             // in front of it.
             QWidget* shown = nullptr;
-            plat::test::PumpUntil([&] {
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->windowTitle() == QString::fromStdString(box.caption))
-                        shown = w;
-                return shown && shown->windowHandle() && shown->windowHandle()->isExposed();
-            }, 3000);
+            plat::test::PumpUntil(
+                [&] {
+                    for (QWidget* w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && w->windowTitle() == QString::fromStdString(box.caption))
+                            shown = w;
+                    return shown && shown->windowHandle() && shown->windowHandle()->isExposed();
+                },
+                3000);
             for (int i = 0; i < 5; ++i)
                 QCoreApplication::processEvents();
             if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -139,7 +139,8 @@ TEST_F(AlertFormPanels, DefaultPricesTypedPricesAndTheClearsEntries)
 
 TEST_F(AlertFormPanels, StockEntryAndTheRecentSymbols)
 {
-    ASSERT_NO_FATAL_FAILURE(Download(1, 4, {{{13, "6488"}, {53, plat::Utf8ToCp950("環球晶")}, {189, "1000"}, {44, "520"}}}));
+    ASSERT_NO_FATAL_FAILURE(
+        Download(1, 4, {{{13, "6488"}, {53, plat::Utf8ToCp950("環球晶")}, {189, "1000"}, {44, "520"}}}));
     plat::test::MessageBoxRecorder boxes;
     WithStockForm([&](TOrderAlertForm* form) {
         form->ComboBox004->Clear();
@@ -197,7 +198,8 @@ TEST_F(AlertFormPanels, OptionPriceWordAndForeignOrderTypes)
         EXPECT_EQ(0, form->ComboBox203->ItemIndex());
 
         // MTL has no price to pick; SLO shows its stop condition.
-        static const TOpenCloseRow types[] = {{"MTL", "MTL 最佳委託價"}, {"SLO", "SLO 停損限價"}, {"ROD", "ROD 當日有效"}};
+        static const TOpenCloseRow types[] = {
+            {"MTL", "MTL 最佳委託價"}, {"SLO", "SLO 停損限價"}, {"ROD", "ROD 當日有效"}};
         form->ComboBox304->Clear();
         for (const TOpenCloseRow& row : types)
             form->ComboBox304->AddItem(row.Name, const_cast<TOpenCloseRow*>(&row));

@@ -161,7 +161,8 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         ASSERT_TRUE(form->FSymbols->ResolveStockSymbol(form->ComboBox004, 'C', code));
         form->Edit001->SetText(c.lots);
         form->Edit002->SetText(c.price);
-        EXPECT_EQ(c.allowed, form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+        EXPECT_EQ(c.allowed,
+                  form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
         if (c.allowed) {
             EXPECT_EQ(0, boxes.Count());
         } else {
@@ -173,27 +174,28 @@ TEST_P(AlertFormAmount, AgainstTheLimit)
         if (!c.allowed) {
             boxes.Clear();
             SetErrorShowing(true);
-            EXPECT_FALSE(form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+            EXPECT_FALSE(
+                form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
             EXPECT_EQ(0, boxes.Count());
             SetErrorShowing(false);
         }
         // Only the regular session is checked.
         form->ComboBox002->SetItemIndex(1);
-        EXPECT_TRUE(form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
+        EXPECT_TRUE(
+            form->FPrices->CheckOrderAmount(form->ComboBox002, form->ComboBox004, form->Edit002, form->Edit001));
         form->ComboBox002->SetItemIndex(0);
     });
 }
 
 // 2330 trades in lots of 1,000 shares. 499 lots at 9,000 is 4,491,000,000: cut to 32 bits it would
 // pass a limit of 1,000,000,000.
-INSTANTIATE_TEST_SUITE_P(
-    Limits, AlertFormAmount,
-    ::testing::Values(TAmountCase{"1000000", "2", "600", false, "1,000,000"},
-                      TAmountCase{"1000000", "2", "500", false, "1,000,000"},
-                      TAmountCase{"1000000", "1", "999", true, ""},
-                      TAmountCase{"1000000000", "499", "9000", false, "1,000,000,000"},
-                      TAmountCase{"0", "499", "9000", true, ""},
-                      TAmountCase{"1000000", "x", "600", false, "1,000,000"}));
+INSTANTIATE_TEST_SUITE_P(Limits, AlertFormAmount,
+                         ::testing::Values(TAmountCase{"1000000", "2", "600", false, "1,000,000"},
+                                           TAmountCase{"1000000", "2", "500", false, "1,000,000"},
+                                           TAmountCase{"1000000", "1", "999", true, ""},
+                                           TAmountCase{"1000000000", "499", "9000", false, "1,000,000,000"},
+                                           TAmountCase{"0", "499", "9000", true, ""},
+                                           TAmountCase{"1000000", "x", "600", false, "1,000,000"}));
 
 // An account whose authority mask carries the consent mark 0x800 defines alert orders; another
 // mark does not open the gate.

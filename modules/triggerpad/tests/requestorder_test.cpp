@@ -26,8 +26,8 @@ void AwaitRequest(const std::function<bool()>& applied)
 }
 
 // A request of the logged-in account of kind for a contract of exchange and sub-exchange.
-records::TriggerOrderRequest ContractRequest(char kind, std::int16_t exchange, std::int16_t subExchange, const char* code,
-                                             char side, const char* price, const char* priceType,
+records::TriggerOrderRequest ContractRequest(char kind, std::int16_t exchange, std::int16_t subExchange,
+                                             const char* code, char side, const char* price, const char* priceType,
                                              std::uint32_t quantity)
 {
     records::TriggerOrderRequest request{};
@@ -80,7 +80,8 @@ TEST_F(RequestOrderStock, SessionPriceAndLots)
         records::PutField(request.Order.PriceType, c.priceType);
         records::PutField(request.Order.TimeInForce, "IOC");
         WithRequestForm(symbol, request, [&](TOrderAlertForm* form) {
-            AwaitRequest([&] { return form->Edit002->Text() == c.shownPrice && form->Edit001->Text() == c.shownQuantity; });
+            AwaitRequest(
+                [&] { return form->Edit002->Text() == c.shownPrice && form->Edit001->Text() == c.shownQuantity; });
             EXPECT_EQ(form->TabSheet1, form->PageControl1->ActivePage());
             EXPECT_EQ(c.shownPrice, form->Edit002->Text());
             EXPECT_EQ(c.shownQuantity, form->Edit001->Text());
@@ -150,9 +151,8 @@ protected:
     void SetUp() override
     {
         TriggerPadHost::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Download(2, 3,
-                                         {Option("TXO18000M4", "202401", "18000", "P"),
-                                          Option("TXO18000A4", "202401", "18000", "C")}));
+        ASSERT_NO_FATAL_FAILURE(Download(
+            2, 3, {Option("TXO18000M4", "202401", "18000", "P"), Option("TXO18000A4", "202401", "18000", "C")}));
     }
 };
 
@@ -164,7 +164,8 @@ TEST_F(RequestOrderOptions, TheSideButtonFollowsTheContractAndTheSide)
         int optionSide;
     };
     // A month letter up to 'L' is a call, above it a put; an empty side buys.
-    const TCase cases[] = {{"TXO18000M4", 'S', 3}, {"TXO18000M4", 'B', 1}, {"TXO18000A4", '\0', 0}, {"TXO18000A4", 'S', 2}};
+    const TCase cases[] = {
+        {"TXO18000M4", 'S', 3}, {"TXO18000M4", 'B', 1}, {"TXO18000A4", '\0', 0}, {"TXO18000A4", 'S', 2}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.side);
         records::TQuoteSymbolRecord symbol = QuoteSymbol(2, 3, c.code);

@@ -38,8 +38,8 @@ TEST(TriggerPadPriceWords, TheLastMatchingRowWins)
         int subAfter;
     };
     const TCase cases[] = {
-        {"跌停", "跌停", "-0", 1, 0, 0},   {"漲停", "x", "+0", 1, 0, 0},       {"市價", "市價", " 0", 1, 0, 0},
-        {"範圍市價", "", "T0", 2, 0, 0},   {" 600", " 600", " 600", 1, 0, 0}, {"600", " 600", " 600", 16, 3, -1},
+        {"跌停", "跌停", "-0", 1, 0, 0}, {"漲停", "x", "+0", 1, 0, 0},      {"市價", "市價", " 0", 1, 0, 0},
+        {"範圍市價", "", "T0", 2, 0, 0}, {" 600", " 600", " 600", 1, 0, 0}, {"600", " 600", " 600", 16, 3, -1},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.word);
@@ -135,9 +135,9 @@ class TriggerPadWithoutTicket : public triggerpadtest::TriggerPadHost {
 protected:
     void WriteRootFiles() override
     {
-        for (const char* file : {"CommonLib/OrderInitialSetup/OrdConfig_d.ini",
-                                 "CommonLib/OrderInitialSetup/OrderSetupList_d.ini",
-                                 "CommonLib/OrderInitialSetup/OrderSetupItem_d.ini"})
+        for (const char* file :
+             {"CommonLib/OrderInitialSetup/OrdConfig_d.ini", "CommonLib/OrderInitialSetup/OrderSetupList_d.ini",
+              "CommonLib/OrderInitialSetup/OrderSetupItem_d.ini"})
             ASSERT_TRUE(Root.CopyFromBuildRoot(file)) << file;
         // The user's list is the shipped one (its order numbers the items) with the item on.
         std::string list = Root.Read("CommonLib/OrderInitialSetup/OrderSetupList_d.ini");

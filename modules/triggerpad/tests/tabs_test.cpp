@@ -75,7 +75,6 @@ protected:
     {
         return {{"Property", "CeilFloorButton", "0"}, {"Property", "StkTradeMode", "0"}};
     }
-
 };
 
 TEST_F(AlertFormTabs, SessionsButtonsAndDefaultsFollowTheTab)

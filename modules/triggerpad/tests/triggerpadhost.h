@@ -189,10 +189,9 @@ protected:
         if (WithTicketKit()) {
             ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/TicketKit.so"));
         }
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TriggerPad.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TriggerPad.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
         StoreSettings();
         // The test server's accounts carry no risk-consent mark: every account counts as
@@ -249,7 +248,7 @@ protected:
                 ASSERT_TRUE(plat::test::PumpUntil([] {
                     MSG pending{};
                     return OpenAlertForm() == nullptr ||
-                           !::PeekMessage(&pending, OpenAlertForm()->Handle(), WM_USER + 17, WM_USER + 17, PM_NOREMOVE);
+                        !::PeekMessage(&pending, OpenAlertForm()->Handle(), WM_USER + 17, WM_USER + 17, PM_NOREMOVE);
                 }));
                 Acted = true;
                 act(OpenAlertForm());
@@ -357,19 +356,10 @@ private:
                 {{51, "1"}, {12, "C"}, {32, kind}, {42, "1"}, {21, "20240102"}, {194, "09:00~13:30"}}));
         ASSERT_NO_FATAL_FAILURE(
             PushExchangeInfo({{51, "2"}, {12, "T"}, {32, "7"}, {42, "1"}, {21, "20240102"}, {194, "08:45~13:45"}}));
-        ASSERT_NO_FATAL_FAILURE(Download(1, 0,
-                                         {{{13, "2330"},
-                                           {53, plat::Utf8ToCp950("台積電")},
-                                           {189, "1000"},
-                                           {43, "660"},
-                                           {44, "600"},
-                                           {45, "540"}},
-                                          {{13, "2317"},
-                                           {53, plat::Utf8ToCp950("鴻海")},
-                                           {189, "1000"},
-                                           {43, "110"},
-                                           {44, "100"},
-                                           {45, "90"}}}));
+        ASSERT_NO_FATAL_FAILURE(Download(
+            1, 0,
+            {{{13, "2330"}, {53, plat::Utf8ToCp950("台積電")}, {189, "1000"}, {43, "660"}, {44, "600"}, {45, "540"}},
+             {{13, "2317"}, {53, plat::Utf8ToCp950("鴻海")}, {189, "1000"}, {43, "110"}, {44, "100"}, {45, "90"}}}));
         ASSERT_NO_FATAL_FAILURE(Download(2, 0,
                                          {{{13, "TXFC4"},
                                            {53, plat::Utf8ToCp950("台指期03")},
@@ -417,13 +407,13 @@ inline void WriteOrderSetup(plat::test::TempAppRoot& root, const std::vector<TIn
     const std::string folder = "CommonLib/OrderInitialSetup/";
     for (const char* file : {"OrdConfig_d.ini", "OrderSetupList_d.ini", "OrderSetupItem_d.ini"})
         ASSERT_TRUE(root.CopyFromBuildRoot(folder + file)) << file;
-    for (const auto& [file, edits] : {std::pair{"OrderSetupList_d.ini", &list}, std::pair{"OrderSetupItem_d.ini", &items}}) {
+    for (const auto& [file, edits] :
+         {std::pair{"OrderSetupList_d.ini", &list}, std::pair{"OrderSetupItem_d.ini", &items}}) {
         std::string text = root.Read(folder + file);
         for (const TIniEdit& edit : *edits)
             EditIni(text, edit);
         root.Write(folder + file, text);
     }
 }
-
 
 } // namespace triggerpadtest

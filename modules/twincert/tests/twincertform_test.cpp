@@ -204,8 +204,9 @@ TEST_F(TwinCertWindow, AStateWithoutSlotOnesBytesRestoresTheOthersAndWritesBackT
     char line[512] = {};
     ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
     ::pclose(pipe);
-    EXPECT_EQ(std::string(line), "1 0 030102 1 007469636bff - 5b51756f74655d0d0a4c6576656c733d350d0a "
-                                 "7469636b73206f662074686520756e6465726c79696e67 True\n");
+    EXPECT_EQ(std::string(line),
+              "1 0 030102 1 007469636bff - 5b51756f74655d0d0a4c6576656c733d350d0a "
+              "7469636b73206f662074686520756e6465726c79696e67 True\n");
 }
 
 TEST_F(TwinCertWindow, ADamagedLengthEmptiesOnlyItsSlot)

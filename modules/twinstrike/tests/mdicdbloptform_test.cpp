@@ -152,8 +152,8 @@ TEST_F(DoubleOptionBoard, TheDirectoryReadsWithPythonsStruct)
     TMemoryStream out;
     ExportParam(form, &out);
     plat::test::TempAppRoot root;
-    const std::string file =
-        root.Write("dblopt.bin", std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size())));
+    const std::string file = root.Write(
+        "dblopt.bin", std::string(static_cast<const char*>(out.Memory()), static_cast<std::size_t>(out.Size())));
     const std::string script = root.Write("read.py",
                                           "import struct,sys\n"
                                           "b=open(sys.argv[1],'rb').read()\n"

@@ -478,7 +478,8 @@ TEST_F(AccountDialogs, PrincipalsLogInAgainAfterADroppedLinkWithoutTheDialog)
         return true;
     };
     form->GridButtonClick(3, 2);
-    ASSERT_TRUE(PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && TAcctItem(second).GetLinkedEntry(); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return server_.LoginsAccepted() == logins + 2 && TAcctItem(second).GetLinkedEntry(); }));
     form->GridButtonClick(0, 2);
     ASSERT_TRUE(PumpUntil([&] { return TAcctItem(second).GetLinkedEntry() == nullptr; }));
     form->Hide();

@@ -88,8 +88,7 @@ TEST_F(BrokerPages, TheTableGivesEachPageItsTitleAddressAndParameters)
         {1, false, "密碼變更", "https://broker.example/pw?t=%20&br="},
         // The group page's name is its title and is not sent.
         {3, true, "我的群組", "https://broker.example/group?id=A123456789"},
-        {4, true, "資券配額",
-         "https://broker.example/quota?x=1?kind=margin&ac=0098765&who=%A4%FD%A4j%A9%FA"},
+        {4, true, "資券配額", "https://broker.example/quota?x=1?kind=margin&ac=0098765&who=%A4%FD%A4j%A9%FA"},
         // Certificate renewal never has a page.
         {2, true, "", ""},
     };

@@ -330,10 +330,8 @@ TEST_F(PriceEdits, LimitKeywordsAndCeilingOfTEx)
         BYTE market;
         const char* text;
     } refusals[] = {
-        {"市價", 'S', "價格輸入錯誤！"},
-        {"abc", 'C', "價格輸入錯誤！"},
-        {"12abc", 'C', "價格輸入錯誤！"},
-        {"0", 'C', "委託價格 0 必須大於零！"},
+        {"市價", 'S', "價格輸入錯誤！"},         {"abc", 'C', "價格輸入錯誤！"},
+        {"12abc", 'C', "價格輸入錯誤！"},        {"0", 'C', "委託價格 0 必須大於零！"},
         {"-3", 'C', "委託價格 -3 必須大於零！"},
     };
     for (const auto& r : refusals) {

@@ -198,7 +198,6 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     EXPECT_TRUE(orders->testAttribute(Qt::WA_ShowWithoutActivating));
     Shot(orders, "reportpopup_orders.png");
 
-
     Send(2,
          {{13, "TXFA4"},
           {12, "F"},
@@ -323,8 +322,8 @@ TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)
 // that fill alone.
 TEST_F(ReportPopups, AfterALogInAgainOnlyWhatIsNewPopsUp)
 {
-    const Pairs fill{{13, "TXFA4"}, {12, "F"},  {9, "A0001"},  {17, "B"},  {11, "0"},    {19, "20240102"},
-                     {21, "20240102"}, {10, "S1"}, {36, "F1"}, {38, "1"}, {70, "18000"}};
+    const Pairs fill{{13, "TXFA4"},    {12, "F"},  {9, "A0001"}, {17, "B"}, {11, "0"},    {19, "20240102"},
+                     {21, "20240102"}, {10, "S1"}, {36, "F1"},   {38, "1"}, {70, "18000"}};
     Send(1, Order("A0001", 'Y'));
     Send(2, fill);
     ASSERT_NE(nullptr, WaitShown(fills_));

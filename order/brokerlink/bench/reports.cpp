@@ -38,13 +38,13 @@ void AppendReport(std::string& buffer, int i, int count)
     const std::string symbol = "TXF" + std::to_string(order % 97);
     std::string body;
     if (i % 10 == 9) {
-        body = "1=1;2=2;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;10=S" +
-            std::to_string(order) + ";36=F" + std::to_string(i) + ";38=1;70=10.5;39=90000;";
+        body = "1=1;2=2;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;10=S" + std::to_string(order) +
+            ";36=F" + std::to_string(i) + ";38=1;70=10.5;39=90000;";
     } else {
         const bool first = i < orders;
-        body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;6=I;24=" +
-            (first ? "W" : "Y") + ";9=A" + std::to_string(order) + ";10=S" + std::to_string(order) +
-            ";14=10;16=100;195=K" + std::to_string(order) + ";19=20240102;20=90000.123;21=20240102;";
+        body = "1=1;2=1;4=9A95;5=" + account + ";48=F;13=" + symbol + ";12=F;51=2;52=2;6=I;24=" + (first ? "W" : "Y") +
+            ";9=A" + std::to_string(order) + ";10=S" + std::to_string(order) + ";14=10;16=100;195=K" +
+            std::to_string(order) + ";19=20240102;20=90000.123;21=20240102;";
     }
     buffer += body;
     buffer += '\0';
@@ -83,13 +83,11 @@ class TReplay {
 public:
     static constexpr int kChunk = 10000;
 
-    explicit TReplay(int count)
-        : count_(count), kernel_(std::make_unique<TOrderKernel>())
+    explicit TReplay(int count) : count_(count), kernel_(std::make_unique<TOrderKernel>())
     {
         kernel_->StartKernel();
         for (int a = 0; a < 10; ++a) {
-            auto* account =
-                static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
+            auto* account = static_cast<records::AccountRecord*>(std::calloc(1, sizeof(records::AccountRecord)));
             std::strcpy(account->BranchCode, "9A95");
             std::strcpy(account->AccountNo, std::to_string(1000000 + a).c_str());
             account->AccountType = 'F';

@@ -21,9 +21,7 @@ namespace {
 
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        return fuzzfolder::Make("reference_files_fuzz_");
-    }();
+    static const std::string folder = [] { return fuzzfolder::Make("reference_files_fuzz_"); }();
     return folder;
 }
 

@@ -278,8 +278,7 @@ TEST_F(AccountMessagesTest, RecordsAreWholeOnceListed)
         walk(TOrderListKind::OrderAccounts, [](void* r) {
             const auto* a = static_cast<const records::AccountRecord*>(r);
             return FieldString(a->BranchCode) == "9A95" && !FieldString(a->AccountNo).empty() &&
-                FieldString(a->UserId) == "A123456789" && records::AccountLoginResult(*a) == 1 &&
-                a->QueryLetter == 'N';
+                FieldString(a->UserId) == "A123456789" && records::AccountLoginResult(*a) == 1 && a->QueryLetter == 'N';
         });
         walk(TOrderListKind::AccountItems, [](void* r) {
             const auto* i = static_cast<const records::AccountItemRecord*>(r);

@@ -38,9 +38,11 @@ void WriteIni(const std::string& path, const std::string& sections)
     Python("import configparser,sys,os\n"
            "c=configparser.ConfigParser(interpolation=None)\n"
            "c.optionxform=str\n"
-           "c.read_dict(" + sections + ")\n"
-           "os.makedirs(os.path.dirname(sys.argv[1]),exist_ok=True)\n"
-           "c.write(open(sys.argv[1],'w',encoding='utf-8'))\n",
+           "c.read_dict(" +
+               sections +
+               ")\n"
+               "os.makedirs(os.path.dirname(sys.argv[1]),exist_ok=True)\n"
+               "c.write(open(sys.argv[1],'w',encoding='utf-8'))\n",
            path);
 }
 
@@ -50,7 +52,8 @@ std::string ReadKey(const std::string& path, const std::string& section, const s
                   "c=configparser.ConfigParser(interpolation=None)\n"
                   "c.optionxform=str\n"
                   "c.read(sys.argv[1],encoding='utf-8')\n"
-                  "print(c.get('" + section + "','" + key + "',fallback='<none>'),end='')\n",
+                  "print(c.get('" +
+                      section + "','" + key + "',fallback='<none>'),end='')\n",
                   path);
 }
 
@@ -83,9 +86,10 @@ TEST_F(CertOptions, TypeSectionStandsAloneAndMissingFilesGiveDefaults)
         EXPECT_EQ(none.DefaultPath, "C:");
         EXPECT_EQ(none.CustomURL, "");
     }
-    WriteIni(DefFile(), "{'FileOption': {'VerifyAcctCert': '1', 'ShowSavePassword': '1', 'CertFileName': 'user.pfx',"
-                        " 'DefaultPath': 'D:\\\\certs', 'CustomURL': 'https://info.example/cert'},"
-                        " 'CertSignLibType06': {'DefaultPath': '<CSIDL5>\\\\ekey'}}");
+    WriteIni(DefFile(),
+             "{'FileOption': {'VerifyAcctCert': '1', 'ShowSavePassword': '1', 'CertFileName': 'user.pfx',"
+             " 'DefaultPath': 'D:\\\\certs', 'CustomURL': 'https://info.example/cert'},"
+             " 'CertSignLibType06': {'DefaultPath': '<CSIDL5>\\\\ekey'}}");
     TCertOption o(Root());
     EXPECT_TRUE(o.VerifyAcctCert);
     EXPECT_TRUE(o.ShowSavePassword);
@@ -103,10 +107,11 @@ TEST_F(CertOptions, TypeSectionStandsAloneAndMissingFilesGiveDefaults)
 
 TEST_F(CertOptions, OptionPagesKeepFileOrderAndBuildTheirAddresses)
 {
-    WriteIni(DefFile(), "{'FileOption01': {'name': '申請憑證', 'url': 'https://ca.example/apply', 'idno': '$5',"
-                        " 'checksum': ''},"
-                        " 'FileOption02': {'name': 'B', 'Encode': 'KVT', 'key': 'K7', 'url': 'https://ca.example/b',"
-                        " 'idno': '$5', 'who': 'a b&c=d', 'skip': '', 'checksum': ''}}");
+    WriteIni(DefFile(),
+             "{'FileOption01': {'name': '申請憑證', 'url': 'https://ca.example/apply', 'idno': '$5',"
+             " 'checksum': ''},"
+             " 'FileOption02': {'name': 'B', 'Encode': 'KVT', 'key': 'K7', 'url': 'https://ca.example/b',"
+             " 'idno': '$5', 'who': 'a b&c=d', 'skip': '', 'checksum': ''}}");
     TCertOption o(Root());
     EXPECT_EQ(o.Options[0].name, "申請憑證");
     EXPECT_EQ(o.Options[0].url, "https://ca.example/apply");

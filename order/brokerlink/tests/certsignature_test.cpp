@@ -124,10 +124,11 @@ private:
             fixture->Add(my, {"a_new.pem", a, "20250101000000Z"}) &&
             fixture->Add(my, {"b_first.pem", b, "20240301000000Z"}) &&
             fixture->Add(my, {"b_second.pem", b, "20240301000000Z"}) &&
-            fixture->Add(my, {"c_expired.pem", std::string(kOrg) + "/CN=C333333333", "20200101000000Z",
-                              "20210101000000Z"}) &&
-            fixture->Add(my, {"d_nokey.pem", std::string(kOrg) + "/CN=D444444444", "20240101000000Z",
-                              "20991231235959Z", false}) &&
+            fixture->Add(
+                my, {"c_expired.pem", std::string(kOrg) + "/CN=C333333333", "20200101000000Z", "20210101000000Z"}) &&
+            fixture->Add(
+                my,
+                {"d_nokey.pem", std::string(kOrg) + "/CN=D444444444", "20240101000000Z", "20991231235959Z", false}) &&
             fixture->Add(my, {"e_file.p12", std::string(kOrg) + "/CN=E555555555"});
     }
     ~Store() { RunShell("rm -rf '" + work + "'"); }
@@ -321,13 +322,18 @@ TEST_F(SignerTest, TypeElevenSignatureVerifiesOutsideOverTheUtf16Text)
     WriteFile(dir + "sig2.b64", second);
     WriteFile(dir + "text.cp950", text);
     const std::string ca = Store::Get().fixture->CaFile();
-    ASSERT_TRUE(RunShell("cd '" + dir + "' && base64 -d sig1.b64 > sig1.der && base64 -d sig2.b64 > sig2.der"
+    ASSERT_TRUE(RunShell("cd '" + dir +
+                         "' && base64 -d sig1.b64 > sig1.der && base64 -d sig2.b64 > sig2.der"
                          " && iconv -f CP950 -t UTF-16LE text.cp950 > text.u16"));
-    EXPECT_TRUE(RunShell("cd '" + dir + "' && openssl cms -verify -inform DER -in sig1.der -binary -content text.u16"
-                         " -CAfile '" + ca + "' -out /dev/null"));
+    EXPECT_TRUE(RunShell("cd '" + dir +
+                         "' && openssl cms -verify -inform DER -in sig1.der -binary -content text.u16"
+                         " -CAfile '" +
+                         ca + "' -out /dev/null"));
     std::string out;
-    EXPECT_FALSE(RunShell("cd '" + dir + "' && openssl cms -verify -inform DER -in sig1.der -binary"
-                          " -content text.cp950 -CAfile '" + ca + "' -out /dev/null",
+    EXPECT_FALSE(RunShell("cd '" + dir +
+                              "' && openssl cms -verify -inform DER -in sig1.der -binary"
+                              " -content text.cp950 -CAfile '" +
+                              ca + "' -out /dev/null",
                           &out));
     std::string print1, print2, certs;
     ASSERT_TRUE(RunShell("cd '" + dir + "' && openssl cms -cmsout -print -inform DER -in sig1.der", &print1));
@@ -337,8 +343,8 @@ TEST_F(SignerTest, TypeElevenSignatureVerifiesOutsideOverTheUtf16Text)
     EXPECT_EQ(std::string::npos, print1.find("SMIMECapabilities"));
     EXPECT_NE(std::string::npos, print1.find("sha256"));
     EXPECT_NE(std::string::npos, print1.find("eContent: <ABSENT>"));
-    ASSERT_TRUE(RunShell("cd '" + dir + "' && openssl pkcs7 -inform DER -in sig1.der -print_certs | grep -c '^subject='",
-                         &certs));
+    ASSERT_TRUE(RunShell(
+        "cd '" + dir + "' && openssl pkcs7 -inform DER -in sig1.der -print_certs | grep -c '^subject='", &certs));
     EXPECT_EQ("1\n", certs);
     // Each signature carries its own signing time, a minute apart here.
     const auto signingTime = [](const std::string& print) {
@@ -545,8 +551,8 @@ TEST_F(SignerTest, LogAppendsTheSameDayAndEmptiesAWeekLater)
     };
     std::string path = Make(0).LogFileName();
     signer_.reset();
-    EXPECT_NE(std::string::npos, ReadFile(root_ + "/Config/CertOption.ini").find(
-                                     "LastDate=" + std::to_string(PackedFileDate(Now()))));
+    EXPECT_NE(std::string::npos,
+              ReadFile(root_ + "/Config/CertOption.ini").find("LastDate=" + std::to_string(PackedFileDate(Now()))));
     Make(0);
     signer_.reset();
     EXPECT_EQ(2, begins(ReadFile(path)));
@@ -557,15 +563,14 @@ TEST_F(SignerTest, LogAppendsTheSameDayAndEmptiesAWeekLater)
 
 TEST(CertSignLogSlots, MatchDaysSince18991230ModuloTheCycle)
 {
-    const std::vector<std::string> python = plat::test::RunPythonScript(
-        "/tmp", R"(import datetime, sys
+    const std::vector<std::string> python = plat::test::RunPythonScript("/tmp", R"(import datetime, sys
 for cycle in (1, 2):
     for d in ("2026-03-02", "2026-03-08", "2026-03-09", "2026-03-15", "2000-02-29"):
         day = datetime.date.fromisoformat(d)
         n = (day - datetime.date(1899, 12, 30)).days
         print("%03d_%s.log" % (n % (7 * cycle) + 1, day.strftime("%a").upper()))
 )",
-        {});
+                                                                        {});
     std::vector<std::string> ours;
     for (int cycle : {1, 2})
         for (auto [y, m, d] : {std::tuple{2026, 3, 2}, {2026, 3, 8}, {2026, 3, 9}, {2026, 3, 15}, {2000, 2, 29}})
@@ -621,7 +626,8 @@ TEST(SigningErrorTexts, AccountLabelComErrorAndCutting)
     EXPECT_EQ("( -- )bhno-cseq sname", signtexts::FormatAccountLabel(nullptr, Texts));
     std::string out;
     EXPECT_FALSE(signtexts::FormatComError(0, "r", "t", out));
-    EXPECT_TRUE(signtexts::FormatComError(static_cast<std::int32_t>(0x80040154), "Class not registered", "T30157", out));
+    EXPECT_TRUE(
+        signtexts::FormatComError(static_cast<std::int32_t>(0x80040154), "Class not registered", "T30157", out));
     EXPECT_EQ("錯誤代碼 : 80040154\n\n錯誤原因 : Class not registered\n\n錯誤訊息 : T30157", out);
     // A format text that does not fit its arguments is given as it stands.
     EXPECT_EQ("%d %d", signtexts::FillFormat("%d %d", {"text"}));
@@ -712,8 +718,8 @@ TEST_F(SignerTest, ExpiryWarningByDaysLeft)
         bool expired;
         const char* line2;
     } cases[] = {
-        {30.5, false, false, ""}, {30, true, false, "D[30.0]"}, {1, true, false, "D[1.0]"},
-        {0.5, true, false, "T33375"}, {0, true, true, "T33374"}, {-1, true, true, "T33374"},
+        {30.5, false, false, ""},     {30, true, false, "D[30.0]"}, {1, true, false, "D[1.0]"},
+        {0.5, true, false, "T33375"}, {0, true, true, "T33374"},    {-1, true, true, "T33374"},
     };
     for (const Case& c : cases) {
         serverTime_ = expiry - c.daysLeft;

@@ -116,8 +116,9 @@ protected:
         folder_ = Root.Path() + "certs";
         ca_ = std::make_unique<CertFixture>(Root.Path() + "ca/");
         ASSERT_TRUE(ca_->Ok());
-        ASSERT_TRUE(ca_->Add(folder_ + "/", {"certsig.p12", "/C=TW/O=Test/OU=Unit/CN=A123456789", "20240101000000Z",
-                                             "20991231235959Z", true, kPassword, false}));
+        ASSERT_TRUE(ca_->Add(folder_ + "/",
+                             {"certsig.p12", "/C=TW/O=Test/OU=Unit/CN=A123456789", "20240101000000Z", "20991231235959Z",
+                              true, kPassword, false}));
     }
     void TearDown() override
     {
@@ -256,7 +257,8 @@ TEST_F(CertFileDialog, CheckSignsWithTheFileAndAWrongPasswordShowsTheTypesText)
 TEST_F(CertFileDialog, TwoFactorDropsTheLinkUntilConfirmedAndTheSameLogInConfirmsAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(Start("[FileOption]\nVerifyAcctCert=1\nShowSavePassword=1\nCertFileName=certsig.p12\n"
-                                  "DefaultPath=" + folder_ + "\n",
+                                  "DefaultPath=" +
+                                      folder_ + "\n",
                                   "PromptCertFileImport=1\n", {}, false));
     // After the log-in the dialog asks for the certificate and the link is dropped meanwhile.
     ASSERT_TRUE(PumpUntil([] { return Dialog() && Dialog()->isVisible(); }));
@@ -315,9 +317,10 @@ TEST_F(CertFileDialog, ConfirmingMovesToAnotherAccountOfTheSameIdentityNotSigned
 {
     // The pane as a desktop without the web engine shows it: the page's address, for the picture.
     plat::TWebView::SetDefaultEngine(plat::TWebView::Engine::Fallback);
-    ASSERT_NO_FATAL_FAILURE(Start("[FileOption]\nCertFileName=certsig.p12\nDefaultPath=" + folder_ + "\n"
-                                  "CustomURL=https://ca.example/info\n[FileOption01]\nname=申請憑證\n"
-                                  "url=https://ca.example/apply\nidno=$5\nchecksum=\n",
+    ASSERT_NO_FATAL_FAILURE(Start("[FileOption]\nCertFileName=certsig.p12\nDefaultPath=" + folder_ +
+                                      "\n"
+                                      "CustomURL=https://ca.example/info\n[FileOption01]\nname=申請憑證\n"
+                                      "url=https://ca.example/apply\nidno=$5\nchecksum=\n",
                                   "", {"7654321"}));
     records::AccountRecord* first = Account("1234567");
     records::AccountRecord* second = Account("7654321");
@@ -399,8 +402,8 @@ TEST(CertFileDefaultPath, PlaceholdersDrivesAndTheFileName)
         {"", "", true, home},
     };
     for (const Case& c : cases) {
-        root.Write("Order/Config/CertOptDef.ini", std::string("[FileOption]\nDefaultPath=") + c.defaultPath +
-                                                      "\nCertFileName=" + c.fileName + "\n");
+        root.Write("Order/Config/CertOptDef.ini",
+                   std::string("[FileOption]\nDefaultPath=") + c.defaultPath + "\nCertFileName=" + c.fileName + "\n");
         TFormCertFile form(nullptr, TCertFormServices{});
         form.SetRootPath(root.Path() + "Order");
         EXPECT_EQ(form.BuildDefaultPath(c.withAccount ? &a : nullptr), c.path) << c.defaultPath;

@@ -63,14 +63,18 @@ protected:
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         plat::test::CertFixture certs(root_.Path() + "ca");
         ASSERT_TRUE(certs.Ok());
-        ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"mine.pem", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789"}));
+        ASSERT_TRUE(
+            certs.Add(data + "/vantoro/certstore/My/", {"mine.pem", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789"}));
         // The numbered subject of library type 1, and a certificate file for the file types.
-        ASSERT_TRUE(certs.Add(data + "/vantoro/certstore/My/", {"numbered.pem", "/C=TW/O=Vantoro/OU=證券部/CN=TWA1234567891"}));
+        ASSERT_TRUE(
+            certs.Add(data + "/vantoro/certstore/My/", {"numbered.pem", "/C=TW/O=Vantoro/OU=證券部/CN=TWA1234567891"}));
         storeSerial_ = SerialOf(certs.LastCertificate());
-        ASSERT_TRUE(certs.Add(root_.Path() + "files", {"mine.p12", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789",
-                                                       "20240101000000Z", "20991231235959Z", true, "pfxpw"}));
-        root_.Write("Order/Config/System.ini", "[System]\nBrokerName=KVT\n[Property]\nUseCertificate=" +
-                                                   std::to_string(libType) + "\nCheckSignature=1\n");
+        ASSERT_TRUE(certs.Add(root_.Path() + "files",
+                              {"mine.p12", "/C=TW/O=Vantoro/OU=證券部/CN=A123456789", "20240101000000Z",
+                               "20991231235959Z", true, "pfxpw"}));
+        root_.Write("Order/Config/System.ini",
+                    "[System]\nBrokerName=KVT\n[Property]\nUseCertificate=" + std::to_string(libType) +
+                        "\nCheckSignature=1\n");
         root_.Write("Order/Config/CertOptDef.ini", "[SignOption]\nDefaultUnit=" + plat::Utf8ToCp950("證券部") + "\n");
         window_ = plat::CreateMessageTarget([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
         kernel_ = std::make_unique<TOrderKernel>();

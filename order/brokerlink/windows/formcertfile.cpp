@@ -601,8 +601,7 @@ void TFormCertFile::Button3Click()
         path += file;
     } else {
         const std::string id(FieldView(account_->UserId));
-        const std::string filter =
-            "PFX Files (" + id + ".pfx, certsig.p12)|" + id + ".pfx;certsig.p12|All (*.*)|*.*";
+        const std::string filter = "PFX Files (" + id + ".pfx, certsig.p12)|" + id + ".pfx;certsig.p12|All (*.*)|*.*";
         if (!ChooseFile || !ChooseFile(ExtractFilePath(DesktopPath(current)), filter, chosen))
             return;
         path = chosen;

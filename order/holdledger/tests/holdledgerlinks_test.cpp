@@ -109,8 +109,7 @@ protected:
         // The first log-in record (which names the reserve file) is kept when the account list's
         // download ends, a moment after the accounts themselves are listed.
         ASSERT_TRUE(PumpUntil([&] {
-            const records::TOrderLoginRecord* first =
-                Fn<records::TOrderLoginRecord*()>(broker_, "OrderFirstAccount")();
+            const records::TOrderLoginRecord* first = Fn<records::TOrderLoginRecord*()>(broker_, "OrderFirstAccount")();
             return first && first->AccountNo[0] != '\0';
         }));
 

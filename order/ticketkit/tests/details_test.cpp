@@ -31,8 +31,8 @@ protected:
         TicketHost::SetUp();
         if (HasFatalFailure())
             return;
-        CreateDetails = reinterpret_cast<std::int32_t (*)(TComponent*, void*)>(
-            GetProcAddress(Kit, "CreateEntrustAndMatchDetails"));
+        CreateDetails =
+            reinterpret_cast<std::int32_t (*)(TComponent*, void*)>(GetProcAddress(Kit, "CreateEntrustAndMatchDetails"));
         RegisteredDetails =
             reinterpret_cast<TFormEntrustAndMatchDetails**>(GetProcAddress(Kit, "_FormEntrustAndMatchDetails"));
         ASSERT_TRUE(CreateDetails && RegisteredDetails);
@@ -61,7 +61,8 @@ protected:
     }
     static Pairs Order(const char* orderNo, const char* symbol, const char* productClass)
     {
-        return {{13, symbol}, {12, productClass}, {9, orderNo}, {17, "B"}, {11, "0"}, {19, "20240102"}, {21, "20240102"}};
+        return {{13, symbol}, {12, productClass}, {9, orderNo},    {17, "B"},
+                {11, "0"},    {19, "20240102"},   {21, "20240102"}};
     }
 
     // The texts of one row of a grid.
@@ -80,11 +81,12 @@ protected:
 TEST_F(TicketKitDetails, TheLibraryOffersExactlyTheEntryPointsOfItsForms)
 {
     const std::set<std::string> expected = {
-        "CreateGenEntrustForm",       "CreateRefEntrustForm",     "IsPriceTableVisible", "IsPriceRefVisible",
-        "CreateSymbolBoard",          "CreateEntrustAndMatchDetails", "_FormEntrustment",  "_ReflactorFormEntrustment",
-        "_FormPriceTable",            "_TFormPriceRef",           "_OrdSymbolBoard",     "_FormChangeOrderOfStock",
-        "_FormModDelEntrust",         "_FormModDelOrder",         "_FormEntrustAndMatchDetails",
-        "CreatePriceRef",             "CreatePriceTable",         "CreateModDelOrderForm"};
+        "CreateGenEntrustForm", "CreateRefEntrustForm",      "IsPriceTableVisible",
+        "IsPriceRefVisible",    "CreateSymbolBoard",         "CreateEntrustAndMatchDetails",
+        "_FormEntrustment",     "_ReflactorFormEntrustment", "_FormPriceTable",
+        "_TFormPriceRef",       "_OrdSymbolBoard",           "_FormChangeOrderOfStock",
+        "_FormModDelEntrust",   "_FormModDelOrder",          "_FormEntrustAndMatchDetails",
+        "CreatePriceRef",       "CreatePriceTable",          "CreateModDelOrderForm"};
     EXPECT_EQ(expected, plat::test::DefinedDynamicSymbols(Root.Path() + "CommonLib/TicketKit.so"));
 
     // A caller binds the library by name and finds the offered forms, not the others.
@@ -103,10 +105,26 @@ TEST_F(TicketKitDetails, TheLibraryOffersExactlyTheEntryPointsOfItsForms)
 // has one; a null node shows an empty window.
 TEST_F(TicketKitDetails, ColumnsByProductClassAndTheEmptyWindow)
 {
-    SendReports({{1, With(Order("D0001", "6666", "D"), {{6, "I"}, {24, "Y"}, {10, "S0001"}, {14, "5"}, {16, "100"},
-                                                       {101, "ROD"}, {20, "90000.000"}, {22, "90000.500"}})},
-                 {1, With(Order("T0001", "TXFC4", "T"), {{6, "I"}, {24, "Y"}, {10, "S0002"}, {14, "2"}, {16, "17000"},
-                                                         {101, "ROD"}, {20, "90000.000"}, {22, "90000.500"}})}});
+    SendReports({{1,
+                  With(Order("D0001", "6666", "D"),
+                       {{6, "I"},
+                        {24, "Y"},
+                        {10, "S0001"},
+                        {14, "5"},
+                        {16, "100"},
+                        {101, "ROD"},
+                        {20, "90000.000"},
+                        {22, "90000.500"}})},
+                 {1,
+                  With(Order("T0001", "TXFC4", "T"),
+                       {{6, "I"},
+                        {24, "Y"},
+                        {10, "S0002"},
+                        {14, "2"},
+                        {16, "17000"},
+                        {101, "ROD"},
+                        {20, "90000.000"},
+                        {22, "90000.500"}})}});
     struct TCase {
         const char* order;
         int columns;
@@ -138,10 +156,18 @@ TEST_F(TicketKitDetails, ColumnsByProductClassAndTheEmptyWindow)
 TEST_F(TicketKitDetails, RefusedOrderShowsItsMessageOnAMergedRow)
 {
     const Pairs order = Order("E0001", "TXFC4", "T");
-    SendReports({{1, With(order, {{6, "I"}, {24, "W"}, {10, "S0003"}, {14, "2"}, {16, "17000"}, {101, "ROD"},
-                                  {20, "90000.000"}})},
-                 {1, With(order, {{6, "I"}, {24, "E"}, {10, "S0003"}, {14, "2"}, {16, "17000"}, {20, "90000.000"},
-                                  {26, plat::Utf8ToCp950("價格超過漲停")}})}});
+    SendReports(
+        {{1,
+          With(order, {{6, "I"}, {24, "W"}, {10, "S0003"}, {14, "2"}, {16, "17000"}, {101, "ROD"}, {20, "90000.000"}})},
+         {1,
+          With(order,
+               {{6, "I"},
+                {24, "E"},
+                {10, "S0003"},
+                {14, "2"},
+                {16, "17000"},
+                {20, "90000.000"},
+                {26, plat::Utf8ToCp950("價格超過漲停")}})}});
     records::ReportEntry* node = ReportOf("E0001");
     ASSERT_NE(nullptr, node);
     ShowDetails(node, [](TFormEntrustAndMatchDetails* d) {
@@ -169,14 +195,40 @@ TEST_F(TicketKitDetails, RefusedOrderShowsItsMessageOnAMergedRow)
 TEST_F(TicketKitDetails, CellsOfChangesAndDeletes)
 {
     const Pairs order = Order("C0001", "TXFC4", "T");
-    SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, "S0004"}, {14, "4"}, {16, "17000"}, {101, "IOC"},
-                                  {20, "90000.000"}, {22, "90000.100"}})},
-                 {1, With(order, {{6, "C"}, {24, "Y"}, {10, "S0004"}, {14, "4"}, {16, "17100"}, {192, "Y"},
-                                  {20, "90100.000"}, {22, "90100.100"}})},
-                 {1, With(order, {{6, "D"}, {24, "Y"}, {10, "S0004"}, {14, "4"}, {15, "4"}, {101, "IOC"},
-                                  {20, "90200.000"}, {22, "90200.100"}})},
-                 {1, With(order, {{6, "C"}, {24, "E"}, {10, "X"}, {14, "4"}, {20, "90300.000"},
-                                  {26, plat::Utf8ToCp950("改量失敗")}})}});
+    SendReports(
+        {{1,
+          With(order,
+               {{6, "I"},
+                {24, "Y"},
+                {10, "S0004"},
+                {14, "4"},
+                {16, "17000"},
+                {101, "IOC"},
+                {20, "90000.000"},
+                {22, "90000.100"}})},
+         {1,
+          With(order,
+               {{6, "C"},
+                {24, "Y"},
+                {10, "S0004"},
+                {14, "4"},
+                {16, "17100"},
+                {192, "Y"},
+                {20, "90100.000"},
+                {22, "90100.100"}})},
+         {1,
+          With(order,
+               {{6, "D"},
+                {24, "Y"},
+                {10, "S0004"},
+                {14, "4"},
+                {15, "4"},
+                {101, "IOC"},
+                {20, "90200.000"},
+                {22, "90200.100"}})},
+         {1,
+          With(order,
+               {{6, "C"}, {24, "E"}, {10, "X"}, {14, "4"}, {20, "90300.000"}, {26, plat::Utf8ToCp950("改量失敗")}})}});
     records::ReportEntry* node = ReportOf("C0001");
     ASSERT_NE(nullptr, node);
     ShowDetails(node, [](TFormEntrustAndMatchDetails* d) {
@@ -199,11 +251,19 @@ TEST_F(TicketKitDetails, CellsOfChangesAndDeletes)
 TEST_F(TicketKitDetails, SplitOfManyRequestsAndFewFillsAndClosingOnDeactivation)
 {
     const Pairs order = Order("M0001", "TXFC4", "T");
-    std::vector<std::pair<int, Pairs>> reports{{1, With(order, {{6, "I"}, {24, "Y"}, {10, "S0005"}, {14, "20"},
-                                                                {16, "17000"}, {101, "ROD"}, {20, "90000.000"}})}};
+    std::vector<std::pair<int, Pairs>> reports{
+        {1,
+         With(order,
+              {{6, "I"}, {24, "Y"}, {10, "S0005"}, {14, "20"}, {16, "17000"}, {101, "ROD"}, {20, "90000.000"}})}};
     for (int i = 1; i < 10; ++i)
-        reports.push_back({1, With(order, {{6, "C"}, {24, "Y"}, {10, "S0005"}, {14, "20"}, {15, std::to_string(i)},
-                                           {20, "9" + std::to_string(i) + "000.000"}})});
+        reports.push_back({1,
+                           With(order,
+                                {{6, "C"},
+                                 {24, "Y"},
+                                 {10, "S0005"},
+                                 {14, "20"},
+                                 {15, std::to_string(i)},
+                                 {20, "9" + std::to_string(i) + "000.000"}})});
     reports.push_back({2, With(order, {{10, "S0005"}, {36, "F1"}, {38, "1"}, {113, "17000"}, {39, "93000.000"}})});
     reports.push_back({2, With(order, {{10, "S0005"}, {36, "F2"}, {38, "1"}, {113, "17000"}, {39, "93100.000"}})});
     SendReports(reports);

@@ -70,11 +70,11 @@ TEST_F(TicketKitModDelEntrust, DeleteCancelsTheRemainderInShares)
     TOrderForm ticket;
     records::TModDelRequest r = Request(node, ticket, 'D');
     EXPECT_EQ(1, Show(r, [](TFormModDelEntrust* d) {
-        EXPECT_EQ(3, d->Remaining());
-        EXPECT_EQ(std::string("刪單"), d->Caption());
-        EXPECT_FALSE(d->ModQtyRBtn->isEnabled());
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_EQ(3, d->Remaining());
+                  EXPECT_EQ(std::string("刪單"), d->Caption());
+                  EXPECT_FALSE(d->ModQtyRBtn->isEnabled());
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ(3000, ticket.CancelQty);
     EXPECT_EQ(0, ticket.OrderQty);
 }
@@ -88,23 +88,23 @@ TEST_F(TicketKitModDelEntrust, QuantityAndUnchangedPriceRefusals)
     TOrderForm ticket;
     records::TModDelRequest r = Request(node, ticket, 'C');
     EXPECT_EQ(1, Show(r, [&](TFormModDelEntrust* d) {
-        EXPECT_TRUE(d->PriceMode()) << "a stock order may change its price";
-        modulewindows::Shot(d, "ticketkit_moddelentrust.png");
-        Boxes.clear();
-        d->BitBtn1->Click();
-        EXPECT_EQ(std::vector<std::string>{"價格與委託條件均未變更，無須改單。"}, Boxes);
-        d->ModQtyRBtn->click();
-        EXPECT_FALSE(d->PriceMode());
-        for (const char* cut : {"0", "4", "ab"}) {
-            Boxes.clear();
-            d->EditQty->SetText(cut);
-            d->BitBtn1->Click();
-            EXPECT_EQ(std::vector<std::string>{"數量超出可改範圍。"}, Boxes) << cut;
-            EXPECT_EQ("3", d->EditQty->Text()) << cut;
-        }
-        d->EditQty->SetText("1");
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_TRUE(d->PriceMode()) << "a stock order may change its price";
+                  modulewindows::Shot(d, "ticketkit_moddelentrust.png");
+                  Boxes.clear();
+                  d->BitBtn1->Click();
+                  EXPECT_EQ(std::vector<std::string>{"價格與委託條件均未變更，無須改單。"}, Boxes);
+                  d->ModQtyRBtn->click();
+                  EXPECT_FALSE(d->PriceMode());
+                  for (const char* cut : {"0", "4", "ab"}) {
+                      Boxes.clear();
+                      d->EditQty->SetText(cut);
+                      d->BitBtn1->Click();
+                      EXPECT_EQ(std::vector<std::string>{"數量超出可改範圍。"}, Boxes) << cut;
+                      EXPECT_EQ("3", d->EditQty->Text()) << cut;
+                  }
+                  d->EditQty->SetText("1");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ(1000, ticket.CancelQty);
     EXPECT_EQ(2000, ticket.OrderQty);
     EXPECT_EQ('N', ticket.PriceChangeFlag);
@@ -119,10 +119,10 @@ TEST_F(TicketKitModDelEntrust, OddLotPriceChangeIsDeletedAndReentered)
     auto* ticket = new TOrderForm();
     records::TModDelRequest r = Request(node, *ticket, 'C');
     EXPECT_EQ(1, Show(r, [](TFormModDelEntrust* d) {
-        EXPECT_TRUE(d->PriceMode());
-        d->EditPrice->SetText("610");
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_TRUE(d->PriceMode());
+                  d->EditPrice->SetText("610");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ('D', r.FunctionCode);
     EXPECT_EQ(1, r.Reentered);
     EXPECT_EQ(300, ticket->CancelQty);
@@ -151,12 +151,12 @@ TEST_F(TicketKitModDelEntrust, TimeInForceChoices)
         records::TModDelRequest r = Request(c.node, ticket, 'C');
         ticket.CompoundCode = records::CodePageText(c.compound);
         EXPECT_EQ(2, Show(r, [&](TFormModDelEntrust* d) {
-            std::vector<std::string> offered;
-            for (int i = 0; i < d->ComboBoxTrustType->ItemCount(); ++i)
-                offered.push_back(d->ComboBoxTrustType->itemText(i).toStdString());
-            EXPECT_EQ(c.offered, offered) << c.compound;
-            QTest::keyClick(d, Qt::Key_Escape);
-        }));
+                      std::vector<std::string> offered;
+                      for (int i = 0; i < d->ComboBoxTrustType->ItemCount(); ++i)
+                          offered.push_back(d->ComboBoxTrustType->itemText(i).toStdString());
+                      EXPECT_EQ(c.offered, offered) << c.compound;
+                      QTest::keyClick(d, Qt::Key_Escape);
+                  }));
     }
 }
 
@@ -170,11 +170,14 @@ TEST_F(TicketKitModDelEntrust, SpreadPriceMarksItsSign)
     TOrderForm ticket;
     records::TModDelRequest r = Request(node, ticket, 'C');
     ticket.CompoundCode = records::CodePageText("I0   00012");
-    EXPECT_EQ(1, Show(r, [&](TFormModDelEntrust* d) {
-        d->EditPrice->SetText("35");
-        d->BitBtn1->Click();
-        QTimer::singleShot(0, d, [d] { d->BitBtn2->Click(); });
-    })) << (Boxes.empty() ? std::string() : Boxes.front());
+    EXPECT_EQ(1,
+              Show(r,
+                   [&](TFormModDelEntrust* d) {
+                       d->EditPrice->SetText("35");
+                       d->BitBtn1->Click();
+                       QTimer::singleShot(0, d, [d] { d->BitBtn2->Click(); });
+                   }))
+        << (Boxes.empty() ? std::string() : Boxes.front());
     ASSERT_EQ(10u, ticket.CompoundCode.bytes.size());
     EXPECT_EQ('1', ticket.CompoundCode.bytes[9]);
     EXPECT_EQ('Y', ticket.PriceChangeFlag);
@@ -199,12 +202,9 @@ TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
         const char* form;
     } const cases[] = {
         {stock, 'C', 1, 1, 1, "0", "FormModDelOrder"}, // mode 1 always
-        {stock, 'C', 0, 1, 1, "0", "FormModDelEntrust"},
-        {stock, 'C', 0, 1, 1, "2", "FormChangeOrderOfStock"},
-        {stock, 'C', 1, 1, 1, "2", "FormModDelOrder"},
-        {stock, 'C', 0, 0, 1, "0", "FormModDelOrder"},
-        {option, 'D', 0, 1, 0, "0", "FormModDelOrder"},
-        {option, 'C', 0, 1, 0, "0", "FormModDelEntrust"},
+        {stock, 'C', 0, 1, 1, "0", "FormModDelEntrust"}, {stock, 'C', 0, 1, 1, "2", "FormChangeOrderOfStock"},
+        {stock, 'C', 1, 1, 1, "2", "FormModDelOrder"},   {stock, 'C', 0, 0, 1, "0", "FormModDelOrder"},
+        {option, 'D', 0, 1, 0, "0", "FormModDelOrder"},  {option, 'C', 0, 1, 0, "0", "FormModDelEntrust"},
     };
     for (const TCase& c : cases) {
         Setting("Property", "RecoverOrderOfStock", c.recoverOrderOfStock);
@@ -234,7 +234,7 @@ TEST_F(TicketKitModDelEntrust, RoutingOfCreateModDelOrderForm)
         EXPECT_EQ(c.form, opened) << c.function << " mode " << int(c.mode) << " stop " << int(c.stop);
         EXPECT_TRUE(plat::test::PumpUntil([&] {
             return !modulewindows::FindForm("FormModDelOrder") && !modulewindows::FindForm("FormModDelEntrust") &&
-                   !modulewindows::FindForm("FormChangeOrderOfStock");
+                !modulewindows::FindForm("FormChangeOrderOfStock");
         }));
     }
 }
@@ -260,26 +260,27 @@ TEST_F(TicketKitChangeOrderOfStock, QuantityCut)
     records::ReportEntry* node = Working("G0002", "2330", "C", "3000", "600");
     ASSERT_TRUE(done && node);
     TOrderForm doneTicket;
-    EXPECT_EQ(2, Change(done, doneTicket, "1", [&](TFormChangeOrderOfStock* f) {
-        EXPECT_FALSE(f->PricePage());
-        for (auto [cut, message] : {std::pair{"1", "刪改單錯誤，已無剩餘量！"}, std::pair{"0", "取消數量錯誤！"}}) {
-            Boxes.clear();
-            f->EditCancelQty->SetText(cut);
-            f->BitBtnOk->Click();
-            EXPECT_EQ(std::vector<std::string>{message}, Boxes) << cut;
-            EXPECT_EQ("0", f->EditCancelQty->Text());
-        }
-        f->BitBtnCancel->Click();
-    }));
+    EXPECT_EQ(
+        2, Change(done, doneTicket, "1", [&](TFormChangeOrderOfStock* f) {
+            EXPECT_FALSE(f->PricePage());
+            for (auto [cut, message] : {std::pair{"1", "刪改單錯誤，已無剩餘量！"}, std::pair{"0", "取消數量錯誤！"}}) {
+                Boxes.clear();
+                f->EditCancelQty->SetText(cut);
+                f->BitBtnOk->Click();
+                EXPECT_EQ(std::vector<std::string>{message}, Boxes) << cut;
+                EXPECT_EQ("0", f->EditCancelQty->Text());
+            }
+            f->BitBtnCancel->Click();
+        }));
     TOrderForm ticket;
     EXPECT_EQ(1, Change(node, ticket, "1", [&](TFormChangeOrderOfStock* f) {
-        EXPECT_EQ("3", f->EditCancelQty->Text());
-        EXPECT_EQ("（剩餘量 3）", f->LabelLeftQty->Caption());
-        EXPECT_EQ("單位", f->LabelUnitQty->Caption());
-        EXPECT_NE(std::string::npos, f->HintHtml().find("取消數量不得為0"));
-        f->EditCancelQty->SetText("1");
-        f->BitBtnOk->Click();
-    }));
+                  EXPECT_EQ("3", f->EditCancelQty->Text());
+                  EXPECT_EQ("（剩餘量 3）", f->LabelLeftQty->Caption());
+                  EXPECT_EQ("單位", f->LabelUnitQty->Caption());
+                  EXPECT_NE(std::string::npos, f->HintHtml().find("取消數量不得為0"));
+                  f->EditCancelQty->SetText("1");
+                  f->BitBtnOk->Click();
+              }));
     EXPECT_EQ(1000, ticket.CancelQty);
     EXPECT_EQ(2000, ticket.OrderQty);
     EXPECT_EQ('N', ticket.PriceChangeFlag);
@@ -293,18 +294,18 @@ TEST_F(TicketKitChangeOrderOfStock, PriceChange)
     ASSERT_NE(nullptr, node);
     TOrderForm ticket;
     EXPECT_EQ(1, Change(node, ticket, "2", [&](TFormChangeOrderOfStock* f) {
-        EXPECT_TRUE(f->PricePage());
-        modulewindows::Shot(f, "ticketkit_changeorderofstock.png");
-        QTest::keyClick(f, Qt::Key_Plus, Qt::KeypadModifier);
-        EXPECT_EQ("漲停", f->EditChangePrice->Text());
-        Boxes.clear();
-        f->EditChangePrice->SetText("600.00");
-        f->BitBtnOk->Click();
-        EXPECT_EQ(std::vector<std::string>{"修改價格不可等於委託價！"}, Boxes);
-        EXPECT_EQ("", f->EditChangePrice->Text());
-        f->EditChangePrice->SetText("610");
-        f->BitBtnOk->Click();
-    }));
+                  EXPECT_TRUE(f->PricePage());
+                  modulewindows::Shot(f, "ticketkit_changeorderofstock.png");
+                  QTest::keyClick(f, Qt::Key_Plus, Qt::KeypadModifier);
+                  EXPECT_EQ("漲停", f->EditChangePrice->Text());
+                  Boxes.clear();
+                  f->EditChangePrice->SetText("600.00");
+                  f->BitBtnOk->Click();
+                  EXPECT_EQ(std::vector<std::string>{"修改價格不可等於委託價！"}, Boxes);
+                  EXPECT_EQ("", f->EditChangePrice->Text());
+                  f->EditChangePrice->SetText("610");
+                  f->BitBtnOk->Click();
+              }));
     EXPECT_EQ(3000, ticket.CancelQty);
     EXPECT_EQ(0, ticket.OrderQty);
     EXPECT_EQ('S', ticket.PriceChangeFlag);
@@ -319,16 +320,16 @@ TEST_F(TicketKitChangeOrderOfStock, FixedPriceAndOddLots)
     ASSERT_TRUE(fixed && odd);
     TOrderForm fixedTicket;
     EXPECT_EQ(2, Change(fixed, fixedTicket, "2", [](TFormChangeOrderOfStock* f) {
-        EXPECT_FALSE(f->PricePage());
-        EXPECT_FALSE(f->RadioButtonChangePnQ->isEnabled());
-        QTest::keyClick(f, Qt::Key_Escape);
-    }));
+                  EXPECT_FALSE(f->PricePage());
+                  EXPECT_FALSE(f->RadioButtonChangePnQ->isEnabled());
+                  QTest::keyClick(f, Qt::Key_Escape);
+              }));
     TOrderForm oddTicket;
     EXPECT_EQ(2, Change(odd, oddTicket, "1", [](TFormChangeOrderOfStock* f) {
-        EXPECT_EQ("300", f->EditCancelQty->Text());
-        EXPECT_EQ("股", f->LabelUnitQty->Caption());
-        QTest::keyClick(f, Qt::Key_Escape);
-    }));
+                  EXPECT_EQ("300", f->EditCancelQty->Text());
+                  EXPECT_EQ("股", f->LabelUnitQty->Caption());
+                  QTest::keyClick(f, Qt::Key_Escape);
+              }));
 }
 
 } // namespace

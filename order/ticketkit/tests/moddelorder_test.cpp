@@ -75,17 +75,17 @@ TEST_F(TicketKitModDel, ReportModeCutsLotsInShares)
     TOrderForm ticket;
     records::TModDelRequest r = ReportRequest(node, ticket);
     EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
-        EXPECT_EQ("4", d->LabelQty->Caption());
-        EXPECT_EQ("委託單位：", d->Label6->Caption());
-        EXPECT_EQ(std::string("改  單"), d->Caption());
-        EXPECT_EQ("9A95-2222222", d->LabelCSEQ->Caption());
-        EXPECT_NE(std::string::npos, d->LabelSno->Caption().find("台積電")) << d->LabelSno->Caption();
-        EXPECT_TRUE(d->EditPrice->isVisible());
-        EXPECT_EQ("0", d->EditQty->Text()) << "a price change is allowed: the cancel quantity starts at 0";
-        modulewindows::Shot(d, "ticketkit_moddelorder.png");
-        d->EditQty->SetText("1");
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_EQ("4", d->LabelQty->Caption());
+                  EXPECT_EQ("委託單位：", d->Label6->Caption());
+                  EXPECT_EQ(std::string("改  單"), d->Caption());
+                  EXPECT_EQ("9A95-2222222", d->LabelCSEQ->Caption());
+                  EXPECT_NE(std::string::npos, d->LabelSno->Caption().find("台積電")) << d->LabelSno->Caption();
+                  EXPECT_TRUE(d->EditPrice->isVisible());
+                  EXPECT_EQ("0", d->EditQty->Text()) << "a price change is allowed: the cancel quantity starts at 0";
+                  modulewindows::Shot(d, "ticketkit_moddelorder.png");
+                  d->EditQty->SetText("1");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ(3000, ticket.OrderQty);
     EXPECT_EQ(1000, ticket.CancelQty);
     EXPECT_EQ('C', r.FunctionCode);
@@ -100,9 +100,9 @@ TEST_F(TicketKitModDel, PriceChangeDirectOrByReentry)
     TOrderForm stockTicket;
     records::TModDelRequest r = ReportRequest(stock, stockTicket);
     EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
-        d->EditPrice->SetText("610");
-        d->BitBtn1->Click();
-    }));
+                  d->EditPrice->SetText("610");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ('C', r.FunctionCode);
     EXPECT_EQ(0, stockTicket.CancelQty);
     EXPECT_EQ(4000, stockTicket.OrderQty);
@@ -118,10 +118,10 @@ TEST_F(TicketKitModDel, PriceChangeDirectOrByReentry)
     r = ReportRequest(futures, *futuresTicket);
     r.TradeUnit = 1;
     EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
-        EXPECT_EQ("委託口數：", d->Label6->Caption());
-        d->EditPrice->SetText("17100");
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_EQ("委託口數：", d->Label6->Caption());
+                  d->EditPrice->SetText("17100");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ('D', r.FunctionCode);
     EXPECT_EQ(1, r.ReenterAllowed);
     EXPECT_EQ(1, r.Reentered);
@@ -159,15 +159,18 @@ TEST_F(TicketKitModDel, ReportModeRefusals)
         TOrderForm ticket;
         records::TModDelRequest r = ReportRequest(c.node, ticket);
         Boxes.clear();
-        EXPECT_EQ(2, Show(r, 0, [&](TFormModDelOrder* d) {
-            if (c.price)
-                d->EditPrice->SetText(c.price);
-            d->EditQty->SetText(c.cancel);
-            d->BitBtn1->Click();
-            EXPECT_TRUE(d->isVisible()) << c.message;
-            EXPECT_EQ(c.quantityAfter, d->EditQty->Text()) << c.message;
-            d->BitBtn2->Click();
-        })) << c.message;
+        EXPECT_EQ(2,
+                  Show(r, 0,
+                       [&](TFormModDelOrder* d) {
+                           if (c.price)
+                               d->EditPrice->SetText(c.price);
+                           d->EditQty->SetText(c.cancel);
+                           d->BitBtn1->Click();
+                           EXPECT_TRUE(d->isVisible()) << c.message;
+                           EXPECT_EQ(c.quantityAfter, d->EditQty->Text()) << c.message;
+                           d->BitBtn2->Click();
+                       }))
+            << c.message;
         EXPECT_EQ(std::vector<std::string>{c.message}, Boxes);
         EXPECT_EQ('C', r.FunctionCode);
     }
@@ -181,10 +184,10 @@ TEST_F(TicketKitModDel, ReportModeDelete)
     TOrderForm ticket;
     records::TModDelRequest r = ReportRequest(node, ticket, 'D');
     EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
-        EXPECT_EQ(std::string("刪  單"), d->Caption());
-        EXPECT_FALSE(d->EditPrice->isVisible());
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_EQ(std::string("刪  單"), d->Caption());
+                  EXPECT_FALSE(d->EditPrice->isVisible());
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ(3000, ticket.CancelQty);
     EXPECT_EQ(0, ticket.OrderQty);
 }
@@ -203,10 +206,10 @@ TEST_F(TicketKitModDel, TicketModeAndRefusedRequests)
     r.SubMode = 1;
     r.Ticket = &futures;
     EXPECT_EQ(1, Show(r, 1, [](TFormModDelOrder* d) {
-        EXPECT_FALSE(d->EditQty->isVisible()) << "price only";
-        d->EditPrice->SetText("17050");
-        d->BitBtn1->Click();
-    }));
+                  EXPECT_FALSE(d->EditQty->isVisible()) << "price only";
+                  d->EditPrice->SetText("17050");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ('D', futures.FunctionCode);
     EXPECT_EQ("17050", std::string(r.NewPrice).substr(std::string(r.NewPrice).find_first_not_of(' ')));
 
@@ -216,10 +219,10 @@ TEST_F(TicketKitModDel, TicketModeAndRefusedRequests)
     del.FunctionCode = 'D';
     del.Ticket = &foreign;
     EXPECT_EQ(2, Show(del, 1, [](TFormModDelOrder* d) {
-        d->BitBtn1->Click();
-        EXPECT_TRUE(d->isVisible());
-        d->BitBtn2->Click();
-    }));
+                  d->BitBtn1->Click();
+                  EXPECT_TRUE(d->isVisible());
+                  d->BitBtn2->Click();
+              }));
 
     records::TModDelRequest empty{};
     empty.FunctionCode = 'C';
@@ -238,28 +241,32 @@ TEST_F(TicketKitModDel, Keys)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::int32_t result;
-    } const cases[] = {{Qt::Key_Insert, Qt::NoModifier, 2},   {Qt::Key_Minus, Qt::KeypadModifier, 2},
-                       {Qt::Key_Execute, Qt::NoModifier, 1},  {Qt::Key_Plus, Qt::KeypadModifier, 1},
+    } const cases[] = {{Qt::Key_Insert, Qt::NoModifier, 2},
+                       {Qt::Key_Minus, Qt::KeypadModifier, 2},
+                       {Qt::Key_Execute, Qt::NoModifier, 1},
+                       {Qt::Key_Plus, Qt::KeypadModifier, 1},
                        {Qt::Key_F12, Qt::NoModifier, 1}};
     for (const TCase& c : cases) {
         TOrderForm ticket;
         records::TModDelRequest r = ReportRequest(node, ticket);
-        EXPECT_EQ(c.result, Show(r, 0, [&](TFormModDelOrder* d) {
-            d->EditQty->SetText("1");
-            QTest::keyClick(d, Qt::Key_Space);
-            EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ("1", d->EditQty->Text());
-            // A key that did nothing must not leave the dialog up for good.
-            QTimer::singleShot(3000, d, [d, key = c.key] {
-                ADD_FAILURE() << "the dialog stayed open on key " << key;
-                d->BitBtn2->Click();
-            });
-            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
-            QApplication::sendEvent(d, &press);
-        })) << c.key;
+        EXPECT_EQ(c.result,
+                  Show(r, 0,
+                       [&](TFormModDelOrder* d) {
+                           d->EditQty->SetText("1");
+                           QTest::keyClick(d, Qt::Key_Space);
+                           EXPECT_TRUE(d->isVisible());
+                           EXPECT_EQ("1", d->EditQty->Text());
+                           // A key that did nothing must not leave the dialog up for good.
+                           QTimer::singleShot(3000, d, [d, key = c.key] {
+                               ADD_FAILURE() << "the dialog stayed open on key " << key;
+                               d->BitBtn2->Click();
+                           });
+                           QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+                           QApplication::sendEvent(d, &press);
+                       }))
+            << c.key;
     }
 }
-
 
 // An OCO order's touch and chase prices step by the contract's tick and stop at zero; the
 // quantity and numerator edits take a decimal point (the checks refuse what is not a whole
@@ -268,61 +275,81 @@ TEST_F(TicketKitModDel, StepArrowsOfTouchChaseAndRemainingQuantity)
 {
     using plat::test::OrderServer;
     const int ends = CountKind(NoticeKind(2, 14));
-    ASSERT_TRUE(server_.SendBodies({OrderServer::Body({{1, "2"},
-                                                       {2, "14"},
-                                                       {51, "2"},
-                                                       {168, "0"},
-                                                       {169, "0"},
-                                                       {170, "20000101"},
-                                                       {171, "99991231"},
-                                                       {172, "0:999999:1|"},
-                                                       {26, "points"}}),
-                                    OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "2"}, {62, "20240102000000"}})}));
+    ASSERT_TRUE(
+        server_.SendBodies({OrderServer::Body({{1, "2"},
+                                               {2, "14"},
+                                               {51, "2"},
+                                               {168, "0"},
+                                               {169, "0"},
+                                               {170, "20000101"},
+                                               {171, "99991231"},
+                                               {172, "0:999999:1|"},
+                                               {26, "points"}}),
+                            OrderServer::Body({{1, "2"}, {2, "14"}, {59, "1"}, {51, "2"}, {62, "20240102000000"}})}));
     ASSERT_TRUE(plat::test::PumpUntil([&] { return CountKind(NoticeKind(2, 14)) > ends; }));
 
-    const Pairs oco = {{13, "TXFC4"}, {12, "T"}, {9, "O0001"}, {17, "B"}, {51, "2"}, {19, "20240102"}, {21, "20240102"}};
-    SendReports({{1, With(oco, {{6, "I"}, {24, "Y"}, {10, "O0001"}, {14, "2"}, {16, "17000"}, {101, "OCO"},
-                                {216, "17050"}, {217, "1"}, {20, "90000.000"}})}});
+    const Pairs oco = {{13, "TXFC4"}, {12, "T"},        {9, "O0001"},    {17, "B"},
+                       {51, "2"},     {19, "20240102"}, {21, "20240102"}};
+    SendReports({{1,
+                  With(oco,
+                       {{6, "I"},
+                        {24, "Y"},
+                        {10, "O0001"},
+                        {14, "2"},
+                        {16, "17000"},
+                        {101, "OCO"},
+                        {216, "17050"},
+                        {217, "1"},
+                        {20, "90000.000"}})}});
     records::ReportEntry* node = ReportOf("O0001");
     ASSERT_NE(nullptr, node);
     TOrderForm ticket;
     records::TModDelRequest r = ReportRequest(node, ticket);
     r.TradeUnit = 1;
     EXPECT_EQ(1, Show(r, 0, [](TFormModDelOrder* d) {
-        ASSERT_TRUE(d->PanelOCO->isVisible());
-        ASSERT_TRUE(d->UpDownStopPrice->isVisible());
-        d->UpDownStopPrice->Step(btNext);
-        EXPECT_EQ("17051", d->EditStopPrice->Text());
-        d->UpDownStopPrice->Step(btPrev);
-        d->UpDownStopPrice->Step(btPrev);
-        EXPECT_EQ("17049", d->EditStopPrice->Text());
-        d->UpDownRecoverPrice->Step(btPrev);
-        d->UpDownRecoverPrice->Step(btPrev);
-        EXPECT_EQ("0", d->EditRecoverPrice->Text()) << "a chase price stops at zero";
-        d->UpDownRecoverPrice->Step(btNext);
-        EXPECT_EQ("1", d->EditRecoverPrice->Text());
-        // The price arrow steps the same way (spreads aside, a single contract stays above 0).
-        d->UpDownPrice->Step(btNext);
-        EXPECT_EQ("17001", d->EditPrice->Text());
-        d->UpDownPrice->Step(btPrev);
-        d->UpDownPrice->Step(btPrev);
-        EXPECT_EQ("16999", d->EditPrice->Text());
-        d->EditPrice->SetText("17000");
-        d->EditQty->clear();
-        d->EditQty->setFocus();
-        QTest::keyClicks(d->EditQty, "1.5");
-        EXPECT_EQ("1.5", d->EditQty->Text()) << "the quantity edit takes a decimal point";
-        QTest::keyClicks(d->EditQty, "x");
-        EXPECT_EQ("1.5", d->EditQty->Text()) << "letters stay out";
-        d->EditQty->SetText("1");
-        d->BitBtn1->Click();
-    }));
+                  ASSERT_TRUE(d->PanelOCO->isVisible());
+                  ASSERT_TRUE(d->UpDownStopPrice->isVisible());
+                  d->UpDownStopPrice->Step(btNext);
+                  EXPECT_EQ("17051", d->EditStopPrice->Text());
+                  d->UpDownStopPrice->Step(btPrev);
+                  d->UpDownStopPrice->Step(btPrev);
+                  EXPECT_EQ("17049", d->EditStopPrice->Text());
+                  d->UpDownRecoverPrice->Step(btPrev);
+                  d->UpDownRecoverPrice->Step(btPrev);
+                  EXPECT_EQ("0", d->EditRecoverPrice->Text()) << "a chase price stops at zero";
+                  d->UpDownRecoverPrice->Step(btNext);
+                  EXPECT_EQ("1", d->EditRecoverPrice->Text());
+                  // The price arrow steps the same way (spreads aside, a single contract stays above 0).
+                  d->UpDownPrice->Step(btNext);
+                  EXPECT_EQ("17001", d->EditPrice->Text());
+                  d->UpDownPrice->Step(btPrev);
+                  d->UpDownPrice->Step(btPrev);
+                  EXPECT_EQ("16999", d->EditPrice->Text());
+                  d->EditPrice->SetText("17000");
+                  d->EditQty->clear();
+                  d->EditQty->setFocus();
+                  QTest::keyClicks(d->EditQty, "1.5");
+                  EXPECT_EQ("1.5", d->EditQty->Text()) << "the quantity edit takes a decimal point";
+                  QTest::keyClicks(d->EditQty, "x");
+                  EXPECT_EQ("1.5", d->EditQty->Text()) << "letters stay out";
+                  d->EditQty->SetText("1");
+                  d->BitBtn1->Click();
+              }));
     EXPECT_EQ(1, ticket.CancelQty);
     EXPECT_EQ(1, ticket.OrderQty);
 
-    const Pairs foreign = {{13, "TXFC4"}, {12, "S"}, {9, "S0001"}, {17, "B"}, {51, "2"}, {19, "20240102"}, {21, "20240102"}};
-    SendReports({{1, With(foreign, {{6, "I"}, {24, "Y"}, {10, "S0001"}, {14, "4"}, {112, "4"}, {16, "17000"},
-                                    {101, "ROD"}, {20, "90000.000"}})}});
+    const Pairs foreign = {{13, "TXFC4"}, {12, "S"},        {9, "S0001"},    {17, "B"},
+                           {51, "2"},     {19, "20240102"}, {21, "20240102"}};
+    SendReports({{1,
+                  With(foreign,
+                       {{6, "I"},
+                        {24, "Y"},
+                        {10, "S0001"},
+                        {14, "4"},
+                        {112, "4"},
+                        {16, "17000"},
+                        {101, "ROD"},
+                        {20, "90000.000"}})}});
     records::ReportEntry* remaining = ReportOf("S0001");
     ASSERT_NE(nullptr, remaining);
     for (const bool raise : {false, true}) {
@@ -330,19 +357,18 @@ TEST_F(TicketKitModDel, StepArrowsOfTouchChaseAndRemainingQuantity)
         records::TModDelRequest s = ReportRequest(remaining, t);
         s.RaiseAllowed = raise ? 1 : 0;
         EXPECT_EQ(2, Show(s, 0, [raise](TFormModDelOrder* d) {
-            ASSERT_TRUE(d->UpDownQty->isVisible());
-            EXPECT_EQ("委託餘量：", d->Label6->Caption());
-            EXPECT_EQ("4", d->EditQty->Text());
-            d->UpDownQty->Step(btNext);
-            EXPECT_EQ(raise ? "5" : "4", d->EditQty->Text()) << "raise allowed: " << raise;
-            d->UpDownQty->Step(btPrev);
-            d->UpDownQty->Step(btPrev);
-            EXPECT_EQ(raise ? "3" : "2", d->EditQty->Text());
-            d->BitBtn2->Click();
-        }));
+                      ASSERT_TRUE(d->UpDownQty->isVisible());
+                      EXPECT_EQ("委託餘量：", d->Label6->Caption());
+                      EXPECT_EQ("4", d->EditQty->Text());
+                      d->UpDownQty->Step(btNext);
+                      EXPECT_EQ(raise ? "5" : "4", d->EditQty->Text()) << "raise allowed: " << raise;
+                      d->UpDownQty->Step(btPrev);
+                      d->UpDownQty->Step(btPrev);
+                      EXPECT_EQ(raise ? "3" : "2", d->EditQty->Text());
+                      d->BitBtn2->Click();
+                  }));
     }
 }
-
 
 // A foreign order's new price is checked within its exchange category: an order of an exchange
 // the category table lists is changed; one of an exchange without a category is refused without
@@ -350,11 +376,17 @@ TEST_F(TicketKitModDel, StepArrowsOfTouchChaseAndRemainingQuantity)
 TEST_F(TicketKitModDel, AForeignPriceChangeNeedsTheExchangeCategory)
 {
     const auto big5 = [](const char* text) { return plat::Utf8ToCp950(text); };
-    ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
-                                     {{{126, "7"}, {127, "-1"}, {51, "17"}, {52, "-1"}, {109, "CBT"},
-                                       {53, big5("芝加哥期交所")}, {67, "1"}, {90, "1"}},
-                                      {{126, "8"}, {127, "7"}, {51, "17"}, {52, "-1"}, {109, "Z"},
-                                       {53, big5("美國公債")}, {67, "1"}, {90, "2"}}}));
+    ASSERT_NO_FATAL_FAILURE(PushList(
+        2, 25,
+        {{{126, "7"},
+          {127, "-1"},
+          {51, "17"},
+          {52, "-1"},
+          {109, "CBT"},
+          {53, big5("芝加哥期交所")},
+          {67, "1"},
+          {90, "1"}},
+         {{126, "8"}, {127, "7"}, {51, "17"}, {52, "-1"}, {109, "Z"}, {53, big5("美國公債")}, {67, "1"}, {90, "2"}}}));
     ASSERT_NO_FATAL_FAILURE(
         Download(17, -1, {{{13, "ZBH4"}, {109, "Z"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
     ASSERT_NO_FATAL_FAILURE(
@@ -368,10 +400,18 @@ TEST_F(TicketKitModDel, AForeignPriceChangeNeedsTheExchangeCategory)
         std::int32_t result;
     } const cases[] = {{"F0001", "ZBH4", "17", 1}, {"F0002", "QQQH4", "18", 2}};
     for (const TCase& c : cases) {
-        const Pairs order = {{13, c.symbol}, {12, "S"}, {9, c.orderNo}, {17, "B"}, {51, c.exchange}, {52, "-1"},
-                             {19, "20240102"}, {21, "20240102"}};
-        SendReports({{1, With(order, {{6, "I"}, {24, "Y"}, {10, c.orderNo}, {14, "2"}, {112, "2"}, {16, "97.5"},
-                                      {101, "ROD"}, {20, "90000.000"}})}});
+        const Pairs order = {{13, c.symbol},   {12, "S"},  {9, c.orderNo},   {17, "B"},
+                             {51, c.exchange}, {52, "-1"}, {19, "20240102"}, {21, "20240102"}};
+        SendReports({{1,
+                      With(order,
+                           {{6, "I"},
+                            {24, "Y"},
+                            {10, c.orderNo},
+                            {14, "2"},
+                            {112, "2"},
+                            {16, "97.5"},
+                            {101, "ROD"},
+                            {20, "90000.000"}})}});
         records::ReportEntry* node = ReportOf(c.orderNo);
         ASSERT_NE(nullptr, node) << c.symbol;
         ASSERT_NE(nullptr, TOrderReport(node).GetLegSymbolRecord(0)) << c.symbol;
@@ -379,15 +419,18 @@ TEST_F(TicketKitModDel, AForeignPriceChangeNeedsTheExchangeCategory)
         records::TModDelRequest r = ReportRequest(node, ticket);
         r.TradeUnit = 1;
         Boxes.clear();
-        EXPECT_EQ(c.result, Show(r, 0, [&](TFormModDelOrder* d) {
-            d->EditPrice->SetText("98");
-            d->BitBtn1->Click();
-            if (d->Result() != 1) {
-                EXPECT_TRUE(d->isVisible()) << c.symbol;
-                EXPECT_TRUE(Boxes.empty()) << c.symbol << ": " << (Boxes.empty() ? "" : Boxes.front());
-                d->BitBtn2->Click();
-            }
-        })) << c.symbol;
+        EXPECT_EQ(c.result,
+                  Show(r, 0,
+                       [&](TFormModDelOrder* d) {
+                           d->EditPrice->SetText("98");
+                           d->BitBtn1->Click();
+                           if (d->Result() != 1) {
+                               EXPECT_TRUE(d->isVisible()) << c.symbol;
+                               EXPECT_TRUE(Boxes.empty()) << c.symbol << ": " << (Boxes.empty() ? "" : Boxes.front());
+                               d->BitBtn2->Click();
+                           }
+                       }))
+            << c.symbol;
         if (c.result == 1) {
             EXPECT_EQ('Y', ticket.PriceChangeFlag);
             EXPECT_EQ("98", ticket.Price.bytes.substr(ticket.Price.bytes.find_first_not_of(' '))) << c.symbol;
@@ -407,11 +450,24 @@ TEST_F(TicketKitModDel, AForeignTicketsPriceTableFollowsItsCategorysTrustType)
         refs.push_back({{131, "101"}, {130, "F"}, {132, code}, {53, code}, {67, "1"}, {90, "1"}});
     ASSERT_NO_FATAL_FAILURE(PushList(2, 26, refs));
     ASSERT_NO_FATAL_FAILURE(PushList(2, 25,
-                                     {{{126, "7"}, {127, "-1"}, {51, "17"}, {52, "-1"}, {109, "CBT"},
-                                       {53, big5("芝加哥期交所")}, {67, "1"}, {90, "1"}},
-                                      {{126, "8"}, {127, "7"}, {51, "17"}, {52, "-1"}, {109, "Z"}, {130, "F"},
-                                       {129, "ROD:mkt=T0|IOC:mkt=S0|GTC:mkt=X"}, {53, big5("美國公債")},
-                                       {67, "1"}, {90, "2"}}}));
+                                     {{{126, "7"},
+                                       {127, "-1"},
+                                       {51, "17"},
+                                       {52, "-1"},
+                                       {109, "CBT"},
+                                       {53, big5("芝加哥期交所")},
+                                       {67, "1"},
+                                       {90, "1"}},
+                                      {{126, "8"},
+                                       {127, "7"},
+                                       {51, "17"},
+                                       {52, "-1"},
+                                       {109, "Z"},
+                                       {130, "F"},
+                                       {129, "ROD:mkt=T0|IOC:mkt=S0|GTC:mkt=X"},
+                                       {53, big5("美國公債")},
+                                       {67, "1"},
+                                       {90, "2"}}}));
     ASSERT_NO_FATAL_FAILURE(
         Download(17, -1, {{{13, "ZBH4"}, {109, "Z"}, {46, "202403"}, {89, "20240320"}, {189, "1"}}}));
     ASSERT_NO_FATAL_FAILURE(
@@ -440,8 +496,8 @@ TEST_F(TicketKitModDel, AForeignTicketsPriceTableFollowsItsCategorysTrustType)
         bool market; // the market row
         bool rangeMarket; // the range-market row
     } const cases[] = {
-        {"ZBH4", 17, "ROD", true, false, true},   {"ZBH4", 17, "IOC", true, true, false},
-        {"ZBH4", 17, "GTC", true, false, false},  {"ZBH4", 17, "FOK", false, false, false},
+        {"ZBH4", 17, "ROD", true, false, true},    {"ZBH4", 17, "IOC", true, true, false},
+        {"ZBH4", 17, "GTC", true, false, false},   {"ZBH4", 17, "FOK", false, false, false},
         {"QQQH4", 18, "ROD", false, false, false},
     };
     for (const TCase& c : cases) {

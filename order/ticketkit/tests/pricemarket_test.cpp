@@ -75,10 +75,9 @@ protected:
         market_ = std::make_unique<localmarket::LocalMarket>(o);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
 
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TicketKit.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(OpenDeskHost(
+            {"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
+             "CommonLib/PriceLink.so", "CommonLib/TongueBox.so", "CommonLib/TicketKit.so", "Language"}));
         ASSERT_TRUE(Root.CopyFromBuildRoot("Icons/Checked_Aqua.bmp"));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
 
@@ -93,10 +92,12 @@ protected:
         });
         ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalOrders(Root, *market_, window_, order_));
         // The stock symbols and the tick tables in whole.
-        ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
 
         ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalQuotes(
-            Root, *market_, window_, quote_, [this] { return quoteConnected_ > 0; }, [this] { return quoteAccepted_ > 0; }));
+            Root, *market_, window_, quote_, [this] { return quoteConnected_ > 0; },
+            [this] { return quoteAccepted_ > 0; }));
         platform_ = std::make_unique<TVantoroPlatform>(std::string());
         bookkeep_ = std::make_unique<TBookKeepInterface>();
         ASSERT_TRUE(bookkeep::GetOrdExchange);
@@ -108,7 +109,8 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return (Quote = pricelink::FindSymbol(&quoteKey)) != nullptr; }));
         // Registered, the quote carries the day's reference and last prices.
         pricelink::RegisterSymbol(window_, Quote);
-        ASSERT_TRUE(PumpUntil([&] { return TSymbol(Quote).GetValue(fields::PREV) > 0 && TSymbol(Quote).GetValue(fields::LAST) > 0; }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return TSymbol(Quote).GetValue(fields::PREV) > 0 && TSymbol(Quote).GetValue(fields::LAST) > 0; }));
 
         Kit = LoadLibrary((Root.Path() + "CommonLib/TicketKit.so").c_str());
         ASSERT_NE(0u, Kit);

@@ -55,10 +55,10 @@ protected:
         market_ = std::make_unique<localmarket::LocalMarket>(o);
         ASSERT_TRUE(market_->Ok()) << market_->Error();
 
-        ASSERT_NO_FATAL_FAILURE(OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so",
-                                              "CommonLib/BookKeep.so", "CommonLib/BrokerLink.so",
-                                              "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
-                                              "CommonLib/TicketKit.so", "CommonLib/TriggerList.so", "Language"}));
+        ASSERT_NO_FATAL_FAILURE(
+            OpenDeskHost({"CommonLib/DeskApi.so", "CommonLib/TicketPrefs.so", "CommonLib/BookKeep.so",
+                          "CommonLib/BrokerLink.so", "CommonLib/PriceLink.so", "CommonLib/TongueBox.so",
+                          "CommonLib/TicketKit.so", "CommonLib/TriggerList.so", "Language"}));
         ASSERT_NO_FATAL_FAILURE(LoadPrefs());
 
         window_ = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
@@ -69,7 +69,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(plat::test::LogInLocalOrders(Root, *market_, window_, order_));
         ASSERT_TRUE(PumpUntil([&] { return Accounts().size() == 2; }));
         // The stock symbols and both tick tables in whole.
-        ASSERT_TRUE(PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
+        ASSERT_TRUE(
+            PumpUntil([&] { return Notices(NoticeKind(2, 105), 1) > 0 && Notices(NoticeKind(2, 14), -1) >= 2; }));
 
         Lib = LoadLibrary((Root.Path() + "CommonLib/TriggerList.so").c_str());
         ASSERT_NE(0u, Lib);
@@ -186,8 +187,7 @@ TEST_F(TriggerListLocalMarket, AlertOrdersFillInTheirOrder)
     EXPECT_EQ("ROD", records::FieldString(first.TimeInForce)) << "the condition the panel shows";
 
     ASSERT_TRUE(SendConfirmed(header, first));
-    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
-        << MarketLog();
+    ASSERT_TRUE(PumpUntil([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; })) << MarketLog();
     ASSERT_TRUE(PumpUntil([&] {
         const std::string recv = ReceiveLog();
         return recv.find("24=Y") != std::string::npos && recv.find("13=2330") != std::string::npos;
@@ -205,7 +205,8 @@ TEST_F(TriggerListLocalMarket, AlertOrdersFillInTheirOrder)
         const std::string log = MarketLog();
         const auto two = log.find("filled: 2330 B 2000");
         return two != std::string::npos && log.find("filled: 2330 B 1000", two) != std::string::npos;
-    })) << MarketLog() << Bodies();
+    })) << MarketLog()
+        << Bodies();
     EXPECT_EQ(0, boxes.Count()) << boxes.Last().text;
 }
 

@@ -44,9 +44,7 @@ struct TRecorder {
         g_recorder = this;
         previous_ = brokerlink::OpenNewOrder;
         brokerlink::OpenNewOrder = [](const records::AccountHeader*, records::TOrderRecord* order,
-                                      records::ReportEntry**) -> std::int32_t {
-            return g_recorder->Received(*order);
-        };
+                                      records::ReportEntry**) -> std::int32_t { return g_recorder->Received(*order); };
     }
     ~TRecorder()
     {

@@ -15,7 +15,8 @@ PROBE_EXPORT void singleshot_start(QObject* context, int ms, int* fired)
 PROBE_EXPORT void singleshot_post(QObject* context, int* ran)
 {
     QTimer::singleShot(0, context, [ran] { ++*ran; });
-    QMetaObject::invokeMethod(context, [ran] { ++*ran; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [ran] { ++*ran; }, Qt::QueuedConnection);
     QTimer::singleShot(0, [ran] { ++*ran; });
 }
 
@@ -23,6 +24,7 @@ PROBE_EXPORT void singleshot_chain(QObject* context, int* ran)
 {
     QTimer::singleShot(0, context, [context, ran] {
         ++*ran;
-        QMetaObject::invokeMethod(context, [ran] { ++*ran; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [ran] { ++*ran; }, Qt::QueuedConnection);
     });
 }

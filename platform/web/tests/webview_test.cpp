@@ -198,13 +198,13 @@ TEST(WebViewEngine, LoadsALoopbackPageOnARealDisplay)
     plat::test::VirtualDesktop desktop;
     ASSERT_TRUE(desktop.Start(folder.path().toStdString() + "/", false));
     QProcessEnvironment env = desktop.Environment();
-    const std::string url = "http://127.0.0.1:" + std::to_string(port) +
-        "/ap/help/document.phtml?str=compid=A%26B,softn=vexal,page=risk";
-    const std::string shot = (std::filesystem::path(std::getenv("VANTORO_TEST_LIBS") ? std::getenv("VANTORO_TEST_LIBS")
-                                                                                       : "libs")
-                                  .parent_path() /
-                              "webview-engine.png")
-                                 .string();
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(port) + "/ap/help/document.phtml?str=compid=A%26B,softn=vexal,page=risk";
+    const std::string shot =
+        (std::filesystem::path(std::getenv("VANTORO_TEST_LIBS") ? std::getenv("VANTORO_TEST_LIBS") : "libs")
+             .parent_path() /
+         "webview-engine.png")
+            .string();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("VANTORO_WEB_CHILD_URL", QString::fromStdString(url));
     env.insert("VANTORO_WEB_CHILD_SHOT", QString::fromStdString(shot));
@@ -282,8 +282,8 @@ TEST(WebViewEngineChild, AWindowShowingAlreadyIsMadeReadyAsTheViewEntersIt)
     QWidget window;
     window.resize(640, 400);
     window.show();
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); },
-                                      20000));
+    ASSERT_TRUE(
+        plat::test::PumpUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 20000));
     auto* view = new plat::TWebView(&window);
     ASSERT_EQ(view->ActiveEngine(), plat::TWebView::Engine::Chromium);
     const WId ready = window.winId();
@@ -293,8 +293,8 @@ TEST(WebViewEngineChild, AWindowShowingAlreadyIsMadeReadyAsTheViewEntersIt)
     view->show();
     ASSERT_TRUE(view->Navigate(url));
     ASSERT_TRUE(plat::test::PumpUntil([&] { return loaded; }, 120000));
-    ASSERT_TRUE(plat::test::PumpUntil([&] { return window.grab().toImage().pixelColor(20, 300) == QColor(0xff, 0xff, 0xe0); },
-                                      60000));
+    ASSERT_TRUE(plat::test::PumpUntil(
+        [&] { return window.grab().toImage().pixelColor(20, 300) == QColor(0xff, 0xff, 0xe0); }, 60000));
     EXPECT_EQ(window.winId(), ready);
 }
 

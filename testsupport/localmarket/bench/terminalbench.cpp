@@ -209,8 +209,9 @@ public:
         bool painting = false;
         for (int attempt = 0; attempt < 3 && !painting; ++attempt) {
             OpenBoard();
-            painting = PumpUntil([&] { return !ReadSamples(probe_).empty() || terminal_.state() == QProcess::NotRunning; },
-                                 attempt < 2 ? 30000 : kStepMs) &&
+            painting =
+                PumpUntil([&] { return !ReadSamples(probe_).empty() || terminal_.state() == QProcess::NotRunning; },
+                          attempt < 2 ? 30000 : kStepMs) &&
                 terminal_.state() != QProcess::NotRunning;
         }
         if (!painting)
@@ -294,8 +295,8 @@ private:
         // page shown): raised above the generated stocks, so that the market's watched symbols
         // are all 2,000 rows and the updates spread over all of them.
         TMemIniFile board(root_ + "System/TickerWall.ini");
-        board.WriteInteger("System", "MaxRegSymCount", std::max(board.ReadInteger("System", "MaxRegSymCount", 250),
-                                                                s_.stocks + 100));
+        board.WriteInteger("System", "MaxRegSymCount",
+                           std::max(board.ReadInteger("System", "MaxRegSymCount", 250), s_.stocks + 100));
         board.UpdateFile();
         fs::create_directories(root_ + "MultiFrame/Bench");
         std::ofstream(root_ + "MultiFrame/ViewsGroup.ini") << "[Bench]\nCaption=Bench\nViewPath=Bench\n";
@@ -391,10 +392,7 @@ private:
         PumpUntil([&] { return std::chrono::steady_clock::now() >= until; }, int(seconds * 1000) + 5000);
     }
     void Click(int x, int y) { desktop_.Run({"mousemove", QString::number(x), QString::number(y), "click", "1"}); }
-    void Type(const std::string& text)
-    {
-        desktop_.Run({"type", "--delay", "30", QString::fromStdString(text)});
-    }
+    void Type(const std::string& text) { desktop_.Run({"type", "--delay", "30", QString::fromStdString(text)}); }
     void Shot(const std::string& name)
     {
         if (!s_.shots.empty())
@@ -556,8 +554,11 @@ private:
         env.insert("VANTORO_LOCAL_MARKET_QUOTE_PORT", QString::number(quotePort_));
         env.insert("VANTORO_LOCAL_MARKET_ORDER_PORT", QString::number(orderPort_));
         env.insert("VANTORO_LOCAL_MARKET_CLOUD_PORT", QString::number(cloudPort_));
-        return {QStringLiteral("setsid"), QString::fromStdString(root_), env,
-                {QStringLiteral(BENCH_SOURCE_ROOT "/scripts/start-terminal.sh")}, true};
+        return {QStringLiteral("setsid"),
+                QString::fromStdString(root_),
+                env,
+                {QStringLiteral(BENCH_SOURCE_ROOT "/scripts/start-terminal.sh")},
+                true};
     }
     // A local market left running as an earlier run of the command leaves it (its pid file in
     // the application root's Temp folder), for the next start to use; that start's end stops it.
@@ -579,11 +580,10 @@ private:
         qint64 pid = 0;
         if (!market.startDetached(&pid))
             return Fail("the local market did not start");
-        if (!PumpUntil([&] { return localmarket::ReadWholeFile(log).find("quotes on") != std::string::npos; },
-                       kStepMs))
+        if (!PumpUntil([&] { return localmarket::ReadWholeFile(log).find("quotes on") != std::string::npos; }, kStepMs))
             return Fail("the local market did not get ready");
-        std::ofstream(root_ + "Temp/localmarket.pid") << pid << " " << quotePort_ << " " << orderPort_ << " "
-                                                       << cloudPort_ << " " << program << "\n";
+        std::ofstream(root_ + "Temp/localmarket.pid")
+            << pid << " " << quotePort_ << " " << orderPort_ << " " << cloudPort_ << " " << program << "\n";
         return true;
     }
 
@@ -601,8 +601,8 @@ private:
         const auto ReadLine = [&](const std::chrono::steady_clock::time_point until) {
             while (said.find('\n') == std::string::npos && watch.state() != QProcess::NotRunning &&
                    std::chrono::steady_clock::now() < until) {
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    until - std::chrono::steady_clock::now());
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
                 watch.waitForReadyRead(static_cast<int>(std::clamp<long long>(left.count(), 1, 100)));
                 said += watch.readAllStandardOutput().toStdString();
             }

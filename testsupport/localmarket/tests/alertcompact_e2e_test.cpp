@@ -89,7 +89,8 @@ TEST_F(AlertCompactEndToEnd, TheNearFutureFillsTheCompactDialogAndItsOrderGoesAs
         PumpUntil([&] { return Gone(alert); }, 5000);
     }
     ASSERT_TRUE(WaitFor([&] { return Output().find(set) != std::string::npos; }))
-        << alert.x << "," << alert.y << " " << alert.width << "x" << alert.height << "\n" << Diagnostics();
+        << alert.x << "," << alert.y << " " << alert.width << "x" << alert.height << "\n"
+        << Diagnostics();
     EXPECT_TRUE(StepShot(3, "alert-set"));
     EXPECT_EQ(MarketLog().find("accepted: " + code + " B"), std::string::npos) << MarketLog();
 
@@ -104,7 +105,7 @@ TEST_F(AlertCompactEndToEnd, TheNearFutureFillsTheCompactDialogAndItsOrderGoesAs
     ASSERT_EQ(Key("F12"), 0);
     const std::string accepted = "accepted: " + code + " B 1 at " + std::to_string(trigger);
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
-                                                                                             << Diagnostics();
+                                                                                          << Diagnostics();
     // The market logs its acceptance before its report reaches the terminal's received log.
     EXPECT_TRUE(WaitFor([&] { return OrderLinkReceived().find("101=ROD") != std::string::npos; }))
         << OrderLinkReceived();

@@ -58,8 +58,9 @@ TEST_F(AlertOrderEndToEnd, AnAlertOrderSetFromTheTrayFiresWhenThePriceCrossesIt)
     ASSERT_EQ(Click(desk.x + 550, desk.y + 23), 0);
     XWindow alert;
     ASSERT_TRUE(WaitForWindow("設定警示下單", alert)) << Diagnostics();
-    ASSERT_TRUE(WaitFor([&] { return Output().find("[TFormAlertDesk] alert order asked for 2330") != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TFormAlertDesk] alert order asked for 2330") != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(StepShot(2, "alert-form"));
 
     // 3. The form's OK (right of the price) stores the order and closes the form.

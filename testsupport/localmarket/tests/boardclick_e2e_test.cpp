@@ -115,7 +115,7 @@ TEST_F(BoardClickEndToEnd, ADoubleClickOnTheAskOf2330SellsItInTheLinkedOrderForm
     ASSERT_EQ(Key("F12"), 0);
     const std::string accepted = "accepted: 2330 S 1000 at " + price + ", account 9A95-0012345";
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
-                                                                                             << Diagnostics();
+                                                                                          << Diagnostics();
     EXPECT_TRUE(BoardShot(5, "sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }

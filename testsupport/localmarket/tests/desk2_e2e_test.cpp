@@ -24,7 +24,6 @@ using e2e::ReadText;
 using plat::test::PumpUntil;
 using plat::test::XWindow;
 
-
 class DeskTwoFramesEndToEnd : public e2e::SplitSetUpRun {
 protected:
     const char* RootPrefix() const override { return "e2e-desk2"; }

@@ -98,7 +98,8 @@ TEST_F(DeskEndToEnd, TheFirstViewTheSplitSetUpAndASignalKeepWhatTheUserMade)
     const QRect client(frame.x, frame.y + 40, frame.width, frame.height - 80);
     ASSERT_TRUE(WaitFor([&] { return e2e::Differs(before, Screen(), client); })) << Diagnostics();
     const int leftX = frame.x + frame.width / 4;
-    ASSERT_TRUE(PopupChoose(leftX, middleY, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}))
+    ASSERT_TRUE(
+        PopupChoose(leftX, middleY, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}))
         << Diagnostics();
     before = Screen();
     ASSERT_EQ(Click(leftX, middleY), 0);

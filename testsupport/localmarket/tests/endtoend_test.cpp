@@ -346,8 +346,9 @@ void RunCommandEndToEnd::TheDay(const QStringList& options, const std::string& s
     EXPECT_TRUE(Shot(4, shotTag + "order-settings"));
     ASSERT_EQ(Activate(setup), 0);
     ASSERT_EQ(Click(setup.x + setup.width - 52, setup.y + setup.height - 20), 0); // Apply
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TOrderCfgSetup] notice 1000/0 answered 3:") != std::string::npos;
+    })) << Diagnostics();
     // The title bar's close button.
     ASSERT_EQ(Click(setup.x + setup.width - 10, setup.y - 10), 0);
     EXPECT_TRUE(WaitFor([&] {
@@ -487,7 +488,6 @@ TEST_F(RunCommandEndToEnd, TheFuturesTabShowsItsPanelInTheSideColour)
 
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
-
 
 // The frames' menu bar band as a user meets it: the saved desk's frame opens with the band along
 // its top; its main menu's "下單登入" logs the demonstration user in to orders; its view bar
@@ -631,7 +631,8 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
             lastClick = std::chrono::steady_clock::now();
         }
         return false;
-    })) << FrameTitle() << Diagnostics();
+    })) << FrameTitle()
+        << Diagnostics();
     EXPECT_TRUE(Shot(4, "band-second-view"));
     ASSERT_EQ(Click(icons[0] + 8, band.CentreY()), 0);
     EXPECT_TRUE(WaitFor([&] { return FrameTitle().find("/ 看盤 /") != std::string::npos; }))
@@ -653,11 +654,12 @@ TEST_F(BandEndToEnd, TheMenuBarBandLogsInSwitchesViewsListsPopupsAndKeepsAUserKe
     ASSERT_EQ(Click(dialog.x + dialog.width - 49, dialog.y + dialog.height - 20), 0);
     XWindow saved;
     ASSERT_TRUE(WaitForWindow("快速鍵設定", saved) && WaitFor([&] {
-        for (const XWindow& w : desktop.Windows())
-            if (w.title == "快速鍵設定" && w.id != dialog.id)
-                return true;
-        return false;
-    })) << Diagnostics();
+                    for (const XWindow& w : desktop.Windows())
+                        if (w.title == "快速鍵設定" && w.id != dialog.id)
+                            return true;
+                    return false;
+                }))
+        << Diagnostics();
     ASSERT_EQ(Key("Return"), 0);
     auto hasKey = [&] {
         for (const std::string& value : UserKeys())
@@ -1091,8 +1093,7 @@ TEST_F(RunCommandEndToEnd, OneFuturesLotAtMarketIsSoldAndFilled)
     EXPECT_TRUE(Shot(7, "futures-lot-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode) != std::string::npos; })) << Diagnostics();
     const std::string log = MarketLog();
     const std::size_t fill = log.find("filled: " + nearCode);
     EXPECT_NE(log.find(" S 1 at ", fill), std::string::npos) << log.substr(fill, 80);
@@ -1269,21 +1270,25 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     // The 240-byte record: kind, flag, text, branch, account, type, function, order and sheet
     // numbers, trade type, product class, exchanges, symbol, quantities, price, side, ...
     const std::string layout = "'<BB20s8s10scc9s7sccHh20siH10sc20sB4s11s21s9sc12si4si18shh11s13sh'";
-    EXPECT_EQ("", python("import struct,sys\n"
-                         "f=" + layout + "\n"
+    EXPECT_EQ("",
+              python("import struct,sys\n"
+                     "f=" +
+                         layout +
+                         "\n"
                          "assert struct.calcsize(f)==240\n"
                          "def rec(sym, price):\n"
                          "  return struct.pack(f,0,1,b'',b'9A95',b'0012345',b'T',b'I',b'',b'',b'0',b'C',1,-1,sym,1,0,"
                          "price,b'B',b'',0,b'ROD',b'',b'',b'',b'@',b'',0,b'',0,b'',0,0,b'',b'LMT',0)\n"
                          "open(sys.argv[1],'wb').write(rec(b'2330',b'1060')+rec(b'2317',b'208.5'))\n",
-                         file));
+                     file));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "bulkticket-"));
     EXPECT_TRUE(Shot(2, "bulkticket-offline"));
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("bulkticket-"));
 
     // The box's rows, in the file's order.
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] box A rows 2: 2330 2317") != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "bulkticket-box"));
 
     // The first row's delete button (the second column), below the tabs, the counts and the
@@ -1297,12 +1302,14 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowShowsABoxFileAndKeepsWhatADeleteLeaves)
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
     EXPECT_EQ("0 2317 B 1 208.5 0012345\n",
               python("import struct,sys\n"
-                     "f=" + layout + "\n"
-                     "d=open(sys.argv[1],'rb').read()\n"
-                     "for o in range(0,len(d),240):\n"
-                     "  v=struct.unpack(f,d[o:o+240])\n"
-                     "  t=lambda b: b.split(b'\\0')[0].decode()\n"
-                     "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
+                     "f=" +
+                         layout +
+                         "\n"
+                         "d=open(sys.argv[1],'rb').read()\n"
+                         "for o in range(0,len(d),240):\n"
+                         "  v=struct.unpack(f,d[o:o+240])\n"
+                         "  t=lambda b: b.split(b'\\0')[0].decode()\n"
+                         "  print(v[0],t(v[13]),v[17].decode(),v[14],t(v[16]),t(v[4]))\n",
                      file));
 }
 
@@ -1425,7 +1432,8 @@ TEST_F(RunCommandEndToEnd, TheCloudWatchListsGoUpAndComeBack)
     const std::string txf = std::string("TXF") + static_cast<char>('A' + month - 1) + std::to_string(year % 10);
     const std::string groups = root + "Temp/TileBankSonBoards.txt";
     fs::create_directories(root + "Temp");
-    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
+    std::ofstream(groups) << "科技股\t1,65535,2330;2,65535," << txf
+                          << "\n自選二\t1,65535,2317\n自選三\t\n自選四\t\n自選五\t\n自選六\t\n";
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "skymirror-"));
     ASSERT_NE(std::string::npos, e2e::ReadText(root + "CustomLib/SkyMirror.ini").find("127.0.0.1"));
     ASSERT_NO_FATAL_FAILURE(ClickTrayItem(7));
@@ -1918,13 +1926,15 @@ TEST_F(RunCommandEndToEnd, TheBatchWindowImportsAWorkbookExportsItsBoxAndSendsIt
         return Output().find("[TBulkTicketForm] import: 匯入筆數3，成功 2 筆，失敗 1 筆") != std::string::npos;
     })) << Diagnostics();
     ASSERT_TRUE(answer("下單訊息(M) - 檔案匯入", 7, "bulkimport-summary")) << Diagnostics();
-    EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] {
+        return Output().find("[TBulkTicketForm] box A rows 2: 2317 2330") != std::string::npos;
+    })) << Diagnostics();
     EXPECT_TRUE(Shot(8, "bulkimport-box"));
 
     // "回報轉檔" from the grid's pop-up menu (its last item, below "字型設定" with TypeFace
     // there), as a workbook (the save dialog's first kind).
-    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}), 0);
+    ASSERT_EQ(desktop.Run({"mousemove", QString::number(frame.x + 964), QString::number(frame.y + 330), "click", "3"}),
+              0);
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TBulkTicketForm] pop-up menu") != std::string::npos; }))
         << Diagnostics();
     XWindow menu;
@@ -1982,9 +1992,8 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     const std::string state = e2e::LadderState("TPointExpertForm", 0x00000002, NearTxfCode());
     SavedDesk(e2e::BoardAboveOrderForm().Add({"TPointExpertForm", {610, 0, 650, 720}, 0, state}));
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "ladder-"));
-    EXPECT_TRUE(WaitFor([&] {
-        return Output().find("caption 策略搶價 : 搶價下單 columns 11") != std::string::npos;
-    })) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("caption 策略搶價 : 搶價下單 columns 11") != std::string::npos; }))
+        << Diagnostics();
     EXPECT_TRUE(Shot(2, "ladder-window"));
 
     ASSERT_NO_FATAL_FAILURE(OrderLogIn("ladder-"));
@@ -2013,8 +2022,7 @@ TEST_F(RunCommandEndToEnd, TheLadderShowsTheNearFuturesAndItsDayLog)
     ASSERT_EQ(Click(rows.log.x(), rows.log.y()), 0);
     XWindow viewer;
     EXPECT_TRUE(WaitForWindow("策略搶價 - 洗價紀錄", viewer)) << Diagnostics();
-    EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; }))
-        << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find(" (洗價紀錄 檔案編號：") != std::string::npos; })) << Diagnostics();
     EXPECT_TRUE(Shot(6, "ladder-logviewer"));
 
     // "商品設定" at the top of the left panel opens the symbol selector. The window manager may
@@ -2250,7 +2258,6 @@ TEST_F(RunCommandEndToEnd, TheFuturesBoardListsTheMarketsFuturesBoard)
 }
 
 } // namespace
-
 
 // The option parameters dialog from its tray item after the demonstration log-in: it opens on
 // "TXO", whose historical volatility StrikePrefs computes from the near TXF month's daily closes
@@ -2556,8 +2563,7 @@ TEST_F(RunCommandEndToEnd, QuickFlipBuysAtTheMarketRestsALimitBuyAndDeletesItWit
     EXPECT_TRUE(Shot(4, "quickflip-ticket"));
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: 2330 B 1000") != std::string::npos; })) << Diagnostics();
     EXPECT_TRUE(WaitFor([&] { return traced("position +1 "); })) << Diagnostics();
     EXPECT_TRUE(Shot(5, "quickflip-filled"));
 
@@ -2618,8 +2624,9 @@ TEST_F(RunCommandEndToEnd, ACertificateFileChosenInTheCertificateDialogSignsTheB
     const std::string certs = home + "certs";
     const std::string password = "demo-cert-5678";
     plat::test::CertFixture ca(home + "ca");
-    ASSERT_TRUE(ca.Add(certs + "/", {"certsig.p12", "/C=TW/O=Vantoro/OU=Demo/CN=demo", "20240101000000Z",
-                                     "20991231235959Z", true, password, false}));
+    ASSERT_TRUE(ca.Add(certs + "/",
+                       {"certsig.p12", "/C=TW/O=Vantoro/OU=Demo/CN=demo", "20240101000000Z", "20991231235959Z", true,
+                        password, false}));
     fs::create_directories(root + "Order/Config");
     {
         // The start script writes the order settings only when there are none: its own key too.
@@ -2766,10 +2773,11 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
             return false;
         r.line = out.substr(at, out.find_first_of("\r\n", at) - at);
         char buy[32] = {}, sell[32] = {};
-        const int n = std::sscanf(r.line.c_str() + mark.size(),
-                                  "%d .. %d centre %d own %31s %31s first-cell %d,%d cell %dx%d close %d,%d delete-all %d,%d",
-                                  &r.first, &r.last, &r.centre, buy, sell, &r.gridX, &r.gridY, &r.cellW, &r.cellH,
-                                  &r.closeX, &r.closeY, &r.deleteX, &r.deleteY);
+        const int n =
+            std::sscanf(r.line.c_str() + mark.size(),
+                        "%d .. %d centre %d own %31s %31s first-cell %d,%d cell %dx%d close %d,%d delete-all %d,%d",
+                        &r.first, &r.last, &r.centre, buy, sell, &r.gridX, &r.gridY, &r.cellW, &r.cellH, &r.closeX,
+                        &r.closeY, &r.deleteX, &r.deleteY);
         r.buyTotal = buy;
         r.sellTotal = sell;
         return n == 13 && r.first > r.last && r.cellH > 0;
@@ -2807,8 +2815,8 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
         const std::string log = MarketLog();
         const std::size_t at = log.find(accepted);
         ASSERT_NE(at, std::string::npos) << log;
-        const std::string price = log.substr(at + accepted.size(), log.find_first_of(", \n", at + accepted.size()) -
-                                                                        at - accepted.size());
+        const std::string price =
+            log.substr(at + accepted.size(), log.find_first_of(", \n", at + accepted.size()) - at - accepted.size());
         std::ofstream(root + "Temp/localmarket-control.txt") << "price " << nearCode << " " << price << "\n";
     }
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("filled: " + nearCode + " B 1") != std::string::npos; }))
@@ -2837,7 +2845,8 @@ TEST_F(RunCommandEndToEnd, TheOptionLadderBuysBelowTheMarketClosesAndDeletesItsR
     EXPECT_TRUE(Shot(9, "ladderpad-resting"));
     // The footer's 委買 total, to see it change on the screen.
     const QPoint total = cell(rows, 0, rows.first - rows.last + 2);
-    const QRect totalCell(total.x() - rows.cellW / 2 + 2, total.y() - rows.cellH / 2 + 2, rows.cellW - 4, rows.cellH - 4);
+    const QRect totalCell(total.x() - rows.cellW / 2 + 2, total.y() - rows.cellH / 2 + 2, rows.cellW - 4,
+                          rows.cellH - 4);
     const QImage resting = Screen();
     ASSERT_EQ(Click(rows.deleteX, rows.deleteY), 0);
     XWindow question;
@@ -2917,8 +2926,7 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
     const double down = std::floor(up * 0.99 / tick(cost)) * tick(cost); // the first tick at or below it
     std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << up << "\n";
     ASSERT_TRUE(WaitFor([&] { return !fs::exists(root + "Temp/localmarket-control.txt"); })) << Diagnostics();
-    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] touched") != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return Output().find("[IntradayBook] touched") != std::string::npos; })) << Diagnostics();
     EXPECT_TRUE(Shot(9, "daytrade-touched"));
     std::ofstream(root + "Temp/localmarket-control.txt") << "price 2330 " << down << "\n";
     // The closing order comes on its ticket under the shipped settings; F12 sends it.
@@ -2947,7 +2955,6 @@ TEST_F(RunCommandEndToEnd, TheDayTradeWatchClosesHalfAtTheExecutePrice)
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
-
 
 // The stock panel's quote line (HintType 2 in the root's order settings): once 2330 is entered
 // the line under the first row shows its bid, ask, last price, time and change from the local
@@ -3053,25 +3060,25 @@ TEST_F(RunCommandEndToEnd, TheEquityWindowLoadsTheFuturesAccountsPage)
 {
     const std::string folder = root + "Temp/equity/";
     fs::create_directories(folder);
-    std::ofstream(folder + "server.py")
-        << "import http.server, sys\n"
-           "log = open(sys.argv[1] + 'requests.log', 'a', buffering=1)\n"
-           "class Page(http.server.BaseHTTPRequestHandler):\n"
-           "    def do_GET(self):\n"
-           "        log.write(self.path + '\\n')\n"
-           "        body = ('<html><body style=\"font-size:18px\"><h2>Equity</h2><p>' + self.path.replace('&', ' &amp; ')"
-           " + '</p></body></html>').encode()\n"
-           "        self.send_response(200)\n"
-           "        self.send_header('Content-Type', 'text/html')\n"
-           "        self.send_header('Content-Length', str(len(body)))\n"
-           "        self.end_headers()\n"
-           "        self.wfile.write(body)\n"
-           "    def log_message(self, *args):\n"
-           "        pass\n"
-           "server = http.server.HTTPServer(('127.0.0.1', 0), Page)\n"
-           "open(sys.argv[1] + 'port.tmp', 'w').write(str(server.server_address[1]))\n"
-           "import os; os.rename(sys.argv[1] + 'port.tmp', sys.argv[1] + 'port')\n"
-           "server.serve_forever()\n";
+    std::ofstream(folder + "server.py") << "import http.server, sys\n"
+                                           "log = open(sys.argv[1] + 'requests.log', 'a', buffering=1)\n"
+                                           "class Page(http.server.BaseHTTPRequestHandler):\n"
+                                           "    def do_GET(self):\n"
+                                           "        log.write(self.path + '\\n')\n"
+                                           "        body = ('<html><body style=\"font-size:18px\"><h2>Equity</h2><p>' "
+                                           "+ self.path.replace('&', ' &amp; ')"
+                                           " + '</p></body></html>').encode()\n"
+                                           "        self.send_response(200)\n"
+                                           "        self.send_header('Content-Type', 'text/html')\n"
+                                           "        self.send_header('Content-Length', str(len(body)))\n"
+                                           "        self.end_headers()\n"
+                                           "        self.wfile.write(body)\n"
+                                           "    def log_message(self, *args):\n"
+                                           "        pass\n"
+                                           "server = http.server.HTTPServer(('127.0.0.1', 0), Page)\n"
+                                           "open(sys.argv[1] + 'port.tmp', 'w').write(str(server.server_address[1]))\n"
+                                           "import os; os.rename(sys.argv[1] + 'port.tmp', sys.argv[1] + 'port')\n"
+                                           "server.serve_forever()\n";
     QProcess server;
     server.start("python3", {QString::fromStdString(folder + "server.py"), QString::fromStdString(folder)});
     ASSERT_TRUE(server.waitForStarted());
@@ -3505,10 +3512,14 @@ TEST_F(RunCommandEndToEnd, TheSelfBoardKeepsTheSymbolInsertedWithTheKeypadPlus)
         TMemIniFile boards(root + "ChildForms/TickerWall/QuoteSet.ini");
         boards.WriteInteger("TickerWall", "QuoteCount", 10);
         boards.WriteString("TickerWall", "BoardName_9", "PROFILE");
-        for (const auto& [key, value] :
-             {std::pair<const char*, const char*>{"cName", "自選股"}, {"cWhichKind", "PROFILE"}, {"iIndex", "9"},
-              {"bTag", "1"}, {"bHaveChild", "0"}, {"iComboBoxCount", "1"}, {"cFileName", "NULL"},
-              {"ImageIndex", "-1"}})
+        for (const auto& [key, value] : {std::pair<const char*, const char*>{"cName", "自選股"},
+                                         {"cWhichKind", "PROFILE"},
+                                         {"iIndex", "9"},
+                                         {"bTag", "1"},
+                                         {"bHaveChild", "0"},
+                                         {"iComboBoxCount", "1"},
+                                         {"cFileName", "NULL"},
+                                         {"ImageIndex", "-1"}})
             boards.WriteString("PROFILE", key, value);
         boards.UpdateFile();
         TMemIniFile groups(root + "ChildForms/TickerWall/AllBoard/PROFIL.ini");
@@ -3623,8 +3634,9 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowListsTheWarrantsOn2330AndSendsTh
     ASSERT_EQ(desktop.Run({"mousemove", QString::number(ask.x()), QString::number(ask.y()), "click", "--repeat", "2",
                            "--delay", "80", "1"}),
               0);
-    ASSERT_TRUE(WaitFor([&] { return Output().find("[TWarrantBoardForm] linked price 2 030101 sent") != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return Output().find("[TWarrantBoardForm] linked price 2 030101 sent") != std::string::npos;
+    })) << Diagnostics();
     ASSERT_TRUE(WaitFor([&] {
         return Output().find("[TTAccountForm] linked symbol 1/65535 030101 ") != std::string::npos;
     })) << Diagnostics();
@@ -3689,7 +3701,6 @@ TEST_F(RunCommandEndToEnd, TheRelatedQuoteWindowShowsTheStocksTextsAndItsStockFu
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
-
 // "報價轉檔" from the 產業類股 board's pop-up menu: the save dialog takes a file name and the CSV
 // holds the category's rows, codes, names and the local market's prices as Python's csv reads
 // them. "焦點看盤" shows the easy board's tiles with moving prices, "基本看盤" the grid again;
@@ -3715,7 +3726,8 @@ TEST_F(RunCommandEndToEnd, TheIndustryBoardExportsItsRowsAndKeepsTheFocusMode)
     // step, the open menu is photographed first.
     const auto menuItem = [&](const std::string& caption, int step = 0, const std::string& shot = {}) {
         const std::size_t from = Output().size();
-        if (desktop.Run({"mousemove", QString::number(frame.x + 400), QString::number(frame.y + 240), "click", "3"}) != 0)
+        if (desktop.Run({"mousemove", QString::number(frame.x + 400), QString::number(frame.y + 240), "click", "3"}) !=
+            0)
             return false;
         std::string line;
         XWindow menu;
@@ -3873,8 +3885,9 @@ TEST_F(RunCommandEndToEnd, TheLadderBuysAtMarketAndItsCloseButtonClosesThePositi
     bool closing = false;
     std::istringstream received(OrderLinkReceived());
     for (std::string line; std::getline(received, line);)
-        closing = closing || (line.find("6=I;") != std::string::npos && line.find(";17=S;") != std::string::npos &&
-                              line.find(";11=1;") != std::string::npos && line.find(";13=" + code + ";") != std::string::npos);
+        closing = closing ||
+            (line.find("6=I;") != std::string::npos && line.find(";17=S;") != std::string::npos &&
+             line.find(";11=1;") != std::string::npos && line.find(";13=" + code + ";") != std::string::npos);
     EXPECT_TRUE(closing) << OrderLinkReceived();
 }
 
@@ -3919,7 +3932,8 @@ TEST_F(RunCommandEndToEnd, TheLadderTouchBuyOneTickUpFiresOnceWhenTheMarketTrade
                 Key("F12");
             }
         return MarketLog().find("filled: " + code + " B 1 ") != std::string::npos;
-    })) << "the touch at " << price << " fires\n"
+    })) << "the touch at "
+        << price << " fires\n"
         << Diagnostics();
     EXPECT_TRUE(Shot(4, "laddertouch-fired"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
@@ -3966,7 +3980,8 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainerHostsTheOrderFormWhoseBuyIsFille
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "wholeticket-"));
     // Where the hosted order form lies, from the container's trace; the form's controls lie where
     // they lie in a free order form.
-    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
+    const std::string hosted =
+        "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0;
     const auto located = [&](std::size_t from) {
         const std::string out = Output();
@@ -4116,11 +4131,13 @@ TEST_F(RunCommandEndToEnd, TheFullOrderContainersSelectorListsTheAccountsAndChoo
         ASSERT_EQ(Click(sx + 100, sy + 11), 0);
         ASSERT_EQ(Key("Down"), 0);
         ASSERT_EQ(Key("Return"), 0);
-        chosen = PumpUntil([&] {
-            const std::string out = Output();
-            const std::size_t at = out.rfind("[TFromOrdContainer] selected ");
-            return at != std::string::npos && at >= mark && out.find("0098765", at) < out.find('\n', at);
-        }, 5000);
+        chosen = PumpUntil(
+            [&] {
+                const std::string out = Output();
+                const std::size_t at = out.rfind("[TFromOrdContainer] selected ");
+                return at != std::string::npos && at >= mark && out.find("0098765", at) < out.find('\n', at);
+            },
+            5000);
     }
     EXPECT_TRUE(chosen) << Diagnostics();
     // The hosted order form follows: its caption, after the container's own, names the futures
@@ -4336,7 +4353,8 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
     // the log-in's groups (a free order form lists every account without them).
     SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 700}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn({}, "setuppages-"));
-    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
+    const std::string hosted =
+        "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0;
     const auto located = [&] {
         const std::string out = Output();
@@ -4432,9 +4450,11 @@ TEST_F(RunCommandEndToEnd, TheOrderSettingsKeepFavouritesRiskLotsAndUntradablePr
         ASSERT_EQ(Click(ox + 400, oy + 11), 0);
         ASSERT_EQ(Key("Down"), 0);
         ASSERT_EQ(Key("Return"), 0);
-        listed = PumpUntil([&] {
-            return groupLine(beforeChoice).find("常用帳號 of 2, accounts: (期貨)9A95-0098765") != std::string::npos;
-        }, 5000);
+        listed = PumpUntil(
+            [&] {
+                return groupLine(beforeChoice).find("常用帳號 of 2, accounts: (期貨)9A95-0098765") != std::string::npos;
+            },
+            5000);
     }
     EXPECT_TRUE(listed) << groupLine(beforeChoice) << Diagnostics();
     EXPECT_TRUE(Shot(10, "setuppages-order-form-favourites"));

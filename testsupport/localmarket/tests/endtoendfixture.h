@@ -93,10 +93,10 @@ inline int Occurrences(const std::string& text, const std::string& what)
 
 // A module window of the catalogue and where the split panel's menu has it.
 struct Module {
-    std::string name;      // the catalogue's section, "LibInfo.<name>"
+    std::string name; // the catalogue's section, "LibInfo.<name>"
     std::string className; // its window class
-    int category = 0;      // the sub-menu, in the order the catalogue first names the categories
-    int index = 0;         // its item in that sub-menu
+    int category = 0; // the sub-menu, in the order the catalogue first names the categories
+    int index = 0; // its item in that sub-menu
 };
 
 // The root's catalogue as the split panel's menu offers it, by module name.
@@ -1044,7 +1044,7 @@ protected:
         // The frame saves the layout it leaves before it hides the set-up tool bar: the bar gone,
         // the view file is written.
         return Activate(question) == 0 && Key("Return") == 0 && WaitFor([&] { return Dialog().id == 0; }) &&
-               WaitFor([&] { return SetUpBar().id == 0; });
+            WaitFor([&] { return SetUpBar().id == 0; });
     }
 };
 

@@ -39,7 +39,7 @@ using e2e::ModuleKeys;
 // How a user reaches the window.
 enum class Road {
     SetUp, // the split set-up's panel menu, by the catalogue's name
-    Tray,  // the tray menu's item of this number (1 the first)
+    Tray, // the tray menu's item of this number (1 the first)
     Skipped, // not opened here: the row says why
 };
 
@@ -162,8 +162,7 @@ protected:
             const XWindow notice = Dialog();
             if (notice.id == 0)
                 return true;
-            if (Activate(notice) != 0 || Key("Return") != 0 ||
-                !WaitFor([&] {
+            if (Activate(notice) != 0 || Key("Return") != 0 || !WaitFor([&] {
                     for (const XWindow& w : desktop.Windows())
                         if (w.id == notice.id)
                             return false;
@@ -191,8 +190,8 @@ protected:
         if (icon.id == 0)
             return false;
         std::vector<XWindow> menus;
-        if (desktop.Run({"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click",
-                         "3"}) != 0 ||
+        if (desktop.Run(
+                {"mousemove", QString::number(icon.CentreX()), QString::number(icon.CentreY()), "click", "3"}) != 0 ||
             !PumpUntil([&] { return !(menus = MenuWindows()).empty(); }, 3000))
             return false;
         const XWindow menu = menus.front();
@@ -263,7 +262,8 @@ protected:
         // there (its windows still take keys and clicks).
         const QImage cleared = Screen();
         ASSERT_TRUE(Apply(frame.x + frame.width / 2, frame.y + frame.height / 2, ModuleKeys(m), Client()))
-            << m.name << "\n" << Diagnostics();
+            << m.name << "\n"
+            << Diagnostics();
         if (notice) {
             EXPECT_TRUE(WaitFor([&] { return Dialog().id != 0; })) << m.name << "\n" << Diagnostics();
         }
@@ -274,8 +274,9 @@ protected:
         EXPECT_TRUE(WaitFor([&] {
             const QImage now = Screen();
             return Differs(cleared, now, TopStrip()) || Differs(cleared, now, LeftEdge());
-        }))
-            << m.name << ": the frame does not paint the window placed\n" << Diagnostics();
+        })) << m.name
+            << ": the frame does not paint the window placed\n"
+            << Diagnostics();
     }
 
     // The strip along the client's top where a window placed alone has its title bar, and the
@@ -307,12 +308,14 @@ protected:
         XWindow finder;
         ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
         ASSERT_EQ(Type(code.substr(1)), 0);
-        ASSERT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] search " + code + " (") != std::string::npos; }))
-            << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] {
+            return Output().find("[TUserKeyInForm] search " + code + " (") != std::string::npos;
+        })) << Diagnostics();
         ASSERT_EQ(Key("Down"), 0);
         ASSERT_EQ(Key("Return"), 0);
-        ASSERT_TRUE(WaitFor([&] { return Output().find("[TUserKeyInForm] " + code + " handed to ") != std::string::npos; }))
-            << Diagnostics();
+        ASSERT_TRUE(WaitFor([&] {
+            return Output().find("[TUserKeyInForm] " + code + " handed to ") != std::string::npos;
+        })) << Diagnostics();
     }
 
     // The warrant search of the enhanced warrant window, filling the frame: its bar is the
@@ -430,11 +433,12 @@ TEST_F(EveryWindowEndToEnd, EveryWindowFromItsMenuShowsItsDataAndCloses)
             }
             if (row.content) {
                 EXPECT_TRUE(WaitFor([&] { return ShowsContent(row, mark); }))
-                    << row.name << " does not show " << Expand(row.content) << "\n" << Diagnostics();
+                    << row.name << " does not show " << Expand(row.content) << "\n"
+                    << Diagnostics();
             }
             if (!row.content && !row.live) {
-                EXPECT_TRUE(WaitFor([&] { return Inked(Screen(), WindowClient()); }))
-                    << row.name << " shows nothing\n" << Diagnostics();
+                EXPECT_TRUE(WaitFor([&] { return Inked(Screen(), WindowClient()); })) << row.name << " shows nothing\n"
+                                                                                      << Diagnostics();
             }
             // A window of the trading must move within the deadline; whether another one moves
             // is only noted (the list below), from a short look.

@@ -182,7 +182,7 @@ TEST_F(LocalMarketFloods, HeartbeatsAndLargeEnvelopesKeepTheMemoryFlat)
     EXPECT_TRUE(PumpUntil([&] { return market_->Orders().ReceivedCount() >= 1100; }, 120000))
         << market_->Orders().ReceivedCount();
     EXPECT_LT(ResidentKb() - before, 20 * 1024) << "kB more after the flood";
-    
+
     EXPECT_LE(market_->Quotes().Frames().size(), plat::test::QuoteServer::kKeptFrames);
     EXPECT_FALSE(market_->Orders().Received().empty()) << "the recent envelopes are still there to read";
 }
@@ -227,10 +227,11 @@ TEST_F(LocalMarketFloods, EveryPortServesAgainAfterTheDescriptorsRanOut)
             break;
         fillers.push_back(fd);
     }
-    const bool connected =
-        quotes.Connect(market_->QuotePort()) && orders.Connect(market_->OrderPort()) && cloud.Connect(market_->CloudPort());
+    const bool connected = quotes.Connect(market_->QuotePort()) && orders.Connect(market_->OrderPort()) &&
+        cloud.Connect(market_->CloudPort());
     // The market tries to take them and cannot, on each of the three ports.
-    const bool waiting = PumpUntil([&] { return plat::test::ConnectionHub::OutOfDescriptors() >= outBefore + 3; }, 10000);
+    const bool waiting =
+        PumpUntil([&] { return plat::test::ConnectionHub::OutOfDescriptors() >= outBefore + 3; }, 10000);
     for (int fd : fillers)
         ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &saved);

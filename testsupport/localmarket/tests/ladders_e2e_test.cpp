@@ -167,7 +167,7 @@ TEST_F(LaddersEndToEnd, TheLaddersFollowTheMarketAndTheExpertLadderOrdersFromARo
     ASSERT_EQ(Key("F12"), 0);
     const std::string accepted = "accepted: " + e2e::NearTxfCode() + " B 1 at ";
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
-                                                                                             << Diagnostics();
+                                                                                          << Diagnostics();
     EXPECT_TRUE(LadderShot(5, "ladderpro-sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }

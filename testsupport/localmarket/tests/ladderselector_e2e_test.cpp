@@ -158,7 +158,8 @@ TEST_F(LadderSelectorEndToEnd, TheSelectorsListGoesOnTheButtonsInItsOrderAndTheF
             return false;
         const double now = centre(LastLine(rows));
         return now > 0.0 && now < contract / 5;
-    })) << txfRows << "\n"
+    })) << txfRows
+        << "\n"
         << Diagnostics();
     EXPECT_TRUE(LadderShot(6, "ladder-on-2330"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();

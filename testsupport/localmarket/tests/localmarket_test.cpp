@@ -316,8 +316,10 @@ TEST(LocalMarketBoards, WarrantsByUnderlyingAndByIssuerWithTheirTerms)
     const QuoteReference reference(market, ParseCategories(text), kTradeDate, text);
     const std::string index = reference.BoardIndex(1);
     EXPECT_NE(index.find("grptp=1,sgrp=8,grpid=1,qtetp=1,"), std::string::npos) << index;
-    EXPECT_NE(index.find("sset=TWSOPT_BYSTK|,cn=" + plat::Utf8ToCp950("台積電") + ",udlystk=:2330:,"), std::string::npos);
-    EXPECT_NE(index.find("sset=TWSOPT_BYSTK|,cn=" + plat::Utf8ToCp950("聯發科") + ",udlystk=:2454:,"), std::string::npos);
+    EXPECT_NE(index.find("sset=TWSOPT_BYSTK|,cn=" + plat::Utf8ToCp950("台積電") + ",udlystk=:2330:,"),
+              std::string::npos);
+    EXPECT_NE(index.find("sset=TWSOPT_BYSTK|,cn=" + plat::Utf8ToCp950("聯發科") + ",udlystk=:2454:,"),
+              std::string::npos);
     EXPECT_NE(index.find("grptp=1,sgrp=9,grpid=1,qtetp=1,"), std::string::npos);
     EXPECT_NE(index.find("sset=TWSOPT_BYAPLY|,cn=" + plat::Utf8ToCp950("元大") + ","), std::string::npos);
     EXPECT_NE(index.find("grptp=1,sgrp=9,grpid=3,"), std::string::npos);
@@ -382,8 +384,9 @@ TEST(LocalMarketBoards, StockFuturesByUnderlyingAndTheStocksTexts)
     EXPECT_NE(relations.find("2:65535:CDFA7:0;2:65535:CDFB7:0;", relation), std::string::npos);
     EXPECT_NE(relations.find("bet=2000,udlystk=1:65535:2330:1060,", relation), std::string::npos);
     EXPECT_NE(reference.TickSizes(2).find("prctp=3,dp=2,"), std::string::npos);
-    EXPECT_NE(reference.SymbolInfo(2).find("sno=CDFB7,sexc=6,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
-              std::string::npos);
+    EXPECT_NE(
+        reference.SymbolInfo(2).find("sno=CDFB7,sexc=6,flag=1,name=" + plat::Utf8ToCp950("台積電期貨02") + ",prctp=3,"),
+        std::string::npos);
 
     const std::string advanced = reference.AdvancedInfo();
     EXPECT_NE(advanced.find(",exc=1,sno=2330,sinf=##:" + plat::Utf8ToCp950("董事長魏哲家:資本額2593億") + ":" +
@@ -495,7 +498,8 @@ TEST(LocalMarketSender, StopsAtOnceWhileItSleepsUntilAFarUpdate)
     // One update at once, the next due in a hundred seconds: the sender sleeps until then,
     // and a stop wakes it.
     plat::test::QuoteServer server(0);
-    server.StartUpdates(0.01, [](std::uint64_t) { return std::string(); }, 0, true);
+    server.StartUpdates(
+        0.01, [](std::uint64_t) { return std::string(); }, 0, true);
     server.WaitForUpdatesSent(1, 30000);
     ASSERT_EQ(server.UpdatesSent(), 1u);
     const auto stop = std::chrono::steady_clock::now();
@@ -514,7 +518,8 @@ TEST(LocalMarketSender, PacksTheUpdatesOfABatchWindowIntoOneWriteAndKeepsTheRate
     ASSERT_TRUE(server.WaitForClient());
     server.SetUpdateBatchUs(10000);
     const std::uint64_t count = 4000;
-    server.StartUpdates(20000, [](std::uint64_t n) { return std::string(1, char('a' + n % 26)); }, count);
+    server.StartUpdates(
+        20000, [](std::uint64_t n) { return std::string(1, char('a' + n % 26)); }, count);
     std::string got;
     int reads = 0;
     const auto begin = std::chrono::steady_clock::now();
@@ -617,8 +622,8 @@ public:
     // The quotes (or, with book, the bid/ask) of a code of the exchange.
     void Subscribe(int exchange, const std::string& code, bool book = false)
     {
-        ASSERT_TRUE(socket_.Send(std::string("\xFF\x01") + static_cast<char>(exchange) + code + ",0,ba5=" +
-                                 (book ? "1" : "0") + ",gbg=" + (book ? "1" : "0") + "\xEF\xFE"));
+        ASSERT_TRUE(socket_.Send(std::string("\xFF\x01") + static_cast<char>(exchange) + code +
+                                 ",0,ba5=" + (book ? "1" : "0") + ",gbg=" + (book ? "1" : "0") + "\xEF\xFE"));
     }
     // Reads what has arrived (waiting up to waitMs for the first bytes); false on a broken frame.
     bool Read(int waitMs = 200)
@@ -635,8 +640,9 @@ public:
     // The frames of a format (and code, unless empty) read so far.
     long Count(int format, const std::string& code = {}) const
     {
-        return std::count_if(frames.begin(), frames.end(),
-                             [&](const QuoteFrame& f) { return f.format == format && (code.empty() || f.code == code); });
+        return std::count_if(frames.begin(), frames.end(), [&](const QuoteFrame& f) {
+            return f.format == format && (code.empty() || f.code == code);
+        });
     }
     void Close() { socket_.Close(); }
 
@@ -957,8 +963,8 @@ TEST_F(LocalMarketWire, MarketOrdersTakeTheBookAndEveryRefusalIsLoggedWithItsRea
         const bool stockOrder = symbol == "2330";
         return std::string(stockOrder ? "1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=C;13="
                                       : "1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=T;13=") +
-            symbol + ";14=" + std::to_string(qty) + ";16=S0;17=" + side + ";181=MKT;101=" +
-            (stockOrder ? "ROD" : "IOC") + ";195=" + key + ";";
+            symbol + ";14=" + std::to_string(qty) + ";16=S0;17=" + side +
+            ";181=MKT;101=" + (stockOrder ? "ROD" : "IOC") + ";195=" + key + ";";
     };
     struct Case {
         std::string symbol;
@@ -1252,7 +1258,8 @@ TEST_F(LocalMarketWire, SeveralQuoteClientsAtOnceAreEachFedWhatTheySubscribed)
     }
     // The first goes; the other two go on.
     clients[0]->Close();
-    EXPECT_TRUE(fed(1, {{}, {clients[1]->Count(1, "2317")}, {clients[2]->Count(1, "2330"), clients[2]->Count(1, "2317")}}));
+    EXPECT_TRUE(
+        fed(1, {{}, {clients[1]->Count(1, "2317")}, {clients[2]->Count(1, "2330"), clients[2]->Count(1, "2317")}}));
 }
 
 // Two terminals' order links at once, beside a connection that never says anything: each log-in
@@ -1371,9 +1378,7 @@ TEST_F(LocalMarketWire, ConnectionsThatComeAndGoCostNoThreadsOrMemory)
             });
         for (std::thread& t : clients)
             t.join();
-        ASSERT_TRUE(PumpUntil([&] {
-            return taken[0]() == made[0] && taken[1]() == made[1] && taken[2]() == made[2];
-        }));
+        ASSERT_TRUE(PumpUntil([&] { return taken[0]() == made[0] && taken[1]() == made[1] && taken[2]() == made[2]; }));
     };
     ASSERT_NO_FATAL_FAILURE(cycles(2000));
     const long threadsBefore = threads();
@@ -1487,7 +1492,8 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     std::ifstream cloudSettings(app + "/CustomLib/SkyMirror.ini");
     std::stringstream cloud;
     cloud << cloudSettings.rdbuf();
-    EXPECT_NE(cloud.str().find("http://127.0.0.1:" + std::to_string(cloudPort) + "/"), std::string::npos) << cloud.str();
+    EXPECT_NE(cloud.str().find("http://127.0.0.1:" + std::to_string(cloudPort) + "/"), std::string::npos)
+        << cloud.str();
     // So is the equity window's page of the futures accounts, with the account's branch and number.
     TMemIniFile equity(app + "/System/LivePledge.ini");
     EXPECT_EQ(equity.ReadString("Future", "url", ""), "http://127.0.0.1:" + std::to_string(cloudPort) + "/equity");
@@ -1524,9 +1530,8 @@ TEST(LocalMarketRunCommand, StartsWritesHostsOnceAndStops)
     const int earlier = std::atoi(left.c_str());
     ASSERT_GT(earlier, 0) << left;
     ASSERT_EQ(::kill(earlier, 0), 0);
-    const std::string again =
-        run("local_market_start $app $program $app/lm.log && echo \"started $local_market_pid\"; "
-            "local_market_stop $app; test -f $(local_market_pid_file $app) || echo forgotten");
+    const std::string again = run("local_market_start $app $program $app/lm.log && echo \"started $local_market_pid\"; "
+                                  "local_market_stop $app; test -f $(local_market_pid_file $app) || echo forgotten");
     EXPECT_NE(again.find("Using the local market started earlier (pid " + std::to_string(earlier)), std::string::npos)
         << again;
     EXPECT_NE(again.find("started " + std::to_string(earlier) + "\n"), std::string::npos) << again;
@@ -1767,8 +1772,9 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     // Bought on margin at the limit up, which fills at once at the last price.
     market.Desk().Handle(
         "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=1;12=C;13=2330;14=2000;16=M0;17=B;181=LMT;101=ROD;195=K1;94=AKVT;");
-    const std::vector<std::string> sold = market.Desk().Handle(
-        "1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=2;12=C;13=2330;14=1000;16=-0;17=S;181=LMT;101=ROD;195=K2;188=R0;94=AKVT;");
+    const std::vector<std::string> sold =
+        market.Desk().Handle("1=1;2=20;4=9A95;5=0012345;48=T;6=I;11=2;12=C;13=2330;14=1000;16=-0;17=S;181=LMT;101=ROD;"
+                             "195=K2;188=R0;94=AKVT;");
     ASSERT_EQ(sold.size(), 2u);
     EXPECT_EQ(Tag(sold[0], 188), "R0");
     EXPECT_NE(OrderDesk::FillLine(sold[1]).find(", kind R0"), std::string::npos) << OrderDesk::FillLine(sold[1]);
@@ -1810,9 +1816,8 @@ TEST(LocalMarketState, HoldingsDayTradesAndSteeredPrices)
     // The control file moves 2330 at the next update and is removed.
     root.Write("control.txt", "price 2330 1100\nnonsense\nprice NOSUCH 5\n");
     market.Start();
-    ASSERT_TRUE(plat::test::PumpUntil([&] {
-        return market.Desk().Holdings().size() > 0 && !std::filesystem::exists(o.control);
-    }));
+    ASSERT_TRUE(plat::test::PumpUntil(
+        [&] { return market.Desk().Holdings().size() > 0 && !std::filesystem::exists(o.control); }));
     ASSERT_TRUE(plat::test::PumpUntil([&] {
         const std::optional<std::size_t> index = market.TheMarket().Find("2330");
         return index && market.TheMarket().Get(*index).last == 110000;
@@ -1880,9 +1885,9 @@ TEST(LocalMarketCombinations, BothLegsFillTogetherAtTheirPricesOrNeither)
     ASSERT_TRUE(market.Ok()) << market.Error();
     const auto combo = [&](const std::string& first, char side, const std::string& price, const std::string& leg,
                            char legSide, const char* force) {
-        return market.Desk().Handle("1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=O;13=" + first +
-                                    ";14=1;16=" + price + ";17=" + side + ";181=LMT;101=" + force +
-                                    ";102=INPSS0101S;103=O_" + leg + "_" + legSide + "_1;195=C1;94=AKVT;");
+        return market.Desk().Handle("1=1;2=1;4=9A95;5=0098765;48=F;6=I;11=0;12=O;13=" + first + ";14=1;16=" + price +
+                                    ";17=" + side + ";181=LMT;101=" + force + ";102=INPSS0101S;103=O_" + leg + "_" +
+                                    legSide + "_1;195=C1;94=AKVT;");
     };
     struct Case {
         const char* what;
@@ -1895,15 +1900,35 @@ TEST(LocalMarketCombinations, BothLegsFillTogetherAtTheirPricesOrNeither)
         std::vector<std::string> fills;
     };
     const Case cases[] = {
-        {"a bull call spread paying 33 for at most 40", "TXO22900A7", 'S', "S40", "TXO22800A7", 'B',
+        {"a bull call spread paying 33 for at most 40",
+         "TXO22900A7",
+         'S',
+         "S40",
+         "TXO22800A7",
+         'B',
          {"TXO22900A7 S S227", "TXO22800A7 B S260"}},
         {"the same spread for at most 30", "TXO22900A7", 'S', "S30", "TXO22800A7", 'B', {}},
-        {"a bought straddle paying 520 for at most 520", "TXO22800A7", 'B', "S520", "TXO22800M7", 'B',
+        {"a bought straddle paying 520 for at most 520",
+         "TXO22800A7",
+         'B',
+         "S520",
+         "TXO22800M7",
+         'B',
          {"TXO22800A7 B S260", "TXO22800M7 B S260"}},
         {"a sold straddle receiving 520 for at least 530", "TXO22800A7", 'S', "S530", "TXO22800M7", 'S', {}},
-        {"a calendar spread paying 120 for at most 130", "TXO22800A7", 'S', "S130", "TXO22800B7", 'B',
+        {"a calendar spread paying 120 for at most 130",
+         "TXO22800A7",
+         'S',
+         "S130",
+         "TXO22800B7",
+         'B',
          {"TXO22800A7 S S260", "TXO22800B7 B S380"}},
-        {"a bear call spread receiving 33 for at least -10", "TXO23000A7", 'B', "-10", "TXO22900A7", 'S',
+        {"a bear call spread receiving 33 for at least -10",
+         "TXO23000A7",
+         'B',
+         "-10",
+         "TXO22900A7",
+         'S',
          {"TXO23000A7 B S194", "TXO22900A7 S S227"}},
     };
     for (const Case& c : cases) {
@@ -1992,8 +2017,8 @@ TEST(LocalMarketOddLots, TheReserveTellsWholeLotsAndOddSharesApart)
         ASSERT_TRUE(market.Ok()) << market.Error();
         const auto order = [&](char cls, char side, int quantity) {
             const std::vector<std::string> got = market.Desk().Handle(
-                std::string("1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=") + cls + ";13=2330;14=" +
-                std::to_string(quantity) + ";16=" + (side == 'B' ? "S1065" : "S1055") + ";17=" + side +
+                std::string("1=1;2=20;4=9A95;5=0012345;48=S;6=I;11=0;12=") + cls +
+                ";13=2330;14=" + std::to_string(quantity) + ";16=" + (side == 'B' ? "S1065" : "S1055") + ";17=" + side +
                 ";181=LMT;101=ROD;195=K;94=AKVT;");
             ASSERT_EQ(got.size(), 2u) << cls << side << quantity;
         };
@@ -2004,13 +2029,14 @@ TEST(LocalMarketOddLots, TheReserveTellsWholeLotsAndOddSharesApart)
         const auto reserve = [&] {
             return ReserveLines(market.Desk().Handle("1=2;2=34;4=9A95;5=0012345;48=T;"), "2330");
         };
-        EXPECT_EQ(reserve(), (std::vector<std::string>{
-                                 "m1 1B 1000/0 1S 1000/0 2B 1000/1060000 2S 1000/1060000 4B 1000/0 5B 1060/0",
-                                 "m3 1B 1049/0 2B 1049/1111940 4B 49/0 5B 1060/0"}));
+        EXPECT_EQ(
+            reserve(),
+            (std::vector<std::string>{"m1 1B 1000/0 1S 1000/0 2B 1000/1060000 2S 1000/1060000 4B 1000/0 5B 1060/0",
+                                      "m3 1B 1049/0 2B 1049/1111940 4B 49/0 5B 1060/0"}));
         order('L', 'S', 500);
-        EXPECT_EQ(reserve(), (std::vector<std::string>{
-                                 "m1 1B 1000/0 1S 1000/0 2B 1000/1060000 2S 1000/1060000 4B 0/0 5B 1060/0",
-                                 "m3 1B 1049/0 1S 500/0 2B 1049/1111940 2S 500/530000 4B 549/0 5B 1060/0"}));
+        EXPECT_EQ(reserve(),
+                  (std::vector<std::string>{"m1 1B 1000/0 1S 1000/0 2B 1000/1060000 2S 1000/1060000 4B 0/0 5B 1060/0",
+                                            "m3 1B 1049/0 1S 500/0 2B 1049/1111940 2S 500/530000 4B 549/0 5B 1060/0"}));
         kept = reserve().back();
     }
     // The odd-lot part of the day outlasts a restart.

@@ -95,8 +95,8 @@ protected:
     virtual std::string Properties() const { return {}; }
     void SetUp() override
     {
-        root_.Write("Order/Config/System.ini", std::string("[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n") +
-                                                   Properties());
+        root_.Write("Order/Config/System.ini",
+                    std::string("[System]\nBrokerName=LOCAL\n[Property]\nUseOrderSymbols=1\n") + Properties());
         options_.signing = Signing();
         if (options_.signing) {
             const std::string data = root_.Path() + "userdata";
@@ -629,7 +629,9 @@ TEST_F(LocalMarketRestartedOrderLink, WorkingOrdersComeBackAsTheyWereWhenTheMark
     EXPECT_TRUE(PumpUntil([&] {
         after = ShownReports();
         return after == before;
-    })) << "before:\n" << before << "after:\n" << after;
+    })) << "before:\n"
+        << before << "after:\n"
+        << after;
     int fillCopies = 0;
     for (const auto& [kind, lParam] : notices_)
         fillCopies += kind == NoticeKind(1, 102);
@@ -717,7 +719,11 @@ TEST_F(LocalMarketNumberedOrderLink, OrdersOnTheirWayAtADropAreFoundOrToldAsNotR
             Read* r = key == keys[0] ? &found : key == keys[1] ? &lost : nullptr;
             if (!r)
                 return;
-            *r = Read{true, e.Main->Status, FieldString(e.Main->OrderNo), e.Main->OrderQty, e.Main->Message != nullptr,
+            *r = Read{true,
+                      e.Main->Status,
+                      FieldString(e.Main->OrderNo),
+                      e.Main->OrderQty,
+                      e.Main->Message != nullptr,
                       e.Main->Message ? plat::Cp950ToUtf8(e.Main->Message) : std::string(),
                       leftOf(const_cast<records::ReportEntry*>(&e))};
         });
@@ -782,7 +788,9 @@ TEST_F(LocalMarketClearingOrderLink, AnAccountsReportsAskedForAgainComeBackAsThe
     EXPECT_TRUE(PumpUntil([&] {
         after = ShownReports('T');
         return after == before && Notices(NoticeKind(2, 8), 0) + Notices(NoticeKind(2, 8), -1) > 0;
-    })) << "before:\n" << before << "after:\n" << after;
+    })) << "before:\n"
+        << before << "after:\n"
+        << after;
     EXPECT_EQ(option, EntryOf("000002")) << "the futures account's order stays";
     for (const auto& [kind, lParam] : notices_)
         EXPECT_NE(NoticeKind(1, 101), kind) << "the reports asked for are no new reports";
@@ -815,7 +823,6 @@ TEST_F(LocalMarketSignedOrderLink, SignedOrdersVerifyAndFillAndABadSignatureIsRe
     EXPECT_NE(answer[0].find("24=E;"), std::string::npos) << answer[0];
     EXPECT_NE(answer[0].find(plat::Utf8ToCp950("憑證簽章驗證失敗")), std::string::npos);
 }
-
 
 } // namespace
 

@@ -74,8 +74,9 @@ TEST(OwnFolders, AProgramThatDiesLeavesNoRoot)
             return std::getline(in, root) && !root.empty() && in.good();
         }));
         ASSERT_TRUE(fs::is_directory(root)) << root;
-        EXPECT_EQ(fs::path(root).parent_path().filename().string().rfind("vantoro-root-" + std::to_string(holder) + "-", 0),
-                  0u)
+        EXPECT_EQ(
+            fs::path(root).parent_path().filename().string().rfind("vantoro-root-" + std::to_string(holder) + "-", 0),
+            0u)
             << root;
         ASSERT_EQ(c.group ? ::kill(-holder, c.signal) : ::kill(holder, c.signal), 0);
         ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);

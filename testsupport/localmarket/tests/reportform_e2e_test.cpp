@@ -73,8 +73,9 @@ protected:
         t.Rows = std::atoi(line.c_str() + 20);
         t.Top = line.substr(top + 5, where - top - 5);
         int fx = 0, fy = 0, px = 0, py = 0;
-        const int read = std::sscanf(line.c_str() + where, " rows at %d,%d height %d buttons at %d,%d tabs at %d,%d %d,%d",
-                                     &t.RowX, &t.RowY, &t.RowHeight, &t.ButtonsX, &t.ButtonsY, &fx, &fy, &px, &py);
+        const int read =
+            std::sscanf(line.c_str() + where, " rows at %d,%d height %d buttons at %d,%d tabs at %d,%d %d,%d", &t.RowX,
+                        &t.RowY, &t.RowHeight, &t.ButtonsX, &t.ButtonsY, &fx, &fy, &px, &py);
         t.FillsTab = {fx, fy};
         t.PositionsTab = {px, py};
         return read >= 5;
@@ -150,10 +151,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ASSERT_EQ(Click(frame.x + 1074, frame.y + 624), 0);
     ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
-    ASSERT_TRUE(TopIs([](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "2000/2000";
+        },
+        t))
+        << t.Top << Diagnostics();
     const std::string orderNo = Fields(t.Top)[0];
     EXPECT_TRUE(Shot(step_++, "reportform-resting"));
 
@@ -163,10 +167,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ClickAt(t.Button(0));
     ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"965"}));
     ASSERT_TRUE(LogHas("changed: 2330 B price 965", mark)) << MarketLog().substr(mark) << Diagnostics();
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[0] == orderNo && f[2] == "965";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[0] == orderNo && f[2] == "965";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-price"));
 
     // 改量: one lot fewer.
@@ -175,10 +182,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ClickAt(t.Button(1));
     ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"1"}));
     ASSERT_TRUE(LogHas("changed: 2330 B 1000 fewer", mark)) << MarketLog().substr(mark) << Diagnostics();
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[0] == orderNo && f[3].substr(f[3].find('/')) == "/1000";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[0] == orderNo && f[3].substr(f[3].find('/')) == "/1000";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-quantity"));
 
     // Delete on the list, confirmed in the dialog.
@@ -187,10 +197,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAndCancelsARestingStockOrder)
     ASSERT_EQ(Key("Delete"), 0);
     ASSERT_NO_FATAL_FAILURE(InDialog("刪  單", {}));
     ASSERT_TRUE(LogHas("deleted: 2330 B 1000", mark)) << MarketLog().substr(mark) << Diagnostics();
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[0] == orderNo && f[3].substr(f[3].find('/')) == "/0";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[0] == orderNo && f[3].substr(f[3].find('/')) == "/0";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-cancelled"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 
@@ -232,10 +245,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at ", mark)) << Diagnostics();
     TDeskTrace t;
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && !f[0].empty() && f[1] == code && f[3] == "1/1";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && !f[0].empty() && f[1] == code && f[3] == "1/1";
+        },
+        t))
+        << t.Top << Diagnostics();
     const std::string orderNo = Fields(t.Top)[0];
     const int price = std::atoi(Fields(t.Top)[2].c_str());
     ASSERT_GT(price, 0) << t.Top;
@@ -249,12 +265,15 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
     ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {newPrice}));
     ASSERT_TRUE(LogHas("deleted: " + code + " B 1", mark)) << MarketLog().substr(mark) << Diagnostics();
     const std::size_t deleted = MarketLog().find("deleted: " + code + " B 1", mark);
-    ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at " + newPrice, deleted)) << MarketLog().substr(mark)
-                                                                               << Diagnostics();
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[0] != orderNo && f[2] == newPrice && f[3] == "1/1";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(LogHas("accepted: " + code + " B 1 at " + newPrice, deleted))
+        << MarketLog().substr(mark) << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[0] != orderNo && f[2] == newPrice && f[3] == "1/1";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-futures-reentered"));
     {
         const std::string log = MarketLog().substr(mark);
@@ -275,10 +294,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAFuturesPriceByDeleteAndNewOrderAndC
     ASSERT_EQ(Activate(question), 0);
     ASSERT_EQ(Key("Return"), 0);
     ASSERT_TRUE(LogHas("deleted: " + code + " B 1", beforeAll)) << MarketLog().substr(beforeAll) << Diagnostics();
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[3] == "1/0";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[3] == "1/0";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-all-cancelled"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
@@ -289,7 +311,8 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
 {
     SavedDesk({{"TFromOrdContainer", {0, 0, 1260, 800}}});
     ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    const std::string hosted = "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
+    const std::string hosted =
+        "[TFromOrdContainer] hosted TTAccountForm=TAccountForm TTReportForm=ReportForm order form at ";
     int ox = 0, oy = 0, ow = 0, oh = 0;
     const auto located = [&] {
         const std::string out = Output();
@@ -322,10 +345,13 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
     ASSERT_EQ(Click(ox + 1074, oy + 13), 0);
     ASSERT_NO_FATAL_FAILURE(ConfirmTicket());
     ASSERT_TRUE(LogHas("accepted: 2330 B", mark)) << Diagnostics();
-    ASSERT_TRUE(TopIs([](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "1000/1000";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[1] == "2330" && f[2] == "960" && f[3] == "1000/1000";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-hosted-resting"));
 
     ActivateFrame();
@@ -333,10 +359,13 @@ TEST_F(ReportFormEndToEnd, ReportFormHostedUnderTheOrderFormOfTheFullOrderContai
     ASSERT_EQ(Key("Delete"), 0);
     ASSERT_NO_FATAL_FAILURE(InDialog("刪  單", {}));
     ASSERT_TRUE(LogHas("deleted: 2330 B 1000", mark)) << MarketLog().substr(mark) << Diagnostics();
-    ASSERT_TRUE(TopIs([](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[3] == "1000/0";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[3] == "1000/0";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-hosted-cancelled"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
@@ -375,10 +404,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
     ASSERT_GT(cost, 0) << log;
     char costText[32];
     std::snprintf(costText, sizeof costText, "%.2f", cost);
-    ASSERT_TRUE(TopIs([](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[1] == "2330" && f[3] == "1000/0";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[1] == "2330" && f[3] == "1000/0";
+        },
+        t))
+        << t.Top << Diagnostics();
 
     // The odd-lot tab, its intraday session: 50 shares at 960, sent after the odd-lot notices.
     const QPoint sessionBox(frame.x + 348, frame.y + 623);
@@ -386,12 +418,14 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
     bool listed = false;
     for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
         ASSERT_EQ(Click(sessionBox.x(), sessionBox.y()), 0);
-        listed = PumpUntil([&] {
-            for (const XWindow& w : desktop.Windows())
-                if (w.Menu())
-                    return true;
-            return false;
-        }, 10000);
+        listed = PumpUntil(
+            [&] {
+                for (const XWindow& w : desktop.Windows())
+                    if (w.Menu())
+                        return true;
+                return false;
+            },
+            10000);
     }
     ASSERT_TRUE(listed) << Diagnostics();
     ASSERT_EQ(Key("Home"), 0);
@@ -412,12 +446,14 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
                 // Answered with OK; the next one (or the ticket) once it has gone.
                 Activate(w);
                 Key("Return");
-                PumpUntil([&] {
-                    for (const XWindow& other : desktop.Windows())
-                        if (other.id == w.id)
-                            return false;
-                    return true;
-                }, 5000);
+                PumpUntil(
+                    [&] {
+                        for (const XWindow& other : desktop.Windows())
+                            if (other.id == w.id)
+                                return false;
+                        return true;
+                    },
+                    5000);
                 return false;
             }
             if (w.title.find("委託確認") != std::string::npos) {
@@ -430,10 +466,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
     ASSERT_EQ(Activate(ticket), 0);
     ASSERT_EQ(Key("F12"), 0);
     ASSERT_TRUE(LogHas("accepted: 2330 B 50 at 960", oddMark)) << MarketLog().substr(oddMark) << Diagnostics();
-    ASSERT_TRUE(TopIs([](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && !f[0].empty() && f[1] == "2330" && f[2] == "960" && f[3] == "50/50";
+        },
+        t))
+        << t.Top << Diagnostics();
     const std::string oddOrder = Fields(t.Top)[0];
     EXPECT_TRUE(Shot(step_++, "reportform-oddlot-resting"));
 
@@ -443,10 +482,13 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
     ClickAt(t.Button(0));
     ASSERT_NO_FATAL_FAILURE(InDialog("改  單", {"965"}));
     ASSERT_TRUE(LogHas("changed: 2330 B price 965", oddMark)) << MarketLog().substr(oddMark) << Diagnostics();
-    ASSERT_TRUE(TopIs([&](const std::string& top) {
-        const auto f = Fields(top);
-        return f.size() == 5 && f[0] == oddOrder && f[2] == "965" && f[3] == "50/50";
-    }, t)) << t.Top << Diagnostics();
+    ASSERT_TRUE(TopIs(
+        [&](const std::string& top) {
+            const auto f = Fields(top);
+            return f.size() == 5 && f[0] == oddOrder && f[2] == "965" && f[3] == "50/50";
+        },
+        t))
+        << t.Top << Diagnostics();
     EXPECT_EQ(std::string::npos, MarketLog().find("deleted: 2330", oddMark)) << MarketLog().substr(oddMark);
     EXPECT_TRUE(Shot(step_++, "reportform-oddlot-price"));
 
@@ -465,7 +507,8 @@ TEST_F(ReportFormEndToEnd, ReportFormChangesAnOddLotPriceAndShowsTheDaysFillsAnd
         const std::string out = Output();
         const std::size_t at = out.rfind("[TTReportForm] positions ");
         return at != std::string::npos && out.substr(at, out.find('\n', at) - at).find(held) != std::string::npos;
-    })) << "wanted" << held << Diagnostics();
+    })) << "wanted"
+        << held << Diagnostics();
     EXPECT_TRUE(Shot(step_++, "reportform-positions"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }

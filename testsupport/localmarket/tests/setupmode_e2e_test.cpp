@@ -123,9 +123,8 @@ protected:
             why = "the menu";
             return false;
         }
-        if (!WaitFor([&] {
-                return Traced("Placed", m.className) > placed || Traced("NotPlaced", m.className) > failed;
-            })) {
+        if (!WaitFor(
+                [&] { return Traced("Placed", m.className) > placed || Traced("NotPlaced", m.className) > failed; })) {
             why = "no placing";
             return false;
         }
@@ -165,7 +164,8 @@ protected:
         for (std::size_t i = 0; i < group.size(); ++i) {
             std::string why;
             ASSERT_TRUE(PlaceModule(frame.x + columns[i], middleY, group[i], why))
-                << group[i].name << ": " << why << "\n" << Diagnostics();
+                << group[i].name << ": " << why << "\n"
+                << Diagnostics();
             ASSERT_TRUE(AnswerNotice()) << Diagnostics();
         }
         EXPECT_TRUE(StepShot(step, "placed"));
@@ -180,12 +180,9 @@ protected:
 
 // The module groups, the first the one that once crashed the set-up, again at the end.
 const std::vector<std::vector<std::string>> Groups = {
-    {"QuickFlip", "LadderPro", "BulkTicket"},
-    {"StrikeGuide", "StrikeGrid", "TwinStrike"},
-    {"LivePledge", "Calculator", "CounterDetail"},
-    {"TradePad", "FillWatch", "TickerWall"},
-    {"LadderPad", "WholeTicket", "BrokerPick"},
-    {"QuickFlip", "LadderPro", "BulkTicket"},
+    {"QuickFlip", "LadderPro", "BulkTicket"},      {"StrikeGuide", "StrikeGrid", "TwinStrike"},
+    {"LivePledge", "Calculator", "CounterDetail"}, {"TradePad", "FillWatch", "TickerWall"},
+    {"LadderPad", "WholeTicket", "BrokerPick"},    {"QuickFlip", "LadderPro", "BulkTicket"},
 };
 
 TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestart)
@@ -249,8 +246,8 @@ TEST_F(SetUpModeEndToEnd, EveryWindowThroughSetUpModeInGroupsAndBackAfterARestar
     ASSERT_EQ(names.size(), lastClasses.size());
     ASSERT_TRUE(StartAndLogIn(frame)) << Diagnostics();
     for (const std::string& name : names)
-        EXPECT_TRUE(WaitFor([&] { return Output().find("><" + name + ">") != std::string::npos; }))
-            << name << "\n" << Diagnostics();
+        EXPECT_TRUE(WaitFor([&] { return Output().find("><" + name + ">") != std::string::npos; })) << name << "\n"
+                                                                                                    << Diagnostics();
     EXPECT_TRUE(StepShot(++step, "restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();

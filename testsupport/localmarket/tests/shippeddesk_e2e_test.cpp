@@ -84,7 +84,7 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnTheAskOfTheNearFutureSellsItInTheLinke
     ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 687)));
     const std::string accepted = "accepted: " + code + " S 1 at " + price;
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
-                                                                                             << Diagnostics();
+                                                                                          << Diagnostics();
     EXPECT_TRUE(StepShot(4, "sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
@@ -114,7 +114,8 @@ TEST_F(ShippedDeskEndToEnd, ADoubleClickOnACallsAskOnTheTBoardSellsItInTheLinked
 
     ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 944, frame.y + 687)));
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: " + option + " S 1 at ") != std::string::npos; }))
-        << option << "\n" << Diagnostics();
+        << option << "\n"
+        << Diagnostics();
     EXPECT_TRUE(StepShot(3, "option-sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
@@ -163,7 +164,7 @@ TEST_F(ShippedDeskEndToEnd, TheFuturesPickerListsTheFuturesAndItsChoiceFillsTheO
     ASSERT_EQ(Key("F12"), 0);
     const std::string accepted = "accepted: " + code + " B 1 at 22800";
     ASSERT_TRUE(WaitFor([&] { return MarketLog().find(accepted) != std::string::npos; })) << accepted << "\n"
-                                                                                             << Diagnostics();
+                                                                                          << Diagnostics();
     EXPECT_TRUE(StepShot(3, "picked-sent"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
@@ -192,8 +193,9 @@ TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick
     // and its report pops up.
     ASSERT_FALSE(DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107)).empty()) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 880)));
-    ASSERT_TRUE(WaitFor([&] { return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos; }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos;
+    })) << Diagnostics();
     XWindow report;
     ASSERT_TRUE(WaitForWindow("委託回報", report)) << Diagnostics();
     ASSERT_TRUE(AtRest(report)) << Diagnostics();
@@ -204,8 +206,8 @@ TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick
     // stays.
     const QRect controls(frame.x, frame.y + 860, frame.width, 80);
     const QRect popUp(report.x, report.y, report.width, report.height);
-    EXPECT_FALSE(popUp.intersects(controls)) << report.x << "," << report.y << " " << report.width << "x"
-                                             << report.height;
+    EXPECT_FALSE(popUp.intersects(controls))
+        << report.x << "," << report.y << " " << report.width << "x" << report.height;
     const QRect ground(frame.x + 1000, frame.y + 875, 200, 20);
     const QImage selling = Screen();
     ASSERT_EQ(Click(frame.x + 273, frame.y + 880), 0);

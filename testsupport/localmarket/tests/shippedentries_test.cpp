@@ -129,9 +129,9 @@ TEST_F(ShippedEntries, EveryCatalogueNamesLibrariesOfItsFolder)
         const char* folder;
         const char* prefix; // sections that describe a library; empty for all
     };
-    for (const Catalogue& c : {Catalogue{"ChildForms/ChildForms.ini", "ChildForms", "LibInfo."},
-                               Catalogue{"MDIBand/MDIBand.ini", "MDIBand", ""},
-                               Catalogue{"Dialogs/Dialogs.ini", "Dialogs", ""}}) {
+    for (const Catalogue& c :
+         {Catalogue{"ChildForms/ChildForms.ini", "ChildForms", "LibInfo."},
+          Catalogue{"MDIBand/MDIBand.ini", "MDIBand", ""}, Catalogue{"Dialogs/Dialogs.ini", "Dialogs", ""}}) {
         SCOPED_TRACE(c.file);
         TMemIniFile ini((root / c.file).string());
         TStringList sections;

@@ -86,8 +86,8 @@ protected:
         const std::string line = LastLine("[TTReportForm] rows ");
         const std::size_t at = line.find(" tabs at ");
         int fx = 0, fy = 0, px = 0, py = 0;
-        if (at == std::string::npos || std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &px, &py) != 4 ||
-            px <= 0)
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at, " tabs at %d,%d %d,%d", &fx, &fy, &px, &py) != 4 || px <= 0)
             return false;
         fills = {fx, fy};
         positions = {px, py};
@@ -173,14 +173,15 @@ TEST_F(SpreadsAndOddLotsEndToEnd, ThreeSpreadsFillOnBothLegsAndShowBothLegsToThe
         const double net = differ ? p2 - p1 : p1 + p2;
         const bool pays = (differ ? secondSide : firstSide) == 'B';
         EXPECT_TRUE(pays ? net <= spread.price : net >= spread.price)
-            << line1 << "\n" << line2 << "\nnet " << net << " against " << spread.price;
+            << line1 << "\n"
+            << line2 << "\nnet " << net << " against " << spread.price;
         held[first] += firstSide == 'B' ? 1 : -1;
         held[second] += secondSide == 'B' ? 1 : -1;
 
         // The desk lists the spread with both contracts and sides; the order pop-up names both
         // legs.
-        const std::string legs = std::string(first) + " " + SideWord(firstSide) + " / " + second + " " +
-            SideWord(secondSide);
+        const std::string legs =
+            std::string(first) + " " + SideWord(firstSide) + " / " + second + " " + SideWord(secondSide);
         EXPECT_TRUE(WaitFor([&] { return LastLine("[TTReportForm] combinations").find(legs) != std::string::npos; }))
             << LastLine("[TTReportForm] combinations") << " wanted " << legs << Diagnostics();
         EXPECT_TRUE(WaitFor([&] {
@@ -207,8 +208,8 @@ TEST_F(SpreadsAndOddLotsEndToEnd, ThreeSpreadsFillOnBothLegsAndShowBothLegsToThe
     for (const auto& [code, contracts] : held) {
         if (contracts == 0)
             continue;
-        const std::string row = " " + code + " 選擇權 " + (contracts > 0 ? "多 " : "空 ") +
-            std::to_string(std::abs(contracts)) + " ";
+        const std::string row =
+            " " + code + " 選擇權 " + (contracts > 0 ? "多 " : "空 ") + std::to_string(std::abs(contracts)) + " ";
         EXPECT_TRUE(WaitFor([&] { return LastLine("[TTReportForm] positions ").find(row) != std::string::npos; }))
             << LastLine("[TTReportForm] positions ") << " wanted" << row << Diagnostics();
     }
@@ -286,7 +287,8 @@ TEST_F(SpreadsAndOddLotsEndToEnd, OddLotsInBothSessionsShowAsTheSharesHeldAtOneC
     };
     double boughtMoney = 0;
     int bought = 0;
-    for (const Odd& odd : {Odd{0, 'B', 50, "1100", "L"}, Odd{1, 'B', 999, "1100", "D"}, Odd{0, 'S', 500, "1000", "L"}}) {
+    for (const Odd& odd :
+         {Odd{0, 'B', 50, "1100", "L"}, Odd{1, 'B', 999, "1100", "D"}, Odd{0, 'S', 500, "1000", "L"}}) {
         SCOPED_TRACE(std::to_string(odd.shares));
         ASSERT_NO_FATAL_FAILURE(PickRow(sessionBox, odd.session));
         const QPoint side = odd.side == 'B' ? buy : sell;

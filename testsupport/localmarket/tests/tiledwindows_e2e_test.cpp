@@ -71,7 +71,8 @@ TEST_F(TiledWindowsEndToEnd, BulkTicketInItsTileReachesItsBottomRow)
                 return true;
             }
         return false;
-    })) << "no scroll bar at the tile's foot; " << Diagnostics();
+    })) << "no scroll bar at the tile's foot; "
+        << Diagnostics();
     ASSERT_GE(barY, 0);
     std::cout << "order form's scroll bar at " << barY - frame.y << std::endl;
     const QImage before = Screen();

@@ -133,7 +133,6 @@ protected:
             text += e2e::ReadText(e.path());
         return text;
     }
-
 };
 
 } // namespace
@@ -159,8 +158,10 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     mark = MarketLog().size();
     ASSERT_NO_FATAL_FAILURE(StockOrder("1", "961"));
     ASSERT_TRUE(LogHas("accepted: 2330 B 1000 at 961", mark)) << Diagnostics();
-    ASSERT_TRUE(WaitFor([&] { return Rows(rows) && rows.size() == 3 && Cells(rows[0]).size() > 9 && Cells(rows[0])[5] == "961" && !Cells(rows[0])[1].empty(); }))
-        << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] {
+        return Rows(rows) && rows.size() == 3 && Cells(rows[0]).size() > 9 && Cells(rows[0])[5] == "961" &&
+            !Cells(rows[0])[1].empty();
+    })) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(ClickRow(0));
     ASSERT_EQ(Key("Delete"), 0);
     ASSERT_NO_FATAL_FAILURE(InDialog("刪  單", {}));
@@ -202,7 +203,9 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     ASSERT_NO_FATAL_FAILURE(StartMarketAgain());
     ASSERT_NO_FATAL_FAILURE(WaitForReconnect(logIns, dropped, rows));
     EXPECT_TRUE(WaitFor([&] { return Rows(rows) && rows == before; }))
-        << "before:\n" << ::testing::PrintToString(before) << "\nafter:\n" << ::testing::PrintToString(rows);
+        << "before:\n"
+        << ::testing::PrintToString(before) << "\nafter:\n"
+        << ::testing::PrintToString(rows);
     EXPECT_TRUE(BothLinksBack()) << Diagnostics();
     EXPECT_TRUE(Rows(rows) && rows == before);
     EXPECT_TRUE(Shot(3, "workingorders-reconnected"));
@@ -235,7 +238,9 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsOfTheMarketAndARestartOfT
     const std::size_t started = Output().size();
     ASSERT_NO_FATAL_FAILURE(OrderLogInPastItsWindows());
     EXPECT_TRUE(WaitFor([&] { return Rows(rows, started) && rows == changed; }))
-        << "before:\n" << ::testing::PrintToString(changed) << "\nafter:\n" << ::testing::PrintToString(rows);
+        << "before:\n"
+        << ::testing::PrintToString(changed) << "\nafter:\n"
+        << ::testing::PrintToString(rows);
     EXPECT_TRUE(Shot(4, "workingorders-restarted"));
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }

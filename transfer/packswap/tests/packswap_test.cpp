@@ -312,7 +312,8 @@ TEST_F(ZipFileWindow, TheShippedCatalogueCarriesTheWindowLayout)
         {"MultiFrame/FrameInfo.ini", "[Common]\nWorkAreaWidth=1280\n[Vantoro]\nClassName=TVantoro\n"},
         {"MultiFrame/Vantoro.ini", "[System]\nMultiView=Palvenor\nBandCount=0\n"},
         {"MultiFrame/Palvenor/MultiView.ini", "[View1]\nCaption=Market\n"},
-        {"MultiFrame/Palvenor/0.ini", "[Children.Property]\nPattern=1\n[FormFastTrader_1]\nClassName=TFormFastTrader\n"},
+        {"MultiFrame/Palvenor/0.ini",
+         "[Children.Property]\nPattern=1\n[FormFastTrader_1]\nClassName=TFormFastTrader\n"},
         {"MultiFrame/Palvenor/0.tcr", "object TOwnerPanel\nend\n"},
     };
     for (const auto& [file, text] : layout)

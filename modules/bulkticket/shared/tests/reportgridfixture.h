@@ -126,10 +126,17 @@ protected:
     void SetUp() override
     {
         g_store = &store_;
-        saved_ = {bookkeep::vGetColumnValueA, bookkeep::vGetColumnValueB, bookkeep::GetReportBoardPoolPtr,
-                  bookkeep::Insert13, bookkeep::HasSecondStockforHORDRPT, bookkeep::HasSecondStockB,
-                  bookkeep::GetOrderSetupData, brokerlink::CanModifyOrder, brokerlink::OnLine,
-                  ticketprefs::GetKMWCOLORPtr, pricelink::FindSymbol};
+        saved_ = {bookkeep::vGetColumnValueA,
+                  bookkeep::vGetColumnValueB,
+                  bookkeep::GetReportBoardPoolPtr,
+                  bookkeep::Insert13,
+                  bookkeep::HasSecondStockforHORDRPT,
+                  bookkeep::HasSecondStockB,
+                  bookkeep::GetOrderSetupData,
+                  brokerlink::CanModifyOrder,
+                  brokerlink::OnLine,
+                  ticketprefs::GetKMWCOLORPtr,
+                  pricelink::FindSymbol};
         bookkeep::vGetColumnValueA = FakeColumnA;
         bookkeep::vGetColumnValueB = FakeColumnB;
         bookkeep::GetReportBoardPoolPtr = FakePool;

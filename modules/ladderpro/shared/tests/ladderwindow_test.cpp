@@ -118,8 +118,8 @@ TEST(LadderNotices, OpenAndCloseTheSameNoticesBySymbolAccountAndKind)
     const HWND handle = 0x1234;
 
     ladder::SetLadderNotices(handle, true, &symbol, &account, true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"OpenExchInfo", "OpenUtilityStatus", "OpenOrderReport",
-                                                 "QueryReserve on"}))
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"OpenExchInfo", "OpenUtilityStatus", "OpenOrderReport", "QueryReserve on"}))
         << "no symbol registered without both records";
     g_calls.clear();
     symbol.QuoteRecord = &quote;
@@ -128,8 +128,9 @@ TEST(LadderNotices, OpenAndCloseTheSameNoticesBySymbolAccountAndKind)
     EXPECT_EQ(g_calls, (std::vector<std::string>{"RegisterSymbol", "RegisterBidAsk", "OpenOrderReport"}));
     g_calls.clear();
     ladder::SetLadderNotices(handle, false, &symbol, &account, true);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"CloseExchInfo", "CloseUtilityStatus", "CloseSymbol", "CloseBidAsk",
-                                                 "CloseOrderReport", "QueryReserve off"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"CloseExchInfo", "CloseUtilityStatus", "CloseSymbol", "CloseBidAsk",
+                                        "CloseOrderReport", "QueryReserve off"}));
     g_calls.clear();
     ladder::SetLadderNotices(0, true, &symbol, &account, true);
     EXPECT_TRUE(g_calls.empty());
