@@ -9,7 +9,6 @@
 #include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,27 +60,11 @@ bool PumpUntil(const std::function<bool()>& pred, int deadlineMs)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs);
-    // A look that costs much (one that runs a program, grabs the screen or reads logs) is taken
-    // again only after twice its cost has passed, events pumped meanwhile: looking back to back
-    // would take the cores from what is looked for (a terminal on a virtual display, on two cores).
-    constexpr auto kCheap = std::chrono::milliseconds(1);
-    constexpr auto kLongestGap = std::chrono::milliseconds(250);
     for (;;) {
-        const auto before = Clock::now();
         if (pred())
             return true;
-        const auto now = Clock::now();
-        if (now >= deadline)
+        if (Clock::now() >= deadline)
             return false;
-        const auto cost = now - before;
-        if (cost > kCheap) {
-            const auto next = std::min({now + 2 * cost, now + kLongestGap, deadline});
-            do {
-                PumpEvents();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            } while (Clock::now() < next);
-            continue;
-        }
         PumpEvents();
         if (pred())
             return true;

@@ -281,14 +281,15 @@ TEST_F(WorkingOrdersEndToEnd, WorkingOrdersSurviveDropsWithAnOrderOnItsWay)
         const std::vector<std::string> c = Cells(rows[0]);
         return c.size() > 11 && c[5] == "970" && c[10] == notReceived;
     })) << Diagnostics();
+    // The order pop-up tells it too (looked for at once: it closes by itself after its wait,
+    // and the quote link may take longer than that to come back), and the order log.
+    XWindow popup;
+    EXPECT_TRUE(WaitForWindow("委託回報", popup)) << Diagnostics();
+    EXPECT_TRUE(Shot(2, "workingorders-not-received"));
     EXPECT_NE(waiting, Cells(rows[0])[9]) << "no longer waiting";
     EXPECT_EQ("0", Cells(rows[0])[8]);
     EXPECT_EQ("-", Cells(rows[0]).back());
     EXPECT_TRUE(BothLinksBack()) << Diagnostics();
-    // The order pop-up tells it too, and the order log.
-    XWindow popup;
-    EXPECT_TRUE(WaitForWindow("委託回報", popup)) << Diagnostics();
-    EXPECT_TRUE(Shot(2, "workingorders-not-received"));
     EXPECT_NE(OrderLog().find("主機未收到此筆委託"), std::string::npos) << OrderLog();
     // Nothing was sent twice: the market never had the order.
     EXPECT_EQ(std::string::npos, MarketLog().find("2330 B 1000 at")) << MarketLog();
