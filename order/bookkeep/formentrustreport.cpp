@@ -388,11 +388,9 @@ bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
                MarginsOf(this) != placedMargins_ && !MarginsOf(this).isNull()) {
         Place();
     } else if (watched != this && event->type() == QEvent::Show && isVisible() && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->isWindow() && !dynamic_cast<TFormEntrustReport*>(watched) &&
-               static_cast<QWidget*>(watched)->windowType() != Qt::Popup &&
-               static_cast<QWidget*>(watched)->windowType() != Qt::ToolTip) {
-        // Another window came up (the set-up tool bar, an order window; menus and tips aside):
-        // placed again once it stands where it goes.
+               static_cast<QWidget*>(watched)->isWindow() && !dynamic_cast<TFormEntrustReport*>(watched)) {
+        // Another window came up (the set-up tool bar, an order window): placed again once it
+        // stands where it goes.
         QTimer::singleShot(0, this, [this] { PlaceAgainIfNeeded(); });
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == Edit1 || watched == Edit2) && windowHandle() &&
