@@ -39,7 +39,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabBar>
 
 #include <algorithm>
@@ -115,9 +114,9 @@ QRect ListedRows(const QAbstractItemView* view)
     return listed;
 }
 
-// What a pop-up must not cover, in screen coordinates: the controls, the captions and the listed
-// rows of the application's other windows (the set-up tool bar's buttons, the order windows'
-// controls, the report lists' orders) within the column, and the other report pop-ups (counted as many, so that two
+// What a pop-up must not cover, in screen coordinates: the controls and the listed rows of the
+// application's other windows (the set-up tool bar's buttons, the order windows' controls, the
+// report lists' orders) within the column, and the other report pop-ups (counted as many, so that two
 // never stack).
 struct TCovered {
     QRect Place;
@@ -144,8 +143,6 @@ std::vector<TCovered> CoveredIn(const QRect& column, const QWidget* self)
                 continue; // a list's heading goes with its rows
             if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
                 place = ListedRows(view);
-            else if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->widget())
-                place = QRect(sub->mapToGlobal(QPoint(0, 0)), QSize(sub->width(), sub->widget()->y())); // its caption
             else if (IsControl(w))
                 place = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
             if (place.isValid() && place.intersects(column))

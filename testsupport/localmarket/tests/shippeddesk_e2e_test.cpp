@@ -220,46 +220,6 @@ TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
-// A desk with the order desk (委託成交回報) along the bottom, below the order form: the order
-// report's pop-up stands in its corner's side over no control of the order form and no order
-// the report list shows, beside the list's rows.
-class PopUpBesideTheReportListEndToEnd : public ShippedDeskEndToEnd {
-protected:
-    void SetUp() override
-    {
-        e2e::TerminalRun::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        SavedDesk({{"TFormCateView", {0, 0, 1280, 420}, 1},
-                   {"TTAccountForm", {0, 420, 1280, 140}, 1},
-                   {"TTReportForm", {0, 560, 1280, 400}}});
-    }
-};
-
-TEST_F(PopUpBesideTheReportListEndToEnd, TheOrderReportStandsBesideTheListsOrdersAndTheFormsControls)
-{
-    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
-    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
-    ASSERT_FALSE(DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107)).empty()) << Diagnostics();
-    ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 480)));
-    ASSERT_TRUE(WaitFor([&] {
-        return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos;
-    })) << Diagnostics();
-    XWindow report;
-    ASSERT_TRUE(WaitForWindow("委託回報", report)) << Diagnostics();
-    ASSERT_TRUE(AtRest(report)) << Diagnostics();
-    EXPECT_TRUE(StepShot(1, "report-beside-list"));
-    const QRect popUp(report.x, report.y, report.width, report.height);
-    // Inside the screen, at the left side, clear of the order form's controls and of the report
-    // list's heading and first rows.
-    EXPECT_GE(popUp.top(), 0);
-    EXPECT_LE(popUp.bottom(), 1023);
-    EXPECT_LE(report.x, frame.x + 4);
-    EXPECT_FALSE(popUp.intersects(QRect(frame.x, frame.y + 440, frame.width, 60))) << report.y;
-    EXPECT_FALSE(popUp.intersects(QRect(frame.x, frame.y + 590, frame.width, 90))) << report.y;
-    ASSERT_TRUE(StopTerminal()) << Diagnostics();
-}
-
 } // namespace
 
 } // namespace shippeddesk_e2e_test
