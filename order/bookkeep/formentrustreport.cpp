@@ -33,15 +33,12 @@
 #include <QtGui/QRegularExpressionValidator>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabBar>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -98,66 +95,19 @@ bool IsControl(const QWidget* w)
         qobject_cast<const QTabBar*>(w);
 }
 
-// The part of a list that shows rows, in screen coordinates (a report list's orders, a board's
-// symbols); empty when it lists none. Its empty part below may be covered.
-QRect ListedRows(const QAbstractItemView* view)
-{
-    const QAbstractItemModel* model = view->model();
-    const int rows = model ? model->rowCount() : 0;
-    if (rows == 0 || !view->viewport())
-        return QRect();
-    const QWidget* port = view->viewport();
-    QRect listed(port->mapToGlobal(QPoint(0, 0)), port->size());
-    const QRect last = view->visualRect(model->index(rows - 1, 0));
-    if (last.isValid() && last.bottom() < port->height())
-        listed.setHeight(last.bottom() + 1);
-    return listed;
-}
-
-// What a pop-up must not cover, in screen coordinates: the controls and the listed rows of the
-// application's other windows (the set-up tool bar's buttons, the order windows' controls, the
-// report lists' orders) within the column, and the other report pop-ups (counted as many, so that two
-// never stack).
-struct TCovered {
-    QRect Place;
-    int Weight = 1;
-};
-
-std::vector<TCovered> CoveredIn(const QRect& column, const QWidget* self)
-{
-    std::vector<TCovered> covered;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == self || !top->isVisible() || top->isMinimized() || !top->frameGeometry().intersects(column))
-            continue;
-        if (dynamic_cast<TFormEntrustReport*>(top)) {
-            covered.push_back({top->frameGeometry(), 1000});
-            continue;
-        }
-        QList<QWidget*> widgets = top->findChildren<QWidget*>();
-        widgets.prepend(top);
-        for (const QWidget* w : widgets) {
-            if (!w->isVisible())
-                continue;
-            QRect place;
-            if (qobject_cast<const QHeaderView*>(w))
-                continue; // a list's heading goes with its rows
-            if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
-                place = ListedRows(view);
-            else if (IsControl(w))
-                place = QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-            if (place.isValid() && place.intersects(column))
-                covered.push_back({place, 1});
-        }
-    }
-    return covered;
-}
-
-int HiddenBy(const QRect& place, const std::vector<TCovered>& covered)
+// How many controls of the application's other windows (the report pop-ups aside) a pop-up at
+// this place (screen coordinates) would hide.
+int HiddenBy(const QRect& place)
 {
     int hidden = 0;
-    for (const TCovered& c : covered)
-        if (c.Place.intersects(place))
-            hidden += c.Weight;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<TFormEntrustReport*>(top) || !top->isVisible() || top->isMinimized() ||
+            !top->frameGeometry().intersects(place))
+            continue;
+        for (const QWidget* w : top->findChildren<QWidget*>())
+            if (IsControl(w) && w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(place))
+                ++hidden;
+    }
     return hidden;
 }
 
@@ -224,9 +174,6 @@ TFormEntrustReport::TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* rec
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     BuildControls();
     installEventFilter(this);
-    // Windows that come up later are watched, so that the pop-up moves off what they show.
-    if (qApp)
-        qApp->installEventFilter(this);
     SetKeyPreview(true);
     OnCreate = [this] { workArea_ = Screen->WorkAreaRect(); };
     OnKeyDown = [this](WORD& key, TShiftState) {
@@ -381,14 +328,6 @@ bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
     if (watched == this && event->type() == QEvent::Move && framePending_ && frameGeometry() != geometry()) {
         framePending_ = false;
         Place();
-    } else if (watched == this && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() &&
-               MarginsOf(this) != placedMargins_ && !MarginsOf(this).isNull()) {
-        Place();
-    } else if (watched != this && event->type() == QEvent::Show && isVisible() && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->isWindow() && !dynamic_cast<TFormEntrustReport*>(watched)) {
-        // Another window came up (the set-up tool bar, an order window): placed again once it
-        // stands where it goes.
-        QTimer::singleShot(0, this, [this] { PlaceAgainIfNeeded(); });
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == Edit1 || watched == Edit2) && windowHandle() &&
         windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
@@ -654,39 +593,27 @@ void TFormEntrustReport::Place()
     const QMargins margins = FrameMargins(this);
     const QSize outer = size().grownBy(margins);
     const QRect area(workArea_.Left, workArea_.Top, workArea_.Right - workArea_.Left, workArea_.Bottom - workArea_.Top);
-    if (area.isEmpty())
-        return;
-    // Each kind keeps its corner (order reports bottom left, fill reports bottom right) and
-    // its side of the work area: where the corner would hide a control, a list or the other
-    // pop-up, it rises along its side to the first place that hides none, or the one that
-    // hides least; always inside the work area.
-    const int x = kind_ == 1 ? area.right() + 1 - outer.width() : area.left();
-    const int bottom = std::max(area.top(), area.bottom() + 1 - outer.height());
-    const std::vector<TCovered> covered = CoveredIn(QRect(x, area.top(), outer.width(), area.height()), this);
-    constexpr int kStep = 4;
-    QPoint best(x, bottom);
+    // Order reports at the bottom-left corner of the work area and fill reports at the
+    // bottom-right, unless that hides a control of another window: then the first corner that
+    // hides none (the other bottom one, then the top ones), or the one that hides least.
+    const QPoint left(area.left(), area.bottom() + 1 - outer.height());
+    const QPoint right(area.right() + 1 - outer.width(), left.y());
+    const QPoint topLeft(area.left(), area.top());
+    const QPoint topRight(right.x(), area.top());
+    const std::vector<QPoint> corners = kind_ == 1 ? std::vector<QPoint>{right, left, topRight, topLeft}
+                                                   : std::vector<QPoint>{left, right, topLeft, topRight};
+    QPoint best = corners.front();
     int least = -1;
-    for (int y = bottom; y >= area.top(); y -= kStep) {
-        const int hidden = HiddenBy(QRect(QPoint(x, y), outer), covered);
+    for (const QPoint& corner : corners) {
+        const int hidden = HiddenBy(QRect(corner, outer));
         if (least < 0 || hidden < least) {
             least = hidden;
-            best = QPoint(x, y);
+            best = corner;
         }
         if (hidden == 0)
             break;
     }
-    placedMargins_ = margins;
-    if (pos() != best)
-        move(best); // the frame's corner
-}
-
-void TFormEntrustReport::PlaceAgainIfNeeded()
-{
-    if (!isVisible())
-        return;
-    // Framed by the window manager with other margins than those it was placed by (it ran off
-    // the screen's foot by them), or a window shown beside it since: placed again.
-    Place();
+    move(best); // the frame's corner
 }
 
 void TFormEntrustReport::LetClicksThrough()

@@ -10,8 +10,6 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/form.h"
 
-#include <QtCore/QMargins>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,10 +83,9 @@ protected:
 
 private:
     void BuildControls();
-    // Moves the window to its corner of the work area, or up its side to the first place where
-    // it hides no control or list of another window nor the other pop-up.
+    // Moves the window to its corner of the work area, or to the first other corner where it
+    // hides no control of another window.
     void Place();
-    void PlaceAgainIfNeeded();
     void LetClicksThrough();
     TList* Reports() const;
     // Reads an edit as a whole number; a text that is none brings the "數字錯誤！" box.
@@ -113,5 +110,4 @@ private:
     bool gone_ = false;
     QTimer* clickThrough_ = nullptr;
     bool framePending_ = false;
-    QMargins placedMargins_;
 };

@@ -26,7 +26,6 @@
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -214,24 +213,17 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     ASSERT_NE(nullptr, fills);
     EXPECT_EQ("成交回報", fills->BaseCaption());
     EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
-    // Its corner, or right above the order pop-up where the two do not fit side by side: the
-    // two never stack.
-    EXPECT_FALSE(fills->frameGeometry().intersects(orders->frameGeometry()));
-    if (fills->frameGeometry().width() + orders->frameGeometry().width() <= area.Width())
-        EXPECT_EQ(area.Bottom, fills->frameGeometry().bottom() + 1);
-    else
-        EXPECT_LT(orders->frameGeometry().top() - fills->frameGeometry().bottom(), 8);
+    EXPECT_EQ(area.Bottom, fills->frameGeometry().bottom() + 1);
     EXPECT_TRUE(fills->AdvColumnGrid1->isColumnHidden(6));
     EXPECT_EQ("成交\n時間", fills->AdvColumnGrid1->Cells(7, 0));
     EXPECT_EQ("S1", fills->AdvColumnGrid1->Cells(9, 1));
     Shot(fills, "reportpopup_fills.png");
 }
 
-// A pop-up whose corner would hide a control of another window keeps its side and rises to the
-// first place that hides none, never over the other pop-up, and goes back to its corner once
-// that is free. It never takes the focus unless the user clicks into one of its edits, and for
-// a moment after it came up a click goes through it.
-TEST_F(ReportPopups, APopUpKeepsItsSideAndRisesOffControlsAndTheOtherPopUp)
+// A pop-up whose corner would hide a control of another window goes to the next corner that
+// hides none. It never takes the focus unless the
+// user clicks into one of its edits, and for a moment after it came up a click goes through it.
+TEST_F(ReportPopups, APopUpGoesWhereItHidesNoControlAndTakesNoClickMeantForAnother)
 {
     const TRect area = Screen->WorkAreaRect();
     QWidget desk;
@@ -246,49 +238,20 @@ TEST_F(ReportPopups, APopUpKeepsItsSideAndRisesOffControlsAndTheOtherPopUp)
     ASSERT_NE(nullptr, orders);
     // Frame and all, as the window manager frames it.
     const auto frame = [&] { return orders->frameGeometry(); };
-    EXPECT_EQ(area.Left, frame().left()) << "its own side";
+    EXPECT_EQ(area.Right, frame().right() + 1) << "the next bottom corner";
+    EXPECT_EQ(area.Bottom, frame().bottom() + 1);
     EXPECT_FALSE(frame().intersects(button));
-    EXPECT_GE(button.top(), frame().bottom() + 1) << "just above the button";
-    EXPECT_LT(button.top() - (frame().bottom() + 1), 8);
     QWindow* window = orders->windowHandle();
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(window->flags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(PumpUntil([&] { return !window->flags().testFlag(Qt::WindowTransparentForInput); }));
 
-    // The button moved to the top: the next report brings the pop-up back to its corner.
-    desk.move(area.Left, area.Top);
+    // The button moved under the order pop-up's place: the next report takes it to the top.
+    desk.move(area.Right - desk.width(), desk.y());
     Send(1, Order("A0002", 'W'));
     ASSERT_TRUE(PumpUntil([&] { return orders->AdvColumnGrid1->Cells(9, 1) == "A0002"; }));
-    EXPECT_EQ(QPoint(area.Left, area.Bottom - frame().height()), frame().topLeft());
-
-    // A window that comes up under the pop-up (the set-up tool bar) sends it up off its buttons.
-    QWidget bar;
-    bar.setWindowFlag(Qt::Tool, true);
-    QPushButton open(QStringLiteral("開新視窗"), &bar);
-    open.setGeometry(0, 0, 120, 30);
-    bar.setGeometry(area.Left + 20, area.Bottom - 40, 200, 30);
-    bar.show();
-    const QRect openButton(open.mapToGlobal(QPoint(0, 0)), open.size());
-    EXPECT_TRUE(PumpUntil([&] { return !frame().intersects(openButton); }));
-    EXPECT_EQ(area.Left, frame().left());
-
-    bar.hide();
-
-    // A report list at the corner: its empty part below the orders may be covered, its orders
-    // not.
-    QTableWidget list(2, 3);
-    list.setGeometry(area.Left, area.Bottom - 400, 400, 400);
-    list.show();
-    Send(1, Order("A0003", 'W'));
-    ASSERT_TRUE(PumpUntil([&] { return orders->AdvColumnGrid1->Cells(9, 1) == "A0003"; }));
-    EXPECT_EQ(QPoint(area.Left, area.Bottom - frame().height()), frame().topLeft());
-    list.setRowCount(40);
-    Send(1, Order("A0004", 'W'));
-    ASSERT_TRUE(PumpUntil([&] { return orders->AdvColumnGrid1->Cells(9, 1) == "A0004"; }));
-    EXPECT_FALSE(frame().intersects(QRect(list.viewport()->mapToGlobal(QPoint(0, 0)), list.viewport()->size())));
-
-    EXPECT_EQ(area.Left, frame().left());
+    EXPECT_EQ(QPoint(area.Left, area.Top), frame().topLeft());
 
     // A press in the wait-time edit lets the window take the focus.
     QTest::mousePress(orders->Edit1, Qt::LeftButton);
