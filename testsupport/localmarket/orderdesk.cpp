@@ -1362,11 +1362,17 @@ std::uint64_t Fnv1a(std::string_view bytes)
     return hash;
 }
 
-std::string Record(const std::string& lines)
+// The line that closes a record of these lines, without its line end.
+std::string EndLine(std::string_view lines)
 {
     char end[32];
-    std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(lines)));
-    return lines + end;
+    std::snprintf(end, sizeof end, "end %016llx", static_cast<unsigned long long>(Fnv1a(lines)));
+    return end;
+}
+
+std::string Record(const std::string& lines)
+{
+    return lines + EndLine(lines) + "\n";
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -1449,9 +1455,7 @@ OrderDesk::KeptState OrderDesk::KeepStateIn(const std::string& file, std::functi
             if (line.rfind("end ", 0) != 0)
                 continue;
             const std::string_view lines(text.data() + record, line.data() - (text.data() + record));
-            char hash[24];
-            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(lines)));
-            if (line.substr(4) == hash) {
+            if (line == EndLine(lines)) {
                 std::istringstream in{std::string(lines)};
                 for (std::string l; std::getline(in, l);)
                     take(l);
