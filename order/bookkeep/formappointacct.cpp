@@ -278,6 +278,14 @@ void TFormAppointAcct::Reload(records::AccountRecord* account, bool show)
         LabelAcctName->SetCaption(plat::Cp950ToUtf8(agent.GetHolderName().bytes));
     }
     ListItems();
+    // Read after the list: a link found down ended before the list was read, which is then the
+    // retired connection's emptiness (this notice came before the drop's, still on its way). The
+    // rows keep the records that drop lets go, so it can tell whom to log in again.
+    if (rowsLive_ && brokerlink::OnLine && !brokerlink::OnLine()) {
+        if (show)
+            Show();
+        return;
+    }
     for (int row = 1; row < grid->RowCount(); ++row)
         for (int col = 0; col < GridColumns; ++col) {
             grid->RemoveButton(col, row);
