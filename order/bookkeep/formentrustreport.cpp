@@ -138,8 +138,19 @@ struct TWork {
 };
 
 // The application's window the trader worked in last, the report pop-ups aside (one of them is
-// active only when he clicked into its settings).
+// active only when he clicked into its settings), and the module window he last pressed a
+// button of the mouse in or moved the focus into (a click on a button that takes no focus
+// activates no module window).
 QPointer<QWidget> g_lastActive;
+QPointer<QWidget> g_lastWorked;
+
+QWidget* ModuleWindowOf(QWidget* w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w))
+            return w;
+    return nullptr;
+}
 
 TWork WorkWindow()
 {
@@ -147,14 +158,25 @@ TWork WorkWindow()
     if (active && !dynamic_cast<TFormEntrustReport*>(active))
         g_lastActive = active;
     active = g_lastActive;
-    if (!active || !active->isVisible())
-        return {};
+    if (!active || !active->isVisible()) {
+        // None of the application's windows active since the first pop-up (the ticket that sent
+        // the order has just gone): the frame holding the focus of its own.
+        active = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->focusWidget() && top->findChild<QMdiArea*>()) {
+                active = top;
+                break;
+            }
+        if (!active)
+            return {};
+    }
     const auto* area = active->findChild<QMdiArea*>();
     if (!area)
         return {active, true};
-    for (QWidget* w = active->focusWidget(); w && w != active; w = w->parentWidget())
-        if (qobject_cast<QMdiSubWindow*>(w))
-            return {w, false};
+    if (g_lastWorked && g_lastWorked->isVisible() && active->isAncestorOf(g_lastWorked))
+        return {g_lastWorked, false};
+    if (QWidget* sub = ModuleWindowOf(active->focusWidget()))
+        return {sub, false};
     if (QMdiSubWindow* sub = area->activeSubWindow())
         return {sub, false};
     return {active, false};
@@ -212,12 +234,22 @@ QMargins MarginsOf(const QWidget* w)
                     frame.bottom() - client.bottom());
 }
 
+// The margins the window manager frames the window with; before it has, those of the other
+// pop-up or of another framed window of the application (the tray icon's window is no guide).
 QMargins FrameMargins(const QWidget* self)
 {
     if (!MarginsOf(self).isNull())
         return MarginsOf(self);
+    const auto likely = [self](const QWidget* top) {
+        const QMargins m = MarginsOf(top);
+        return top != self && top->isVisible() && top->windowType() == Qt::Window && !m.isNull() &&
+            std::max({m.left(), m.top(), m.right(), m.bottom()}) <= 64;
+    };
     for (const QWidget* top : QApplication::topLevelWidgets())
-        if (top != self && top->isVisible() && top->windowType() == Qt::Window && !MarginsOf(top).isNull())
+        if (dynamic_cast<const TFormEntrustReport*>(top) && likely(top))
+            return MarginsOf(top);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (likely(top))
             return MarginsOf(top);
     return QMargins();
 }
@@ -268,7 +300,11 @@ TFormEntrustReport::TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* rec
     BuildControls();
     // Every window's showing, moving and going, and the focus moving, can free or fill its corner.
     qApp->installEventFilter(this);
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { PlaceSoon(); });
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (QWidget* sub = ModuleWindowOf(now))
+            g_lastWorked = sub;
+        PlaceSoon();
+    });
     SetKeyPreview(true);
     OnCreate = [this] { workArea_ = Screen->WorkAreaRect(); };
     OnKeyDown = [this](WORD& key, TShiftState) {
@@ -421,12 +457,23 @@ bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     const bool geometry = type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
         type == QEvent::Resize || type == QEvent::WindowStateChange;
-    if (geometry && watched == this) {
-        // Framed by the window manager with other margins than it was placed by: placed again,
-        // so that the frame stands in the corner.
-        if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && !MarginsOf(this).isNull() &&
+    if (watched == this) {
+        // Framed by the window manager with other margins than it was placed by (they are known
+        // some time after it first shows, not always with a move): placed again, so that the
+        // frame stands in the corner.
+        if ((geometry || type == QEvent::Paint) && isVisible() && !MarginsOf(this).isNull() &&
             MarginsOf(this) != placedMargins_)
-            Place();
+            PlaceSoon();
+    } else if (type == QEvent::Expose && windowHandle() && watched == windowHandle()) {
+        // Mapped by the window manager, in its frame: its margins are known now.
+        if (!MarginsOf(this).isNull() && MarginsOf(this) != placedMargins_)
+            PlaceSoon();
+    } else if (type == QEvent::MouseButtonPress && watched->isWidgetType() &&
+               !dynamic_cast<TFormEntrustReport*>(static_cast<QWidget*>(watched)->window())) {
+        if (QWidget* sub = ModuleWindowOf(static_cast<QWidget*>(watched)); sub && sub != g_lastWorked) {
+            g_lastWorked = sub;
+            PlaceSoon();
+        }
     } else if (type == QEvent::WindowActivate && watched->isWidgetType() &&
                static_cast<QWidget*>(watched)->isWindow() && !dynamic_cast<TFormEntrustReport*>(watched)) {
         g_lastActive = static_cast<QWidget*>(watched);
@@ -696,8 +743,7 @@ void TFormEntrustReport::CellColor(int row, int col, TColor& ground, TColor& tex
 }
 
 TFormEntrustReport::TPlace TFormEntrustReport::PlaceIn(const QRect& area, bool right, const QSize& outer, int least,
-                                                      const std::vector<QRect>& kept,
-                                                      const std::vector<QRect>& spared)
+                                                       const std::vector<QRect>& kept, const std::vector<QRect>& spared)
 {
     TPlace place;
     if (area.isEmpty() || outer.isEmpty())
@@ -709,8 +755,7 @@ TFormEntrustReport::TPlace TFormEntrustReport::PlaceIn(const QRect& area, bool r
     // The highest top that clears every one of them standing in the pop-up's columns.
     const auto topClearing = [&](const std::vector<QRect>& rects, int top) {
         for (const QRect& r : rects)
-            if (r.isValid() && r.left() < left + width && r.right() >= left && r.top() < bottom &&
-                r.bottom() >= top)
+            if (r.isValid() && r.left() < left + width && r.right() >= left && r.top() < bottom && r.bottom() >= top)
                 top = r.bottom() + 1;
         return top;
     };
@@ -721,7 +766,7 @@ TFormEntrustReport::TPlace TFormEntrustReport::PlaceIn(const QRect& area, bool r
     if (const int clear = topClearing(spared, top); fits(clear))
         top = clear;
     else
-        place.ClickThrough = true;
+        place.OverOthers = true;
     place.Shown = true;
     place.Frame = QRect(left, top, width, bottom - top);
     return place;
@@ -768,9 +813,9 @@ void TFormEntrustReport::Place()
     const TPlace place = PlaceIn(area, kind_ == 1, natural_.grownBy(margins),
                                  LeastHeight() + margins.top() + margins.bottom(), kept, spared);
     placedMargins_ = margins;
+    TracePlace(place, margins);
     if (!place.Shown) {
         // No room in its corner: it waits hidden until there is.
-        overOthers_ = false;
         if (isVisible())
             hide();
         return;
@@ -782,7 +827,6 @@ void TFormEntrustReport::Place()
     }
     if (frameGeometry().topLeft() != place.Frame.topLeft())
         move(place.Frame.topLeft()); // the frame's corner
-    overOthers_ = place.ClickThrough;
     if (!wanted_)
         return;
     if (!isVisible()) {
@@ -791,9 +835,26 @@ void TFormEntrustReport::Place()
         if (!QApplication::activePopupWidget())
             raise();
         LetClicksThrough();
-        return;
     }
-    SetClickThrough(overOthers_ || (clickThrough_ && clickThrough_->isActive()));
+}
+
+// Where the pop-up stands, for the traces, each time that changes.
+void TFormEntrustReport::TracePlace(const TPlace& place, const QMargins& margins)
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    char line[200];
+    const QRect& f = place.Frame;
+    std::snprintf(
+        line, sizeof line, "[BookKeep] %s pop-up %s %d,%d %dx%d margins %d,%d,%d,%d", kind_ == 1 ? "fill" : "order",
+        !place.Shown           ? "waits"
+            : place.OverOthers ? "over others"
+                               : "placed",
+        f.x(), f.y(), f.width(), f.height(), margins.left(), margins.top(), margins.right(), margins.bottom());
+    if (tracedPlace_ == line)
+        return;
+    tracedPlace_ = line;
+    OutputDebugString(line);
 }
 
 void TFormEntrustReport::PlaceSoon()
@@ -817,8 +878,7 @@ void TFormEntrustReport::SetClickThrough(bool on)
 void TFormEntrustReport::LetClicksThrough()
 {
     // Shown under the pointer just as the user clicked there, the window would take a click
-    // meant for the one below: for a moment it lets clicks pass (and for good while it stands
-    // over another window's controls).
+    // meant for the one below: for a moment it lets clicks pass.
     if (!windowHandle())
         return;
     SetClickThrough(true);
@@ -826,7 +886,7 @@ void TFormEntrustReport::LetClicksThrough()
         // A child of the window, so that it goes with it (no timer may outlive this library).
         clickThrough_ = new QTimer(this);
         clickThrough_->setSingleShot(true);
-        QObject::connect(clickThrough_, &QTimer::timeout, this, [this] { SetClickThrough(overOthers_); });
+        QObject::connect(clickThrough_, &QTimer::timeout, this, [this] { SetClickThrough(false); });
     }
     clickThrough_->start(kClickThroughMs);
 }

@@ -39,21 +39,20 @@ struct EntrustRecord;
 class TFormEntrustReport : public TForm {
 public:
     // Where a pop-up of this outer size (frame and title included) stands in its corner of the
-    // area (the right one for fills), given what it must not cover (in screen coordinates):
-    // `kept` never (the controls, caption and listed rows of the window the trader works in,
-    // a window of his that is no frame, the set-up tool bar, the report lists' rows), `spared`
-    // where it can (the controls and captions of the other windows). It keeps its corner and is
-    // shortened from the top to clear both, down to `least` (caption, heading, one report and the
-    // settings); where only `kept` can be cleared so, it stands over the others but lets every
-    // click through to them; where not even that, it does not show.
+    // area (the right one for fills), given what it covers (in screen coordinates): `kept`
+    // never (the controls, caption and listed rows of the module window the trader works in, or
+    // the whole of his active window when that is no frame, the set-up tool bar, the report
+    // lists' rows), `spared` where it can (the controls and captions of the other windows). It
+    // keeps its corner and is shortened from the top to clear both, down to `least` (caption,
+    // heading, one report and the settings); where only `kept` can be cleared so, it stands
+    // over the others (OverOthers); where not even that, it does not show.
     struct TPlace {
         QRect Frame;
         bool Shown = false;
-        bool ClickThrough = false;
+        bool OverOthers = false;
     };
     static TPlace PlaceIn(const QRect& area, bool right, const QSize& outer, int least, const std::vector<QRect>& kept,
                           const std::vector<QRect>& spared);
-
 
     static constexpr int ColumnCount = 10;
     static constexpr int MaxWaitTime = 180;
@@ -113,6 +112,7 @@ private:
     int LeastHeight() const;
     void LetClicksThrough();
     void SetClickThrough(bool on);
+    void TracePlace(const TPlace& place, const QMargins& margins);
     TList* Reports() const;
     // Reads an edit as a whole number; a text that is none brings the "數字錯誤！" box.
     bool ReadNumber(TEdit* edit, int& value);
@@ -137,10 +137,9 @@ private:
     QTimer* clickThrough_ = nullptr;
     // A report asks for the window to be seen (it may still wait hidden for room in its corner).
     bool wanted_ = false;
-    // Standing over other windows' controls, it lets every click through.
-    bool overOthers_ = false;
     bool placePending_ = false;
     QSize natural_;
     QMargins placedMargins_;
     std::vector<const void*> watchedModels_;
+    std::string tracedPlace_;
 };

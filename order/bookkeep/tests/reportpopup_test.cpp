@@ -25,7 +25,6 @@
 
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -239,39 +238,89 @@ TEST(ReportPopupPlace, ItKeepsItsCornerAndShortensOrStandsAsideByWhatItWouldCove
         std::vector<QRect> kept;
         std::vector<QRect> spared;
         bool shown;
-        bool clickThrough;
+        bool overOthers;
         QRect frame;
     };
     const std::vector<Case> cases = {
         {"nothing around: orders bottom left", false, {}, {}, true, false, QRect(0, 700, 600, 100)},
         {"nothing around: fills bottom right", true, {}, {}, true, false, QRect(200, 700, 600, 100)},
-        {"a window's rows end within its top: shortened below them", false, {QRect(0, 0, 800, 730)}, {}, true,
-         false, QRect(0, 730, 600, 70)},
-        {"another window's button there too: shortened below both", false, {QRect(0, 0, 800, 710)},
-         {QRect(100, 720, 80, 20)}, true, false, QRect(0, 740, 600, 60)},
-        {"the rows reach too low to leave its least height: it does not show", false, {QRect(0, 0, 800, 760)}, {},
-         false, false, QRect()},
-        {"the trader's window's controls at the bottom: it does not show", false, {QRect(10, 770, 80, 25)}, {},
-         false, false, QRect()},
-        {"a window reaching below the area in its corner: it does not show", false, {QRect(500, 600, 200, 400)}, {},
-         false, false, QRect()},
-        {"another window's button at the bottom: it stands over it and lets clicks through", false, {},
-         {QRect(10, 770, 80, 25)}, true, true, QRect(0, 700, 600, 100)},
-        {"kept rows above, another's button below: below the rows, clicks let through", false,
-         {QRect(0, 0, 800, 720)}, {QRect(10, 770, 80, 25)}, true, true, QRect(0, 720, 600, 80)},
-        {"what stands in the other corner's columns changes nothing", false, {QRect(650, 600, 150, 200)},
-         {QRect(610, 700, 100, 100)}, true, false, QRect(0, 700, 600, 100)},
-        {"...nor what stands above it", true, {QRect(0, 0, 800, 690)}, {QRect(0, 0, 800, 700)}, true, false,
+        {"a window's rows end within its top: shortened below them",
+         false,
+         {QRect(0, 0, 800, 730)},
+         {},
+         true,
+         false,
+         QRect(0, 730, 600, 70)},
+        {"another window's button there too: shortened below both",
+         false,
+         {QRect(0, 0, 800, 710)},
+         {QRect(100, 720, 80, 20)},
+         true,
+         false,
+         QRect(0, 740, 600, 60)},
+        {"the rows reach too low to leave its least height: it does not show",
+         false,
+         {QRect(0, 0, 800, 760)},
+         {},
+         false,
+         false,
+         QRect()},
+        {"the trader's window's controls at the bottom: it does not show",
+         false,
+         {QRect(10, 770, 80, 25)},
+         {},
+         false,
+         false,
+         QRect()},
+        {"a window reaching below the area in its corner: it does not show",
+         false,
+         {QRect(500, 600, 200, 400)},
+         {},
+         false,
+         false,
+         QRect()},
+        {"another window's button at the bottom: it stands over it",
+         false,
+         {},
+         {QRect(10, 770, 80, 25)},
+         true,
+         true,
+         QRect(0, 700, 600, 100)},
+        {"kept rows above, another's button below: below the rows, over the button",
+         false,
+         {QRect(0, 0, 800, 720)},
+         {QRect(10, 770, 80, 25)},
+         true,
+         true,
+         QRect(0, 720, 600, 80)},
+        {"what stands in the other corner's columns changes nothing",
+         false,
+         {QRect(650, 600, 150, 200)},
+         {QRect(610, 700, 100, 100)},
+         true,
+         false,
+         QRect(0, 700, 600, 100)},
+        {"...nor what stands above it",
+         true,
+         {QRect(0, 0, 800, 690)},
+         {QRect(0, 0, 800, 700)},
+         true,
+         false,
          QRect(200, 700, 600, 100)},
-        {"the next report does not move a fill pop-up to the left corner", true, {QRect(700, 780, 100, 20)},
-         {}, false, false, QRect()},
+        {"the next report does not move a fill pop-up to the left corner",
+         true,
+         {QRect(700, 780, 100, 20)},
+         {},
+         false,
+         false,
+         QRect()},
     };
     for (const Case& c : cases) {
         const auto place = TFormEntrustReport::PlaceIn(area, c.right, outer, least, c.kept, c.spared);
         EXPECT_EQ(c.shown, place.Shown) << c.layout;
         if (!c.shown)
             continue;
-        EXPECT_EQ(c.clickThrough, place.ClickThrough) << c.layout;
+        EXPECT_EQ(c.overOthers, place.OverOthers) << c.layout;
         EXPECT_EQ(c.frame, place.Frame) << c.layout;
     }
     // Taller than the area: from its top to its bottom. Fewer rows than the least: all of it.
@@ -318,19 +367,11 @@ public:
     QMdiSubWindow* boardSub = nullptr;
 };
 
-// Its "moment" timer: clicks go through until it has run.
-QTimer* Moment(QWidget* popUp)
-{
-    for (QTimer* t : popUp->findChildren<QTimer*>())
-        if (t->isSingleShot() && t->interval() == 600)
-            return t;
-    return nullptr;
-}
-
 // The order pop-up keeps its corner. While the trader works in the order form, whose button is
-// there, it waits hidden; once he works in the board it comes up there, over the form's button
-// but letting every click through to it; back in the form, it goes again. It never takes the
-// focus unless the user clicks into one of its edits.
+// there, it waits hidden; once he works in the board it comes up there, over the form's button;
+// a press into the form (on no control that takes the focus) sends it away again, and it comes
+// back once the form is out of its corner. It takes no click for a moment after it came up,
+// and never the focus unless the user clicks into one of its edits.
 TEST_F(ReportPopups, APopUpKeepsItsCornerAndStaysOffTheWindowTheTraderWorksIn)
 {
     const TRect area = Screen->WorkAreaRect();
@@ -353,10 +394,8 @@ TEST_F(ReportPopups, APopUpKeepsItsCornerAndStaysOffTheWindowTheTraderWorksIn)
     QWindow* window = orders->windowHandle();
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
-    QTimer* moment = Moment(orders);
-    ASSERT_NE(nullptr, moment);
-    ASSERT_TRUE(PumpUntil([&] { return !moment->isActive(); }));
-    EXPECT_TRUE(window->flags().testFlag(Qt::WindowTransparentForInput)) << "over the form's button for good";
+    EXPECT_TRUE(window->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(PumpUntil([&] { return !window->flags().testFlag(Qt::WindowTransparentForInput); }));
 
     // The next report leaves it where it is.
     Send(1, Order("A0002", 'W'));
@@ -364,16 +403,15 @@ TEST_F(ReportPopups, APopUpKeepsItsCornerAndStaysOffTheWindowTheTraderWorksIn)
     EXPECT_EQ(area.Left, frame().left());
     EXPECT_EQ(area.Bottom, frame().bottom() + 1);
 
-    desk.WorkIn(desk.formSub, desk.send);
+    // A click on the form's ground, which takes no focus.
+    QTest::mouseClick(desk.send->parentWidget(), Qt::LeftButton, {}, QPoint(400, 20));
     EXPECT_TRUE(PumpUntil([&] { return !orders->isVisible(); }));
 
-    // The form moved up, its button clear of the corner: the pop-up comes back there, and takes
-    // clicks once its moment is over.
+    // The form moved up, its button clear of the corner: the pop-up comes back there.
     desk.formSub->move(0, area.Height() - 400);
     ASSERT_TRUE(PumpUntil([&] { return orders->isVisible(); }));
     EXPECT_EQ(QPoint(area.Left, area.Bottom - frame().height()), frame().topLeft());
     EXPECT_FALSE(frame().intersects(desk.Button()));
-    ASSERT_TRUE(PumpUntil([&] { return !window->flags().testFlag(Qt::WindowTransparentForInput); }));
 
     // A press in the wait-time edit lets the window take the focus.
     QTest::mousePress(orders->Edit1, Qt::LeftButton);
@@ -404,8 +442,9 @@ TEST_F(ReportPopups, APopUpLeavesTheSetUpToolBarAndTheReportListsOrdersFree)
     ASSERT_NE(nullptr, orders);
     const auto rows = [&] {
         const QWidget* port = list->viewport();
-        return QRect(port->mapToGlobal(QPoint(0, 0)), QSize(port->width(), list->rowViewportPosition(list->rowCount() - 1) +
-                                                                              list->rowHeight(list->rowCount() - 1)));
+        return QRect(port->mapToGlobal(QPoint(0, 0)),
+                     QSize(port->width(),
+                           list->rowViewportPosition(list->rowCount() - 1) + list->rowHeight(list->rowCount() - 1)));
     };
     EXPECT_EQ(area.Left, orders->frameGeometry().left());
     EXPECT_EQ(area.Bottom, orders->frameGeometry().bottom() + 1);
