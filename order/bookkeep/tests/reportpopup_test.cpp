@@ -481,6 +481,17 @@ TEST_F(ReportPopups, APopUpLeavesTheSetUpToolBarAndTheReportListsOrdersFree)
     ASSERT_TRUE(PumpUntil([&] { return fills->isVisible(); }));
     EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
     EXPECT_EQ(area.Bottom, fills->frameGeometry().bottom() + 1);
+
+    // A window of the trader's that is no frame (a ticket, a question) in the fill pop-up's
+    // corner: not covered at all while he works in it.
+    QWidget ticket;
+    ticket.setGeometry(area.Right - 300, area.Bottom - 60, 300, 60);
+    ticket.show();
+    ticket.activateWindow();
+    EXPECT_TRUE(PumpUntil([&] { return !fills->isVisible(); }));
+    elsewhere.activateWindow();
+    EXPECT_TRUE(PumpUntil([&] { return fills->isVisible(); }));
+    EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
 }
 
 TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)
