@@ -108,7 +108,8 @@ private:
     void Place();
     // Place once the events of the moment are handled (windows shown, the focus moved).
     void PlaceSoon();
-    // Client height of caption-less heading, one report (with its message row) and settings.
+    // The least client height worth showing: the heading, one report (with its message row) and
+    // the settings.
     int LeastHeight() const;
     void LetClicksThrough();
     void SetClickThrough(bool on);
