@@ -27,18 +27,25 @@
 #include "platform/ui/vkeys.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -95,20 +102,128 @@ bool IsControl(const QWidget* w)
         qobject_cast<const QTabBar*>(w);
 }
 
-// How many controls of the application's other windows (the report pop-ups aside) a pop-up at
-// this place (screen coordinates) would hide.
-int HiddenBy(const QRect& place)
+QRect OnScreen(const QWidget* w)
 {
-    int hidden = 0;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<TFormEntrustReport*>(top) || !top->isVisible() || top->isMinimized() ||
-            !top->frameGeometry().intersects(place))
-            continue;
-        for (const QWidget* w : top->findChildren<QWidget*>())
-            if (IsControl(w) && w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(place))
-                ++hidden;
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// The part of a list that shows its heading and rows, in screen coordinates; the empty part below
+// its last row is left out.
+QRect ListedRows(const QAbstractItemView* view)
+{
+    const QWidget* port = view->viewport();
+    const QAbstractItemModel* model = view->model();
+    if (!port || !model)
+        return QRect();
+    const QRect whole = OnScreen(view);
+    const int portTop = port->mapToGlobal(QPoint(0, 0)).y();
+    const int portBottom = portTop + port->height() - 1;
+    int bottom = portTop - 1; // the heading alone
+    const int rows = model->rowCount(view->rootIndex());
+    if (rows > 0) {
+        const QRect last = view->visualRect(model->index(rows - 1, 0, view->rootIndex()));
+        bottom = last.isValid() ? std::min(portTop + last.bottom(), portBottom) : portBottom;
     }
-    return hidden;
+    if (bottom < whole.top())
+        return QRect();
+    return QRect(whole.topLeft(), QPoint(whole.right(), bottom));
+}
+
+// The window the trader works in: inside a frame the module window holding the focus (or the
+// frame's active one), by its controls, caption and rows; any other active window of the
+// application (a ticket, a question, a tool window) whole.
+struct TWork {
+    const QWidget* Window = nullptr;
+    bool Whole = false;
+};
+
+// The application's window the trader worked in last, the report pop-ups aside (one of them is
+// active only when he clicked into its settings), and the module window he last pressed a
+// button of the mouse in or moved the focus into (a click on a button that takes no focus
+// activates no module window).
+QPointer<QWidget> g_lastActive;
+QPointer<QWidget> g_lastWorked;
+
+QWidget* ModuleWindowOf(QWidget* w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w))
+            return w;
+    return nullptr;
+}
+
+TWork WorkWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (active && !dynamic_cast<TFormEntrustReport*>(active))
+        g_lastActive = active;
+    active = g_lastActive;
+    if (!active || !active->isVisible()) {
+        // None of the application's windows active since the first pop-up (the ticket that sent
+        // the order has just gone): the frame holding the focus of its own.
+        active = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->focusWidget() && top->findChild<QMdiArea*>()) {
+                active = top;
+                break;
+            }
+        if (!active)
+            return {};
+    }
+    const auto* area = active->findChild<QMdiArea*>();
+    if (!area)
+        return {active, true};
+    if (g_lastWorked && g_lastWorked->isVisible() && active->isAncestorOf(g_lastWorked))
+        return {g_lastWorked, false};
+    if (QWidget* sub = ModuleWindowOf(active->focusWidget()))
+        return {sub, false};
+    if (QMdiSubWindow* sub = area->activeSubWindow())
+        return {sub, false};
+    return {active, false};
+}
+
+// What the pop-ups must not cover (kept) and had better not (spared), in screen coordinates,
+// with the report lists whose rows are kept clear.
+void Covered(const QWidget* self, std::vector<QRect>& kept, std::vector<QRect>& spared,
+             std::vector<const QAbstractItemView*>& reportLists)
+{
+    const TWork work = WorkWindow();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top == self || dynamic_cast<TFormEntrustReport*>(top) || !top->isVisible() || top->isMinimized() ||
+            type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            continue;
+        // The set-up tool bar floats as a window of its own.
+        if (qobject_cast<QToolBar*>(top) || (top == work.Window && work.Whole)) {
+            kept.push_back(top->frameGeometry());
+            continue;
+        }
+        QList<QWidget*> reportForms = top->findChildren<QWidget*>(QStringLiteral("ReportForm"));
+        if (top->objectName() == QLatin1String("ReportForm"))
+            reportForms.prepend(top);
+        for (const QWidget* form : reportForms)
+            for (const QAbstractItemView* view : form->findChildren<QAbstractItemView*>())
+                if (view->isVisible() && !qobject_cast<const QHeaderView*>(view)) {
+                    reportLists.push_back(view);
+                    if (const QRect rows = ListedRows(view); rows.isValid())
+                        kept.push_back(rows);
+                }
+        for (const QWidget* w : top->findChildren<QWidget*>()) {
+            if (!w->isVisible())
+                continue;
+            const bool working = work.Window && (w == work.Window || work.Window->isAncestorOf(w));
+            QRect place;
+            if (IsControl(w))
+                place = OnScreen(w);
+            else if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w); sub && sub->widget())
+                place = QRect(OnScreen(sub).topLeft(), QSize(sub->width(), sub->widget()->y())); // its caption
+            else if (const auto* view = qobject_cast<const QAbstractItemView*>(w);
+                     view && working && !qobject_cast<const QHeaderView*>(view))
+                place = ListedRows(view);
+            if (place.isValid())
+                (working ? kept : spared).push_back(place);
+        }
+    }
 }
 
 QMargins MarginsOf(const QWidget* w)
@@ -119,12 +234,22 @@ QMargins MarginsOf(const QWidget* w)
                     frame.bottom() - client.bottom());
 }
 
+// The margins the window manager frames the window with; before it has, those of the other
+// pop-up or of another framed window of the application (the tray icon's window is no guide).
 QMargins FrameMargins(const QWidget* self)
 {
     if (!MarginsOf(self).isNull())
         return MarginsOf(self);
+    const auto likely = [self](const QWidget* top) {
+        const QMargins m = MarginsOf(top);
+        return top != self && top->isVisible() && top->windowType() == Qt::Window && !m.isNull() &&
+            std::max({m.left(), m.top(), m.right(), m.bottom()}) <= 64;
+    };
     for (const QWidget* top : QApplication::topLevelWidgets())
-        if (top != self && top->isVisible() && top->windowType() == Qt::Window && !MarginsOf(top).isNull())
+        if (dynamic_cast<const TFormEntrustReport*>(top) && likely(top))
+            return MarginsOf(top);
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (likely(top))
             return MarginsOf(top);
     return QMargins();
 }
@@ -173,7 +298,13 @@ TFormEntrustReport::TFormEntrustReport(TComponent* owner, TOrderMsgReceiver* rec
     // Nor does the window manager give it the focus: only a click into one of its edits does.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
     BuildControls();
-    installEventFilter(this);
+    // Every window's showing, moving and going, and the focus moving, can free or fill its corner.
+    qApp->installEventFilter(this);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (QWidget* sub = ModuleWindowOf(now))
+            g_lastWorked = sub;
+        PlaceSoon();
+    });
     SetKeyPreview(true);
     OnCreate = [this] { workArea_ = Screen->WorkAreaRect(); };
     OnKeyDown = [this](WORD& key, TShiftState) {
@@ -293,10 +424,8 @@ void TFormEntrustReport::BuildControls()
 
     // Only digits reach the edits (backspace and Enter still act). A press in one lets the
     // window take the focus, so that the user can type there.
-    for (TEdit* edit : {Edit1, Edit2}) {
+    for (TEdit* edit : {Edit1, Edit2})
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-        edit->installEventFilter(this);
-    }
 
     CheckBox1->OnClick = [this](TComponent*) { CheckBox1Click(); };
     Edit1->OnChange = [this](TComponent*) { CheckBox1Click(); };
@@ -325,9 +454,35 @@ void TFormEntrustReport::BuildControls()
 
 bool TFormEntrustReport::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this && event->type() == QEvent::Move && framePending_ && frameGeometry() != geometry()) {
-        framePending_ = false;
-        Place();
+    const QEvent::Type type = event->type();
+    const bool geometry = type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move ||
+        type == QEvent::Resize || type == QEvent::WindowStateChange;
+    if (watched == this) {
+        // Framed by the window manager with other margins than it was placed by (they are known
+        // some time after it first shows, not always with a move): placed again, so that the
+        // frame stands in the corner.
+        if ((geometry || type == QEvent::Paint) && isVisible() && !MarginsOf(this).isNull() &&
+            MarginsOf(this) != placedMargins_)
+            PlaceSoon();
+    } else if (type == QEvent::Expose && windowHandle() && watched == windowHandle()) {
+        // Mapped by the window manager, in its frame: its margins are known now.
+        if (!MarginsOf(this).isNull() && MarginsOf(this) != placedMargins_)
+            PlaceSoon();
+    } else if (type == QEvent::MouseButtonPress && watched->isWidgetType() &&
+               !dynamic_cast<TFormEntrustReport*>(static_cast<QWidget*>(watched)->window())) {
+        if (QWidget* sub = ModuleWindowOf(static_cast<QWidget*>(watched)); sub && sub != g_lastWorked) {
+            g_lastWorked = sub;
+            PlaceSoon();
+        }
+    } else if (type == QEvent::WindowActivate && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->isWindow() && !dynamic_cast<TFormEntrustReport*>(watched)) {
+        g_lastActive = static_cast<QWidget*>(watched);
+        PlaceSoon();
+    } else if (geometry && watched->isWidgetType()) {
+        const auto* w = static_cast<const QWidget*>(watched);
+        if ((w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)) && !dynamic_cast<const TFormEntrustReport*>(w) &&
+            w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            PlaceSoon();
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == Edit1 || watched == Edit2) && windowHandle() &&
         windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
@@ -382,6 +537,7 @@ void TFormEntrustReport::ShowReports(int kind)
         show = cover_->GetPopupMatch();
     }
     if (!show) {
+        wanted_ = false;
         Hide();
         return;
     }
@@ -430,7 +586,8 @@ void TFormEntrustReport::RebuildGrid()
     for (int c = 0; c < ColumnCount; ++c)
         if (!AdvColumnGrid1->isColumnHidden(c))
             width += AdvColumnGrid1->ColWidths(c);
-    resize(width, height);
+    natural_ = QSize(width, height);
+    resize(natural_);
     Place();
     // A hidden window gets its resize event only when it shows: place the grid and the panel now.
     plat::AlignChildren(this);
@@ -585,53 +742,151 @@ void TFormEntrustReport::CellColor(int row, int col, TColor& ground, TColor& tex
     }
 }
 
+TFormEntrustReport::TPlace TFormEntrustReport::PlaceIn(const QRect& area, bool right, const QSize& outer, int least,
+                                                       const std::vector<QRect>& kept, const std::vector<QRect>& spared)
+{
+    TPlace place;
+    if (area.isEmpty() || outer.isEmpty())
+        return place;
+    const int width = std::min(outer.width(), area.width());
+    const int left = right ? area.right() + 1 - width : area.left();
+    const int bottom = area.bottom() + 1; // past the corner
+    const int natural = std::max(area.top(), bottom - outer.height());
+    // The highest top that clears every one of them standing in the pop-up's columns.
+    const auto topClearing = [&](const std::vector<QRect>& rects, int top) {
+        for (const QRect& r : rects)
+            if (r.isValid() && r.left() < left + width && r.right() >= left && r.top() < bottom && r.bottom() >= top)
+                top = r.bottom() + 1;
+        return top;
+    };
+    const auto fits = [&](int top) { return bottom - top >= std::min(least, outer.height()); };
+    int top = topClearing(kept, natural);
+    if (!fits(top))
+        return place;
+    if (const int clear = topClearing(spared, top); fits(clear))
+        top = clear;
+    else
+        place.OverOthers = true;
+    place.Shown = true;
+    place.Frame = QRect(left, top, width, bottom - top);
+    return place;
+}
+
+int TFormEntrustReport::LeastHeight() const
+{
+    int height = Panel1->Height() + 5;
+    const int rows = AdvColumnGrid1->RowCount();
+    for (int r = 0; r < rows && r < 2; ++r)
+        height += AdvColumnGrid1->RowHeights(r);
+    if (rows > 2 && IsMessageRow(2))
+        height += AdvColumnGrid1->RowHeights(2);
+    return height;
+}
+
 void TFormEntrustReport::Place()
 {
+    placePending_ = false;
+    if (natural_.isEmpty())
+        return;
     // Frame and title around the client, as the window manager drew them; before it has framed
     // this window, those of another framed window of the application (none without a window
     // manager).
     const QMargins margins = FrameMargins(this);
-    const QSize outer = size().grownBy(margins);
     const QRect area(workArea_.Left, workArea_.Top, workArea_.Right - workArea_.Left, workArea_.Bottom - workArea_.Top);
-    // Order reports at the bottom-left corner of the work area and fill reports at the
-    // bottom-right, unless that hides a control of another window: then the first corner that
-    // hides none (the other bottom one, then the top ones), or the one that hides least.
-    const QPoint left(area.left(), area.bottom() + 1 - outer.height());
-    const QPoint right(area.right() + 1 - outer.width(), left.y());
-    const QPoint topLeft(area.left(), area.top());
-    const QPoint topRight(right.x(), area.top());
-    const std::vector<QPoint> corners = kind_ == 1 ? std::vector<QPoint>{right, left, topRight, topLeft}
-                                                   : std::vector<QPoint>{left, right, topLeft, topRight};
-    QPoint best = corners.front();
-    int least = -1;
-    for (const QPoint& corner : corners) {
-        const int hidden = HiddenBy(QRect(corner, outer));
-        if (least < 0 || hidden < least) {
-            least = hidden;
-            best = corner;
-        }
-        if (hidden == 0)
-            break;
+    std::vector<QRect> kept;
+    std::vector<QRect> spared;
+    std::vector<const QAbstractItemView*> lists;
+    Covered(this, kept, spared, lists);
+    // A report list's rows grow as its orders come, with no window moving: watched too.
+    for (const QAbstractItemView* view : lists) {
+        const QAbstractItemModel* model = view->model();
+        if (!model || std::find(watchedModels_.begin(), watchedModels_.end(), model) != watchedModels_.end())
+            continue;
+        watchedModels_.push_back(model);
+        const auto again = [this] { PlaceSoon(); };
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, this, again);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, this, again);
+        QObject::connect(model, &QAbstractItemModel::modelReset, this, again);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, this, again);
+        QObject::connect(model, &QObject::destroyed, this, [this, model] { std::erase(watchedModels_, model); });
     }
-    move(best); // the frame's corner
+    const TPlace place = PlaceIn(area, kind_ == 1, natural_.grownBy(margins),
+                                 LeastHeight() + margins.top() + margins.bottom(), kept, spared);
+    placedMargins_ = margins;
+    TracePlace(place, margins);
+    if (!place.Shown) {
+        // No room in its corner: it waits hidden until there is.
+        if (isVisible())
+            hide();
+        return;
+    }
+    const QSize client = place.Frame.size().shrunkBy(margins);
+    if (size() != client) {
+        resize(client);
+        plat::AlignChildren(this);
+    }
+    if (frameGeometry().topLeft() != place.Frame.topLeft())
+        move(place.Frame.topLeft()); // the frame's corner
+    if (!wanted_)
+        return;
+    if (!isVisible()) {
+        show();
+        // An open menu (the tray's) stays above it: the window does not come up over it.
+        if (!QApplication::activePopupWidget())
+            raise();
+        LetClicksThrough();
+    }
+}
+
+// Where the pop-up stands, for the traces, each time that changes.
+void TFormEntrustReport::TracePlace(const TPlace& place, const QMargins& margins)
+{
+    if (!plat::DebugOutputEnabled())
+        return;
+    char line[200];
+    const QRect& f = place.Frame;
+    std::snprintf(
+        line, sizeof line, "[BookKeep] %s pop-up %s %d,%d %dx%d margins %d,%d,%d,%d", kind_ == 1 ? "fill" : "order",
+        !place.Shown           ? "waits"
+            : place.OverOthers ? "over others"
+                               : "placed",
+        f.x(), f.y(), f.width(), f.height(), margins.left(), margins.top(), margins.right(), margins.bottom());
+    if (tracedPlace_ == line)
+        return;
+    tracedPlace_ = line;
+    OutputDebugString(line);
+}
+
+void TFormEntrustReport::PlaceSoon()
+{
+    if (placePending_ || !wanted_)
+        return;
+    placePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (placePending_)
+            Place();
+    });
+}
+
+void TFormEntrustReport::SetClickThrough(bool on)
+{
+    QWindow* window = windowHandle();
+    if (window && window->flags().testFlag(Qt::WindowTransparentForInput) != on)
+        window->setFlag(Qt::WindowTransparentForInput, on);
 }
 
 void TFormEntrustReport::LetClicksThrough()
 {
     // Shown under the pointer just as the user clicked there, the window would take a click
     // meant for the one below: for a moment it lets clicks pass.
-    QWindow* window = windowHandle();
-    if (!window)
+    if (!windowHandle())
         return;
-    window->setFlag(Qt::WindowTransparentForInput, true);
+    SetClickThrough(true);
     if (!clickThrough_) {
         // A child of the window, so that it goes with it (no timer may outlive this library).
         clickThrough_ = new QTimer(this);
         clickThrough_->setSingleShot(true);
-        QObject::connect(clickThrough_, &QTimer::timeout, this, [this] {
-            if (windowHandle())
-                windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
-        });
+        QObject::connect(clickThrough_, &QTimer::timeout, this, [this] { SetClickThrough(false); });
     }
     clickThrough_->start(kClickThroughMs);
 }
@@ -639,26 +894,25 @@ void TFormEntrustReport::LetClicksThrough()
 void TFormEntrustReport::SetTopMost(int mode)
 {
     if (mode == 0) {
+        wanted_ = false;
         raise();
         Hide();
         return;
     }
     if (!windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    const bool wasShown = isVisible();
     if (windowHandle() && !isActiveWindow())
         windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-    show();
-    // An open menu (the tray's) stays above it: the window does not come up over it.
+    const bool wasShown = isVisible();
+    wanted_ = true;
+    // Shows it when its corner has room; once the window manager has framed it, the frame is
+    // taken into its place (eventFilter).
+    Place();
+    if (!wasShown || !isVisible())
+        return;
     if (!QApplication::activePopupWidget())
         raise();
     LetClicksThrough();
-    // The frame is known only once the window shows: then it is taken into the window's place,
-    // at once or when the window manager has framed it (eventFilter).
-    if (!wasShown && frameGeometry() != geometry())
-        Place();
-    else
-        framePending_ = !wasShown;
 }
 
 void TFormEntrustReport::Timer1Timer()

@@ -1,14 +1,18 @@
 // TFormEntrustReport: the pop-up of the newest order reports ("委託回報", kind 0) or fill reports
-// ("成交回報", kind 1), at the bottom-left (orders) or bottom-right (fills) corner of the work
-// area, or at another corner where it hides no control of another window; it never takes the
-// focus nor, for a moment after it came up, a click. It lists the receiver's newest reports of its kind in a ten-column grid, counts down to
-// its own close, and edits its three settings of [PopupWindow] in place (automatic close, wait
-// time, number of listed reports). The receiver's dialogs make one per kind on the first report
-// and post DialogRefresh (word parameter = kind) for every further one; closing frees it.
+// ("成交回報", kind 1). Each kind keeps one corner of the work area, orders bottom left and fills
+// bottom right, and never moves to another (see PlaceIn for what it keeps clear); it never takes
+// the focus nor, for a moment after it came up, a click. It lists the receiver's newest reports of
+// its kind in a ten-column grid, counts down to its own close, and edits its three settings of
+// [PopupWindow] in place (automatic close, wait time, number of listed reports). The receiver's
+// dialogs make one per kind on the first report and post DialogRefresh (word parameter = kind)
+// for every further one; closing frees it.
 #pragma once
 
 #include "platform/ui/colors.h"
 #include "platform/ui/form.h"
+
+#include <QtCore/QMargins>
+#include <QtCore/QRect>
 
 #include <cstdint>
 #include <functional>
@@ -34,6 +38,22 @@ struct EntrustRecord;
 
 class TFormEntrustReport : public TForm {
 public:
+    // Where a pop-up of this outer size (frame and title included) stands in its corner of the
+    // area (the right one for fills), given what it covers (in screen coordinates): `kept`
+    // never (the controls, caption and listed rows of the module window the trader works in, or
+    // the whole of his active window when that is no frame, the set-up tool bar, the report
+    // lists' rows), `spared` where it can (the controls and captions of the other windows). It
+    // keeps its corner and is shortened from the top to clear both, down to `least` (caption,
+    // heading, one report and the settings); where only `kept` can be cleared so, it stands
+    // over the others (OverOthers); where not even that, it does not show.
+    struct TPlace {
+        QRect Frame;
+        bool Shown = false;
+        bool OverOthers = false;
+    };
+    static TPlace PlaceIn(const QRect& area, bool right, const QSize& outer, int least, const std::vector<QRect>& kept,
+                          const std::vector<QRect>& spared);
+
     static constexpr int ColumnCount = 10;
     static constexpr int MaxWaitTime = 180;
 
@@ -83,10 +103,17 @@ protected:
 
 private:
     void BuildControls();
-    // Moves the window to its corner of the work area, or to the first other corner where it
-    // hides no control of another window.
+    // Places the window in its corner (PlaceIn) by what the application's windows show now, and
+    // shows or hides it as that decides while a report asks for it.
     void Place();
+    // Place once the events of the moment are handled (windows shown, the focus moved).
+    void PlaceSoon();
+    // The least client height worth showing: the heading, one report (with its message row) and
+    // the settings.
+    int LeastHeight() const;
     void LetClicksThrough();
+    void SetClickThrough(bool on);
+    void TracePlace(const TPlace& place, const QMargins& margins);
     TList* Reports() const;
     // Reads an edit as a whole number; a text that is none brings the "數字錯誤！" box.
     bool ReadNumber(TEdit* edit, int& value);
@@ -109,5 +136,11 @@ private:
     std::vector<std::pair<int, std::string>> messageRows_;
     bool gone_ = false;
     QTimer* clickThrough_ = nullptr;
-    bool framePending_ = false;
+    // A report asks for the window to be seen (it may still wait hidden for room in its corner).
+    bool wanted_ = false;
+    bool placePending_ = false;
+    QSize natural_;
+    QMargins placedMargins_;
+    std::vector<const void*> watchedModels_;
+    std::string tracedPlace_;
 };

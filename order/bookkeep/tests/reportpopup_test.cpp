@@ -25,7 +25,12 @@
 
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -220,43 +225,273 @@ TEST_F(ReportPopups, OrdersBottomLeftFillsBottomRight)
     Shot(fills, "reportpopup_fills.png");
 }
 
-// A pop-up whose corner would hide a control of another window goes to the next corner that
-// hides none. It never takes the focus unless the
-// user clicks into one of its edits, and for a moment after it came up a click goes through it.
-TEST_F(ReportPopups, APopUpGoesWhereItHidesNoControlAndTakesNoClickMeantForAnother)
+// Where a pop-up stands by what the windows around show, in an 800 x 800 area: a 600 x 100
+// pop-up that can shrink to 60, by what it must not cover (kept) and had better not (spared).
+TEST(ReportPopupPlace, ItKeepsItsCornerAndShortensOrStandsAsideByWhatItWouldCover)
+{
+    const QRect area(0, 0, 800, 800);
+    const QSize outer(600, 100);
+    constexpr int least = 60;
+    struct Case {
+        const char* layout;
+        bool right;
+        std::vector<QRect> kept;
+        std::vector<QRect> spared;
+        bool shown;
+        bool overOthers;
+        QRect frame;
+    };
+    const std::vector<Case> cases = {
+        {"nothing around: orders bottom left", false, {}, {}, true, false, QRect(0, 700, 600, 100)},
+        {"nothing around: fills bottom right", true, {}, {}, true, false, QRect(200, 700, 600, 100)},
+        {"a window's rows end within its top: shortened below them",
+         false,
+         {QRect(0, 0, 800, 730)},
+         {},
+         true,
+         false,
+         QRect(0, 730, 600, 70)},
+        {"another window's button there too: shortened below both",
+         false,
+         {QRect(0, 0, 800, 710)},
+         {QRect(100, 720, 80, 20)},
+         true,
+         false,
+         QRect(0, 740, 600, 60)},
+        {"the rows reach too low to leave its least height: it does not show",
+         false,
+         {QRect(0, 0, 800, 760)},
+         {},
+         false,
+         false,
+         QRect()},
+        {"the trader's window's controls at the bottom: it does not show",
+         false,
+         {QRect(10, 770, 80, 25)},
+         {},
+         false,
+         false,
+         QRect()},
+        {"a window reaching below the area in its corner: it does not show",
+         false,
+         {QRect(500, 600, 200, 400)},
+         {},
+         false,
+         false,
+         QRect()},
+        {"another window's button at the bottom: it stands over it",
+         false,
+         {},
+         {QRect(10, 770, 80, 25)},
+         true,
+         true,
+         QRect(0, 700, 600, 100)},
+        {"kept rows above, another's button below: below the rows, over the button",
+         false,
+         {QRect(0, 0, 800, 720)},
+         {QRect(10, 770, 80, 25)},
+         true,
+         true,
+         QRect(0, 720, 600, 80)},
+        {"what stands in the other corner's columns changes nothing",
+         false,
+         {QRect(650, 600, 150, 200)},
+         {QRect(610, 700, 100, 100)},
+         true,
+         false,
+         QRect(0, 700, 600, 100)},
+        {"...nor what stands above it",
+         true,
+         {QRect(0, 0, 800, 690)},
+         {QRect(0, 0, 800, 700)},
+         true,
+         false,
+         QRect(200, 700, 600, 100)},
+        {"the next report does not move a fill pop-up to the left corner",
+         true,
+         {QRect(700, 780, 100, 20)},
+         {},
+         false,
+         false,
+         QRect()},
+    };
+    for (const Case& c : cases) {
+        const auto place = TFormEntrustReport::PlaceIn(area, c.right, outer, least, c.kept, c.spared);
+        EXPECT_EQ(c.shown, place.Shown) << c.layout;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(c.overOthers, place.OverOthers) << c.layout;
+        EXPECT_EQ(c.frame, place.Frame) << c.layout;
+    }
+    // Taller than the area: from its top to its bottom. Fewer rows than the least: all of it.
+    EXPECT_EQ(QRect(0, 0, 600, 800), TFormEntrustReport::PlaceIn(area, false, QSize(600, 900), least, {}, {}).Frame);
+    EXPECT_TRUE(TFormEntrustReport::PlaceIn(area, false, QSize(600, 50), least, {QRect(0, 0, 800, 750)}, {}).Shown);
+}
+
+// The pop-up of a report in a desk of real windows: a frame (an MDI area) with the order form
+// along its bottom, the order's button low at the left, and a board above it.
+class PopUpDesk {
+public:
+    explicit PopUpDesk(const TRect& area)
+    {
+        frame.setGeometry(area.Left, area.Top, area.Width(), area.Height());
+        auto* mdi = new QMdiArea(&frame);
+        mdi->setGeometry(frame.rect());
+        auto* form = new QWidget;
+        send = new QPushButton(QStringLiteral("下單"), form);
+        send->setGeometry(10, 100, 80, 30);
+        formSub = mdi->addSubWindow(form);
+        formSub->setGeometry(0, area.Height() - 160, area.Width(), 160);
+        board = new QTableWidget(3, 4);
+        boardSub = mdi->addSubWindow(board);
+        boardSub->setGeometry(0, 0, area.Width(), area.Height() - 160);
+        frame.show();
+        frame.activateWindow();
+        EXPECT_TRUE(PumpUntil([&] { return frame.isActiveWindow(); }));
+    }
+    // The trader works in that window of the frame.
+    void WorkIn(QMdiSubWindow* sub, QWidget* focus)
+    {
+        frame.activateWindow();
+        EXPECT_TRUE(PumpUntil([&] { return frame.isActiveWindow(); }));
+        sub->mdiArea()->setActiveSubWindow(sub);
+        focus->setFocus();
+        EXPECT_TRUE(PumpUntil([&] { return focus->hasFocus(); }));
+    }
+    QRect Button() const { return QRect(send->mapToGlobal(QPoint(0, 0)), send->size()); }
+
+    QWidget frame;
+    QPushButton* send = nullptr;
+    QTableWidget* board = nullptr;
+    QMdiSubWindow* formSub = nullptr;
+    QMdiSubWindow* boardSub = nullptr;
+};
+
+// The order pop-up keeps its corner. While the trader works in the order form, whose button is
+// there, it waits hidden; once he works in the board it comes up there, over the form's button;
+// a press into the form (on no control that takes the focus) sends it away again, and it comes
+// back once the form is out of its corner. It takes no click for a moment after it came up,
+// and never the focus unless the user clicks into one of its edits.
+TEST_F(ReportPopups, APopUpKeepsItsCornerAndStaysOffTheWindowTheTraderWorksIn)
 {
     const TRect area = Screen->WorkAreaRect();
-    QWidget desk;
-    desk.setGeometry(area.Left, area.Bottom - 100, 300, 100);
-    QPushButton send(QStringLiteral("下單"), &desk);
-    send.setGeometry(10, 60, 80, 30);
-    desk.show();
-    const QRect button(send.mapToGlobal(QPoint(0, 0)), send.size());
+    PopUpDesk desk(area);
+    desk.WorkIn(desk.formSub, desk.send);
 
     Send(1, Order("A0001", 'W'));
-    TFormEntrustReport* orders = WaitShown(orders_);
-    ASSERT_NE(nullptr, orders);
-    // Frame and all, as the window manager frames it.
+    ASSERT_TRUE(PumpUntil([&] { return *orders_ != nullptr; }));
+    TFormEntrustReport* orders = Popup(orders_);
+    ASSERT_TRUE(PumpUntil([&] { return orders->AdvColumnGrid1->Cells(9, 1) == "A0001"; }));
+    PumpEvents();
+    EXPECT_FALSE(orders->isVisible()) << "not over the controls of the window the trader works in";
+
+    desk.WorkIn(desk.boardSub, desk.board);
+    ASSERT_TRUE(PumpUntil([&] { return orders->isVisible(); }));
     const auto frame = [&] { return orders->frameGeometry(); };
-    EXPECT_EQ(area.Right, frame().right() + 1) << "the next bottom corner";
+    EXPECT_EQ(area.Left, frame().left());
     EXPECT_EQ(area.Bottom, frame().bottom() + 1);
-    EXPECT_FALSE(frame().intersects(button));
+    EXPECT_TRUE(frame().intersects(desk.Button()));
     QWindow* window = orders->windowHandle();
     ASSERT_NE(nullptr, window);
     EXPECT_TRUE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(window->flags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(PumpUntil([&] { return !window->flags().testFlag(Qt::WindowTransparentForInput); }));
 
-    // The button moved under the order pop-up's place: the next report takes it to the top.
-    desk.move(area.Right - desk.width(), desk.y());
+    // The next report leaves it where it is.
     Send(1, Order("A0002", 'W'));
     ASSERT_TRUE(PumpUntil([&] { return orders->AdvColumnGrid1->Cells(9, 1) == "A0002"; }));
-    EXPECT_EQ(QPoint(area.Left, area.Top), frame().topLeft());
+    EXPECT_EQ(area.Left, frame().left());
+    EXPECT_EQ(area.Bottom, frame().bottom() + 1);
+
+    // A click on the form's ground, which takes no focus.
+    QTest::mouseClick(desk.send->parentWidget(), Qt::LeftButton, {}, QPoint(400, 20));
+    EXPECT_TRUE(PumpUntil([&] { return !orders->isVisible(); }));
+
+    // The form moved up, its button clear of the corner: the pop-up comes back there.
+    desk.formSub->move(0, area.Height() - 400);
+    ASSERT_TRUE(PumpUntil([&] { return orders->isVisible(); }));
+    EXPECT_EQ(QPoint(area.Left, area.Bottom - frame().height()), frame().topLeft());
+    EXPECT_FALSE(frame().intersects(desk.Button()));
 
     // A press in the wait-time edit lets the window take the focus.
     QTest::mousePress(orders->Edit1, Qt::LeftButton);
     EXPECT_FALSE(window->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QTest::mouseRelease(orders->Edit1, Qt::LeftButton);
+}
+
+// The set-up tool bar floats over the fill pop-up's corner after it came up: the pop-up leaves
+// its buttons free and comes back to its corner when the bar goes. The report list's orders in
+// the order pop-up's corner: it stands below them, and goes while they fill the list.
+TEST_F(ReportPopups, APopUpLeavesTheSetUpToolBarAndTheReportListsOrdersFree)
+{
+    const TRect area = Screen->WorkAreaRect();
+    QWidget elsewhere; // where the trader works, at the top
+    elsewhere.setGeometry(area.Left + 300, area.Top, 200, 100);
+    QWidget reports;
+    reports.setObjectName(QStringLiteral("ReportForm"));
+    reports.setGeometry(area.Left, area.Bottom - 400, 600, 400);
+    auto* list = new QTableWidget(2, 3, &reports);
+    list->setGeometry(reports.rect());
+    reports.show();
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return elsewhere.isActiveWindow(); }));
+
+    Send(1, Order("A0001", 'Y'));
+    TFormEntrustReport* orders = WaitShown(orders_);
+    ASSERT_NE(nullptr, orders);
+    const auto rows = [&] {
+        const QWidget* port = list->viewport();
+        return QRect(port->mapToGlobal(QPoint(0, 0)),
+                     QSize(port->width(),
+                           list->rowViewportPosition(list->rowCount() - 1) + list->rowHeight(list->rowCount() - 1)));
+    };
+    EXPECT_EQ(area.Left, orders->frameGeometry().left());
+    EXPECT_EQ(area.Bottom, orders->frameGeometry().bottom() + 1);
+    EXPECT_FALSE(orders->frameGeometry().intersects(rows()));
+    list->setRowCount(40);
+    EXPECT_TRUE(PumpUntil([&] { return !orders->isVisible(); })) << "the list's orders reach its corner";
+    list->setRowCount(2);
+    EXPECT_TRUE(PumpUntil([&] { return orders->isVisible(); }));
+
+    Send(2,
+         {{13, "TXFA4"},
+          {12, "F"},
+          {9, "A0001"},
+          {17, "B"},
+          {11, "0"},
+          {19, "20240102"},
+          {21, "20240102"},
+          {10, "S1"},
+          {36, "F1"},
+          {38, "1"},
+          {70, "18000"}});
+    TFormEntrustReport* fills = WaitShown(fills_);
+    ASSERT_NE(nullptr, fills);
+    EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
+    QToolBar bar;
+    bar.setWindowFlag(Qt::Tool, true);
+    bar.addAction(QStringLiteral("開新視窗"));
+    bar.setGeometry(area.Right - 220, area.Bottom - 48, 200, 40);
+    bar.show();
+    elsewhere.activateWindow();
+    const QRect barPlace = bar.frameGeometry();
+    EXPECT_TRUE(PumpUntil([&] { return !fills->isVisible() || !fills->frameGeometry().intersects(barPlace); }));
+    bar.hide();
+    ASSERT_TRUE(PumpUntil([&] { return fills->isVisible(); }));
+    EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
+    EXPECT_EQ(area.Bottom, fills->frameGeometry().bottom() + 1);
+
+    // A window of the trader's that is no frame (a ticket, a question) in the fill pop-up's
+    // corner: not covered at all while he works in it.
+    QWidget ticket;
+    ticket.setGeometry(area.Right - 300, area.Bottom - 60, 300, 60);
+    ticket.show();
+    ticket.activateWindow();
+    EXPECT_TRUE(PumpUntil([&] { return !fills->isVisible(); }));
+    elsewhere.activateWindow();
+    EXPECT_TRUE(PumpUntil([&] { return fills->isVisible(); }));
+    EXPECT_EQ(area.Right, fills->frameGeometry().right() + 1);
 }
 
 TEST_F(ReportPopups, TheCountdownClosesTheWindowAndTheNextReportMakesANewOne)

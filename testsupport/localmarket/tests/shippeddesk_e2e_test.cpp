@@ -4,7 +4,8 @@
 // whose 下單 and F12 on the ticket send it to the local market, and so does one on a call's ask
 // on the T board of the 選擇權 tab; the futures tab's symbol picker
 // lists the futures and its choice fills the form, which then orders it; and the order report's
-// pop-up takes no click meant for the order form below it. Pictures:
+// pop-up covers none of the order form's controls nor the report list's orders, nor takes a click
+// meant for the form below it. Pictures:
 // build/tests/shippeddesk-<n>-<step>.png. Skipped only where the X tools are not installed.
 #include "endtoendfixture.h"
 
@@ -170,8 +171,9 @@ TEST_F(ShippedDeskEndToEnd, TheFuturesPickerListsTheFuturesAndItsChoiceFillsTheO
 }
 
 // A desk of the user's whose order form lies along the bottom of the frame, where the order
-// report's pop-up would stand in its corner: the pop-up goes where it hides none of the form's
-// controls, and a click on the form's 買進 just after it came up lands in the form.
+// report's pop-up has its corner: while the trader works in the form, the pop-up stands over
+// none of its controls (it waits); once he clicks into the board it comes up in its corner; a
+// click on the form's title sends it away, and the form's 買進 then lands in the form.
 class PopUpEndToEnd : public ShippedDeskEndToEnd {
 protected:
     void SetUp() override
@@ -180,6 +182,30 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         SavedDesk({{"TFormCateView", {0, 0, 1280, 820}, 1}, {"TTAccountForm", {0, 820, 1280, 140}, 1}});
+    }
+
+    // A report pop-up shown over that part of the screen.
+    bool PopUpOver(const QRect& part)
+    {
+        for (const XWindow& w : desktop.Windows())
+            if ((w.title.rfind("委託回報", 0) == 0 || w.title.rfind("成交回報", 0) == 0) &&
+                QRect(w.x, w.y, w.width, w.height).intersects(part))
+                return true;
+        return false;
+    }
+    // What the order pop-up first did with the order's report, as traced: "waits", "placed" or
+    // "over others".
+    std::string FirstPlace()
+    {
+        const std::string out = Output();
+        const std::string heading = "[BookKeep] order pop-up ";
+        for (std::size_t at = out.find(heading); at != std::string::npos; at = out.find(heading, at + 1)) {
+            const std::string rest = out.substr(at + heading.size(), 11);
+            for (const char* what : {"waits", "placed", "over others"})
+                if (rest.rfind(what, 0) == 0)
+                    return what;
+        }
+        return std::string();
     }
 };
 
@@ -190,33 +216,78 @@ TEST_F(PopUpEndToEnd, TheOrderReportHidesNoControlOfTheOrderFormNorTakesItsClick
     EXPECT_TRUE(StepShot(1, "low-order-form"));
 
     // The near TXF's ask double clicked on the board, one lot and 下單 with F12: the order goes,
-    // and its report pops up.
+    // and its report comes with the trader back in the order form: the pop-up waits.
     ASSERT_FALSE(DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107)).empty()) << Diagnostics();
     ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 880)));
+    ASSERT_TRUE(WaitFor([&] {
+        return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos;
+    })) << Diagnostics();
+    ASSERT_TRUE(WaitFor([&] { return !FirstPlace().empty(); })) << Diagnostics();
+    EXPECT_EQ("waits", FirstPlace()) << Diagnostics();
+    const QRect controls(frame.x, frame.y + 860, frame.width, 80);
+    EXPECT_FALSE(PopUpOver(controls)) << Diagnostics();
+    EXPECT_TRUE(StepShot(2, "report-waits"));
+
+    // Into the board's empty part below its rows: the pop-up comes up in its corner.
+    ASSERT_EQ(Click(frame.x + 640, frame.y + 600), 0);
+    XWindow report;
+    ASSERT_TRUE(WaitForWindow("委託回報", report)) << Diagnostics();
+    ASSERT_TRUE(AtRest(report)) << Diagnostics();
+    EXPECT_LE(report.x, frame.x + 4);
+    EXPECT_GE(report.y + report.height, frame.y + frame.height - 30) << report.y << " " << report.height;
+    EXPECT_TRUE(StepShot(3, "report-in-its-corner"));
+
+    // A click on the form's title: back in the form, no pop-up stands over its controls, and its
+    // 買進 turns it to the buy side (its colour): the click went to the form.
+    ASSERT_EQ(Click(frame.x + 640, frame.y + 830), 0);
+    EXPECT_TRUE(WaitFor([&] { return !PopUpOver(controls); })) << Diagnostics();
+    const QRect ground(frame.x + 1000, frame.y + 875, 200, 20);
+    const QImage selling = Screen();
+    ASSERT_EQ(Click(frame.x + 273, frame.y + 880), 0);
+    EXPECT_TRUE(WaitFor([&] { return Differs(selling, Screen(), ground); })) << Diagnostics();
+    EXPECT_FALSE(PopUpOver(controls)) << Diagnostics();
+    EXPECT_TRUE(StepShot(4, "bought-beside-report"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+}
+
+// A desk with the order desk (委託成交回報) along the bottom, below the order form: the order
+// report's pop-up stands in its corner over none of the order form's controls and none of the
+// orders the report list shows, beside the list's rows.
+class PopUpBesideTheReportListEndToEnd : public ShippedDeskEndToEnd {
+protected:
+    void SetUp() override
+    {
+        e2e::TerminalRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SavedDesk({{"TFormCateView", {0, 0, 1280, 420}, 1},
+                   {"TTAccountForm", {0, 420, 1280, 140}, 1},
+                   {"TTReportForm", {0, 560, 1280, 400}}});
+    }
+};
+
+TEST_F(PopUpBesideTheReportListEndToEnd, TheOrderReportStandsBesideTheListsOrdersAndTheFormsControls)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_NO_FATAL_FAILURE(OrderLogInAndCloseAppointed());
+    ASSERT_FALSE(DoubleClickTheBoard(QPoint(frame.x + 340, frame.y + 107)).empty()) << Diagnostics();
+    ASSERT_NO_FATAL_FAILURE(SendOneLot(QPoint(frame.x + 799, frame.y + 480)));
     ASSERT_TRUE(WaitFor([&] {
         return MarketLog().find("accepted: " + e2e::NearTxfCode() + " S 1") != std::string::npos;
     })) << Diagnostics();
     XWindow report;
     ASSERT_TRUE(WaitForWindow("委託回報", report)) << Diagnostics();
     ASSERT_TRUE(AtRest(report)) << Diagnostics();
-    EXPECT_TRUE(StepShot(2, "report"));
-
-    // The pop-up stands clear of the form's controls, and the form's 買進 right after it came up
-    // turns the form to the buy side (its colour): the click went to the form, and the pop-up
-    // stays.
-    const QRect controls(frame.x, frame.y + 860, frame.width, 80);
+    EXPECT_TRUE(StepShot(1, "report-beside-list"));
     const QRect popUp(report.x, report.y, report.width, report.height);
-    EXPECT_FALSE(popUp.intersects(controls))
-        << report.x << "," << report.y << " " << report.width << "x" << report.height;
-    const QRect ground(frame.x + 1000, frame.y + 875, 200, 20);
-    const QImage selling = Screen();
-    ASSERT_EQ(Click(frame.x + 273, frame.y + 880), 0);
-    EXPECT_TRUE(WaitFor([&] { return Differs(selling, Screen(), ground); })) << Diagnostics();
-    bool shown = false;
-    for (const XWindow& w : desktop.Windows())
-        shown = shown || w.id == report.id;
-    EXPECT_TRUE(shown) << Diagnostics();
-    EXPECT_TRUE(StepShot(3, "cleared-beside-report"));
+    // In its corner, inside the screen, clear of the order form's controls and of the report
+    // list's heading and first rows.
+    EXPECT_GE(popUp.top(), 0);
+    EXPECT_LE(popUp.bottom(), 1023);
+    EXPECT_LE(report.x, frame.x + 4);
+    EXPECT_GE(popUp.bottom(), frame.y + frame.height - 30) << report.y;
+    EXPECT_FALSE(popUp.intersects(QRect(frame.x, frame.y + 440, frame.width, 60))) << report.y;
+    EXPECT_FALSE(popUp.intersects(QRect(frame.x, frame.y + 590, frame.width, 90))) << report.y;
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
 }
 
