@@ -341,6 +341,8 @@ function(vantoro_test_properties target)
   if(A_FILES)
     set(_suites)
     foreach(_f IN LISTS A_FILES)
+      # A suite added to one of these files must get the property too: an edit configures again.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${_f})
       get_property(_s TARGET ${target} PROPERTY VANTORO_FILE_SUITES_${_f})
       if(NOT _s)
         message(FATAL_ERROR "vantoro_test_properties(${target}): no tests found in tests/${_f}")
