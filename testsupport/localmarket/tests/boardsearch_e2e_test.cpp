@@ -51,6 +51,52 @@ TEST_F(BoardSearchEndToEnd, AStockTypedIntoTheFuturesBoardIsShownOnItsIndustryGr
     EXPECT_TRUE(WaitFor([&] { return Output().find("[TFormCateData] 2330 shown on 產業類股") != std::string::npos; }))
         << Diagnostics();
     EXPECT_TRUE(SearchShot(3, "shown"));
+
+    // The group box picked with the mouse keeps the focus: a character typed there opens the
+    // search too, and 2317 goes to its own group.
+    ASSERT_EQ(Click(frame.x + 57, frame.y + 63), 0);
+    ASSERT_EQ(Key("Escape"), 0);
+    ASSERT_EQ(Type("2"), 0);
+    ASSERT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
+    ASSERT_EQ(Type("317"), 0);
+    ASSERT_TRUE(WaitFor([&] { return Output().find("search 2317 (1 found): 2317") != std::string::npos; }))
+        << Diagnostics();
+    ASSERT_EQ(Key("Return"), 0);
+    EXPECT_TRUE(SearchGone()) << Diagnostics();
+    EXPECT_TRUE(WaitFor([&] { return Output().find("[TFormCateData] 2317 shown on 產業類股") != std::string::npos; }))
+        << Diagnostics();
+    EXPECT_TRUE(SearchShot(4, "from-the-group-box"));
+    ASSERT_TRUE(StopTerminal()) << Diagnostics();
+    EXPECT_EQ(terminal.exitCode(), 0) << Output();
+}
+
+// Every tab of the shipped board: a click on its rows and a character typed there open the search
+// (Escape closes it again).
+TEST_F(BoardSearchEndToEnd, EveryTabOfTheBoardOpensTheSearchForATypedCharacter)
+{
+    ASSERT_NO_FATAL_FAILURE(QuoteLogIn());
+    ASSERT_TRUE(WaitFor([&] { return HostLog().find("The start is complete.") != std::string::npos; }))
+        << Diagnostics();
+    const struct {
+        const char* caption;
+        int x;
+    } tabs[] = {{"期貨", 31},    {"選擇權", 85}, {"產業類股", 150}, {"庫存", 210}, {"自選一", 265},
+                {"自選二", 324}, {"警示", 378},  {"選股", 427},     {"權證", 475}};
+    int step = 1;
+    for (const auto& tab : tabs) {
+        ++step;
+        SCOPED_TRACE(tab.caption);
+        ASSERT_EQ(Click(frame.x + tab.x, frame.y + 40), 0);
+        ASSERT_EQ(Click(frame.x + 400, frame.y + 300), 0);
+        ASSERT_EQ(Type("2"), 0);
+        XWindow finder;
+        EXPECT_TRUE(WaitForWindow("輸入代號/名稱", finder)) << Diagnostics();
+        EXPECT_TRUE(SearchShot(step, "tab-" + std::to_string(step)));
+        if (finder.id == 0)
+            continue;
+        ASSERT_EQ(Key("Escape"), 0);
+        ASSERT_TRUE(SearchGone()) << Diagnostics();
+    }
     ASSERT_TRUE(StopTerminal()) << Diagnostics();
     EXPECT_EQ(terminal.exitCode(), 0) << Output();
 }
