@@ -57,7 +57,7 @@ void TBoardLoader::Relayout(bool doRegister)
     Form.LayoutRows(doRegister);
 }
 
-bool TBoardLoader::ChooseCategoryOf(records::TQuoteSymbolRecord* record)
+bool TBoardLoader::TryCategoryBoxes(records::TQuoteSymbolRecord* record)
 {
     // Each try fills the board: a long list of boxes is not walked.
     constexpr int kMostTries = 48;

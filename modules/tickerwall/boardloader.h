@@ -77,14 +77,20 @@ public:
     // linked symbol of the self-edited board).
     virtual void BoardMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { }
     // Chooses the category (and the second box's item) whose rows list the record; false, with
-    // the boxes as they were, when none does. By default the boxes' items are tried in order
-    // (a few dozen at most, so that the search never holds the window up).
-    virtual bool ChooseCategoryOf(records::TQuoteSymbolRecord* record);
+    // the boxes as they were, when none does. A board whose boxes would each ask the server
+    // (the rankings, the market boards) chooses none.
+    virtual bool ChooseCategoryOf(records::TQuoteSymbolRecord* /*record*/) { return false; }
     // Whether the board waits for contents that may list the last record it was asked for.
     virtual bool AwaitsChosenSymbol() const { return false; }
     // The one-second tick of Timer2.
     virtual void Tick();
 
+protected:
+    // The boxes' items tried in order until the rows list the record (a few dozen at most, so
+    // that the search never holds the window up); the boxes go back as they were when none does.
+    bool TryCategoryBoxes(records::TQuoteSymbolRecord* record);
+
+public:
     // ---- the grid ----
     // The rows laid out again (the columns, the fonts or the display changed).
     virtual void Relayout(bool doRegister);

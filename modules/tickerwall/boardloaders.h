@@ -48,6 +48,8 @@ public:
     using TListObjectBoard::TListObjectBoard;
     void FuturesSessionChanged(bool byClick) override;
     void Symbols() override;
+    // Its categories are the settings file's: each is tried.
+    bool ChooseCategoryOf(records::TQuoteSymbolRecord* record) override { return TryCategoryBoxes(record); }
 };
 
 // FSPREAD: the futures spreads.
