@@ -782,6 +782,9 @@ public:
     // NEWPOSITION: the account pairs in cmbAccount, the running reserve queries' pair chosen;
     // any other kind: the box hidden and emptied. Then the reserve rows.
     void ShowAccountSelector(int kind);
+    // The account box as wide as its widest account (the accounts' texts are longer than the
+    // box's design width), the legend after it.
+    void FitAccountBox();
     // The order data store's binding and the account pair list of NEWPOSITION, made on first use.
     void LoadNewPositionAccounts();
     std::vector<records::AccountPairRecord*> AccountItems;
