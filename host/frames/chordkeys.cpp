@@ -3,6 +3,7 @@
 #include "platform/core/fileutils.h"
 #include "platform/core/meminifile.h"
 #include "platform/core/stringlist.h"
+#include "platform/core/sysutils.h"
 
 #include <cstdint>
 #include <map>
@@ -46,10 +47,23 @@ TStamp StampOf(const std::string& path)
     return TStamp{path, plat::FileTime(path), FileExists(path) ? FileSize(path) : -1};
 }
 
+// "class" or "class|key code": a handed key outside the virtual key codes is none.
+TChordKeyTarget TargetOf(const std::string& value)
+{
+    const std::size_t bar = value.find('|');
+    if (bar == std::string::npos)
+        return TChordKeyTarget{value, 0};
+    int code = 0;
+    const std::string key = value.substr(bar + 1);
+    if (!TryStrToInt(key, code) || code <= 0 || code > 0xFE)
+        code = 0;
+    return TChordKeyTarget{value.substr(0, bar), static_cast<WORD>(code)};
+}
+
 struct TChordKeys {
     std::string Root;
     std::vector<TStamp> Stamps;
-    std::map<std::uint32_t, std::string> Windows; // key value → window class
+    std::map<std::uint32_t, TChordKeyTarget> Windows; // key value → window class and handed key
 
     bool Current() const
     {
@@ -119,7 +133,7 @@ struct TChordKeys {
                 if (window.empty() || (value & 0xFFFF) == 0)
                     continue;
                 // The first file, and in it the first function, that has the key keeps it.
-                Windows.emplace(static_cast<std::uint32_t>(value) & 0xFFFFFF, window);
+                Windows.emplace(static_cast<std::uint32_t>(value) & 0xFFFFFF, TargetOf(window));
             }
         }
     }
@@ -127,13 +141,13 @@ struct TChordKeys {
 
 } // namespace
 
-std::string ChordKeyWindow(const std::string& root, WORD key, TShiftState shift)
+TChordKeyTarget ChordKeyTarget(const std::string& root, WORD key, TShiftState shift)
 {
     static TChordKeys keys;
     if (root.empty())
-        return std::string();
+        return TChordKeyTarget{};
     if (keys.Root != root || !keys.Current())
         keys.Load(root);
     const auto it = keys.Windows.find(KeyValue(key, shift));
-    return it == keys.Windows.end() ? std::string() : it->second;
+    return it == keys.Windows.end() ? TChordKeyTarget{} : it->second;
 }

@@ -9,6 +9,12 @@
 
 #include <string>
 
-// The window class the key stands for in the chosen sets of the hot-key files under root
-// (the value of the function in the file's Function section); empty when none.
-std::string ChordKeyWindow(const std::string& root, WORD key, TShiftState shift);
+// What a key of the chosen sets stands for: the window class its function brings forward (the
+// value of the function in the file's Function section, "TFormCateView"), and the key that
+// window then takes for the function, when the value names one after a bar
+// ("TFormCateView|119": the board's own F8 for its stock selection); empty when none.
+struct TChordKeyTarget {
+    std::string Window;
+    WORD HandedKey = 0;
+};
+TChordKeyTarget ChordKeyTarget(const std::string& root, WORD key, TShiftState shift);

@@ -741,7 +741,8 @@ bool TVantoro::BringForwardByChordKey(const TWMKey* key)
 {
     if (FZoomed || FMode == 1)
         return false;
-    const std::string windowClass = ChordKeyWindow(HostRootFolder(), key->CharCode, KeyDataToShiftState(key->KeyData));
+    const TChordKeyTarget target = ChordKeyTarget(HostRootFolder(), key->CharCode, KeyDataToShiftState(key->KeyData));
+    const std::string& windowClass = target.Window;
     if (windowClass.empty())
         return false;
     // The window of the key's kind after the active one, so that the key walks through them.
@@ -757,6 +758,15 @@ bool TVantoro::BringForwardByChordKey(const TWMKey* key)
         FClient->setActiveSubWindow(sub);
     next->setFocus();
     TrackActiveChild();
+    // The function is one of the window's own keys (the board's F8): the window takes that key
+    // now, as if it had been pressed.
+    if (target.HandedKey && FHotkeyPreviewer && target.HandedKey != key->CharCode) {
+        TWMKey handed = *key;
+        handed.CharCode = target.HandedKey;
+        handed.KeyData = 0;
+        bool taken = false;
+        FHotkeyPreviewer->PreviewKey(&handed, &taken);
+    }
     return true;
 }
 

@@ -279,6 +279,43 @@ TEST_F(FrameFormTest, HotKeySetUpKeysBringTheirWindowForward)
     EXPECT_EQ(frame->ActiveChild(), b1);
 }
 
+// A function that is one of its window's own keys ("class|key"): its key in the chosen set brings
+// the window forward and hands the window that key, as the board's F8 opens its stock selection.
+TEST_F(FrameFormTest, AHotKeyOfAWindowsOwnKeyHandsTheWindowThatKey)
+{
+    FrameHost().HotkeyFunction = [](WORD, TShiftState) { return -1; };
+    root.Write("System/ChordMap.Ini",
+               "[Inis]\n1=Keys\n[Keys]\nCaption=K\nIni=System\\Keys.ini\nUserIni=Config\\Keys.ini\n");
+    root.Write("System/Keys.ini",
+               "[Sets]\n一=SET1\n[Config]\nCurrentSets=一\n"
+               "[Function]\n選股=TFormSampleB|119\n壞=TFormSampleA|x\n[SET1]\n選股=65658\n壞=117\n");
+    TVantoro* frame = OpenFrame();
+    frame->SelectViewByName("View1");
+    Activate(frame, WindowOf(frame, "A1"));
+    static std::vector<WORD> taken;
+    taken.clear();
+    const deskapi::THotkeyRegistration receiver{0, 0,
+                                                [](TWMKey* key, bool* handled, void*) {
+                                                    taken.push_back(key->CharCode);
+                                                    *handled = key->CharCode == VK_F8;
+                                                },
+                                                nullptr};
+    ASSERT_GE(frame->HotkeyNotice(WindowOf(frame, "B1"), &receiver), 0);
+    TWMKey key = MakeKeyMessage(WM_KEYDOWN, VK_F11, TShiftState(ssShift));
+    bool handled = false;
+    frame->FormShortCut(&key, &handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(frame->ActiveChild(), WindowOf(frame, "B1"));
+    EXPECT_EQ(taken, (std::vector<WORD>{VK_F11, VK_F8})) << "the pressed key first, then the handed F8";
+    // A handed key that is no key code hands nothing; the window still comes forward.
+    taken.clear();
+    key = MakeKeyMessage(WM_KEYDOWN, VK_F6, TShiftState());
+    frame->FormShortCut(&key, &handled);
+    EXPECT_NE(frame->ActiveChild(), WindowOf(frame, "B1"));
+    EXPECT_EQ(taken, (std::vector<WORD>{VK_F6}));
+    frame->HotkeyNotice(WindowOf(frame, "B1"), nullptr);
+}
+
 TEST_F(FrameFormTest, ChildStatusZoomAndMark)
 {
     TVantoro* frame = OpenFrame();

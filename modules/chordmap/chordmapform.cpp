@@ -52,7 +52,7 @@ const TChordMapControlRow ControlRows[] = {
     {"Label6", &TChordMapForm::Label6, "ChordMapForm", 160, 128, 680, 18,
      "Caption=4.   修改設定後請點擊【存檔】鍵，若不存檔可點擊【取消修改】鍵。", ""},
     {"Label7", &TChordMapForm::Label7, "ChordMapForm", 160, 148, 680, 18,
-     "Caption=5.   設定完成後請按【關閉視窗】離開設定頁面。", ""},
+     "Caption=5.   設定完成後請關閉本視窗離開設定頁面。", ""},
     {"CBDuplicate", &TChordMapForm::CBDuplicate, "PanelBottom", 8, 10, 160, 22,
      "Style=csDropDownList\nVisible=False\nHint=將預設的任一組快速鍵,複製到自訂快速鍵", "OnSelect=CBDuplicateSelect"},
     {"ButtonDefault", &TChordMapForm::ButtonDefault, "PanelBottom", 180, 8, 90, 26, "Caption=預設",

@@ -29,7 +29,7 @@ const TMarketControlRow ControlRows[] = {
 
 constexpr int kRows = 7;
 const char* const kLabels[kRows] = {"成交總金額",     "成交總數量",     "成交總筆數",    "委託總買進數量",
-                                    "委託總賣進數量", "委託總買進筆數", "委託總賣出筆數"};
+                                    "委託總賣出數量", "委託總買進筆數", "委託總賣出筆數"};
 // SVAL, VOLUME, LOT, BIDVOLUME, ASKVOLUME, BIDLOT, ASKLOT.
 constexpr int kFields[kRows] = {54, 8, 30, 55, 56, 31, 32};
 

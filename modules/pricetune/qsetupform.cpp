@@ -325,6 +325,10 @@ void TQSetupForm::LoadPage(const std::string& path)
     form->SetParent(PageControl1);
     form->setWindowFlags(Qt::Widget);
     form->Show();
+    // A page wider than the place it is given (the order settings' tabs) widens the window
+    // rather than lose its edge.
+    if (const int short_ = form->minimumWidth() + 4 - PageControl1->width(); short_ > 0)
+        SetBounds(Left(), Top(), Width() + short_, Height());
     PageControl1Resize(PageControl1);
 }
 

@@ -5,6 +5,8 @@
 #include "modules/tickerwall/formcatedata.h"
 #include "modules/tickerwall/shared/contentobj.h"
 
+#include "platform/ui/combobox.h"
+
 #include <algorithm>
 
 namespace bk = boardkind;
@@ -53,6 +55,50 @@ void TBoardLoader::Tick()
 void TBoardLoader::Relayout(bool doRegister)
 {
     Form.LayoutRows(doRegister);
+}
+
+bool TBoardLoader::TryCategoryBoxes(records::TQuoteSymbolRecord* record)
+{
+    // Each try fills the board: a long list of boxes is not walked.
+    constexpr int kMostTries = 48;
+    TComboBox* first = Form.ComboBox1;
+    TComboBox* second = Form.ComboBox2;
+    if (!record || !FollowsCategoryBox() || first->isHidden() || first->ItemCount() == 0)
+        return false;
+    const int firstWas = first->ItemIndex();
+    const int secondWas = second->ItemIndex();
+    int tries = 0;
+    for (int i = 0; i < first->ItemCount() && tries < kMostTries; ++i) {
+        if (i != firstWas) {
+            first->SetItemIndex(i);
+            Form.ComboBox1Change();
+            ++tries;
+            if (Form.ListsSymbol(record))
+                return true;
+        }
+        if (second->isHidden())
+            continue;
+        const int filled = second->ItemIndex();
+        for (int j = 0; j < second->ItemCount() && tries < kMostTries; ++j) {
+            if (j == filled)
+                continue;
+            second->SetItemIndex(j);
+            Form.ComboBox2Change();
+            ++tries;
+            if (Form.ListsSymbol(record))
+                return true;
+        }
+    }
+    if (tries > 0 && firstWas >= 0 && firstWas < first->ItemCount()) {
+        first->SetItemIndex(firstWas);
+        Form.ComboBox1Change();
+        if (!second->isHidden() && secondWas >= 0 && secondWas < second->ItemCount() &&
+            second->ItemIndex() != secondWas) {
+            second->SetItemIndex(secondWas);
+            Form.ComboBox2Change();
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -13,6 +13,10 @@
 
 class TContentObj;
 class TFormCateData;
+namespace records {
+struct TBoardContents;
+struct TQuoteSymbolRecord;
+} // namespace records
 
 // What a board's grid is: rows of symbols, a T board (calls, the strike column, puts), the
 // strike board (one strike across the contract months) or the embedded chart.
@@ -72,9 +76,21 @@ public:
     // A window message of one kind's own (the reserve relay, the stock-futures hand-over, the
     // linked symbol of the self-edited board).
     virtual void BoardMessage(UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { }
+    // Chooses the category (and the second box's item) whose rows list the record; false, with
+    // the boxes as they were, when none does. A board whose boxes would each ask the server
+    // (the rankings, the market boards) chooses none.
+    virtual bool ChooseCategoryOf(records::TQuoteSymbolRecord* /*record*/) { return false; }
+    // Whether the board waits for contents that may list the last record it was asked for.
+    virtual bool AwaitsChosenSymbol() const { return false; }
     // The one-second tick of Timer2.
     virtual void Tick();
 
+protected:
+    // The boxes' items tried in order until the rows list the record (a few dozen at most, so
+    // that the search never holds the window up); the boxes go back as they were when none does.
+    bool TryCategoryBoxes(records::TQuoteSymbolRecord* record);
+
+public:
     // ---- the grid ----
     // The rows laid out again (the columns, the fonts or the display changed).
     virtual void Relayout(bool doRegister);

@@ -243,6 +243,38 @@ void TOptionBoard::FillOptionChainSymbols()
         f.LayoutOptionChain();
 }
 
+bool TOptionBoard::ChooseCategoryOf(records::TQuoteSymbolRecord* record)
+{
+    TFormCateData& f = Form;
+    if (!record)
+        return false;
+    // The product whose chain the record belongs to, as the chain's fill keeps its symbols.
+    TSymbol symbol(record);
+    const int exchange = symbol.GetKey().exc;
+    const auto commodity = symbol.GetCommodityCode();
+    for (int i = 0; i < f.ComboBox1->ItemCount(); ++i) {
+        TRelInfo rel(static_cast<records::TRelInfoRecord*>(f.ComboBox1->ItemObject(i)));
+        if ((rel.GetId() & 0xFFFF) != exchange || !(commodity == rel.GetCode()))
+            continue;
+        if (f.ComboBox1->ItemIndex() != i) {
+            f.ComboBox1->SetItemIndex(i);
+            f.ComboBox1Change();
+        }
+        if (f.ListsSymbol(record))
+            return true;
+        for (int month = 0; month < f.ComboBox2->ItemCount(); ++month) {
+            if (month == f.ComboBox2->ItemIndex())
+                continue;
+            f.ComboBox2->SetItemIndex(month);
+            f.ComboBox2Change();
+            if (f.ListsSymbol(record))
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 void TOptionBoard::FirstLoad()
 {
     Form.FirstShow = false;

@@ -10,6 +10,7 @@
 #include "common/bindings/bindingtypes.h"
 #include "common/bindings/quoteinterface.h"
 #include "common/quotes/symbol.h"
+#include "common/records/boardrecords.h"
 #include "common/records/quoterecords.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
@@ -19,6 +20,8 @@
 #include "modules/tickerwall/shared/grouphead.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace bk = boardkind;
 
@@ -89,6 +92,8 @@ void TIndustryBoard::QuoteNotice(int format, int subtype, int value, WPARAM wPar
         }
     } else if ((format == 9 && subtype == 7 && value == 1) || (format == 10 && value == 1)) {
         FillGroupSymbols();
+    } else if (format == 12 && subtype == 14 && wParam) {
+        AskedContentsCame(reinterpret_cast<records::TBoardContents*>(wParam));
     }
     TBoardLoader::QuoteNotice(format, subtype, value, wParam);
 }
@@ -134,6 +139,125 @@ void TIndustryBoard::FillGroupSymbols()
                                    static_cast<int>(ObjectValue(Form.ComboBox2, Form.ComboBox2->ItemIndex())),
                                    &Form.RowItems);
     Form.RefreshRows();
+}
+
+namespace {
+
+bool ContentsHold(records::TBoardContents* contents, const records::TQuoteSymbolRecord* record)
+{
+    std::lock_guard lock(contents->SymbolsLock);
+    return std::find(contents->Symbols.begin(), contents->Symbols.end(), record) != contents->Symbols.end();
+}
+
+bool ContentsCame(records::TBoardContents* contents)
+{
+    std::lock_guard lock(contents->SymbolsLock);
+    return contents->UpdateTime[0] != 0 || !contents->Symbols.empty();
+}
+
+records::TBoardContentsEntry* Entry(records::TBoardContents* contents)
+{
+    return reinterpret_cast<records::TBoardContentsEntry*>(contents);
+}
+
+} // namespace
+
+TIndustryBoard::~TIndustryBoard()
+{
+    StopWaiting();
+}
+
+void TIndustryBoard::Leave()
+{
+    StopWaiting();
+    TBoardLoader::Leave();
+}
+
+bool TIndustryBoard::PickGroupOf(const records::TQuoteSymbolRecord* record,
+                                 std::vector<records::TBoardContents*>* missing)
+{
+    if (!record || !Form.GroupContent)
+        return false;
+    // The contents as the quote library holds them: a group's own list is not attached (which
+    // would ask the server for each group in turn).
+    const auto collect = [](tagQBDefineStruct*, void* count) { ++*static_cast<int*>(count); };
+    int categories = 0;
+    Form.GroupContent->ListCategories(collect, &categories);
+    for (int category = 0; category < categories; ++category) {
+        int groups = 0;
+        Form.GroupContent->ListSubItems(collect, category, false, &groups);
+        const TDefineItems& items = Form.GroupContent->SubItems();
+        for (std::size_t group = 0; group < items.size(); ++group) {
+            records::TBoardContents* contents = items[group]->Record;
+            if (!contents)
+                continue;
+            if (!ContentsHold(contents, record)) {
+                if (missing && !ContentsCame(contents))
+                    missing->push_back(contents);
+                continue;
+            }
+            if (category >= Form.ComboBox1->ItemCount())
+                return false;
+            // The sub-group is the one the category's change restores.
+            const std::size_t page = std::size_t(Form.PageIndex);
+            Form.Combo1Index[page] = category;
+            Form.Combo2Index[page] = static_cast<std::int32_t>(group);
+            Form.ComboBox1->SetItemIndex(category);
+            Form.ComboBox1Change();
+            return Form.ListsSymbol(record);
+        }
+    }
+    // The second box's items stand for the sub-items of the category chosen: listed again.
+    int groups = 0;
+    if (Form.ComboBox1->ItemIndex() >= 0)
+        Form.GroupContent->ListSubItems(collect, Form.ComboBox1->ItemIndex(), false, &groups);
+    return false;
+}
+
+bool TIndustryBoard::ChooseCategoryOf(records::TQuoteSymbolRecord* record)
+{
+    StopWaiting();
+    std::vector<records::TBoardContents*> missing;
+    if (PickGroupOf(record, &missing))
+        return true;
+    // Groups whose contents never came are asked for, and the record is looked for again as
+    // each arrives.
+    if (missing.empty() || !pricelink::OpenBoardContents || !pricelink::RequestBoardContents)
+        return false;
+    waiting_ = record;
+    asked_ = missing;
+    for (records::TBoardContents* contents : asked_) {
+        pricelink::OpenBoardContents(Form.Handle(), Entry(contents));
+        pricelink::RequestBoardContents(Entry(contents), 0);
+    }
+    return false;
+}
+
+void TIndustryBoard::StopWaiting()
+{
+    waiting_ = nullptr;
+    if (pricelink::CloseBoardContents)
+        for (records::TBoardContents* contents : asked_)
+            pricelink::CloseBoardContents(Form.Handle(), Entry(contents));
+    asked_.clear();
+}
+
+void TIndustryBoard::AskedContentsCame(records::TBoardContents* contents)
+{
+    const auto at = std::find(asked_.begin(), asked_.end(), contents);
+    if (!waiting_ || at == asked_.end())
+        return;
+    if (pricelink::CloseBoardContents)
+        pricelink::CloseBoardContents(Form.Handle(), Entry(contents));
+    asked_.erase(at);
+    records::TQuoteSymbolRecord* record = waiting_;
+    if (ContentsHold(contents, record) && PickGroupOf(record, nullptr)) {
+        StopWaiting();
+        Form.ChosenSymbolShown(record);
+    } else if (asked_.empty()) {
+        StopWaiting();
+        Form.ChosenSymbolMissed(record);
+    }
 }
 
 // ---- INTERNATIONAL ----

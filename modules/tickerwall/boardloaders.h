@@ -48,6 +48,8 @@ public:
     using TListObjectBoard::TListObjectBoard;
     void FuturesSessionChanged(bool byClick) override;
     void Symbols() override;
+    // Its categories are the settings file's: each is tried.
+    bool ChooseCategoryOf(records::TQuoteSymbolRecord* record) override { return TryCategoryBoxes(record); }
 };
 
 // FSPREAD: the futures spreads.
@@ -250,6 +252,13 @@ public:
     void FirstLoad() override;
     void CategoryChanged() override;
     void SubCategoryChanged() override;
+    ~TIndustryBoard() override;
+    void Leave() override;
+    // The group and sub-group that list the record, found in the groups' contents before a box
+    // changes; groups whose contents never came are asked for, and the record is shown when one
+    // of them lists it (AwaitsChosenSymbol meanwhile).
+    bool ChooseCategoryOf(records::TQuoteSymbolRecord* record) override;
+    bool AwaitsChosenSymbol() const override { return waiting_ != nullptr; }
     void QuoteNotice(int format, int subtype, int value, WPARAM wParam) override;
     // The groups into the first box (its saved item chosen), the sub-groups of its choice into
     // the second, the symbols of the second box's choice; without the content object the
@@ -257,6 +266,16 @@ public:
     virtual void FillGroupCategories();
     virtual void FillGroupSubCategories();
     virtual void FillGroupSymbols();
+
+private:
+    // Chooses the group whose contents hold the record; the groups whose contents never came
+    // go to missing.
+    bool PickGroupOf(const records::TQuoteSymbolRecord* record, std::vector<records::TBoardContents*>* missing);
+    void AskedContentsCame(records::TBoardContents* contents);
+    void StopWaiting();
+
+    records::TQuoteSymbolRecord* waiting_ = nullptr;
+    std::vector<records::TBoardContents*> asked_;
 
 protected:
     void ContentChanged(int type) override;
@@ -351,6 +370,8 @@ public:
     void CategoryChanged() override;
     void SubCategoryChanged() override;
     void OptionSessionChanged(bool byClick) override;
+    // The product of the record's commodity, then its month.
+    bool ChooseCategoryOf(records::TQuoteSymbolRecord* record) override;
     // The products of the session shown (the last one chosen picked again), and the chosen
     // product's chain with its months.
     virtual void FillOptionProducts();

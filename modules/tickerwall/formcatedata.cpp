@@ -70,7 +70,8 @@ const TCateControlRow ControlRows[] = {
     {"Panel1", &TFormCateData::Panel1, "FormCateData", 0, 0, 400, 24, "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack",
      ""},
     {"ComboBox1", &TFormCateData::ComboBox1, "Panel1", 2, 1, 130, 22,
-     "Color=clWindow\nFontColor=clWindowText\nItems=台股上市分類|台股上櫃分類|台指期貨|台指選擇權|台股選擇權|"
+     "Color=clWindow\nFontColor=clWindowText\nStyle=csDropDownList\nItems=台股上市分類|台股上櫃分類|台指期貨|"
+     "台指選擇權|台股選擇權|"
      "新加坡期貨",
      "OnChange=ComboBox1Change\nOnSelect=ComboBox1Select"},
     {"ComboBox2", &TFormCateData::ComboBox2, "Panel1", 134, 1, 150, 22,
@@ -95,7 +96,7 @@ const TCateControlRow ControlRows[] = {
     {"SpeedButton5", &TFormCateData::SpeedButton5, "Panel1", 0, 1, 22, 22,
      "Caption=▶\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton5Click"},
     {"cmbAccount", &TFormCateData::cmbAccount, "Panel1", 0, 1, 120, 22,
-     "Color=clWindow\nFontColor=clWindowText\nVisible=False", "OnChange=cmbAccountChange"},
+     "Color=clWindow\nFontColor=clWindowText\nStyle=csDropDownList\nVisible=False", "OnChange=cmbAccountChange"},
     {"btnFilter", &TFormCateData::btnFilter, "Panel1", 0, 1, 64, 22,
      "Caption=紅綠選股\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=btnFilterClick"},
     {"btnStoreSelf", &TFormCateData::btnStoreSelf, "Panel1", 0, 1, 64, 22,
@@ -117,7 +118,7 @@ const TCateControlRow ControlRows[] = {
     {"Panel4", &TFormCateData::Panel4, "FormCateData", 0, 0, 400, 25,
      "BevelOuter=bvNone\nAlign=alTop\nColor=clBlack\nVisible=False", "OnResize=Panel4Resize"},
     {"ComboBoxLevel1", &TFormCateData::ComboBoxLevel1, "Panel4", 2, 1, 120, 22,
-     "Color=clWindow\nFontColor=clWindowText", "OnChange=ComboBoxLevel1Change"},
+     "Color=clWindow\nFontColor=clWindowText\nStyle=csDropDownList", "OnChange=ComboBoxLevel1Change"},
     {"SpeedButton17", &TFormCateData::SpeedButton17, "Panel4", 124, 1, 22, 22,
      "Caption=…\nColor=clBtnFace\nFontColor=clBtnText\nVisible=False", "OnClick=SpeedButton17Click"},
     // The T boards' field paging (placed against the bar's right edge by the column layout) and

@@ -21,6 +21,7 @@
 //   formcatedata_strikeboard.cpp  the strike board (one strike across the contract months)
 //   formcatedata_selfboard.cpp  the self-edited boards' store, insert and delete, the stock
 //                             selection and the cloud profile page
+//   formcatedata_search.cpp   the symbol the symbol search chose: shown on a board that lists it
 #pragma once
 
 #include "mdichild/mdichild.h"
@@ -321,6 +322,18 @@ public:
     void SelectCategoryById(std::int32_t categoryId);
     // The host's short-cut keys for the board (paging, menu keys).
     virtual void MDIChildShortCut(TWMKey* key, bool* handled);
+    // The symbol chosen in the symbol search typed into the board: its row on the board shown
+    // when it lists the symbol, else on the category that lists it, else on the first board of
+    // the window whose kind lists such symbols (a stock on 產業類股, a futures contract on 期貨,
+    // an option on 選擇權); the board stays as it was when none does. Whether it was shown.
+    bool ShowChosenSymbol(records::TQuoteSymbolRecord* record);
+    // Whether the board's rows (or a T board's calls and puts) hold the record.
+    bool ListsSymbol(const records::TQuoteSymbolRecord* record) const;
+    // A list board's page that holds the record, with its row chosen.
+    void ShowRowOf(const records::TQuoteSymbolRecord* record);
+    // The chosen symbol is on the board now (its row shown), or on none.
+    void ChosenSymbolShown(records::TQuoteSymbolRecord* record);
+    void ChosenSymbolMissed(records::TQuoteSymbolRecord* record);
     // Asks the shown board's content object for its board contents.
     virtual void RegisterBoard();
 
@@ -769,6 +782,9 @@ public:
     // NEWPOSITION: the account pairs in cmbAccount, the running reserve queries' pair chosen;
     // any other kind: the box hidden and emptied. Then the reserve rows.
     void ShowAccountSelector(int kind);
+    // The account box as wide as its widest account (the accounts' texts are longer than the
+    // box's design width), the legend after it.
+    void FitAccountBox();
     // The order data store's binding and the account pair list of NEWPOSITION, made on first use.
     void LoadNewPositionAccounts();
     std::vector<records::AccountPairRecord*> AccountItems;

@@ -71,6 +71,11 @@ void TFormCateData::BuildBoard(TBoardTitle* title)
         N19.Checked = FloatZero[std::size_t(PageIndex)] != 0;
         N11.Tag = GetOneQuotePageControl ? (GetOneQuotePageControl(title->BoardName) ? 1 : 0) : 0;
         LoaderOf(previousKind).Leave();
+        // A category is picked from the list, not typed: a character typed while the box holds
+        // the focus opens the symbol search as anywhere on the board. The stock option board
+        // makes the box a typed search box of its own when it loads.
+        if (newKind != boardkind::OPTION2018 && newKind != boardkind::OPTSTK2018)
+            ComboBox1->SetStyle(csDropDownList);
     }
 
     // Empty the grid (keep the header for the same kind).

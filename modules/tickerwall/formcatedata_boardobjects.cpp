@@ -29,6 +29,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/advstringgrid.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 
 #include <QtCore/QPointer>
 
@@ -170,12 +171,27 @@ void TFormCateData::ShowAccountSelector(int kind)
         if (chosen < 0 && cmbAccount->ItemCount() > 0)
             chosen = 0;
         cmbAccount->SetItemIndex(chosen);
+        FitAccountBox();
     } else {
         cmbAccount->Hide();
         ClearComboBox(cmbAccount);
         AccountItems.clear();
     }
     RefreshReserveBoard();
+}
+
+void TFormCateData::FitAccountBox()
+{
+    // The design width at least; the drop-down arrow and the frame beside the text.
+    constexpr int kDesignWidth = 120;
+    constexpr int kArrowAndFrame = 32;
+    int widest = 0;
+    for (int i = 0; i < cmbAccount->ItemCount(); ++i)
+        widest = std::max(widest,
+                          cmbAccount->fontMetrics().horizontalAdvance(QString::fromStdString(cmbAccount->ItemText(i))));
+    cmbAccount->SetWidth(std::max(kDesignWidth, widest + kArrowAndFrame));
+    if (LabelInfo->parentWidget() == cmbAccount->parentWidget() && BoardKind == bk::NEWPOSITION)
+        LabelInfo->SetLeft(cmbAccount->Left() + cmbAccount->Width() + 10);
 }
 
 void TFormCateData::RefreshReserveBoard()

@@ -89,11 +89,18 @@ LRESULT TFormCateData::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return TMDIChild::WndProc(msg, wParam, lParam);
     case deskapi::VNTR_CUSTOMNOTICE:
-        // 3 asks for the selection board; the others are the board's own.
-        if (wParam == 3)
+        // 3 asks for the selection board; 1 hands over a chosen symbol, which the self-edited
+        // board's pending insertion and the chart take, and every other board shows; the others
+        // are the board's own.
+        if (wParam == 3) {
             PostMessage(Handle(), kShowBoard, 0, bk::SELECTION);
-        else
+        } else if (wParam == 1 && BoardKind == bk::TECHLINE && ChartForm) {
+            PostMessage(ChartForm->Handle(), msg, wParam, lParam);
+        } else if (wParam == 1 && !(BoardKind == bk::PROFILE && ProfileLinkPending)) {
+            ShowChosenSymbol(reinterpret_cast<records::TQuoteSymbolRecord*>(lParam));
+        } else {
             Loader().BoardMessage(msg, wParam, lParam);
+        }
         return 0;
     case FM_CLASSNOTICE: {
         const int what = static_cast<int>(lParam & 0xFF);

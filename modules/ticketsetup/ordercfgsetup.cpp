@@ -36,6 +36,7 @@
 #include "platform/ui/vkeys.h"
 
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 #include <cstring>
 
@@ -178,6 +179,7 @@ void TOrderCfgSetup::FormCreate()
                    MB_OK | MB_ICONERROR | MB_TOPMOST);
     LoadTabVisibility();
     BuildPages();
+    FitTabStrip();
     LoadFieldConfigGrids();
 
     FillOrderParamList(false);
@@ -220,6 +222,22 @@ void TOrderCfgSetup::BuildPages()
     }
     if (tabVisible_[PageIntFutures])
         LoadHotKeyLibraries();
+}
+
+void TOrderCfgSetup::FitTabStrip()
+{
+    const auto* bar = PageControl1->findChild<QTabBar*>();
+    if (!bar)
+        return;
+    // The tabs side by side, the page control's frame on both sides and a pixel to spare.
+    const int needed = bar->sizeHint().width() + 8;
+    if (needed <= minimumWidth())
+        return;
+    // The minimum widens the dialog at once; its controls follow.
+    setMinimumWidth(needed);
+    if (width() < needed)
+        resize(needed, height());
+    plat::AlignChildren(this);
 }
 
 HMODULE TOrderCfgSetup::LoadCustomLibrary(const char* file) const

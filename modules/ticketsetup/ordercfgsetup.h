@@ -323,6 +323,8 @@ private:
     void FormCreate();
     void MDIChildDestroy();
     void BuildPages();
+    // The dialog at least as wide as its shown tabs, so that every tab is whole in one row.
+    void FitTabStrip();
     void LoadFieldConfigGrids();
     void LoadHotKeyLibraries();
     void SelectTab(int tab);

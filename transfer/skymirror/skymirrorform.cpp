@@ -40,7 +40,7 @@ const TSkyMirrorControlRow ControlRows[] = {
     {"GBMain", &TSkyMirrorForm::GBMain, "SkyMirrorForm", 8, 8, 575, 160, "Caption=自選股設定", ""},
     {"BtnUL", &TSkyMirrorForm::BtnUL, "GBMain", 16, 28, 200, 30, "Caption=上傳至雲端資料庫", "OnClick=BtnULClick"},
     {"BtnDL", &TSkyMirrorForm::BtnDL, "GBMain", 16, 66, 200, 30, "Caption=從雲端資料庫下載", "OnClick=BtnULClick"},
-    {"BtnDLBK", &TSkyMirrorForm::BtnDLBK, "GBMain", 16, 104, 200, 30, "Caption=回覆前次群組商品", "OnClick=BtnDLClick"},
+    {"BtnDLBK", &TSkyMirrorForm::BtnDLBK, "GBMain", 16, 104, 200, 30, "Caption=回復前次群組商品", "OnClick=BtnDLClick"},
     {"LabelUL", &TSkyMirrorForm::LabelUL, "GBMain", 228, 34, 330, 20, "", ""},
     {"LabelDL", &TSkyMirrorForm::LabelDL, "GBMain", 228, 72, 330, 20, "", ""},
     {"LabelBKDL", &TSkyMirrorForm::LabelBKDL, "GBMain", 228, 110, 330, 20, "", ""},
@@ -51,7 +51,7 @@ const TSkyMirrorControlRow ControlRows[] = {
     {"LabelInfo2", &TSkyMirrorForm::LabelInfo2, "GBBackup", 12, 54, 550, 20,
      "Caption=2. 下載：先將本機群組備份到雲端，再以雲端群組取代本機群組。", ""},
     {"LabelInfo3", &TSkyMirrorForm::LabelInfo3, "GBBackup", 12, 80, 550, 20,
-     "Caption=3. 回覆：以前次下載前的備份取代本機群組。", ""},
+     "Caption=3. 回復：以前次下載前的備份取代本機群組。", ""},
     {"LabelInfo9", &TSkyMirrorForm::LabelInfo9, "GBBackup", 12, 106, 550, 40, "WordWrap=True", ""},
 };
 
@@ -119,7 +119,7 @@ TSkyMirrorForm::TSkyMirrorForm(TComponent* owner, int runMode) : TForm(owner), r
     formbuilder::Build(this, "SkyMirrorForm", ControlRows,
                        formbuilder::Handlers(formbuilder::Handler("BtnULClick", &TSkyMirrorForm::BtnULClick),
                                              formbuilder::Handler("BtnDLClick", &TSkyMirrorForm::BtnDLClick)));
-    LabelInfo9->SetCaption("   每個群組可設定50檔商品，共提供6個自選群組設定；超過的群組/商品不會上傳/");
+    LabelInfo9->SetCaption("   每個群組可設定50檔商品，共提供6個自選群組設定；超過的群組/商品不會上傳。");
     LabelInfo9->setWordWrap(true);
     OnClose = [this](TCloseAction& action) { action = runMode_ == 2 ? caHide : caFree; };
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -13,6 +13,7 @@
 #include "platform/core/messages.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 #include "testsupport/pythonini.h"
 #include "testsupport/testkit.h"
 
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -151,6 +153,39 @@ TEST_F(ChordMapDialog, ShowsOneTabPerHotkeyFileThatExistsAndTheFunctionsOfItsFil
     dialog_->ButtonDefault->click();
     EXPECT_EQ("Ctrl + 1", dialog_->StringGrid1->Cell(1, 1));
     EXPECT_EQ(formbuilder::UnboundHandlers(dialog_), (std::vector<std::string>{}));
+}
+
+// The shipped hot-key file lists what a frame does: the board's F8 opens its stock selection in
+// every set. And the help names only buttons the dialog has.
+TEST_F(ChordMapDialog, TheShippedFileListsTheBoardsStockSelectionAndTheHelpNamesItsButtons)
+{
+    ASSERT_TRUE(root_.CopyFromBuildRoot("System/ChordMap.Ini"));
+    ASSERT_TRUE(root_.CopyFromBuildRoot("System/ChordMapQuote.ini"));
+    Open();
+    ASSERT_EQ(1, dialog_->PageControl1->count());
+    for (int set = 0; set < dialog_->ListBoxComp->count(); ++set) {
+        const std::string name = dialog_->ListBoxComp->Item(set);
+        SCOPED_TRACE(name);
+        PickSet(name);
+        int row = 1;
+        while (row < dialog_->StringGrid1->RowCount() && dialog_->StringGrid1->Cell(0, row) != "選股")
+            ++row;
+        ASSERT_LT(row, dialog_->StringGrid1->RowCount());
+        EXPECT_EQ("F8", dialog_->StringGrid1->Cell(1, row));
+    }
+    std::vector<std::string> buttons;
+    for (const TBitBtn* b : {dialog_->ButtonDefault, dialog_->ButtonCancel, dialog_->ButtonApply})
+        buttons.push_back(b->text().toStdString());
+    for (const TLabel* label : {dialog_->Label1, dialog_->Label2, dialog_->Label3, dialog_->Label4, dialog_->Label5,
+                                dialog_->Label6, dialog_->Label7, dialog_->Label8}) {
+        const std::string text = label->Caption();
+        for (std::size_t at = text.find("【"); at != std::string::npos; at = text.find("【", at + 1)) {
+            const std::size_t from = at + std::string("【").size();
+            const std::string named = text.substr(from, text.find("】", from) - from);
+            const bool set = named.find("模式") != std::string::npos;
+            EXPECT_TRUE(set || std::find(buttons.begin(), buttons.end(), named) != buttons.end()) << text;
+        }
+    }
 }
 
 TEST_F(ChordMapDialog, KeysOnTheUserSetStoreTheirValueAndAUsedKeyAsksToMove)

@@ -113,7 +113,7 @@ TEST_F(CounterMarketWindow, PlacedInAFrameItShowsLabelsAndFigures)
         EXPECT_FALSE(w->AdvColumnGrid1->Cells(0, row).empty()) << row;
         EXPECT_EQ(w->AdvColumnGrid1->Cells(1, row), "--") << row;
     }
-    EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 4), "委託總賣進數量"); // the design's own label
+    EXPECT_EQ(w->AdvColumnGrid1->Cells(0, 4), "委託總賣出數量"); // the asks: 賣出, as its 筆數 below
 
     ASSERT_TRUE(server.Send(QuoteServer::TextFrame(1, "0", 9, 16, "cnt=1,exc=1,sexc=0,sno=IXOTC4,flag=1,name=OTC,") +
                             QuoteServer::TextFrame(1, "0", 9, 16, "cnt=-1,exc=1,xtime=20260310080001,")));

@@ -79,7 +79,8 @@ protected:
         ASSERT_TRUE(root.CopyFromBuildRoot("CommonLib/DeskApi.so"));
         const char* libs = std::getenv("VANTORO_TEST_LIBS");
         ASSERT_NE(nullptr, libs);
-        for (const char* name : {"SetupA", "SetupB", "SetupC", "SetupD", "SetupE", "SetupF", "NoForm", "SelfFree"})
+        for (const char* name :
+             {"SetupA", "SetupB", "SetupC", "SetupD", "SetupE", "SetupF", "NoForm", "SelfFree", "WidePage"})
             fs::copy_file(fs::path(libs) / "SetupPageStandIn.so", root.Path() + "CustomLib/" + name + ".so");
         host = plat::CreateMessageTarget([this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
             switch (msg) {
@@ -180,6 +181,23 @@ TEST_F(SetupHost, ButtonSelectOpensItsEntryAndOnlyFiveEntriesShow)
     EXPECT_FALSE(own->isVisible());
     EXPECT_EQ("SetupB", Embedded(own));
     EXPECT_EQ(form, _QSetupForm);
+}
+
+// A page wider than the place the window gives it (the order settings with all their tabs) widens
+// the window by what it lacks, and is shown whole.
+TEST_F(SetupHost, APageWiderThanItsPlaceWidensTheWindow)
+{
+    WriteList("1=Wide\n2=Narrow\n",
+              "[Wide]\nCaption=寬\nDll=CustomLib/WidePage.dll\n[Narrow]\nCaption=窄\nDll=CustomLib/SetupA.dll\n");
+    TQSetupForm* form = Launch("ButtonSelect=Narrow");
+    ASSERT_NE(nullptr, form);
+    const int narrow = form->width();
+    ASSERT_LT(narrow, 1000 + form->PanelLeft->width());
+    ASSERT_EQ(form, Launch("ButtonSelect=Wide"));
+    ASSERT_EQ("WidePage", Embedded(form));
+    EXPECT_GE(form->PageControl1->width(), 1004);
+    EXPECT_GE(form->EmbeddedForm()->width(), 1000);
+    EXPECT_LE(form->EmbeddedForm()->x() + form->EmbeddedForm()->width(), form->PageControl1->width());
 }
 
 TEST_F(SetupHost, AnEntryReopensItsLastTabAndPagesComeAndGoCleanly)

@@ -1,6 +1,7 @@
 // A set-up library for the set-up host's tests, put into an application root under several
 // names. Execute gives a form named and captioned after the library's file name ("SetupA" for
-// SetupA.so), or none when that name begins with "NoForm"; FreeOwnForm frees the form the
+// SetupA.so), or none when that name begins with "NoForm" (one whose name begins with "Wide" is
+// at least 1000 pixels wide); FreeOwnForm frees the form the
 // library gave, as a library that closes its own page does. ExecuteCalls counts the calls.
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
@@ -41,6 +42,8 @@ __attribute__((visibility("default"))) TForm* Execute(TComponent* owner, void*, 
     auto* label = new TLabel(g_form, g_form);
     label->SetCaption("Page " + name);
     label->setGeometry(8, 8, 200, 20);
+    if (name.rfind("Wide", 0) == 0)
+        g_form->setMinimumWidth(1000);
     g_form->OnDestroy = [] { g_form = nullptr; };
     return g_form;
 }

@@ -20,6 +20,7 @@
 #include "modules/tickerwall/tests/fakepricelink.h"
 #include "platform/core/library.h"
 #include "platform/ui/combobox.h"
+#include "platform/ui/label.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,24 @@ TEST_F(BoardObjectHooks, TheReserveRowsStayGreyedThroughAnOutageUntilThePosition
     EXPECT_EQ((std::vector<std::string>{"order on 3", "match on 3"}), broker.queries) << "asked once";
     brokerlink::OnLine = nullptr;
     records::FreeRecordList(reserve.Details);
+}
+
+// The account box of the positions board holds its widest account whole, and the legend stands
+// after it; a short account keeps the design width.
+TEST_F(BoardObjectHooks, TheAccountBoxHoldsItsWidestAccountWhole)
+{
+    form->BoardKind = bk::NEWPOSITION;
+    form->cmbAccount->Show();
+    for (const std::string& account : {std::string("9A95"), std::string("(證券)9A95-0012345 王大明")}) {
+        SCOPED_TRACE(account);
+        form->cmbAccount->Clear();
+        form->cmbAccount->AddItem(account, nullptr);
+        form->cmbAccount->SetItemIndex(0);
+        form->FitAccountBox();
+        const int text = form->cmbAccount->fontMetrics().horizontalAdvance(QString::fromStdString(account));
+        EXPECT_GE(form->cmbAccount->Width(), std::max(120, text + 24));
+        EXPECT_GE(form->LabelInfo->Left(), form->cmbAccount->Left() + form->cmbAccount->Width());
+    }
 }
 
 TEST_F(BoardObjectHooks, AlertStateTextsComeFromTheAlarmLibrarysConditions)

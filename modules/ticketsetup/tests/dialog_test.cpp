@@ -19,6 +19,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,34 @@ TEST_F(SetupDialog, PicturesOfTheColumnAndBatchPages)
     Dialog->ShowAtTab(2, 0);
     EXPECT_EQ(Dialog->Page(3), Dialog->PageControl1->ActivePage());
     modulewindows::Shot(Dialog, "ticketsetup_tab3.png");
+}
+
+// Every tab of the pages shown is whole in one row at the dialog's shipped size: with the shipped
+// set-up file and with all fifteen pages, the dialog is as wide as its tabs.
+TEST_F(SetupDialog, EveryShownTabIsWholeInOneRow)
+{
+    ASSERT_TRUE(Root.CopyFromBuildRoot("CommonLib/OrderInitialSetup/SetupCfg.ini"));
+    ASSERT_NO_FATAL_FAILURE(Open(""));
+    auto* reload = reinterpret_cast<bool (*)()>(GetProcAddress(Prefs, "bLoadSetupConfig"));
+    ASSERT_NE(nullptr, reload);
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "all pages" : "as shipped");
+        if (all) {
+            Root.Write("CommonLib/OrderInitialSetup/SetupCfg.ini", setuptest::AllPages());
+            reload();
+        }
+        NewDialog();
+        Dialog->Show();
+        plat::test::PumpEvents();
+        const auto* bar = Dialog->PageControl1->findChild<QTabBar*>();
+        ASSERT_NE(nullptr, bar);
+        ASSERT_GT(bar->count(), 10);
+        EXPECT_GE(bar->tabRect(0).left(), 0);
+        EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width()) << "the last tab behind the arrows";
+        EXPECT_LE(Dialog->width(), 1024) << "still fits a small screen";
+        if (!all)
+            modulewindows::Shot(Dialog, "ticketsetup_shipped_tabs.png");
+    }
 }
 
 TEST_F(SetupDialog, HandlersNotWrittenYet)

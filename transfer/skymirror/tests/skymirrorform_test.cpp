@@ -213,6 +213,20 @@ protected:
     TSkyMirrorForm* window_ = nullptr;
 };
 
+// The window's texts: the restore button and its line say 回復 (restore), not 回覆 (reply), and
+// no text ends in a stray mark.
+TEST_F(SkyMirrorWindow, TheTextsSayRestoreAndEndWithoutAStrayMark)
+{
+    Open();
+    EXPECT_EQ("回復前次群組商品", window_->BtnDLBK->text().toStdString());
+    for (const TLabel* label : window_->findChildren<TLabel*>()) {
+        const std::string text = label->Caption();
+        SCOPED_TRACE(text);
+        EXPECT_EQ(std::string::npos, text.find("回覆："));
+        EXPECT_TRUE(text.empty() || text.back() != '/');
+    }
+}
+
 TEST_F(SkyMirrorWindow, UploadsTheSixGroupsAndDownloadsThemBackAfterALocalLoss)
 {
     ASSERT_NO_FATAL_FAILURE(StartCloud());
