@@ -838,7 +838,8 @@ void TFormEntrustReport::Place()
     }
 }
 
-// Where the pop-up stands, for the traces, each time that changes.
+// Where the pop-up stands, for the traces, each time that changes (under a heading of its own:
+// tests read the newest "order pop-up" line for the report it shows).
 void TFormEntrustReport::TracePlace(const TPlace& place, const QMargins& margins)
 {
     if (!plat::DebugOutputEnabled())
@@ -846,7 +847,7 @@ void TFormEntrustReport::TracePlace(const TPlace& place, const QMargins& margins
     char line[200];
     const QRect& f = place.Frame;
     std::snprintf(
-        line, sizeof line, "[BookKeep] %s pop-up %s %d,%d %dx%d margins %d,%d,%d,%d", kind_ == 1 ? "fill" : "order",
+        line, sizeof line, "[BookKeep] place of the %s pop-up: %s %d,%d %dx%d margins %d,%d,%d,%d", kind_ == 1 ? "fill" : "order",
         !place.Shown           ? "waits"
             : place.OverOthers ? "over others"
                                : "placed",

@@ -198,7 +198,7 @@ protected:
     std::string FirstPlace()
     {
         const std::string out = Output();
-        const std::string heading = "[BookKeep] order pop-up ";
+        const std::string heading = "[BookKeep] place of the order pop-up: ";
         for (std::size_t at = out.find(heading); at != std::string::npos; at = out.find(heading, at + 1)) {
             const std::string rest = out.substr(at + heading.size(), 11);
             for (const char* what : {"waits", "placed", "over others"})
