@@ -93,6 +93,22 @@ constexpr TPanelHandlers<Form, Holder, Methods...> PanelHandlers(Holder Form::*p
     return {panel, {handlers...}};
 }
 
+// The handlers of a panel held in member Inner of the object the form holds in its member Outer
+// (a product tab's panel), looked up through both when the event comes.
+template <class Form, class Outer, class Mid, class Inner, class... Methods>
+struct TNestedPanelHandlers {
+    Outer Form::*Panel;
+    Inner Mid::*Member;
+    std::tuple<THandler<Methods>...> Entries;
+};
+
+template <class Form, class Outer, class Mid, class Inner, class... Methods>
+constexpr TNestedPanelHandlers<Form, Outer, Mid, Inner, Methods...>
+PanelHandlers(Outer Form::*panel, Inner Mid::*member, THandler<Methods>... handlers)
+{
+    return {panel, member, {handlers...}};
+}
+
 // The form's own handlers (THandler) and its panels' (TPanelHandlers), in one table.
 template <class... Entries>
 constexpr std::tuple<Entries...> Handlers(Entries... entries)
@@ -370,6 +386,26 @@ bool BindNamed(Form* form, T* control, std::string_view event, std::string_view 
     using TTarget = typename PanelHolder<Holder>::type;
     const auto holder = panel.Panel;
     const auto target = [form, holder]() -> TTarget* { return PanelHolder<Holder>::Get(form->*holder); };
+    bool bound = false;
+    std::apply(
+        [&](const auto&... h) {
+            ((bound = bound || (h.Name == name && BindEvent<TTarget>(target, control, event, h.Fn))), ...);
+        },
+        panel.Entries);
+    return bound;
+}
+
+template <class Form, class T, class Outer, class Mid, class Inner, class... Methods>
+bool BindNamed(Form* form, T* control, std::string_view event, std::string_view name,
+               const TNestedPanelHandlers<Form, Outer, Mid, Inner, Methods...>& panel)
+{
+    using TTarget = typename PanelHolder<Inner>::type;
+    const auto outer = panel.Panel;
+    const auto member = panel.Member;
+    const auto target = [form, outer, member]() -> TTarget* {
+        Mid* holder = PanelHolder<Outer>::Get(form->*outer);
+        return holder ? PanelHolder<Inner>::Get(holder->*member) : nullptr;
+    };
     bool bound = false;
     std::apply(
         [&](const auto&... h) {

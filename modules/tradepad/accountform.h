@@ -456,7 +456,6 @@ public:
     bool UnselectBuySellOn = false;
     bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
-    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
     std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
@@ -468,19 +467,12 @@ public:
     std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
     // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
     std::unique_ptr<TOrderFormAccounts> FAccounts;
-    // The chosen foreign option category's contracts, and of its chosen month the calls and puts.
-    TItemList ForeignOptionContracts;
-    TItemList ForeignOptionCalls;
-    TItemList ForeignOptionPuts;
     TItemList CallContracts;
     TItemList PutContracts;
-    // The product tabs keep their sides (orderpanels::TProductTab).
-    std::int32_t ForeignExchangeIndex = -1;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
     std::unique_ptr<TSyncCtrl> SyncIn;
     std::unique_ptr<TSyncCtrl> SyncOut;
-    TItemList OptionSortList;
     std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
     // The leg rules of the strategies of a kind, by kind (SetupStrategyLegs).
     std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> OptionPolicies;
@@ -502,16 +494,10 @@ public:
     TBitBtn* FutSellButton = nullptr;
     TSpeedButton* FutRefPriceButton = nullptr;
     TPendingTradeContents PendingState;
-    bool LinkedIsStock = false;
     std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     TLabel* RiskLabel = nullptr;
     std::int32_t SyncDepth = 0;
-    std::int32_t StockDayTradeMode = 0;
-    records::ProductRecord* LastFuturesProduct = nullptr;
-    records::ProductRecord* LastOptionProduct = nullptr;
-    std::string LastForeignProductText;
     TTabSheetes* PreviousSheet = nullptr;
-    bool SwitchToOptionPending = false;
     std::unique_ptr<TRCOption> RiskOption;
     std::unique_ptr<TRcdSymInfo> RecordLines;
     TItemList AdvSymbols;
@@ -527,8 +513,6 @@ public:
     bool ContractChosenFlag = false;
     bool FocusMovesOn = false;
     TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
-    // The item objects of cbbHolder1, alive as long as their items.
-    std::vector<std::unique_ptr<TAG_RECOMMANDINFO>> RecommendInfos;
 
     // ---- object, data and set-up launchers ----
     // Binds the order data library once.
@@ -617,16 +601,9 @@ public:
     bool FSkipSymbolExit = false;
     // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
     std::unique_ptr<TEmergingTab> FEmergingTab;
-    // Set while a symbol from a linked window is applied: the panel does not send it back.
-    bool FSymbolFromLink = false;
-    // Set when the emerging price is to be emptied again after the next incoming request.
-    bool FClearEmergingPrice = false;
     // The futures tab's handlers (both layouts) and its product and contract lists, bound by the
     // table.
     std::unique_ptr<TFuturesTab> FFuturesTab;
-    // Panel A's contract items of the kind not shown (single contracts, spreads).
-    std::vector<std::pair<std::string, void*>> FFutSingleItems;
-    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
 
     // ---- symbol resolving and order composition ----
     // The order symbol of a panel's entry: resolved, picked from the symbol list, typed into the
@@ -729,15 +706,8 @@ public:
     // True when the selected account has no trading right for the tab of that index.
     bool SyncAccountWithTab(int tab);
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
-    // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
-    // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
-    TItemList ForeignProducts;
-    std::int32_t ForeignProductIndex = -1;
-    std::unique_ptr<TItemList> ForeignOrderTypes;
     // The input panel of the active tab, null until the first panel switch.
     TPanel* ActivePanel = nullptr;
-    // Refreshing the stock hint line on a tab change names the flag it runs with.
-    bool StockHintFlag = false;
     // The hosted form applies a single account (sent with the account record).
     bool SingleAcctApplying = false;
     // The window-sync records sent to linked windows (orderformsync.h).
@@ -748,8 +718,6 @@ public:
     // The single option tab's handlers (product, strike, the option price edits, both option
     // panels' product groups), bound by the table.
     std::unique_ptr<TOptionTab> FOptionTab;
-    // The strategy type whose leg template was read last.
-    std::int32_t StrategyCode = 0;
     // ---- end of option panel, option conditions and strategy legs, account selection ----
 
     // ---- symbols and order requests from linked windows ----
@@ -775,10 +743,6 @@ public:
     friend class TOrderFormKeys;
     // The visible tabs counted on applying an account.
     std::int32_t VisibleTabCount = 0;
-    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
-    std::int32_t StockRiskAnswer = 0;
-    // The selection length of the quantity edit when the stock symbol's Enter selected it.
-    std::int32_t QuantitySelectionLength = 0;
     // accountform_defaults.cpp: ApplyPanelDefaults.
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----
@@ -817,8 +781,9 @@ public:
     std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(*this);
     std::unique_ptr<TForeignOptionTab> FForeignOptionTab = std::make_unique<TForeignOptionTab>(*this);
     // The same for the foreign option panel (its handlers are bound to FForeignOptionPanel).
-    orderpanels::TForeignOptionLists ForeignOptionLists{&ForeignOptionContracts, &ForeignOptionCalls,
-                                                        &ForeignOptionPuts, &FForeignOptionTab->Side};
+    orderpanels::TForeignOptionLists ForeignOptionLists{
+        &FForeignOptionTab->ForeignOptionContracts, &FForeignOptionTab->ForeignOptionCalls,
+        &FForeignOptionTab->ForeignOptionPuts, &FForeignOptionTab->Side};
     std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 

@@ -581,7 +581,7 @@ void TTAccountForm::BindHandlers()
     FPanelClear = std::make_unique<TPanelClear>(*this);
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
     FStockTab = std::make_unique<TStockTab>(*this);
-    FStockPanel = TStockTab::MakePanel(*this);
+    FStockTab->FStockPanel = TStockTab::MakePanel(*this);
     FEmergingTab = std::make_unique<TEmergingTab>(*this);
     formbuilder::BindEvents(
         this, "TAccountForm", ControlRows,
@@ -745,7 +745,8 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox003DrawItem", &TStockTab::ComboBox003DrawItem),
                                        formbuilder::Handler("ComboBox005DrawItem", &TStockTab::ComboBox005DrawItem)),
             formbuilder::PanelHandlers(
-                &F::FStockPanel, formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
+                &F::FStockTab, &TStockTab::FStockPanel,
+                formbuilder::Handler("SpeedButton6Click", &orderpanels::TStockPanel::PutLastPrice),
                 formbuilder::Handler("SpeedButton20Click", &orderpanels::TStockPanel::PutMarketWord)),
             formbuilder::PanelHandlers(&F::FSymbolResolver,
                                        formbuilder::Handler("ComboBox004Exit", &FS::ComboBox004Exit),

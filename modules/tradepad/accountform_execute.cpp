@@ -269,7 +269,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             ShowOrderBox(LanguageText(30097), LanguageText(30173), MB_OK, false);
             break;
         case 5:
-            if (StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
+            if (FStockTab->StockDayTradeMode == 1 && record.TradeType == '7' && record.Side == 'B')
                 ShowOrderBox("未提供當沖買進，該筆委託資料有錯誤，請清除所有委託資訊，重新委託下單。",
                              LanguageText(30173), MB_OK, false);
             break;

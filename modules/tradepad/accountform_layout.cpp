@@ -32,6 +32,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <cstdlib>
 #include <variant>
@@ -142,7 +143,7 @@ void TTAccountForm::InitLayout()
         PanelFutureB->SetVisible(false);
     }
     FStockTab->Side = FEmergingTab->Side = FFuturesTab->Side = FForeignFuturesTab->Side = 0;
-    ForeignExchangeIndex = FOptionTab->Side = FForeignOptionTab->Side = 0;
+    FForeignFuturesTab->ForeignExchangeIndex = FOptionTab->Side = FForeignOptionTab->Side = 0;
     Panel3->SetVisible(false);
     Panel3->SetParent(Panel4);
     PageControl1->setParent(Panel4);

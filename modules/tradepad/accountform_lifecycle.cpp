@@ -30,17 +30,21 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <algorithm>
 #include <variant>
 
 void TTAccountForm::MDIChildCreate()
 {
-    LastFuturesProduct = nullptr;
-    LastOptionProduct = nullptr;
+    FFuturesTab->LastFuturesProduct = nullptr;
+    FOptionTab->LastOptionProduct = nullptr;
     ScaleOrderMode = false;
-    StockRiskAnswer = 0;
-    QuantitySelectionLength = 0;
+    FStockTab->StockRiskAnswer = 0;
+    FStockTab->QuantitySelectionLength = 0;
     hotkeyHookOn_ = false;
     if (!FAccounts->FavorAccounts)
         FAccounts->FavorAccounts = std::make_unique<TFavorAccountList>();
@@ -175,7 +179,7 @@ void TTAccountForm::MDIChildResize()
 void TTAccountForm::MDIChildDeactivate()
 {
     // The first click into a quantity edit after the window is active again selects its text.
-    QuantitySelectionLength = 0;
+    FStockTab->QuantitySelectionLength = 0;
     for (TEdit* edit : {Edit101B, Edit101A, Edit501, Edit301, Edit201})
         edit->SetTag(0);
 }
@@ -230,8 +234,9 @@ void TTAccountForm::ReleaseResources()
     CurrentOrdSym.reset();
     FAccounts->FavorAccounts.reset();
     for (TItemList* list :
-         {&ForeignOptionContracts, &ForeignOptionCalls, &ForeignOptionPuts, &CallContracts, &PutContracts,
-          &FAccounts->OrderAccounts, &FAccounts->AccountPairs, &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
+         {&FForeignOptionTab->ForeignOptionContracts, &FForeignOptionTab->ForeignOptionCalls,
+          &FForeignOptionTab->ForeignOptionPuts, &CallContracts, &PutContracts, &FAccounts->OrderAccounts,
+          &FAccounts->AccountPairs, &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
         list->clear();
     if (AuxCombo) {
         delete AuxCombo;
@@ -247,7 +252,7 @@ void TTAccountForm::ReleaseResources()
     LayoutCover.reset();
     SetupCover.reset();
     SyncOut.reset();
-    OptionSortList.clear();
+    FOptionTab->OptionSortList.clear();
     RiskOption.reset();
     RecordLines.reset();
     AdvSymbols.clear();

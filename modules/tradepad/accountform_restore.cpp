@@ -200,7 +200,7 @@ void TTAccountForm::RestoreTradeContents()
         else
             FSideButtons->KVSpeedButton3Click(KVSpeedButton4);
         if (quote)
-            StockHintFlag = false;
+            FStockTab->StockHintFlag = false;
         applySymbol();
         // The session's default lot when one is set, else the saved count, as on the other tabs.
         const char session = CodeOf(ComboBox002, ComboBox002->ItemIndex());

@@ -195,7 +195,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         f.cbbName1->SetText(std::string());
         f.cbbName1->SetTag(0);
         f.edtPrice1->SetText(std::string());
-        f.FClearEmergingPrice = true;
+        FClearEmergingPrice = true;
         f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
@@ -255,12 +255,12 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
-    if (!f.FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.SyncIn) {
+    if (!FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.SyncIn) {
         f.SyncIn->ClearData();
         f.SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
         f.SyncIn->Broadcast();
     }
-    f.FSymbolFromLink = false;
+    FSymbolFromLink = false;
     f.FSymbolResolver->AddRecentSymbol(f.cbbName1, display);
     LoadRecommendedBrokers();
     f.FSideButtons->NotifyOwnerCaption(1);
@@ -334,9 +334,9 @@ void TEmergingTab::FillRecommendedBrokers(const records::TSymbolKey& key)
 {
     TTAccountForm& f = form_;
     f.cbbHolder1->Clear();
-    f.RecommendInfos.clear();
-    f.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-    f.cbbHolder1->AddItem("000T 全市場", f.RecommendInfos.back().get());
+    RecommendInfos.clear();
+    RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+    f.cbbHolder1->AddItem("000T 全市場", RecommendInfos.back().get());
     if (!f.RecordLines || !brokerlink::FindRecommendSymbol)
         return;
     f.RecordLines->Attach(brokerlink::FindRecommendSymbol(&key));
@@ -360,8 +360,8 @@ void TEmergingTab::AddRecommendedBroker(const std::string& code, const std::stri
     for (int i = 0; i < 5; ++i)
         info->Texts[i] = plat::Cp950ToUtf8(texts[i]);
     const std::string item = info->Texts[0] + " " + info->Texts[1];
-    f.RecommendInfos.push_back(std::move(info));
-    f.cbbHolder1->AddItem(item, f.RecommendInfos.back().get());
+    RecommendInfos.push_back(std::move(info));
+    f.cbbHolder1->AddItem(item, RecommendInfos.back().get());
 }
 
 bool TEmergingTab::SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key)
@@ -385,9 +385,9 @@ void TEmergingTab::ResetRecommendedBrokers()
 {
     TTAccountForm& f = form_;
     f.cbbHolder1->Clear();
-    f.RecommendInfos.clear();
-    f.RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
-    f.cbbHolder1->AddItem("000T 全市場", f.RecommendInfos.back().get());
+    RecommendInfos.clear();
+    RecommendInfos.push_back(std::make_unique<TAG_RECOMMANDINFO>());
+    f.cbbHolder1->AddItem("000T 全市場", RecommendInfos.back().get());
     f.cbbHolder1->SetItemIndex(0);
 }
 

@@ -2,9 +2,12 @@
 // box (typed, changed, picked), the price edit and button, and the stock's recommended brokers.
 #pragma once
 
+#include "modules/tradepad/shared/emergingpanel.h"
 #include "modules/tradepad/shared/producttab.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class TComboBox;
 class TComponent;
@@ -40,6 +43,13 @@ public:
     bool SelectRecommendedBroker(const std::string& brokerCode, const records::TSymbolKey& key);
     // The broker list back to the whole market alone.
     void ResetRecommendedBrokers();
+
+    // The item objects of cbbHolder1, alive as long as their items.
+    std::vector<std::unique_ptr<TAG_RECOMMANDINFO>> RecommendInfos;
+    // Set when the emerging price is to be emptied again after the next incoming request.
+    bool FClearEmergingPrice = false;
+    // Set while a symbol from a linked window is applied: the panel does not send it back.
+    bool FSymbolFromLink = false;
 
 private:
     void FillRecommendedBrokers(const records::TSymbolKey& key);

@@ -21,7 +21,7 @@
 bool TForeignFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TTAccountForm& f = form_;
-    if (f.ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
+    if (ForeignExchangeIndex < 0 || !f.ComboBox304 || f.ComboBox304->ItemIndex() < 0)
         return false;
     orderpanels::TDerivativeOrderInputs inputs;
     inputs.Side = Side;

@@ -3,7 +3,12 @@
 // and handlers are TForeignOrderLists' and the foreign option panel's.
 #pragma once
 
+#include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/producttab.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class TTAccountForm;
 
@@ -17,6 +22,14 @@ public:
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
 
+    // The foreign products in ComboBox302's order (exchange categories), the chosen one (-1 none)
+    // and the foreign futures order types in ComboBox304's order (trust types), when loaded.
+    TItemList ForeignProducts;
+    std::int32_t ForeignProductIndex = -1;
+    std::unique_ptr<TItemList> ForeignOrderTypes;
+    std::int32_t ForeignExchangeIndex = -1;
+    std::string LastForeignProductText;
+
 private:
     TTAccountForm& form_;
 };
@@ -29,6 +42,11 @@ public:
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
     // The tab's items the clear's mask names (orderpanels::TProductTab).
     void Clear(TClearCause cause, int mask) override;
+
+    // The chosen foreign option category's contracts, and of its chosen month the calls and puts.
+    TItemList ForeignOptionContracts;
+    TItemList ForeignOptionCalls;
+    TItemList ForeignOptionPuts;
 
 private:
     TTAccountForm& form_;

@@ -227,8 +227,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     if (spread) {
         SetPriceLabel(f.Label1, true);
         if (first && (firstKind == 6 || firstKind == 2))
-            SaveItems(f.ComboBox102, f.FFutSingleItems);
-        ShowItems(f.ComboBox102, f.FFutSpreadItems);
+            SaveItems(f.ComboBox102, f.FFuturesTab->FFutSingleItems);
+        ShowItems(f.ComboBox102, f.FFuturesTab->FFutSpreadItems);
         if (f.CfgCover->GetFCMPSShowDT())
             ShowDayTradeItem(true);
         else
@@ -238,8 +238,8 @@ void TFuturesTab::ComboBox105Change(TComponent*)
     } else {
         SetPriceLabel(f.Label1, false);
         if (first && (firstKind == 7 || firstKind == 5))
-            SaveItems(f.ComboBox102, f.FFutSpreadItems);
-        ShowItems(f.ComboBox102, f.FFutSingleItems);
+            SaveItems(f.ComboBox102, f.FFuturesTab->FFutSpreadItems);
+        ShowItems(f.ComboBox102, f.FFuturesTab->FFutSingleItems);
         if (f.CfgCover->TestFutStoreType(3))
             ShowDayTradeItem(true);
     }
@@ -253,8 +253,8 @@ void TFuturesTab::SwitchFuturesProductGroup()
     f.ComboBox102->SetText(std::string());
     records::SymbolRecord* first = FirstContract(f.ComboBox102);
     if (first && (first->Key.sexc == 7 || first->Key.sexc == 5))
-        SaveItems(f.ComboBox102, f.FFutSpreadItems);
-    ShowItems(f.ComboBox102, f.FFutSingleItems);
+        SaveItems(f.ComboBox102, f.FFuturesTab->FFutSpreadItems);
+    ShowItems(f.ComboBox102, f.FFuturesTab->FFutSingleItems);
 }
 
 std::string TFuturesTab::ContractsOfProductCode(const std::string& code, bool spread)

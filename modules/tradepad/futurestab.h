@@ -6,6 +6,7 @@
 #include "modules/tradepad/shared/producttab.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class TComboBox;
@@ -15,6 +16,7 @@ class TTAccountForm;
 struct TCodeRow;
 
 namespace records {
+struct ProductRecord;
 struct SymbolRecord;
 struct TQuoteSymbolRecord;
 } // namespace records
@@ -59,6 +61,11 @@ public:
     void ComboBox102BExit(TComponent* sender);
     void ComboBox103Change(TComponent* sender);
     void Edit102Click(TComponent* sender);
+
+    // Panel A's contract items of the kind not shown (single contracts, spreads).
+    std::vector<std::pair<std::string, void*>> FFutSingleItems;
+    std::vector<std::pair<std::string, void*>> FFutSpreadItems;
+    records::ProductRecord* LastFuturesProduct = nullptr;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

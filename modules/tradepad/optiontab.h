@@ -4,6 +4,7 @@
 // strategies' legs (optiontab_conditions.cpp).
 #pragma once
 
+#include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/producttab.h"
 
 #include <cstdint>
@@ -57,6 +58,12 @@ public:
     void FillStrategyNames(TComboBox* box);
     // The leg boxes and leg rules of the chosen strategy.
     void SetupStrategyLegs(TComponent* sender);
+
+    records::ProductRecord* LastOptionProduct = nullptr;
+    bool SwitchToOptionPending = false;
+    // The strategy type whose leg template was read last.
+    std::int32_t StrategyCode = 0;
+    TItemList OptionSortList;
 
 private:
     // The clear button's masks of the complex and the simple panel.

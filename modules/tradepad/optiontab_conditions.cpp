@@ -183,7 +183,7 @@ void TOptionTab::SetupStrategyLegs(TComponent* sender)
     f.OptionPolicies.clear();
     std::vector<TAG_OPTPOLICY> rules;
     for (const std::int32_t type : types->second) {
-        f.StrategyCode = type;
+        StrategyCode = type;
         TStrategyTemplate legs{};
         FillStrategyTemplate(static_cast<std::uint8_t>(type), &legs);
         const TCodeRow& side1 = legs.Leg1Side == kLegBuy ? LegSideTable[0] : LegSideTable[1];

@@ -37,6 +37,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
@@ -634,9 +635,9 @@ void TOrderFormAccounts::SelectAccountFromMessage(WPARAM, LPARAM lParam)
 
 void TOrderFormAccounts::SwitchToOptionTab()
 {
-    if (!form_.SwitchToOptionPending)
+    if (!form_.FOptionTab->SwitchToOptionPending)
         return;
-    form_.SwitchToOptionPending = false;
+    form_.FOptionTab->SwitchToOptionPending = false;
     if (form_.ActivePageNumber() == 3)
         return;
     form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());

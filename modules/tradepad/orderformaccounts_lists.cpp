@@ -23,6 +23,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -72,7 +73,7 @@ void TOrderFormAccounts::ReloadAccountLists()
         return;
     ReadAccountLists();
     form_.AccountsReloading = true;
-    form_.LinkedIsStock = false;
+    form_.FStockTab->LinkedIsStock = false;
     FillAccountCombos(0);
     ApplySelectedAccount(false);
     form_.FForeignLists->LoadForeignExchanges();
@@ -101,7 +102,7 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
             form_.AccountsReloading = false;
             form_.FSync->BroadcastOrderData(false);
             form_.FSync->BroadcastOrderState();
-            if (form_.SwitchToOptionPending)
+            if (form_.FOptionTab->SwitchToOptionPending)
                 SwitchToOptionTab();
             TTAccountForm::BringSetupWindowToFront();
             form_.FSync->SymbolChanged();

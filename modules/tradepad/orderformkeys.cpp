@@ -217,11 +217,11 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
             Focus(form_.Edit001);
             hostedResult();
         }
-        if (form_.StockRiskAnswer != 2 && !form_.PanelStock->isHidden()) {
+        if (form_.FStockTab->StockRiskAnswer != 2 && !form_.PanelStock->isHidden()) {
             Focus(form_.PanelStock);
             Focus(form_.Edit001);
             form_.Edit001->SelectAll();
-            form_.QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
+            form_.FStockTab->QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
         }
     };
     if (focused == form_.ComboBox004) {

@@ -30,6 +30,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/checkbox.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -82,7 +83,7 @@ void TOrderFormKeys::StockQuantityStep(TComponent*)
     auto* symbol = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox004->Tag());
     form_.Edit001->SetTag(symbol ? TOrdSym(symbol).GetTradeUnit() : 1000);
     std::string text;
-    if (!form_.FStockPanel->CheckQuantity(form_.ComposeWindow(), text))
+    if (!form_.FStockTab->FStockPanel->CheckQuantity(form_.ComposeWindow(), text))
         return;
     NextControl(true);
     if (form_.ComboBox002->ItemIndex() == 0 && form_.OrderConfig)

@@ -35,6 +35,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -258,7 +259,7 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
     } else {
         if (brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
-        f.FTexts->RefreshStockHint(f.StockHintFlag);
+        f.FTexts->RefreshStockHint(f.FStockTab->StockHintFlag);
         FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
     }
     f.FSkipSymbolExit = false;
@@ -270,7 +271,7 @@ bool FillFutureA(TTAccountForm& f, TFillContext& c, bool spread)
 {
     const std::string text = TFuturesTab::ContractDisplayText(c.quote, c.order);
     const int strategy = spread ? 1 : 0;
-    auto& kept = spread ? f.FFutSpreadItems : f.FFutSingleItems;
+    auto& kept = spread ? f.FFuturesTab->FFutSpreadItems : f.FFuturesTab->FFutSingleItems;
     if (f.ComboBox105->ItemIndex() == strategy || (!spread && f.ComboBox105->ItemIndex() < 0)) {
         kept.clear();
         for (int i = 0; i < f.ComboBox102->ItemCount(); ++i)

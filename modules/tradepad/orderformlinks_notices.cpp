@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include "common/records/codepagetext.h"
+#include "modules/tradepad/stocktab.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
         const std::string quantity = records::FieldString(order->Text20);
         switch (order->OrderKind) {
         case 0:
-            form_.LinkedIsStock = true;
+            form_.FStockTab->LinkedIsStock = true;
             ApplyLinkedStockOrder(order->Value224, order->AccountPair, price.c_str(),
                                   plat::Cp950CutToWidth(quantity, kStockQuantityBytes).c_str(), order->OrderSymbol);
             break;
@@ -124,7 +125,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
                 form_.PreviousSheet = dynamic_cast<TTabSheetes*>(form_.PageControl1->ActivePage());
                 form_.PageControl1->SetActivePage(form_.TabSheet3);
                 form_.PageControl1Change(form_.PageControl1);
-                form_.SwitchToOptionPending = true;
+                form_.FOptionTab->SwitchToOptionPending = true;
             }
         } else if (subKind == 5) {
             if (item->Size != static_cast<std::int32_t>(sizeof(TLinkedOptionStrategy)))
@@ -185,7 +186,8 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
         ApplySymbolFromMessage(&LinkedSymbol);
     }
     form_.FSync->BroadcastOrderData(false);
-    form_.LinkedIsStock = LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
-    form_.FTexts->RefreshStockHint(form_.LinkedIsStock);
+    form_.FStockTab->LinkedIsStock =
+        LinkedSymbol.Key.exc == 1 && (LinkedSymbol.Key.sexc == 0 || LinkedSymbol.Key.sexc == 1);
+    form_.FTexts->RefreshStockHint(form_.FStockTab->LinkedIsStock);
     form_.FTexts->RefreshEmergingHint(false);
 }

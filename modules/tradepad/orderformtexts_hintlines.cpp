@@ -17,6 +17,7 @@
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <array>
 #include <initializer_list>
@@ -230,7 +231,7 @@ void TOrderFormTexts::RefreshStockHint(bool prompt)
     case 4:
         ShowStockRiskNotes();
         if (prompt && form_.SyncDepth == 0) {
-            form_.StockHintFlag = false;
+            form_.FStockTab->StockHintFlag = false;
             ConfirmRiskAlarms();
         }
         break;

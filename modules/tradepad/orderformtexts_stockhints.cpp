@@ -14,6 +14,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <cstring>
 #include <string>
@@ -126,17 +127,17 @@ void TOrderFormTexts::ConfirmRiskAlarms()
         }
     }
     if (prompt.empty()) {
-        form_.StockHintFlag = true;
+        form_.FStockTab->StockHintFlag = true;
         return;
     }
     // The messages are the order server's text: they fill the format, never act as one.
     const int answer = form_.ShowOrderBox(form_.FillText(form_.LanguageText(20041), {prompt}),
                                           form_.LanguageText(30237), MB_YESNO, false);
     if (answer == IDYES) {
-        form_.StockRiskAnswer = 1;
+        form_.FStockTab->StockRiskAnswer = 1;
         return;
     }
-    form_.StockRiskAnswer = 2;
+    form_.FStockTab->StockRiskAnswer = 2;
     // The refused symbol goes whole: the price buttons and hints read the box's Tag.
     form_.ComboBox004->SetText(std::string());
     form_.ComboBox004->SetTag(0);

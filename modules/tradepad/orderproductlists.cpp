@@ -22,6 +22,7 @@
 #include "platform/ui/buttons.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -128,7 +129,7 @@ bool TOrderProductLists::MonthTextBefore(const std::string& a, const std::string
 void TOrderProductLists::RebuildProductLists()
 {
     if (!form_.ComboBox302->Text().empty())
-        form_.LastForeignProductText = form_.ComboBox302->Text();
+        form_.FForeignFuturesTab->LastForeignProductText = form_.ComboBox302->Text();
     // Order kind and previous futures product.
     const bool layoutB = form_.FutLayoutB();
     const TCodeRow* orderKind = nullptr;
@@ -233,10 +234,10 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox300->SetItemIndex(0);
         if (form_.ComboBox302->ItemIndex() < 0)
             form_.ComboBox302->SetItemIndex(0);
-        form_.ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
+        form_.FForeignFuturesTab->ForeignExchangeIndex = form_.ComboBox300->ItemIndex();
         const TExchCate exchange(static_cast<records::TExchCateData*>(form_.ComboBox300->SelectedObject()));
         form_.FForeignLists->FillForeignProducts(exchange.GetId(), form_.ExchangeCategories.get());
-        const int index = form_.ComboBox302->IndexOf(form_.LastForeignProductText);
+        const int index = form_.ComboBox302->IndexOf(form_.FForeignFuturesTab->LastForeignProductText);
         if (index >= 0) {
             form_.ComboBox302->SetItemIndex(index);
         } else {
@@ -284,9 +285,9 @@ void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TCo
 {
     if (!product || !months)
         return;
-    if (product == form_.LastFuturesProduct && !force && months->ItemCount() > 0)
+    if (product == form_.FFuturesTab->LastFuturesProduct && !force && months->ItemCount() > 0)
         return;
-    form_.LastFuturesProduct = product;
+    form_.FFuturesTab->LastFuturesProduct = product;
     const std::string remembered = months->Text();
     months->Clear();
     if (months == form_.ComboBox103)
@@ -380,9 +381,9 @@ void TOrderProductLists::FillOptionMonths(records::ProductRecord* product, TComb
 {
     if (!product || !months)
         return;
-    if (product == form_.LastOptionProduct && !force && months->ItemCount() > 0)
+    if (product == form_.FOptionTab->LastOptionProduct && !force && months->ItemCount() > 0)
         return;
-    form_.LastOptionProduct = product;
+    form_.FOptionTab->LastOptionProduct = product;
     const std::uint16_t market = product->Key.exc;
     const std::string code = ProductCode(product);
     const TOrderExch exchange(brokerlink::FindExchangeInfo(market, product->Key.sexc, 8, code));

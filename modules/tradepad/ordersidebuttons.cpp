@@ -24,6 +24,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <string>
 
@@ -139,7 +140,7 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
         if (orderpanels::SelectedListCode(form_.ComboBox003, false) == "7") {
             if (form_.CfgCover->GetOrderFormQMRX())
                 form_.FStockTab->SpeedButton8Click(form_.SpeedButton8);
-            else if (form_.StockDayTradeMode == 1)
+            else if (form_.FStockTab->StockDayTradeMode == 1)
                 return;
         }
     }
@@ -234,12 +235,13 @@ void TOrderSideButtons::RadioButton10Click(TComponent* sender)
 
 void TOrderSideButtons::SetMarketPriceText(TEdit* edit)
 {
-    if (!form_.ForeignOrderTypes || !edit || form_.ComboBox304->ItemCount() == 0 || form_.ComboBox304->ItemIndex() < 0)
+    if (!form_.FForeignFuturesTab->ForeignOrderTypes || !edit || form_.ComboBox304->ItemCount() == 0 ||
+        form_.ComboBox304->ItemIndex() < 0)
         return;
     const auto index = static_cast<std::size_t>(form_.ComboBox304->ItemIndex());
-    if (index >= form_.ForeignOrderTypes->size())
+    if (index >= form_.FForeignFuturesTab->ForeignOrderTypes->size())
         return;
-    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.ForeignOrderTypes)[index]));
+    const TTrustType type(static_cast<records::TTrustTypeData*>((*form_.FForeignFuturesTab->ForeignOrderTypes)[index]));
     edit->SetText(Trim(type.GetModeText().bytes) == "T0" ? RangeMarketWord : MarketWord);
 }
 

@@ -163,8 +163,8 @@ void TOrderSymbolResolver::ComboBox004Exit(TComponent*)
     AddRecentSymbol(form_.ComboBox004, display);
     form_.FSkipSymbolExit = false;
     form_.FSideButtons->NotifyOwnerCaption(0);
-    form_.StockHintFlag = true;
-    form_.FTexts->RefreshStockHint(form_.StockHintFlag);
+    form_.FStockTab->StockHintFlag = true;
+    form_.FTexts->RefreshStockHint(form_.FStockTab->StockHintFlag);
 }
 
 void TOrderSymbolResolver::AddRecentSymbol(TComboBox* combo, const std::string& text)

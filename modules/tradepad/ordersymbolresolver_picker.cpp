@@ -22,6 +22,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <cstring>
 #include <string>
@@ -134,7 +135,7 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
     auto* record = static_cast<records::TQuoteSymbolRecord*>(data);
     if (!record || !ConfirmOffSessionPrice(record))
         return;
-    form_.StockHintFlag = true;
+    form_.FStockTab->StockHintFlag = true;
     // A refusal tells the user itself; the symbol still goes to the linked windows.
     form_.FLinks->ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
@@ -148,7 +149,7 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
         form_.PanelStock->SetFocus();
         form_.Edit001->SetFocus();
         form_.Edit001->SelectAll();
-        form_.QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
+        form_.FStockTab->QuantitySelectionLength = static_cast<std::int32_t>(form_.Edit001->selectedText().size());
     } else if (key.exc == 2 || key.exc == 12) {
         form_.FSideButtons->NotifyOwnerCaption(key.sexc == 3 ? 3 : 2);
     } else {

@@ -16,6 +16,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/stocktab.h"
 
 #include <cstdint>
 #include <string>
@@ -204,7 +205,7 @@ void TQuantityEdits::UpDownClickEx(TComponent* sender, int)
 std::int32_t* TQuantityEdits::SelectOnceMarker(TEdit* edit)
 {
     if (edit == form_.Edit001)
-        return &form_.QuantitySelectionLength;
+        return &form_.FStockTab->QuantitySelectionLength;
     if (edit == form_.edtUnit1)
         return &FEmgQtySelLen;
     return nullptr;
@@ -225,7 +226,7 @@ void TQuantityEdits::QuantityExit(TComponent* sender)
 void TQuantityEdits::Edit001MouseDown(TComponent*, TMouseButton, TShiftState, int, int)
 {
     // Entered afresh, so that the mouse-up selects the whole text.
-    if (form_.QuantitySelectionLength != 0)
+    if (form_.FStockTab->QuantitySelectionLength != 0)
         return;
     if (form_.PanelStock->isVisible() && form_.PanelStock->isEnabled())
         form_.PanelStock->setFocus();

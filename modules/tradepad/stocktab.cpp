@@ -298,7 +298,7 @@ void TStockTab::ComboBox003Change(TComponent*)
 {
     TTAccountForm& f = form_;
     if (f.ComboBox003->ItemIndex() >= 0 && f.PageControl1->ActivePage() == f.TabSheet1 &&
-        orderpanels::SelectedListCode(f.ComboBox003, false) == "7" && f.StockDayTradeMode == 1)
+        orderpanels::SelectedListCode(f.ComboBox003, false) == "7" && StockDayTradeMode == 1)
         f.FSideButtons->KVSpeedButton4Click(f.KVSpeedButton4);
     switch (f.CfgCover->GetHintType()) {
     case 1:
@@ -445,7 +445,7 @@ void TStockTab::ShowMarketButton()
 void TStockTab::DrawStockButtonsEx()
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PaintPriceButtons(true, PriceMarks(f), TextOr(f.LanguageText(3703), OddShareMark));
+    FStockPanel->PaintPriceButtons(true, PriceMarks(f), TextOr(f.LanguageText(3703), OddShareMark));
     ShowMarketButton();
     for (TSpeedButton* button : {f.SpeedButton8, f.SpeedButton9, f.SpeedButton10})
         button->SetHeight(f.Edit001->Height());
@@ -457,20 +457,20 @@ void TStockTab::DrawStockButtonsEx()
 void TStockTab::DrawStockButtons()
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PaintPriceButtons(false, PriceMarks(f));
+    FStockPanel->PaintPriceButtons(false, PriceMarks(f));
     ShowMarketButton();
 }
 
 void TStockTab::SpeedButton5Click(TComponent*)
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PutLimitWord(TextOr(f.LanguageText(343), "漲停"));
+    FStockPanel->PutLimitWord(TextOr(f.LanguageText(343), "漲停"));
 }
 
 void TStockTab::SpeedButton7Click(TComponent*)
 {
     TTAccountForm& f = form_;
-    f.FStockPanel->PutLimitWord(TextOr(f.LanguageText(344), "跌停"));
+    FStockPanel->PutLimitWord(TextOr(f.LanguageText(344), "跌停"));
 }
 
 // ---- the trade-method and condition rows ----
@@ -539,7 +539,7 @@ bool TStockTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfo
         return f.FSymbolResolver->ResolveStockSymbol(f.ComboBox004, session, code);
     };
     inputs.AmountWithinLimit = [&f] { return f.CheckPriceEntry(f.ComboBox002, f.ComboBox004, f.Edit002, f.Edit001); };
-    return f.FStockPanel->Order(window, inputs, r);
+    return FStockPanel->Order(window, inputs, r);
 }
 
 void TStockTab::Clear(TClearCause cause, int mask)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "modules/tradepad/shared/producttab.h"
+#include "modules/tradepad/shared/stockpanel.h"
 
 #include "platform/core/wintypes.h"
 #include "platform/ui/uitypes.h"
@@ -61,6 +62,16 @@ public:
     // The trade-method and condition rows: day trades and IOC/FOK on their own background.
     void ComboBox003DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
     void ComboBox005DrawItem(TComponent* sender, QPainter& canvas, int index, const QRect& rect, unsigned state);
+
+    std::unique_ptr<orderpanels::TStockPanel> FStockPanel;
+    std::int32_t StockDayTradeMode = 0;
+    // The last answer to the stock risk question: 0 none, 1 yes, 2 no.
+    std::int32_t StockRiskAnswer = 0;
+    // Refreshing the stock hint line on a tab change names the flag it runs with.
+    bool StockHintFlag = false;
+    // The selection length of the quantity edit when the stock symbol's Enter selected it.
+    std::int32_t QuantitySelectionLength = 0;
+    bool LinkedIsStock = false;
 
 private:
     TTAccountForm& form_;

@@ -9,6 +9,7 @@
 #include "common/records/orderrecords.h"
 #include "platform/core/textcodec.h"
 #include "platform/ui/combobox.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <cstring>
 #include <deque>
@@ -235,13 +236,13 @@ TEST_F(TradePadProducts, ARebuildKeepsTheChosenProducts)
     EXPECT_EQ(Items(form->ComboBox500), (std::vector<std::string>{"台指選", "電子選"}));
     form->ComboBox200->SetItemIndex(1);
     form->ComboBox500->SetItemIndex(1);
-    form->LastOptionProduct = nullptr;
+    form->FOptionTab->LastOptionProduct = nullptr;
 
     form->FProductLists->RebuildProductLists();
     EXPECT_EQ(form->ComboBox200->SelectedObject(), &second);
     EXPECT_EQ(form->ComboBox500->SelectedObject(), &second);
     // The simple product's handler ran for the kept product: its months were asked for.
-    EXPECT_EQ(form->LastOptionProduct, &second);
+    EXPECT_EQ(form->FOptionTab->LastOptionProduct, &second);
 
     // The night group lists the night products.
     form->ComboBox299->SetItemIndex(2);

@@ -328,11 +328,11 @@ TEST_F(TradePadBatchWords, ThePriceButtonsWriteTheLimitWordsAndTheQuotesLastPric
     EXPECT_EQ(form->Edit002->Text(), "漲停");
     form->FStockTab->SpeedButton7Click(form->SpeedButton7);
     EXPECT_EQ(form->Edit002->Text(), "跌停");
-    form->FStockPanel->PutLastPrice();
+    form->FStockTab->FStockPanel->PutLastPrice();
     records::TQuoteSymbolRecord* quote = pricelink::FindSymbol(&symbol_.Key);
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(form->Edit002->Text(), plat::Cp950ToUtf8(TSymbol(quote).GetText(4).bytes));
-    form->FStockPanel->PutMarketWord();
+    form->FStockTab->FStockPanel->PutMarketWord();
     EXPECT_EQ(form->Edit002->Text(), "市價");
 }
 

@@ -284,7 +284,7 @@ using TradePadDayTrade = TradePadDayTradeFixture;
 
 TEST_P(TradePadDayTrade, RefusedDayTradeBuyExplainedOnlyInModeOne)
 {
-    ASSERT_EQ(GetParam(), Form->StockDayTradeMode);
+    ASSERT_EQ(GetParam(), Form->FStockTab->StockDayTradeMode);
     const int dayTrade = Form->ComboBox003->IndexOf(GetParam() == 1 ? "現沖賣" : "現沖");
     ASSERT_GE(dayTrade, 0);
     Form->ComboBox003->SetItemIndex(dayTrade);

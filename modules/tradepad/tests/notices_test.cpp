@@ -13,6 +13,8 @@
 #include "common/records/orderrecords.h"
 #include "components/controls/pages.h"
 #include "platform/ui/combobox.h"
+#include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/optiontab.h"
 
 #include <cstring>
 #include <memory>
@@ -192,7 +194,7 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
         bare.AddItem(0, 0, &key, sizeof key);
         Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(bare.Notice()));
         EXPECT_EQ("1101", Form->ComboBox004->Text()) << "a bare key changes nothing";
-        EXPECT_FALSE(Form->LinkedIsStock);
+        EXPECT_FALSE(Form->FStockTab->LinkedIsStock);
     }
     {
         TLinkSender full;
@@ -200,7 +202,7 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
         full.AddItem(1, 0, detail, sizeof detail);
         Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(full.Notice()));
         EXPECT_EQ("", Form->ComboBox004->Text());
-        EXPECT_TRUE(Form->LinkedIsStock);
+        EXPECT_TRUE(Form->FStockTab->LinkedIsStock);
         EXPECT_EQ(0, std::memcmp(&Form->FLinks->LinkedSymbol.Key, &key, sizeof key));
         EXPECT_EQ(0, Form->SyncDepth);
     }
@@ -223,7 +225,7 @@ TEST_F(TradePadNotices, WithoutBSConvertOnlyOrderItemsApply)
     Form->Perform(VNTR_SYNCLINK, 0, reinterpret_cast<LPARAM>(sender.Notice()));
     EXPECT_EQ("1101", Form->ComboBox004->Text()) << "symbol items are ignored";
     EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
-    EXPECT_TRUE(Form->LinkedIsStock) << "the stock order item applies";
+    EXPECT_TRUE(Form->FStockTab->LinkedIsStock) << "the stock order item applies";
 }
 
 TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
@@ -246,9 +248,9 @@ TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
     EXPECT_EQ(0, Form->FLinks->LinkedSymbol.Valid);
     tagSyncOrderData order{};
     receive(2, 3, &order, sizeof order - 1);
-    EXPECT_FALSE(Form->LinkedIsStock);
+    EXPECT_FALSE(Form->FStockTab->LinkedIsStock);
     receive(2, 3, &order, sizeof order);
-    EXPECT_TRUE(Form->LinkedIsStock);
+    EXPECT_TRUE(Form->FStockTab->LinkedIsStock);
     // The right sizes apply.
     receive(1, 2, bytes, sizeof key + 16);
     EXPECT_EQ(1, Form->FLinks->LinkedSymbol.Valid);
@@ -300,7 +302,7 @@ TEST_F(TradePadNotices, SymbolUpdatesRefillTheMonthsOfTheirMarketsOnly)
         Form->Perform(WM_BOOKKEEPNOTICE, NoticeKind(2, 105), c.number);
         EXPECT_EQ(c.refilled ? 0 : 1, Form->ComboBox212->ItemCount()) << c.number;
     }
-    Form->LastOptionProduct = nullptr;
+    Form->FOptionTab->LastOptionProduct = nullptr;
 }
 
 // ---- account lists ----

@@ -484,7 +484,7 @@ TEST_F(TradePadOptionConditions, EachStrategyGivesTheLegRulesAndWordsOfItsTempla
             add(kinds, legs.Leg1CallPut == kLegCall ? "CALL" : "PUT");
             add(kinds, legs.Leg2CallPut == kLegCall ? "CALL" : "PUT");
         }
-        EXPECT_EQ(form->StrategyCode, types.back());
+        EXPECT_EQ(form->FOptionTab->StrategyCode, types.back());
         EXPECT_EQ(Items(form->ComboBox511), sides);
         EXPECT_EQ(Items(form->ComboBox521), sides);
         EXPECT_EQ(Items(form->ComboBox514), kinds);

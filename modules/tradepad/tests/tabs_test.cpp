@@ -23,6 +23,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/foreigntabs.h"
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -446,8 +447,8 @@ TEST_F(TradePadTabs, AForeignProductFallsBackToTheExchangeCategoryThenALL)
         form->ComboBox302->AddItem("CL", &product);
         form->ComboBox302->AddItem("NG");
         form->ComboBox302->SetItemIndex(c.row);
-        form->ForeignProducts = {&product};
-        form->ForeignProductIndex = 0;
+        form->FForeignFuturesTab->ForeignProducts = {&product};
+        form->FForeignFuturesTab->ForeignProductIndex = 0;
         asked.clear();
         answering = c.answering;
         form->UpdateCurrentExchange();
@@ -529,7 +530,7 @@ TEST_F(TradePadTabs, BuyOnTheDayTradeKindSwitchesToCashOrStays)
         TTAccountForm* form = OpenForm();
         PickTab(form, 0);
         form->FStockTab->Side = 1;
-        form->StockDayTradeMode = 1;
+        form->FStockTab->StockDayTradeMode = 1;
         form->ComboBox003->SetItemIndex(form->ComboBox003->AddItem(dayTrade.Name, const_cast<TCodeRow*>(&dayTrade)));
         form->FSideButtons->KVSpeedButton3Click(form->KVSpeedButton3);
         EXPECT_EQ(form->FStockTab->Side, qmrx ? 0 : 1) << "OrderFormQMRX " << qmrx;
