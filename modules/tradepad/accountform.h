@@ -467,15 +467,10 @@ public:
     std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
     // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
     std::unique_ptr<TOrderFormAccounts> FAccounts;
-    TItemList CallContracts;
-    TItemList PutContracts;
     // The tab last reported to the owner window.
     std::int32_t OwnerCaptionTab = -1;
     std::unique_ptr<TSyncCtrl> SyncIn;
     std::unique_ptr<TSyncCtrl> SyncOut;
-    std::map<std::int32_t, std::vector<std::int32_t>> StrategyTypes;
-    // The leg rules of the strategies of a kind, by kind (SetupStrategyLegs).
-    std::map<std::int32_t, std::vector<TAG_OPTPOLICY>> OptionPolicies;
     std::unique_ptr<TItemList> ExchangeCategories;
     std::int32_t ChildStatus = 0;
     bool BSConvertOn = false;
@@ -508,9 +503,6 @@ public:
     std::unique_ptr<TOrderFormTexts> FTexts;
     // Read by the panels' handlers: set false, false, true by the set-up.
     std::array<bool, 3> PanelFlags{};
-    // Set by the clear button; a strike change then marks the contract as chosen.
-    bool ClearedFlag = false;
-    bool ContractChosenFlag = false;
     bool FocusMovesOn = false;
     TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
 
@@ -759,22 +751,7 @@ public:
     // ---- end of batch add, combo drawing, the conditional-order bar and scale orders ----
 
     // ---- complex option strategies and leg lists, tabs by account, requests, margin trial ----
-    // The complex option panel, made with the controls: the table binds its kind, strategy, leg
-    // and list handlers to it (StrategyTypes holds each category's strategies, OptionPolicies the
-    // rules of one category at a time).
-    std::unique_ptr<orderpanels::TComplexOptionPanel> FComplexOptionPanel;
-    // Set by the type change just before it runs the leg logic, which reads and clears it.
-    bool FTypeChangePending = false;
-    // The chosen product's live option contracts (order-link records, never freed here), and
-    // the legs' symbols as last resolved.
-    TItemList FOptionChain;
-    void* FLegSymbol1 = nullptr;
-    void* FLegSymbol2 = nullptr;
-    // The lists the complex panel's handlers keep, and what they need of this form
-    // (accountform_panelservices.cpp).
-    orderpanels::TComplexOptionLists ComplexLists{&StrategyTypes, &OptionPolicies, &FOptionChain, &FLegSymbol1,
-                                                  &FLegSymbol2,   &CallContracts,  &PutContracts, &FTypeChangePending};
-    std::unique_ptr<orderpanels::TComplexOptionServices> ComplexServices = MakeComplexServices(*this);
+    // What the complex option panel's handlers need of this form (accountform_panelservices.cpp).
     static std::unique_ptr<orderpanels::TComplexOptionServices> MakeComplexServices(TTAccountForm& form);
     // The foreign product tabs, made with the form: the foreign option panel's lists below hold
     // its tab's side.

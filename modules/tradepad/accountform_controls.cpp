@@ -575,8 +575,8 @@ void TTAccountForm::BindHandlers()
     using FM = TOrderFormMargin;
     // The panels the table binds handlers to stand before the events come.
     ForeignOptionPanel();
-    FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FOptionTab = std::make_unique<TOptionTab>(*this);
+    FOptionTab->FComplexOptionPanel = std::make_unique<orderpanels::TComplexOptionPanel>(ComplexOptionPanel());
     FConditionBar = std::make_unique<TConditionBar>(*this);
     FPanelClear = std::make_unique<TPanelClear>(*this);
     FFuturesTab = std::make_unique<TFuturesTab>(*this);
@@ -639,7 +639,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("KVSpeedButton9Click", &FS::KVSpeedButton9Click),
                                        formbuilder::Handler("KVSpeedButton15Click", &FS::KVSpeedButton15Click),
                                        formbuilder::Handler("KVSpeedButton20Click", &FS::KVSpeedButton20Click)),
-            formbuilder::PanelHandlers(&F::FComplexOptionPanel,
+            formbuilder::PanelHandlers(&F::FOptionTab, &TOptionTab::FComplexOptionPanel,
                                        formbuilder::Handler("ComboBox500Change", &FC::ProductChanged),
                                        formbuilder::Handler("ComboBox501Change", &FC::KindChanged),
                                        formbuilder::Handler("ComboBox504Change", &FC::StrategyChanged),

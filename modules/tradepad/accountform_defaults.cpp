@@ -154,7 +154,7 @@ void TTAccountForm::ApplyPanelDefaults(TTAccountForm*, bool full)
     SelectFirst(ComboBox200);
     FOptionTab->ComboBox200Change(ComboBox200);
     SelectFirst(ComboBox500);
-    FComplexOptionPanel->ProductChanged(ComboBox500);
+    FOptionTab->FComplexOptionPanel->ProductChanged(ComboBox500);
     if (ComboBox202->ItemCount() > 0)
         TOrderProductLists::SelectConfiguredRow(ComboBox202, RowName(CfgCover->GetDefaultOptStoreType()));
     if (ComboBox502->ItemCount() > 0)

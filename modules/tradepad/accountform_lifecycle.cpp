@@ -235,15 +235,15 @@ void TTAccountForm::ReleaseResources()
     FAccounts->FavorAccounts.reset();
     for (TItemList* list :
          {&FForeignOptionTab->ForeignOptionContracts, &FForeignOptionTab->ForeignOptionCalls,
-          &FForeignOptionTab->ForeignOptionPuts, &CallContracts, &PutContracts, &FAccounts->OrderAccounts,
-          &FAccounts->AccountPairs, &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
+          &FForeignOptionTab->ForeignOptionPuts, &FOptionTab->CallContracts, &FOptionTab->PutContracts,
+          &FAccounts->OrderAccounts, &FAccounts->AccountPairs, &FAccounts->AccountGroups, &FAccounts->AccountLeaders})
         list->clear();
     if (AuxCombo) {
         delete AuxCombo;
         AuxCombo = nullptr;
     }
-    StrategyTypes.clear();
-    OptionPolicies.clear();
+    FOptionTab->StrategyTypes.clear();
+    FOptionTab->OptionPolicies.clear();
     SyncIn.reset();
     ExchangeCategories.reset();
     TicketKitLink.reset();

@@ -216,10 +216,10 @@ void TTAccountForm::ShowPagePanel(TTAccountForm*)
                  panel->SetVisible(true);
                  panel->raise();
                  f.PanelButton->SetColor(panel->Color());
-                 f.FComplexOptionPanel->ProductListsChanged(f.ComboBox500);
-                 f.FComplexOptionPanel->KindChanged(f.ComboBox501);
-                 f.FComplexOptionPanel->LegChanged(f.ComboBox511);
-                 f.FComplexOptionPanel->MonthChanged(f.ComboBox512);
+                 f.FOptionTab->FComplexOptionPanel->ProductListsChanged(f.ComboBox500);
+                 f.FOptionTab->FComplexOptionPanel->KindChanged(f.ComboBox501);
+                 f.FOptionTab->FComplexOptionPanel->LegChanged(f.ComboBox511);
+                 f.FOptionTab->FComplexOptionPanel->MonthChanged(f.ComboBox512);
                  const std::string lots = f.BookKeepLink ? f.BookKeepLink->GetOrderSetupValues(0, "O") : "";
                  f.Edit501->SetText(std::to_string(StrToIntDef(Trim(lots), 1)));
              }

@@ -55,7 +55,7 @@ constexpr std::uint16_t NightMarket = 12;
 
 } // namespace
 
-TOptionTab::TOptionTab(TTAccountForm& form) : form_(form) { }
+TOptionTab::TOptionTab(TTAccountForm& form) : ComplexServices(TTAccountForm::MakeComplexServices(form)), form_(form) { }
 
 // The strike box is narrow: from the design's size its font shrinks until every strike shows whole
 // beside the drop-down arrow (five-digit strikes did not).
@@ -202,7 +202,7 @@ void TOptionTab::FillOptionProductGroups()
     ComboBox200Change(f.ComboBox200);
     if (f.ComboBox500->ItemCount() > 0)
         f.ComboBox500->SetItemIndex(0);
-    f.FComplexOptionPanel->ProductChanged(f.ComboBox500);
+    FComplexOptionPanel->ProductChanged(f.ComboBox500);
 }
 
 bool TOptionTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)

@@ -583,9 +583,9 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
     const int product = record->Product ? form_.ComboBox500->IndexOfObject(record->Product) : -1;
     if (product >= 0)
         form_.ComboBox500->SetItemIndex(product);
-    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
     SelectRow(form_.ComboBox501, 0);
-    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
     SelectRow(form_.ComboBox504, strategy - 1);
 
     SelectRow(form_.ComboBox502, form_.ComboBox502->ItemCount() > 1 ? 1 : 0);
@@ -594,10 +594,10 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
 
     const int side = record->Byte212;
     SelectRow(form_.ComboBox511, strategy == 2 ? 1 - side : side);
-    form_.FComplexOptionPanel->LegChanged(form_.ComboBox511);
+    form_.FOptionTab->FComplexOptionPanel->LegChanged(form_.ComboBox511);
     if (record->FirstLeg)
         SelectText(form_.ComboBox512, Utf8(first.GetContractMonthText().bytes));
-    form_.FComplexOptionPanel->MonthChanged(form_.ComboBox512);
+    form_.FOptionTab->FComplexOptionPanel->MonthChanged(form_.ComboBox512);
 
     const auto secondStrike = [&] {
         if (record->SecondLeg)
@@ -613,7 +613,7 @@ void TOrderFormLinks::ApplyLinkedComplexOrder(const void* data)
     case 2:
         if (record->SecondLeg)
             SelectText(form_.ComboBox522, Utf8(second.GetContractMonthText().bytes));
-        form_.FComplexOptionPanel->MonthChanged(form_.ComboBox522);
+        form_.FOptionTab->FComplexOptionPanel->MonthChanged(form_.ComboBox522);
         break;
     case 3:
     case 5:

@@ -225,7 +225,7 @@ void TOrderProductLists::RebuildProductLists()
             form_.ComboBox500->SetItemIndex(index);
         } else {
             form_.ComboBox500->SetItemIndex(0);
-            form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+            form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
         }
     }
     // Foreign futures.
@@ -267,7 +267,7 @@ void TOrderProductLists::FillDerivativeMonths(bool force)
 void TOrderProductLists::FillInitialMonthLists()
 {
     FillDerivativeMonths(false);
-    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
 }
 
 void TOrderProductLists::RefreshMonthLists(std::int32_t market)
@@ -278,7 +278,7 @@ void TOrderProductLists::RefreshMonthLists(std::int32_t market)
         FillDerivativeMonths(true);
         return;
     }
-    form_.FComplexOptionPanel->ProductChanged(form_.ComboBox500);
+    form_.FOptionTab->FComplexOptionPanel->ProductChanged(form_.ComboBox500);
 }
 
 void TOrderProductLists::FillContractMonths(records::ProductRecord* product, TComboBox* months, bool force)
@@ -474,8 +474,8 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
                                     .c_str());
         }
     }
-    if (form_.ClearedFlag)
-        form_.ContractChosenFlag = true;
+    if (form_.FOptionTab->ClearedFlag)
+        form_.FOptionTab->ContractChosenFlag = true;
     form_.FQuantities->SetDefaultQuantity(form_.Edit201);
     form_.FSync->SymbolChanged();
 }
@@ -487,8 +487,8 @@ void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std:
         return;
     const TItemList symbols = ListOrderSymbols(product->Key.exc);
     const std::string remembered = strikes->Text();
-    form_.CallContracts.clear();
-    form_.PutContracts.clear();
+    form_.FOptionTab->CallContracts.clear();
+    form_.FOptionTab->PutContracts.clear();
     // A weekly month lists the contracts of its own week.
     std::string weeklyTag;
     std::string productCode = ProductCode(product);
@@ -519,9 +519,9 @@ void TOrderProductLists::FillOptionStrikes(records::ProductRecord* product, std:
         if (!strike.empty() && std::find(strikeTexts.begin(), strikeTexts.end(), strike) == strikeTexts.end())
             strikeTexts.push_back(strike);
         if (ordSym.GetSide() == 1)
-            form_.CallContracts.push_back(symbol);
+            form_.FOptionTab->CallContracts.push_back(symbol);
         else if (ordSym.GetSide() == 2)
-            form_.PutContracts.push_back(symbol);
+            form_.FOptionTab->PutContracts.push_back(symbol);
     }
     std::vector<int> order(strikeTexts.size());
     std::iota(order.begin(), order.end(), 0);

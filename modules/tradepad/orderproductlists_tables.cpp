@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include "common/records/codepagetext.h"
 #include "modules/tradepad/emergingtab.h"
+#include "modules/tradepad/optiontab.h"
 
 namespace {
 
@@ -160,9 +161,9 @@ void TOrderProductLists::FillOptionStrategies()
             continue;
         const auto types = StrategyTypeTable.find(std::atoi(row->Code));
         if (types != StrategyTypeTable.end())
-            form_.StrategyTypes[types->first] = types->second;
+            form_.FOptionTab->StrategyTypes[types->first] = types->second;
     }
-    form_.FComplexOptionPanel->KindChanged(form_.ComboBox501);
+    form_.FOptionTab->FComplexOptionPanel->KindChanged(form_.ComboBox501);
 }
 
 const TCodeRow* TOrderProductLists::OptionStrategyRows()

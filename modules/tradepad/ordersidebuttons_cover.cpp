@@ -128,7 +128,7 @@ void TOrderSideButtons::PaintOptionSide()
 {
     // The combination panel takes the colours of its legs.
     if (!form_.RadioButtonSimple->Checked()) {
-        form_.FComplexOptionPanel->PaintLegColors();
+        form_.FOptionTab->FComplexOptionPanel->PaintLegColors();
         return;
     }
     const TColor color = GetSideColor(form_.FOptionTab->Side, true);

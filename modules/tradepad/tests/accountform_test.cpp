@@ -468,7 +468,7 @@ TEST_F(TradePadLists, OptionStrategiesMatchTheirGroupNames)
     TTAccountForm* form = Open(true);
     EXPECT_EQ(form->ComboBox501->ItemCount(), 1);
     EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr);
-    EXPECT_TRUE(form->StrategyTypes.empty());
+    EXPECT_TRUE(form->FOptionTab->StrategyTypes.empty());
 
     // Names that equal a row's name list that row, with the row's strategy types.
     TOptStrategy::SetTextSource([](int) -> std::string { return "價格價差"; });
@@ -477,8 +477,8 @@ TEST_F(TradePadLists, OptionStrategiesMatchTheirGroupNames)
     EXPECT_EQ(form->ComboBox501->ItemObject(0), nullptr) << "the last group goes on top without a row";
     EXPECT_STREQ(static_cast<const TCodeRow*>(form->ComboBox501->ItemObject(1))->Code, "1");
     EXPECT_EQ(form->ComboBox501->ItemIndex(), 0);
-    ASSERT_EQ(form->StrategyTypes.size(), 1u);
-    EXPECT_EQ(form->StrategyTypes[1], (std::vector<std::int32_t>{7, 8, 9, 10}));
+    ASSERT_EQ(form->FOptionTab->StrategyTypes.size(), 1u);
+    EXPECT_EQ(form->FOptionTab->StrategyTypes[1], (std::vector<std::int32_t>{7, 8, 9, 10}));
     TOptStrategy::SetTextSource(nullptr);
 }
 

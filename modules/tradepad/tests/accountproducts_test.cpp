@@ -192,8 +192,8 @@ TEST_F(TradePadProducts, OptionMonthsListWeeklyMonthsFirstAndStrikesInNumberOrde
     form->FProductLists->FillOptionStrikes(&product, 202403, form->ComboBox213, form->ComboBox212);
     EXPECT_EQ(Items(form->ComboBox213), (std::vector<std::string>{"9500", "9900", "10000", "10050"}));
     EXPECT_EQ(form->ComboBox213->ItemIndex(), 2);
-    EXPECT_EQ(form->CallContracts.size(), 2u);
-    EXPECT_EQ(form->PutContracts.size(), 2u);
+    EXPECT_EQ(form->FOptionTab->CallContracts.size(), 2u);
+    EXPECT_EQ(form->FOptionTab->PutContracts.size(), 2u);
 
     // The weekly month lists its own week's contracts only.
     form->ComboBox212->SetItemIndex(0);

@@ -445,22 +445,22 @@ TEST_F(TradePadOptionConditions, TheStrategyNamesAreSubNamesOneToFive)
 TEST_F(TradePadOptionConditions, EachStrategyGivesTheLegRulesAndWordsOfItsTemplates)
 {
     TTAccountForm* form = OpenForm();
-    ASSERT_EQ(form->StrategyTypes.size(), 5u) << "the set-up fills the kinds";
+    ASSERT_EQ(form->FOptionTab->StrategyTypes.size(), 5u) << "the set-up fills the kinds";
     form->ComboBox504->Clear();
     form->FOptionTab->FillStrategyNames(form->ComboBox504);
     // The set-up left the general panel's first category's rules.
-    form->OptionPolicies.clear();
+    form->FOptionTab->OptionPolicies.clear();
     form->FOptionTab->SetupStrategyLegs(nullptr);
-    EXPECT_TRUE(form->OptionPolicies.empty()) << "nothing without a sender";
+    EXPECT_TRUE(form->FOptionTab->OptionPolicies.empty()) << "nothing without a sender";
     for (int item = 0; item < form->ComboBox504->ItemCount(); ++item) {
         const int id = item + 1;
         SCOPED_TRACE("strategy " + std::to_string(id));
         form->ComboBox504->SetItemIndex(item);
         form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
         form->FOptionTab->SetupStrategyLegs(form->ComboBox504);
-        ASSERT_EQ(form->OptionPolicies.size(), 1u);
-        const std::vector<TAG_OPTPOLICY>& rules = form->OptionPolicies.at(id);
-        const std::vector<std::int32_t>& types = form->StrategyTypes.at(id);
+        ASSERT_EQ(form->FOptionTab->OptionPolicies.size(), 1u);
+        const std::vector<TAG_OPTPOLICY>& rules = form->FOptionTab->OptionPolicies.at(id);
+        const std::vector<std::int32_t>& types = form->FOptionTab->StrategyTypes.at(id);
         ASSERT_EQ(rules.size(), types.size());
         std::vector<std::string> sides, kinds;
         const auto add = [](std::vector<std::string>& words, const std::string& word) {
