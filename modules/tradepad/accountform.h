@@ -201,6 +201,25 @@ private:
     std::int32_t previous_;
 };
 
+// The order set-up's switches the form reads on its set-up and again on the set-up notice
+// (ReadOrderSetup, InitLayout).
+struct TOrderSetupFlags {
+    // The side swap of another window's order (its switch, swap and price word).
+    bool BSConvertOn = false;
+    bool BSConvertSwap = false;
+    std::string BSConvertPrice;
+    bool ShowTicket = false;
+    bool ClearAfterOrderOn = false;
+    bool AddSubOrderOn = false;
+    bool CondMode2On = false;
+    bool CondMode2MouseOnly = false;
+    bool UnselectBuySellOn = false;
+    bool BitsConfirmOn = false;
+    bool ScaleTradeEnabled = false;
+    // Read by the panels' handlers: set false, false, true by the set-up.
+    std::array<bool, 3> PanelFlags{};
+};
+
 class TTAccountForm : public TMDIChild {
 public:
     explicit TTAccountForm(TComponent* owner);
@@ -446,17 +465,11 @@ public:
     TNMHTTP* NMHttpQuery = nullptr; // the margin trial's HTTP client, owned
 
     // ---- the form's data ----
+    TOrderSetupFlags OrderSetup;
     bool ScaleOrderMode = false;
-    bool ScaleTradeEnabled = false;
     bool Standalone = false;
     bool PasswordConfirmed = false;
-    bool ShowTicket = false;
-    bool CondMode2On = false;
-    bool CondMode2MouseOnly = false;
-    bool UnselectBuySellOn = false;
-    bool BitsConfirmOn = false;
     std::unique_ptr<TOrdSym> CurrentOrdSym;
-    std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
     std::unique_ptr<TOrderConfigInterface> OrderConfig;
     std::unique_ptr<COrderCfgTypeCover> CfgCover;
     std::unique_ptr<COrderLayoutCover> LayoutCover;
@@ -473,11 +486,6 @@ public:
     std::unique_ptr<TSyncCtrl> SyncOut;
     std::unique_ptr<TItemList> ExchangeCategories;
     std::int32_t ChildStatus = 0;
-    bool BSConvertOn = false;
-    bool BSConvertSwap = false;
-    std::string BSConvertPrice;
-    bool ClearAfterOrderOn = false;
-    bool AddSubOrderOn = false;
     // The futures panel of the chosen layout; the order road uses these, never the A or B controls.
     TPanel* FutPanel = nullptr;
     TEdit* FutQtyEdit = nullptr;
@@ -501,8 +509,6 @@ public:
     // The language texts, the kept message texts, the hint lines and the stock hints
     // (orderformtexts.h).
     std::unique_ptr<TOrderFormTexts> FTexts;
-    // Read by the panels' handlers: set false, false, true by the set-up.
-    std::array<bool, 3> PanelFlags{};
     bool FocusMovesOn = false;
     TComboBox* AuxCombo = nullptr; // hidden auxiliary combo box
 
@@ -757,11 +763,7 @@ public:
     // its tab's side.
     std::unique_ptr<TForeignFuturesTab> FForeignFuturesTab = std::make_unique<TForeignFuturesTab>(*this);
     std::unique_ptr<TForeignOptionTab> FForeignOptionTab = std::make_unique<TForeignOptionTab>(*this);
-    // The same for the foreign option panel (its handlers are bound to FForeignOptionPanel).
-    orderpanels::TForeignOptionLists ForeignOptionLists{
-        &FForeignOptionTab->ForeignOptionContracts, &FForeignOptionTab->ForeignOptionCalls,
-        &FForeignOptionTab->ForeignOptionPuts, &FForeignOptionTab->Side};
-    std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices = MakeForeignOptionServices(*this);
+    // What the foreign option panel's handlers need of this form (accountform_panelservices.cpp).
     static std::unique_ptr<orderpanels::TForeignOptionServices> MakeForeignOptionServices(TTAccountForm& form);
 
 private:

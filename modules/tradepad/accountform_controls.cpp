@@ -648,7 +648,7 @@ void TTAccountForm::BindHandlers()
                                        formbuilder::Handler("ComboBox513Change", &FC::StrikeChanged),
                                        formbuilder::Handler("ComboBox500Exit", &FC::ProductTyped)),
             formbuilder::PanelHandlers(&F::FMargin, formbuilder::Handler("SBtnMarginClick", &FM::SBtnMarginClick)),
-            formbuilder::PanelHandlers(&F::FForeignOptionPanel,
+            formbuilder::PanelHandlers(&F::FForeignOptionTab, &TForeignOptionTab::FForeignOptionPanel,
                                        formbuilder::Handler("cbx600Change", &FO::ProductChanged),
                                        formbuilder::Handler("cbx612Change", &FO::MonthChanged),
                                        formbuilder::Handler("cbx613Change", &FO::StrikeChanged),

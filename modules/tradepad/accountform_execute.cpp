@@ -92,7 +92,7 @@ void TTAccountForm::BtnOrderClick(TComponent*)
 bool TTAccountForm::ConfirmCoveredSide(int page)
 {
     // Only while the stock panels preset no side and the side cover is still up.
-    if ((page != 0 && page != 1 && page != 6) || !UnselectBuySellOn || !PanelUnselectBuySell->Visible())
+    if ((page != 0 && page != 1 && page != 6) || !OrderSetup.UnselectBuySellOn || !PanelUnselectBuySell->Visible())
         return true;
     const std::int32_t side = page == 1 ? FEmergingTab->Side : FStockTab->Side;
     const std::string caption = LanguageText(31170);
@@ -129,7 +129,7 @@ bool TTAccountForm::EmergingOddLotRefused()
 
 void TTAccountForm::ShowOddLotNotice()
 {
-    if (!BitsConfirmOn || OddLotNoticeShown)
+    if (!OrderSetup.BitsConfirmOn || OddLotNoticeShown)
         return;
     const char* text = nullptr;
     if (CfgCover && CfgCover->GetStkTradeMode() == 1) {
@@ -225,7 +225,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
             return false;
         }
         // The confirmation ticket; declining it sends nothing and leaves the panel as it is.
-        if (ShowTicket && !ScaleOrderMode) {
+        if (OrderSetup.ShowTicket && !ScaleOrderMode) {
             if (!TicketKitLink)
                 TicketKitLink = std::make_unique<TTicketKitInterface>();
             if (!ticketkit::CreateGenEntrustForm) {
@@ -292,7 +292,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         if (control)
             control->setFocus(Qt::OtherFocusReason);
     };
-    if (ClearAfterOrderOn) {
+    if (OrderSetup.ClearAfterOrderOn) {
         FPanelClear->ClearAfterOrder();
         switch (page) {
         case 1:
@@ -347,7 +347,7 @@ bool TTAccountForm::OrderExecute(TOrderForm* ticket, bool composeOnly)
         }
     }
     // A condition set by mouse only goes back to its first entry once the order is out.
-    if (CondMode2On && CondMode2MouseOnly) {
+    if (OrderSetup.CondMode2On && OrderSetup.CondMode2MouseOnly) {
         ComboBox005->SetItemIndex(0);
         ComboBox005Change(ComboBox005);
     }

@@ -78,16 +78,16 @@ void TTAccountForm::ReadOrderSetup()
     const auto value = [this](BYTE item, const char* key) {
         return BookKeepLink ? BookKeepLink->GetOrderSetupValues(item, key) : std::string();
     };
-    BSConvertOn = enabled(ItemBSConvert);
-    BSConvertSwap = value(ItemBSConvert, "C") != "0";
-    BSConvertPrice = value(ItemBSConvert, "P");
-    ShowTicket = !enabled(ItemNoEntrustPrompt);
-    ClearAfterOrderOn = enabled(ItemClearAfterOrder);
+    OrderSetup.BSConvertOn = enabled(ItemBSConvert);
+    OrderSetup.BSConvertSwap = value(ItemBSConvert, "C") != "0";
+    OrderSetup.BSConvertPrice = value(ItemBSConvert, "P");
+    OrderSetup.ShowTicket = !enabled(ItemNoEntrustPrompt);
+    OrderSetup.ClearAfterOrderOn = enabled(ItemClearAfterOrder);
     batchChipOn_ = enabled(ItemBatchChip);
-    AddSubOrderOn = enabled(ItemAddSubOrder);
-    CondMode2On = enabled(ItemOrderCondMode2);
-    CondMode2MouseOnly = std::atoi(value(ItemOrderCondMode2, "MouseOnly").c_str()) != 0;
-    UnselectBuySellOn = enabled(ItemUnselectBuySell);
+    OrderSetup.AddSubOrderOn = enabled(ItemAddSubOrder);
+    OrderSetup.CondMode2On = enabled(ItemOrderCondMode2);
+    OrderSetup.CondMode2MouseOnly = std::atoi(value(ItemOrderCondMode2, "MouseOnly").c_str()) != 0;
+    OrderSetup.UnselectBuySellOn = enabled(ItemUnselectBuySell);
 }
 
 void TTAccountForm::ApplyAccountComboPlacement()
@@ -233,9 +233,9 @@ void TTAccountForm::InitLayout()
     Edit202->Clear();
     Edit201->Clear();
     PasswordConfirmed = true;
-    PanelFlags = {false, false, true};
+    OrderSetup.PanelFlags = {false, false, true};
     ReadOrderSetup();
-    BitsConfirmOn = CfgCover->GetEnableOrderBitsConfirmed();
+    OrderSetup.BitsConfirmOn = CfgCover->GetEnableOrderBitsConfirmed();
     const bool packets = ChildStatus == 4 && batchChipOn_ && (CfgCover->GetPacketOrderType() & 1) != 0;
     ComboBoxPacket->SetVisible(packets);
     BtnBulkTicket->SetVisible(packets);
@@ -338,8 +338,8 @@ void TTAccountForm::InitLayout()
     }
     FQuantities->SetQuantityLimits();
     // Scale trading.
-    ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
-    if (ScaleTradeEnabled) {
+    OrderSetup.ScaleTradeEnabled = CfgCover->GetEnableScaleTrade();
+    if (OrderSetup.ScaleTradeEnabled) {
         ScaleTradeLink = std::make_unique<TScaleTradeInterface>(std::string());
         TScaleTradeInterface::OpenNotice(this, &TTAccountForm::ScaleNoticeCallback, this);
     }

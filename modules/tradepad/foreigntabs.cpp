@@ -18,6 +18,11 @@
 
 #include <string>
 
+TForeignOptionTab::TForeignOptionTab(TTAccountForm& form)
+    : ForeignOptionServices(TTAccountForm::MakeForeignOptionServices(form)), form_(form)
+{
+}
+
 bool TForeignFuturesTab::Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r)
 {
     TTAccountForm& f = form_;

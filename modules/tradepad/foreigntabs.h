@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/forms/moduleroutines.h"
+#include "modules/tradepad/shared/foreignoptionpanel.h"
 #include "modules/tradepad/shared/producttab.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ private:
 
 class TForeignOptionTab final : public orderpanels::TProductTab {
 public:
-    explicit TForeignOptionTab(TTAccountForm& form) : form_(form) { }
+    explicit TForeignOptionTab(TTAccountForm& form);
 
     // The foreign option order of the contract the tab's lists resolve.
     bool Compose(orderpanels::TComposeWindow& window, records::TOrderInfoRecord& r) override;
@@ -47,6 +48,13 @@ public:
     TItemList ForeignOptionContracts;
     TItemList ForeignOptionCalls;
     TItemList ForeignOptionPuts;
+    // The lists the foreign option panel's handlers keep (the tab's side with them), and what
+    // they need of the form; the panel's handlers are bound to FForeignOptionPanel.
+    orderpanels::TForeignOptionLists ForeignOptionLists{&ForeignOptionContracts, &ForeignOptionCalls,
+                                                        &ForeignOptionPuts, &Side};
+    std::unique_ptr<orderpanels::TForeignOptionServices> ForeignOptionServices;
+
+    std::unique_ptr<orderpanels::TForeignOptionPanel> FForeignOptionPanel;
 
 private:
     TTAccountForm& form_;

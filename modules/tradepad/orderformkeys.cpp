@@ -226,7 +226,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
     };
     if (focused == form_.ComboBox004) {
         if (enter || right) {
-            if (Usable(form_.ComboBox005) && !form_.CondMode2On)
+            if (Usable(form_.ComboBox005) && !form_.OrderSetup.CondMode2On)
                 passOn();
             else
                 quantityStep();
@@ -243,7 +243,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
         return;
     }
     if (focused == form_.ComboBox005) {
-        if ((enter || right) && !form_.CondMode2On)
+        if ((enter || right) && !form_.OrderSetup.CondMode2On)
             quantityStep();
         else
             passOn();

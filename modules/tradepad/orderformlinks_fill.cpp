@@ -499,7 +499,7 @@ bool FillForeignFuture(TTAccountForm& f, TFillContext& c)
 bool FillForeignOption(TTAccountForm& f, TFillContext& c)
 {
     const std::int16_t side = c.block ? c.block->Side : 0;
-    f.ForeignOptionPanel().SelectContract(c.order, side == 1 ? 0 : side == 2 ? 1 : -1, f.BSConvertSwap);
+    f.ForeignOptionPanel().SelectContract(c.order, side == 1 ? 0 : side == 2 ? 1 : -1, f.OrderSetup.BSConvertSwap);
     f.CurrentQuoteSymbol = c.quote;
     f.UpdateCurrentExchange();
     FocusIf(c, f.pnlINTOPT->Enabled() && f.Visible(), f.edt602);

@@ -44,7 +44,7 @@ void TOrderFormLinks::ReceiveSyncItem(TSyncItem* item)
     const auto* data = static_cast<const std::uint8_t*>(item->Data);
 
     if (kind == 0 || kind == 1) {
-        if (!form_.BSConvertOn)
+        if (!form_.OrderSetup.BSConvertOn)
             return;
         if (kind == 0 && subKind == 0) {
             if (item->Size != kKeySize)

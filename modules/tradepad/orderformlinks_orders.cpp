@@ -518,7 +518,7 @@ bool ForeignFutures(TTAccountForm& f, TDerivativeRequest& r)
 bool ForeignOptions(TTAccountForm& f, TDerivativeRequest& r)
 {
     ShowTab(f, f.TabSheet6);
-    f.ForeignOptionPanel().SelectContract(r.symbol, r.side, f.BSConvertSwap);
+    f.ForeignOptionPanel().SelectContract(r.symbol, r.side, f.OrderSetup.BSConvertSwap);
     int row = -1;
     for (const char* wanted : {"1", "9"})
         for (int i = 0; i < f.cbx602->ItemCount() && row < 0; ++i)

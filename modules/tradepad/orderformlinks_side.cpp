@@ -58,7 +58,7 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
         return;
     TOptSym symbol(form_.CurrentQuoteSymbol);
     const records::TSymbolKey key = symbol.GetKey();
-    if (form_.BSConvertSwap && block->Side != 0)
+    if (form_.OrderSetup.BSConvertSwap && block->Side != 0)
         block->Side = block->Side == 1 ? 2 : 1;
     const std::int16_t side = block->Side;
     const char letter = static_cast<char>(block->Reserved & 0xFF);

@@ -79,7 +79,7 @@ void TOrderSideButtons::PlaceSideButtons()
     switch (form_.ActivePageNumber()) {
     case 0:
     case 6:
-        if (form_.UnselectBuySellOn) {
+        if (form_.OrderSetup.UnselectBuySellOn) {
             form_.PanelUnselectBuySell->SetParent(form_.PanelStock);
             form_.PanelUnselectBuySell->SetBounds(form_.KVSpeedButton3->Left() - 2, form_.KVSpeedButton3->Top() - 2,
                                                   form_.KVSpeedButton3->Width() + 4,
@@ -90,11 +90,11 @@ void TOrderSideButtons::PlaceSideButtons()
         } else {
             uncover();
         }
-        form_.KVSpeedButton3->SetEnabled(!form_.UnselectBuySellOn);
-        form_.KVSpeedButton4->SetEnabled(!form_.UnselectBuySellOn);
+        form_.KVSpeedButton3->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
+        form_.KVSpeedButton4->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
         break;
     case 1:
-        if (form_.UnselectBuySellOn) {
+        if (form_.OrderSetup.UnselectBuySellOn) {
             form_.PanelUnselectBuySell->SetParent(form_.PanelNtcStk);
             form_.PanelUnselectBuySell->SetBounds(form_.cbbBS1->Left() - 1, form_.cbbBS1->Top() - 1,
                                                   form_.cbbBS1->Width() + 2,
@@ -105,7 +105,7 @@ void TOrderSideButtons::PlaceSideButtons()
         } else {
             uncover();
         }
-        form_.cbbBS1->SetEnabled(!form_.UnselectBuySellOn);
+        form_.cbbBS1->SetEnabled(!form_.OrderSetup.UnselectBuySellOn);
         break;
     default:
         break;

@@ -49,13 +49,13 @@ bool TScaleOrderBar::ScaleOrderApplicable()
                                   form_.PanelIntFut, form_.pnlINTOPT})
             panel = panel || candidate->Enabled();
     }
-    return panel && form_.ScaleTradeEnabled && scaleAccount_ && form_.ChildStatus == 4;
+    return panel && form_.OrderSetup.ScaleTradeEnabled && scaleAccount_ && form_.ChildStatus == 4;
 }
 
 void TScaleOrderBar::LoadScaleItems()
 {
     form_.PanelScaleOrder->SetVisible(ScaleOrderApplicable());
-    if (!form_.ScaleTradeEnabled)
+    if (!form_.OrderSetup.ScaleTradeEnabled)
         return;
     records::AccountRecord* account = nullptr;
     if (auto* pair = static_cast<records::AccountPairRecord*>(form_.ComboBox1->SelectedObject()))

@@ -183,7 +183,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
 
     // 2. The row, left to right from the symbol picker.
     QWidget* anchor = nullptr;
-    if (regular && !f.CondMode2On) {
+    if (regular && !f.OrderSetup.CondMode2On) {
         PlaceAfter(f.ComboBox005, f.KVSpeedButton10, 0);
         PlaceAfter(f.Label17, f.ComboBox005, 13);
         PlaceAfter(f.Edit001, f.Label17, 1);
@@ -268,7 +268,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     if (regular) {
         // The tab order after the symbol box: the condition box behind the price when the
         // condition is asked for last, before the quantity otherwise.
-        if (f.CondMode2On) {
+        if (f.OrderSetup.CondMode2On) {
             PlaceAfter(f.ComboBox005, f.Label6, 0);
             QWidget::setTabOrder(f.ComboBox004, f.Edit001);
             QWidget::setTabOrder(f.Edit001, f.UpDown001);
@@ -351,7 +351,7 @@ void TStockTab::SpeedButton10Click(TComponent*)
 bool TStockTab::PresetStockMethod(std::int32_t side)
 {
     TTAccountForm& f = form_;
-    const std::string mode = Trim(f.BSConvertPrice);
+    const std::string mode = Trim(f.OrderSetup.BSConvertPrice);
     const auto select = [&f](int row) {
         const int index = f.ComboBox003->IndexOf(TOrderProductLists::TradeMethodName(row));
         if (index >= 0)

@@ -367,7 +367,7 @@ TEST_F(TradePadSetup, EmergingStocksAndScaleTradingFollowTheirSettings)
     EXPECT_FALSE(form->SpeedButton4->isHidden());
     EXPECT_EQ(form->lblDollar1->Left(), 577 + 14 + 2);
 
-    EXPECT_TRUE(form->ScaleTradeEnabled);
+    EXPECT_TRUE(form->OrderSetup.ScaleTradeEnabled);
     ASSERT_NE(form->ScaleTradeLink, nullptr);
     EXPECT_EQ(std::string(control("")), "OpenScaleNotice\n");
     // A notice of kind 1 reaches the form as a posted message and reloads the scale items (none

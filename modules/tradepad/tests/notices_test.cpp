@@ -183,7 +183,7 @@ TEST_F(TradePadNotices, SetupNoticeAnswersOnlyItsOwnKinds)
 
 TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
 {
-    Form->BSConvertOn = true;
+    Form->OrderSetup.BSConvertOn = true;
     ShowPage(Form->TabSheet1);
     const records::TSymbolKey key = StockKey("2330");
     const std::uint8_t detail[16] = {1};
@@ -210,7 +210,7 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
 
 TEST_F(TradePadNotices, WithoutBSConvertOnlyOrderItemsApply)
 {
-    Form->BSConvertOn = false;
+    Form->OrderSetup.BSConvertOn = false;
     ShowPage(Form->TabSheet1);
     Form->ComboBox004->SetText("1101");
     const records::TSymbolKey key = StockKey("2330");
@@ -230,7 +230,7 @@ TEST_F(TradePadNotices, WithoutBSConvertOnlyOrderItemsApply)
 
 TEST_F(TradePadNotices, LinkItemsAreSizeCheckedAndTextsCut)
 {
-    Form->BSConvertOn = true;
+    Form->OrderSetup.BSConvertOn = true;
     const records::TSymbolKey key = StockKey("2330");
     std::uint8_t bytes[64] = {};
     std::memcpy(bytes, &key, sizeof key);

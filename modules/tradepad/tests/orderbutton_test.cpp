@@ -72,7 +72,7 @@ protected:
     // The stock panel holds an order: the account, 2330, two lots at 600, ROD; no ticket.
     void TypeStockOrder(TTAccountForm* form, const char* number = "2222222")
     {
-        form->ShowTicket = false;
+        form->OrderSetup.ShowTicket = false;
         form->ComboBox1->SetItemIndex(EntryOf(form, number));
         form->FAccounts->ComboBox1Change(form->ComboBox1);
         form->ComboBox004->SetText("2330");
@@ -177,7 +177,7 @@ TEST_F(TradePadOrderButton, SideQuestionOnTheCoveredStockPanel)
 {
     TTAccountForm* form = OpenWithAccounts(false);
     form->PasswordConfirmed = true;
-    form->UnselectBuySellOn = true;
+    form->OrderSetup.UnselectBuySellOn = true;
     const auto cover = [&](std::int32_t side) {
         TypeStockOrder(form);
         form->PanelUnselectBuySell->SetVisible(true);
@@ -243,10 +243,10 @@ TEST_F(TradePadOrderButton, OddLotNoticeOncePerProcess)
     static TCodeRow sessions[] = {{"D", "盤後零股"}, {"L", "盤中零股"}};
     const auto oddLotTab = [&](TTAccountForm* form, int session) {
         form->PasswordConfirmed = true;
-        form->BitsConfirmOn = true;
+        form->OrderSetup.BitsConfirmOn = true;
         // The order stops at the confirmation ticket, which these tests have not: only the notice
         // counts.
-        form->ShowTicket = true;
+        form->OrderSetup.ShowTicket = true;
         ShowPage(form, 6);
         form->ComboBox002->Clear();
         for (TCodeRow& row : sessions)

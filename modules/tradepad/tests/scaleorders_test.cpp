@@ -80,7 +80,7 @@ protected:
     TTAccountForm* OpenOn(const char* number)
     {
         TTAccountForm* form = OpenWithAccounts(true);
-        form->ShowTicket = false;
+        form->OrderSetup.ShowTicket = false;
         form->PageControl1->SetActivePage(form->TabSheet1);
         for (TPanel* panel : {form->PanelFutureA, form->PanelFutureB, form->PanelOption, form->PanelOptComplex,
                               form->PanelIntFut, form->pnlINTOPT})
@@ -195,7 +195,7 @@ TEST_F(TradePadScalePanel, TheScaleOrderButtonSendsThroughTierFillOnly)
     control_("items 2");
     form->FScaleOrderBar->LoadScaleItems();
     form->ComboBoxScaleItem->SetItemIndex(1);
-    form->ShowTicket = true;
+    form->OrderSetup.ShowTicket = true;
     {
         MessageBoxRecorder boxes(IDOK);
         form->BitBtnScaleOrder->Click();

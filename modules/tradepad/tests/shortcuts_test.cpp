@@ -143,7 +143,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          true,
          0,
          [](TTAccountForm* f) {
-             f->AddSubOrderOn = true;
+             f->OrderSetup.AddSubOrderOn = true;
              SelectCode(f->ComboBox002, "F");
              f->Edit002->SetText("12.5");
              f->Edit002->setFocus();
@@ -158,7 +158,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          true,
          0,
          [](TTAccountForm* f) {
-             f->AddSubOrderOn = true;
+             f->OrderSetup.AddSubOrderOn = true;
              SelectCode(f->ComboBox002, "C");
              f->Edit002->SetText("12.5");
              f->Edit002->setFocus();
@@ -173,7 +173,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          false,
          0,
          [](TTAccountForm* f) {
-             f->AddSubOrderOn = true;
+             f->OrderSetup.AddSubOrderOn = true;
              SelectCode(f->ComboBox002, "C");
              f->Edit002->SetText("12.5");
              f->Edit001->setFocus();
@@ -238,7 +238,7 @@ TEST_F(TradePadKeys, KeyTableThroughTheModuleEntryPoint)
          false,
          0,
          [](TTAccountForm* f) {
-             f->CondMode2On = true;
+             f->OrderSetup.CondMode2On = true;
              f->ComboBox005->Show();
              f->ComboBox005->SetEnabled(true);
              f->Edit001->SetText("25");

@@ -109,7 +109,7 @@ TEST_F(TradePadStockSessions, TheRowIsLaidOutBySessionButtonsAndConditionPlace)
         Store("Property", "CeilFloorButton", c.ceilFloor ? "1" : "0");
         Store("Property", "StkOpenCloseButton", c.openClose ? "1" : "0");
         TTAccountForm* form = OpenSession(c.session);
-        form->CondMode2On = c.condLast;
+        form->OrderSetup.CondMode2On = c.condLast;
         form->FStockTab->ComboBox002ChangeEx(form->ComboBox002);
         const bool regular = c.session == 'C';
         const bool oddShares = c.session == 'D' || c.session == 'L';

@@ -101,8 +101,8 @@ TEST_F(TradePadTicketClear, OnlyAConfirmedTicketsOrderClearsThePanelByItsMask)
     form->Show();
     form->activateWindow();
     ASSERT_TRUE(PumpUntil([form] { return QApplication::activeWindow() == form; }));
-    ASSERT_TRUE(form->ShowTicket);
-    ASSERT_TRUE(form->ClearAfterOrderOn);
+    ASSERT_TRUE(form->OrderSetup.ShowTicket);
+    ASSERT_TRUE(form->OrderSetup.ClearAfterOrderOn);
     // The order password was given before.
     form->PasswordConfirmed = true;
 
