@@ -60,8 +60,6 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FProductLists = std::make_unique<TOrderProductLists>(*this);
     FSymbolResolver = std::make_unique<TOrderSymbolResolver>(*this);
     PendingState.PageIndex = -1;
-    for (auto& hook : SideButtonHooks)
-        hook = std::make_unique<CBITBTNCOLORHOOK>();
     RiskOption = std::make_unique<TRCOption>();
     RecordLines = std::make_unique<TRcdSymInfo>();
     FKeys = std::make_unique<TOrderFormKeys>(*this);
@@ -70,6 +68,8 @@ TTAccountForm::TTAccountForm(TComponent* owner) : TMDIChild(owner)
     FSync = std::make_unique<TOrderFormSync>(*this);
     FScaleOrderBar = std::make_unique<TScaleOrderBar>(*this);
     FSideButtons = std::make_unique<TOrderSideButtons>(*this);
+    for (auto& hook : FSideButtons->SideButtonHooks)
+        hook = std::make_unique<CBITBTNCOLORHOOK>();
     FTexts = std::make_unique<TOrderFormTexts>(*this);
     FQuantities = std::make_unique<TQuantityEdits>(*this);
     FAccounts = std::make_unique<TOrderFormAccounts>(*this);

@@ -480,10 +480,6 @@ public:
     std::unique_ptr<TScaleTradeInterface> ScaleTradeLink;
     // The account lists and combos, their notices, the tabs an account shows (orderformaccounts*.cpp).
     std::unique_ptr<TOrderFormAccounts> FAccounts;
-    // The tab last reported to the owner window.
-    std::int32_t OwnerCaptionTab = -1;
-    std::unique_ptr<TSyncCtrl> SyncIn;
-    std::unique_ptr<TSyncCtrl> SyncOut;
     std::unique_ptr<TItemList> ExchangeCategories;
     std::int32_t ChildStatus = 0;
     // The futures panel of the chosen layout; the order road uses these, never the A or B controls.
@@ -497,13 +493,10 @@ public:
     TBitBtn* FutSellButton = nullptr;
     TSpeedButton* FutRefPriceButton = nullptr;
     TPendingTradeContents PendingState;
-    std::array<std::unique_ptr<CBITBTNCOLORHOOK>, 12> SideButtonHooks;
     TLabel* RiskLabel = nullptr;
-    std::int32_t SyncDepth = 0;
     TTabSheetes* PreviousSheet = nullptr;
     std::unique_ptr<TRCOption> RiskOption;
     std::unique_ptr<TRcdSymInfo> RecordLines;
-    TItemList AdvSymbols;
     // The margin trial (orderformmargin.cpp).
     std::unique_ptr<TOrderFormMargin> FMargin;
     // The language texts, the kept message texts, the hint lines and the stock hints
@@ -579,10 +572,6 @@ public:
     // symbol's category (0 when none does).
     int FindAccountForActiveTab(records::AccountPairRecord* pair);
     int SelectAccountForCategory(records::AccountPairRecord* pair, std::int16_t category);
-    // The keep-once rule of a clear: set while a clear runs, and then by a handler that writes the
-    // default quantity after a programmatic change, which the next default quantity spares.
-    bool FKeepQuantityOnce = false;
-    bool FClearing = false;
     // The quantity edits, their defaults, limits and picker (quantityedits.h).
     std::unique_ptr<TQuantityEdits> FQuantities;
     // The foreign tabs' lists: the foreign futures boxes from the exchange categories, the
@@ -594,9 +583,6 @@ public:
     // The stock tab's handlers (sessions, trade methods, trading unit, price-type buttons, its
     // rows' drawing), bound by the table; the stock panel itself is FStockPanel.
     std::unique_ptr<TStockTab> FStockTab;
-    // Set by code that puts a symbol into the box by program: its next exit is not sent to the
-    // linked windows through the Sync path.
-    bool FSkipSymbolExit = false;
     // The emerging-stock tab's handlers and its recommended brokers, bound by the table.
     std::unique_ptr<TEmergingTab> FEmergingTab;
     // The futures tab's handlers (both layouts) and its product and contract lists, bound by the
@@ -684,8 +670,6 @@ public:
     int RestoredQuantity(const char* lotKey, int fallback);
     bool ComposeComplexLegs(records::SymbolRecord*& first, records::SymbolRecord*& second, std::string& code);
     void UpdateCurrentExchange();
-    // Set while the account notice or the reload rebuilds the account lists.
-    bool AccountsReloading = false;
     // The current exchange of the active tab (UpdateCurrentExchange).
     records::ExchangeInfoRecord* CurrentExchange = nullptr;
     // Set once the odd-lot notice of the order button has been shown in this process.
@@ -706,8 +690,6 @@ public:
     void PaintPanelsBySide(TPanel* panel, std::int32_t side);
     // The input panel of the active tab, null until the first panel switch.
     TPanel* ActivePanel = nullptr;
-    // The hosted form applies a single account (sent with the account record).
-    bool SingleAcctApplying = false;
     // The window-sync records sent to linked windows (orderformsync.h).
     std::unique_ptr<TOrderFormSync> FSync;
     // ---- end of product tabs, window-sync records, side buttons and side colours ----
@@ -739,8 +721,6 @@ public:
     // (orderformkeys.h).
     std::unique_ptr<TOrderFormKeys> FKeys;
     friend class TOrderFormKeys;
-    // The visible tabs counted on applying an account.
-    std::int32_t VisibleTabCount = 0;
     // accountform_defaults.cpp: ApplyPanelDefaults.
 
     // ---- batch add, combo drawing, the conditional-order bar and scale orders ----

@@ -33,6 +33,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstdlib>
 #include <variant>
@@ -179,8 +180,8 @@ void TTAccountForm::InitLayout()
     }
     // A hosted form receives link items from its container directly.
     if (Standalone) {
-        SyncIn = std::make_unique<TSyncCtrl>(this);
-        SyncIn->OnSyncData = [this](TSyncItem* item) { FLinks->ReceiveSyncItem(item); };
+        FSync->SyncIn = std::make_unique<TSyncCtrl>(this);
+        FSync->SyncIn->OnSyncData = [this](TSyncItem* item) { FLinks->ReceiveSyncItem(item); };
     }
     if (!CfgCover->GetShowNightTrade())
         for (TComboBox* group : {ComboBox107B, ComboBox299, ComboBox599})

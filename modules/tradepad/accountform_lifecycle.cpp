@@ -34,6 +34,7 @@
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <algorithm>
 #include <variant>
@@ -48,8 +49,8 @@ void TTAccountForm::MDIChildCreate()
     hotkeyHookOn_ = false;
     if (!FAccounts->FavorAccounts)
         FAccounts->FavorAccounts = std::make_unique<TFavorAccountList>();
-    if (!SyncOut)
-        SyncOut = std::make_unique<TSyncCtrl>(this);
+    if (!FSync->SyncOut)
+        FSync->SyncOut = std::make_unique<TSyncCtrl>(this);
     EnsureConfigCovers();
     EnsureBookKeep();
     EnsureTicketKit();
@@ -60,7 +61,7 @@ void TTAccountForm::MDIChildCreate()
         tonguebox::OpenTongueBoxEx(this, &TTAccountForm::LanguageChangedCallback, this);
     FTexts->ApplyLanguage();
     {
-        const TSyncDepthGuard depth(SyncDepth);
+        const TSyncDepthGuard depth(FSync->SyncDepth);
         InitLayout();
     }
     FForeignLists->LoadForeignExchanges();
@@ -244,18 +245,18 @@ void TTAccountForm::ReleaseResources()
     }
     FOptionTab->StrategyTypes.clear();
     FOptionTab->OptionPolicies.clear();
-    SyncIn.reset();
+    FSync->SyncIn.reset();
     ExchangeCategories.reset();
     TicketKitLink.reset();
     OrderConfig.reset();
     CfgCover.reset();
     LayoutCover.reset();
     SetupCover.reset();
-    SyncOut.reset();
+    FSync->SyncOut.reset();
     FOptionTab->OptionSortList.clear();
     RiskOption.reset();
     RecordLines.reset();
-    AdvSymbols.clear();
+    FFuturesTab->AdvSymbols.clear();
     if (deskapi::CloseHotkeyNotice)
         deskapi::CloseHotkeyNotice(this);
     if (tonguebox::CloseTongueBoxEx)

@@ -24,6 +24,7 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <string>
@@ -370,9 +371,9 @@ void TTAccountForm::ImportParam(TStream* params)
     }
 
     if (FAccounts->AccountPairs.empty()) {
-        ++SyncDepth;
+        ++FSync->SyncDepth;
         FAccounts->ReloadAccountLists();
-        --SyncDepth;
+        --FSync->SyncDepth;
     }
 }
 

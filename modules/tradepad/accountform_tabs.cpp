@@ -127,7 +127,7 @@ void TTAccountForm::PageControl1Change(TComponent*)
 
 void TTAccountForm::PageControl1ChangeEx(TComponent*)
 {
-    const TSyncDepthGuard depth(SyncDepth);
+    const TSyncDepthGuard depth(FSync->SyncDepth);
     FAccounts->ActivateAccountTab();
     ShowPagePanel(this);
     ApplyPanelDefaults(this, false);

@@ -40,6 +40,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <string>
@@ -159,13 +160,13 @@ void TEmergingTab::cbbBS1Change(TComponent*)
         return;
     const char side = RowLetter(f.cbbBS1);
     Side = side == 'S' ? 1 : 0;
-    if ((side == 'B' || side == 'S') && f.SideButtonHooks[0] && f.SideButtonHooks[1]) {
+    if ((side == 'B' || side == 'S') && f.FSideButtons->SideButtonHooks[0] && f.FSideButtons->SideButtonHooks[1]) {
         const TColor pressed = static_cast<TColor>(140 | (140 << 8) | (140 << 16));
-        f.SideButtonHooks[0]->SetColor(side == 'B' ? pressed : clBtnFace);
-        f.SideButtonHooks[1]->SetColor(side == 'S' ? pressed : clBtnFace);
+        f.FSideButtons->SideButtonHooks[0]->SetColor(side == 'B' ? pressed : clBtnFace);
+        f.FSideButtons->SideButtonHooks[1]->SetColor(side == 'S' ? pressed : clBtnFace);
     }
     f.PaintPanelsBySide(f.PanelNtcStk, Side);
-    if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FKeepQuantityOnce)
+    if (f.cbbName1->ItemCount() > 0 && Trimmed(f.edtPrice1->Text()).empty() && !f.FPanelClear->FKeepQuantityOnce)
         f.edtPrice1->SetText(f.FSideButtons->GetDefaultOrderPrice(
             reinterpret_cast<records::SymbolRecord*>(f.cbbName1->Tag()), Side == 1 ? 'S' : 'B'));
 }
@@ -184,7 +185,7 @@ void TEmergingTab::cbbShare1Change(TComponent*)
         for (TEdit* edit : {f.edtUnit1, f.edtPrice1})
             edit->SetColor(color);
     }
-    if (!f.FKeepQuantityOnce) {
+    if (!f.FPanelClear->FKeepQuantityOnce) {
         const int lots = StrToIntDef(Trimmed(f.FQuantities->OrderSetupValue(0, kind == 'C' ? "C" : "D")), 0);
         f.edtUnit1->SetText(lots > 0 ? std::to_string(lots) : std::string());
     }
@@ -255,10 +256,10 @@ void TEmergingTab::cbbName1Exit(TComponent*)
         f.FTexts->ResetEmergingQuoteLine(true);
         return;
     }
-    if (!FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.SyncIn) {
-        f.SyncIn->ClearData();
-        f.SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
-        f.SyncIn->Broadcast();
+    if (!FSymbolFromLink && f.ChildStatus != 4 && f.CfgCover->GetSync() && f.FSync->SyncIn) {
+        f.FSync->SyncIn->ClearData();
+        f.FSync->SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
+        f.FSync->SyncIn->Broadcast();
     }
     FSymbolFromLink = false;
     f.FSymbolResolver->AddRecentSymbol(f.cbbName1, display);

@@ -231,10 +231,10 @@ void TForeignOrderLists::ComboBox303Change(TComponent*)
         return;
     auto* contract = reinterpret_cast<records::SymbolRecord*>(form_.ComboBox303->Tag());
     SetupFractionEdits(contract, false);
-    if (contract && form_.CfgCover->GetSync() && form_.SyncDepth == 0 && form_.SyncOut) {
-        form_.SyncOut->ClearData();
-        form_.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-        form_.SyncOut->Broadcast();
+    if (contract && form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
+        form_.FSync->SyncOut->ClearData();
+        form_.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+        form_.FSync->SyncOut->Broadcast();
     }
     form_.FQuantities->KeepQuantityWhileClearing();
     form_.FQuantities->SetDefaultQuantity(form_.Edit301);

@@ -429,7 +429,7 @@ void TFuturesTab::FillFuturesProducts(const std::vector<void*>& products, TCombo
 void TFuturesTab::ReloadAdvancedSymbols()
 {
     TTAccountForm& f = form_;
-    f.AdvSymbols = ListProducts();
+    AdvSymbols = ListProducts();
     FillFuturesProductsByGroup();
 }
 
@@ -438,15 +438,15 @@ void TFuturesTab::FillFuturesProductsByGroup()
     TTAccountForm& f = form_;
     // The products the order link has even when its notice that they are in is still on its
     // way: a panel shown in between would otherwise lose the list it has just been given.
-    if (f.AdvSymbols.empty())
-        f.AdvSymbols = ListProducts();
+    if (AdvSymbols.empty())
+        AdvSymbols = ListProducts();
     const std::string remembered = f.ComboBox102B->Text();
     f.ComboBox102B->Clear();
     const int group = f.ComboBox107B->ItemIndex();
     const bool spread = f.ComboBox105B->ItemIndex() > 0;
     int index = -1;
-    if (!f.AdvSymbols.empty()) {
-        for (void* item : f.AdvSymbols) {
+    if (!AdvSymbols.empty()) {
+        for (void* item : AdvSymbols) {
             auto* product = static_cast<records::ProductRecord*>(item);
             const TAdvSymInfo info(product);
             if (!Takes(info))
@@ -514,13 +514,13 @@ void TFuturesTab::ComboBox102BExit(TComponent*)
     TTAccountForm& f = form_;
     const std::string typed = f.ComboBox102B->Text();
     if (typed == f.LanguageText(176) || f.ComboBox107B->ItemIndex() == 0 || f.ComboBox102B->ItemIndex() >= 0 ||
-        f.AdvSymbols.empty())
+        AdvSymbols.empty())
         return;
     const bool spread = f.ComboBox105B->ItemIndex() > 0;
     UnderlyingSearch search;
     search.code = plat::Utf8ToCp950(typed);
     TItemList found;
-    for (void* item : f.AdvSymbols) {
+    for (void* item : AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (!Takes(info) || product->Key.exc != FuturesMarket || product->Key.sexc != (spread ? 7 : 6))
@@ -554,10 +554,10 @@ void TFuturesTab::ComboBox103Change(TComponent*)
         f.ComboBox103->SetTag(reinterpret_cast<std::intptr_t>(contract));
         // The order road reads the contract in use from the product combo.
         f.ComboBox102B->SetTag(reinterpret_cast<std::intptr_t>(contract));
-        if (contract && f.CfgCover->GetSync() && f.SyncDepth == 0 && f.SyncOut) {
-            f.SyncOut->ClearData();
-            f.SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
-            f.SyncOut->Broadcast();
+        if (contract && f.CfgCover->GetSync() && f.FSync->SyncDepth == 0 && f.FSync->SyncOut) {
+            f.FSync->SyncOut->ClearData();
+            f.FSync->SyncOut->AddData(0, sizeof contract->Key, &contract->Key);
+            f.FSync->SyncOut->Broadcast();
         }
         if (contract && brokerlink::QueryOrderSymbol)
             brokerlink::QueryOrderSymbol(contract);

@@ -3,6 +3,7 @@
 // box's day-trade item and the price labels.
 #pragma once
 
+#include "common/forms/moduleroutines.h"
 #include "modules/tradepad/shared/producttab.h"
 
 #include <string>
@@ -66,6 +67,8 @@ public:
     std::vector<std::pair<std::string, void*>> FFutSingleItems;
     std::vector<std::pair<std::string, void*>> FFutSpreadItems;
     records::ProductRecord* LastFuturesProduct = nullptr;
+
+    TItemList AdvSymbols;
 
 private:
     // The futures panel's symbol, quantity, prices, open/close and condition rows (bits 1 to 16).

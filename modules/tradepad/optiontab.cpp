@@ -28,6 +28,8 @@
 #include "platform/ui/checkbox.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
+#include "modules/tradepad/futurestab.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetrics>
@@ -91,7 +93,7 @@ void TOptionTab::ComboBox200Change(TComponent* sender)
             // A clear starts again on the default month; otherwise the month stays where the new
             // product lists it. The month's own handlers write the default quantity, which a clear
             // keeps: each is told so before it runs.
-            const int kept = f.FClearing ? -1 : f.ComboBox212->IndexOf(month);
+            const int kept = f.FPanelClear->FClearing ? -1 : f.ComboBox212->IndexOf(month);
             f.FQuantities->KeepQuantityWhileClearing();
             if (kept >= 0)
                 f.ComboBox212->SetItemIndex(kept);
@@ -114,14 +116,14 @@ void TOptionTab::ComboBox213Change(TComponent*)
     f.FSideButtons->NotifyOwnerCaption(3);
     // Linked windows hear of the contract the user chose, not of one a tab change or a symbol
     // from another window put there.
-    if (f.CfgCover && f.CfgCover->GetSync() && f.SyncDepth == 0) {
+    if (f.CfgCover && f.CfgCover->GetSync() && f.FSync->SyncDepth == 0) {
         std::string code;
         if (f.FSymbolResolver->ComposeOptionSymbol(f.ComboBox200, f.ComboBox212, true, code, Side, f.ComboBox213)) {
             auto* symbol = reinterpret_cast<records::SymbolRecord*>(f.ComboBox212->Tag());
-            if (symbol && f.SyncOut) {
-                f.SyncOut->ClearData();
-                f.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
-                f.SyncOut->Broadcast();
+            if (symbol && f.FSync->SyncOut) {
+                f.FSync->SyncOut->ClearData();
+                f.FSync->SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
+                f.FSync->SyncOut->Broadcast();
             }
         }
     }
@@ -174,13 +176,13 @@ void TOptionTab::RefreshOptionStrikes(records::ProductRecord* product, bool)
 void TOptionTab::FillOptionProductGroups()
 {
     TTAccountForm& f = form_;
-    if (f.AdvSymbols.empty() && brokerlink::ListAdvSym)
-        brokerlink::ListAdvSym(&AddItem, &f.AdvSymbols);
+    if (f.FFuturesTab->AdvSymbols.empty() && brokerlink::ListAdvSym)
+        brokerlink::ListAdvSym(&AddItem, &f.FFuturesTab->AdvSymbols);
     f.ComboBox200->Clear();
     f.ComboBox500->Clear();
     const int simpleGroup = f.ComboBox299->ItemIndex();
     const int complexGroup = f.ComboBox599->ItemIndex();
-    for (void* item : f.AdvSymbols) {
+    for (void* item : f.FFuturesTab->AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         if (info.GetVariant() == 0 || info.GetTableDate() == 0 || product->Key.sexc != 3)

@@ -272,9 +272,9 @@ void TOrderFormAccounts::RefreshAccountTabs(std::int32_t mode)
     } else if (!ShowTabsOfAccountList()) {
         return;
     }
-    form_.VisibleTabCount = 0;
+    VisibleTabCount = 0;
     for (int i = 0; i < form_.PageControl1->PageCount(); ++i)
-        form_.VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
+        VisibleTabCount += form_.PageControl1->Pages(i)->TabVisible() ? 1 : 0;
     form_.FKeys->PageControl1Enter(form_.PageControl1);
     form_.ApplyPanelDefaults(&form_, true);
     FitTabWidths();
@@ -591,9 +591,9 @@ void TOrderFormAccounts::Button99Click(TComponent*)
 void TOrderFormAccounts::SingleAccountDone(TFormSingleAcct*, int result)
 {
     if (result == TFormSingleAcct::ResultAdded) {
-        form_.SingleAcctApplying = true;
+        SingleAcctApplying = true;
         ReloadAccountLists();
-        form_.SingleAcctApplying = false;
+        SingleAcctApplying = false;
         form_.FSideButtons->LoadColors();
     } else if (result == TFormSingleAcct::ResultNotAdded) {
         form_.ShowOrderBox(form_.LanguageText(30407), form_.LanguageText(30721), MB_OK, false);

@@ -24,6 +24,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -72,12 +73,12 @@ void TOrderFormAccounts::ReloadAccountLists()
     if (!brokerlink::OnLine || !brokerlink::OnLine())
         return;
     ReadAccountLists();
-    form_.AccountsReloading = true;
+    AccountsReloading = true;
     form_.FStockTab->LinkedIsStock = false;
     FillAccountCombos(0);
     ApplySelectedAccount(false);
     form_.FForeignLists->LoadForeignExchanges();
-    form_.AccountsReloading = false;
+    AccountsReloading = false;
     SwitchToOptionTab();
     form_.RestoreTradeContents();
     form_.FSync->SymbolChanged();
@@ -89,17 +90,17 @@ void TOrderFormAccounts::OnAccountNotice(WPARAM wParam, LPARAM lParam)
     case 1:
         firstLoginAccount_ = brokerlink::OrderFirstAccount ? brokerlink::OrderFirstAccount() : nullptr;
         if (lParam == -1) {
-            form_.AccountsReloading = true;
+            AccountsReloading = true;
             ReadAccountLists();
             FillAccountCombos(0);
             ApplySelectedAccount(false);
             {
-                const TSyncDepthGuard depth(form_.SyncDepth);
+                const TSyncDepthGuard depth(form_.FSync->SyncDepth);
                 form_.FForeignLists->LoadForeignExchanges();
                 form_.RestoreTradeContents();
                 PutBackKeptEntries();
             }
-            form_.AccountsReloading = false;
+            AccountsReloading = false;
             form_.FSync->BroadcastOrderData(false);
             form_.FSync->BroadcastOrderState();
             if (form_.FOptionTab->SwitchToOptionPending)
@@ -332,7 +333,7 @@ void TOrderFormAccounts::ClearAccountState()
         form_.PanelAccount->SetVisible(false);
         form_.SetHeight(form_.Height() - form_.PanelAccount->Height());
     }
-    form_.OwnerCaptionTab = -1;
+    form_.FSideButtons->OwnerCaptionTab = -1;
     form_.BookKeepLink->RemoveMsgBox(0);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <initializer_list>
 
@@ -326,7 +327,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
                 Focus(form_.ComboBox1);
             }
         } else if (right) {
-            if (TabPosition < form_.VisibleTabCount - 1) {
+            if (TabPosition < form_.FAccounts->VisibleTabCount - 1) {
                 ++TabPosition;
                 passOn();
             } else {
@@ -448,7 +449,7 @@ void TOrderFormKeys::NavigateByKey(TWMKey* key)
 
 void TOrderFormKeys::PageControl1Enter(TComponent*)
 {
-    form_.VisibleTabCount = orderpanels::VisibleTabCount(form_.PageControl1);
+    form_.FAccounts->VisibleTabCount = orderpanels::VisibleTabCount(form_.PageControl1);
     TabPosition = orderpanels::VisibleTabPosition(form_.PageControl1);
 }
 

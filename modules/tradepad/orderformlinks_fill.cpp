@@ -227,7 +227,7 @@ bool FillEmergingStock(TTAccountForm& f, TFillContext& c)
         brokerlink::QueryOrderSymbol(reinterpret_cast<records::SymbolRecord*>(&c.orderKey));
     f.FTexts->RefreshEmergingHint(false);
     if (f.PanelNtcStk->Enabled() && f.Visible()) {
-        f.FSkipSymbolExit = true;
+        f.FSymbolResolver->FSkipSymbolExit = true;
         c.focus = f.edtUnit1;
     }
     f.FSideButtons->NotifyOwnerCaption(1);
@@ -262,7 +262,7 @@ bool FillStock(TTAccountForm& f, TFillContext& c)
         f.FTexts->RefreshStockHint(f.FStockTab->StockHintFlag);
         FocusIf(c, f.PanelStock->Enabled() && f.Visible() && f.CfgCover && f.CfgCover->GetHintType() != 4, f.Edit001);
     }
-    f.FSkipSymbolExit = false;
+    f.FSymbolResolver->FSkipSymbolExit = false;
     f.FSideButtons->NotifyOwnerCaption(0);
     return true;
 }

@@ -143,7 +143,7 @@ void TOrderFormLinks::HandleSymbolMessage(LPARAM lParam)
     auto* record = reinterpret_cast<TOrderFormSymbolMessage*>(lParam);
     if (!record)
         return;
-    const TSyncDepthGuard guard(form_.SyncDepth);
+    const TSyncDepthGuard guard(form_.FSync->SyncDepth);
     if (record->Strategy) {
         form_.FAccounts->ApplyOptionStrategy(record->Strategy);
         form_.FSync->BroadcastOrderData(false);
@@ -171,8 +171,9 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
     std::memset(&LinkedSymbol, 0, sizeof LinkedSymbol);
     bool received = false;
     {
-        const TSyncDepthGuard guard(form_.SyncDepth);
-        received = form_.SyncIn && form_.SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
+        const TSyncDepthGuard guard(form_.FSync->SyncDepth);
+        received =
+            form_.FSync->SyncIn && form_.FSync->SyncIn->ReceiveSync(reinterpret_cast<const TSyncNotice*>(lParam));
     }
     if (!received || !LinkedSymbol.Valid)
         return;
@@ -182,7 +183,7 @@ void TOrderFormLinks::HandleLinkNotice(LPARAM lParam)
     else if (page == 1 && form_.CfgCover && form_.CfgCover->GetNTCMode() == 1)
         form_.cbbName1->SetText(std::string());
     {
-        const TSyncDepthGuard guard(form_.SyncDepth);
+        const TSyncDepthGuard guard(form_.FSync->SyncDepth);
         ApplySymbolFromMessage(&LinkedSymbol);
     }
     form_.FSync->BroadcastOrderData(false);

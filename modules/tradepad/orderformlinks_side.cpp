@@ -21,6 +21,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/ordersymbolresolver.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -86,7 +87,7 @@ void TOrderFormLinks::ApplySideAndPrice(TSyncOrderHint* block)
         else if (side == 2)
             form_.FSideButtons->KVSpeedButton4Click(form_.KVSpeedButton4);
         price = form_.Edit002;
-        form_.FSkipSymbolExit = true;
+        form_.FSymbolResolver->FSkipSymbolExit = true;
         form_.Edit001->SetFocus();
         form_.Edit001->SelectAll();
     } else if ((key.exc == 2 || key.exc == 12) && sub == 3) {

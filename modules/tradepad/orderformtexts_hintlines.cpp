@@ -18,6 +18,7 @@
 #include "platform/ui/combobox.h"
 #include "platform/ui/label.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <array>
 #include <initializer_list>
@@ -230,7 +231,7 @@ void TOrderFormTexts::RefreshStockHint(bool prompt)
         break;
     case 4:
         ShowStockRiskNotes();
-        if (prompt && form_.SyncDepth == 0) {
+        if (prompt && form_.FSync->SyncDepth == 0) {
             form_.FStockTab->StockHintFlag = false;
             ConfirmRiskAlarms();
         }

@@ -163,15 +163,15 @@ void TOrderProductLists::RebuildProductLists()
         form_.ComboBox102B->Clear();
         form_.ComboBox102B->SetTag(0);
     }
-    form_.AdvSymbols.clear();
+    form_.FFuturesTab->AdvSymbols.clear();
     if (brokerlink::ListAdvSym)
-        brokerlink::ListAdvSym(&AddItem, &form_.AdvSymbols);
+        brokerlink::ListAdvSym(&AddItem, &form_.FFuturesTab->AdvSymbols);
     TItemList complexProducts;
     TItemList simpleProducts;
     TItemList futuresProducts;
     const int simpleGroup = form_.ComboBox299->ItemIndex();
     const int complexGroup = form_.ComboBox599->ItemIndex();
-    for (void* item : form_.AdvSymbols) {
+    for (void* item : form_.FFuturesTab->AdvSymbols) {
         auto* product = static_cast<records::ProductRecord*>(item);
         const TAdvSymInfo info(product);
         const std::int32_t variant = info.GetVariant();
@@ -457,17 +457,17 @@ void TOrderProductLists::ComboBox212Change(TComponent* sender)
     }
     // Linked windows hear of the contract now shown: it is composed from the new month and
     // strike first, since the month's Tag still holds the contract composed before.
-    if (form_.CfgCover->GetSync() && form_.SyncDepth == 0) {
+    if (form_.CfgCover->GetSync() && form_.FSync->SyncDepth == 0) {
         const std::intptr_t before = form_.ComboBox212->Tag();
         std::string code;
         const bool composed = form_.FSymbolResolver->ComposeOptionSymbol(
             form_.ComboBox200, form_.ComboBox212, true, code, form_.FOptionTab->Side, form_.ComboBox213);
         auto* symbol = composed ? reinterpret_cast<records::SymbolRecord*>(form_.ComboBox212->Tag()) : nullptr;
         const bool changed = form_.ComboBox213->ItemIndex() != rememberedIndex || form_.ComboBox212->Tag() != before;
-        if (symbol && changed && form_.SyncOut) {
-            form_.SyncOut->ClearData();
-            form_.SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
-            form_.SyncOut->Broadcast();
+        if (symbol && changed && form_.FSync->SyncOut) {
+            form_.FSync->SyncOut->ClearData();
+            form_.FSync->SyncOut->AddData(0, sizeof symbol->Key, &symbol->Key);
+            form_.FSync->SyncOut->Broadcast();
             // For those who follow the trace: the contract the linked windows were told.
             ::OutputDebugString(("[TTAccountForm] linked contract " + form_.ComboBox212->Text() + " " +
                                  form_.ComboBox213->Text() + " " + std::string(records::FieldView(symbol->Key.sno)))

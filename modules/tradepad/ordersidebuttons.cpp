@@ -145,7 +145,7 @@ void TOrderSideButtons::KVSpeedButton3Click(TComponent* sender)
         }
     }
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(form_.SideButtonHooks[0].get(), form_.SideButtonHooks[1].get(), button->Tag() != 0);
+        MarkSideFaces(SideButtonHooks[0].get(), SideButtonHooks[1].get(), button->Tag() != 0);
         SetSideFromButton(button, form_.FStockTab->Side);
     }
     if (form_.ActivePageNumber() == 1) {
@@ -164,7 +164,7 @@ void TOrderSideButtons::KVSpeedButton7Click(TComponent* sender)
     if (!OrderLinkOnLine())
         return;
     if (auto* button = dynamic_cast<TBitBtn*>(sender)) {
-        MarkSideFaces(form_.SideButtonHooks[2].get(), form_.SideButtonHooks[3].get(), button->Tag() != 0);
+        MarkSideFaces(SideButtonHooks[2].get(), SideButtonHooks[3].get(), button->Tag() != 0);
         SetSideFromButton(button, form_.FFuturesTab->Side);
     }
     PaintSideColors(form_.FutPanel, GetSideColor(form_.FFuturesTab->Side, false));

@@ -23,6 +23,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <string>
@@ -139,10 +140,10 @@ void TOrderSymbolResolver::TakeQuoteSymbol(void* data)
     // A refusal tells the user itself; the symbol still goes to the linked windows.
     form_.FLinks->ApplyQuoteSymbol(record, false, nullptr);
     const records::TSymbolKey key = record->Key;
-    if (form_.SyncDepth == 0 && form_.SyncOut) {
-        form_.SyncOut->ClearData();
-        form_.SyncOut->AddData(0, sizeof key, &key);
-        form_.SyncOut->Broadcast();
+    if (form_.FSync->SyncDepth == 0 && form_.FSync->SyncOut) {
+        form_.FSync->SyncOut->ClearData();
+        form_.FSync->SyncOut->AddData(0, sizeof key, &key);
+        form_.FSync->SyncOut->Broadcast();
     }
     if (key.exc == 1) {
         form_.FSideButtons->NotifyOwnerCaption(0);

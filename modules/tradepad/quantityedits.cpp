@@ -17,6 +17,7 @@
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
 #include "modules/tradepad/stocktab.h"
+#include "modules/tradepad/panelclear.h"
 
 #include <cstdint>
 #include <string>
@@ -75,8 +76,8 @@ std::string TQuantityEdits::OrderSetupValue(BYTE item, const char* key)
 
 void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 {
-    if (form_.FKeepQuantityOnce) {
-        form_.FKeepQuantityOnce = false;
+    if (form_.FPanelClear->FKeepQuantityOnce) {
+        form_.FPanelClear->FKeepQuantityOnce = false;
         return;
     }
     if (!edit || !DefaultLotEnabled())
@@ -116,8 +117,8 @@ void TQuantityEdits::SetDefaultQuantity(TEdit* edit)
 
 void TQuantityEdits::KeepQuantityWhileClearing()
 {
-    if (form_.FClearing)
-        form_.FKeepQuantityOnce = true;
+    if (form_.FPanelClear->FClearing)
+        form_.FPanelClear->FKeepQuantityOnce = true;
 }
 
 void TQuantityEdits::SetQuantityLimits()

@@ -139,7 +139,7 @@ void TStockTab::ComboBox002ChangeEx(TComponent*)
     const bool fixed = session == 'F';
     const bool oddShares = session == 'D' || session == 'L';
     // A session change while the panel is being cleared leaves what the clear keeps.
-    const bool keepEntries = f.FKeepQuantityOnce;
+    const bool keepEntries = f.FPanelClear->FKeepQuantityOnce;
 
     // 1. The per-session settings.
     if (regular)
@@ -512,10 +512,10 @@ void TStockTab::ComboBox004Select(TComponent*)
         pricelink::SymbolKey(&key, quote);
         records::SymbolRecord* symbol = brokerlink::FindOrderSymbol(&key);
         f.ComboBox004->SetTag(reinterpret_cast<std::intptr_t>(symbol));
-        if (symbol && f.CfgCover->GetSyncToQuote() && f.ChildStatus != 4 && f.SyncIn) {
-            f.SyncIn->ClearData();
-            f.SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
-            f.SyncIn->Broadcast();
+        if (symbol && f.CfgCover->GetSyncToQuote() && f.ChildStatus != 4 && f.FSync->SyncIn) {
+            f.FSync->SyncIn->ClearData();
+            f.FSync->SyncIn->AddData(0, sizeof symbol->Key, &symbol->Key);
+            f.FSync->SyncIn->Broadcast();
         }
     }
     f.FQuantities->KeepQuantityWhileClearing();
@@ -563,7 +563,7 @@ void TStockTab::Clear(TClearCause cause, int mask)
     }
 
     if (mask & 2) {
-        f.FKeepQuantityOnce = true;
+        f.FPanelClear->FKeepQuantityOnce = true;
         if (f.ComboBox002->ItemCount() > 0)
             f.ComboBox002->SetItemIndex(0);
         f.FStockTab->ComboBox002Change(f.ComboBox002);

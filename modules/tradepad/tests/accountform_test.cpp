@@ -26,6 +26,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/updown.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -312,7 +314,7 @@ TEST_F(TradePadSetup, StandAloneFormShowsNoBatchOrAccountControlsWhateverTheSett
                                                             form->ComboBoxPacket, form->BtnBatchAdvOption})
         EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
     EXPECT_EQ(form->ComboBoxPacket->ItemCount(), 0) << "no packet letters for a stand-alone form";
-    EXPECT_NE(form->SyncIn, nullptr);
+    EXPECT_NE(form->FSync->SyncIn, nullptr);
 
     // Hosted, the condition check box follows the setting on the futures tab; the stock tab
     // never shows it.
@@ -321,7 +323,7 @@ TEST_F(TradePadSetup, StandAloneFormShowsNoBatchOrAccountControlsWhateverTheSett
     form->PageControl1->SetActivePage(form->TabSheet2);
     form->PageControl1ChangeEx(form->PageControl1);
     EXPECT_TRUE(form->CheckBoxCond->Visible());
-    EXPECT_EQ(form->SyncIn, nullptr);
+    EXPECT_EQ(form->FSync->SyncIn, nullptr);
 }
 
 TEST_F(TradePadSetup, UiStyleOneBlanksTheTabCaptionsExceptForeignFutures)
@@ -510,14 +512,14 @@ TEST_F(TradePadColors, WithoutColoursEverySlotIsMinusOneAndControlsKeepTheirDefa
     EXPECT_FALSE(form->Edit001->autoFillBackground()) << "painted in the edit's own colour";
     // The side buttons: grey for the selected side of each panel.
     const TBitBtn* selected[] = {form->KVSpeedButton3, form->FutBuyButton, form->SpeedButton16, form->spbtnBC};
-    for (std::size_t i = 0; i < form->SideButtonHooks.size(); ++i) {
-        const auto* button = form->SideButtonHooks[i]->Button();
+    for (std::size_t i = 0; i < form->FSideButtons->SideButtonHooks.size(); ++i) {
+        const auto* button = form->FSideButtons->SideButtonHooks[i]->Button();
         ASSERT_NE(button, nullptr);
         const bool grey = std::find(std::begin(selected), std::end(selected), button) != std::end(selected);
-        EXPECT_EQ(form->SideButtonHooks[i]->Color(), grey ? 0x8C8C8C : clBtnFace);
+        EXPECT_EQ(form->FSideButtons->SideButtonHooks[i]->Color(), grey ? 0x8C8C8C : clBtnFace);
     }
-    EXPECT_EQ(form->SideButtonHooks[2]->Button(), form->KVSpeedButton7A);
-    EXPECT_EQ(form->SideButtonHooks[11]->Button(), form->spbtnSP);
+    EXPECT_EQ(form->FSideButtons->SideButtonHooks[2]->Button(), form->KVSpeedButton7A);
+    EXPECT_EQ(form->FSideButtons->SideButtonHooks[11]->Button(), form->spbtnSP);
 }
 
 class TradePadObject : public PadHost { };
@@ -544,7 +546,7 @@ TEST_F(TradePadObject, ConstructionStartsTheIndexesAndEnsureBookKeepBindsOnce)
     EXPECT_EQ(fresh->FStockTab->Side, -1);
     EXPECT_EQ(fresh->FEmergingTab->Side, 0);
     EXPECT_EQ(fresh->FOptionTab->Side, -1);
-    EXPECT_EQ(fresh->OwnerCaptionTab, -1);
+    EXPECT_EQ(fresh->FSideButtons->OwnerCaptionTab, -1);
     EXPECT_EQ(fresh->PendingState.PageIndex, -1);
     EXPECT_EQ(fresh->FLinks->LinkedSymbol.Valid, 0);
     EXPECT_EQ(fresh->ExchangeCategories, nullptr);

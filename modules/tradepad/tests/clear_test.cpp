@@ -92,8 +92,8 @@ protected:
 
     static void ExpectFlagsDown(TTAccountForm* form)
     {
-        EXPECT_FALSE(form->FClearing);
-        EXPECT_FALSE(form->FKeepQuantityOnce);
+        EXPECT_FALSE(form->FPanelClear->FClearing);
+        EXPECT_FALSE(form->FPanelClear->FKeepQuantityOnce);
     }
 };
 

@@ -28,6 +28,7 @@
 #include "platform/ui/messagebox.h"
 #include "testsupport/orderserver.h"
 #include "testsupport/quoteserver.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <memory>
@@ -315,7 +316,7 @@ TEST_F(TradePadBatchWords, AnEmptyViewStreamStillReloadsEmptyAccountLists)
     form->ImportParam(&empty);
     EXPECT_EQ(std::memcmp(&before, &form->PendingState, sizeof before), 0);
     EXPECT_FALSE(form->FAccounts->AccountPairs.empty()); // refilled from the link
-    EXPECT_EQ(form->SyncDepth, 0);
+    EXPECT_EQ(form->FSync->SyncDepth, 0);
 }
 
 // The stock panel's price buttons with the stock's quote at hand: the limit words, and the last

@@ -15,6 +15,8 @@
 #include "platform/ui/combobox.h"
 #include "modules/tradepad/stocktab.h"
 #include "modules/tradepad/optiontab.h"
+#include "modules/tradepad/ordersidebuttons.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <cstring>
 #include <memory>
@@ -115,9 +117,9 @@ protected:
         language_ = std::make_unique<TTongueBoxInterface>(Root.Path() + "CommonLib");
         Open(false);
         ASSERT_NE(Form, nullptr);
-        if (!Form->SyncIn) {
-            Form->SyncIn = std::make_unique<TSyncCtrl>(Form);
-            Form->SyncIn->OnSyncData = [this](TSyncItem* item) { Form->FLinks->ReceiveSyncItem(item); };
+        if (!Form->FSync->SyncIn) {
+            Form->FSync->SyncIn = std::make_unique<TSyncCtrl>(Form);
+            Form->FSync->SyncIn->OnSyncData = [this](TSyncItem* item) { Form->FLinks->ReceiveSyncItem(item); };
         }
     }
     void TearDown() override
@@ -204,7 +206,7 @@ TEST_F(TradePadNotices, LinkedSymbolNeedsItsDetailBeforeItApplies)
         EXPECT_EQ("", Form->ComboBox004->Text());
         EXPECT_TRUE(Form->FStockTab->LinkedIsStock);
         EXPECT_EQ(0, std::memcmp(&Form->FLinks->LinkedSymbol.Key, &key, sizeof key));
-        EXPECT_EQ(0, Form->SyncDepth);
+        EXPECT_EQ(0, Form->FSync->SyncDepth);
     }
 }
 
@@ -277,9 +279,9 @@ TEST_F(TradePadNotices, SyncDepthComesBackWhenTheLinkedWindowFails)
 {
     TLinkSender sender;
     sender.Fails = true;
-    Form->SyncDepth = 2;
+    Form->FSync->SyncDepth = 2;
     EXPECT_ANY_THROW(Form->FLinks->HandleLinkNotice(reinterpret_cast<LPARAM>(sender.Notice())));
-    EXPECT_EQ(2, Form->SyncDepth);
+    EXPECT_EQ(2, Form->FSync->SyncDepth);
 }
 
 TEST_F(TradePadNotices, SymbolUpdatesRefillTheMonthsOfTheirMarketsOnly)
@@ -348,7 +350,7 @@ TEST_F(TradePadAccounts, LinkNoticeTwoEmptiesEverythingAndOneNothing)
     EXPECT_EQ(0, Form->ComboBox004->Tag());
     EXPECT_TRUE(Form->FAccounts->AccountPairs.empty());
     EXPECT_TRUE(Form->FAccounts->OrderAccounts.empty());
-    EXPECT_EQ(-1, Form->OwnerCaptionTab);
+    EXPECT_EQ(-1, Form->FSideButtons->OwnerCaptionTab);
 }
 
 TEST_F(TradePadAccounts, AccountListChangesClearOnlyWithoutAccounts)
@@ -413,8 +415,8 @@ TEST_F(TradePadAccounts, ReleaseResourcesLetsGoOfEverythingOnce)
     ListThree();
     Form->ReleaseResources();
     EXPECT_EQ(nullptr, Form->CfgCover.get());
-    EXPECT_EQ(nullptr, Form->SyncIn.get());
-    EXPECT_EQ(nullptr, Form->SyncOut.get());
+    EXPECT_EQ(nullptr, Form->FSync->SyncIn.get());
+    EXPECT_EQ(nullptr, Form->FSync->SyncOut.get());
     EXPECT_EQ(nullptr, Form->BookKeepLink.get());
     EXPECT_EQ(nullptr, Form->AuxCombo);
     EXPECT_TRUE(Form->FAccounts->AccountPairs.empty());

@@ -26,6 +26,8 @@
 #include "platform/ui/form.h"
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
+#include "modules/tradepad/panelclear.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
@@ -201,10 +203,10 @@ TEST_F(TradePadOptionPanel, AProductChangeKeepsTheMonthItListsElseTheDefault)
     PickProduct(form, "台指選");
     Choose(form->ComboBox212, "202404");
     form->Edit201->SetText("7");
-    form->FClearing = true;
+    form->FPanelClear->FClearing = true;
     PickProduct(form, "電選");
     PickProduct(form, "台指選");
-    form->FClearing = false;
+    form->FPanelClear->FClearing = false;
     EXPECT_EQ(form->ComboBox212->Text(), "202403");
     EXPECT_EQ(form->Edit201->Text(), "7") << "a clear keeps the quantity";
 
@@ -241,11 +243,11 @@ TEST_F(TradePadOptionPanel, AStrikeChangeSendsItsContractOnlyWithSyncAndNoTabCha
     for (const Case& c : {Case{"1", 0, true}, Case{"1", 1, false}, Case{"0", 0, false}}) {
         Store("Property", "Sync", c.Sync);
         relay_->Items.clear();
-        form->SyncDepth = c.Depth;
+        form->FSync->SyncDepth = c.Depth;
         form->Edit201->SetText("9");
         Choose(form->ComboBox213, "18100");
         form->FOptionTab->ComboBox213Change(form->ComboBox213);
-        form->SyncDepth = 0;
+        form->FSync->SyncDepth = 0;
         std::vector<std::pair<std::int32_t, std::string>> ids;
         for (const auto& item : relay_->Items)
             if (item.first == 0)

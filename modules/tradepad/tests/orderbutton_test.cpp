@@ -519,9 +519,9 @@ TEST_F(TradePadOrderButton, CaptionNoticeToTheHost)
 
     // Not the active tab, or a reload repeating its tab: nothing.
     form->FSideButtons->NotifyOwnerCaption(2);
-    form->AccountsReloading = true;
+    form->FAccounts->AccountsReloading = true;
     form->FSideButtons->NotifyOwnerCaption(0);
-    form->AccountsReloading = false;
+    form->FAccounts->AccountsReloading = false;
     EXPECT_EQ(2u, Owner->Texts.size());
 }
 

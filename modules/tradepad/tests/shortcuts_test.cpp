@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/panel.h"
 #include "platform/ui/vkeys.h"
+#include "modules/tradepad/orderformaccounts.h"
 
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -351,7 +352,7 @@ TEST_F(TradePadKeys, RightOnTheLastVisibleTabGoesToTheAccountCombo)
     form->PageControl1Change(form->PageControl1);
     Focus(form->PageControl1);
     ASSERT_EQ(FocusName(form), "PageControl1");
-    EXPECT_EQ(form->FKeys->TabPosition, form->VisibleTabCount - 1);
+    EXPECT_EQ(form->FKeys->TabPosition, form->FAccounts->VisibleTabCount - 1);
     Press(VK_RIGHT);
     EXPECT_EQ(FocusName(form), "ComboBox1");
 

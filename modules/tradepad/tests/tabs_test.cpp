@@ -24,6 +24,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/panel.h"
 #include "modules/tradepad/foreigntabs.h"
+#include "modules/tradepad/orderformsync.h"
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -265,7 +266,7 @@ TEST_F(TradePadTabs, EachTabShowsItsPanelAndTheButtonsItsSettingsAllow)
         }
         // One row: the order buttons start after the panel and the margin box.
         EXPECT_GE(form->PanelButton->Left(), form->ActivePanel->Left() + form->ActivePanel->Width()) << where;
-        EXPECT_EQ(form->SyncDepth, 0) << where;
+        EXPECT_EQ(form->FSync->SyncDepth, 0) << where;
         // The exchange record follows the tab: the stock session's on the stock tab, none on the
         // emerging and foreign tabs without a product.
         if (c.tab == 0) {
